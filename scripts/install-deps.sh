@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the application need.
+# Idempotent: packages already present are left as they are.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5webkit5-dev libqt5svg5-dev
+  libopenscenegraph-dev
+  libarmadillo-dev liblapack-dev libblas-dev
+  gettext
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libpolyclipping-dev
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
+  fonts-dejavu-core fonts-liberation
+  python3 python3-numpy python3-shapely python3-ezdxf
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
