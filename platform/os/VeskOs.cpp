@@ -135,7 +135,9 @@ bool isInsideDir(const QString& path, const QString& dir) {
     } else if (errno == ENOENT) {
         // Not there yet: resolve its folder and keep its own name.
         const int slash = native.lastIndexOf('/');
-        const QByteArray parent = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+        const QByteArray parent = slash < 0    ? QByteArray(".")
+                                  : slash == 0 ? QByteArray("/")
+                                               : native.left(slash);
         const QByteArray name = native.mid(slash + 1);
         if (name.isEmpty() || name == "." || name == "..") {
             return false;

@@ -182,29 +182,30 @@ TEST(VeskOs, InsideDirResolvesDotDotAndLinks) {
     };
     const Case cases[] = {
         {dir + "/a.iurdata", dir, true},
-        {dir + "/new.iur", dir, true},              // not created yet
+        {dir + "/new.iur", dir, true}, // not created yet
         {dir + "/sub/../a.iurdata", dir, true},
-        {dir + "/link-in", dir, true},              // link to a file inside
+        {dir + "/link-in", dir, true}, // link to a file inside
         {root.path() + "/alias/a.iurdata", dir, true},
         {dir + "/a.iurdata", root.path() + "/alias", true},
         {dir + "/../outside/x", dir, false},
         {dir + "/sub/../../outside/new", dir, false},
-        {dir + "/link-out", dir, false},            // link to a file outside
-        {dir + "/dir-out/x", dir, false},           // through a linked folder
+        {dir + "/link-out", dir, false},  // link to a file outside
+        {dir + "/dir-out/x", dir, false}, // through a linked folder
         {dir + "/dir-out/new", dir, false},
-        {dir + "/dangling", dir, false},            // would create a file outside
-        {dir, dir, false},                          // the folder itself
+        {dir + "/dangling", dir, false}, // would create a file outside
+        {dir, dir, false},               // the folder itself
         {dir + "/", dir, false},
         {dir + "/.", dir, false},
         {dir + "/sub/..", dir, false},
-        {dir + "-sibling/x", dir, false},           // shares the folder's name as a prefix
+        {dir + "-sibling/x", dir, false}, // shares the folder's name as a prefix
         {dir + "/missing/new", dir, false},
         {outside + "/x", dir + "/missing", false},
         {QString(), dir, false},
         {dir + "/a.iurdata", QString(), false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(isInsideDir(c.path, c.base), c.inside) << c.path.toStdString() << " in " << c.base.toStdString();
+        EXPECT_EQ(isInsideDir(c.path, c.base), c.inside)
+            << c.path.toStdString() << " in " << c.base.toStdString();
     }
 }
 
