@@ -1,0 +1,14 @@
+# Data model and stream format of the wall engine.
+list(APPEND DASTEL_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/xStream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xStreamPoints.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xParaError.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xTolerances.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xNameTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xObjectID.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xPoint2d.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xElasticProps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xMaterialProps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xRestriction.cpp
+)

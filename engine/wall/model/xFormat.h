@@ -1,0 +1,14 @@
+#pragma once
+// Numbers written into messages, always with a dot as decimal separator whatever the
+// process locale (the C conventions of printf, without its LC_NUMERIC dependence).
+
+#include <string>
+
+namespace dastel {
+
+// As printf "%.*f" with the given number of decimals.
+std::string formatFixed(double value, int decimals);
+// As printf "%g" (six significant digits, trailing zeros removed).
+std::string formatGeneral(double value);
+
+} // namespace dastel
