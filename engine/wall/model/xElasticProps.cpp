@@ -9,11 +9,17 @@ void xElasticProps::reset() {
     m_nu = 0.0;
 }
 
-void xElasticProps::computeShearModulus() { m_G = m_E / (2.0 * (1.0 + m_nu)); }
+void xElasticProps::computeShearModulus() {
+    m_G = m_E / (2.0 * (1.0 + m_nu));
+}
 
-void xElasticProps::Write(outstream& os) const { os << m_name << m_E << m_G << m_nu; }
+void xElasticProps::Write(outstream& os) const {
+    os << m_name << m_E << m_G << m_nu;
+}
 
-void xElasticProps::Read(instream& is, int) { is >> m_name >> m_E >> m_G >> m_nu; }
+void xElasticProps::Read(instream& is, int) {
+    is >> m_name >> m_E >> m_G >> m_nu;
+}
 
 DASTEL_IO_DEFINE(xSheetpilingMaterial)
 

@@ -20,6 +20,8 @@ std::string formatFixed(double value, int decimals) {
     return toChars(value, std::chars_format::fixed, decimals < 0 ? 6 : decimals);
 }
 
-std::string formatGeneral(double value) { return toChars(value, std::chars_format::general, 6); }
+std::string formatGeneral(double value) {
+    return toChars(value, std::chars_format::general, 6);
+}
 
 } // namespace dastel

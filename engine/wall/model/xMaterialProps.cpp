@@ -4,15 +4,25 @@
 
 DASTEL_IO_DEFINE(xConcreteProps)
 
-void xConcreteProps::reset() { *this = xConcreteProps(); }
+void xConcreteProps::reset() {
+    *this = xConcreteProps();
+}
 
-double xConcreteProps::Fck() const { return 0.83 * m_Rck; }
+double xConcreteProps::Fck() const {
+    return 0.83 * m_Rck;
+}
 
-double xConcreteProps::Fcm() const { return Fck() + 8.0; }
+double xConcreteProps::Fcm() const {
+    return Fck() + 8.0;
+}
 
-double xConcreteProps::Fcd() const { return Fck() * m_AlfaCC / m_GammaC; }
+double xConcreteProps::Fcd() const {
+    return Fck() * m_AlfaCC / m_GammaC;
+}
 
-double xConcreteProps::Ecm() const { return 22000.0 * std::pow(Fcm() / 10.0, 0.3); }
+double xConcreteProps::Ecm() const {
+    return 22000.0 * std::pow(Fcm() / 10.0, 0.3);
+}
 
 double xConcreteProps::Fctm() const {
     const double fck = Fck();
@@ -21,29 +31,51 @@ double xConcreteProps::Fctm() const {
     return 2.12 * std::log(1.0 + Fcm() / 10.0);
 }
 
-double xConcreteProps::Fctk() const { return 0.7 * Fctm(); }
+double xConcreteProps::Fctk() const {
+    return 0.7 * Fctm();
+}
 
-double xConcreteProps::Fcfm() const { return 1.2 * Fctm(); }
+double xConcreteProps::Fcfm() const {
+    return 1.2 * Fctm();
+}
 
-double xConcreteProps::Fctd() const { return Fctk() / m_GammaC; }
+double xConcreteProps::Fctd() const {
+    return Fctk() / m_GammaC;
+}
 
-double xConcreteProps::Fbk() const { return 2.25 * m_Eta * Fctk(); }
+double xConcreteProps::Fbk() const {
+    return 2.25 * m_Eta * Fctk();
+}
 
-double xConcreteProps::Fbd() const { return 2.25 * m_Eta * Fctk() / m_GammaC; }
+double xConcreteProps::Fbd() const {
+    return 2.25 * m_Eta * Fctk() / m_GammaC;
+}
 
-void xConcreteProps::Write(outstream& os) const { os << m_Rck << m_Ec2 << m_Ecu << m_AlfaCC << m_GammaC << m_Eta; }
+void xConcreteProps::Write(outstream& os) const {
+    os << m_Rck << m_Ec2 << m_Ecu << m_AlfaCC << m_GammaC << m_Eta;
+}
 
-void xConcreteProps::Read(instream& is, int) { is >> m_Rck >> m_Ec2 >> m_Ecu >> m_AlfaCC >> m_GammaC >> m_Eta; }
+void xConcreteProps::Read(instream& is, int) {
+    is >> m_Rck >> m_Ec2 >> m_Ecu >> m_AlfaCC >> m_GammaC >> m_Eta;
+}
 
 DASTEL_IO_DEFINE(xSteelProps)
 
-void xSteelProps::reset() { *this = xSteelProps(); }
+void xSteelProps::reset() {
+    *this = xSteelProps();
+}
 
-double xSteelProps::Fyd() const { return m_Fyk / m_GammaS; }
+double xSteelProps::Fyd() const {
+    return m_Fyk / m_GammaS;
+}
 
-double xSteelProps::Eyd() const { return Fyd() / m_Es; }
+double xSteelProps::Eyd() const {
+    return Fyd() / m_Es;
+}
 
-double xSteelProps::Eud() const { return 0.9 * m_Euk; }
+double xSteelProps::Eud() const {
+    return 0.9 * m_Euk;
+}
 
 double xSteelProps::getEpostYeld() const {
     const double slope = (m_K - 1.0) * Fyd() / (Eud() - Eyd());
@@ -51,9 +83,13 @@ double xSteelProps::getEpostYeld() const {
 }
 
 // GammaS stands third in the stream.
-void xSteelProps::Write(outstream& os) const { os << m_Fyk << m_Es << m_GammaS << m_Euk << m_K; }
+void xSteelProps::Write(outstream& os) const {
+    os << m_Fyk << m_Es << m_GammaS << m_Euk << m_K;
+}
 
-void xSteelProps::Read(instream& is, int) { is >> m_Fyk >> m_Es >> m_GammaS >> m_Euk >> m_K; }
+void xSteelProps::Read(instream& is, int) {
+    is >> m_Fyk >> m_Es >> m_GammaS >> m_Euk >> m_K;
+}
 
 DASTEL_IO_DEFINE(xMaterialProps)
 

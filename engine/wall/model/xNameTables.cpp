@@ -6,8 +6,7 @@
 
 namespace {
 
-template <class Key>
-struct NameRow {
+template <class Key> struct NameRow {
     Key key;
     const char* name;
 };
@@ -56,16 +55,17 @@ const std::map<pCombinationTypes, std::string>* xGetCombTypeMap() {
 
 const std::map<checkUlsFactors, std::string>* xcheckUlsFactorsMap() {
     static std::map<checkUlsFactors, std::string> table;
-    return nameTable<checkUlsFactors>(table, {
-                                                 {ULS_DOWNSTREAM_SOIL, "Resistenza terreno a valle"},
-                                                 {ULS_GLOBAL_STABILITY, "Stabilita' globale"},
-                                                 {ULS_PILE_BASE, "Resistenza pali alla base"},
-                                                 {ULS_PILE_SHAFT_COMPRESSION, "Resistenza laterale pali in compressione"},
-                                                 {ULS_PILE_SHAFT_TENSION, "Resistenza laterale pali in trazione"},
-                                                 {ULS_ANCHORS, "Resistenza ancoraggi"},
-                                                 {ULS_PIPING, "Sifonamento"},
-                                                 {ULS_UPLIFT, "Sollevamento"},
-                                             });
+    return nameTable<checkUlsFactors>(
+        table, {
+                   {ULS_DOWNSTREAM_SOIL, "Resistenza terreno a valle"},
+                   {ULS_GLOBAL_STABILITY, "Stabilita' globale"},
+                   {ULS_PILE_BASE, "Resistenza pali alla base"},
+                   {ULS_PILE_SHAFT_COMPRESSION, "Resistenza laterale pali in compressione"},
+                   {ULS_PILE_SHAFT_TENSION, "Resistenza laterale pali in trazione"},
+                   {ULS_ANCHORS, "Resistenza ancoraggi"},
+                   {ULS_PIPING, "Sifonamento"},
+                   {ULS_UPLIFT, "Sollevamento"},
+               });
 }
 
 const std::map<formulType, frmtype>* xformulType_Map() {
@@ -75,8 +75,10 @@ const std::map<formulType, frmtype>* xformulType_Map() {
         const char* name;
     };
     static const Row rows[] = {
-        {FORMUL_AT_REST, false, "Spinta a riposo"}, {FORMUL_RANKINE, false, "Rankine"},
-        {FORMUL_COULOMB, false, "Coulomb"},         {FORMUL_MONONOBE_OKABE, true, "Mononobe - Okabe"},
+        {FORMUL_AT_REST, false, "Spinta a riposo"},
+        {FORMUL_RANKINE, false, "Rankine"},
+        {FORMUL_COULOMB, false, "Coulomb"},
+        {FORMUL_MONONOBE_OKABE, true, "Mononobe - Okabe"},
         {FORMUL_WOOD, true, "Wood"},
     };
     static std::map<formulType, frmtype> table;

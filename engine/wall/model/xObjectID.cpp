@@ -17,12 +17,20 @@ void xObjectID::setObjectID(xlong32 id, const std::string& name) {
     m_name = name;
 }
 
-void xObjectID::Write(outstream& os) const { os << m_id << m_name; }
+void xObjectID::Write(outstream& os) const {
+    os << m_id << m_name;
+}
 
-void xObjectID::Read(instream& is, int) { is >> m_id >> m_name; }
+void xObjectID::Read(instream& is, int) {
+    is >> m_id >> m_name;
+}
 
 DASTEL_IO_DEFINE(xDescription)
 
-void xDescription::Write(outstream& os) const { os << m_description; }
+void xDescription::Write(outstream& os) const {
+    os << m_description;
+}
 
-void xDescription::Read(instream& is, int) { is >> m_description; }
+void xDescription::Read(instream& is, int) {
+    is >> m_description;
+}

@@ -9,40 +9,60 @@ namespace {
 // Rows 7 to 35 are not in code order; the texts are translation keys, spelt as stored.
 const dastel::ErrorCodeRow kCodeTable[] = {
     {DASTEL_ERR_UNDEFINED, xParaError::TYPE_ERROR, "Errore non definito"},
-    {DASTEL_ERR_LOAD_TOO_INCLINED, xParaError::TYPE_ERROR, "Carico troppo inclinato nella valutazione del carico limite"},
+    {DASTEL_ERR_LOAD_TOO_INCLINED, xParaError::TYPE_ERROR,
+     "Carico troppo inclinato nella valutazione del carico limite"},
     {DASTEL_ERR_STRATIGRAPHY_INVALID, xParaError::TYPE_ERROR, "Stratigrafia assente o non valida"},
-    {DASTEL_ERR_NO_LAYER_INTERSECTION, xParaError::TYPE_ERROR, "Nessuna intersezione degli strati con la verticale"},
+    {DASTEL_ERR_NO_LAYER_INTERSECTION, xParaError::TYPE_ERROR,
+     "Nessuna intersezione degli strati con la verticale"},
     {DASTEL_ERR_NO_PILE_WALL, xParaError::TYPE_ERROR, "Nessuna paratia di pali definita"},
-    {DASTEL_ERR_EXCAVATION_NODE_NOT_FOUND, xParaError::TYPE_ERROR, "Nodo corrispondente alla quota di fondo scavo non trovato"},
-    {DASTEL_ERR_CONDITION_LIST_COUNT, xParaError::TYPE_ERROR, "Numero di condizioni e numero di liste di carchi inconsitenti"},
+    {DASTEL_ERR_EXCAVATION_NODE_NOT_FOUND, xParaError::TYPE_ERROR,
+     "Nodo corrispondente alla quota di fondo scavo non trovato"},
+    {DASTEL_ERR_CONDITION_LIST_COUNT, xParaError::TYPE_ERROR,
+     "Numero di condizioni e numero di liste di carchi inconsitenti"},
     {DASTEL_ERR_LOAD_UNDEFINED, xParaError::TYPE_ERROR, "Carico non definito"},
     {DASTEL_ERR_NO_FEM_NODES, xParaError::TYPE_ERROR, "Nessun nodo FEM presente"},
     {DASTEL_ERR_NO_FEM_ELEMENTS, xParaError::TYPE_ERROR, "Nessun elemento FEM presente"},
     {DASTEL_ERR_FEM_NODE_NOT_FOUND, xParaError::TYPE_ERROR, "Nodo FEM non trovato"},
-    {DASTEL_ERR_SYSTEM_NOT_SOLVED, xParaError::TYPE_ERROR, "Soluzione del sistema di equazioni non effettuata, controllare la labilita'"},
-    {DASTEL_ERR_ANCHORED_NODE_COUNT, xParaError::TYPE_ERROR, "Numero di nodi FEM ancorati non corrispondente al numero di ancoraggi"},
+    {DASTEL_ERR_SYSTEM_NOT_SOLVED, xParaError::TYPE_ERROR,
+     "Soluzione del sistema di equazioni non effettuata, controllare la labilita'"},
+    {DASTEL_ERR_ANCHORED_NODE_COUNT, xParaError::TYPE_ERROR,
+     "Numero di nodi FEM ancorati non corrispondente al numero di ancoraggi"},
     {DASTEL_ERR_FORCE_NOT_FOUND, xParaError::TYPE_ERROR, "Forza non trovata"},
-    {DASTEL_ERR_RESULT_COUNT, xParaError::TYPE_ERROR, "Numero errato di risultati verso il numero di combinazioni"},
+    {DASTEL_ERR_RESULT_COUNT, xParaError::TYPE_ERROR,
+     "Numero errato di risultati verso il numero di combinazioni"},
     {DASTEL_ERR_CIRCULAR_SECTION_UNDEFINED, xParaError::TYPE_ERROR, "Sezione circolare non definita"},
-    {DASTEL_ERR_NO_CHECK_ENABLED, xParaError::TYPE_ERROR, "Nessuna verifica abilitata nello scenario corrente"},
+    {DASTEL_ERR_NO_CHECK_ENABLED, xParaError::TYPE_ERROR,
+     "Nessuna verifica abilitata nello scenario corrente"},
     {DASTEL_ERR_REINF_SETTINGS_INVALID, xParaError::TYPE_ERROR, "Impostazioni armatura non valide"},
-    {DASTEL_ERR_REINF_INVALID_FOR_SECTION, xParaError::TYPE_ERROR, "Armatura non valida per la sezione corrente"},
+    {DASTEL_ERR_REINF_INVALID_FOR_SECTION, xParaError::TYPE_ERROR,
+     "Armatura non valida per la sezione corrente"},
     {DASTEL_ERR_SECTION_INVALID, xParaError::TYPE_ERROR, "Sezione non valida"},
-    {DASTEL_ERR_STEEL_PARTIAL_FACTOR_ZERO, xParaError::TYPE_ERROR, "Coefficiente parziale del materiale acciaio nullo"},
+    {DASTEL_ERR_STEEL_PARTIAL_FACTOR_ZERO, xParaError::TYPE_ERROR,
+     "Coefficiente parziale del materiale acciaio nullo"},
     {DASTEL_ERR_ANCHOR_AREA_ZERO, xParaError::TYPE_ERROR, "Sezione della barra/cavo di ancoraggio nulla"},
     {DASTEL_ERR_ANCHOR_BULB_MISSING, xParaError::TYPE_ERROR, "Bulbo di ancoraggio assente"},
-    {DASTEL_ERR_PULLOUT_FACTOR_ZERO, xParaError::TYPE_ERROR, "Coefficiente parziale per la resistenza a sfilamento dell'ancoraggio nullo"},
-    {DASTEL_ERR_FAILURE_CIRCLES, xParaError::TYPE_ERROR, "Definizione cerchi di crisi minimo e massimo errata"},
-    {DASTEL_ERR_STABILITY_FACTORS, xParaError::TYPE_ERROR, "Coefficienti parziali per le verifiche SLU della stabilita' errati"},
+    {DASTEL_ERR_PULLOUT_FACTOR_ZERO, xParaError::TYPE_ERROR,
+     "Coefficiente parziale per la resistenza a sfilamento dell'ancoraggio nullo"},
+    {DASTEL_ERR_FAILURE_CIRCLES, xParaError::TYPE_ERROR,
+     "Definizione cerchi di crisi minimo e massimo errata"},
+    {DASTEL_ERR_STABILITY_FACTORS, xParaError::TYPE_ERROR,
+     "Coefficienti parziali per le verifiche SLU della stabilita' errati"},
     {DASTEL_ERR_EMPTY_CENTRE_GRID, xParaError::TYPE_ERROR, "Griglia dei centri vuota"},
     {DASTEL_ERR_EMPTY_POLYGONS, xParaError::TYPE_ERROR, "Vettore dei poligoni vuoto"},
-    {DASTEL_ERR_STABILITY_FORMULATION, xParaError::TYPE_ERROR, "Formulazione verifica stabilita' non supportata"},
+    {DASTEL_ERR_STABILITY_FORMULATION, xParaError::TYPE_ERROR,
+     "Formulazione verifica stabilita' non supportata"},
     {DASTEL_ERR_NODE_COUNT_MISMATCH, xParaError::TYPE_ERROR, "Numero di nodi non congruente con il modello"},
-    {DASTEL_ERR_CIRCLE_ABOVE_CENTRE, xParaError::TYPE_ERROR, "Il cerchio interseca il profilo ad una quota maggiore di quella del centro del cerchio"},
-    {DASTEL_ERR_ULTIMATE_PRESSURE_SETTINGS, xParaError::TYPE_ERROR, "Settaggi per la pressione ultima per il terreno non trovati, controllare gli intervalli nel criterio della parete"},
-    {DASTEL_ERR_NONLINEAR_NOT_CONVERGED, xParaError::TYPE_ERROR, "Calcolo non lineare non convergente, controllare i parametri del solutore non lineare (iterazioni, tolleranza)"},
+    {DASTEL_ERR_CIRCLE_ABOVE_CENTRE, xParaError::TYPE_ERROR,
+     "Il cerchio interseca il profilo ad una quota maggiore di quella del centro del cerchio"},
+    {DASTEL_ERR_ULTIMATE_PRESSURE_SETTINGS, xParaError::TYPE_ERROR,
+     "Settaggi per la pressione ultima per il terreno non trovati, controllare gli intervalli nel criterio "
+     "della parete"},
+    {DASTEL_ERR_NONLINEAR_NOT_CONVERGED, xParaError::TYPE_ERROR,
+     "Calcolo non lineare non convergente, controllare i parametri del solutore non lineare (iterazioni, "
+     "tolleranza)"},
     {DASTEL_ERR_NO_REINF_AT_ABSCISSA, xParaError::TYPE_ERROR, "Armatura non presente per l'ascissa corrente"},
-    {DASTEL_ERR_HYDRAULIC_NO_WATER_TABLE, xParaError::TYPE_ERROR, "Verifica idraulica richiesta in assenza di falda"},
+    {DASTEL_ERR_HYDRAULIC_NO_WATER_TABLE, xParaError::TYPE_ERROR,
+     "Verifica idraulica richiesta in assenza di falda"},
 };
 
 const dastel::ErrorCodeRow& findRow(DastelErrorType code) {
@@ -134,7 +154,9 @@ predefinedErr::predefinedErr()
 
 namespace dastel {
 
-std::span<const ErrorCodeRow> errorCodeTable() { return kCodeTable; }
+std::span<const ErrorCodeRow> errorCodeTable() {
+    return kCodeTable;
+}
 
 void getpredefinedErr(DastelErrorType id, predefinedErr& out) {
     const ErrorCodeRow& row = findRow(id);

@@ -191,8 +191,12 @@ private:                                                                        
 public:
 
 #define DASTEL_IO_DEFINE(Class)                                                                              \
-    std::string Class::getIOClass() const { return #Class; }                                                 \
-    int Class::GetClassVer() { return dastel::ioClassVersion(#Class).written; }                              \
+    std::string Class::getIOClass() const {                                                                  \
+        return #Class;                                                                                       \
+    }                                                                                                        \
+    int Class::GetClassVer() {                                                                               \
+        return dastel::ioClassVersion(#Class).written;                                                       \
+    }                                                                                                        \
     void Class::pub_write(outstream& os) const {                                                             \
         dastel::writeFrameBegin(os, GetClassVer());                                                          \
         Write(os);                                                                                           \

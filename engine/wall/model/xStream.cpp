@@ -16,8 +16,7 @@ std::ios::seekdir seekDirection(int dir) {
 }
 
 // Raw little-endian forms of unsigned int and the 64-bit integer, whatever the host.
-template <class U>
-void writeLE(iOutStream* s, U v) {
+template <class U> void writeLE(iOutStream* s, U v) {
     unsigned char bytes[sizeof(U)];
     for (std::size_t i = 0; i < sizeof(U); ++i) {
         bytes[i] = static_cast<unsigned char>(v & 0xFFu);
@@ -26,8 +25,7 @@ void writeLE(iOutStream* s, U v) {
     s->writeRaw(bytes, sizeof bytes);
 }
 
-template <class U>
-bool readLE(iInStream* s, U& v) {
+template <class U> bool readLE(iInStream* s, U& v) {
     unsigned char bytes[sizeof(U)] = {};
     if (!s->readRaw(bytes, sizeof bytes))
         return false;
@@ -54,7 +52,9 @@ void instream::clear(int state, bool reraise) {
     }
 }
 
-std::streampos instream::tellg() { return m_stream ? m_stream->tellg() : std::streampos(0); }
+std::streampos instream::tellg() {
+    return m_stream ? m_stream->tellg() : std::streampos(0);
+}
 
 instream& instream::seekg(std::streampos pos, int dir) {
     if (m_stream)
@@ -66,7 +66,9 @@ bool instream::canHold(std::int64_t count, std::int64_t elementBytes) {
     return !m_stream || m_stream->canHold(count, elementBytes);
 }
 
-std::streampos outstream::tellp() { return m_stream ? m_stream->tellp() : std::streampos(0); }
+std::streampos outstream::tellp() {
+    return m_stream ? m_stream->tellp() : std::streampos(0);
+}
 
 outstream& outstream::seekp(std::streampos pos, int dir) {
     if (m_stream)
@@ -152,13 +154,19 @@ outstream& operator<<(outstream& os, const std::string& v) {
     return os;
 }
 
-outstream& operator<<(outstream& os, const char* v) { return os << std::string(v ? v : ""); }
+outstream& operator<<(outstream& os, const char* v) {
+    return os << std::string(v ? v : "");
+}
 
 namespace dastel {
 
-void writeFrameBegin(outstream& os, int version) { os << kBeginMarker << version; }
+void writeFrameBegin(outstream& os, int version) {
+    os << kBeginMarker << version;
+}
 
-void writeFrameEnd(outstream& os) { os << kEndMarker; }
+void writeFrameEnd(outstream& os) {
+    os << kEndMarker;
+}
 
 int readFrameBegin(instream& is, const std::string& className) {
     int marker = 0;

@@ -100,8 +100,7 @@ public:
 };
 
 // The class-name string of an object, "NullIoClass" for a null pointer.
-template <class T>
-std::string ioClass(const T* object) {
+template <class T> std::string ioClass(const T* object) {
     return object ? object->getIOClass() : std::string(kNullIoClass);
 }
 
@@ -121,8 +120,7 @@ void checkVectorCount(instream& is, int count, std::int64_t elementBytes, const 
 void checkCount(instream& is, int count, std::int64_t elementBytes, const char* where);
 
 // Bytes a plain value takes at least in the stream.
-template <class T>
-constexpr std::int64_t plainValueBytes() {
+template <class T> constexpr std::int64_t plainValueBytes() {
     if constexpr (std::is_same_v<T, bool>)
         return 1;
     else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, xint64>)
@@ -132,15 +130,13 @@ constexpr std::int64_t plainValueBytes() {
 }
 
 // std::vector of persistent objects: count, then each element's frame.
-template <class T>
-void write_vec_obj(const std::vector<T>& v, outstream& os) {
+template <class T> void write_vec_obj(const std::vector<T>& v, outstream& os) {
     os << static_cast<int>(v.size());
     for (const T& element : v)
         element.pub_write(os);
 }
 
-template <class T>
-void read_vec_obj(std::vector<T>& v, instream& is) {
+template <class T> void read_vec_obj(std::vector<T>& v, instream& is) {
     v.clear();
     int count = 0;
     is >> count;
@@ -152,8 +148,7 @@ void read_vec_obj(std::vector<T>& v, instream& is) {
 
 // std::map<int, T> of persistent objects: count, then key and frame of each entry in key
 // order. A count below 1 reads an empty map; a key read twice keeps its later value.
-template <class T>
-void write_map(const std::map<int, T>& m, outstream& os) {
+template <class T> void write_map(const std::map<int, T>& m, outstream& os) {
     os << static_cast<int>(m.size());
     for (const auto& [key, value] : m) {
         os << key;
@@ -161,8 +156,7 @@ void write_map(const std::map<int, T>& m, outstream& os) {
     }
 }
 
-template <class T>
-void read_map(std::map<int, T>& m, instream& is) {
+template <class T> void read_map(std::map<int, T>& m, instream& is) {
     m.clear();
     int count = 0;
     is >> count;
@@ -180,15 +174,13 @@ void read_map(std::map<int, T>& m, instream& is) {
 
 // std::vector of plain values (int, unsigned, xint64, double, bool, std::string): count,
 // then each value in its own encoding.
-template <class T>
-void write_vec_val(const std::vector<T>& v, outstream& os) {
+template <class T> void write_vec_val(const std::vector<T>& v, outstream& os) {
     os << static_cast<int>(v.size());
     for (std::size_t i = 0; i < v.size(); ++i)
         os << v[i];
 }
 
-template <class T>
-void read_vec_val(std::vector<T>& v, instream& is) {
+template <class T> void read_vec_val(std::vector<T>& v, instream& is) {
     v.clear();
     int count = 0;
     is >> count;
@@ -205,8 +197,7 @@ void read_vec_val(std::vector<T>& v, instream& is) {
 // its frame. The factory maps a class-name string to a new object (T* or osg::ref_ptr) or
 // null; a name it rejects throws "unknown class in read_vec_refptr", leaving the elements
 // read so far followed by empty references.
-template <class T>
-void write_vec_refptr(const std::vector<osg::ref_ptr<T>>& v, outstream& os) {
+template <class T> void write_vec_refptr(const std::vector<osg::ref_ptr<T>>& v, outstream& os) {
     os << static_cast<int>(v.size());
     for (const osg::ref_ptr<T>& element : v) {
         os << ioClass(element.get());
@@ -235,15 +226,13 @@ void read_vec_refptr(std::vector<osg::ref_ptr<T>>& v, instream& is, Factory&& fa
 // One optional reference: its class-name string ("NullIoClass" when empty), then its frame
 // when it is not empty. A name the factory does not know leaves the reference empty and
 // reads nothing more.
-template <class T>
-void write_refptr(const osg::ref_ptr<T>& p, outstream& os) {
+template <class T> void write_refptr(const osg::ref_ptr<T>& p, outstream& os) {
     os << ioClass(p.get());
     if (p.valid())
         p->pub_write(os);
 }
 
-template <class T, class Factory>
-void read_refptr(osg::ref_ptr<T>& p, instream& is, Factory&& factory) {
+template <class T, class Factory> void read_refptr(osg::ref_ptr<T>& p, instream& is, Factory&& factory) {
     std::string name;
     is >> name;
     if (name == kNullIoClass)
@@ -256,8 +245,7 @@ void read_refptr(osg::ref_ptr<T>& p, instream& is, Factory&& factory) {
 
 // Keeping an object inside a caller's stream so that a failing one can be skipped: an int
 // byte count, then the object's frame.
-template <class T>
-void write_embedded(const T& object, outstream& os) {
+template <class T> void write_embedded(const T& object, outstream& os) {
     const std::streampos placeholder = os.tellp();
     os << 0;
     const std::streampos start = os.tellp();
@@ -270,8 +258,7 @@ void write_embedded(const T& object, outstream& os) {
 
 // Reads an object written by write_embedded. On any failure the stream is cleared and put
 // after the object, the object is restored to its defaults and false is returned.
-template <class T>
-bool read_embedded(T& object, instream& is) {
+template <class T> bool read_embedded(T& object, instream& is) {
     int byteCount = 0;
     is >> byteCount;
     const std::streampos start = is.tellg();

@@ -14,7 +14,9 @@ xTolerances& processTolerances() {
 
 namespace dastel {
 
-const xTolerances* getTolerances() { return &processTolerances(); }
+const xTolerances* getTolerances() {
+    return &processTolerances();
+}
 
 void setTolerances(const xTolerances& tolerances) {
     xTolerances& instance = processTolerances();

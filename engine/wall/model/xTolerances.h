@@ -3,10 +3,10 @@
 
 // Eight tolerances, each 1e-6 by default, each with one use.
 struct xTolerances {
-    double tol0 = 1e-6;      // index 0: no use
-    double zero = 1e-6;      // index 1: a partial factor below it counts as zero; widening of spring intervals
-    double tol2 = 1e-6;      // index 2: no use
-    double area = 1e-6;      // index 3: an area below it counts as zero (anchor bar area)
+    double tol0 = 1e-6; // index 0: no use
+    double zero = 1e-6; // index 1: a partial factor below it counts as zero; widening of spring intervals
+    double tol2 = 1e-6; // index 2: no use
+    double area = 1e-6; // index 3: an area below it counts as zero (anchor bar area)
     double samePoint = 1e-6; // index 4: distance within which two points coincide (FEM node by position)
     double linePoly1 = 1e-6; // index 5: first tolerance of the line-polygon intersection
     double linePoly2 = 1e-6; // index 6: second tolerance of the line-polygon intersection

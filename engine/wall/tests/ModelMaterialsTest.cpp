@@ -14,17 +14,17 @@ using namespace dastel_test;
 namespace {
 
 TEST(EngineMaterials, DefaultConcrete) {
-    const xConcreteProps c; // Rck 30, acc 0.85, gc 1.5, eta 1
-    EXPECT_NEAR(c.Fck(), 24.9, 1e-12);                 // 0.83 * 30
-    EXPECT_NEAR(c.Fcm(), 32.9, 1e-12);                 // 24.9 + 8
-    EXPECT_NEAR(c.Fcd(), 14.11, 1e-12);                // 24.9 * 0.85 / 1.5
-    EXPECT_NEAR(c.Ecm(), 31447.16144, 1e-4);           // 22000 * 3.29^0.3 (EN 1992 table: 31 GPa for C25/30)
-    EXPECT_NEAR(c.Fctm(), 2.5581194, 1e-6);            // 0.3 * 24.9^(2/3) (table: 2.6 for fck 25)
-    EXPECT_NEAR(c.Fctk(), 1.7906836, 1e-6);            // 0.7 * 2.5581194
-    EXPECT_NEAR(c.Fcfm(), 3.0697433, 1e-6);            // 1.2 * 2.5581194
-    EXPECT_NEAR(c.Fctd(), 1.1937891, 1e-6);            // 1.7906836 / 1.5
-    EXPECT_NEAR(c.Fbk(), 4.0290381, 1e-6);             // 2.25 * 1 * 1.7906836
-    EXPECT_NEAR(c.Fbd(), 2.6860254, 1e-6);             // 4.0290381 / 1.5
+    const xConcreteProps c;                  // Rck 30, acc 0.85, gc 1.5, eta 1
+    EXPECT_NEAR(c.Fck(), 24.9, 1e-12);       // 0.83 * 30
+    EXPECT_NEAR(c.Fcm(), 32.9, 1e-12);       // 24.9 + 8
+    EXPECT_NEAR(c.Fcd(), 14.11, 1e-12);      // 24.9 * 0.85 / 1.5
+    EXPECT_NEAR(c.Ecm(), 31447.16144, 1e-4); // 22000 * 3.29^0.3 (EN 1992 table: 31 GPa for C25/30)
+    EXPECT_NEAR(c.Fctm(), 2.5581194, 1e-6);  // 0.3 * 24.9^(2/3) (table: 2.6 for fck 25)
+    EXPECT_NEAR(c.Fctk(), 1.7906836, 1e-6);  // 0.7 * 2.5581194
+    EXPECT_NEAR(c.Fcfm(), 3.0697433, 1e-6);  // 1.2 * 2.5581194
+    EXPECT_NEAR(c.Fctd(), 1.1937891, 1e-6);  // 1.7906836 / 1.5
+    EXPECT_NEAR(c.Fbk(), 4.0290381, 1e-6);   // 2.25 * 1 * 1.7906836
+    EXPECT_NEAR(c.Fbd(), 2.6860254, 1e-6);   // 4.0290381 / 1.5
     EXPECT_EQ(c.getEc2(), 0.002);
     EXPECT_EQ(c.getEcu(), 0.0035);
 }
@@ -56,9 +56,9 @@ TEST(EngineMaterials, TensileStrengthBranchIsChosenOnFck) {
 TEST(EngineMaterials, SteelDesignValues) {
     xSteelProps s; // Fyk 450, Es 210000, Euk 0.075, K 1.2
     s.setGammaS(1.15);
-    EXPECT_NEAR(s.Fyd(), 391.3043478, 1e-6);  // 450 / 1.15
+    EXPECT_NEAR(s.Fyd(), 391.3043478, 1e-6);    // 450 / 1.15
     EXPECT_NEAR(s.Eyd(), 0.00186335404, 1e-10); // 391.30435 / 210000
-    EXPECT_NEAR(s.Eud(), 0.0675, 1e-15);       // 0.9 * 0.075
+    EXPECT_NEAR(s.Eud(), 0.0675, 1e-15);        // 0.9 * 0.075
     // (1.2 - 1) * 391.30435 / (0.0675 - 0.00186335) = 78.26087 / 0.06563665
     EXPECT_NEAR(s.getEpostYeld(), 1192.334989, 1e-5);
 

@@ -48,8 +48,10 @@ TEST(EngineMessages, CodeTableRowByRow) {
         {33, "Formulazione verifica stabilita' non supportata"},
         {9, "Numero di nodi non congruente con il modello"},
         {34, "Il cerchio interseca il profilo ad una quota maggiore di quella del centro del cerchio"},
-        {24, "Settaggi per la pressione ultima per il terreno non trovati, controllare gli intervalli nel criterio della parete"},
-        {16, "Calcolo non lineare non convergente, controllare i parametri del solutore non lineare (iterazioni, tolleranza)"},
+        {24, "Settaggi per la pressione ultima per il terreno non trovati, controllare gli intervalli nel "
+             "criterio della parete"},
+        {16, "Calcolo non lineare non convergente, controllare i parametri del solutore non lineare "
+             "(iterazioni, tolleranza)"},
         {22, "Armatura non presente per l'ascissa corrente"},
         {35, "Verifica idraulica richiesta in assenza di falda"},
     };
@@ -138,10 +140,8 @@ TEST(EngineMessages, SeverityAndDisplayString) {
         xParaErrorsType severity;
         const char* shown;
     } cases[] = {
-        {0, PARAERR_ERROR, "Errore: x"},
-        {1, PARAERR_WARNING, "Attenzione: x"},
-        {2, PARAERR_INFO, "Informazione: x"},
-        {7, PARAERR_NONE, "Errore: x"},
+        {0, PARAERR_ERROR, "Errore: x"},      {1, PARAERR_WARNING, "Attenzione: x"},
+        {2, PARAERR_INFO, "Informazione: x"}, {7, PARAERR_NONE, "Errore: x"},
         {-1, PARAERR_NONE, "Errore: x"},
     };
     for (const auto& c : cases) {
@@ -157,12 +157,9 @@ TEST(EngineMessages, WorstOfAList) {
         std::vector<int> types;
         xParaErrorsType worst;
     } cases[] = {
-        {{2, 1}, PARAERR_WARNING},    // information, warning
-        {{1, 0, 2}, PARAERR_ERROR},   // warning, error, information
-        {{}, PARAERR_NONE},
-        {{5, 5}, PARAERR_NONE},
-        {{2}, PARAERR_INFO},
-        {{0, 5}, PARAERR_ERROR},
+        {{2, 1}, PARAERR_WARNING},  // information, warning
+        {{1, 0, 2}, PARAERR_ERROR}, // warning, error, information
+        {{}, PARAERR_NONE},         {{5, 5}, PARAERR_NONE}, {{2}, PARAERR_INFO}, {{0, 5}, PARAERR_ERROR},
     };
     for (const auto& c : cases) {
         std::vector<xParaError> list;
@@ -180,12 +177,21 @@ TEST(EngineMessages, Equality) {
     } cases[] = {
         {{std::string("a"), 1, TE(0)}, {std::string("a"), 1, TE(0)}, true, "free text, same text"},
         {{std::string("a"), 1, TE(0)}, {std::string("b"), 1, TE(0)}, false, "free text, other text"},
-        {{DastelErrorType(5), "a", 1, TE(0)}, {DastelErrorType(5), "b", 1, TE(0)}, true, "coded: texts ignored"},
+        {{DastelErrorType(5), "a", 1, TE(0)},
+         {DastelErrorType(5), "b", 1, TE(0)},
+         true,
+         "coded: texts ignored"},
         {{DastelErrorType(5), "a", 1, TE(0)}, {DastelErrorType(6), "a", 1, TE(0)}, false, "other code"},
         {{DastelErrorType(5), "a", 1, TE(0)}, {DastelErrorType(5), "a", 2, TE(0)}, false, "other object"},
         {{DastelErrorType(5), "a", 1, TE(0)}, {DastelErrorType(5), "a", 1, TE(1)}, false, "other type"},
-        {{std::string("a"), 1, TE(0)}, {DastelErrorType(5), "a", 1, TE(0)}, true, "left free text: texts compared"},
-        {{DastelErrorType(5), "a", 1, TE(0)}, {std::string("a"), 1, TE(0)}, false, "left coded: codes compared"},
+        {{std::string("a"), 1, TE(0)},
+         {DastelErrorType(5), "a", 1, TE(0)},
+         true,
+         "left free text: texts compared"},
+        {{DastelErrorType(5), "a", 1, TE(0)},
+         {std::string("a"), 1, TE(0)},
+         false,
+         "left coded: codes compared"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.a == c.b, c.equal) << c.why;
@@ -195,13 +201,11 @@ TEST(EngineMessages, SafetyFactor) {
     const struct {
         double action, resistance, sf;
     } cases[] = {
-        {0.0, 5.0, 1e10},   // zero action
-        {-0.0, 5.0, 1e10},
-        {-2.0, 5.0, 2.5},   // |5 / -2|
-        {4.0, -2.0, 0.5},   // |-2 / 4|: a failure
-        {1e-12, 1.0, 1e10}, // capped
-        {2.0, 0.0, 0.0},
-        {3.0, 3.0, 1.0},
+        {0.0, 5.0, 1e10},                     // zero action
+        {-0.0, 5.0, 1e10},  {-2.0, 5.0, 2.5}, // |5 / -2|
+        {4.0, -2.0, 0.5},                     // |-2 / 4|: a failure
+        {1e-12, 1.0, 1e10},                   // capped
+        {2.0, 0.0, 0.0},    {3.0, 3.0, 1.0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalculateSF(c.action, c.resistance), c.sf) << c.action << " " << c.resistance;
@@ -289,11 +293,11 @@ TEST(EngineMessages, NumbersInMessagesUseADot) {
     const struct {
         std::string got, expected;
     } cases[] = {
-        {dastel::formatFixed(-2.0, 2), "-2.00"},     // printf "%.*lf", 2
+        {dastel::formatFixed(-2.0, 2), "-2.00"}, // printf "%.*lf", 2
         {dastel::formatFixed(1234.5678, 2), "1234.57"},
         {dastel::formatFixed(0.125, 0), "0"},
         {dastel::formatFixed(1e20, 1), "100000000000000000000.0"},
-        {dastel::formatGeneral(20.0), "20"},         // printf "%lg"
+        {dastel::formatGeneral(20.0), "20"}, // printf "%lg"
         {dastel::formatGeneral(0.1), "0.1"},
         {dastel::formatGeneral(1234567.0), "1.23457e+06"},
         {dastel::formatGeneral(1e-5), "1e-05"},

@@ -40,10 +40,7 @@ TEST(EngineRestriction, FindSpringIntervalAtAndPastABoundary) {
     const Case cases[] = {
         {5.0, 0},        // on the shared bound the earlier interval wins
         {10.0000005, 1}, // past the end, within the tolerance 1e-6
-        {10.01, -1},
-        {-0.0000005, 0},
-        {-0.01, -1},
-        {7.5, 1},
+        {10.01, -1},     {-0.0000005, 0}, {-0.01, -1}, {7.5, 1},
     };
     for (const Case& c : cases) {
         const xSpringInterval* found = find_SprInterval(intervals, c.z);

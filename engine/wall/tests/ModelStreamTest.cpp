@@ -48,8 +48,12 @@ public:
     double value = 0.0;
 };
 DASTEL_IO_DEFINE(xBaseLoad)
-void xBaseLoad::Write(outstream& os) const { os << value; }
-void xBaseLoad::Read(instream& is, int) { is >> value; }
+void xBaseLoad::Write(outstream& os) const {
+    os << value;
+}
+void xBaseLoad::Read(instream& is, int) {
+    is >> value;
+}
 
 class xUniformLoad : public xBaseLoad {
 public:
@@ -153,27 +157,108 @@ TEST(EngineStream, WithoutStreamNothingHappens) {
 TEST(EngineStream, ClassTables) {
     // Copy of the list of persistent classes of the engine.
     const char* names[] = {
-        "AnchorSoll", "diag_Point", "DispData", "Fsoil", "NodeModulus", "PressAtEnds", "reacTerr",
-        "rigidBodyMotionCheck", "TraveResults", "verificaSifonamento", "verificaSollevamento",
-        "verificheIdrauliche", "xAnchorResults", "xBaseLoad", "xBaseResults", "xBeamStress",
-        "xBearCapacityPile", "xBendShearCombResults", "xBendShearResults", "xBoundSoilLayer", "xBracket",
-        "xBracketSettings", "xBulbAnchor", "xCheckCombID", "xCheckSettings", "xCircShear",
-        "xCircularReinfSettings", "xClipData", "xCombRes", "xCombResults", "xConcenterdLoad",
-        "xConcreteProps", "xDescription", "xDesignSoil", "xDiagram", "xDistribuitedLoad",
-        "xDistribuitedTorque", "xEarthPress", "xElasticProps", "xFemLoadCond", "xFemNodeData",
-        "xFemNodeData_pos", "xFemResults", "xFlexCheck", "xGeoAnchorCombRes", "xGeoAnchorResults",
-        "xGeotechnicalAnchorDesign", "xGeotechnicalPileDesign", "xGridPointResults", "xHydrostaticPress",
-        "xLayerPress", "xLinearLoad", "xLoadCond", "xLoadCondPress", "xLoadPress", "xLocalizedLoad",
-        "xMaterialProps", "xNastriformLoad", "xObjectID", "xPile_Sheetpiling", "xPoint2d", "xPointStress",
-        "xPuntiformLoad", "xRectReinfSettings", "xRectShear", "xReinfCircSection", "xReinfCrossSection",
-        "xReinforcement", "xReinforcement_Settings", "xReinforcement_SettingsTrave", "xReinforcementBar",
-        "xReinfRectSection", "xrigidBodyDesign", "xSectionCheck", "xSeismicAction", "xSeismicActionEC8",
-        "xSeismicActionNTC2008", "xServiceabilityLimitStates", "xServiceLimitDispCombRes",
-        "xServiceLimitDisplacements", "xShear", "xShearCombResults", "xShearResults", "xSheetpiling_Props",
-        "xSheetpilingMaterial", "xSheetpilingRes", "xShpileLoad", "xSlopeStability", "xSlopeStabilityDesign",
-        "xSoilLoad", "xSoilProps", "xSollVector", "xSteelProps", "xStrAnchorCombRes", "xStrAnchorResults",
-        "xStructCombRes", "xStructuralAnchorDesign", "xStructuralDesign", "xSubgradeReactionModulus",
-        "xTorqueLoad", "xUltimateLimitStates", "xUniformLoad",
+        "AnchorSoll",
+        "diag_Point",
+        "DispData",
+        "Fsoil",
+        "NodeModulus",
+        "PressAtEnds",
+        "reacTerr",
+        "rigidBodyMotionCheck",
+        "TraveResults",
+        "verificaSifonamento",
+        "verificaSollevamento",
+        "verificheIdrauliche",
+        "xAnchorResults",
+        "xBaseLoad",
+        "xBaseResults",
+        "xBeamStress",
+        "xBearCapacityPile",
+        "xBendShearCombResults",
+        "xBendShearResults",
+        "xBoundSoilLayer",
+        "xBracket",
+        "xBracketSettings",
+        "xBulbAnchor",
+        "xCheckCombID",
+        "xCheckSettings",
+        "xCircShear",
+        "xCircularReinfSettings",
+        "xClipData",
+        "xCombRes",
+        "xCombResults",
+        "xConcenterdLoad",
+        "xConcreteProps",
+        "xDescription",
+        "xDesignSoil",
+        "xDiagram",
+        "xDistribuitedLoad",
+        "xDistribuitedTorque",
+        "xEarthPress",
+        "xElasticProps",
+        "xFemLoadCond",
+        "xFemNodeData",
+        "xFemNodeData_pos",
+        "xFemResults",
+        "xFlexCheck",
+        "xGeoAnchorCombRes",
+        "xGeoAnchorResults",
+        "xGeotechnicalAnchorDesign",
+        "xGeotechnicalPileDesign",
+        "xGridPointResults",
+        "xHydrostaticPress",
+        "xLayerPress",
+        "xLinearLoad",
+        "xLoadCond",
+        "xLoadCondPress",
+        "xLoadPress",
+        "xLocalizedLoad",
+        "xMaterialProps",
+        "xNastriformLoad",
+        "xObjectID",
+        "xPile_Sheetpiling",
+        "xPoint2d",
+        "xPointStress",
+        "xPuntiformLoad",
+        "xRectReinfSettings",
+        "xRectShear",
+        "xReinfCircSection",
+        "xReinfCrossSection",
+        "xReinforcement",
+        "xReinforcement_Settings",
+        "xReinforcement_SettingsTrave",
+        "xReinforcementBar",
+        "xReinfRectSection",
+        "xrigidBodyDesign",
+        "xSectionCheck",
+        "xSeismicAction",
+        "xSeismicActionEC8",
+        "xSeismicActionNTC2008",
+        "xServiceabilityLimitStates",
+        "xServiceLimitDispCombRes",
+        "xServiceLimitDisplacements",
+        "xShear",
+        "xShearCombResults",
+        "xShearResults",
+        "xSheetpiling_Props",
+        "xSheetpilingMaterial",
+        "xSheetpilingRes",
+        "xShpileLoad",
+        "xSlopeStability",
+        "xSlopeStabilityDesign",
+        "xSoilLoad",
+        "xSoilProps",
+        "xSollVector",
+        "xSteelProps",
+        "xStrAnchorCombRes",
+        "xStrAnchorResults",
+        "xStructCombRes",
+        "xStructuralAnchorDesign",
+        "xStructuralDesign",
+        "xSubgradeReactionModulus",
+        "xTorqueLoad",
+        "xUltimateLimitStates",
+        "xUniformLoad",
     };
     ASSERT_EQ(std::size(names), 102u);
     ASSERT_EQ(dastel::kIoClassCount, 102u);
@@ -182,13 +267,27 @@ TEST(EngineStream, ClassTables) {
 
     // Copy of the version table: name, version written, oldest read (0: any).
     const dastel::IoClassVersion versions[] = {
-        {"xFemResults", 6, 6},         {"xStructCombRes", 5, 5},    {"xCheckSettings", 4, 4},
-        {"xReinforcement_Settings", 4, 4}, {"xUltimateLimitStates", 4, 4}, {"xCircularReinfSettings", 3, 3},
-        {"xStructuralDesign", 3, 3},   {"Fsoil", 2, 2},             {"PressAtEnds", 2, 2},
-        {"rigidBodyMotionCheck", 2, 2}, {"xBendShearCombResults", 2, 2}, {"xBracket", 2, 2},
-        {"xClipData", 2, 2},           {"xCombRes", 2, 2},          {"xCombResults", 2, 2},
-        {"xGridPointResults", 2, 2},   {"xReinfRectSection", 2, 2}, {"xReinforcement", 2, 2},
-        {"xStrAnchorCombRes", 2, 2},   {"xPile_Sheetpiling", 2, 0}, {"xSoilProps", 2, 0},
+        {"xFemResults", 6, 6},
+        {"xStructCombRes", 5, 5},
+        {"xCheckSettings", 4, 4},
+        {"xReinforcement_Settings", 4, 4},
+        {"xUltimateLimitStates", 4, 4},
+        {"xCircularReinfSettings", 3, 3},
+        {"xStructuralDesign", 3, 3},
+        {"Fsoil", 2, 2},
+        {"PressAtEnds", 2, 2},
+        {"rigidBodyMotionCheck", 2, 2},
+        {"xBendShearCombResults", 2, 2},
+        {"xBracket", 2, 2},
+        {"xClipData", 2, 2},
+        {"xCombRes", 2, 2},
+        {"xCombResults", 2, 2},
+        {"xGridPointResults", 2, 2},
+        {"xReinfRectSection", 2, 2},
+        {"xReinforcement", 2, 2},
+        {"xStrAnchorCombRes", 2, 2},
+        {"xPile_Sheetpiling", 2, 0},
+        {"xSoilProps", 2, 0},
     };
     ASSERT_EQ(std::size(dastel::kIoClassVersions), std::size(versions));
     for (std::size_t i = 0; i < std::size(versions); ++i) {
@@ -196,7 +295,8 @@ TEST(EngineStream, ClassTables) {
         EXPECT_EQ(dastel::kIoClassVersions[i].written, versions[i].written) << versions[i].name;
         EXPECT_EQ(dastel::kIoClassVersions[i].oldest, versions[i].oldest) << versions[i].name;
     }
-    static_assert(dastel::ioClassVersion("xPoint2d").written == 1 && dastel::ioClassVersion("xPoint2d").oldest == 0);
+    static_assert(dastel::ioClassVersion("xPoint2d").written == 1 &&
+                  dastel::ioClassVersion("xPoint2d").oldest == 0);
     static_assert(dastel::ioClassVersion("xFemResults").written == 6);
 }
 
@@ -247,13 +347,29 @@ TEST(EngineStream, MarkerErrorsNameTheMostDerivedClass) {
     nestedBadEnd[nestedBadEnd.size() - 13] = '\x07'; // end marker of the nested frame
 
     const Case cases[] = {
-        {"corrupted begin marker", badBegin, [](instream& is) { xPoint2d q; q.pub_read(is); },
+        {"corrupted begin marker", badBegin,
+         [](instream& is) {
+             xPoint2d q;
+             q.pub_read(is);
+         },
          "bad begin marker in xPoint2d"},
-        {"short payload", shortPayload, [](instream& is) { xPoint2d q; q.pub_read(is); },
+        {"short payload", shortPayload,
+         [](instream& is) {
+             xPoint2d q;
+             q.pub_read(is);
+         },
          "bad end marker in xPoint2d"},
-        {"nested base begin", nestedBad, [](instream& is) { xSheetpilingMaterial q; q.pub_read(is); },
+        {"nested base begin", nestedBad,
+         [](instream& is) {
+             xSheetpilingMaterial q;
+             q.pub_read(is);
+         },
          "bad begin marker in xSheetpilingMaterial"},
-        {"nested base end", nestedBadEnd, [](instream& is) { xSheetpilingMaterial q; q.pub_read(is); },
+        {"nested base end", nestedBadEnd,
+         [](instream& is) {
+             xSheetpilingMaterial q;
+             q.pub_read(is);
+         },
          "bad end marker in xSheetpilingMaterial"},
     };
     for (const Case& c : cases) {
@@ -481,10 +597,8 @@ TEST(EngineStream, EmbeddedObjectsSkipTheOneThatFails) {
         std::string bytes;
     };
     const Corruption corruptions[] = {
-        {"begin marker", 0, le32(0x01010100)},
-        {"refused version", 4, le32(5)},
-        {"negative count", 16, le32(-1)},
-        {"impossible count", 16, le32(1000000)},
+        {"begin marker", 0, le32(0x01010100)}, {"refused version", 4, le32(5)},
+        {"negative count", 16, le32(-1)},      {"impossible count", 16, le32(1000000)},
         {"end marker", 76, le32(0)},
     };
     for (const Corruption& c : corruptions) {

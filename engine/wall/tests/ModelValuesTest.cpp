@@ -82,10 +82,9 @@ TEST(EngineValues, Point) {
         bool same;
     };
     const Case cases[] = {
-        {{0, 0}, {0.5, 0}, false},   // distance equal to the tolerance: not the same
-        {{0, 0}, {0, 0.5}, false},   // the same in y
-        {{0, 0}, {0.49, -0.49}, true},
-        {{1, 1}, {1, 1}, true},
+        {{0, 0}, {0.5, 0}, false}, // distance equal to the tolerance: not the same
+        {{0, 0}, {0, 0.5}, false}, // the same in y
+        {{0, 0}, {0.49, -0.49}, true}, {{1, 1}, {1, 1}, true},
         {{0, 0}, {0.2, 0.7}, false}, // one coordinate out
     };
     for (const Case& c : cases)

@@ -12,8 +12,7 @@
 
 namespace dastel_test {
 
-template <class Writer>
-std::string writeBytes(Writer&& write) {
+template <class Writer> std::string writeBytes(Writer&& write) {
     std::stringbuf buf;
     iOutStream out(&buf);
     outstream os(&out);
@@ -48,8 +47,7 @@ inline std::string leDouble(double v) {
 }
 
 // Writes an object, reads it into a fresh one and returns that.
-template <class T>
-T roundTrip(const T& object) {
+template <class T> T roundTrip(const T& object) {
     const std::string bytes = writeBytes([&](outstream& os) { object.pub_write(os); });
     Reader r(bytes);
     T back;
