@@ -209,6 +209,31 @@ TEST(Quillon, HolesAreJoinedToTheirOutline) {
     }
 }
 
+TEST(Quillon, AGridOfAlignedHolesIsJoinedIntoOneRing) {
+    // 4 x 3 square holes in rows and columns, so that many vertices share their x or y: the
+    // bridges of one row run along the same line. Expected area 20 x 15 less 12 unit squares.
+    Quillon q(1000000);
+    q.addSubject(ring(box(0, 0, 20, 15)));
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            q.addClip(ring(box(2 + 4 * i, 2 + 4 * j, 3 + 4 * i, 3 + 4 * j)));
+        }
+    }
+    Quillon::Polygons out;
+    ASSERT_TRUE(q.execute(Quillon::Difference, out, Quillon::EvenOdd, Quillon::EvenOdd));
+    expectRingConvention(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(signedArea(*out[0]), 300 - 12, 1e-9);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const double x = 2 + 4 * i, y = 2 + 4 * j;
+            EXPECT_FALSE(evenOddInside({x + 0.5, y + 0.5}, *out[0])) << i << " " << j;
+            EXPECT_TRUE(evenOddInside({x + 2, y + 0.5}, *out[0])) << i << " " << j;
+            EXPECT_TRUE(evenOddInside({x + 0.5, y + 1.7}, *out[0])) << i << " " << j;
+        }
+    }
+}
+
 TEST(Quillon, PiecesTouchingAtAVertexComeBackSeparately) {
     // A box cut by a bow-tie of two triangles meeting at (1, 1), given as one ring.
     const auto out = run(1000000, {{{0, 0}, {1, 1}, {2, 0}, {2, 2}, {1, 1}, {0, 2}}}, {box(-1, -1, 3, 3)});
