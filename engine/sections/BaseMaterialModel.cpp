@@ -1,0 +1,157 @@
+#include "engine/sections/BaseMaterialModel.h"
+
+#include "engine/sections/BaseDomain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace marvish {
+
+BaseMaterialModel::BaseMaterialModel(const char* modelName)
+    : m_modelName(modelName ? modelName : "Modello generico"), m_userName(m_modelName) {}
+
+namespace {
+// Least and greatest of f(vertex) over the outer-boundary vertices (closing point excluded).
+template <typename F> void minMaxOverVertices(BaseDomain* c, double& min, double& max, F f) {
+    min = max = 0.0;
+    if (!c)
+        return;
+    const Dominio* d = c->getExternBoundary();
+    const int n = d->getCount() - 1;
+    if (n <= 0)
+        return;
+    min = std::numeric_limits<double>::infinity();
+    max = -min;
+    for (int i = 0; i < n; ++i) {
+        const double v = f(d->points()[i]);
+        min = std::min(min, v);
+        max = std::max(max, v);
+    }
+}
+} // namespace
+
+void BaseMaterialModel::MinMaxEpsExb(const Deform& d1, const Deform& d2, BaseDomain* c, double& min,
+                                     double& max, bool both) const {
+    minMaxOverVertices(c, min, max, [&](const Vec3d& p) { return d1.eps(p) + (both ? d2.eps(p) : 0.0); });
+}
+
+void BaseMaterialModel::MinMaxEpsSteelBar(const Deform& d1, const Deform& d2, BaseDomain* c, double& min,
+                                          double& max, bool both) const {
+    min = max = 0.0;
+    if (!c)
+        return;
+    int n = 0;
+    SteelBar* bars = nullptr;
+    c->getSteelBars(n, &bars);
+    if (n <= 0 || !bars)
+        return;
+    min = std::numeric_limits<double>::infinity();
+    max = -min;
+    for (int i = 0; i < n; ++i) {
+        const double e = d1.eps(bars[i].pos) + (both ? d2.eps(bars[i].pos) : 0.0);
+        min = std::min(min, e);
+        max = std::max(max, e);
+    }
+}
+
+void BaseMaterialModel::MinMaxSigma(const Deform& d1, const Deform& d2, BaseDomain* c, double& min,
+                                    double& max, bool both) const {
+    minMaxOverVertices(c, min, max, [&](const Vec3d& p) { return sigma(d1.eps(p), d2.eps(p), both); });
+}
+
+// ---------------------------------------------------------------- integration helpers
+
+void momentMatrix(const BaseDomain& r, double M[9]) {
+    const double a = r.Area(), sx = r.Sx(), sy = r.Sy(), ix = r.Ix(), iy = r.Iy(), ixy = r.Ixy();
+    M[0] = a;
+    M[1] = sx;
+    M[2] = -sy;
+    M[3] = sx;
+    M[4] = ix;
+    M[5] = -ixy;
+    M[6] = -sy;
+    M[7] = -ixy;
+    M[8] = iy;
+}
+
+void addMomentMatrix(const BaseDomain& r, double f, double* K) {
+    if (!K)
+        return;
+    double M[9];
+    momentMatrix(r, M);
+    for (int i = 0; i < 9; ++i)
+        K[i] += f * M[i];
+}
+
+void addLinearStress(const BaseDomain& r, const Deform& d, double a, double b, double& N, double& Mx,
+                     double& My) {
+    const double A = r.Area(), sx = r.Sx(), sy = r.Sy();
+    N += a * A;
+    Mx += a * sx;
+    My -= a * sy;
+    if (b != 0.0) {
+        const double ix = r.Ix(), iy = r.Iy(), ixy = r.Ixy();
+        N += b * (d.e0 * A + d.kx * sx - d.ky * sy);
+        Mx += b * (d.e0 * sx + d.kx * ix - d.ky * ixy);
+        My -= b * (d.e0 * sy + d.kx * ixy - d.ky * iy);
+    }
+}
+
+Retta strainLine(const Retta& axis, const Deform& d, double eps) {
+    const double k2 = d.kx * d.kx + d.ky * d.ky;
+    const Vec3d shift(-d.ky * eps / k2, d.kx * eps / k2, 0.0);
+    Retta l = axis;
+    l.p0 += shift;
+    return l;
+}
+
+int sideOfLine(const BaseDomain& c, const Retta& l) {
+    double dmin, dmax;
+    c.getMinMaxDist(l, dmin, dmax);
+    if (dmin * dmax < 0.0)
+        return 0;
+    const double larger = std::abs(dmax) >= std::abs(dmin) ? dmax : dmin;
+    return larger >= 0.0 ? 1 : -1;
+}
+
+void splitRegions(BaseDomain& c, const Retta& l, std::unique_ptr<BaseDomain>& left,
+                  std::unique_ptr<BaseDomain>& right) {
+    SplitData s;
+    c.splitDomain(l, s);
+    left.reset();
+    right.reset();
+    if (s.left) {
+        left = std::make_unique<BaseDomain>();
+        s.buildLeft(*left);
+    }
+    if (s.right) {
+        right = std::make_unique<BaseDomain>();
+        s.buildRigth(*right);
+    }
+    s.freeData();
+}
+
+void outerYRange(const BaseDomain& c, double& ymin, double& ymax) {
+    Vec3d a, b;
+    c.getExternBoundary()->bounds(a, b);
+    ymin = a.y;
+    ymax = b.y;
+}
+
+void pivotLine(EpsilonRetta& l, double pivot, double ymin, double ymax, double tensileLimit,
+               double compressiveLimit, bool switchToTension) {
+    if (pivot <= ymin) {
+        l.set(pivot, 0.0, ymax, tensileLimit);
+        return;
+    }
+    if (pivot >= ymax) {
+        l.set(pivot, 0.0, ymin, compressiveLimit);
+        return;
+    }
+    l.set(pivot, 0.0, ymin, compressiveLimit);
+    if (switchToTension && l.eps(ymax) > tensileLimit)
+        l.set(pivot, 0.0, ymax, tensileLimit);
+}
+
+} // namespace marvish

@@ -1,0 +1,134 @@
+#pragma once
+// The interface of every material model: it turns a strain plane over a component into stress
+// resultants (N, Mx, My) and their 3×3 tangent, tells whether the component has failed, and gives
+// the limit strain lines of the failure and first-yield curves. Helpers shared by the models
+// integrate regions whose stress is linear in the strain, in closed form over the polygons.
+
+#include "engine/sections/MarvishGeometry.h"
+
+#include <memory>
+#include <string>
+
+namespace marvish {
+
+class BaseDomain;
+
+enum MaterialModelTypes {
+    mmClsSLU = 1,
+    mmSteelSLU = 2,
+    mmLinear = 3,
+    mmClsALinear = 4,
+    mmGenericPlastic = 5,
+    mmMultiLinear = 6,
+};
+
+class BaseMaterialModel {
+public:
+    // A null name gives "Modello generico"; the user name starts equal to the model name.
+    explicit BaseMaterialModel(const char* modelName = nullptr);
+    BaseMaterialModel(const BaseMaterialModel&) = default;
+    BaseMaterialModel& operator=(const BaseMaterialModel&) = default;
+    virtual ~BaseMaterialModel() = default;
+
+    virtual BaseMaterialModel* getCopy() const = 0;
+    virtual MaterialModelTypes getType() const = 0;
+    // Resultants of component c under d; K (when not null) receives the row-major tangent
+    // d(N, Mx, My)/d(e0, kx, ky). All outputs are set, not added to.
+    virtual void caratteristiche(const Deform& d, BaseDomain* c, double& N, double& Mx, double& My,
+                                 double* K) const = 0;
+    virtual int IsBroken(const Deform& d, BaseDomain* c) const = 0;
+    virtual bool supportsBars() const = 0;
+    // law(e1) + (both ? law(e2) : 0)
+    virtual double sigma(double e1, double e2, bool both) const = 0;
+    virtual bool get_EpsilonRettaLimite(BaseDomain* c, EpsilonRetta& l, int tensionSide) const = 0;
+    virtual void get_CondizioneRottura(BaseDomain* c, EpsilonRetta& l, double pivot) const = 0;
+    virtual void get_CondizioneSnerv(BaseDomain* c, EpsilonRetta& l, double pivot) const = 0;
+    virtual double getERef() const = 0;
+    virtual void getConstantDeforms(double& epsMin, double& epsMax, BaseDomain* c) const = 0;
+    virtual void getConstantSnervDeforms(double& epsMin, double& epsMax, BaseDomain* c) const = 0;
+    // Second moment of c about axis: compressed material weighted wC, tensioned wT, bars wB.
+    virtual double getJnn(BaseDomain* c, const Deform& d, const Retta& axis, double wC, double wT,
+                          double wB) const = 0;
+    virtual void setYeldActive(bool on) { m_yieldActive = on; }
+    virtual bool getYeldActive() const { return m_yieldActive; }
+
+    const char* getModelName() const { return m_modelName.c_str(); }
+    const char* getModelUserName() const { return m_userName.c_str(); }
+    void setModelUserName(const char* name) { m_userName = name ? name : ""; }
+
+    // The stress of the strains of d1 and d2 at (x, y).
+    double sigma(const Deform& d1, const Deform& d2, double x, double y, bool both) const {
+        return sigma(d1.eps(x, y), d2.eps(x, y), both);
+    }
+    // Least and greatest of ε1 + (both ? ε2 : 0) over the outer-boundary vertices of c.
+    void MinMaxEpsExb(const Deform& d1, const Deform& d2, BaseDomain* c, double& min, double& max,
+                      bool both) const;
+    // The same over the bar centres; both 0 when c has no bars.
+    void MinMaxEpsSteelBar(const Deform& d1, const Deform& d2, BaseDomain* c, double& min, double& max,
+                           bool both) const;
+    // Least and greatest stress over the outer-boundary vertices.
+    void MinMaxSigma(const Deform& d1, const Deform& d2, BaseDomain* c, double& min, double& max,
+                     bool both) const;
+
+private:
+    std::string m_modelName;
+    std::string m_userName;
+    bool m_yieldActive = true;
+};
+
+// Base of the reinforced-concrete models: the component's bars count, and the stress law is the
+// concrete's.
+class BaseClsAModel : public BaseMaterialModel {
+public:
+    explicit BaseClsAModel(const char* modelName) : BaseMaterialModel(modelName) {}
+
+    bool supportsBars() const override { return true; }
+    using BaseMaterialModel::sigma;
+    double sigma(double e1, double e2, bool both) const override { return sigma_C(e1, e2, both); }
+
+    virtual double ModuloEAcc(double e) const = 0;
+    virtual double sigma_C(double e1, double e2, bool both) const = 0;
+    virtual double sigma_F(double e1, double e2, bool both) const = 0;
+    virtual double fydAcc() const = 0;
+    virtual bool trazioneAttiva() const = 0;
+
+    double sigmaC(const Deform& d1, const Deform& d2, double x, double y, bool both) const {
+        return sigma_C(d1.eps(x, y), d2.eps(x, y), both);
+    }
+    double sigmaF(const Deform& d1, const Deform& d2, double x, double y, bool both) const {
+        return sigma_F(d1.eps(x, y), d2.eps(x, y), both);
+    }
+};
+
+// ---------------------------------------------------------------- integration helpers
+
+// M(R): the symmetric matrix of the integrals over R of [1, y, −x]ᵀ[1, y, −x], row-major.
+void momentMatrix(const BaseDomain& r, double M[9]);
+// K += f·M(R)
+void addMomentMatrix(const BaseDomain& r, double f, double* K);
+// Adds the resultants of the stress σ = a + b·ε over R (not its tangent).
+void addLinearStress(const BaseDomain& r, const Deform& d, double a, double b, double& N, double& Mx,
+                     double& My);
+// Adds the resultants of the constant stress σ over R.
+inline void addConstantStress(const BaseDomain& r, double s, double& N, double& Mx, double& My) {
+    addLinearStress(r, Deform(), s, 0.0, N, Mx, My);
+}
+// The line parallel to the neutral axis of d on which the strain is eps.
+Retta strainLine(const Retta& axis, const Deform& d, double eps);
+// Side of a line on which c lies: +1 left (positive distances), −1 right, 0 when the line crosses
+// it. c lies on one side when the product of its least and greatest vertex distance is ≥ 0; the
+// side is the sign of the distance of larger magnitude.
+int sideOfLine(const BaseDomain& c, const Retta& l);
+// Splits c by l into two scratch components (outer boundary and holes; bars are not carried):
+// left of the line and right of it, each null when that side holds no area.
+void splitRegions(BaseDomain& c, const Retta& l, std::unique_ptr<BaseDomain>& left,
+                  std::unique_ptr<BaseDomain>& right);
+// Least and greatest y of the outer boundary of c.
+void outerYRange(const BaseDomain& c, double& ymin, double& ymax);
+// The strain line from (pivot, 0) to the far edge: (ymax, tensile limit) when the pivot is at or
+// below ymin, (ymin, compressive limit) when at or above ymax; otherwise (ymin, compressive limit),
+// switched to (ymax, tensile limit) when switchToTension and the strain at ymax exceeds that limit.
+void pivotLine(EpsilonRetta& l, double pivot, double ymin, double ymax, double tensileLimit,
+               double compressiveLimit, bool switchToTension);
+
+} // namespace marvish
