@@ -170,14 +170,16 @@ bool linelineIntersect(const Point3d& p1, const Point3d& p2, const Point3d& p3, 
     if (mua) {
         *mua = ma;
     }
-    if (ma < tol || ma > 1 - tol) {
+    // Negated range tests, so that a parameter that is not a number is refused as well (it
+    // would otherwise give a crossing point that is not a number).
+    if (!(ma >= tol && ma <= 1 - tol)) {
         return false;
     }
     const double mb = (d1343 + d4321 * ma) / d4343;
     if (mub) {
         *mub = mb;
     }
-    if (mb < tol || mb > 1 - tol) {
+    if (!(mb >= tol && mb <= 1 - tol)) {
         return false;
     }
     pa = p1 + ma * p21;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -135,6 +136,19 @@ TEST(LinepolyIntersectSorted, Cases) {
         EXPECT_EQ(found, !c.want.empty());
         expectPoints(out, c.want);
     }
+}
+
+TEST(LinepolyIntersectSorted, AVertexThatIsNotANumberGivesNoCrossing) {
+    // Its edges give no point at all, so the ordering only ever compares numbers.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Polygon2d bad = poly({{0, 0}, {1, 0}, {nan, 0.5}, {1, 1}, {0, 1}, {0, 0}});
+    std::vector<Point2d> out;
+    EXPECT_TRUE(
+        linepolyIntersectSorted(P(-1, 0.5), P(2, 0.5), 1e-9, 1e-6, {bad, closed(box(3, 0, 4, 1))}, out));
+    for (const auto& p : out) {
+        EXPECT_FALSE(std::isnan(p[0]) || std::isnan(p[1]));
+    }
+    expectPoints(out, {{0, 0.5}});
 }
 
 TEST(LinepolyIntersect, AppendsAndSkipsAlignedEdgesOnRequest) {
