@@ -18,7 +18,8 @@ namespace {
 class SpyModel : public BaseMaterialModel {
 public:
     explicit SpyModel(int* calls, int* brokenCalls = nullptr, double limit = 1e300, bool nanLaw = false)
-        : BaseMaterialModel(nullptr), m_calls(calls), m_brokenCalls(brokenCalls), m_limit(limit), m_nan(nanLaw) {}
+        : BaseMaterialModel(nullptr), m_calls(calls), m_brokenCalls(brokenCalls), m_limit(limit),
+          m_nan(nanLaw) {}
     BaseMaterialModel* getCopy() const override { return new SpyModel(*this); }
     MaterialModelTypes getType() const override { return mmLinear; }
     void caratteristiche(const Deform& d, BaseDomain* c, double& N, double& Mx, double& My,
@@ -49,7 +50,9 @@ public:
     double getERef() const override { return 1000.0; }
     void getConstantDeforms(double& a, double& b, BaseDomain*) const override { a = b = 0; }
     void getConstantSnervDeforms(double& a, double& b, BaseDomain*) const override { a = b = 0; }
-    double getJnn(BaseDomain*, const Deform&, const Retta&, double, double, double) const override { return 0; }
+    double getJnn(BaseDomain*, const Deform&, const Retta&, double, double, double) const override {
+        return 0;
+    }
 
 private:
     int* m_calls;
@@ -199,10 +202,10 @@ TEST(SectionSolve, LoadRampHalvesTheStepAfterABreak) {
         double factor;
         int result, brokenTests;
     } cases[] = {
-        {0.9, 1, 1},    // the full load converges at once
-        {1.5, 0, 3},    // breaks; ½ converges; the full load breaks again
-        {100, 0, 9},    // breaks at 1 … 1/64; 1/128 converges; 2/128 breaks
-        {1000, 0, 8},   // even 1/128 of the load breaks
+        {0.9, 1, 1},  // the full load converges at once
+        {1.5, 0, 3},  // breaks; ½ converges; the full load breaks again
+        {100, 0, 9},  // breaks at 1 … 1/64; 1/128 converges; 2/128 breaks
+        {1000, 0, 8}, // even 1/128 of the load breaks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.factor);
