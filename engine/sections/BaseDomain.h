@@ -12,6 +12,7 @@
 namespace marvish {
 
 class BaseMaterialModel;
+class GraphicEngine;
 
 // A round bar: radius, area (negative: derived from the radius on first use) and position.
 class SteelBar {
@@ -97,6 +98,10 @@ public:
     virtual void getConstantDeforms(double& eMin, double& eMax);
     virtual void getConstantSnervDeforms(double& eMin, double& eMax);
     virtual bool getYeldActive() const;
+    // The outer boundary and the holes as closed polylines, and the bars as circles; nothing
+    // without a target.
+    virtual void Draw(GraphicEngine* g, const char* layer, int colour);
+    virtual void DrawBars(GraphicEngine* g, const char* layer, int colour);
 
     void setExternBoundary(int n, const double* x, const double* y);
     void setExternBoundary(int n, const Vec3d* p);

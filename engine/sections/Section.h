@@ -10,11 +10,16 @@
 namespace marvish {
 
 class BaseMaterialModel;
+class sectionRettaCallBack;
+class GraphicEngine;
+class DrawOpt;
 
 class Section {
 protected:
     // Initial strain plane: the linear solution at the zero plane's tangent.
     virtual void StartIterData(Deform& d, Vec3d forces, double tol, int maxIter);
+    // The interaction curve of one direction with the failure or first-yield callback.
+    virtual bool calcola_CurvaRottura(double angle, int n, Vec3d* out, int twoSided, sectionRettaCallBack& cb);
 
 public:
     Section();
@@ -28,6 +33,47 @@ public:
     // The strain plane carrying (N, Mx, My): 1 on success, 0 on failure (d then holds the last
     // plane reached).
     virtual int solve(double N, double Mx, double My, Deform& d, double tol, int maxIter);
+
+    // ---- resisting moment, failure and yield curves (SectionResistance.cpp)
+    // The resisting moment in the present frame: tension on the +y side.
+    virtual bool getMxResistente(double N, double& Mx, double& My, double tol, Deform* d, int maxIter,
+                                 sectionRettaCallBack& cb);
+    // Extreme stresses and strains under d1 (+ d2 when both), over the components whose model is
+    // `model` (any model when null).
+    virtual void MinMaxSigma(double& min, double& max, const Deform& d1, const Deform& d2,
+                             BaseMaterialModel* model, int scaleByDrawFactor, bool both);
+    virtual void MinMaxSigmaBarre(double& min, double& max, const Deform& d1, const Deform& d2,
+                                  BaseMaterialModel* model, bool both);
+    virtual void MinMaxEps(double& min, double& max, const Deform& d1, const Deform& d2, BaseMaterialModel* model,
+                           bool both);
+    virtual void MinMaxEpsBarre(double& min, double& max, const Deform& d1, const Deform& d2,
+                                BaseMaterialModel* model, bool both);
+    // Limit lines of the section: side 1 stretched (neutral axis below), side 0 shortened.
+    virtual bool get_EpsilonRettaLimite(EpsilonRetta& l, int side);
+    // The governing failure line for the neutral axis at y = yn.
+    virtual void get_CondizioneRottura(EpsilonRetta& l, double yn);
+    virtual bool getEpsilonRettaSnerv(EpsilonRetta& l, int side);
+    virtual bool getCondizioneSnerv(EpsilonRetta& l, double yn);
+    virtual bool calcola_CurvaUltima(double angle, int n, Vec3d* out, int twoSided);
+    virtual bool calcolaCurvaSnerv(double angle, int n, Vec3d* out, int twoSided);
+    // The resisting moment M1 about the axis through the centroid in the direction `angle`, with
+    // tension on the side to the left of that direction, and the companion moment M2.
+    virtual bool get_MResistente(double N, double angle, double& M1, double& M2, double tol, Deform* d,
+                                 int maxIter, bool toGlobal);
+    virtual void get_MinMaxN(double& Nmin, double& Nmax);
+    // Draws the section and the diagrams DrawOpt asks for (SectionDraw.cpp).
+    virtual void Draw(GraphicEngine* g, DrawOpt& opt, const char* layer, int colour, double N, double Mx,
+                      double My);
+    virtual bool get_DeformLimiti(double N, double angle, Deform& dYield, Deform& dUlt, Vec3d& pYield,
+                                  Vec3d& pUlt, bool toGlobal, int maxIter, double tol);
+
+    double GetNLimite(int side, Deform* d);
+    double GetNSnerv(int side, Deform* d);
+    bool haveDomain();
+    bool DominioRottura_3D(Vec3d* out, int count, int step);
+    void MomentoCurvatura(MyArrayNoCopy<Vec3d>& out, int n, double angle, double N, Deform* dYield,
+                          Deform* dUlt, double* MyYield, double* MuUlt);
+    double calcPreferredSigmaScale(const Deform& d);
 
     // Appends the component and takes ownership of it; null is ignored.
     void Add_Domain(BaseDomain* c);
@@ -61,6 +107,17 @@ public:
 protected:
     // 1 when some component has no material model or its model reports a failure under d.
     int IsBroken(const Deform& d) const;
+    bool CurvaRottura_X(int n, Vec3d* out, sectionRettaCallBack& cb);
+    // The uniform-strain limit with the failure (snerv false) or the first-yield strains.
+    double uniformLimit(int side, Deform* d, bool snerv);
+
+    void DrawAxes(GraphicEngine* g, const char* layer, int colour);
+    void DrawNN(GraphicEngine* g, DrawOpt& opt, const char* layer, int colour);
+    void DrawSigma(GraphicEngine* g, double sigmaScale, int stressOffset, const Deform& plane, const char* layer,
+                   int colour);
+    void DrawDres(GraphicEngine* g, double angle, int n, const char* layer, int colour, double scale, double N,
+                  double Mx, double My, bool failure, bool yield);
+    void DrawMcurv(GraphicEngine* g, double angle, int n, const char* layer, int colour, double scale, double N);
 
     PtrArray<BaseDomain> m_components;
     double m_epsDim = -1.0;
