@@ -107,23 +107,13 @@ double findRoot(root_function& f, double a, double b, double tol, int& status, i
             status = code != 0 ? 1 : 0;
             return x;
         }
-        // The evaluations ran out: go on from the narrowed bracket. A bracket that does not narrow
-        // (a function that is not a number, say) ends the search instead of restarting for ever.
-        const double width = std::abs(b - a);
-        double na = a, nb = b;
+        // The evaluations ran out: go on from the narrowed bracket.
         if (fx * fa >= 0.0) {
-            na = x;
-        } else {
-            nb = x;
-        }
-        if (!std::isfinite(x) || !(std::abs(nb - na) < width)) {
-            status = 1;
-            return x;
-        }
-        if (fx * fa >= 0.0)
+            a = x;
             fa = fx;
-        a = na;
-        b = nb;
+        } else {
+            b = x;
+        }
     }
 }
 

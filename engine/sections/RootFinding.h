@@ -19,8 +19,8 @@ double brentRoot(root_function& f, double a, double b, double tol, int maxIter, 
                  int* code);
 
 // Brent's method restarted on the narrowed bracket whenever its 100 evaluations run out. status is
-// 0 on success and 1 when the bracket holds no sign change or stops narrowing; iterSum (when
-// given) receives the evaluations of all restarts.
+// 0 on success and 1 when the bracket holds no sign change; iterSum (when given) receives the
+// evaluations of all restarts.
 double findRoot(root_function& f, double a, double b, double tol, int& status, int* iterSum = nullptr);
 
 } // namespace marvish

@@ -108,23 +108,39 @@ void limitPivot(Section& s, int side, double k, double& yn, double& yf) {
 }
 } // namespace
 
+namespace {
+// The same line through the governing component's limit point (the far point of that component's
+// own line), so that the pivot searches of getMxResistente turn the planes about that limit and not
+// about the section's edge: a limit inside the section (a bar) would otherwise be exceeded.
+void throughLimitPoint(EpsilonRetta& l, const EpsilonRetta& governing) {
+    if (governing.y2 != governing.y1 && governing.y2 != l.y1)
+        l.set(l.y1, l.e1, governing.y2, l.eps(governing.y2));
+}
+} // namespace
+
 bool Section::get_EpsilonRettaLimite(EpsilonRetta& l, int side) {
     const int n = getNumComponents();
     if (n == 0)
         return false;
     double yn, yf;
     limitPivot(*this, side, 3.0, yn, yf);
+    EpsilonRetta governing;
     for (int i = 0; i < n; ++i) {
         EpsilonRetta s;
         getComponent(i)->get_CondizioneRottura(s, yn);
         if (i == 0) {
             l.set(yn, s.eps(yn), yf, s.eps(yf));
+            governing = s;
             continue;
         }
         // The most critical component sets the far strain.
         const double e = s.eps(yf);
-        l.e2 = side != 0 ? std::min(l.e2, e) : std::max(l.e2, e);
+        if (side != 0 ? e < l.e2 : e > l.e2) {
+            l.e2 = e;
+            governing = s;
+        }
     }
+    throughLimitPoint(l, governing);
     return true;
 }
 
@@ -132,16 +148,22 @@ bool Section::getEpsilonRettaSnerv(EpsilonRetta& l, int side) {
     double yn, yf;
     limitPivot(*this, side, 6.0, yn, yf);
     bool any = false;
-    EpsilonRetta s;
+    EpsilonRetta s, governing;
     for (int i = 0; i < getNumComponents(); ++i) {
         if (!getComponent(i)->getCondizioneSnerv(s, yn))
             continue;
         const double e = s.eps(yf);
-        if (!any)
+        if (!any) {
             l.set(yn, s.eps(yn), yf, e);
-        l.e2 = side != 0 ? std::min(l.e2, e) : std::max(l.e2, e);
+            governing = s;
+        } else if (side != 0 ? e < l.e2 : e > l.e2) {
+            l.e2 = e;
+            governing = s;
+        }
         any = true;
     }
+    if (any)
+        throughLimitPoint(l, governing);
     return any;
 }
 
