@@ -23,8 +23,8 @@ double ClsAData::EpsCu() const {
     return epsCU + 0.2 * r;
 }
 
-double ClsAData::calcolaConfinamento(double fck, double bx, double by, double cover, double fyw,
-                                     double phiW, double sW, int nLegsX, int nLegsY, conf_result* out) {
+double ClsAData::calcolaConfinamento(double fck, double bx, double by, double cover, double fyw, double phiW,
+                                     double sW, int nLegsX, int nLegsY, conf_result* out) {
     const double nx = std::max(nLegsX, 2), ny = std::max(nLegsY, 2);
     const double Aw = PI * phiW * phiW / 4.0;
     // Core between the stirrup centrelines.
@@ -104,8 +104,8 @@ void addQuadraticStress(const BaseDomain& r, const Deform& d, double a, double b
     const double e1 = e0 * A + kx * Sx - ky * Sy;
     const double ey = e0 * Sx + kx * Ix - ky * Ixy;
     const double ex = e0 * Sy + kx * Ixy - ky * Iy;
-    const double q1 = e0 * e0 * A + kx * kx * Ix + ky * ky * Iy + 2 * e0 * kx * Sx - 2 * e0 * ky * Sy -
-                      2 * kx * ky * Ixy;
+    const double q1 =
+        e0 * e0 * A + kx * kx * Ix + ky * ky * Iy + 2 * e0 * kx * Sx - 2 * e0 * ky * Sy - 2 * kx * ky * Ixy;
     const double qy = e0 * e0 * Sx + kx * kx * Y3 + ky * ky * X2Y + 2 * e0 * kx * Ix - 2 * e0 * ky * Ixy -
                       2 * kx * ky * XY2;
     const double qx = e0 * e0 * Sy + kx * kx * XY2 + ky * ky * X3 + 2 * e0 * kx * Ixy - 2 * e0 * ky * Iy -

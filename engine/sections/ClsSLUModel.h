@@ -29,15 +29,15 @@ public:
     double confK = 1.0; // confinement ratio fck,c / fck
     double epsC2 = 0.002;
     double epsCU = 0.0035;
-    double kHard = 0.0;            // bar post-yield modulus / Es
-    std::int32_t accPlastic = 1;   // with kHard = 0: bars perfectly plastic, no strain limit
-    double epsSU = 0.01;           // ultimate tensile strain of the bars
-    double epsSC = 0.01;           // ultimate compressive strain of the bars, positive
+    double kHard = 0.0;                   // bar post-yield modulus / Es
+    std::int32_t accPlastic = 1;          // with kHard = 0: bars perfectly plastic, no strain limit
+    double epsSU = 0.01;                  // ultimate tensile strain of the bars
+    double epsSC = 0.01;                  // ultimate compressive strain of the bars, positive
     std::int32_t resistenteATrazione = 0; // the concrete resists tension
-    double ftu = 110.0;            // residual tensile strength at epsTU
-    double epsTU = 0.01;           // ultimate tensile strain of the concrete
-    double fts;                    // tensile strength at epsCT
-    double epsCT;                  // strain at which fts is reached
+    double ftu = 110.0;                   // residual tensile strength at epsTU
+    double epsTU = 0.01;                  // ultimate tensile strain of the concrete
+    double fts;                           // tensile strength at epsCT
+    double epsCT;                         // strain at which fts is reached
     double gammaCT = 1.5;
 
     // fts is the flexural tensile strength 1.2·0.7·0.3·fck^(2/3) of fck = 24.9 MPa, in kg/cm²;
@@ -57,9 +57,8 @@ public:
 
     // The confinement ratio of a rectangular stirrup cage (core bx × by, stirrups of diameter phiW
     // and strength fyw at spacing sW, nLegsX and nLegsY legs), to be put in confK.
-    static double calcolaConfinamento(double fck, double bx, double by, double cover, double fyw,
-                                      double phiW, double sW, int nLegsX, int nLegsY,
-                                      conf_result* out = nullptr);
+    static double calcolaConfinamento(double fck, double bx, double by, double cover, double fyw, double phiW,
+                                      double sW, int nLegsX, int nLegsY, conf_result* out = nullptr);
 
 private:
     static double factor(double g) { return g > 1.0 ? g : 1.0; }
@@ -92,7 +91,9 @@ public:
     double sigma_C(double e1, double e2, bool both) const override {
         return concrete(e1) + (both ? concrete(e2) : 0.0);
     }
-    double sigma_F(double e1, double e2, bool both) const override { return bar(e1) + (both ? bar(e2) : 0.0); }
+    double sigma_F(double e1, double e2, bool both) const override {
+        return bar(e1) + (both ? bar(e2) : 0.0);
+    }
     double fydAcc() const override { return m_data.Fyd(); }
     bool trazioneAttiva() const override { return m_data.resistenteATrazione == 1; }
 

@@ -139,11 +139,11 @@ Vec3d along(const Vec3d& a, const Vec3d& b, double t) {
 void CompositeBeamSLU::makeCls() {
     const ClsAGeom& g = m_data.geometry;
     const double B = g.slabWidth, hs = g.slabThickness, hr = g.haunchHeight, br = g.haunchWidth;
-    const double o = (g.haunchAngle != 0.0 && g.haunchAngle != 90.0) ? hr / std::tan(g.haunchAngle * PI / 180.0)
-                                                                      : 0.0;
-    const Vec3d pts[8] = {Vec3d(-B / 2, 0),           Vec3d(-B / 2, -hs),      Vec3d(-br / 2 - o, -hs),
-                          Vec3d(-br / 2, -hs - hr),   Vec3d(br / 2, -hs - hr), Vec3d(br / 2 + o, -hs),
-                          Vec3d(B / 2, -hs),          Vec3d(B / 2, 0)};
+    const double o =
+        (g.haunchAngle != 0.0 && g.haunchAngle != 90.0) ? hr / std::tan(g.haunchAngle * PI / 180.0) : 0.0;
+    const Vec3d pts[8] = {Vec3d(-B / 2, 0),         Vec3d(-B / 2, -hs),      Vec3d(-br / 2 - o, -hs),
+                          Vec3d(-br / 2, -hs - hr), Vec3d(br / 2, -hs - hr), Vec3d(br / 2 + o, -hs),
+                          Vec3d(B / 2, -hs),        Vec3d(B / 2, 0)};
     const Dominio outline(8, pts);
     Dominio cleaned(outline);
     cleaned.removeDegenerate(); // without a haunch its four points lie on the bottom face
@@ -179,7 +179,8 @@ void CompositeBeamSLU::makeCls() {
                 addBar(bars, along(Q(1), Q(6), double(k) / (mm + 1)), area);
         }
     }
-    bars.erase(std::remove_if(bars.begin(), bars.end(), [](SteelBar& b) { return b.A() < 1e-9; }), bars.end());
+    bars.erase(std::remove_if(bars.begin(), bars.end(), [](SteelBar& b) { return b.A() < 1e-9; }),
+               bars.end());
 
     auto* c = new ClsDomain;
     c->setExternBoundary(cleaned);
@@ -201,7 +202,8 @@ int CompositeBeamSLU::makeSteel() {
     const ClsAGeom& g = m_data.geometry;
     const double H = hi.y - lo.y;
     // With both offsets 0 the top of the steel touches the bottom of the haunch (or of the slab).
-    const Vec3d T(m_data.steelOffsetX, m_data.steelOffsetY - (g.slabThickness + g.haunchHeight + H / 2.0), 0.0);
+    const Vec3d T(m_data.steelOffsetX, m_data.steelOffsetY - (g.slabThickness + g.haunchHeight + H / 2.0),
+                  0.0);
     SteelSLUModel steel;
     steel.setModel(m_data.steel);
     steel.setModelUserName("Acciaio trave");

@@ -20,8 +20,8 @@ struct ClsAGeom {
     double cornerBarsArea = 0.0; // the four corner bars together
     double topBarsArea = 0.0;    // top bars between the corner bars
     double bottomBarsArea = 0.0;
-    double cover = 0.0;   // distance of the bar centres from the concrete faces
-    double barArea = 0.0; // area of one distributed bar
+    double cover = 0.0;        // distance of the bar centres from the concrete faces
+    double barArea = 0.0;      // area of one distributed bar
     double haunchAngle = 45.0; // degrees from the horizontal
 };
 
@@ -49,9 +49,9 @@ public:
     ClsAData concrete;
     SteelData steel;
     MyArrayNoCopy<sectionAccComponent> components; // the steel parts, in their own coordinates
-    double steelOffsetX = 0.0; // horizontal position of the steel beam's centre
-    double steelOffsetY = 0.0; // vertical shift of the steel beam, upwards
-    double nHom = 15.0;        // homogenisation coefficient of the steel parts
+    double steelOffsetX = 0.0;                     // horizontal position of the steel beam's centre
+    double steelOffsetY = 0.0;                     // vertical shift of the steel beam, upwards
+    double nHom = 15.0;                            // homogenisation coefficient of the steel parts
 
     ClsABeamData() = default;
     ClsABeamData(const ClsABeamData& o) { *this = o; }

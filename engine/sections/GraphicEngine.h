@@ -57,8 +57,8 @@ public:
                       double) {}
     virtual void Text(const char* /*layer*/, int /*colour*/, const Vec3d& /*position*/, double /*rotation*/,
                       double /*height*/, int /*alignment*/, const char* /*text*/, int /*style*/) {}
-    virtual void PolyLine(int /*n*/, const Vec3d* /*p*/, const char* /*layer*/, int /*colour*/, int /*closed*/,
-                          int* /*colours*/) {}
+    virtual void PolyLine(int /*n*/, const Vec3d* /*p*/, const char* /*layer*/, int /*colour*/,
+                          int /*closed*/, int* /*colours*/) {}
     virtual void PolyLine(MyArrayNoCopy<Vec3d>& /*p*/, const char* /*layer*/, int /*colour*/, int /*closed*/,
                           int* /*colours*/) {}
     virtual void PolyLine(int /*n*/, const double* /*x*/, const double* /*y*/, const char* /*layer*/,
@@ -68,8 +68,8 @@ public:
     virtual void Arc(const Vec3d& /*centre*/, double /*r*/, double, double, const char* /*layer*/,
                      int /*colour*/) {}
     virtual int CreateTextStyle(const char*, const char*) { return -1; }
-    virtual void Ellipse(const Vec3d& /*centre*/, double, double, double, const char* /*layer*/, int /*colour*/,
-                         int) {}
+    virtual void Ellipse(const Vec3d& /*centre*/, double, double, double, const char* /*layer*/,
+                         int /*colour*/, int) {}
     virtual void Cross(double /*x*/, double /*y*/, double /*size*/, const char* /*layer*/, int /*colour*/) {}
     virtual void DrawAsse(double /*x*/, double /*y*/, double /*angle*/, const char* /*layer*/, int /*colour*/,
                           MarvishGraphAaxisData* /*axis*/, int) {}

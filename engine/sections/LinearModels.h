@@ -54,12 +54,12 @@ private:
 };
 
 struct ClsALinearData {
-    double fct;               // permissible tensile stress of the concrete
-    double fcc = 97.5;        // permissible compressive stress of the concrete, positive
-    double Es = 2100000.0;    // modulus of the bars
-    double sigmaS = 2600.0;   // permissible stress of the bars
-    double nHom = 15.0;       // homogenisation coefficient: concrete modulus Es/n
-    double kTraz = 0.0;       // tensile / compressive modulus of the concrete (0: no tension)
+    double fct;             // permissible tensile stress of the concrete
+    double fcc = 97.5;      // permissible compressive stress of the concrete, positive
+    double Es = 2100000.0;  // modulus of the bars
+    double sigmaS = 2600.0; // permissible stress of the bars
+    double nHom = 15.0;     // homogenisation coefficient: concrete modulus Es/n
+    double kTraz = 0.0;     // tensile / compressive modulus of the concrete (0: no tension)
 
     // fct = 0.4872·Rck^(2/3) of Rck 300, truncated to two decimals (21.83).
     ClsALinearData();

@@ -18,8 +18,9 @@ constexpr double lawTol = 2.220446049250313e-14;
 MultiLinearModelData::MultiLinearModelData() {
     const SteelSLUModel steel;
     const double ey = steel.getModel().Epsfy(), eu = steel.getModel().epsUT;
-    const LinPoint p[5] = {LinPoint(-eu, -steel.stress(eu)), LinPoint(-ey, -steel.stress(ey)), LinPoint(0.0, 0.0),
-                           LinPoint(ey, steel.stress(ey)), LinPoint(eu, steel.stress(eu))};
+    const LinPoint p[5] = {LinPoint(-eu, -steel.stress(eu)), LinPoint(-ey, -steel.stress(ey)),
+                           LinPoint(0.0, 0.0), LinPoint(ey, steel.stress(ey)),
+                           LinPoint(eu, steel.stress(eu))};
     for (const LinPoint& q : p)
         m_points.push(q);
     m_epsUt = eu;

@@ -19,7 +19,8 @@ protected:
     // Initial strain plane: the linear solution at the zero plane's tangent.
     virtual void StartIterData(Deform& d, Vec3d forces, double tol, int maxIter);
     // The interaction curve of one direction with the failure or first-yield callback.
-    virtual bool calcola_CurvaRottura(double angle, int n, Vec3d* out, int twoSided, sectionRettaCallBack& cb);
+    virtual bool calcola_CurvaRottura(double angle, int n, Vec3d* out, int twoSided,
+                                      sectionRettaCallBack& cb);
 
 public:
     Section();
@@ -44,8 +45,8 @@ public:
                              BaseMaterialModel* model, int scaleByDrawFactor, bool both);
     virtual void MinMaxSigmaBarre(double& min, double& max, const Deform& d1, const Deform& d2,
                                   BaseMaterialModel* model, bool both);
-    virtual void MinMaxEps(double& min, double& max, const Deform& d1, const Deform& d2, BaseMaterialModel* model,
-                           bool both);
+    virtual void MinMaxEps(double& min, double& max, const Deform& d1, const Deform& d2,
+                           BaseMaterialModel* model, bool both);
     virtual void MinMaxEpsBarre(double& min, double& max, const Deform& d1, const Deform& d2,
                                 BaseMaterialModel* model, bool both);
     // Limit lines of the section: side 1 stretched (neutral axis below), side 0 shortened.
@@ -113,11 +114,12 @@ protected:
 
     void DrawAxes(GraphicEngine* g, const char* layer, int colour);
     void DrawNN(GraphicEngine* g, DrawOpt& opt, const char* layer, int colour);
-    void DrawSigma(GraphicEngine* g, double sigmaScale, int stressOffset, const Deform& plane, const char* layer,
-                   int colour);
-    void DrawDres(GraphicEngine* g, double angle, int n, const char* layer, int colour, double scale, double N,
-                  double Mx, double My, bool failure, bool yield);
-    void DrawMcurv(GraphicEngine* g, double angle, int n, const char* layer, int colour, double scale, double N);
+    void DrawSigma(GraphicEngine* g, double sigmaScale, int stressOffset, const Deform& plane,
+                   const char* layer, int colour);
+    void DrawDres(GraphicEngine* g, double angle, int n, const char* layer, int colour, double scale,
+                  double N, double Mx, double My, bool failure, bool yield);
+    void DrawMcurv(GraphicEngine* g, double angle, int n, const char* layer, int colour, double scale,
+                   double N);
 
     PtrArray<BaseDomain> m_components;
     double m_epsDim = -1.0;

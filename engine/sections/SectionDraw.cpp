@@ -88,7 +88,8 @@ MarvishGraphAaxisData axisData(double lo, double hi, double scale, double labelA
 }
 } // namespace
 
-void Section::Draw(GraphicEngine* g, DrawOpt& opt, const char* layer, int colour, double N, double Mx, double My) {
+void Section::Draw(GraphicEngine* g, DrawOpt& opt, const char* layer, int colour, double N, double Mx,
+                   double My) {
     if (!g)
         return;
     g->pushMinMax();

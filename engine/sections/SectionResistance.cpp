@@ -305,8 +305,8 @@ bool Section::get_MResistente(double N, double angle, double& M1, double& M2, do
     return r;
 }
 
-bool Section::get_DeformLimiti(double N, double angle, Deform& dYield, Deform& dUlt, Vec3d& pYield, Vec3d& pUlt,
-                               bool toGlobal, int maxIter, double tol) {
+bool Section::get_DeformLimiti(double N, double angle, Deform& dYield, Deform& dUlt, Vec3d& pYield,
+                               Vec3d& pUlt, bool toGlobal, int maxIter, double tol) {
     const Vec3d G = Baricentro();
     pYield = pUlt = Vec3d(N, 0.0, 0.0);
     dYield = dUlt = Deform();
@@ -452,8 +452,8 @@ void Section::MomentoCurvatura(MyArrayNoCopy<Vec3d>& out, int n, double angle, d
 
 // ---------------------------------------------------------------- extreme stresses and strains
 
-void Section::MinMaxEps(double& min, double& max, const Deform& d1, const Deform& d2, BaseMaterialModel* model,
-                        bool both) {
+void Section::MinMaxEps(double& min, double& max, const Deform& d1, const Deform& d2,
+                        BaseMaterialModel* model, bool both) {
     min = max = 0.0;
     bool any = false;
     for (int i = 0; i < getNumComponents(); ++i) {
@@ -487,8 +487,8 @@ void Section::MinMaxEpsBarre(double& min, double& max, const Deform& d1, const D
     }
 }
 
-void Section::MinMaxSigma(double& min, double& max, const Deform& d1, const Deform& d2, BaseMaterialModel* model,
-                          int scaleByDrawFactor, bool both) {
+void Section::MinMaxSigma(double& min, double& max, const Deform& d1, const Deform& d2,
+                          BaseMaterialModel* model, int scaleByDrawFactor, bool both) {
     min = max = 0.0;
     bool any = false;
     for (int i = 0; i < getNumComponents(); ++i) {

@@ -78,7 +78,8 @@ public:
 // f(x) = N − target for the governing line of the neutral axis at y = x.
 class func_rootN : public root_function {
 public:
-    func_rootN(double target, sectionRettaCallBack& cb, Deform& plane) : m_target(target), m_cb(cb), m_plane(plane) {}
+    func_rootN(double target, sectionRettaCallBack& cb, Deform& plane)
+        : m_target(target), m_cb(cb), m_plane(plane) {}
     // Throws rootNError when the callback has no line for x.
     double evaluate(double& x) override;
 

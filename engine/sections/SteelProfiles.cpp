@@ -89,7 +89,7 @@ Outline circle(double r, int n) {
 
 // I shape: first (lower) flange a × t1, second (upper) flange a2 × t2, height H, web w.
 Outline iShape(double a, double t1, double a2, double t2, double H, double w, double r1, double r2) {
-    const Vec3d P[7] = {Vec3d(-a / 2, 0),      Vec3d(a / 2, 0),        Vec3d(a / 2, t1),      Vec3d(w / 2, t1),
+    const Vec3d P[7] = {Vec3d(-a / 2, 0),     Vec3d(a / 2, 0),       Vec3d(a / 2, t1), Vec3d(w / 2, t1),
                         Vec3d(w / 2, H - t2), Vec3d(a2 / 2, H - t2), Vec3d(a2 / 2, H)};
     Outline p(P, P + 7);
     for (int i = 6; i >= 0; --i) {
@@ -112,8 +112,8 @@ Outline angle(double a, double H, double t1, double t2, double r1, double r2) {
 Outline taperedChannel(double a, double H, double c, double d, double r1, double r2) {
     const double s = std::tan(std::atan(0.08));
     const double y2 = c - s * a / 2, y3 = c + s * (a / 2 - d);
-    Outline p = closedOf({Vec3d(0, 0), Vec3d(a, 0), Vec3d(a, y2), Vec3d(d, y3), Vec3d(d, H - y3), Vec3d(a, H - y2),
-                          Vec3d(a, H), Vec3d(0, H)});
+    Outline p = closedOf({Vec3d(0, 0), Vec3d(a, 0), Vec3d(a, y2), Vec3d(d, y3), Vec3d(d, H - y3),
+                          Vec3d(a, H - y2), Vec3d(a, H), Vec3d(0, H)});
     fillets(p, {{5, r2}, {4, r1}, {3, r1}, {2, r2}});
     return p;
 }
@@ -180,7 +180,8 @@ int MakeSection(const GeomSezAcciaio& g, MyArrayNoCopy<sectionAccComponent>& par
     case 19: {
         // Two channels across the gap tf2: flanges facing each other (18) or webs (19).
         const double gap = tf2, a1 = (b - gap) / 2;
-        const Outline one = moved(taperedChannel(a1, h, tf, tf, r1, r2), g.type == 18 ? -a1 - gap / 2 : gap / 2);
+        const Outline one =
+            moved(taperedChannel(a1, h, tf, tf, r1, r2), g.type == 18 ? -a1 - gap / 2 : gap / 2);
         parts.push(part(mirrored(one)));
         parts.push(part(one));
         break;
@@ -221,8 +222,8 @@ int MakeSection(const GeomSezAcciaio& g, MyArrayNoCopy<sectionAccComponent>& par
     }
     case 23: {
         const double a = b, H = h, c = tw;
-        Outline p = closedOf({Vec3d(0, 0), Vec3d(a, 0), Vec3d(a, H - c), Vec3d(2 * a - c, H - c), Vec3d(2 * a - c, H),
-                              Vec3d(a - c, H), Vec3d(a - c, c), Vec3d(0, c)});
+        Outline p = closedOf({Vec3d(0, 0), Vec3d(a, 0), Vec3d(a, H - c), Vec3d(2 * a - c, H - c),
+                              Vec3d(2 * a - c, H), Vec3d(a - c, H), Vec3d(a - c, c), Vec3d(0, c)});
         fillets(p, {{5, r1}, {1, r1}});
         parts.push(part(p));
         break;
@@ -231,8 +232,8 @@ int MakeSection(const GeomSezAcciaio& g, MyArrayNoCopy<sectionAccComponent>& par
         // T: web a = tf wide up to d = h − tw, flange c = b wide and s = tw thick.
         const double a = tf, d = h - tw, c = b, s = tw;
         Outline p = {Vec3d(-c / 2, -(d / 2 + s)), Vec3d(c / 2, -(d / 2 + s)), Vec3d(c / 2, -d / 2),
-                     Vec3d(a / 2, -d / 2),         Vec3d(a / 2, d / 2),         Vec3d(-a / 2, d / 2),
-                     Vec3d(-a / 2, -d / 2),        Vec3d(-c / 2, -d / 2),       Vec3d(-c / 2, -(d / 2 + s))};
+                     Vec3d(a / 2, -d / 2),        Vec3d(a / 2, d / 2),        Vec3d(-a / 2, d / 2),
+                     Vec3d(-a / 2, -d / 2),       Vec3d(-c / 2, -d / 2),      Vec3d(-c / 2, -(d / 2 + s))};
         p.push_back(p.front());
         fillets(p, {{7, r1}, {6, r2}, {3, r2}, {2, r1}});
         parts.push(part(p));

@@ -14,14 +14,14 @@ struct GeomSezAcciaio {
     std::int32_t type = 0;
     double values[29] = {};
 
-    double& b() { return values[0]; }     // width, flange width, radius of circular shapes
-    double& h() { return values[1]; }     // height
-    double& tw() { return values[2]; }    // web or wall thickness
-    double& tf() { return values[3]; }    // flange thickness
-    double& b2() { return values[4]; }    // second flange width
-    double& tf2() { return values[5]; }   // second flange thickness, gap of the double channels
-    double& r1() { return values[8]; }    // root radius
-    double& r2() { return values[9]; }    // toe radius
+    double& b() { return values[0]; }   // width, flange width, radius of circular shapes
+    double& h() { return values[1]; }   // height
+    double& tw() { return values[2]; }  // web or wall thickness
+    double& tf() { return values[3]; }  // flange thickness
+    double& b2() { return values[4]; }  // second flange width
+    double& tf2() { return values[5]; } // second flange thickness, gap of the double channels
+    double& r1() { return values[8]; }  // root radius
+    double& r2() { return values[9]; }  // toe radius
     double b() const { return values[0]; }
     double h() const { return values[1]; }
     double tw() const { return values[2]; }

@@ -71,7 +71,8 @@ TEST(ClsAData, ConfinementOfAStirrupCage) {
     // αs = (1 − 10/66)² = 0.719927, αn = 1 − 2·(33² + 33²)/(6·33²) = 1/3; σ2 = αn·αs·σl = 5.14027.
     // With fck = σ2/0.05 both branches give 1 + 5·0.05 = 1.125 + 2.5·0.05 = 1.25.
     conf_result out;
-    EXPECT_NEAR(ClsAData::calcolaConfinamento(5.14027 / 0.05, 40, 40, 3, 4500, 1, 10, 2, 2, &out), 1.25, 1e-5);
+    EXPECT_NEAR(ClsAData::calcolaConfinamento(5.14027 / 0.05, 40, 40, 3, 4500, 1, 10, 2, 2, &out), 1.25,
+                1e-5);
     EXPECT_NEAR(out.sigmaL, 21.4199, 1e-4);
     EXPECT_NEAR(out.alphaS, 0.719927, 1e-6);
     EXPECT_NEAR(out.alphaN, 1.0 / 3.0, 1e-12);
@@ -84,7 +85,7 @@ TEST(ClsSLUModel, PointLaws) {
     ClsSLUModel m;
     const double fcd = 141.1;
     EXPECT_NEAR(m.concrete(-0.001), -fcd * 0.5 * 1.5, 1e-9); // η = 0.5: −fcd·η(2 − η)
-    EXPECT_DOUBLE_EQ(m.concrete(-0.003), -fcd);            // plateau, not cut off at εcu
+    EXPECT_DOUBLE_EQ(m.concrete(-0.003), -fcd);              // plateau, not cut off at εcu
     EXPECT_DOUBLE_EQ(m.concrete(-0.01), -fcd);
     EXPECT_EQ(m.concrete(0.001), 0.0);
     const double eyd = 4500.0 / 1.15 / 2.1e6;

@@ -115,7 +115,8 @@ TEST(GraphicEngine, Handler) {
 
 TEST(SectionDraw, OutlinesBarsAndCentroid) {
     auto s = referenceBeam();
-    s->getComponent(0)->addHole(4, std::vector<Vec3d>{Vec3d(-2, -2), Vec3d(2, -2), Vec3d(2, 2), Vec3d(-2, 2)}.data());
+    s->getComponent(0)->addHole(
+        4, std::vector<Vec3d>{Vec3d(-2, -2), Vec3d(2, -2), Vec3d(2, 2), Vec3d(-2, 2)}.data());
     Recorder r;
     DrawOpt opt;
     s->Draw(&r, opt, "sezione", 3, 0, 0, 0);

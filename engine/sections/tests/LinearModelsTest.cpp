@@ -161,8 +161,8 @@ TEST(MultiLinearModel, DefaultLawIsTheDefaultSteel) {
 TEST(MultiLinearModel, ZeroStressBoundariesMergeWithoutSpreadingTheRise) {
     // Zero stress up to 0.001, linear to 100 at 0.002, then constant; no compressive stress.
     MultiLinearModel m;
-    const LinPoint law[] = {LinPoint(-0.01, 0), LinPoint(0, 0), LinPoint(0, 0), LinPoint(0.001, 0),
-                            LinPoint(0.002, 100), LinPoint(0.01, 100)};
+    const LinPoint law[] = {LinPoint(-0.01, 0), LinPoint(0, 0),       LinPoint(0, 0),
+                            LinPoint(0.001, 0), LinPoint(0.002, 100), LinPoint(0.01, 100)};
     ASSERT_TRUE(m.getModel().setPoints(6, law));
     EXPECT_EQ(m.getModel().getPoints().getCount(), 5); // the repeated point went
     m.getModel().setLimits(0.01, -0.01);

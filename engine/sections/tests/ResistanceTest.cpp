@@ -144,8 +144,9 @@ TEST(ResistingMoment, AtAndBeyondTheAxialLimits) {
 }
 
 TEST(ResistingMoment, SymmetricBarsGiveEqualMomentsBothWays) {
-    auto s = rcRectangle(30, 50, {Vec3d(-10, 20), Vec3d(0, 20), Vec3d(10, 20), Vec3d(-10, -20), Vec3d(0, -20),
-                                  Vec3d(10, -20)});
+    auto s = rcRectangle(
+        30, 50,
+        {Vec3d(-10, 20), Vec3d(0, 20), Vec3d(10, 20), Vec3d(-10, -20), Vec3d(0, -20), Vec3d(10, -20)});
     const std::vector<Vec3d> before = allPoints(*s);
     for (const double N : {0.0, -80000.0, 30000.0}) {
         double a1, a2, b1, b2;

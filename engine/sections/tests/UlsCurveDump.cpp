@@ -35,8 +35,8 @@ void dump(const Case& c, bool last) {
     auto s = build(c);
     const ClsAData& d = c.data;
     std::printf("{\"name\": \"%s\", \"b\": %.17g, \"h\": %.17g,\n", c.name, c.b, c.h);
-    std::printf(" \"fcd\": %.17g, \"epsC2\": %.17g, \"epsCU\": %.17g, \"fyd\": %.17g, \"Es\": %.17g,\n", d.Fcd(),
-                d.Eps0(), d.EpsCu(), d.Fyd(), d.Es);
+    std::printf(" \"fcd\": %.17g, \"epsC2\": %.17g, \"epsCU\": %.17g, \"fyd\": %.17g, \"Es\": %.17g,\n",
+                d.Fcd(), d.Eps0(), d.EpsCu(), d.Fyd(), d.Es);
     std::printf(" \"kHard\": %.17g, \"barsCount\": %d, \"epsSU\": %.17g, \"epsSC\": %.17g,\n", d.kHard,
                 d.isAccPlastic() == 0 ? 1 : 0, d.epsSU, d.epsSC);
     std::printf(" \"bars\": [");
@@ -97,8 +97,8 @@ int main() {
     cases.push_back({"hardening",
                      30,
                      60,
-                     {Vec3d(-10.5, 25), Vec3d(-3.5, 25), Vec3d(3.5, 25), Vec3d(10.5, 25), Vec3d(-10, -25, 0.8),
-                      Vec3d(10, -25, 0.8)},
+                     {Vec3d(-10.5, 25), Vec3d(-3.5, 25), Vec3d(3.5, 25), Vec3d(10.5, 25),
+                      Vec3d(-10, -25, 0.8), Vec3d(10, -25, 0.8)},
                      hard});
     // A longer parabola (εc2 3‰): the shortened limit line lies off the plateau, so heavy
     // compression is found by turning the planes about the compressed edge.
