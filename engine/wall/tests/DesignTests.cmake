@@ -1,0 +1,6 @@
+# Tests of the reinforcement, anchor, message and wall classes and of the calculation input.
+vesk_test(dastel_design_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DesignReinforcementTest.cpp
+  LIBS Dastel
+)
