@@ -2,4 +2,6 @@
 list(APPEND DASTEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xReinforcement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xReinforcementSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xAnchor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xAnchorResults.cpp
 )

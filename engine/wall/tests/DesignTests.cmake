@@ -2,5 +2,6 @@
 vesk_test(dastel_design_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DesignReinforcementTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesignAnchorTest.cpp
   LIBS Dastel
 )
