@@ -61,8 +61,9 @@ TEST(TransformGroup, DefaultsGiveTheIdentity) {
     std::vector<std::string> names;
     for (iProperty* p : iTransformGroup::staticClass()->getProperties())
         names.push_back(p->getName() + ":" + p->getType() + ":" + p->getCategory());
-    EXPECT_EQ(names, (std::vector<std::string>{"position:osg::Vec3:Transform", "rotation:osg::Vec3:Transform",
-                                               "scale:osg::Vec3:Transform", "dof:iDegreeOfFreedom:Transform"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"position:osg::Vec3:Transform", "rotation:osg::Vec3:Transform",
+                                        "scale:osg::Vec3:Transform", "dof:iDegreeOfFreedom:Transform"}));
 }
 
 TEST(TransformGroup, SetterSignalsOnlyForAChangeOrWhenForced) {
@@ -77,7 +78,8 @@ TEST(TransformGroup, SetterSignalsOnlyForAChangeOrWhenForced) {
     position->setForceSet(true);
     t->set_position(osg::Vec3f(0, 0, 0));
     position->setForceSet(false);
-    EXPECT_EQ(spy.events, (std::vector<std::string>{"positionChanging", "positionChanged", "property position"}));
+    EXPECT_EQ(spy.events,
+              (std::vector<std::string>{"positionChanging", "positionChanged", "property position"}));
     EXPECT_EQ(spy.matrixChanged, 1);
 
     // The typed registry access goes through the same setter and moves the node.
@@ -125,7 +127,8 @@ TEST(TransformGroup, SetMatrixKeepsRandomMatrices) {
         // The attitude is the decomposed rotation itself (q and -q are one rotation).
         EXPECT_NEAR(rotationDistance(t->getAttitude(), korrin::decompose(m).rotation), 0.0, 1e-12);
         // and the rotation property holds its Euler angles.
-        EXPECT_NEAR(rotationDistance(korrin::attitudeFromEuler(t->getRotation()), t->getAttitude()), 0.0, 1e-5);
+        EXPECT_NEAR(rotationDistance(korrin::attitudeFromEuler(t->getRotation()), t->getAttitude()), 0.0,
+                    1e-5);
     }
 }
 
