@@ -99,7 +99,10 @@ std::string iInStream::readString() {
     std::int32_t size = readInt();
     if (!good())
         return {};
-    if (size < 0 || !canHold(size, 1)) {
+    // Short strings are simply read (a short stream fails the read); only a length that would
+    // cost real memory is checked against the bytes left, which costs a seek on file streams.
+    constexpr std::int32_t kCheckedLength = 1 << 16;
+    if (size < 0 || (size > kCheckedLength && !canHold(size, 1))) {
         setstate(std::ios::failbit);
         return {};
     }
