@@ -3,49 +3,23 @@
 
 #include "DesignTestSupport.h"
 
+#include "CatalogueTestSupport.h"
 #include "engine/wall/model/xAnchorResults.h"
 #include "engine/wall/model/xReinforcement.h"
 #include "translation/Lingwe.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <string>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using namespace dastel_test;
 
 namespace {
 
-// Compiles tests/Vesk-design.po into <localeDir>/it/LC_MESSAGES/Vesk.mo.
-void compileCatalogue(const QString& localeDir) {
-    const char* msgfmtEnv = std::getenv("MSGFMT");
-    const char* fixturesEnv = std::getenv("DASTEL_FIXTURES");
-    ASSERT_TRUE(msgfmtEnv && *msgfmtEnv && fixturesEnv && *fixturesEnv)
-        << "MSGFMT and DASTEL_FIXTURES are set by ctest";
-    std::string msgfmt = msgfmtEnv;
-    const QString folder = localeDir + "/it/LC_MESSAGES";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    std::string output = folder.toStdString() + "/Vesk.mo";
-    std::string input = std::string(fixturesEnv) + "/Vesk-design.po";
-    std::string dashO = "-o";
-    char* argv[] = {msgfmt.data(), dashO.data(), output.data(), input.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, msgfmt.c_str(), nullptr, nullptr, argv, environ), 0) << msgfmt;
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "msgfmt failed on " << input;
-}
-
 TEST(DesignTranslation, ReaderErrorAndAnchorMessage) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_NO_FATAL_FAILURE(compileCatalogue(dir.path()));
+    ASSERT_NO_FATAL_FAILURE(compileCatalogue(dir.path(), "Vesk-design.po"));
     // gettext ignores LANGUAGE in the "C" locale.
     ::setenv("LC_ALL", "C.UTF-8", 1);
     ::setenv("LANGUAGE", "it", 1);
