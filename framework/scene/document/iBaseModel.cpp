@@ -20,7 +20,9 @@ namespace {
 std::int32_t g_autoNameCounter = 0;
 std::int32_t g_instantiationCounter = 0;
 
-bool isRendererContainer(const osg::Node* node) { return node->getName() == iBaseModel::RendererContainerName; }
+bool isRendererContainer(const osg::Node* node) {
+    return node->getName() == iBaseModel::RendererContainerName;
+}
 
 bool passesFilter(const osg::Node* node, const iClassNameSet* filter) {
     return !filter || filter->empty() || filter->count(node->className()) != 0;
@@ -58,7 +60,9 @@ iBaseModel::~iBaseModel() {
 
 // ---- objects ----------------------------------------------------------------------------------
 
-osg::Group* iBaseModel::getRoot() { return _root.get(); }
+osg::Group* iBaseModel::getRoot() {
+    return _root.get();
+}
 
 void iBaseModel::setCurrentRootObject(osg::Group* group) {
     osg::Group* previous = _currentRoot;
@@ -66,7 +70,9 @@ void iBaseModel::setCurrentRootObject(osg::Group* group) {
     sigCurrentRootObjectChanged(previous, group);
 }
 
-void iBaseModel::addObject(osg::Node* node, bool recurse) { addChildObject(_currentRoot, node, recurse); }
+void iBaseModel::addObject(osg::Node* node, bool recurse) {
+    addChildObject(_currentRoot, node, recurse);
+}
 
 void iBaseModel::addChildObject(osg::Group* parent, osg::Node* node, bool recurse) {
     if (!node)
@@ -370,7 +376,9 @@ iNodeGroup* iBaseModel::findObjectByName(const std::string& name) {
     return nullptr;
 }
 
-iNodeGroup* iBaseModel::findObjectByUniqueId(std::int32_t uid) { return _index->findObjectByUniqueId(uid); }
+iNodeGroup* iBaseModel::findObjectByUniqueId(std::int32_t uid) {
+    return _index->findObjectByUniqueId(uid);
+}
 
 bool iBaseModel::isRelative(osg::Node* node) {
     if (!node)
@@ -450,15 +458,20 @@ void iBaseModel::setNodeFlagToAllChildren(osg::Node* node, unsigned int flag, bo
     iNodeGroup::setNodeFlagToAllChildren(node, flag, value);
 }
 
-bool iBaseModel::isNodeFlagSet(osg::Node* node, unsigned int flag) { return iNodeGroup::isNodeFlagSet(node, flag); }
+bool iBaseModel::isNodeFlagSet(osg::Node* node, unsigned int flag) {
+    return iNodeGroup::isNodeFlagSet(node, flag);
+}
 
-std::bitset<32> iBaseModel::getNodeFlags(osg::Node* node) { return iNodeGroup::getNodeFlags(node); }
+std::bitset<32> iBaseModel::getNodeFlags(osg::Node* node) {
+    return iNodeGroup::getNodeFlags(node);
+}
 
 void iBaseModel::slotCallNodeFlagChanged(iNodeGroup* object, unsigned int flag, bool value) {
     sigNodeFlagChanged(object, flag, value);
 }
 
-void iBaseModel::slotCallNodeFlagsChanged(iNodeGroup* object, std::bitset<32> oldFlags, std::bitset<32> newFlags) {
+void iBaseModel::slotCallNodeFlagsChanged(iNodeGroup* object, std::bitset<32> oldFlags,
+                                          std::bitset<32> newFlags) {
     sigNodeFlagsChanged(object, oldFlags, newFlags);
 }
 
@@ -573,7 +586,9 @@ void iBaseModel::selectByName(const std::string& text) {
     }
 }
 
-bool iBaseModel::isObjectSelected(osg::Node* node) const { return _selectionData.count(node) != 0; }
+bool iBaseModel::isObjectSelected(osg::Node* node) const {
+    return _selectionData.count(node) != 0;
+}
 
 void iBaseModel::getSelectionList(iNodeList& out, const iClassNameSet* filter) const {
     for (osg::Node* node : _selectionOrder)

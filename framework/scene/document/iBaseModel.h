@@ -168,6 +168,9 @@ public:
     static const char* const RendererContainerName;
 
 protected:
+    // The layers manager names the layers it registers (setModelId).
+    friend class iLayersManager;
+
     ~iBaseModel() override;
 
     virtual void processPendingCallBacks();

@@ -31,15 +31,23 @@
 #include <osg/CopyOp>
 #include <osg/Object>
 
-#define KORRIN_CLASS(Name, Parent, Version)                                                                     \
-    KESTRUM_DECLARE(Name, Parent, Version)                                                                      \
-public:                                                                                                         \
-    osg::Object* cloneType() const override { return new Name(); }                                             \
-    osg::Object* clone(const osg::CopyOp& copyop) const override { return new Name(*this, copyop); }           \
-    bool isSameKindAs(const osg::Object* object) const override {                                              \
-        return dynamic_cast<const Name*>(object) != nullptr;                                                    \
-    }                                                                                                           \
-    const char* libraryName() const override { return "Korrin"; }                                               \
-    const char* className() const override { return staticClassName(); }
+#define KORRIN_CLASS(Name, Parent, Version)                                                                  \
+    KESTRUM_DECLARE(Name, Parent, Version)                                                                   \
+public:                                                                                                      \
+    osg::Object* cloneType() const override {                                                                \
+        return new Name();                                                                                   \
+    }                                                                                                        \
+    osg::Object* clone(const osg::CopyOp& copyop) const override {                                           \
+        return new Name(*this, copyop);                                                                      \
+    }                                                                                                        \
+    bool isSameKindAs(const osg::Object* object) const override {                                            \
+        return dynamic_cast<const Name*>(object) != nullptr;                                                 \
+    }                                                                                                        \
+    const char* libraryName() const override {                                                               \
+        return "Korrin";                                                                                     \
+    }                                                                                                        \
+    const char* className() const override {                                                                 \
+        return staticClassName();                                                                            \
+    }
 
 #define KORRIN_REGISTER(Name) KESTRUM_REGISTER(Name)

@@ -40,9 +40,13 @@ iNodeGroup* iModelSearchOptimizer::findObjectByUniqueId(std::int32_t uid) {
     return it == _objects.end() ? nullptr : it->second;
 }
 
-void iModelSearchOptimizer::slotsigObjectAdded(osg::Node*) { _dirty = true; }
+void iModelSearchOptimizer::slotsigObjectAdded(osg::Node*) {
+    _dirty = true;
+}
 
-void iModelSearchOptimizer::slotObjectRemoved(osg::Node*) { _dirty = true; }
+void iModelSearchOptimizer::slotObjectRemoved(osg::Node*) {
+    _dirty = true;
+}
 
 void iModelSearchOptimizer::slotAllObjectsRemoved() {
     _dirty = true;

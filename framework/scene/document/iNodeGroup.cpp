@@ -9,7 +9,9 @@ KORRIN_REGISTER(iNodeGroup)
 
 namespace {
 
-iObjectData* findData(osg::Node* node) { return dynamic_cast<iObjectData*>(node->getUserData()); }
+iObjectData* findData(osg::Node* node) {
+    return dynamic_cast<iObjectData*>(node->getUserData());
+}
 
 // The node's data, attached first when it has none (or carries user data of another kind).
 iObjectData* data(osg::Node* node) {
@@ -23,7 +25,9 @@ iObjectData* data(osg::Node* node) {
 
 } // namespace
 
-iNodeGroup::iNodeGroup() { sigNameChanged.connect(this, &iNodeGroup::slotNameChanged); }
+iNodeGroup::iNodeGroup() {
+    sigNameChanged.connect(this, &iNodeGroup::slotNameChanged);
+}
 
 iNodeGroup::iNodeGroup(const iNodeGroup& source, const osg::CopyOp& copyop)
     : Kestrum(source), osg::PositionAttitudeTransform(source, copyop), _asyncUpdate(source._asyncUpdate) {
@@ -50,7 +54,9 @@ void iNodeGroup::accept(osg::NodeVisitor& nv) {
 void iNodeGroup::updateState() {}
 void iNodeGroup::resolveLinks() {}
 void iNodeGroup::updateTargetUid(std::int32_t, std::int32_t) {}
-iGhostNode* iNodeGroup::asGhost() { return nullptr; }
+iGhostNode* iNodeGroup::asGhost() {
+    return nullptr;
+}
 
 // ---- node data ------------------------------------------------------------------------------------
 
@@ -65,7 +71,9 @@ std::bitset<32> iNodeGroup::getNodeFlags(osg::Node* node) {
     return data(node)->flags;
 }
 
-bool iNodeGroup::isNodeFlagSet(osg::Node* node, unsigned int n) { return getNodeFlags(node).test(n); }
+bool iNodeGroup::isNodeFlagSet(osg::Node* node, unsigned int n) {
+    return getNodeFlags(node).test(n);
+}
 
 void iNodeGroup::setNodeFlag(osg::Node* node, unsigned int n, bool value) {
     if (!node)
@@ -138,6 +146,10 @@ void iNodeGroup::write(iOutStream& out) {
 
 // ---- slots --------------------------------------------------------------------------------------
 
-void iNodeGroup::slotNameChanged(Kestrum*, std::string name) { setName(name); }
+void iNodeGroup::slotNameChanged(Kestrum*, std::string name) {
+    setName(name);
+}
 
-void iNodeGroup::slotdeletableChanged(Kestrum*, bool value) { setFlag(2, value); }
+void iNodeGroup::slotdeletableChanged(Kestrum*, bool value) {
+    setFlag(2, value);
+}

@@ -76,13 +76,17 @@ void iTransformGroup::connectSlots() {
 
 // ---- properties and masks -----------------------------------------------------------------------
 
-void iTransformGroup::setPosition(const osg::Vec3f& value) { set_position(applyTranslateDOF(value)); }
+void iTransformGroup::setPosition(const osg::Vec3f& value) {
+    set_position(applyTranslateDOF(value));
+}
 
 osg::Vec3f iTransformGroup::applyTranslateDOF(const osg::Vec3f& value) const {
     return korrin::applyTranslateDOF(m_dof, value);
 }
 
-bool iTransformGroup::testDOF(unsigned int mask) const { return korrin::testDOF(m_dof, mask); }
+bool iTransformGroup::testDOF(unsigned int mask) const {
+    return korrin::testDOF(m_dof, mask);
+}
 
 void iTransformGroup::slotpositionChanged(Kestrum*, osg::Vec3f value) {
     osg::PositionAttitudeTransform::setPosition(osg::Vec3d(value));
@@ -102,13 +106,19 @@ void iTransformGroup::slotscaleChanged(Kestrum*, osg::Vec3f value) {
     dispatchMatrixChanged(this);
 }
 
-void iTransformGroup::dispatchMatrixChanged(osg::Node*) { sigMatrixChanged(this); }
+void iTransformGroup::dispatchMatrixChanged(osg::Node*) {
+    sigMatrixChanged(this);
+}
 
 // ---- matrices -----------------------------------------------------------------------------------
 
-osg::Matrixd iTransformGroup::getMatrix() const { return korrin::localMatrix(m_position, getAttitude(), m_scale); }
+osg::Matrixd iTransformGroup::getMatrix() const {
+    return korrin::localMatrix(m_position, getAttitude(), m_scale);
+}
 
-osg::Matrixd iTransformGroup::getInverseMatrix() const { return osg::Matrixd::inverse(getMatrix()); }
+osg::Matrixd iTransformGroup::getInverseMatrix() const {
+    return osg::Matrixd::inverse(getMatrix());
+}
 
 osg::Matrixd iTransformGroup::getWorldMatrix() {
     if (getNumParents() == 0)
@@ -118,7 +128,9 @@ osg::Matrixd iTransformGroup::getWorldMatrix() {
     return worlds.empty() ? getMatrix() : worlds.front();
 }
 
-osg::Matrixd iTransformGroup::getInverseWorldMatrix() { return osg::Matrixd::inverse(getWorldMatrix()); }
+osg::Matrixd iTransformGroup::getInverseWorldMatrix() {
+    return osg::Matrixd::inverse(getWorldMatrix());
+}
 
 void iTransformGroup::setMatrix(const osg::Matrixd& matrix) {
     const korrin::TRS trs = korrin::decompose(matrix);

@@ -15,20 +15,25 @@
 
 namespace spy {
 
-template <std::size_t N>
-struct Name {
+template <std::size_t N> struct Name {
     constexpr Name(const char (&text)[N]) { std::copy_n(text, N, value); }
     char value[N];
 };
 
-inline std::string show(const osg::Node* node) { return node ? node->getName() : std::string("null"); }
+inline std::string show(const osg::Node* node) {
+    return node ? node->getName() : std::string("null");
+}
 inline std::string show(const std::bitset<32>& flags) {
     std::ostringstream s;
     s << std::hex << flags.to_ulong();
     return s.str();
 }
-inline std::string show(unsigned int n) { return std::to_string(n); }
-inline std::string show(bool b) { return b ? "1" : "0"; }
+inline std::string show(unsigned int n) {
+    return std::to_string(n);
+}
+inline std::string show(bool b) {
+    return b ? "1" : "0";
+}
 
 } // namespace spy
 
@@ -88,28 +93,18 @@ private:
         events.push_back(e + ")");
     }
 
-    template <spy::Name S>
-    void none() {
-        record(S.value, {});
-    }
-    template <spy::Name S>
-    void node(osg::Node* n) {
-        record(S.value, {spy::show(n)});
-    }
-    template <spy::Name S>
-    void parents(osg::Node* n, osg::Group* from, osg::Group* to) {
+    template <spy::Name S> void none() { record(S.value, {}); }
+    template <spy::Name S> void node(osg::Node* n) { record(S.value, {spy::show(n)}); }
+    template <spy::Name S> void parents(osg::Node* n, osg::Group* from, osg::Group* to) {
         record(S.value, {spy::show(n), spy::show(from), spy::show(to)});
     }
-    template <spy::Name S>
-    void roots(osg::Group* from, osg::Group* to) {
+    template <spy::Name S> void roots(osg::Group* from, osg::Group* to) {
         record(S.value, {spy::show(from), spy::show(to)});
     }
-    template <spy::Name S>
-    void flag(osg::Node* n, unsigned int f, bool v) {
+    template <spy::Name S> void flag(osg::Node* n, unsigned int f, bool v) {
         record(S.value, {spy::show(n), spy::show(f), spy::show(v)});
     }
-    template <spy::Name S>
-    void flags(osg::Node* n, std::bitset<32> a, std::bitset<32> b) {
+    template <spy::Name S> void flags(osg::Node* n, std::bitset<32> a, std::bitset<32> b) {
         record(S.value, {spy::show(n), spy::show(a), spy::show(b)});
     }
     void objectFlag(iNodeGroup* o, unsigned int f, bool v) {

@@ -12,8 +12,8 @@ namespace {
 // A model whose id the tests can set, as the layers manager does for a layer.
 class TestModel : public iBaseModel {
 public:
-    using iBaseModel::setModelId;
     using iBaseModel::removeObjectImplementation;
+    using iBaseModel::setModelId;
 };
 
 class Model : public testing::Test {
@@ -24,8 +24,7 @@ protected:
         spy.watch(*model);
     }
 
-    template <class T = iNodeGroup>
-    osg::ref_ptr<T> object(const std::string& name) {
+    template <class T = iNodeGroup> osg::ref_ptr<T> object(const std::string& name) {
         osg::ref_ptr<T> o = new T;
         o->set_name(name);
         return o;
@@ -369,8 +368,8 @@ TEST_F(Model, LoopAndDeferredUpdate) {
     model->postDeferredUpdate();
     model->loop();
     model->loop();
-    EXPECT_EQ(spy.events,
-              (Events{"sigBeginLoop()", "sigModelChanged()", "sigEndLoop()", "sigBeginLoop()", "sigEndLoop()"}));
+    EXPECT_EQ(spy.events, (Events{"sigBeginLoop()", "sigModelChanged()", "sigEndLoop()", "sigBeginLoop()",
+                                  "sigEndLoop()"}));
     EXPECT_FALSE(model->isLocked());
 }
 

@@ -186,8 +186,9 @@ TEST_F(Selection, RemoveSelectedParentAndChild) {
 
     model->removeSelectedObjects();
 
-    EXPECT_EQ(spy.events, (Events{"sigBeginRemovingSelectedObjects()", "sigObjectRemoved(C)", "sigObjectRemoved(P)",
-                                  "sigSelectedObjectsRemoved()", "sigObjectsGroupChanged()"}));
+    EXPECT_EQ(spy.events,
+              (Events{"sigBeginRemovingSelectedObjects()", "sigObjectRemoved(C)", "sigObjectRemoved(P)",
+                      "sigSelectedObjectsRemoved()", "sigObjectsGroupChanged()"}));
     EXPECT_EQ(spy.count("sigObjectsGroupChanged"), 1u);
     EXPECT_EQ(model->getSelectionCount(), 0u);
     EXPECT_EQ(parent->getNumParents(), 0u);

@@ -12,10 +12,14 @@
 
 namespace {
 
-bool hasData(osg::Node* n) { return dynamic_cast<iObjectData*>(n->getUserData()) != nullptr; }
+bool hasData(osg::Node* n) {
+    return dynamic_cast<iObjectData*>(n->getUserData()) != nullptr;
+}
 
 constexpr std::uint32_t All = 0xFFFFFFFFu;
-constexpr std::uint32_t without(unsigned int bit) { return All & ~(1u << bit); }
+constexpr std::uint32_t without(unsigned int bit) {
+    return All & ~(1u << bit);
+}
 
 // A class declared the way every document class is.
 class iTestDocumentObject : public iNodeGroup {
@@ -70,6 +74,7 @@ TEST(NodeGroup, NodeFlags) {
         osg::Node::NodeMask expectMask;
         std::vector<std::string> expectEvents;
     };
+    // clang-format off
     const Case cases[] = {
         {"a data-less node reads all flags set and gets data", true, std::nullopt, All,
          [](osg::Node* n) { EXPECT_TRUE(iNodeGroup::isNodeFlagSet(n, 7)); }, true, All, All, {}},
@@ -113,6 +118,7 @@ TEST(NodeGroup, NodeFlags) {
         {"the flag-5 lock returns before the range test", true, without(5), All,
          [](osg::Node* n) { EXPECT_NO_THROW(iNodeGroup::setNodeFlag(n, 32, true)); }, true, without(5), All, {}},
     };
+    // clang-format on
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,9 +156,10 @@ TEST(NodeGroup, FlagOnAllChildrenGoesPreOrder) {
     spy.watch(*b);
     spy.watch(*c);
     iNodeGroup::setNodeFlagToAllChildren(a.get(), 4, false);
-    EXPECT_EQ(spy.events, (std::vector<std::string>{"sigFlagChanged(a,4,0)", "sigFlagsChanged(a,ffffffff,ffffffef)",
-                                                    "sigFlagChanged(b,4,0)", "sigFlagsChanged(b,ffffffff,ffffffef)",
-                                                    "sigFlagChanged(c,4,0)", "sigFlagsChanged(c,ffffffff,ffffffef)"}));
+    EXPECT_EQ(spy.events,
+              (std::vector<std::string>{"sigFlagChanged(a,4,0)", "sigFlagsChanged(a,ffffffff,ffffffef)",
+                                        "sigFlagChanged(b,4,0)", "sigFlagsChanged(b,ffffffff,ffffffef)",
+                                        "sigFlagChanged(c,4,0)", "sigFlagsChanged(c,ffffffff,ffffffef)"}));
     EXPECT_FALSE(iNodeGroup::isNodeFlagSet(plain.get(), 4));
     EXPECT_NO_THROW(iNodeGroup::setNodeFlagToAllChildren(nullptr, 4, false));
 }
@@ -186,7 +193,7 @@ TEST(NodeGroup, ObjectRoundTripKeepsFlagsLayerIdIdAndName) {
     EXPECT_EQ(back->getLayerId(), "iGeometricsLayer");
     EXPECT_EQ(back->getUniqueId(), o->getUniqueId());
     EXPECT_EQ(back->get_name(), "Palo 1");
-    EXPECT_EQ(back->getName(), "Palo 1"); // the scene-graph name follows
+    EXPECT_EQ(back->getName(), "Palo 1");        // the scene-graph name follows
     EXPECT_EQ(back->getNodeMask(), 0xFFFFFFFFu); // reading flags leaves the mask alone
 }
 

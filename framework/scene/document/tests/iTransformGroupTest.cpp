@@ -1,6 +1,8 @@
 #include "framework/scene/document/iTransformGroup.h"
 #include "framework/scene/document/iTransformMath.h"
 
+#include "TransformTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,19 +11,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-void expectNear(const osg::Vec3d& actual, const osg::Vec3d& expected, double tol = 1e-6) {
-    EXPECT_NEAR(actual.x(), expected.x(), tol);
-    EXPECT_NEAR(actual.y(), expected.y(), tol);
-    EXPECT_NEAR(actual.z(), expected.z(), tol);
-}
-
-void expectMatrixNear(const osg::Matrixd& a, const osg::Matrixd& b, double tol) {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(a(r, c), b(r, c), tol) << "element (" << r << "," << c << ")";
-}
+using namespace transform_test;
 
 // Distance between two unit quaternions as rotations (q and -q are one rotation).
 double rotationDistance(const osg::Quat& a, const osg::Quat& b) {
@@ -61,8 +51,9 @@ TEST(TransformGroup, DefaultsGiveTheIdentity) {
     std::vector<std::string> names;
     for (iProperty* p : iTransformGroup::staticClass()->getProperties())
         names.push_back(p->getName() + ":" + p->getType() + ":" + p->getCategory());
-    EXPECT_EQ(names, (std::vector<std::string>{"position:osg::Vec3:Transform", "rotation:osg::Vec3:Transform",
-                                               "scale:osg::Vec3:Transform", "dof:iDegreeOfFreedom:Transform"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"position:osg::Vec3:Transform", "rotation:osg::Vec3:Transform",
+                                        "scale:osg::Vec3:Transform", "dof:iDegreeOfFreedom:Transform"}));
 }
 
 TEST(TransformGroup, SetterSignalsOnlyForAChangeOrWhenForced) {
@@ -77,7 +68,8 @@ TEST(TransformGroup, SetterSignalsOnlyForAChangeOrWhenForced) {
     position->setForceSet(true);
     t->set_position(osg::Vec3f(0, 0, 0));
     position->setForceSet(false);
-    EXPECT_EQ(spy.events, (std::vector<std::string>{"positionChanging", "positionChanged", "property position"}));
+    EXPECT_EQ(spy.events,
+              (std::vector<std::string>{"positionChanging", "positionChanged", "property position"}));
     EXPECT_EQ(spy.matrixChanged, 1);
 
     // The typed registry access goes through the same setter and moves the node.
@@ -125,7 +117,8 @@ TEST(TransformGroup, SetMatrixKeepsRandomMatrices) {
         // The attitude is the decomposed rotation itself (q and -q are one rotation).
         EXPECT_NEAR(rotationDistance(t->getAttitude(), korrin::decompose(m).rotation), 0.0, 1e-12);
         // and the rotation property holds its Euler angles.
-        EXPECT_NEAR(rotationDistance(korrin::attitudeFromEuler(t->getRotation()), t->getAttitude()), 0.0, 1e-5);
+        EXPECT_NEAR(rotationDistance(korrin::attitudeFromEuler(t->getRotation()), t->getAttitude()), 0.0,
+                    1e-5);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "framework/scene/document/iTransformMath.h"
 
+#include "TransformTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,22 +11,12 @@ using namespace korrin;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-void expectNear(const osg::Vec3d& actual, const osg::Vec3d& expected, double tol = 1e-6) {
-    EXPECT_NEAR(actual.x(), expected.x(), tol);
-    EXPECT_NEAR(actual.y(), expected.y(), tol);
-    EXPECT_NEAR(actual.z(), expected.z(), tol);
-}
-
-void expectMatrixNear(const osg::Matrixd& a, const osg::Matrixd& b, double tol) {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(a(r, c), b(r, c), tol) << "element (" << r << "," << c << ")";
-}
+using namespace transform_test;
 
 // A point moved by the matrix, row-vector convention.
-osg::Vec3d apply(const osg::Matrixd& m, const osg::Vec3d& p) { return p * m; }
+osg::Vec3d apply(const osg::Matrixd& m, const osg::Vec3d& p) {
+    return p * m;
+}
 
 } // namespace
 
@@ -47,8 +39,8 @@ TEST(TransformMath, EulerAnglesTurnAboutXThenYThenZ) {
         {{0, q, q}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "angles " << c.angles.x() << " " << c.angles.y() << " "
-                                        << c.angles.z());
+        SCOPED_TRACE(testing::Message()
+                     << "angles " << c.angles.x() << " " << c.angles.y() << " " << c.angles.z());
         expectNear(apply(osg::Matrixd::rotate(attitudeFromEuler(c.angles)), c.point), c.image);
     }
 }
@@ -104,8 +96,8 @@ TEST(TransformMath, TranslationMask) {
         {2, {0, 6, 0}},
         {6, {0, 6, 7}},
         {0, {0, 0, 0}},
-        {8, {0, 0, 0}},                // no translation bit
-        {0xFFFFFFFF, {5, 6, 7}},       // not the free value, but all three bits are set
+        {8, {0, 0, 0}},          // no translation bit
+        {0xFFFFFFFF, {5, 6, 7}}, // not the free value, but all three bits are set
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mask " << std::hex << c.mask);
