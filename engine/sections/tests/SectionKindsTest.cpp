@@ -77,6 +77,33 @@ TEST(CompositePaloSLU, HollowAndFilledTube) {
     EXPECT_EQ(s.getData().geometry.thickness, 1);
 }
 
+TEST(CompositePaloSLU, PlasticMomentOfTheTube) {
+    // A perfectly plastic tube (fyd = 2750/1.05) bends to its full plastic moment fyd·Z. For the
+    // 64-gon with a vertex on the x axis, the first moment of the upper half is the sum over its 32
+    // triangles from the centre, (R²/2)·sin(π/32)·R·(sin θi + sin θi+1)/3, and Z = 2·(S(30) − S(29)).
+    auto S = [](double R) {
+        double v = 0;
+        for (int i = 0; i < 32; ++i)
+            v += R * R / 2 * std::sin(PI / 32) * R * (std::sin(i * PI / 32) + std::sin((i + 1) * PI / 32)) / 3;
+        return v;
+    };
+    const double Z = 2 * (S(30) - S(29));
+    PaloAccClsData d;
+    d.geometry = {30, 1, true};
+    d.steel.plastic = 1;
+    CompositePaloSLU s(d);
+    double M1, M2;
+    ASSERT_TRUE(s.get_MResistente(0, 0, M1, M2, 1e-9, nullptr, 20, false));
+    EXPECT_NEAR(M1, 2750 / 1.05 * Z, 1e-6 * M1);
+    EXPECT_NEAR(Z, 4.0 * (27000 - 24389) / 3, 0.005 * Z); // the circular annulus
+    // Filled with concrete it resists more.
+    d.geometry.hollow = false;
+    CompositePaloSLU f(d);
+    double F1;
+    ASSERT_TRUE(f.get_MResistente(0, 0, F1, M2, 1e-9, nullptr, 20, false));
+    EXPECT_GT(F1, M1);
+}
+
 ClsABeamData beamData() {
     ClsABeamData d;
     d.geometry.slabWidth = 100;
