@@ -268,6 +268,7 @@ int Section::solve(double N, double Mx, double My, Deform& d, double tol, int ma
                 outcome = noConvergence;
                 break;
             }
+            // Converged only when e is within the tolerance: a residual that is not a number is not.
             if (e <= tol) {
                 ++converged;
                 break;

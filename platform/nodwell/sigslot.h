@@ -54,8 +54,7 @@ private:
 
 using default_mt_policy = multi_threaded_local;
 
-template <class mt_policy>
-class lock_block {
+template <class mt_policy> class lock_block {
 public:
     explicit lock_block(mt_policy* policy) : m_policy(policy) { m_policy->lock(); }
     ~lock_block() { m_policy->unlock(); }
@@ -94,8 +93,7 @@ protected:
 };
 
 // Base of every class whose member functions are connected to signals.
-template <class mt_policy = default_mt_policy>
-class has_slots : public has_slots_base, public mt_policy {
+template <class mt_policy = default_mt_policy> class has_slots : public has_slots_base, public mt_policy {
 public:
     has_slots() = default;
     // A copy listens to nothing.
@@ -134,8 +132,7 @@ private:
 
 namespace detail {
 
-template <class... Args>
-class connection_base {
+template <class... Args> class connection_base {
 public:
     explicit connection_base(has_slots_base* dest) : m_dest(dest) {}
     virtual ~connection_base() = default;
@@ -154,7 +151,8 @@ template <class Dest, class Member, class... Args>
 class member_connection final : public connection_base<Args...> {
 public:
     member_connection(Dest* object, Member member)
-        : connection_base<Args...>(static_cast<has_slots_base*>(object)), m_object(object), m_member(member) {}
+        : connection_base<Args...>(static_cast<has_slots_base*>(object)), m_object(object), m_member(member) {
+    }
     void call(Args... args) override { (m_object->*m_member)(args...); }
 
 private:
@@ -164,8 +162,7 @@ private:
 
 } // namespace detail
 
-template <class mt_policy, class... Args>
-class signal_base : public _signal_base {
+template <class mt_policy, class... Args> class signal_base : public _signal_base {
     using connection = detail::connection_base<Args...>;
 
     // Kept in a shared block so that an emission survives the destruction of the signal by
@@ -189,13 +186,16 @@ public:
     template <class Dest, class Class, class Ret, class... Params>
     void connect(Dest* object, Ret (Class::*member)(Params...)) {
         static_assert(std::is_base_of_v<Class, Dest>, "the slot must be a member of the object's class");
-        static_assert(std::is_base_of_v<has_slots_base, Dest>, "the object must derive from sigslot::has_slots");
-        static_assert(sizeof...(Params) == sizeof...(Args), "the slot must take as many arguments as the signal");
+        static_assert(std::is_base_of_v<has_slots_base, Dest>,
+                      "the object must derive from sigslot::has_slots");
+        static_assert(sizeof...(Params) == sizeof...(Args),
+                      "the slot must take as many arguments as the signal");
         if (!object)
             return;
         lock_block<mt_policy> guard(&m_state->policy);
         m_state->connections.push_back(
-            std::make_shared<detail::member_connection<Dest, Ret (Class::*)(Params...), Args...>>(object, member));
+            std::make_shared<detail::member_connection<Dest, Ret (Class::*)(Params...), Args...>>(object,
+                                                                                                  member));
         static_cast<has_slots_base*>(object)->signal_connect(this);
     }
 
@@ -268,11 +268,9 @@ private:
     std::shared_ptr<state> m_state;
 };
 
-template <class mt_policy = default_mt_policy>
-class signal0 : public signal_base<mt_policy> {};
+template <class mt_policy = default_mt_policy> class signal0 : public signal_base<mt_policy> {};
 
-template <class A1, class mt_policy = default_mt_policy>
-class signal1 : public signal_base<mt_policy, A1> {};
+template <class A1, class mt_policy = default_mt_policy> class signal1 : public signal_base<mt_policy, A1> {};
 
 template <class A1, class A2, class mt_policy = default_mt_policy>
 class signal2 : public signal_base<mt_policy, A1, A2> {};

@@ -12,10 +12,14 @@ using namespace marvish;
 
 namespace {
 
-// A linear elastic model that counts how often it is asked for resultants.
+// A linear elastic model (E = 1000) that counts how often it is asked for resultants and for its
+// state; it fails when a vertex strain exceeds `limit` in magnitude, and with `nanLaw` its axial
+// force is not a number.
 class SpyModel : public BaseMaterialModel {
 public:
-    explicit SpyModel(int* calls) : BaseMaterialModel(nullptr), m_calls(calls) {}
+    explicit SpyModel(int* calls, int* brokenCalls = nullptr, double limit = 1e300, bool nanLaw = false)
+        : BaseMaterialModel(nullptr), m_calls(calls), m_brokenCalls(brokenCalls), m_limit(limit),
+          m_nan(nanLaw) {}
     BaseMaterialModel* getCopy() const override { return new SpyModel(*this); }
     MaterialModelTypes getType() const override { return mmLinear; }
     void caratteristiche(const Deform& d, BaseDomain* c, double& N, double& Mx, double& My,
@@ -25,9 +29,16 @@ public:
         fillValues(9, K, 0.0);
         addLinearStress(*c, d, 0.0, 1000.0, N, Mx, My);
         addMomentMatrix(*c, 1000.0, K);
+        if (m_nan)
+            N = std::nan("");
     }
-    int IsBroken(const Deform&, BaseDomain*) const override {
-        ++*m_calls;
+    int IsBroken(const Deform& d, BaseDomain* c) const override {
+        if (m_brokenCalls)
+            ++*m_brokenCalls;
+        const Dominio* b = c->getExternBoundary();
+        for (int i = 0; i < b->getCount(); ++i)
+            if (std::abs(d.eps(b->points()[i])) > m_limit)
+                return 1;
         return 0;
     }
     bool supportsBars() const override { return false; }
@@ -45,6 +56,9 @@ public:
 
 private:
     int* m_calls;
+    int* m_brokenCalls;
+    double m_limit;
+    bool m_nan;
 };
 
 ClsDomain* rectComponent(double b, double h, const BaseMaterialModel* m, double cx = 0, double cy = 0) {
@@ -178,6 +192,46 @@ TEST(SectionSolve, ZeroLoadAndMissingStiffness) {
     EXPECT_EQ(s.solve(1000, 0, 0, d, 1e-4, 0), 0);
     EXPECT_EQ(s.solve(1000, 0, 0, d, 1e-4, 1), 1);
     EXPECT_NEAR(d.e0, 1000 / (1000.0 * 200), 1e-15);
+}
+
+TEST(SectionSolve, LoadRampHalvesTheStepAfterABreak) {
+    // A linear material that fails beyond the strain 1e-3; the load is F·(the axial force at 1e-3).
+    // The first load step breaks, the restart ramps up by halved steps; a break after a converged
+    // step ends the solve, and so does a step that would fall below 1/128.
+    struct Case {
+        double factor;
+        int result, brokenTests;
+    } cases[] = {
+        {0.9, 1, 1},  // the full load converges at once
+        {1.5, 0, 3},  // breaks; ½ converges; the full load breaks again
+        {100, 0, 9},  // breaks at 1 … 1/64; 1/128 converges; 2/128 breaks
+        {1000, 0, 8}, // even 1/128 of the load breaks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        int calls = 0, brokenCalls = 0;
+        const SpyModel m(&calls, &brokenCalls, 1e-3);
+        Section s;
+        s.Add_Domain(rectComponent(10, 20, &m));
+        const double nAtLimit = 1000.0 * 200 * 1e-3;
+        Deform d;
+        EXPECT_EQ(s.solve(c.factor * nAtLimit, 0, 0, d, 1e-6, 20), c.result);
+        EXPECT_EQ(brokenCalls, c.brokenTests);
+        if (c.result == 1) {
+            EXPECT_NEAR(d.e0, c.factor * 1e-3, 1e-12);
+        }
+    }
+}
+
+TEST(SectionSolve, NonNumericResidualIsNotConvergence) {
+    // A residual that is not a number never satisfies the tolerance: the solve fails instead of
+    // reporting such a plane as a solution.
+    int calls = 0;
+    const SpyModel m(&calls, nullptr, 1e300, true);
+    Section s;
+    s.Add_Domain(rectComponent(10, 20, &m));
+    Deform d;
+    EXPECT_EQ(s.solve(1000, 0, 0, d, 1e-4, 20), 0);
 }
 
 TEST(SectionSolve, ElasticRectangle) {

@@ -11,4 +11,15 @@ list(APPEND DASTEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xElasticProps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xMaterialProps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xRestriction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSoil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xLoads.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xLoadComb.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xCheckCombID.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xDiagram.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xFemData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xFemResults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xBaseResults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xPileSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSlopeSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSupportedSoilLoad.cpp
 )

@@ -36,7 +36,9 @@ TRS decompose(const osg::Matrixd& m);
 osg::Vec3f applyTranslateDOF(iDegreeOfFreedom dof, const osg::Vec3f& v);
 
 // True when any bit of mask is set in the degree-of-freedom mask.
-inline bool testDOF(iDegreeOfFreedom dof, unsigned int mask) { return (dof.mask() & mask) != 0; }
+inline bool testDOF(iDegreeOfFreedom dof, unsigned int mask) {
+    return (dof.mask() & mask) != 0;
+}
 
 // Rows: right, normal, up, origin. The default coordinate system gives the identity.
 osg::Matrixd matrixFromCoordinateSystem(const iCoordinateSystem& cs);

@@ -116,7 +116,8 @@ TEST(Nodwell, SlotEmittingTheSameSignalAgainDoesNotDeadlock) {
     std::packaged_task<void()> task([object] { object->sig.emit(0); });
     std::future<void> done = task.get_future();
     std::thread(std::move(task)).detach();
-    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "re-entrant emission hangs";
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "re-entrant emission hangs";
     EXPECT_EQ(object->seen, (std::vector<int>{0, 1, 2, 3}));
 }
 
@@ -176,7 +177,7 @@ TEST(Nodwell, SlotsMayConnectDisconnectAndDestroyDuringEmission) {
     Recorder late("late", &log);
     first.action = [&] {
         log.push_back("first");
-        victim.reset();                     // a holder later in the list is destroyed
+        victim.reset();                       // a holder later in the list is destroyed
         sig.connect(&late, &Recorder::slot0); // a new connection waits for the next emission
     };
     sig.connect(&first, &Mutator::run);

@@ -24,7 +24,9 @@ void expectMatrixNear(const osg::Matrixd& a, const osg::Matrixd& b, double tol) 
 }
 
 // A point moved by the matrix, row-vector convention.
-osg::Vec3d apply(const osg::Matrixd& m, const osg::Vec3d& p) { return p * m; }
+osg::Vec3d apply(const osg::Matrixd& m, const osg::Vec3d& p) {
+    return p * m;
+}
 
 } // namespace
 
@@ -47,8 +49,8 @@ TEST(TransformMath, EulerAnglesTurnAboutXThenYThenZ) {
         {{0, q, q}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "angles " << c.angles.x() << " " << c.angles.y() << " "
-                                        << c.angles.z());
+        SCOPED_TRACE(testing::Message()
+                     << "angles " << c.angles.x() << " " << c.angles.y() << " " << c.angles.z());
         expectNear(apply(osg::Matrixd::rotate(attitudeFromEuler(c.angles)), c.point), c.image);
     }
 }
@@ -104,8 +106,8 @@ TEST(TransformMath, TranslationMask) {
         {2, {0, 6, 0}},
         {6, {0, 6, 7}},
         {0, {0, 0, 0}},
-        {8, {0, 0, 0}},                // no translation bit
-        {0xFFFFFFFF, {5, 6, 7}},       // not the free value, but all three bits are set
+        {8, {0, 0, 0}},          // no translation bit
+        {0xFFFFFFFF, {5, 6, 7}}, // not the free value, but all three bits are set
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mask " << std::hex << c.mask);
