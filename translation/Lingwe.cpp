@@ -1,14 +1,14 @@
 #include "translation/Lingwe.h"
 
+#include "platform/os/VeskOs.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
 
 #include <clocale>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <libintl.h>
@@ -28,15 +28,6 @@ struct State {
 State& state() {
     static State instance;
     return instance;
-}
-
-QString executablePath() {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        return {};
-    }
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
 } // namespace
@@ -99,7 +90,7 @@ QString iGetCurrentLocale() {
 QString iGetLocalePath() {
     State& s = state();
     if (s.localePath.isEmpty()) {
-        const QString exe = executablePath();
+        const QString exe = vesk::os::executablePath();
         if (!exe.isEmpty()) {
             s.localePath = QFileInfo(exe).absolutePath() + QStringLiteral("/locale");
         }
@@ -112,7 +103,7 @@ void iSetLocalePath(const QString& path) {
 }
 
 QString iGetExecutableName() {
-    const QString exe = executablePath();
+    const QString exe = vesk::os::executablePath();
     if (exe.isEmpty()) {
         return QStringLiteral("NoName");
     }

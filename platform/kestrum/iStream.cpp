@@ -6,8 +6,7 @@
 
 namespace {
 
-template <typename U>
-void putLE(std::ostream& os, U v) {
+template <typename U> void putLE(std::ostream& os, U v) {
     unsigned char bytes[sizeof(U)];
     for (std::size_t i = 0; i < sizeof(U); ++i) {
         bytes[i] = static_cast<unsigned char>(v & 0xFFu);
@@ -16,8 +15,7 @@ void putLE(std::ostream& os, U v) {
     os.write(reinterpret_cast<const char*>(bytes), sizeof(U));
 }
 
-template <typename U>
-U getLE(std::istream& is) {
+template <typename U> U getLE(std::istream& is) {
     unsigned char bytes[sizeof(U)] = {};
     if (!is.read(reinterpret_cast<char*>(bytes), sizeof(U)))
         return 0;
@@ -36,7 +34,9 @@ iOutStream& iOutStream::writeInt(std::int32_t v) {
     return *this;
 }
 
-iOutStream& iOutStream::writeLong(std::int32_t v) { return writeInt(v); }
+iOutStream& iOutStream::writeLong(std::int32_t v) {
+    return writeInt(v);
+}
 
 iOutStream& iOutStream::writeInt64(std::int64_t v) {
     putLE<std::uint64_t>(*this, static_cast<std::uint64_t>(v));
@@ -69,11 +69,17 @@ iOutStream& iOutStream::writeRaw(const void* data, std::size_t size) {
 
 iInStream::iInStream(std::streambuf* buf) : std::istream(buf) {}
 
-std::int32_t iInStream::readInt() { return static_cast<std::int32_t>(getLE<std::uint32_t>(*this)); }
+std::int32_t iInStream::readInt() {
+    return static_cast<std::int32_t>(getLE<std::uint32_t>(*this));
+}
 
-std::int32_t iInStream::readLong() { return readInt(); }
+std::int32_t iInStream::readLong() {
+    return readInt();
+}
 
-std::int64_t iInStream::readInt64() { return static_cast<std::int64_t>(getLE<std::uint64_t>(*this)); }
+std::int64_t iInStream::readInt64() {
+    return static_cast<std::int64_t>(getLE<std::uint64_t>(*this));
+}
 
 double iInStream::readDouble() {
     std::uint64_t bits = getLE<std::uint64_t>(*this);
@@ -93,7 +99,10 @@ std::string iInStream::readString() {
     std::int32_t size = readInt();
     if (!good())
         return {};
-    if (size < 0 || !canHold(size, 1)) {
+    // Short strings are simply read (a short stream fails the read); only a length that would
+    // cost real memory is checked against the bytes left, which costs a seek on file streams.
+    constexpr std::int32_t kCheckedLength = 1 << 16;
+    if (size < 0 || (size > kCheckedLength && !canHold(size, 1))) {
         setstate(std::ios::failbit);
         return {};
     }

@@ -27,9 +27,9 @@ public:
     const std::string& getCombName() const { return combName; }
     std::int64_t getIdObj() const { return idObj; }
 
-    double sf = 1e10;      // safety factor of the failed check
-    int combIndex = 0;     // index of the load combination
-    std::string combName;  // name of the load combination
+    double sf = 1e10;       // safety factor of the failed check
+    int combIndex = 0;      // index of the load combination
+    std::string combName;   // name of the load combination
     std::int64_t idObj = 0; // id of the object the check concerns (wall, anchor, ...)
 
 protected:

@@ -190,7 +190,8 @@ std::string xReinfCrossSection::bracketText(const char* symbol, double factor) c
     text += std::to_string(static_cast<long long>(bracket.getDiameter()));
     text += "/";
     // The spacing truncated to two decimals, then written as "%lg".
-    const double spacing = static_cast<double>(static_cast<long long>(bracket.getStep() * factor * 100.0)) / 100.0;
+    const double spacing =
+        static_cast<double>(static_cast<long long>(bracket.getStep() * factor * 100.0)) / 100.0;
     text += dastel::formatGeneral(spacing);
     return text;
 }

@@ -21,12 +21,12 @@ public:
     // The five numbers 0, stirrups reset.
     void reset();
 
-    double cover = 0.0;         // concrete cover of the bars
-    xlong32 barsStep = 0;       // bars added at each step of the bending design
-    xlong32 barDiameter = 0;    // diameter of the longitudinal bars
-    double minPercent = 0.0;    // minimum reinforcement, % of the concrete area, both faces
-    double maxPercent = 0.0;    // maximum reinforcement, % of the concrete area, both faces
-    xBracketSettings stirrups;  // stirrup bar, spacings, decrement, legs
+    double cover = 0.0;        // concrete cover of the bars
+    xlong32 barsStep = 0;      // bars added at each step of the bending design
+    xlong32 barDiameter = 0;   // diameter of the longitudinal bars
+    double minPercent = 0.0;   // minimum reinforcement, % of the concrete area, both faces
+    double maxPercent = 0.0;   // maximum reinforcement, % of the concrete area, both faces
+    xBracketSettings stirrups; // stirrup bar, spacings, decrement, legs
 };
 
 // The reinforcement settings of the wall section; the concrete forms are xRectReinfSettings
@@ -61,9 +61,9 @@ protected:
     ~xReinforcement_Settings() override = default;
 
 private:
-    double barDiam = 0.0;   // diameter of the longitudinal bars
-    double cover = 0.0;     // from the concrete outline to the bar centres
-    unsigned int step = 0;  // bars added at each design increment
+    double barDiam = 0.0;  // diameter of the longitudinal bars
+    double cover = 0.0;    // from the concrete outline to the bar centres
+    unsigned int step = 0; // bars added at each design increment
 };
 
 // Settings of a rectangular section: ratios per face, in % of the concrete area.

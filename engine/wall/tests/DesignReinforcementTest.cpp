@@ -218,7 +218,8 @@ TEST(DesignReinforcement, PositionLookupAndDeepCopy) {
 TEST(DesignReinforcementStream, BarBytesAndSectionsRoundTrip) {
     const xReinforcementBar bar(3, 20);
     const std::string bytes = writeBytes([&](outstream& os) { bar.pub_write(os); });
-    EXPECT_EQ(bytes, le32(dastel::kBeginMarker) + le32(1) + le32(3) + leDouble(20.0) + le32(dastel::kEndMarker));
+    EXPECT_EQ(bytes,
+              le32(dastel::kBeginMarker) + le32(1) + le32(3) + leDouble(20.0) + le32(dastel::kEndMarker));
 
     xReinforcement list;
     auto r = rectSection(4, 16, 3, 2, 20);

@@ -2,52 +2,20 @@
 // at their first call. Binding a catalogue is process-wide, so these tests have their own
 // executable.
 
+#include "CatalogueTestSupport.h"
+
 #include "engine/wall/model/xNameTables.h"
 #include "engine/wall/model/xParaError.h"
 #include "engine/wall/model/xRestriction.h"
 #include "translation/Lingwe.h"
 
-#include <gtest/gtest.h>
-
-#include <QDir>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <string>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+using dastel_test::compileCatalogue;
 
 namespace {
-
-std::string requiredEnv(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) {
-        ADD_FAILURE() << name << " is not set (the tests are run by ctest)";
-        return {};
-    }
-    return value;
-}
-
-// Compiles tests/Vesk-model.po into <localeDir>/it/LC_MESSAGES/Vesk.mo.
-void compileCatalogue(const QString& localeDir) {
-    std::string msgfmt = requiredEnv("MSGFMT");
-    const std::string fixtures = requiredEnv("DASTEL_FIXTURES");
-    ASSERT_FALSE(msgfmt.empty() || fixtures.empty());
-    const QString folder = localeDir + "/it/LC_MESSAGES";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    std::string output = folder.toStdString() + "/Vesk.mo";
-    std::string input = fixtures + "/Vesk-model.po";
-    std::string dashO = "-o";
-    char* argv[] = {msgfmt.data(), dashO.data(), output.data(), input.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, msgfmt.c_str(), nullptr, nullptr, argv, environ), 0) << msgfmt;
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "msgfmt failed on " << input;
-}
 
 TEST(EngineTranslation, TablesKeepTheNamesOfTheirFirstCall) {
     // First calls before any catalogue is bound: the Italian names.
@@ -57,7 +25,7 @@ TEST(EngineTranslation, TablesKeepTheNamesOfTheirFirstCall) {
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_NO_FATAL_FAILURE(compileCatalogue(dir.path()));
+    ASSERT_NO_FATAL_FAILURE(compileCatalogue(dir.path(), "Vesk-model.po"));
     // gettext ignores LANGUAGE in the "C" locale.
     ::setenv("LC_ALL", "C.UTF-8", 1);
     ::setenv("LANGUAGE", "it", 1);

@@ -50,7 +50,7 @@ TEST(iStream, GoldenBytes) {
     out.writeDouble(1.5);
     out.writeBool(true);
     out.writeString("ab");
-    const unsigned char expected[] = {0x04, 0x03, 0x02, 0x01,                          // int32 LE
+    const unsigned char expected[] = {0x04, 0x03, 0x02, 0x01,                         // int32 LE
                                       0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F, // 1.5
                                       0x01,                                           // bool
                                       0x02, 0x00, 0x00, 0x00, 'a',  'b'};             // string

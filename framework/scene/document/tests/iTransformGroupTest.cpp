@@ -1,6 +1,8 @@
 #include "framework/scene/document/iTransformGroup.h"
 #include "framework/scene/document/iTransformMath.h"
 
+#include "TransformTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,19 +11,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-void expectNear(const osg::Vec3d& actual, const osg::Vec3d& expected, double tol = 1e-6) {
-    EXPECT_NEAR(actual.x(), expected.x(), tol);
-    EXPECT_NEAR(actual.y(), expected.y(), tol);
-    EXPECT_NEAR(actual.z(), expected.z(), tol);
-}
-
-void expectMatrixNear(const osg::Matrixd& a, const osg::Matrixd& b, double tol) {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(a(r, c), b(r, c), tol) << "element (" << r << "," << c << ")";
-}
+using namespace transform_test;
 
 // Distance between two unit quaternions as rotations (q and -q are one rotation).
 double rotationDistance(const osg::Quat& a, const osg::Quat& b) {
