@@ -78,7 +78,8 @@ bool xBandMatrix::solve(std::vector<double>& b) const {
     arma::blas_int ldab = static_cast<arma::blas_int>(ld());
     arma::blas_int ldb = order;
     arma::blas_int info = 0;
-    arma::lapack::gbsv<double>(&order, &kl, &ku, &nrhs, ab.data(), &ldab, pivots.data(), x.data(), &ldb, &info);
+    arma::lapack::gbsv<double>(&order, &kl, &ku, &nrhs, ab.data(), &ldab, pivots.data(), x.data(), &ldb,
+                               &info);
     if (info != 0)
         return false;
     b = std::move(x);

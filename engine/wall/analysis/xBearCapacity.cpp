@@ -108,7 +108,8 @@ DastelErrorType xBearCapacityFound::computeFactors(const xBearCapacityData& data
     const double kh = data.seismicCoeffs(0);
 
     // 1. Bearing factors.
-    const dastel::BearingFactors N = ec7 ? dastel::bearingFactorsEC7(phi) : dastel::bearingFactorsGeneral(phi);
+    const dastel::BearingFactors N =
+        ec7 ? dastel::bearingFactorsEC7(phi) : dastel::bearingFactorsGeneral(phi);
     Nq = N.Nq;
     Nc = N.Nc;
     Ng = N.Ng;
@@ -179,7 +180,8 @@ DastelErrorType xBearCapacityFound::computeFactors(const xBearCapacityData& data
             PSIq = frictional ? std::exp((0.6 * B / L - 4.4) * tanPhi +
                                          3.07 * sinPhi * std::log10(2.0 * Ir) / (1.0 + sinPhi))
                               : 1.0;
-            PSIc = frictional ? PSIq - (1.0 - PSIq) / (Nq * tanPhi) : 0.32 + 0.12 * B / L + 0.6 * std::log10(Ir);
+            PSIc =
+                frictional ? PSIq - (1.0 - PSIq) / (Nq * tanPhi) : 0.32 + 0.12 * B / L + 0.6 * std::log10(Ir);
             PSIg = PSIq;
         }
         // 8. Seismic inertia (Paolucci & Pecker 1997).

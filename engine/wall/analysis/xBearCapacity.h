@@ -128,8 +128,12 @@ public:
     DastelErrorType compute_Factors(xBearCapacityData& data);
 
 #define DASTEL_BEARING_VALUE(name)                                                                           \
-    double get##name() const { return name; }                                                                \
-    void set##name(double v) { name = v; }
+    double get##name() const {                                                                               \
+        return name;                                                                                         \
+    }                                                                                                        \
+    void set##name(double v) {                                                                               \
+        name = v;                                                                                            \
+    }
     DASTEL_BEARING_VALUE(Nc)
     DASTEL_BEARING_VALUE(Nq)
     DASTEL_BEARING_VALUE(Ng)
@@ -157,8 +161,12 @@ public:
     DASTEL_BEARING_VALUE(Zq)
     DASTEL_BEARING_VALUE(Zg)
 #undef DASTEL_BEARING_VALUE
-    double getLimitLoad_Nmmq() const { return LimitLoad; }
-    void setLimitLoad(double v) { LimitLoad = v; }
+    double getLimitLoad_Nmmq() const {
+        return LimitLoad;
+    }
+    void setLimitLoad(double v) {
+        LimitLoad = v;
+    }
 
 protected:
     // The general formulation (Vesić, Brinch Hansen).

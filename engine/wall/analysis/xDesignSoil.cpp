@@ -9,8 +9,8 @@ void xDesignSoil::reset() {
     m_K = 0.0;
 }
 
-double xDesignSoil::compute_Coeff(formulType f, double theta, double beta, const arma::Col<double>::fixed<2>& k,
-                                  bool active) {
+double xDesignSoil::compute_Coeff(formulType f, double theta, double beta,
+                                  const arma::Col<double>::fixed<2>& k, bool active) {
     switch (f) {
     case FORMUL_AT_REST:
         m_K = steady(theta, beta);
@@ -29,7 +29,8 @@ double xDesignSoil::compute_Coeff(formulType f, double theta, double beta, const
 }
 
 double xDesignSoil::steady(double theta, double beta) const {
-    return dastel::steadyCoeff(soil.getInternalFriction(), soil.getOCR(), soil.getPoissonRatio(), theta, beta);
+    return dastel::steadyCoeff(soil.getInternalFriction(), soil.getOCR(), soil.getPoissonRatio(), theta,
+                               beta);
 }
 
 double xDesignSoil::rankine(bool active, double beta) const {
@@ -42,8 +43,8 @@ double xDesignSoil::coulomb(bool active, double theta, double beta) const {
 
 double xDesignSoil::mononobeOkabe(bool active, double theta, double beta,
                                   const arma::Col<double>::fixed<2>& k) const {
-    return dastel::mononobeOkabeCoeff(active, soil.getInternalFriction(), soil.getInterfaceFriction(), theta, beta,
-                                      k(0), k(1));
+    return dastel::mononobeOkabeCoeff(active, soil.getInternalFriction(), soil.getInterfaceFriction(), theta,
+                                      beta, k(0), k(1));
 }
 
 void xDesignSoil::Write(outstream& os) const {

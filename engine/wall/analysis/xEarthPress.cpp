@@ -23,8 +23,8 @@ arma::Col<double>::fixed<2> direction(const xPoint2d& start, const xPoint2d& end
 // The walk over the layers between zTop and zBottom: calls step(layer, soil) for each
 // processed layer with its soil after the partial factors.
 template <class Step>
-void walkLayers(const std::vector<xSoilLayer>& layers, geoFactorType t, const std::vector<GeoCombFactor>& factors,
-                double zTop, double zBottom, Step&& step) {
+void walkLayers(const std::vector<xSoilLayer>& layers, geoFactorType t,
+                const std::vector<GeoCombFactor>& factors, double zTop, double zBottom, Step&& step) {
     for (const xSoilLayer& layer : layers) {
         if (layer.getDepth() >= zBottom - kDepthTol)
             break;
@@ -125,18 +125,20 @@ void packLayerPress(std::vector<xLayerPress>& v) {
 
 DASTEL_IO_DEFINE(xEarthPress)
 
-DastelErrorType xEarthPress::computeActiveEarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors,
-                                                     double f, formulType formulation, double theta,
+DastelErrorType xEarthPress::computeActiveEarthPress(geoFactorType t,
+                                                     const std::vector<GeoCombFactor>& factors, double f,
+                                                     formulType formulation, double theta,
                                                      const std::vector<xSoilLayer>& layers,
-                                                     const arma::Col<double>::fixed<2>& k, double D, double s) {
+                                                     const arma::Col<double>::fixed<2>& k, double D,
+                                                     double s) {
     if (layers.empty())
         return DASTEL_OK;
-    return compute_EarthPress(t, factors, f, formulation, theta, layers, k, s, true, layers.front().getDepth() - 1000,
-                              D, layerPress);
+    return compute_EarthPress(t, factors, f, formulation, theta, layers, k, s, true,
+                              layers.front().getDepth() - 1000, D, layerPress);
 }
 
-DastelErrorType xEarthPress::compute_EarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors, double f,
-                                                formulType formulation, double theta,
+DastelErrorType xEarthPress::compute_EarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors,
+                                                double f, formulType formulation, double theta,
                                                 const std::vector<xSoilLayer>& layers,
                                                 const arma::Col<double>::fixed<2>& k, double s, bool active,
                                                 double zTop, double zBottom, std::vector<xLayerPress>& out) {
@@ -212,7 +214,8 @@ int xHydrostaticPress::computeHydroPress(double w, double f, const std::vector<x
         d.startPoint = xPoint2d(0.0, -layer.getDepth());
         d.endPoint = xPoint2d(0.0, -(layer.getDepth() + layer.getThickness()));
         for (double p : layer.levels)
-            d.points.push_back(diag_Point(p - layer.getDepth(), p > w ? (p - w) * s * kWaterUnitWeight * f : 0.0));
+            d.points.push_back(
+                diag_Point(p - layer.getDepth(), p > w ? (p - w) * s * kWaterUnitWeight * f : 0.0));
         d.computeResultant(layer.getAngle());
         layerPress.push_back(std::move(d));
     }

@@ -71,8 +71,8 @@ public:
     // the first layer) with the partial factors of side t, the load factor f, the formulation,
     // the wall inclination theta, the seismic coefficients k = (kh, kv) and the spacing s.
     // Without layers nothing is appended.
-    DastelErrorType computeActiveEarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors, double f,
-                                            formulType formulation, double theta,
+    DastelErrorType computeActiveEarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors,
+                                            double f, formulType formulation, double theta,
                                             const std::vector<xSoilLayer>& layers,
                                             const arma::Col<double>::fixed<2>& k, double D, double s);
 
@@ -82,8 +82,8 @@ public:
     // by cos(theta)/cos(theta - beta); the pressure is max(0, K·sigma -/+ 2c·sqrt(K))·f.
     // Formulation 4 (Wood) takes the at-rest pressure plus a seismic pressure kh·sigma_H that
     // is uniform down to zBottom (sigma_H the vertical stress there), both times f.
-    static DastelErrorType compute_EarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors, double f,
-                                              formulType formulation, double theta,
+    static DastelErrorType compute_EarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors,
+                                              double f, formulType formulation, double theta,
                                               const std::vector<xSoilLayer>& layers,
                                               const arma::Col<double>::fixed<2>& k, double s, bool active,
                                               double zTop, double zBottom, std::vector<xLayerPress>& out);

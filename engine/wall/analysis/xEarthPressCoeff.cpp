@@ -17,7 +17,8 @@ double sq(double x) {
 } // namespace
 
 double steadyCoeff(double phi, double ocr, double nu, double theta, double beta) {
-    const double k0 = std::fabs(phi) >= kNoFriction ? (1.0 - std::sin(phi)) * std::sqrt(ocr) : nu / (1.0 - nu);
+    const double k0 =
+        std::fabs(phi) >= kNoFriction ? (1.0 - std::sin(phi)) * std::sqrt(ocr) : nu / (1.0 - nu);
     const double k0Slope = k0 * (1.0 + std::sin(beta));
     return std::sqrt(sq(k0Slope) * sq(std::cos(theta)) + sq(std::sin(theta)));
 }
@@ -42,8 +43,8 @@ double coulombCoeff(bool active, double phi, double delta, double theta, double 
                                       (std::cos(theta - beta) * std::cos(delta + theta)));
         return sq(std::cos(phi - theta)) / (base * sq(1.0 + root));
     }
-    const double root =
-        std::sqrt(std::sin(delta + phi) * std::sin(phi + beta) / (std::cos(theta - beta) * std::cos(theta - delta)));
+    const double root = std::sqrt(std::sin(delta + phi) * std::sin(phi + beta) /
+                                  (std::cos(theta - beta) * std::cos(theta - delta)));
     return sq(std::cos(phi + theta)) / (c2t * std::cos(theta - delta) * sq(1.0 - root));
 }
 

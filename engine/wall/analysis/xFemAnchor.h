@@ -11,14 +11,14 @@ public:
     // times the stiffness per pile, for one anchor.
     double get_Force(double a, double b) const { return -(a * sinA + b * cosA) * (kxx + kyy) * forceFactor; }
 
-    double y = 0.0;             // level of the anchor head: the negated anchor depth
-    std::int32_t index = -1;    // index of the input anchor
-    std::int32_t node = 0;      // FEM node of the anchor head; -1 when none was found
-    bool anchorFlag = false;    // the input anchor's flag
-    double kxx = 0.0;           // k sin²alpha, on the axial degree of freedom
-    double kyy = 0.0;           // k cos²alpha, on the transverse degree of freedom
-    double kxy = 0.0;           // k sin alpha cos alpha, the coupling
+    double y = 0.0;          // level of the anchor head: the negated anchor depth
+    std::int32_t index = -1; // index of the input anchor
+    std::int32_t node = 0;   // FEM node of the anchor head; -1 when none was found
+    bool anchorFlag = false; // the input anchor's flag
+    double kxx = 0.0;        // k sin²alpha, on the axial degree of freedom
+    double kyy = 0.0;        // k cos²alpha, on the transverse degree of freedom
+    double kxy = 0.0;        // k sin alpha cos alpha, the coupling
     double cosA = 1.0;
     double sinA = 0.0;
-    double forceFactor = 1.0;   // piles per anchor
+    double forceFactor = 1.0; // piles per anchor
 };

@@ -14,8 +14,8 @@ double dofValue(int n, int c, const std::vector<double>* u) {
     return i < u->size() ? (*u)[i] : 0.0;
 }
 
-bool checkConvergence(double tolerance, const std::map<int, NodeModulus>& moduli, const std::vector<double>& uPrev,
-                      const std::vector<double>& u, int& code) {
+bool checkConvergence(double tolerance, const std::map<int, NodeModulus>& moduli,
+                      const std::vector<double>& uPrev, const std::vector<double>& u, int& code) {
     code = DASTEL_OK;
     double sum = 0.0;
     std::size_t beyond = 0;
@@ -154,12 +154,12 @@ DastelErrorType xFemSolver::buildBStif(const xFemData& fem) {
         const double EJ = el.getE() * el.getJ();
         const double k1 = 12 * EJ / (L * L * L), k2 = 6 * EJ / (L * L), k3 = 4 * EJ / L, k4 = 2 * EJ / L;
         arma::mat::fixed<6, 6>& k = elemStiffness[e];
-        k = {{EA, 0, 0, -EA, 0, 0},       {0, k1, k2, 0, -k1, k2},   {0, k2, k3, 0, -k2, k4},
-             {-EA, 0, 0, EA, 0, 0},       {0, -k1, -k2, 0, k1, -k2}, {0, k2, k4, 0, -k2, k3}};
+        k = {{EA, 0, 0, -EA, 0, 0}, {0, k1, k2, 0, -k1, k2},   {0, k2, k3, 0, -k2, k4},
+             {-EA, 0, 0, EA, 0, 0}, {0, -k1, -k2, 0, k1, -k2}, {0, k2, k4, 0, -k2, k3}};
         for (std::size_t r = 0; r < 6; ++r)
             for (std::size_t c = 0; c < 6; ++c)
-                stiffness.add(static_cast<std::size_t>(topology[e][r]), static_cast<std::size_t>(topology[e][c]),
-                              k(r, c));
+                stiffness.add(static_cast<std::size_t>(topology[e][r]),
+                              static_cast<std::size_t>(topology[e][c]), k(r, c));
     }
     return DASTEL_OK;
 }
@@ -186,7 +186,8 @@ DastelErrorType xFemSolver::build_SkSpring(const xFemData& fem, const std::map<i
         if (i == jt && i < toe) {
             if (!k(i, ki) || !k(i + 1, k1) || !k(i + 2, k2))
                 return DASTEL_ERR_FEM_NODE_NOT_FOUND;
-            springs[i] = (7 * ki + 6 * k1 - k2) * fem.getRedfac() * elemLength[static_cast<std::size_t>(i)] * spacing / 24;
+            springs[i] = (7 * ki + 6 * k1 - k2) * fem.getRedfac() * elemLength[static_cast<std::size_t>(i)] *
+                         spacing / 24;
         } else if (i == toe && i > 0) {
             if (!k(i, ki) || !k(i - 1, k1) || !k(i - 2, k2))
                 return DASTEL_ERR_FEM_NODE_NOT_FOUND;
@@ -290,8 +291,8 @@ DastelErrorType xFemSolver::appBoundCond(const std::vector<info_Fem_anchor>& anc
     return boundCond(anchors, fem, springs, K, rhs);
 }
 
-DastelErrorType xFemSolver::appNodalConstr(int dof, const std::map<int, double>& values, dastel::xBandMatrix& K,
-                                           std::vector<double>& rhs) const {
+DastelErrorType xFemSolver::appNodalConstr(int dof, const std::map<int, double>& values,
+                                           dastel::xBandMatrix& K, std::vector<double>& rhs) const {
     return nodalConstr(nn, dof, values, K, rhs);
 }
 
@@ -305,7 +306,8 @@ DastelErrorType xFemSolver::appNodalSprings(int dof, const std::map<int, double>
     return nodalSprings(nn, dof, values, K);
 }
 
-DastelErrorType xFemSolver::appNodalSprings(int dof, const std::map<int, double>& values, arma::mat& K) const {
+DastelErrorType xFemSolver::appNodalSprings(int dof, const std::map<int, double>& values,
+                                            arma::mat& K) const {
     return nodalSprings(nn, dof, values, K);
 }
 
@@ -319,7 +321,8 @@ DastelErrorType xFemSolver::solveEQ(const arma::mat& K, std::vector<double>& b) 
 
 DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<info_Fem_anchor>& anchors,
                                   const xFemData& fem, const std::map<int, NodeModulus>& moduli,
-                                  const std::vector<xFemLoadCond>& loadConds, xCombRes& result, double spacing) {
+                                  const std::vector<xFemLoadCond>& loadConds, xCombRes& result,
+                                  double spacing) {
     reset();
     if (fem.elements.empty())
         return DASTEL_ERR_NO_FEM_ELEMENTS;
@@ -386,8 +389,8 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
     getDisplacements(u, result.displacements);
     result.springForces.clear();
     for (const auto& [n, k] : springs)
-        result.springForces[n] =
-            Fsoil(-fem.nodes[static_cast<std::size_t>(n)].y, -u[3 * static_cast<std::size_t>(n) + 1] * k, 0.0, 0.0);
+        result.springForces[n] = Fsoil(-fem.nodes[static_cast<std::size_t>(n)].y,
+                                       -u[3 * static_cast<std::size_t>(n) + 1] * k, 0.0, 0.0);
     getAppliedNodalForces(totalLoad, result.appliedLoads);
     getSoilReaction(options.linearOnly, moduli, u, result.soilReactions);
     if ((code = getBeamStress(fem, u, totalElemLoads, result.beamStress)) != DASTEL_OK)
@@ -411,8 +414,8 @@ void xFemSolver::getAppliedNodalForces(const std::vector<double>& F, std::map<in
     }
 }
 
-void xFemSolver::getSoilReaction(bool linear, const std::map<int, NodeModulus>& moduli, const std::vector<double>& u,
-                                 std::map<int, reacTerr>& out) const {
+void xFemSolver::getSoilReaction(bool linear, const std::map<int, NodeModulus>& moduli,
+                                 const std::vector<double>& u, std::map<int, reacTerr>& out) const {
     out.clear();
     for (const auto& [n, m] : moduli) {
         const double p = dastel::dofValue(n, 1, &u);

@@ -25,8 +25,8 @@ double dofValue(int n, int c, const std::vector<double>* u);
 // Sum over the spring nodes of |u - uPrev| on the transverse degree of freedom, compared with
 // the tolerance; code becomes 16 when every spring is beyond its limit displacement (also
 // when there is no spring), else 0.
-bool checkConvergence(double tolerance, const std::map<int, NodeModulus>& moduli, const std::vector<double>& uPrev,
-                      const std::vector<double>& u, int& code);
+bool checkConvergence(double tolerance, const std::map<int, NodeModulus>& moduli,
+                      const std::vector<double>& uPrev, const std::vector<double>& u, int& code);
 
 } // namespace dastel
 
@@ -51,9 +51,9 @@ public:
     // rigid-body motion that no support holds) or an element without positive length,
     // modulus, area and inertia gives 18 before the system is solved: rounding rarely leaves
     // an exactly zero pivot in such a system, and its solution would be meaningless.
-    DastelErrorType solve(xFemSolverOptions& options, const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
-                          const std::map<int, NodeModulus>& moduli, const std::vector<xFemLoadCond>& loadConds,
-                          xCombRes& result, double spacing);
+    DastelErrorType solve(xFemSolverOptions& options, const std::vector<info_Fem_anchor>& anchors,
+                          const xFemData& fem, const std::map<int, NodeModulus>& moduli,
+                          const std::vector<xFemLoadCond>& loadConds, xCombRes& result, double spacing);
 
     // Assembly steps.
     DastelErrorType buildTopologyMat();
@@ -65,20 +65,23 @@ public:
     // meet there, (5k_i + k_j)·L·s/12 from each; the node at the excavation level and the toe
     // take their one element with (7k_i + 6k_j - k_l)·L·s/24, the first one times Redfac.
     // 17 when a neighbour the formula needs has no spring law or a node is outside the model.
-    DastelErrorType build_SkSpring(const xFemData& fem, const std::map<int, NodeModulus>& moduli, double spacing,
-                                   const std::vector<double>* u, std::map<int, double>& springs) const;
+    DastelErrorType build_SkSpring(const xFemData& fem, const std::map<int, NodeModulus>& moduli,
+                                   double spacing, const std::vector<double>* u,
+                                   std::map<int, double>& springs) const;
     // Anchors, added springs, soil springs and imposed displacements, per degree of freedom.
     DastelErrorType appBoundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
                                  const std::map<int, double>& springs, dastel::xBandMatrix& K,
                                  std::vector<double>& rhs) const;
     DastelErrorType appBoundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
-                                 const std::map<int, double>& springs, arma::mat& K, std::vector<double>& rhs) const;
+                                 const std::map<int, double>& springs, arma::mat& K,
+                                 std::vector<double>& rhs) const;
     // Row 3n + dof of K becomes 0 with 1 on the diagonal, rhs the imposed value.
     DastelErrorType appNodalConstr(int dof, const std::map<int, double>& values, dastel::xBandMatrix& K,
                                    std::vector<double>& rhs) const;
     DastelErrorType appNodalConstr(int dof, const std::map<int, double>& values, arma::mat& K,
                                    std::vector<double>& rhs) const;
-    DastelErrorType appNodalSprings(int dof, const std::map<int, double>& values, dastel::xBandMatrix& K) const;
+    DastelErrorType appNodalSprings(int dof, const std::map<int, double>& values,
+                                    dastel::xBandMatrix& K) const;
     DastelErrorType appNodalSprings(int dof, const std::map<int, double>& values, arma::mat& K) const;
     // Replaces b by the solution of K x = b; 18 when a pivot is exactly zero.
     DastelErrorType solveEQ(const dastel::xBandMatrix& K, std::vector<double>& b) const;
@@ -116,7 +119,8 @@ public:
 private:
     template <class Matrix>
     DastelErrorType boundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
-                              const std::map<int, double>& springs, Matrix& K, std::vector<double>& rhs) const;
+                              const std::map<int, double>& springs, Matrix& K,
+                              std::vector<double>& rhs) const;
     bool validNode(int n) const { return n >= 0 && static_cast<std::uint32_t>(n) < nn; }
     // Whether the elements are sound and the supports hold the three rigid-body motions of
     // the beam (axial and transverse translation, rotation).

@@ -47,7 +47,8 @@ void intersectSegmentPolygon(const Vec2& p1, const Vec2& p2, const xBoundSoilLay
     }
 }
 
-void intersectSegmentRegion(const Vec2& p1, const Vec2& p2, const std::vector<xBoundSoilLayer::Polygon>& polygons,
+void intersectSegmentRegion(const Vec2& p1, const Vec2& p2,
+                            const std::vector<xBoundSoilLayer::Polygon>& polygons,
                             std::vector<EdgeCrossing>& out, double eps, double dupTol) {
     out.clear();
     std::vector<EdgeCrossing> one;
@@ -205,7 +206,8 @@ void xSheetpilingModel::splitBeam(int e, double y) {
     femData.elements.insert(femData.elements.begin() + e + 1, lower);
 
     for (xSoilLayer& layer : layers) {
-        const auto at = std::find_if(layer.levels.begin(), layer.levels.end(), [&](double p) { return p >= y; });
+        const auto at =
+            std::find_if(layer.levels.begin(), layer.levels.end(), [&](double p) { return p >= y; });
         if (at != layer.levels.end()) {
             layer.levels.insert(at, y);
             break;
@@ -330,7 +332,8 @@ DastelErrorType xSheetpilingModel::create_FemModel(xSheetpilingData* data) {
         if (P <= 0)
             return DASTEL_ERR_NO_PILES;
         const double alpha = anchor.getAngleRad();
-        const double k = (d * d * std::numbers::pi * 0.25 * n * anchor.material.getElasticityModulus() / Lf) / P;
+        const double k =
+            (d * d * std::numbers::pi * 0.25 * n * anchor.material.getElasticityModulus() / Lf) / P;
         info_Fem_anchor& f = femAnchors[i];
         f.forceFactor = n >= 1 ? static_cast<double>(P) / n : 1.0;
         f.index = static_cast<std::int32_t>(i);

@@ -75,13 +75,15 @@ int findFemElement(const xFemData& fem, double z, double tol, int& node);
 // Crossings of the segment p1-p2 with every polygon of a region, sorted along the segment,
 // without crossings closer than dupTol to the one kept before them.
 void intersectSegmentRegion(const arma::Col<double>::fixed<2>& p1, const arma::Col<double>::fixed<2>& p2,
-                            const std::vector<xBoundSoilLayer::Polygon>& polygons, std::vector<EdgeCrossing>& out,
-                            double eps, double dupTol);
+                            const std::vector<xBoundSoilLayer::Polygon>& polygons,
+                            std::vector<EdgeCrossing>& out, double eps, double dupTol);
 // Crossings with the edges of one polygon chain (open: a closed polygon repeats its first
 // vertex at its end), in edge order.
 void intersectSegmentPolygon(const arma::Col<double>::fixed<2>& p1, const arma::Col<double>::fixed<2>& p2,
-                             const xBoundSoilLayer::Polygon& polygon, std::vector<EdgeCrossing>& out, double eps);
+                             const xBoundSoilLayer::Polygon& polygon, std::vector<EdgeCrossing>& out,
+                             double eps);
 bool segmentsParallel(const arma::Col<double>::fixed<2>& p1, const arma::Col<double>::fixed<2>& p2,
-                      const arma::Col<double>::fixed<2>& q1, const arma::Col<double>::fixed<2>& q2, double eps);
+                      const arma::Col<double>::fixed<2>& q1, const arma::Col<double>::fixed<2>& q2,
+                      double eps);
 
 } // namespace dastel

@@ -43,8 +43,9 @@ constexpr double kWaterUnitWeight = 1e-5;
 
 DastelErrorType xSubgradeReactionModulus::compute_SkSpring(
     int firstNode, formulType formulation, double seismic, const std::vector<xSpringInterval>& intervals,
-    geoFactorType factorType, const std::vector<GeoCombFactor>& factors, const std::vector<xSoilLayer>& layers,
-    double excavationDepth, double wallLength, double spacing, double dispLim) {
+    geoFactorType factorType, const std::vector<GeoCombFactor>& factors,
+    const std::vector<xSoilLayer>& layers, double excavationDepth, double wallLength, double spacing,
+    double dispLim) {
     const double D = excavationDepth;
     const double L = wallLength;
 
@@ -101,7 +102,8 @@ DastelErrorType xSubgradeReactionModulus::compute_SkSpring(
             m.dyUlt = dispLim;
             m.ks = bearing.getLimitLoad_Nmmq() / dispLim * interval->coefficient;
             // A spring without stiffness carries no pressure; its limit displacement is 0.
-            m.dyPass = m.ks != 0.0 ? data.getPassivePress(formulation, seismic, layer.getAngle()) / m.ks : 0.0;
+            m.dyPass =
+                m.ks != 0.0 ? data.getPassivePress(formulation, seismic, layer.getAngle()) / m.ks : 0.0;
             moduli.insert_or_assign(node, m);
             ++node;
         }

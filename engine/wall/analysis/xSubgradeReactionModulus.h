@@ -40,8 +40,9 @@ public:
     // 24 when no interval holds a node's relative position; a bearing-capacity code as it comes.
     DastelErrorType compute_SkSpring(int firstNode, formulType formulation, double seismic,
                                      const std::vector<xSpringInterval>& intervals, geoFactorType factorType,
-                                     const std::vector<GeoCombFactor>& factors, const std::vector<xSoilLayer>& layers,
-                                     double excavationDepth, double wallLength, double spacing, double dispLim);
+                                     const std::vector<GeoCombFactor>& factors,
+                                     const std::vector<xSoilLayer>& layers, double excavationDepth,
+                                     double wallLength, double spacing, double dispLim);
     void clear() { moduli.clear(); }
 
     std::map<int, NodeModulus> moduli; // by FEM node

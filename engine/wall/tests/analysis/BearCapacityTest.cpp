@@ -37,8 +37,8 @@ TEST(BearCapacity, BearingFactorsAtThirtyDegrees) {
         EXPECT_NEAR(f.getNc(), 30.140, 5e-4);
         EXPECT_NEAR(f.getNg(), c.Ng, 5e-4);
         // Every correction off: the trinomial formula with the bare factors.
-        EXPECT_NEAR(f.getLimitLoad_Nmmq(), 0.01 * f.getNc() + 0.05 * f.getNq() + 0.5 * 1.8e-5 * 1000 * f.getNg(),
-                    1e-12);
+        EXPECT_NEAR(f.getLimitLoad_Nmmq(),
+                    0.01 * f.getNc() + 0.05 * f.getNq() + 0.5 * 1.8e-5 * 1000 * f.getNg(), 1e-12);
         EXPECT_EQ(f.getSc(), 1.0);
         EXPECT_EQ(f.getZq(), 1.0);
     }

@@ -36,14 +36,15 @@ TEST(EarthPressCoeff, TextbookValues) {
         // Das, Rankine Ka for an inclined backfill, alpha = 10°.
         {"Rankine active, phi 30, beta 10", rankineCoeff(true, phi30, deg(10)), 0.3495, 5e-5},
         // EN 1998-5 Annex E (E.2), vertical wall, level ground, kv = 0.
-        {"Mononobe-Okabe, phi 30, delta 15, kh 0.2", mononobeOkabeCoeff(true, phi30, deg(15), 0, 0, 0.2, 0), 0.452,
-         5e-4},
-        {"Mononobe-Okabe, phi 30, delta 15, kh 0.1", mononobeOkabeCoeff(true, phi30, deg(15), 0, 0, 0.1, 0), 0.368,
-         5e-4},
+        {"Mononobe-Okabe, phi 30, delta 15, kh 0.2", mononobeOkabeCoeff(true, phi30, deg(15), 0, 0, 0.2, 0),
+         0.452, 5e-4},
+        {"Mononobe-Okabe, phi 30, delta 15, kh 0.1", mononobeOkabeCoeff(true, phi30, deg(15), 0, 0, 0.1, 0),
+         0.368, 5e-4},
         // Jaky (1944) with Mayne & Kulhawy (1982): (1 - sin phi)·sqrt(OCR).
         {"at rest, phi 30, OCR 1", steadyCoeff(phi30, 1.0, 0.3, 0, 0), 0.5, 1e-12},
         {"at rest, phi 30, OCR 4", steadyCoeff(phi30, 4.0, 0.3, 0, 0), 1.0, 1e-12},
-        {"at rest, phi 30, beta 30 (factor 1 + sin beta)", steadyCoeff(phi30, 1.0, 0.3, 0, deg(30)), 0.75, 1e-12},
+        {"at rest, phi 30, beta 30 (factor 1 + sin beta)", steadyCoeff(phi30, 1.0, 0.3, 0, deg(30)), 0.75,
+         1e-12},
         // A soil without friction: elastic at-rest ratio nu/(1 - nu); 1 for the limit states.
         {"at rest, phi 0, nu 0.3", steadyCoeff(0, 1.0, 0.3, 0, 0), 0.3 / 0.7, 1e-12},
         {"Rankine, phi 0", rankineCoeff(true, 0, 0), 1.0, 0},
@@ -89,7 +90,8 @@ TEST(EarthPressCoeff, MononobeOkabeIsCoulombTurnedBySeismicAngle) {
     for (const auto& c : cases) {
         const double psi = std::atan(c[4] / (1.0 - c[5]));
         EXPECT_DOUBLE_EQ(seismicAngle(c[4], c[5]), psi);
-        const double turned = std::pow(std::cos(c[2] + psi), 2) / (std::cos(psi) * std::pow(std::cos(c[2]), 2)) *
+        const double turned = std::pow(std::cos(c[2] + psi), 2) /
+                              (std::cos(psi) * std::pow(std::cos(c[2]), 2)) *
                               coulombCoeff(true, c[0], c[1], c[2] + psi, c[3] + psi);
         EXPECT_NEAR(mononobeOkabeCoeff(true, c[0], c[1], c[2], c[3], c[4], c[5]), turned, 1e-12);
     }

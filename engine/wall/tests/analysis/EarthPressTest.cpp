@@ -101,7 +101,8 @@ TEST(EarthPress, SlopingGroundStressIsLinearInDepth) {
 // f scales the pressure; the seismic weight factor (1 - kv) and the Mononobe-Okabe coefficient
 // of the combination act together.
 TEST(EarthPress, RangeFactorsAndSeismicWeight) {
-    const std::vector<xSoilLayer> layers = {layer(0, 4000, 1000, 2e-5, deg(30)), layer(4000, 6000, 1000, 2e-5, deg(30))};
+    const std::vector<xSoilLayer> layers = {layer(0, 4000, 1000, 2e-5, deg(30)),
+                                            layer(4000, 6000, 1000, 2e-5, deg(30))};
     EXPECT_EQ(active(layers, FORMUL_RANKINE, 4000).layerPress.size(), 1u);
     EXPECT_EQ(active(layers, FORMUL_RANKINE, 10000).layerPress.size(), 2u);
     EXPECT_NEAR(active(layers, FORMUL_RANKINE, 4000, 1.3).layerPress[0].points.back().y,
@@ -110,7 +111,8 @@ TEST(EarthPress, RangeFactorsAndSeismicWeight) {
     std::vector<GeoCombFactor> factors(6);
     factors[0] = GeoCombFactor(1.25, 1.0); // tan(phi) / 1.25 on the action side
     xEarthPress factored;
-    factored.computeActiveEarthPress(GEO_FACTOR_ACTION, factors, 1.0, FORMUL_RANKINE, 0.0, layers, kStatic, 4000, 1000);
+    factored.computeActiveEarthPress(GEO_FACTOR_ACTION, factors, 1.0, FORMUL_RANKINE, 0.0, layers, kStatic,
+                                     4000, 1000);
     const double phiD = std::atan(std::tan(deg(30)) / 1.25);
     const double Kd = (1 - std::sin(phiD)) / (1 + std::sin(phiD));
     EXPECT_NEAR(factored.layerPress[0].points.back().y, Kd * 2e-5 * 4000 * 1000, 1e-9);
@@ -132,8 +134,8 @@ TEST(EarthPress, RangeFactorsAndSeismicWeight) {
 TEST(EarthPress, PassiveDiagram) {
     const std::vector<xSoilLayer> layers = {layer(0, 3000, 1000, 2e-5, deg(30), 0.01)};
     std::vector<xLayerPress> out;
-    xEarthPress::compute_EarthPress(GEO_FACTOR_ACTION, kUnitFactors, 1.0, FORMUL_RANKINE, 0.0, layers, kStatic, 1000,
-                                    false, -1000, 3000, out);
+    xEarthPress::compute_EarthPress(GEO_FACTOR_ACTION, kUnitFactors, 1.0, FORMUL_RANKINE, 0.0, layers,
+                                    kStatic, 1000, false, -1000, 3000, out);
     ASSERT_EQ(out.size(), 1u);
     for (const diag_Point& pt : out[0].points)
         EXPECT_NEAR(pt.y, (3 * 2e-5 * pt.x + 2 * 0.01 * std::sqrt(3.0)) * 1000, 1e-9);
@@ -215,6 +217,18 @@ TEST(EarthPress, DiagramPositionsPackingAndStream) {
     EXPECT_EQ(back.layerPress[0].points.size(), 3u);
     EXPECT_EQ(back.layerPress[0].getResultantPos(), a.getResultantPos());
     EXPECT_EQ(back.layerPress[1].startPoint.y, -3000.0);
+
+    xHydrostaticPress water;
+    water.layerPress = {b};
+    EXPECT_EQ(dastel_test::roundTrip(water).layerPress.at(0).points.size(), 2u);
+    xDesignSoil designSoil;
+    designSoil.soil.set_InternalFriction(0.5);
+    designSoil.soil.setName("limo");
+    designSoil.setK(0.42);
+    const xDesignSoil soilBack = dastel_test::roundTrip(designSoil);
+    EXPECT_EQ(soilBack.getK(), 0.42);
+    EXPECT_EQ(soilBack.soil.getInternalFriction(), 0.5);
+    EXPECT_EQ(soilBack.soil.getName(), "limo");
 
     xSubgradeReactionModulus springs;
     NodeModulus m;

@@ -62,8 +62,8 @@ Wall makeWall() {
     w.anchors = {a};
 
     xEarthPress earth;
-    earth.computeActiveEarthPress(GEO_FACTOR_ACTION, std::vector<GeoCombFactor>(6), 1.0, FORMUL_COULOMB, 0.0, layers,
-                                  {0.0, 0.0}, D, s);
+    earth.computeActiveEarthPress(GEO_FACTOR_ACTION, std::vector<GeoCombFactor>(6), 1.0, FORMUL_COULOMB, 0.0,
+                                  layers, {0.0, 0.0}, D, s);
     xFemLoadCond cond("Permanenti geotecniche");
     int e = 0;
     for (const xLayerPress& p : earth.layerPress)

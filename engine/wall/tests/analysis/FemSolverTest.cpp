@@ -89,7 +89,8 @@ TEST(FemSolver, ClampedCantileverMatchesPL3Over3EI) {
         EXPECT_EQ(solver.getSolutionCount(), 1);
         const double delta = P * L * L * L / (3 * E * J);
         EXPECT_NEAR(r.displacements[0][1], delta, 1e-9 * delta) << name(m);
-        EXPECT_NEAR(std::fabs(r.displacements[0][2]), P * L * L / (2 * E * J), 1e-9 * P * L * L / (2 * E * J));
+        EXPECT_NEAR(std::fabs(r.displacements[0][2]), P * L * L / (2 * E * J),
+                    1e-9 * P * L * L / (2 * E * J));
         // Free nodes keep only round-off reactions (checked with the equilibrium below).
         ASSERT_EQ(r.reactions.count(n), 1u);
         EXPECT_NEAR(r.reactions.at(n)[1], -P, 1e-6 * P);
@@ -236,7 +237,8 @@ TEST(FemSolver, LumpedSpringsUseBothElementLengths) {
     std::map<int, double> springs;
     ASSERT_EQ(solver.build_SkSpring(fem, moduli, s, nullptr, springs), DASTEL_OK);
     const auto k = [&](int n) { return moduli.at(n).ks; };
-    EXPECT_NEAR(springs.at(2), ((5 * k(2) + k(1)) * 600 + (5 * k(2) + k(3)) * 200) * s / 12, 1e-9 * springs.at(2));
+    EXPECT_NEAR(springs.at(2), ((5 * k(2) + k(1)) * 600 + (5 * k(2) + k(3)) * 200) * s / 12,
+                1e-9 * springs.at(2));
 }
 
 // The secant law: at twice the limit displacement the modulus halves and the pressure stays

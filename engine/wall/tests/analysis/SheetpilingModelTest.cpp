@@ -100,8 +100,8 @@ TEST(SheetpilingModel, SnapAndWaterTable) {
     in.data.waterTable.setLivelloMonte(-4000);
     xSheetpilingModel m;
     ASSERT_EQ(m.create_Stratigraphy(&in.data), DASTEL_OK);
-    EXPECT_EQ(spans(m),
-              (std::vector<std::pair<double, double>>{{0, 4000}, {4000, 5000}, {5000, 12000}, {12000, 20000}}));
+    EXPECT_EQ(spans(m), (std::vector<std::pair<double, double>>{
+                            {0, 4000}, {4000, 5000}, {5000, 12000}, {12000, 20000}}));
     EXPECT_FALSE(m.layers[0].getUnderWater());
     EXPECT_EQ(m.layers[0].getAngle(), 0.2);
     for (std::size_t i = 1; i < 4; ++i) {
@@ -307,8 +307,8 @@ TEST(SheetpilingModel, SpringsSitOnTheNodes) {
     ASSERT_EQ(m.create_FemModel(&in.data), DASTEL_OK);
     xSubgradeReactionModulus springs;
     ASSERT_EQ(springs.compute_SkSpring(m.femData.getJtsoil(), FORMUL_COULOMB, 0.0, {xSpringInterval()},
-                                       GEO_FACTOR_RESISTANCE, std::vector<GeoCombFactor>(6), m.layers, 5000, 12000,
-                                       1000, 25.4),
+                                       GEO_FACTOR_RESISTANCE, std::vector<GeoCombFactor>(6), m.layers, 5000,
+                                       12000, 1000, 25.4),
               DASTEL_OK);
     ASSERT_EQ(springs.moduli.size(), 15u);
     for (const auto& [node, law] : springs.moduli)

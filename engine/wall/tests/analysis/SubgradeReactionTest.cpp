@@ -31,18 +31,18 @@ const std::vector<GeoCombFactor> kUnitFactors(6);
 TEST(SubgradeReaction, SpringLawsOfTheEmbeddedLayers) {
     const double c = 0.05, g1 = 2e-5, gSat = 2.1e-5, dispLim = 25.4;
     const std::vector<xSoilLayer> layers = {
-        layer(0, 5000, 500, 1.9e-5, 0.02),            // retained only: no springs
-        layer(5000, 3000, 500, g1, c),                // 5000 ... 8000
+        layer(0, 5000, 500, 1.9e-5, 0.02),             // retained only: no springs
+        layer(5000, 3000, 500, g1, c),                 // 5000 ... 8000
         layer(8000, 4000, 500, 1.8e-5, c, true, gSat), // 8000 ... 12000
-        layer(12000, 8000, 500, g1, c),               // below the toe
+        layer(12000, 8000, 500, g1, c),                // below the toe
     };
     const std::vector<xSpringInterval> intervals = {
         {0.0, 0.5, xSpringInterval::QLIM_ULTIMATE, 1.0},
         {0.5, 1.0, xSpringInterval::QLIM_PASSIVE, 2.0},
     };
     xSubgradeReactionModulus s;
-    ASSERT_EQ(s.compute_SkSpring(10, FORMUL_COULOMB, 0.0, intervals, GEO_FACTOR_RESISTANCE, kUnitFactors, layers, 5000,
-                                 12000, 1000, dispLim),
+    ASSERT_EQ(s.compute_SkSpring(10, FORMUL_COULOMB, 0.0, intervals, GEO_FACTOR_RESISTANCE, kUnitFactors,
+                                 layers, 5000, 12000, 1000, dispLim),
               DASTEL_OK);
     ASSERT_EQ(s.moduli.size(), 15u); // 5000 to 12000 every 500
     EXPECT_EQ(s.moduli.begin()->first, 10);
@@ -54,7 +54,8 @@ TEST(SubgradeReaction, SpringLawsOfTheEmbeddedLayers) {
         const double ks = ((std::numbers::pi + 2) * c + sigma) / dispLim * coefficient;
         EXPECT_EQ(m.node, node);
         EXPECT_DOUBLE_EQ(m.position, p);
-        EXPECT_EQ(m.rule, coefficient == 1.0 ? xSpringInterval::QLIM_ULTIMATE : xSpringInterval::QLIM_PASSIVE);
+        EXPECT_EQ(m.rule,
+                  coefficient == 1.0 ? xSpringInterval::QLIM_ULTIMATE : xSpringInterval::QLIM_PASSIVE);
         EXPECT_EQ(m.dyUlt, dispLim);
         EXPECT_NEAR(m.ks, ks, 1e-15) << p;
         EXPECT_NEAR(m.dyPass, sigma / ks, 1e-9) << p;
@@ -69,23 +70,23 @@ TEST(SubgradeReaction, PartialFactorsAndLayerRange) {
     std::vector<GeoCombFactor> factors(6);
     factors[3] = GeoCombFactor(1.0, 1.4);
     xSubgradeReactionModulus s;
-    ASSERT_EQ(s.compute_SkSpring(5, FORMUL_AT_REST, 0.0, all, GEO_FACTOR_RESISTANCE, factors, layers, 5000, 10000,
-                                 1000, 25.4),
+    ASSERT_EQ(s.compute_SkSpring(5, FORMUL_AT_REST, 0.0, all, GEO_FACTOR_RESISTANCE, factors, layers, 5000,
+                                 10000, 1000, 25.4),
               DASTEL_OK);
     ASSERT_EQ(s.moduli.size(), 6u); // the soil ends at the toe: its last layer has springs too
     EXPECT_DOUBLE_EQ(s.moduli.at(5).ks, (std::numbers::pi + 2) * 0.05 / 1.4 / 25.4);
 
     // Excavation at the toe: no spring.
     xSubgradeReactionModulus none;
-    ASSERT_EQ(none.compute_SkSpring(5, FORMUL_AT_REST, 0.0, all, GEO_FACTOR_RESISTANCE, factors, layers, 10000,
-                                    10000, 1000, 25.4),
+    ASSERT_EQ(none.compute_SkSpring(5, FORMUL_AT_REST, 0.0, all, GEO_FACTOR_RESISTANCE, factors, layers,
+                                    10000, 10000, 1000, 25.4),
               DASTEL_OK);
     EXPECT_TRUE(none.moduli.empty());
 
     // A node outside every interval.
     const std::vector<xSpringInterval> upperHalf = {{0.0, 0.5, xSpringInterval::QLIM_ULTIMATE, 1.0}};
-    EXPECT_EQ(s.compute_SkSpring(5, FORMUL_AT_REST, 0.0, upperHalf, GEO_FACTOR_RESISTANCE, factors, layers, 5000,
-                                 10000, 1000, 25.4),
+    EXPECT_EQ(s.compute_SkSpring(5, FORMUL_AT_REST, 0.0, upperHalf, GEO_FACTOR_RESISTANCE, factors, layers,
+                                 5000, 10000, 1000, 25.4),
               DASTEL_ERR_ULTIMATE_PRESSURE_SETTINGS);
 }
 
