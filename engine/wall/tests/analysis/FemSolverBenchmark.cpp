@@ -1,11 +1,13 @@
 // The spring iterations of one combination for a 20 m wall with nodes every 50 mm (1203
-// degrees of freedom), solved with the band LU and with the dense LU.
+// degrees of freedom), solved with the band LU and with the dense LU. The model is built from
+// its input as a calculation builds it.
 
+#include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/analysis/xEarthPress.h"
 #include "engine/wall/analysis/xFemSolver.h"
+#include "engine/wall/analysis/xSheetpilingModel.h"
 #include "engine/wall/analysis/xSubgradeReactionModulus.h"
-
-#include "FemTestSupport.h"
+#include "engine/wall/model/xSheetpilingData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,55 +17,64 @@
 namespace {
 
 struct Wall {
-    xFemData fem;
+    xSheetpilingModel model;
     std::map<int, NodeModulus> moduli;
-    std::vector<info_Fem_anchor> anchors;
     std::vector<xFemLoadCond> loads;
 };
 
-xSoilLayer soilLayer(double depth, double thickness, double gamma, double phiDeg) {
-    xSoilLayer l;
-    l.setDepth(depth);
-    l.setThickness(thickness);
-    l.setStepSize(50.0);
-    l.soil.setUnitWeight(gamma);
-    l.soil.set_InternalFriction(phiDeg * std::numbers::pi / 180);
-    l.soil.setInterfaceFriction(phiDeg * std::numbers::pi / 270);
-    l.discretize();
-    return l;
+xBoundSoilLayer region(double top, double bottom, double gamma, double phiDeg) {
+    xBoundSoilLayer r;
+    r.polygons.push_back({{-50000, top}, {50000, top}, {50000, bottom}, {-50000, bottom}, {-50000, top}});
+    r.soil.setUnitWeight(gamma);
+    r.soil.set_InternalFriction(phiDeg * std::numbers::pi / 180);
+    r.soil.setInterfaceFriction(phiDeg * std::numbers::pi / 270);
+    return r;
 }
 
-// Excavation 8 m, toe 20 m, one anchor at 2 m, active earth pressure above the excavation.
+// A 1000 × 800 panel wall, excavation 8 m, toe 20 m, one anchor row at 2 m, the active earth
+// pressure above the excavation, nodes every 50 mm.
 Wall makeWall() {
     const double D = 8000, L = 20000, s = 1000;
-    const std::vector<xSoilLayer> layers = {soilLayer(0, D, 1.9e-5, 30), soilLayer(D, L - D, 2e-5, 32),
-                                            soilLayer(L, 10000, 2e-5, 32)};
+    xSheetpilingData data;
+    osg::ref_ptr<xPile_Sheetpiling> wall = new xPile_Sheetpiling;
+    wall->setDepth(D);
+    wall->setLength(L);
+    wall->set_NumPiles(10);
+    wall->setSpacing(s);
+    wall->material.setElasticityModulus(30000);
+    osg::ref_ptr<xRectSecProp> section = new xRectSecProp;
+    section->setWidth(1000);
+    section->setDepth(800);
+    section->computeProp();
+    wall->section = section;
+    data.wall = wall;
+    data.calcSettings.setStepMolle(50);
+    data.soilLayers = {region(0, -D, 1.9e-5, 30), region(-D, -30000, 2e-5, 32)};
+    xAnchor anchor;
+    anchor.headDepth = 2000;
+    anchor.setcableDiam(40);
+    anchor.setNumber(5);
+    anchor.setFreeLength(12000);
+    anchor.setAngleRad(20 * std::numbers::pi / 180);
+    anchor.material.setElasticityModulus(200000);
+    data.anchors = {anchor};
+    xConstraint toe;
+    toe.setPosition(L);
+    toe.vertical.setActive(true);
+    data.restriction.constraints = {toe};
+
     Wall w;
-    const int n = static_cast<int>(L / 50);
-    w.fem = dastel::testing::uniformBeam(n, 50, 30000, 1000 * 800, 1000 * 800.0 * 800 * 800 / 12);
-    const int jt = static_cast<int>(D / 50);
-    w.fem.setJtsoil(jt);
-    w.fem.setDembin(L - D);
-    w.fem.prescribedDisp[0][n] = 0.0;
-
+    w.model.create_Stratigraphy(&data);
+    w.model.create_FemModel(&data);
     xSubgradeReactionModulus springs;
-    springs.compute_SkSpring(jt, FORMUL_COULOMB, 0.0, {xSpringInterval()}, GEO_FACTOR_RESISTANCE,
-                             std::vector<GeoCombFactor>(6), layers, D, L, s, 25.4);
+    springs.compute_SkSpring(w.model.femData.getJtsoil(), FORMUL_COULOMB, 0.0, {xSpringInterval()},
+                             GEO_FACTOR_RESISTANCE, std::vector<GeoCombFactor>(6), w.model.layers, D, L, s,
+                             25.4);
     w.moduli = springs.moduli;
-
-    info_Fem_anchor a;
-    a.node = 40;
-    const double alpha = 20 * std::numbers::pi / 180, k = 2.0e4;
-    a.cosA = std::cos(alpha);
-    a.sinA = std::sin(alpha);
-    a.kxx = k * a.sinA * a.sinA;
-    a.kyy = k * a.cosA * a.cosA;
-    a.kxy = k * a.sinA * a.cosA;
-    w.anchors = {a};
 
     xEarthPress earth;
     earth.computeActiveEarthPress(GEO_FACTOR_ACTION, std::vector<GeoCombFactor>(6), 1.0, FORMUL_COULOMB, 0.0,
-                                  layers, {0.0, 0.0}, D, s);
+                                  w.model.layers, {0.0, 0.0}, D, s);
     xFemLoadCond cond("Permanenti geotecniche");
     int e = 0;
     for (const xLayerPress& p : earth.layerPress)
@@ -81,7 +92,8 @@ void springIterations(benchmark::State& state, xFemSolver::SolveMethod method) {
         solver.setSolveMethod(method);
         xFemSolverOptions options;
         xCombRes result;
-        if (solver.solve(options, w.anchors, w.fem, w.moduli, w.loads, result, 1000) != DASTEL_OK) {
+        if (solver.solve(options, w.model.femAnchors, w.model.femData, w.moduli, w.loads, result, 1000) !=
+            DASTEL_OK) {
             state.SkipWithError("the solve failed");
             return;
         }
@@ -89,7 +101,7 @@ void springIterations(benchmark::State& state, xFemSolver::SolveMethod method) {
         benchmark::DoNotOptimize(result.displacements.data());
     }
     state.counters["linear_solutions"] = solutions;
-    state.counters["dof"] = 3.0 * static_cast<double>(w.fem.nodes.size());
+    state.counters["dof"] = 3.0 * static_cast<double>(w.model.femData.nodes.size());
 }
 
 void BM_SpringIterationsBand(benchmark::State& state) {
