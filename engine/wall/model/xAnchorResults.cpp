@@ -110,15 +110,7 @@ void xGeoAnchorCombRes::Read(instream& is, int) {
 }
 
 // ---------------------------------------------------------------------------------------------
-DASTEL_IO_DEFINE(xStrAnchorCombRes)
-
-void xStrAnchorCombRes::Write(outstream& os) const {
-    xAnchorResults::pub_write(os);
-}
-
-void xStrAnchorCombRes::Read(instream& is, int) {
-    xAnchorResults::pub_read(is);
-}
+DASTEL_IO_DEFINE_BASE_PAYLOAD(xStrAnchorCombRes, xAnchorResults)
 
 // ---------------------------------------------------------------------------------------------
 DASTEL_IO_DEFINE(xGeoAnchorResults)

@@ -4,29 +4,13 @@
 
 // Each class's payload starts with its base part as a complete frame of the base.
 
-DASTEL_IO_DEFINE(xBaseLoad)
+DASTEL_IO_DEFINE_BASE_PAYLOAD(xBaseLoad, xObjectID)
 
 void xBaseLoad::reset() {
     xObjectID::reset();
 }
 
-void xBaseLoad::Write(outstream& os) const {
-    xObjectID::pub_write(os);
-}
-
-void xBaseLoad::Read(instream& is, int) {
-    xObjectID::pub_read(is);
-}
-
-DASTEL_IO_DEFINE(xSoilLoad)
-
-void xSoilLoad::Write(outstream& os) const {
-    xBaseLoad::pub_write(os);
-}
-
-void xSoilLoad::Read(instream& is, int) {
-    xBaseLoad::pub_read(is);
-}
+DASTEL_IO_DEFINE_BASE_PAYLOAD(xSoilLoad, xBaseLoad)
 
 DASTEL_IO_DEFINE(xUniformLoad)
 
@@ -83,35 +67,11 @@ void xLocalizedLoad::Read(instream& is, int) {
     is >> position >> value;
 }
 
-DASTEL_IO_DEFINE(xLinearLoad)
+DASTEL_IO_DEFINE_BASE_PAYLOAD(xLinearLoad, xLocalizedLoad)
 
-void xLinearLoad::Write(outstream& os) const {
-    xLocalizedLoad::pub_write(os);
-}
+DASTEL_IO_DEFINE_BASE_PAYLOAD(xPuntiformLoad, xLocalizedLoad)
 
-void xLinearLoad::Read(instream& is, int) {
-    xLocalizedLoad::pub_read(is);
-}
-
-DASTEL_IO_DEFINE(xPuntiformLoad)
-
-void xPuntiformLoad::Write(outstream& os) const {
-    xLocalizedLoad::pub_write(os);
-}
-
-void xPuntiformLoad::Read(instream& is, int) {
-    xLocalizedLoad::pub_read(is);
-}
-
-DASTEL_IO_DEFINE(xShpileLoad)
-
-void xShpileLoad::Write(outstream& os) const {
-    xBaseLoad::pub_write(os);
-}
-
-void xShpileLoad::Read(instream& is, int) {
-    xBaseLoad::pub_read(is);
-}
+DASTEL_IO_DEFINE_BASE_PAYLOAD(xShpileLoad, xBaseLoad)
 
 DASTEL_IO_DEFINE(xConcenterdLoad)
 
@@ -130,15 +90,7 @@ void xConcenterdLoad::Read(instream& is, int) {
     is >> force(0) >> force(1) >> position;
 }
 
-DASTEL_IO_DEFINE(xDistribuitedLoad)
-
-void xDistribuitedLoad::Write(outstream& os) const {
-    xConcenterdLoad::pub_write(os);
-}
-
-void xDistribuitedLoad::Read(instream& is, int) {
-    xConcenterdLoad::pub_read(is);
-}
+DASTEL_IO_DEFINE_BASE_PAYLOAD(xDistribuitedLoad, xConcenterdLoad)
 
 DASTEL_IO_DEFINE(xTorqueLoad)
 
@@ -157,15 +109,7 @@ void xTorqueLoad::Read(instream& is, int) {
     is >> position >> value;
 }
 
-DASTEL_IO_DEFINE(xDistribuitedTorque)
-
-void xDistribuitedTorque::Write(outstream& os) const {
-    xTorqueLoad::pub_write(os);
-}
-
-void xDistribuitedTorque::Read(instream& is, int) {
-    xTorqueLoad::pub_read(is);
-}
+DASTEL_IO_DEFINE_BASE_PAYLOAD(xDistribuitedTorque, xTorqueLoad)
 
 // --- Factories ------------------------------------------------------------------------------
 

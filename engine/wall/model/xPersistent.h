@@ -13,6 +13,8 @@
 // Read with the version and checks the end marker. Marker errors name the most derived class.
 // A class derived from a persistent class writes its base part with Base::pub_write(os) and
 // reads it with Base::pub_read(is) (qualified calls: the base's own frame and version).
+// A class whose payload is its base part alone defines all of it with
+//     DASTEL_IO_DEFINE_BASE_PAYLOAD(xLinearLoad, xLocalizedLoad)
 // A name that is not in the table does not compile.
 
 #include "engine/wall/model/xStream.h"
@@ -207,4 +209,14 @@ public:
         dastel::checkVersion(version, dastel::ioClassVersion(#Class).oldest);                                \
         Read(is, version);                                                                                   \
         dastel::readFrameEnd(is, getIOClass());                                                              \
+    }
+
+// The frame of a class whose payload is the complete frame of its base class and nothing else.
+#define DASTEL_IO_DEFINE_BASE_PAYLOAD(Class, Base)                                                           \
+    DASTEL_IO_DEFINE(Class)                                                                                  \
+    void Class::Write(outstream& os) const {                                                                 \
+        Base::pub_write(os);                                                                                 \
+    }                                                                                                        \
+    void Class::Read(instream& is, int) {                                                                    \
+        Base::pub_read(is);                                                                                  \
     }
