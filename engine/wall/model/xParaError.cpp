@@ -63,6 +63,8 @@ const dastel::ErrorCodeRow kCodeTable[] = {
     {DASTEL_ERR_NO_REINF_AT_ABSCISSA, xParaError::TYPE_ERROR, "Armatura non presente per l'ascissa corrente"},
     {DASTEL_ERR_HYDRAULIC_NO_WATER_TABLE, xParaError::TYPE_ERROR,
      "Verifica idraulica richiesta in assenza di falda"},
+    {DASTEL_ERR_ANCHOR_FREE_LENGTH_ZERO, xParaError::TYPE_ERROR, "Lunghezza libera dell'ancoraggio nulla"},
+    {DASTEL_ERR_NO_PILES, xParaError::TYPE_ERROR, "Numero di pali della paratia nullo"},
 };
 
 const dastel::ErrorCodeRow& findRow(DastelErrorType code) {

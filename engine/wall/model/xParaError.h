@@ -45,6 +45,8 @@ enum DastelErrorType : std::int32_t {
     DASTEL_ERR_STABILITY_FORMULATION = 33,
     DASTEL_ERR_CIRCLE_ABOVE_CENTRE = 34,
     DASTEL_ERR_HYDRAULIC_NO_WATER_TABLE = 35,
+    DASTEL_ERR_ANCHOR_FREE_LENGTH_ZERO = 36,
+    DASTEL_ERR_NO_PILES = 37,
 };
 
 // Severity of a message or of a list of messages, ordered by gravity.

@@ -1,0 +1,11 @@
+# Wall analysis: model build, earth pressures, bearing capacity, FEM solver on soil springs.
+list(APPEND DASTEL_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/xEarthPressCoeff.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xDesignSoil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xBearCapacity.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xEarthPress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xBandMatrix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSheetpilingModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSubgradeReactionModulus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xFemSolver.cpp
+)

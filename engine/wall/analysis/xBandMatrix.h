@@ -1,0 +1,57 @@
+#pragma once
+// A square matrix whose entries (i, j) with |i - j| above its half band are zero, kept in the
+// band layout of LAPACK, and the two linear solvers of the FEM system: the band LU (dgbsv)
+// and the dense LU (dgesv), both with partial pivoting and without a condition test.
+
+#include <armadillo>
+
+#include <cstddef>
+#include <vector>
+
+namespace dastel {
+
+class xBandMatrix {
+public:
+    xBandMatrix() = default;
+    // Zero matrix of order n with halfBand sub- and super-diagonals.
+    xBandMatrix(std::size_t n, std::size_t halfBand);
+
+    std::size_t order() const { return n; }
+    std::size_t halfBand() const { return w; }
+    bool inBand(std::size_t i, std::size_t j) const { return i < n && j < n && (i > j ? i - j : j - i) <= w; }
+
+    // Entry (i, j); 0 outside the band.
+    double operator()(std::size_t i, std::size_t j) const { return inBand(i, j) ? data[index(i, j)] : 0.0; }
+    // Adds v to entry (i, j), which must lie inside the band (false and nothing changed otherwise).
+    bool add(std::size_t i, std::size_t j, double v);
+    // Sets entry (i, j) inside the band (false and nothing changed outside it).
+    bool set(std::size_t i, std::size_t j, double v);
+    // Every entry of row i becomes 0.
+    void zeroRow(std::size_t i);
+
+    arma::mat toDense() const;
+    // This matrix times x (x of size order()).
+    std::vector<double> multiply(const std::vector<double>& x) const;
+
+    // Replaces b by the solution of this · x = b with LAPACK's band LU with partial pivoting
+    // (the matrix itself is not changed). False when a pivot is exactly zero (a singular
+    // system) or b does not match the order; b is then unchanged.
+    bool solve(std::vector<double>& b) const;
+
+private:
+    // Storage rows: w rows of room for the fill-in of the factorisation, then the w super-
+    // diagonals, the diagonal and the w sub-diagonals; column-major, one column per column.
+    std::size_t ld() const { return 3 * w + 1; }
+    std::size_t index(std::size_t i, std::size_t j) const { return j * ld() + (2 * w + i - j); }
+
+    std::size_t n = 0;
+    std::size_t w = 0;
+    std::vector<double> data;
+};
+
+// Replaces b by the solution of K · x = b with LAPACK's dense LU with partial pivoting (dgesv);
+// K is taken by value because the factorisation overwrites it. False when a pivot is exactly
+// zero or the sizes do not match; b is then unchanged.
+bool solveDenseLU(arma::mat K, std::vector<double>& b);
+
+} // namespace dastel

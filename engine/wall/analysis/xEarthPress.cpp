@@ -1,0 +1,231 @@
+#include "engine/wall/analysis/xEarthPress.h"
+
+#include "engine/utilities/Numeric.h"
+#include "engine/wall/analysis/xDesignSoil.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kDepthTol = 1e-6;
+constexpr double kWaterUnitWeight = 1e-5;
+constexpr double kTinyLength = 2.220446049250313e-13;
+
+arma::Col<double>::fixed<2> direction(const xPoint2d& start, const xPoint2d& end) {
+    arma::Col<double>::fixed<2> d = end.getVec() - start.getVec();
+    const double len = arma::norm(d);
+    if (len < kTinyLength)
+        return arma::Col<double>::fixed<2>(arma::fill::zeros);
+    return d / len;
+}
+
+// The walk over the layers between zTop and zBottom: calls step(layer, soil) for each
+// processed layer with its soil after the partial factors.
+template <class Step>
+void walkLayers(const std::vector<xSoilLayer>& layers, geoFactorType t,
+                const std::vector<GeoCombFactor>& factors, double zTop, double zBottom, Step&& step) {
+    for (const xSoilLayer& layer : layers) {
+        if (layer.getDepth() >= zBottom - kDepthTol)
+            break;
+        if (layer.getDepth() + layer.getThickness() < zTop + kDepthTol)
+            continue;
+        xSoilProps soil = layer.soil;
+        soil.applyGeoFactors(t, factors);
+        step(layer, soil);
+    }
+}
+
+double effectiveUnitWeight(const xSoilLayer& layer, const xSoilProps& soil, double kv) {
+    const double gamma =
+        layer.getUnderWater() ? soil.getSaturatedUnitWeight() - kWaterUnitWeight : soil.getUnitWeight();
+    return gamma * (1.0 - kv);
+}
+
+// The factor that turns the weight of a step into vertical stress on ground inclined by beta.
+double slopeFactor(double theta, double beta) {
+    return std::cos(theta) / std::cos(theta - beta);
+}
+
+} // namespace
+
+DASTEL_IO_DEFINE(xLayerPress)
+
+void xLayerPress::reset() {
+    startPoint.zeros();
+    endPoint.zeros();
+    points.clear();
+    resultantX = 0.0;
+    resultantY = 0.0;
+    resultantPos = 0.0;
+}
+
+void xLayerPress::computeResultant(double angle) {
+    double R = 0.0, M = 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const double a = points[i - 1].x, p = points[i - 1].y;
+        const double a2 = points[i].x, p2 = points[i].y;
+        R += (p + p2) / 2.0 * (a2 - a);
+        M += (2 * p * a + a * p2 + p * a2 + 2 * p2 * a2) * (a2 - a) / 6.0;
+    }
+    if (R != 0.0)
+        resultantPos = M / R;
+    else
+        resultantPos = points.empty() ? 0.0 : (points.back().x + points.front().x) / 2.0;
+    resultantX = -std::cos(angle) * R;
+    resultantY = -std::sin(angle) * R;
+}
+
+xPoint2d xLayerPress::getGlobalPos(const double* a) const {
+    const double s = a ? *a : resultantPos;
+    const arma::Col<double>::fixed<2> p = startPoint.getVec() + s * direction(startPoint, endPoint);
+    return xPoint2d(p(0), p(1));
+}
+
+double xLayerPress::getLocalPos(const xPoint2d& P) const {
+    return arma::dot(P.getVec() - startPoint.getVec(), direction(startPoint, endPoint));
+}
+
+double xLayerPress::getPressAt(double a) const {
+    for (std::size_t i = 1; i < points.size(); ++i)
+        if (points[i - 1].x <= a && a <= points[i].x)
+            return pellik::linInterpol(a, points[i - 1].x, points[i].x, points[i - 1].y, points[i].y);
+    return 0.0;
+}
+
+void xLayerPress::Write(outstream& os) const {
+    startPoint.pub_write(os);
+    endPoint.pub_write(os);
+    write_vec_obj(points, os);
+    os << resultantX << resultantY << resultantPos;
+}
+
+void xLayerPress::Read(instream& is, int) {
+    startPoint.pub_read(is);
+    endPoint.pub_read(is);
+    read_vec_obj(points, is);
+    is >> resultantX >> resultantY >> resultantPos;
+}
+
+void packLayerPress(std::vector<xLayerPress>& v) {
+    if (v.size() < 2)
+        return;
+    for (xLayerPress& d : v)
+        for (diag_Point& p : d.points)
+            p.x -= d.startPoint.y;
+    xLayerPress& first = v.front();
+    first.endPoint = v.back().endPoint;
+    for (std::size_t i = 1; i < v.size(); ++i)
+        first.points.insert(first.points.end(), v[i].points.begin(), v[i].points.end());
+    for (diag_Point& p : first.points)
+        p.x += first.startPoint.y;
+    first.computeResultant(0.0);
+    v.resize(1);
+}
+
+DASTEL_IO_DEFINE(xEarthPress)
+
+DastelErrorType xEarthPress::computeActiveEarthPress(geoFactorType t,
+                                                     const std::vector<GeoCombFactor>& factors, double f,
+                                                     formulType formulation, double theta,
+                                                     const std::vector<xSoilLayer>& layers,
+                                                     const arma::Col<double>::fixed<2>& k, double D,
+                                                     double s) {
+    if (layers.empty())
+        return DASTEL_OK;
+    return compute_EarthPress(t, factors, f, formulation, theta, layers, k, s, true,
+                              layers.front().getDepth() - 1000, D, layerPress);
+}
+
+DastelErrorType xEarthPress::compute_EarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors,
+                                                double f, formulType formulation, double theta,
+                                                const std::vector<xSoilLayer>& layers,
+                                                const arma::Col<double>::fixed<2>& k, double s, bool active,
+                                                double zTop, double zBottom, std::vector<xLayerPress>& out) {
+    const double sign = active ? 1.0 : -1.0;
+    const formulType used = active ? formulation : FORMUL_COULOMB;
+    const double kh = k(0), kv = k(1);
+
+    // The vertical stress at zBottom, for the uniform seismic pressure of the Wood formulation.
+    double sigmaH = 0.0;
+    if (used == FORMUL_WOOD) {
+        walkLayers(layers, t, factors, zTop, zBottom, [&](const xSoilLayer& layer, const xSoilProps& soil) {
+            const double g = effectiveUnitWeight(layer, soil, kv) * slopeFactor(theta, layer.getAngle());
+            for (std::size_t j = 1; j < layer.levels.size(); ++j)
+                sigmaH += g * (layer.levels[j] - layer.levels[j - 1]);
+        });
+    }
+
+    double sigma = 0.0; // vertical stress at the top of the current step
+    walkLayers(layers, t, factors, zTop, zBottom, [&](const xSoilLayer& layer, const xSoilProps& soil) {
+        xLayerPress d;
+        d.startPoint = xPoint2d(0.0, -layer.getDepth());
+        d.endPoint = xPoint2d(0.0, -(layer.getDepth() + layer.getThickness()));
+        xDesignSoil designSoil(soil);
+        const double beta = layer.getAngle();
+        const double c = soil.getCohesion();
+        const double g = effectiveUnitWeight(layer, soil, kv) * slopeFactor(theta, beta);
+        const std::vector<double>& levels = layer.levels;
+        if (levels.size() == 1)
+            d.points.push_back(diag_Point(0.0, 0.0));
+        for (std::size_t j = 0; j + 1 < levels.size(); ++j) {
+            const double sigmaTop = sigma;
+            const double sigmaBottom = sigma + g * (levels[j + 1] - levels[j]);
+            sigma = sigmaBottom;
+            double pTop = 0.0, pBottom = 0.0;
+            if (used == FORMUL_WOOD) {
+                const double K = designSoil.compute_Coeff(FORMUL_AT_REST, theta, beta, k, active);
+                pTop = (K * sigmaTop + kh * sigmaH) * f;
+                pBottom = (K * sigmaBottom + kh * sigmaH) * f;
+            } else {
+                const double K = designSoil.compute_Coeff(used, theta, beta, k, active);
+                const double cohesion = sign * 2.0 * c * std::sqrt(K);
+                pTop = std::max(0.0, K * sigmaTop - cohesion) * f;
+                pBottom = std::max(0.0, K * sigmaBottom - cohesion) * f;
+            }
+            d.points.push_back(diag_Point(levels[j] - layer.getDepth(), pTop * s));
+            if (j + 2 == levels.size())
+                d.points.push_back(diag_Point(levels[j + 1] - layer.getDepth(), pBottom * s));
+        }
+        d.computeResultant(used == FORMUL_RANKINE ? beta : soil.getInterfaceFriction() + theta);
+        out.push_back(std::move(d));
+    });
+    return DASTEL_OK;
+}
+
+void xEarthPress::Write(outstream& os) const {
+    write_vec_obj(layerPress, os);
+}
+
+void xEarthPress::Read(instream& is, int) {
+    read_vec_obj(layerPress, is);
+}
+
+DASTEL_IO_DEFINE(xHydrostaticPress)
+
+int xHydrostaticPress::computeHydroPress(double w, double f, const std::vector<xSoilLayer>& layers, double D,
+                                         double s) {
+    for (const xSoilLayer& layer : layers) {
+        if (layer.getDepth() >= D - kDepthTol)
+            break;
+        if (!layer.getUnderWater())
+            continue;
+        xLayerPress d;
+        d.startPoint = xPoint2d(0.0, -layer.getDepth());
+        d.endPoint = xPoint2d(0.0, -(layer.getDepth() + layer.getThickness()));
+        for (double p : layer.levels)
+            d.points.push_back(
+                diag_Point(p - layer.getDepth(), p > w ? (p - w) * s * kWaterUnitWeight * f : 0.0));
+        d.computeResultant(layer.getAngle());
+        layerPress.push_back(std::move(d));
+    }
+    return 0;
+}
+
+void xHydrostaticPress::Write(outstream& os) const {
+    write_vec_obj(layerPress, os);
+}
+
+void xHydrostaticPress::Read(instream& is, int) {
+    read_vec_obj(layerPress, is);
+}

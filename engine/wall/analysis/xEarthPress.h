@@ -1,0 +1,116 @@
+#pragma once
+// Pressure diagrams along the wall: one per soil layer (xLayerPress), the active earth
+// pressure of the retained soil above the excavation level (xEarthPress) and the water
+// pressure above that level (xHydrostaticPress). Depths in mm, pressures in N/mm²; a diagram
+// value is a pressure times the pile spacing, a load per unit length of wall (N/mm).
+
+#include "engine/wall/model/xCombFactors.h"
+#include "engine/wall/model/xDiagram.h"
+#include "engine/wall/model/xFemData.h"
+#include "engine/wall/model/xNameTables.h"
+#include "engine/wall/model/xParaError.h"
+#include "engine/wall/model/xPoint2d.h"
+#include "engine/wall/model/xSoil.h"
+
+#include <armadillo>
+
+#include <vector>
+
+// The pressure diagram of one layer: start and end point on the wall axis, (0, -depth) and
+// (0, -(depth + thickness)); point abscissas measured from the start point.
+class xLayerPress {
+public:
+    xLayerPress() = default;
+    virtual ~xLayerPress() = default;
+
+    // Both points (0, 0), no diagram points, resultant 0.
+    virtual void reset();
+
+    DASTEL_IO_CLASS()
+
+    // The resultant R of the diagram (trapezoid by trapezoid) and its abscissa M/R (the middle
+    // of the abscissas when R is 0); its components -cos(angle)·R and -sin(angle)·R.
+    void computeResultant(double angle);
+    // The point at abscissa *a along the base line; the resultant's point when a is null.
+    xPoint2d getGlobalPos(const double* a) const;
+    // The abscissa of P projected on the base line.
+    double getLocalPos(const xPoint2d& P) const;
+    // The diagram value at abscissa a, interpolated in the first pair of points that holds a;
+    // 0 outside the diagram.
+    double getPressAt(double a) const;
+
+    double getResultantX() const { return resultantX; }
+    double getResultantY() const { return resultantY; }
+    double getResultantPos() const { return resultantPos; }
+
+    xPoint2d startPoint;
+    xPoint2d endPoint;
+    std::vector<diag_Point> points;
+
+private:
+    double resultantX = 0.0;
+    double resultantY = 0.0;
+    double resultantPos = 0.0;
+};
+
+// Merges a list of diagrams into the first one (the others are dropped); fewer than two
+// diagrams stay as they are.
+void packLayerPress(std::vector<xLayerPress>& v);
+
+// The earth pressure of the retained soil, one diagram per layer above the excavation level.
+class xEarthPress {
+public:
+    xEarthPress() = default;
+    virtual ~xEarthPress() = default;
+
+    virtual void reset() { layerPress.clear(); }
+
+    DASTEL_IO_CLASS()
+
+    // Appends the active diagrams of the layers above the excavation depth D (from the top of
+    // the first layer) with the partial factors of side t, the load factor f, the formulation,
+    // the wall inclination theta, the seismic coefficients k = (kh, kv) and the spacing s.
+    // Without layers nothing is appended.
+    DastelErrorType computeActiveEarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors,
+                                            double f, formulType formulation, double theta,
+                                            const std::vector<xSoilLayer>& layers,
+                                            const arma::Col<double>::fixed<2>& k, double D, double s);
+
+    // The diagrams of the layers between zTop and zBottom, active or passive (passive always
+    // with Coulomb). The effective vertical stress grows by gamma'·dz per step, gamma' the
+    // unit weight (submerged under water) times (1 - kv), corrected once for a sloping ground
+    // by cos(theta)/cos(theta - beta); the pressure is max(0, K·sigma -/+ 2c·sqrt(K))·f.
+    // Formulation 4 (Wood) takes the at-rest pressure plus a seismic pressure kh·sigma_H that
+    // is uniform down to zBottom (sigma_H the vertical stress there), both times f.
+    static DastelErrorType compute_EarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors,
+                                              double f, formulType formulation, double theta,
+                                              const std::vector<xSoilLayer>& layers,
+                                              const arma::Col<double>::fixed<2>& k, double s, bool active,
+                                              double zTop, double zBottom, std::vector<xLayerPress>& out);
+
+    std::vector<xLayerPress> layerPress;
+};
+
+// The water pressure on the wall above the excavation level.
+class xHydrostaticPress {
+public:
+    xHydrostaticPress() = default;
+    virtual ~xHydrostaticPress() = default;
+
+    virtual void reset() { layerPress.clear(); }
+
+    DASTEL_IO_CLASS()
+
+    // Appends a diagram per layer under water above the excavation depth D: (p - w)·s·1e-5·f
+    // below the water depth w, 0 above it. Returns 0.
+    int computeHydroPress(double w, double f, const std::vector<xSoilLayer>& layers, double D, double s);
+
+    std::vector<xLayerPress> layerPress;
+};
+
+// Two soil force records (not used by the calculation).
+class ResPassiva {
+public:
+    Fsoil first;
+    Fsoil second;
+};

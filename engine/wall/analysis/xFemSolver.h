@@ -1,0 +1,146 @@
+#pragma once
+// The FEM solution of the wall as a plane Euler-Bernoulli beam on elasto-plastic soil springs,
+// with anchors, added springs and imposed displacements. Degrees of freedom of node n: 3n axial
+// (along the wall, downwards), 3n + 1 transverse (the direction of the soil springs), 3n + 2
+// rotation; element e joins nodes e and e + 1. The system is banded (half band 5); it is
+// solved with LAPACK's band LU, or with the dense LU when asked for (both with partial
+// pivoting and without a condition test).
+
+#include "engine/wall/analysis/xBandMatrix.h"
+#include "engine/wall/analysis/xFemAnchor.h"
+#include "engine/wall/analysis/xFemSolverOptions.h"
+#include "engine/wall/model/xFemData.h"
+#include "engine/wall/model/xParaError.h"
+
+#include <armadillo>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace dastel {
+
+// u[3n + c], or 0 when n is -1, u is absent or too short.
+double dofValue(int n, int c, const std::vector<double>* u);
+// Sum over the spring nodes of |u - uPrev| on the transverse degree of freedom, compared with
+// the tolerance; code becomes 16 when every spring is beyond its limit displacement (also
+// when there is no spring), else 0.
+bool checkConvergence(double tolerance, const std::map<int, NodeModulus>& moduli,
+                      const std::vector<double>& uPrev, const std::vector<double>& u, int& code);
+
+} // namespace dastel
+
+class xFemSolver {
+public:
+    enum class SolveMethod {
+        band,  // LAPACK dgbsv on the band of the matrix
+        dense, // LAPACK dgesv on the full matrix
+    };
+
+    xFemSolver();
+    virtual ~xFemSolver() = default;
+
+    // Counters 0, everything emptied.
+    virtual void reset();
+
+    // The whole analysis: assembly, supports, the linear solution and, unless options say
+    // linearOnly, the secant iteration of the springs until the transverse displacements of
+    // the spring nodes settle (or maxIterations solutions were made); then the results.
+    // An empty list of load conditions solves the wall under no load. Codes: 8 without
+    // elements, 9 when the nodes do not match the elements, 16, 17, 18. An unsupported wall (a
+    // rigid-body motion that no support holds) or an element without positive length,
+    // modulus, area and inertia gives 18 before the system is solved: rounding rarely leaves
+    // an exactly zero pivot in such a system, and its solution would be meaningless.
+    DastelErrorType solve(xFemSolverOptions& options, const std::vector<info_Fem_anchor>& anchors,
+                          const xFemData& fem, const std::map<int, NodeModulus>& moduli,
+                          const std::vector<xFemLoadCond>& loadConds, xCombRes& result, double spacing);
+
+    // Assembly steps.
+    DastelErrorType buildTopologyMat();
+    // 17 for a load on an element or node the model does not have.
+    DastelErrorType buildLoadMat(const xFemData& fem, const std::vector<xFemLoadCond>& loadConds);
+    DastelErrorType buildBStif(const xFemData& fem);
+    // Node spring stiffnesses for the displacements u (null or short: 0). The spring of a node
+    // gathers a linear distribution of the secant moduli over each of the two elements that
+    // meet there, (5k_i + k_j)·L·s/12 from each; the node at the excavation level and the toe
+    // take their one element with (7k_i + 6k_j - k_l)·L·s/24, the first one times Redfac.
+    // 17 when a neighbour the formula needs has no spring law or a node is outside the model.
+    DastelErrorType build_SkSpring(const xFemData& fem, const std::map<int, NodeModulus>& moduli,
+                                   double spacing, const std::vector<double>* u,
+                                   std::map<int, double>& springs) const;
+    // Anchors, added springs, soil springs and imposed displacements, per degree of freedom.
+    DastelErrorType appBoundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                                 const std::map<int, double>& springs, dastel::xBandMatrix& K,
+                                 std::vector<double>& rhs) const;
+    DastelErrorType appBoundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                                 const std::map<int, double>& springs, arma::mat& K,
+                                 std::vector<double>& rhs) const;
+    // Row 3n + dof of K becomes 0 with 1 on the diagonal, rhs the imposed value.
+    DastelErrorType appNodalConstr(int dof, const std::map<int, double>& values, dastel::xBandMatrix& K,
+                                   std::vector<double>& rhs) const;
+    DastelErrorType appNodalConstr(int dof, const std::map<int, double>& values, arma::mat& K,
+                                   std::vector<double>& rhs) const;
+    DastelErrorType appNodalSprings(int dof, const std::map<int, double>& values,
+                                    dastel::xBandMatrix& K) const;
+    DastelErrorType appNodalSprings(int dof, const std::map<int, double>& values, arma::mat& K) const;
+    // Replaces b by the solution of K x = b; 18 when a pivot is exactly zero.
+    DastelErrorType solveEQ(const dastel::xBandMatrix& K, std::vector<double>& b) const;
+    DastelErrorType solveEQ(const arma::mat& K, std::vector<double>& b) const;
+
+    // Results.
+    void getDisplacements(const std::vector<double>& u, std::vector<xFemNodeData>& out) const;
+    void getAppliedNodalForces(const std::vector<double>& F, std::map<int, xFemNodeData>& out) const;
+    void getSoilReaction(bool linear, const std::map<int, NodeModulus>& moduli, const std::vector<double>& u,
+                         std::map<int, reacTerr>& out) const;
+    DastelErrorType getBeamStress(const xFemData& fem, const std::vector<double>& u,
+                                  const std::vector<arma::vec::fixed<6>>& elementLoads,
+                                  std::vector<xBeamStress>& out) const;
+    // What the supports, springs and anchors exert on the wall: stiffness · u - F, per node
+    // whose triple is longer than 1e-4.
+    void getNodalForce(const std::vector<double>& F, const std::vector<double>& u,
+                       std::map<int, xFemNodeData>& out) const;
+    // Adds Dembinc to the embedded length and shares it equally among the embedded elements.
+    void reviseElemLength(const xFemData& fem);
+
+    std::uint32_t getNn() const { return nn; }
+    std::uint32_t getNe() const { return ne; }
+    std::uint32_t getNp() const { return np; }
+    std::uint32_t getNlc() const { return nlc; }
+
+    void setSolveMethod(SolveMethod method) { solveMethod = method; }
+    SolveMethod getSolveMethod() const { return solveMethod; }
+    // Linear solutions made by the last solve.
+    int getSolutionCount() const { return solutionCount; }
+    // The assembled beam stiffness, without supports.
+    const dastel::xBandMatrix& getStiffness() const { return stiffness; }
+    // The applied load vector of the last solve (sum of the load conditions).
+    const std::vector<double>& getLoadVector() const { return totalLoad; }
+
+private:
+    template <class Matrix>
+    DastelErrorType boundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                              const std::map<int, double>& springs, Matrix& K,
+                              std::vector<double>& rhs) const;
+    bool validNode(int n) const { return n >= 0 && static_cast<std::uint32_t>(n) < nn; }
+    // Whether the elements are sound and the supports hold the three rigid-body motions of
+    // the beam (axial and transverse translation, rotation).
+    bool isSupported(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                     const std::map<int, double>& springs) const;
+
+    std::vector<double> elemLength;
+    std::vector<std::vector<int>> topology;
+    std::vector<std::vector<double>> loadVectors;
+    dastel::xBandMatrix stiffness;
+    std::vector<arma::mat::fixed<6, 6>> elemStiffness;
+    std::vector<std::vector<arma::vec::fixed<6>>> elemLoads; // [condition][element]
+    std::uint32_t nn = 0;
+    std::uint32_t ne = 0;
+    std::uint32_t np = 0;
+    std::uint32_t nlc = 0;
+    double embedLength = 0.0;
+
+    std::vector<double> totalLoad;
+    std::vector<arma::vec::fixed<6>> totalElemLoads; // per element, summed over the conditions
+    SolveMethod solveMethod = SolveMethod::band;
+    int solutionCount = 0;
+};

@@ -1,0 +1,363 @@
+#include "engine/wall/analysis/xSheetpilingModel.h"
+
+#include "engine/utilities/CrossSecProp.h"
+#include "engine/wall/model/xSheetpilingData.h"
+#include "engine/wall/model/xTolerances.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace dastel {
+
+namespace {
+
+using Vec2 = arma::Col<double>::fixed<2>;
+
+constexpr double kNodeTol = 0.001;
+constexpr double kTinyLength = 2.220446049250313e-14;
+
+} // namespace
+
+bool segmentsParallel(const Vec2& p1, const Vec2& p2, const Vec2& q1, const Vec2& q2, double eps) {
+    const Vec2 d1 = p2 - p1, d2 = q2 - q1;
+    const double n1 = arma::norm(d1), n2 = arma::norm(d2);
+    if (n1 < eps || n2 < eps)
+        return true;
+    return std::fabs(std::fabs(arma::dot(d1, d2)) / (n1 * n2) - 1.0) < eps;
+}
+
+void intersectSegmentPolygon(const Vec2& p1, const Vec2& p2, const xBoundSoilLayer::Polygon& polygon,
+                             std::vector<EdgeCrossing>& out, double eps) {
+    out.clear();
+    for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
+        const Vec2& q1 = polygon[i];
+        const Vec2& q2 = polygon[i + 1];
+        if (segmentsParallel(p1, p2, q1, q2, eps))
+            continue;
+        // p1 + t (p2 - p1) = q1 + u (q2 - q1), by Cramer's rule.
+        const Vec2 r = p2 - p1, q = q2 - q1, w = q1 - p1;
+        const double det = r(0) * (-q(1)) - r(1) * (-q(0));
+        if (det == 0.0)
+            continue;
+        const double t = (w(0) * (-q(1)) - w(1) * (-q(0))) / det;
+        const double u = (r(0) * w(1) - r(1) * w(0)) / det;
+        if (t >= -eps && t < 1.0 + eps && u >= -eps && u < 1.0 + eps)
+            out.push_back(EdgeCrossing{q1, q2, p1 + t * r});
+    }
+}
+
+void intersectSegmentRegion(const Vec2& p1, const Vec2& p2,
+                            const std::vector<xBoundSoilLayer::Polygon>& polygons,
+                            std::vector<EdgeCrossing>& out, double eps, double dupTol) {
+    out.clear();
+    std::vector<EdgeCrossing> one;
+    for (const xBoundSoilLayer::Polygon& polygon : polygons) {
+        intersectSegmentPolygon(p1, p2, polygon, one, eps);
+        out.insert(out.end(), one.begin(), one.end());
+    }
+    Vec2 d = p2 - p1;
+    const double len = arma::norm(d);
+    d = len < kTinyLength ? Vec2{1.0, 0.0} : Vec2(d / len);
+    std::stable_sort(out.begin(), out.end(), [&](const EdgeCrossing& a, const EdgeCrossing& b) {
+        return arma::dot(a.point - p1, d) < arma::dot(b.point - p1, d);
+    });
+    std::vector<EdgeCrossing> kept;
+    for (const EdgeCrossing& c : out)
+        if (kept.empty() || arma::norm(c.point - kept.back().point) >= dupTol)
+            kept.push_back(c);
+    out = std::move(kept);
+}
+
+int findFemElement(const xFemData& fem, double z, double tol, int& node) {
+    node = -1;
+    for (std::size_t i = 0; i < fem.elements.size(); ++i) {
+        const xElemData& el = fem.elements[i];
+        const double y1 = fem.nodes[static_cast<std::size_t>(el.getStartNode())].y;
+        const double y2 = fem.nodes[static_cast<std::size_t>(el.getEndNode())].y;
+        if (y1 - tol <= z && z <= y2 + tol) {
+            if (std::fabs(y1 - z) <= tol)
+                node = el.getStartNode();
+            if (std::fabs(y2 - z) > tol)
+                return static_cast<int>(i);
+            node = el.getEndNode();
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace dastel
+
+void xSheetpilingModel::reset() {
+    layers.clear();
+    femData.reset();
+    femAnchors.clear();
+}
+
+bool xSheetpilingModel::splitLayer(double d, xWaterTable& waterTable, xSoilLayer& layer) {
+    const double top = layer.getDepth();
+    const double bottom = top + layer.getThickness();
+    if (!(top < d && d < bottom))
+        return false;
+    xSoilLayer upper = layer;
+    upper.setThickness(d - top);
+    insert_WaterTable(waterTable, upper);
+    layer.setDepth(d);
+    layer.setThickness(bottom - d);
+    layer.set_Angle(0.0); // only the topmost piece of a region keeps its inclination
+    return true;
+}
+
+void xSheetpilingModel::insert_WaterTable(xWaterTable& waterTable, xSoilLayer& layer) {
+    if (waterTable.getIsDefined()) {
+        const double w = -waterTable.getLivelloMonte();
+        const double top = layer.getDepth();
+        const double bottom = top + layer.getThickness();
+        if (w < bottom) {
+            layer.setUnderWater(true);
+            if (top < w) {
+                xSoilLayer dry = layer;
+                dry.setThickness(w - top);
+                dry.setUnderWater(false);
+                dry.discretize();
+                layers.push_back(std::move(dry));
+                layer.setDepth(w);
+                layer.setThickness(bottom - w);
+                layer.set_Angle(0.0);
+            }
+        }
+    }
+    layer.discretize();
+    layers.push_back(layer);
+}
+
+DastelErrorType xSheetpilingModel::create_Stratigraphy(xSheetpilingData* data) {
+    if (!data || !data->wall)
+        return DASTEL_ERR_NO_PILE_WALL;
+    const xSheetpiling_Props& wall = *data->wall;
+    const double s = data->calcSettings.getStepMolle();
+
+    // Depths that need a node, and the levels the region bounds snap to.
+    std::vector<double> split = {wall.getDepth(), wall.getLength()};
+    for (const xAnchor& a : data->anchors)
+        split.push_back(a.headDepth);
+    for (const xConstraint& c : data->restriction.constraints)
+        split.push_back(c.getPosition());
+    for (const xConstraint& c : data->restriction.springs)
+        split.push_back(c.getPosition());
+    std::vector<double> snap = split;
+    snap.push_back(0.0);
+    snap.push_back(-data->waterTable.getLivelloMonte());
+    for (double& v : snap)
+        v = -v;
+    std::sort(split.begin(), split.end());
+    std::sort(snap.begin(), snap.end());
+
+    const double t = s / 100.0;
+    const arma::Col<double>::fixed<2> probeStart = {0.1, 1e7};
+    const arma::Col<double>::fixed<2> probeEnd = {0.1, -1e7};
+    std::vector<EdgeCrossing> crossings;
+    for (const xBoundSoilLayer& region : data->soilLayers) {
+        dastel::intersectSegmentRegion(probeStart, probeEnd, region.polygons, crossings, 1e-8, 1e-4);
+        if (crossings.size() < 2)
+            return DASTEL_ERR_NO_LAYER_INTERSECTION;
+        // The levels where the probe beside the axis crosses the region, carried along the
+        // crossed edges to the wall axis.
+        auto onAxis = [](const EdgeCrossing& c) {
+            const double dx = c.edgeEnd(0) - c.edgeStart(0);
+            const double dy = c.edgeEnd(1) - c.edgeStart(1);
+            return std::fabs(dx) >= 1e-10 ? c.point(1) - dy / dx * 0.1 : c.point(1);
+        };
+        double yT = onAxis(crossings.front());
+        double yB = onAxis(crossings.back());
+        for (double v : snap) {
+            if (std::fabs(v - yB) < t)
+                yB = v;
+            if (std::fabs(v - yT) < t)
+                yT = v;
+        }
+        const double h = std::fabs(yB - yT);
+        if (h < 1e-8)
+            continue;
+        xSoilLayer layer;
+        layer.setDepth(std::fabs(std::max(yT, yB)));
+        layer.setThickness(h);
+        layer.setStepSize(s);
+        layer.set_Angle(region.getAngle());
+        layer.soil = region.soil;
+        layer.setUnderWater(false);
+        for (double d : split)
+            splitLayer(d, data->waterTable, layer);
+        insert_WaterTable(data->waterTable, layer);
+    }
+    return DASTEL_OK;
+}
+
+void xSheetpilingModel::splitBeam(int e, double y) {
+    const std::size_t ei = static_cast<std::size_t>(e);
+    const int s = femData.elements[ei].getStartNode();
+    const double yStart = femData.nodes[static_cast<std::size_t>(s)].y;
+    const double yEnd = femData.nodes[static_cast<std::size_t>(femData.elements[ei].getEndNode())].y;
+    femData.nodes.insert(femData.nodes.begin() + s + 1, xPoint2d(0.0, y));
+    xElemData lower = femData.elements[ei];
+    femData.elements[ei].setL(y - yStart);
+    lower.setL(yEnd - y);
+    femData.elements.insert(femData.elements.begin() + e + 1, lower);
+
+    for (xSoilLayer& layer : layers) {
+        const auto at =
+            std::find_if(layer.levels.begin(), layer.levels.end(), [&](double p) { return p >= y; });
+        if (at != layer.levels.end()) {
+            layer.levels.insert(at, y);
+            break;
+        }
+    }
+    for (std::size_t m = ei; m < femData.elements.size(); ++m) {
+        femData.elements[m].setStartNode(s + static_cast<int>(m - ei));
+        femData.elements[m].setEndNode(s + static_cast<int>(m - ei) + 1);
+    }
+    auto shift = [s](std::map<int, double>& map) {
+        std::map<int, double> shifted;
+        for (const auto& [key, value] : map)
+            shifted[key >= s + 1 ? key + 1 : key] = value;
+        map = std::move(shifted);
+    };
+    for (auto& map : femData.prescribedDisp)
+        shift(map);
+    for (auto& map : femData.addedSprings)
+        shift(map);
+}
+
+void xSheetpilingModel::applyConstrToNode(int type, int node, const xConstraint& c) {
+    if (type == 0) {
+        if (c.vertical.getActive())
+            femData.prescribedDisp[0][node] = -c.vertical.getValue();
+        if (c.horizontal.getActive())
+            femData.prescribedDisp[1][node] = c.horizontal.getValue();
+        if (c.rotation.getActive())
+            femData.prescribedDisp[2][node] = c.rotation.getValue();
+    } else {
+        if (c.vertical.getActive())
+            femData.addedSprings[0][node] += c.vertical.getValue();
+        if (c.horizontal.getActive())
+            femData.addedSprings[1][node] += c.horizontal.getValue();
+        if (c.rotation.getActive())
+            femData.addedSprings[2][node] += c.rotation.getValue();
+    }
+}
+
+namespace {
+
+// The node at depth z, split into its element when no node is there; -1 outside the beam.
+int ensureNode(xSheetpilingModel& model, double z) {
+    int node = -1;
+    const int e = dastel::findFemElement(model.femData, z, dastel::kNodeTol, node);
+    if (e < 0)
+        return -1;
+    if (node < 0) {
+        model.splitBeam(e, z);
+        node = model.femData.elements[static_cast<std::size_t>(e)].getEndNode();
+    }
+    return node;
+}
+
+} // namespace
+
+void xSheetpilingModel::applyConstraints(int type, const xConstraint& c) {
+    const int node = ensureNode(*this, c.getPosition());
+    if (node >= 0)
+        applyConstrToNode(type, node, c);
+}
+
+int xSheetpilingModel::findFemNode(double x, double y) const {
+    const double tol = getTolerances()->samePoint;
+    for (std::size_t i = 0; i < femData.nodes.size(); ++i)
+        if (xPoint2d::samePoint(femData.nodes[i], xPoint2d(x, y), tol))
+            return static_cast<int>(i);
+    return -1;
+}
+
+DastelErrorType xSheetpilingModel::create_FemModel(xSheetpilingData* data) {
+    const xPile_Sheetpiling* wall = data ? dynamic_cast<const xPile_Sheetpiling*>(data->wall.get()) : nullptr;
+    if (!wall)
+        return DASTEL_ERR_NO_PILE_WALL;
+    const xCrossSecProp* section = wall->section.get();
+    if (!section)
+        return DASTEL_ERR_SECTION_INVALID;
+    const double D = wall->getDepth();
+    const double L = wall->getLength();
+    const double E = wall->material.getElasticityModulus();
+    const double A = section->getArea();
+    // A wall panel bends across its thickness: width·depth³/12 (Jy of the rectangle).
+    const double J = dynamic_cast<const xRectSecProp*>(section) ? section->getJy() : section->getJz();
+
+    femData.nodes.push_back(xPoint2d(0.0, 0.0));
+    int k = 0;
+    for (const xSoilLayer& layer : layers) {
+        if (L - layer.getDepth() < 1e-6)
+            break;
+        for (std::size_t j = 1; j < layer.levels.size(); ++j) {
+            const double y = std::min(layer.levels[j], L);
+            // The length is the distance of the element's nodes: the first element starts at
+            // the wall head even when the ground starts deeper.
+            const double length = y - femData.nodes[static_cast<std::size_t>(k)].y;
+            femData.nodes.push_back(xPoint2d(0.0, y));
+            xElemData el;
+            el.setStartNode(k);
+            el.setEndNode(k + 1);
+            el.setL(length);
+            el.setE(E);
+            el.setArea(A);
+            el.setJ(J);
+            femData.elements.push_back(el);
+            ++k;
+        }
+    }
+
+    for (const xConstraint& c : data->restriction.constraints)
+        applyConstraints(0, c);
+    for (const xConstraint& c : data->restriction.springs)
+        applyConstraints(1, c);
+
+    const int P = wall->getNumPiles();
+    femAnchors.assign(data->anchors.size(), info_Fem_anchor());
+    for (std::size_t i = 0; i < data->anchors.size(); ++i) {
+        const xAnchor& anchor = data->anchors[i];
+        const double d = anchor.getcableDiam();
+        const int n = anchor.getNumber();
+        const double Lf = anchor.getFreeLength();
+        if (!(Lf > 0.0))
+            return DASTEL_ERR_ANCHOR_FREE_LENGTH_ZERO;
+        if (P <= 0)
+            return DASTEL_ERR_NO_PILES;
+        const double alpha = anchor.getAngleRad();
+        const double k =
+            (d * d * std::numbers::pi * 0.25 * n * anchor.material.getElasticityModulus() / Lf) / P;
+        info_Fem_anchor& f = femAnchors[i];
+        f.forceFactor = n >= 1 ? static_cast<double>(P) / n : 1.0;
+        f.index = static_cast<std::int32_t>(i);
+        f.anchorFlag = anchor.anchorFlag;
+        f.y = -anchor.headDepth;
+        f.cosA = std::cos(alpha);
+        f.sinA = std::sin(alpha);
+        f.kxx = f.sinA * f.sinA * k;
+        f.kyy = f.cosA * f.cosA * k;
+        f.kxy = f.sinA * f.cosA * k;
+        ensureNode(*this, anchor.headDepth);
+    }
+    for (info_Fem_anchor& f : femAnchors) {
+        int node = -1;
+        dastel::findFemElement(femData, -f.y, dastel::kNodeTol, node);
+        f.node = node;
+    }
+
+    for (std::size_t i = 0; i < femData.nodes.size(); ++i) {
+        if (std::fabs(D - femData.nodes[i].y) < dastel::kNodeTol) {
+            femData.setJtsoil(static_cast<int>(i));
+            femData.setDembin(L - D);
+            return DASTEL_OK;
+        }
+    }
+    return DASTEL_ERR_EXCAVATION_NODE_NOT_FOUND;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The elasto-plastic soil springs of one combination: per FEM node of the embedded wall the
+// modulus of subgrade reaction ks and the limit displacement beyond which the soil pressure
+// stays at ks·dyLim.
+
+#include "engine/wall/model/xCombFactors.h"
+#include "engine/wall/model/xFemData.h"
+#include "engine/wall/model/xNameTables.h"
+#include "engine/wall/model/xParaError.h"
+#include "engine/wall/model/xRestriction.h"
+#include "engine/wall/model/xSoil.h"
+
+#include <map>
+#include <vector>
+
+namespace dastel {
+
+// The limit displacement of a spring law: dyUlt for rule 0, dyPass for rule 1, the smaller of
+// both otherwise.
+double getDyLim(const NodeModulus& m);
+// The secant modulus at the displacement u: ks up to the limit displacement, ks·dyLim/|u| beyond.
+double getKmolla(const NodeModulus& m, double u);
+// The soil pressure at the displacement u: ks·u, capped at ±ks·dyLim.
+double getSoilPressure(const NodeModulus& m, double u);
+
+} // namespace dastel
+
+class xSubgradeReactionModulus {
+public:
+    xSubgradeReactionModulus() = default;
+    virtual ~xSubgradeReactionModulus() = default;
+
+    DASTEL_IO_CLASS()
+
+    // Spring laws of the nodes from firstNode down, one per discretization point of the layers
+    // below the excavation depth and above the wall toe: ks = q_ult / dispLim times the
+    // coefficient of the spring interval of the node, where q_ult is the bearing capacity of a
+    // strip of width spacing at the point (the layer's soil after the combination's partial
+    // factors); dyPass = passive pressure / ks. Entries with the same node are overwritten.
+    // 24 when no interval holds a node's relative position; a bearing-capacity code as it comes.
+    DastelErrorType compute_SkSpring(int firstNode, formulType formulation, double seismic,
+                                     const std::vector<xSpringInterval>& intervals, geoFactorType factorType,
+                                     const std::vector<GeoCombFactor>& factors,
+                                     const std::vector<xSoilLayer>& layers, double excavationDepth,
+                                     double wallLength, double spacing, double dispLim);
+    void clear() { moduli.clear(); }
+
+    std::map<int, NodeModulus> moduli; // by FEM node
+};

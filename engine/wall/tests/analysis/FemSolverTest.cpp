@@ -1,0 +1,477 @@
+#include "engine/wall/analysis/xFemSolver.h"
+#include "engine/wall/analysis/xSubgradeReactionModulus.h"
+
+#include "FemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using namespace dastel::testing;
+using Method = xFemSolver::SolveMethod;
+
+constexpr Method kMethods[] = {Method::band, Method::dense};
+
+const char* name(Method m) {
+    return m == Method::band ? "band" : "dense";
+}
+
+xFemSolverOptions linearOptions() {
+    xFemSolverOptions o;
+    o.linearOnly = true;
+    return o;
+}
+
+xFemLoadCond nodalLoad(int node, double axial, double transverse, double moment) {
+    xFemLoadCond c("load");
+    c.nodalLoads[node] = xFemNodeData(axial, transverse, moment);
+    return c;
+}
+
+// Equilibrium of the solved wall: the applied loads and the reactions (what supports, springs
+// and anchors exert on the wall) balance, and at every node that is neither constrained nor
+// anchored the reaction is the node's spring force -k·u alone: a free node carries no reaction.
+void expectEquilibrium(const xFemData& fem, const std::vector<info_Fem_anchor>& anchors, const xCombRes& r) {
+    double sum[3] = {0, 0, 0};
+    double scale = 1.0;
+    for (const auto& [n, f] : r.appliedLoads)
+        for (int c = 0; c < 3; ++c) {
+            sum[c] += f[c];
+            scale = std::max(scale, std::fabs(f[c]));
+        }
+    for (const auto& [n, f] : r.reactions)
+        for (int c = 0; c < 2; ++c)
+            sum[c] += f[c];
+    EXPECT_NEAR(sum[0], 0.0, 1e-6 * scale);
+    EXPECT_NEAR(sum[1], 0.0, 1e-6 * scale);
+
+    for (std::size_t n = 0; n < fem.nodes.size(); ++n) {
+        const int node = static_cast<int>(n);
+        bool held = false;
+        for (const auto& dof : fem.prescribedDisp)
+            held = held || dof.count(node);
+        for (const auto& dof : fem.addedSprings)
+            held = held || dof.count(node);
+        for (const info_Fem_anchor& a : anchors)
+            held = held || a.node == node;
+        if (held)
+            continue;
+        const auto it = r.reactions.find(node);
+        const double reaction = it == r.reactions.end() ? 0.0 : it->second[1];
+        const auto spring = r.springForces.find(node);
+        const double springForce = spring == r.springForces.end() ? 0.0 : spring->second[1];
+        EXPECT_NEAR(reaction, springForce, 1e-6 * scale) << "node " << n;
+        if (it != r.reactions.end()) {
+            EXPECT_NEAR(it->second[0], 0.0, 1e-6 * scale) << "node " << n;
+            EXPECT_NEAR(it->second[2], 0.0, 1e-3 * scale) << "node " << n;
+        }
+    }
+}
+
+// Cantilever clamped at the toe under a tip load at the head: tip deflection PL³/3EI and
+// rotation PL²/2EI (Timoshenko & Gere, Mechanics of Materials, cantilever table); the
+// clamp takes -P and the moment P·L.
+TEST(FemSolver, ClampedCantileverMatchesPL3Over3EI) {
+    const double E = 30000, A = 1e6, J = 2e10, P = 1e5, h = 250;
+    const int n = 40;
+    const double L = n * h;
+    xFemData fem = uniformBeam(n, h, E, A, J);
+    clamp(fem, n);
+    for (Method m : kMethods) {
+        xFemSolver solver;
+        solver.setSolveMethod(m);
+        xFemSolverOptions options = linearOptions();
+        xCombRes r;
+        ASSERT_EQ(solver.solve(options, {}, fem, {}, {nodalLoad(0, 0, P, 0)}, r, 1000), DASTEL_OK) << name(m);
+        EXPECT_EQ(solver.getSolutionCount(), 1);
+        const double delta = P * L * L * L / (3 * E * J);
+        EXPECT_NEAR(r.displacements[0][1], delta, 1e-9 * delta) << name(m);
+        EXPECT_NEAR(std::fabs(r.displacements[0][2]), P * L * L / (2 * E * J),
+                    1e-9 * P * L * L / (2 * E * J));
+        // Free nodes keep only round-off reactions (checked with the equilibrium below).
+        ASSERT_EQ(r.reactions.count(n), 1u);
+        EXPECT_NEAR(r.reactions.at(n)[1], -P, 1e-6 * P);
+        EXPECT_NEAR(std::fabs(r.reactions.at(n)[2]), P * L, 1e-6 * P * L);
+        // The moment grows linearly from the head: P·y at the end of element e.
+        EXPECT_NEAR(std::fabs(r.beamStress[n - 1].points[1].M), P * L, 1e-6 * P * L);
+        EXPECT_NEAR(std::fabs(r.beamStress[9].points[1].M), P * 10 * h, 1e-6 * P * L);
+        expectEquilibrium(fem, {}, r);
+    }
+}
+
+// One element with all six degrees of freedom fixed: the end forces are the fixed-end actions
+// of its load (standard fixed-end action tables): uniform q gives qL/2 and qL²/12 at both ends,
+// a load rising from 0 to q gives 3qL/20, qL²/30 at the start and 7qL/20, qL²/20 at the end,
+// an axial load p gives pL/2 at each end.
+TEST(FemSolver, FixedFixedElementEndForces) {
+    const double L = 2000, q = 3.0, p = 1.5;
+    xFemData fem = uniformBeam(1, L, 30000, 1e5, 1e9);
+    clamp(fem, 0);
+    clamp(fem, 1);
+    struct Case {
+        PressAtEnds load;
+        xPointStress start, end;
+    };
+    PressAtEnds axial;
+    axial.axialStart = axial.axialEnd = p;
+    const Case cases[] = {
+        {PressAtEnds(q, q), {0, -q * L / 2, q * L * L / 12}, {0, q * L / 2, q * L * L / 12}},
+        {PressAtEnds(0, q), {0, -3 * q * L / 20, q * L * L / 30}, {0, 7 * q * L / 20, q * L * L / 20}},
+        {axial, {p * L / 2, 0, 0}, {-p * L / 2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (Method m : kMethods) {
+            xFemLoadCond cond("q");
+            cond.elementLoads[0] = c.load;
+            xFemSolver solver;
+            solver.setSolveMethod(m);
+            xFemSolverOptions options = linearOptions();
+            xCombRes r;
+            ASSERT_EQ(solver.solve(options, {}, fem, {}, {cond}, r, 1000), DASTEL_OK);
+            ASSERT_EQ(r.beamStress.size(), 1u);
+            const xBeamStress& s = r.beamStress[0];
+            EXPECT_EQ(s.getStartNode(), 0);
+            EXPECT_EQ(s.getEndNode(), 1);
+            const double tol = 1e-9 * q * L * L;
+            EXPECT_NEAR(s.points[0].N, c.start.N, tol);
+            EXPECT_NEAR(s.points[0].T, c.start.T, tol);
+            EXPECT_NEAR(s.points[0].M, c.start.M, tol);
+            EXPECT_NEAR(s.points[1].N, c.end.N, tol);
+            EXPECT_NEAR(s.points[1].T, c.end.T, tol);
+            EXPECT_NEAR(s.points[1].M, c.end.M, tol);
+            expectEquilibrium(fem, {}, r);
+        }
+    }
+}
+
+// Beams on uniform elastic springs of k = ks·s per unit length (Hetényi, Beams on Elastic
+// Foundation, 1946), lambda = (k / 4EI)^(1/4):
+//   infinite beam, point load P:      y0 = P·lambda / 2k,  M_max = P / (4 lambda) under the load;
+//   semi-infinite beam, end load P:   y0 = 2P·lambda / k,  M_max = 0.3224 P / lambda at pi/(4 lambda).
+// A 60 m beam of 100 mm elements is long for both (lambda·30 m ≈ 16).
+TEST(FemSolver, BeamOnElasticSpringsMatchesHetenyi) {
+    const double E = 30000, J = 1e9, ks = 0.01, s = 1000, P = 1e5, h = 100;
+    const int n = 600;
+    const double k = ks * s;
+    const double lambda = std::pow(k / (4 * E * J), 0.25);
+    struct Case {
+        const char* what;
+        int loadNode;
+        double y0, mMax;
+    };
+    const Case cases[] = {
+        {"infinite beam, load at the middle", n / 2, P * lambda / (2 * k), P / (4 * lambda)},
+        {"semi-infinite beam, load at the end", 0, 2 * P * lambda / k, 0.3224 * P / lambda},
+    };
+    for (const Case& c : cases) {
+        xFemData fem = uniformBeam(n, h, E, 1e6, J);
+        fem.setJtsoil(0);
+        fem.setRedfac(1.0);
+        fem.prescribedDisp[0][n] = 0.0; // axial support
+        const std::map<int, NodeModulus> moduli = uniformModuli(fem, 0, n, ks);
+        xFemSolver solver;
+        xFemSolverOptions options = linearOptions();
+        xCombRes r;
+        ASSERT_EQ(solver.solve(options, {}, fem, moduli, {nodalLoad(c.loadNode, 0, P, 0)}, r, s), DASTEL_OK);
+        EXPECT_NEAR(r.displacements[static_cast<std::size_t>(c.loadNode)][1], c.y0, 0.01 * c.y0) << c.what;
+        double mMax = 0;
+        for (const xBeamStress& b : r.beamStress)
+            for (const xPointStress& p : b.points)
+                mMax = std::max(mMax, std::fabs(p.M));
+        EXPECT_NEAR(mMax, c.mMax, 0.01 * c.mMax) << c.what;
+        expectEquilibrium(fem, {}, r);
+        // The springs carry the whole load.
+        double springs = 0;
+        for (const auto& [node, f] : r.springForces)
+            springs += f[1];
+        EXPECT_NEAR(springs, -P, 1e-6 * P);
+    }
+}
+
+// Lumped springs of equal moduli k: the first embedded node takes 12k·Redfac·L·s/24, an inner
+// node k·L·s, the toe 12k·L·s/24; with unequal elements an inner node takes its tributary
+// length (L1 + L2)/2, and linearly varying moduli are integrated exactly over the elements.
+TEST(FemSolver, LumpedSpringsUseBothElementLengths) {
+    const double ks = 0.02, s = 800;
+    struct Case {
+        std::vector<double> lengths;
+        double expected[3]; // springs at nodes 1, 2 and 3 (the toe)
+    };
+    const Case cases[] = {
+        {{500, 500, 500}, {12 * ks * 0.9 * 500 * s / 24, ks * 500 * s, 12 * ks * 500 * s / 24}},
+        {{500, 300, 700}, {12 * ks * 0.9 * 300 * s / 24, ks * (300 + 700) / 2 * s, 12 * ks * 700 * s / 24}},
+    };
+    for (const Case& c : cases) {
+        xFemData fem = straightBeam(c.lengths, 30000, 1e5, 1e9);
+        fem.setJtsoil(1);
+        clamp(fem, 0);
+        const std::map<int, NodeModulus> moduli = uniformModuli(fem, 1, 3, ks);
+        xFemSolver solver;
+        xFemSolverOptions options = linearOptions();
+        xCombRes r;
+        ASSERT_EQ(solver.solve(options, {}, fem, moduli, {}, r, s), DASTEL_OK);
+        std::map<int, double> springs;
+        ASSERT_EQ(solver.build_SkSpring(fem, moduli, s, nullptr, springs), DASTEL_OK);
+        ASSERT_EQ(springs.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(springs.at(i + 1), c.expected[i], 1e-9 * c.expected[i]) << i;
+    }
+
+    // Moduli growing with depth over unequal elements: an inner node takes (5k_i + k_j)·L·s/12
+    // from each of its two elements.
+    const std::vector<double> lengths = {400, 600, 200, 800};
+    xFemData fem = straightBeam(lengths, 30000, 1e5, 1e9);
+    fem.setJtsoil(0);
+    fem.setRedfac(1.0);
+    std::map<int, NodeModulus> moduli = uniformModuli(fem, 0, 4, 0.0);
+    for (auto& [n, m] : moduli)
+        m.ks = 0.01 + 1e-5 * m.position;
+    xFemSolver solver;
+    xFemSolverOptions options = linearOptions();
+    xCombRes r;
+    clamp(fem, 0);
+    ASSERT_EQ(solver.solve(options, {}, fem, moduli, {}, r, s), DASTEL_OK);
+    std::map<int, double> springs;
+    ASSERT_EQ(solver.build_SkSpring(fem, moduli, s, nullptr, springs), DASTEL_OK);
+    const auto k = [&](int n) { return moduli.at(n).ks; };
+    EXPECT_NEAR(springs.at(2), ((5 * k(2) + k(1)) * 600 + (5 * k(2) + k(3)) * 200) * s / 12,
+                1e-9 * springs.at(2));
+}
+
+// The secant law: at twice the limit displacement the modulus halves and the pressure stays
+// at ks·dyLim; the rule picks the limit displacement.
+TEST(FemSolver, SecantSpringLaw) {
+    NodeModulus m;
+    m.ks = 0.04;
+    m.dyUlt = 25.4;
+    m.dyPass = 10.0;
+    m.rule = xSpringInterval::QLIM_ULTIMATE;
+    EXPECT_EQ(dastel::getDyLim(m), 25.4);
+    m.rule = xSpringInterval::QLIM_PASSIVE;
+    EXPECT_EQ(dastel::getDyLim(m), 10.0);
+    m.rule = xSpringInterval::QLIM_MIN_PASSIVE_ULTIMATE;
+    EXPECT_EQ(dastel::getDyLim(m), 10.0);
+    EXPECT_EQ(dastel::getKmolla(m, 5.0), 0.04);
+    EXPECT_EQ(dastel::getKmolla(m, -10.0), 0.04);
+    EXPECT_DOUBLE_EQ(dastel::getKmolla(m, 20.0), 0.02);
+    EXPECT_DOUBLE_EQ(dastel::getKmolla(m, -20.0), 0.02);
+    EXPECT_DOUBLE_EQ(dastel::getSoilPressure(m, 20.0), 0.4);
+    EXPECT_DOUBLE_EQ(dastel::getSoilPressure(m, -20.0), -0.4);
+    EXPECT_DOUBLE_EQ(dastel::getSoilPressure(m, 5.0), 0.2);
+}
+
+// A stiff two-element beam on three spring nodes pushed at its middle translates by u. The
+// middle spring yields (limit 1 mm), the outer ones stay elastic; with the lumping of equal
+// elements L and spacing s the springs carry L·s·(2 ks·u/3 + 4 ks·dyLim/3) = P, so
+// u = (P/(L s) - 4 ks dyLim/3)·3/(2 ks) (hand calculation of the discrete model).
+TEST(FemSolver, YieldingSpringIterationConverges) {
+    const double L = 1000, s = 1000, ks = 0.01, dyLim = 1.0;
+    const double u = 5.0;
+    const double P = L * s * (2 * ks * u / 3 + 4 * ks * dyLim / 3);
+    xFemData fem = uniformBeam(2, L, 2e5, 1e6, 1e13);
+    fem.setJtsoil(0);
+    fem.setRedfac(1.0);
+    std::map<int, NodeModulus> moduli = uniformModuli(fem, 0, 2, ks, 100.0);
+    moduli[1].dyUlt = dyLim;
+    fem.prescribedDisp[0][0] = 0.0; // axial support
+    for (Method m : kMethods) {
+        xFemSolver solver;
+        solver.setSolveMethod(m);
+        xFemSolverOptions options;
+        options.tolerance = 1e-6;
+        xCombRes r;
+        ASSERT_EQ(solver.solve(options, {}, fem, moduli, {nodalLoad(1, 0, P, 0)}, r, s), DASTEL_OK);
+        EXPECT_GT(solver.getSolutionCount(), 2);
+        EXPECT_LT(solver.getSolutionCount(), options.maxIterations);
+        for (int n = 0; n < 3; ++n)
+            EXPECT_NEAR(r.displacements[static_cast<std::size_t>(n)][1], u, 1e-5) << n;
+        // The yielded spring reports the capped reaction on both sides of its record.
+        EXPECT_DOUBLE_EQ(r.soilReactions.at(1).second, -ks * dyLim);
+        EXPECT_DOUBLE_EQ(r.soilReactions.at(1).first, -ks * dyLim);
+        EXPECT_NEAR(r.soilReactions.at(0).second, -ks * u, 1e-7);
+        expectEquilibrium(fem, {}, r);
+
+        // The linear solution alone takes the elastic moduli: u = P / (2 ks L s).
+        xFemSolver linear;
+        linear.setSolveMethod(m);
+        xFemSolverOptions once = linearOptions();
+        once.maxIterations = 50;
+        xCombRes rl;
+        ASSERT_EQ(linear.solve(once, {}, fem, moduli, {nodalLoad(1, 0, P, 0)}, rl, s), DASTEL_OK);
+        EXPECT_EQ(linear.getSolutionCount(), 1);
+        EXPECT_NEAR(rl.displacements[1][1], P / (2 * ks * L * s), 1e-6);
+        EXPECT_DOUBLE_EQ(rl.soilReactions.at(1).first, -ks * rl.displacements[1][1]);
+        EXPECT_DOUBLE_EQ(rl.soilReactions.at(1).second, -ks * dyLim);
+    }
+}
+
+// A wall with an inclined anchor, added springs, an imposed displacement, soil springs that
+// partly yield and several load conditions: the band and the dense solution agree to
+// round-off, iteration by iteration.
+TEST(FemSolver, BandAndDenseSolutionsAgree) {
+    const int n = 60, jt = 24;
+    xFemData fem = uniformBeam(n, 250, 30000, 6e5, 1.8e10);
+    fem.setJtsoil(jt);
+    fem.prescribedDisp[0][n] = 0.0;
+    fem.prescribedDisp[1][0] = 2.0;
+    fem.addedSprings[2][10] = 1e9;
+    std::map<int, NodeModulus> moduli = uniformModuli(fem, jt, n, 0.0);
+    for (auto& [node, m] : moduli) {
+        m.ks = 0.005 + 2e-6 * (m.position - 6000);
+        m.rule = xSpringInterval::QLIM_MIN_PASSIVE_ULTIMATE;
+        m.dyUlt = 25.4;
+        m.dyPass = 2.0 + 1e-3 * (m.position - 6000);
+    }
+    info_Fem_anchor anchor;
+    anchor.node = 8;
+    const double alpha = 0.3, k = 2e4;
+    anchor.cosA = std::cos(alpha);
+    anchor.sinA = std::sin(alpha);
+    anchor.kxx = k * anchor.sinA * anchor.sinA;
+    anchor.kyy = k * anchor.cosA * anchor.cosA;
+    anchor.kxy = k * anchor.sinA * anchor.cosA;
+    std::vector<xFemLoadCond> loads(2);
+    for (int e = 0; e < jt; ++e)
+        loads[0].elementLoads[e] = PressAtEnds(-0.1 * e, -0.1 * (e + 1));
+    loads[1].nodalLoads[3] = xFemNodeData(1e4, -5e4, 2e6);
+
+    xCombRes results[2];
+    int counts[2];
+    for (int i = 0; i < 2; ++i) {
+        xFemSolver solver;
+        solver.setSolveMethod(kMethods[i]);
+        xFemSolverOptions options;
+        ASSERT_EQ(solver.solve(options, {anchor}, fem, moduli, loads, results[i], 1000), DASTEL_OK);
+        counts[i] = solver.getSolutionCount();
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_GT(counts[0], 1);
+    double umax = 0;
+    for (const xFemNodeData& d : results[1].displacements)
+        umax = std::max(umax, d.len());
+    for (std::size_t i = 0; i < results[0].displacements.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(results[0].displacements[i][c], results[1].displacements[i][c], 1e-9 * umax) << i;
+    EXPECT_NEAR(results[0].displacements[0][1], 2.0, 1e-9);
+    for (int i = 0; i < 2; ++i) {
+        expectEquilibrium(fem, {anchor}, results[i]);
+        // The anchor node's reaction is the anchor's spring force.
+        const xFemNodeData& d = results[i].displacements[8];
+        const xFemNodeData& reaction = results[i].reactions.at(8);
+        const double springForce = results[i].springForces.count(8) ? results[i].springForces.at(8)[1] : 0.0;
+        EXPECT_NEAR(reaction[0], -(anchor.kxx * d[0] + anchor.kxy * d[1]), 1e-6 * k);
+        EXPECT_NEAR(reaction[1], -(anchor.kxy * d[0] + anchor.kyy * d[1]) + springForce, 1e-6 * k);
+    }
+}
+
+TEST(FemSolver, ErrorCodes) {
+    xFemSolverOptions linear = linearOptions();
+    xFemSolverOptions iterating;
+    xCombRes r;
+
+    // A wall held axially at the toe but by nothing transversely: an exactly zero pivot.
+    xFemData loose = uniformBeam(8, 500, 30000, 1e5, 1e9);
+    loose.prescribedDisp[0][8] = 0.0;
+    for (Method m : kMethods) {
+        xFemSolver solver;
+        solver.setSolveMethod(m);
+        EXPECT_EQ(solver.solve(linear, {}, loose, {}, {nodalLoad(0, 0, 1e4, 0)}, r, 1000),
+                  DASTEL_ERR_SYSTEM_NOT_SOLVED)
+            << name(m);
+    }
+
+    // Unsupported motions: springs alone leave the axial motion free; one transverse support
+    // leaves the rotation free; an element without inertia is a hinge.
+    xFemData springsOnly = uniformBeam(8, 500, 30000, 1e5, 1e9);
+    springsOnly.setJtsoil(0);
+    const std::map<int, NodeModulus> soil = uniformModuli(springsOnly, 0, 8, 0.01);
+    xFemData oneSupport = springsOnly;
+    oneSupport.prescribedDisp[0][8] = 0.0;
+    oneSupport.prescribedDisp[1][8] = 0.0;
+    xFemData hinge = oneSupport;
+    hinge.prescribedDisp[2][8] = 0.0;
+    hinge.elements[3].setJ(0.0);
+    xFemData held = hinge;
+    held.elements[3].setJ(1e9);
+    struct Case {
+        const xFemData* fem;
+        const std::map<int, NodeModulus>* moduli;
+        DastelErrorType expected;
+    };
+    const std::map<int, NodeModulus> none;
+    const Case cases[] = {
+        {&springsOnly, &soil, DASTEL_ERR_SYSTEM_NOT_SOLVED},
+        {&oneSupport, &none, DASTEL_ERR_SYSTEM_NOT_SOLVED},
+        {&hinge, &none, DASTEL_ERR_SYSTEM_NOT_SOLVED},
+        {&held, &none, DASTEL_OK},
+    };
+    for (const Case& c : cases) {
+        xFemSolver s;
+        EXPECT_EQ(s.solve(linear, {}, *c.fem, *c.moduli, {nodalLoad(0, 0, 1e4, 0)}, r, 1000), c.expected);
+    }
+
+    // Iterating without any spring law: every (none) spring is beyond its limit.
+    xFemData cantilever = uniformBeam(8, 500, 30000, 1e5, 1e9);
+    clamp(cantilever, 8);
+    xFemSolver solver;
+    EXPECT_EQ(solver.solve(iterating, {}, cantilever, {}, {nodalLoad(0, 0, 1e4, 0)}, r, 1000),
+              DASTEL_ERR_NONLINEAR_NOT_CONVERGED);
+    // Linear only, the same model is solved.
+    EXPECT_EQ(solver.solve(linear, {}, cantilever, {}, {}, r, 1000), DASTEL_OK);
+
+    // A spring node without the neighbours its lumping needs.
+    xFemData fem = uniformBeam(8, 500, 30000, 1e5, 1e9);
+    fem.setJtsoil(4);
+    clamp(fem, 0);
+    std::map<int, NodeModulus> moduli = uniformModuli(fem, 4, 8, 0.01);
+    moduli.erase(6);
+    EXPECT_EQ(solver.solve(linear, {}, fem, moduli, {}, r, 1000), DASTEL_ERR_FEM_NODE_NOT_FOUND);
+    moduli = uniformModuli(fem, 4, 8, 0.01);
+    moduli.erase(8); // the toe's own law missing: node 7 misses its lower neighbour
+    EXPECT_EQ(solver.solve(linear, {}, fem, moduli, {}, r, 1000), DASTEL_ERR_FEM_NODE_NOT_FOUND);
+    moduli = uniformModuli(fem, 4, 8, 0.01);
+    moduli[9] = moduli[8]; // beyond the model
+    EXPECT_EQ(solver.solve(linear, {}, fem, moduli, {}, r, 1000), DASTEL_ERR_FEM_NODE_NOT_FOUND);
+
+    // Loads, constraints and anchors on nodes or elements the model does not have.
+    EXPECT_EQ(solver.solve(linear, {}, cantilever, {}, {nodalLoad(9, 0, 1, 0)}, r, 1000),
+              DASTEL_ERR_FEM_NODE_NOT_FOUND);
+    xFemLoadCond beyond;
+    beyond.elementLoads[8] = PressAtEnds(1, 1);
+    EXPECT_EQ(solver.solve(linear, {}, cantilever, {}, {beyond}, r, 1000), DASTEL_ERR_FEM_NODE_NOT_FOUND);
+    info_Fem_anchor anchor;
+    anchor.node = 12;
+    EXPECT_EQ(solver.solve(linear, {anchor}, cantilever, {}, {}, r, 1000), DASTEL_ERR_FEM_NODE_NOT_FOUND);
+    anchor.node = -1; // an anchor without a node is left out
+    EXPECT_EQ(solver.solve(linear, {anchor}, cantilever, {}, {}, r, 1000), DASTEL_OK);
+    xFemData wrongKey = cantilever;
+    wrongKey.prescribedDisp[1][20] = 0.0;
+    EXPECT_EQ(solver.solve(linear, {}, wrongKey, {}, {}, r, 1000), DASTEL_ERR_FEM_NODE_NOT_FOUND);
+
+    // A model without elements, or whose nodes do not match its elements.
+    EXPECT_EQ(solver.solve(linear, {}, xFemData(), {}, {}, r, 1000), DASTEL_ERR_NO_FEM_ELEMENTS);
+    xFemData extraNode = cantilever;
+    extraNode.nodes.push_back(xPoint2d(0, 9999));
+    EXPECT_EQ(solver.solve(linear, {}, extraNode, {}, {}, r, 1000), DASTEL_ERR_NODE_COUNT_MISMATCH);
+}
+
+// With no load condition the wall is solved under no load.
+TEST(FemSolver, NoLoadConditionSolvesTheUnloadedWall) {
+    xFemData fem = uniformBeam(4, 500, 30000, 1e5, 1e9);
+    clamp(fem, 4);
+    xFemSolver solver;
+    xFemSolverOptions options = linearOptions();
+    xCombRes r;
+    ASSERT_EQ(solver.solve(options, {}, fem, {}, {}, r, 1000), DASTEL_OK);
+    ASSERT_EQ(r.displacements.size(), 5u);
+    for (const xFemNodeData& d : r.displacements)
+        EXPECT_EQ(d.len(), 0.0);
+    EXPECT_TRUE(r.reactions.empty());
+    EXPECT_TRUE(r.appliedLoads.empty());
+    EXPECT_EQ(r.beamStress.size(), 4u);
+}
+
+} // namespace
