@@ -165,7 +165,8 @@ bool iUndoRedoManager::writeUndoRedoData(int number, const std::string& indexPat
     }
     QFile data(q(dataPath));
     // Never a file or link that is there already.
-    if (!data.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!data.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !data.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
     bool saved = false;
