@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fstream>
@@ -291,4 +293,100 @@ TEST_F(Manager, ProgressInterfaceAndLoopLock) {
     EXPECT_EQ(iProgressHandler::calcOptimalRefreshInterval(2), 0);
     EXPECT_EQ(iProgressHandler::calcOptimalRefreshInterval(100), 64);
     EXPECT_EQ(iProgressHandler::calcOptimalRefreshInterval(1000), 216);
+}
+
+// Format 1: layer records without selection (record version 3), the selection blocks after the
+// layer table.
+TEST_F(Manager, FormatOneSelectionBlocks) {
+    osg::ref_ptr<iNodeGroup> x = makeObject("x");
+    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+    iOutStream out(&buffer);
+    auto patchAt = [&](std::streampos at, std::streampos from) {
+        const std::streampos end = out.tellp();
+        out.seekp(at);
+        out.writeInt(std::int32_t(end - from));
+        out.seekp(end);
+    };
+    out.writeInt(0).writeString(iLayersManager::FileId).writeInt(1).writeInt(1).writeInt(1);
+    out.writeString("B");
+    const std::streampos sizeAt = out.tellp();
+    out.writeInt(0);
+    const std::streampos payload = out.tellp();
+    // The layer's object record by hand: header, then one class part of version 3.
+    out.writeString("iNodeLayer").writeInt(4242).writeString("layer B").writeInt(1);
+    out.writeString("iNodeLayer").writeInt(3);
+    const std::streampos partAt = out.tellp();
+    out.writeInt(0);
+    const std::streampos part = out.tellp();
+    out.writeInt(1).writeString("iNodeGroup");
+    iNodeLayer::iWriteNodeGroup(x.get(), out);
+    out.writeInt(0); // pairs
+    patchAt(partAt, part);
+    patchAt(sizeAt, payload);
+    patchAt(0, 0);
+    out.writeInt(1).writeInt(x->getUniqueId()); // the selection block of B
+    out.writeString("B");
+    const std::string file = path("format1.vsk");
+    writeFile(file, buffer.str());
+
+    ASSERT_TRUE(manager->load(file)) << manager->getLastError();
+    iNodeGroup* x2 = b->findObjectByName("x");
+    ASSERT_NE(x2, nullptr);
+    EXPECT_EQ(x2->getUniqueId(), x->getUniqueId());
+    EXPECT_TRUE(b->isObjectSelected(x2));
+    EXPECT_EQ(b->get_name(), "layer B");
+    EXPECT_EQ(iLayersManager::getCurrentLayer(), b);
+}
+
+// An outside reader of the written-down layout finds the same document.
+TEST_F(Manager, LayoutAgreesWithAnIndependentReader) {
+    const char* python = std::getenv("VESK_PYTHON");
+    const char* source = std::getenv("VESK_SOURCE_DIR");
+    ASSERT_TRUE(python && *python) << "VESK_PYTHON is not set: the layout check cannot run";
+    ASSERT_TRUE(source && *source) << "VESK_SOURCE_DIR is not set";
+    fillDocument();
+    const std::string file = path("layout.vsk");
+    ASSERT_TRUE(manager->saveAs(file));
+
+    auto id = [](osg::Node* n) { return std::to_string(dynamic_cast<iNodeGroup*>(n)->getUniqueId()); };
+    const std::string expected = "layer A class iNodeLayer\n"
+                                 "object tLink id " +
+                                 id(p.get()) +
+                                 " name p parents \n"
+                                 "object iNodeGroup id " +
+                                 id(c.get()) + " name c parents " + id(p.get()) + "," + id(d.get()) +
+                                 "\n"
+                                 "object iNodeGroup id " +
+                                 id(d.get()) +
+                                 " name d parents \n"
+                                 "pairs \n"
+                                 "selection " +
+                                 id(c.get()) + "," + id(p.get()) +
+                                 "\n"
+                                 "layer B class iNodeLayer\n"
+                                 "object iNodeGroup id " +
+                                 id(q.get()) +
+                                 " name q parents \n"
+                                 "object iNodeGroup id " +
+                                 id(r.get()) +
+                                 " name r parents \n"
+                                 "pairs " +
+                                 id(r.get()) + ":" + id(q.get()) +
+                                 "\n"
+                                 "selection " +
+                                 id(q.get()) +
+                                 "\n"
+                                 "current B\n";
+
+    const std::string command = "\"" + std::string(python) + "\" \"" + source +
+                                "/framework/scene/document/tests/project_file_reader.py\" \"" + file +
+                                "\" 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr) << command;
+    std::string output;
+    char chunk[512];
+    while (std::fgets(chunk, sizeof chunk, pipe))
+        output += chunk;
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_EQ(output, expected);
 }
