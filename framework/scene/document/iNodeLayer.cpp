@@ -37,6 +37,16 @@ void patch(iOutStream& out, std::streampos at, std::int32_t value) {
     out.seekp(end);
 }
 
+// True when `node` is `ancestor` or lies below it (the graph above `node` has no cycle).
+bool isAncestorOrSelf(osg::Node* ancestor, osg::Node* node) {
+    if (node == ancestor)
+        return true;
+    for (osg::Group* parent : node->getParents())
+        if (isAncestorOrSelf(ancestor, parent))
+            return true;
+    return false;
+}
+
 std::string progressText(const std::string& alias, const char* verb, std::size_t count) {
     return alias + ": " + iTranslate(verb) + std::to_string(count) + iTranslate(" oggetti...");
 }
@@ -209,7 +219,9 @@ void iNodeLayer::read(iInStream& in, int version) {
         for (std::int32_t id : entry.parentIds) {
             auto found = byId.find(id);
             if (found != byId.end()) {
-                if (found->second != entry.object.get()) {
+                // A damaged file may name an object's own descendant (or itself) as its parent:
+                // that relation would close a cycle, which no walk of the tree survives.
+                if (!isAncestorOrSelf(entry.object.get(), found->second)) {
                     found->second->addChild(entry.object.get());
                     placed = true;
                 }

@@ -234,3 +234,36 @@ TEST(NodeLayer, DamagedRecordsFailCleanly) {
         EXPECT_EQ(layer->getObjects()->getNumChildren(), 0u) << c.what;
     }
 }
+
+// Parent ids that would close a cycle (an object below itself) are dropped.
+TEST(NodeLayer, CyclicParentIdsAreDropped) {
+    osg::ref_ptr<iNodeGroup> a = makeObject("a"), b = makeObject("b"), self = makeObject("self");
+    const std::string data = bytes([&](iOutStream& out) {
+        out.writeInt(3);
+        auto write = [&](iNodeGroup* object, std::int32_t parentId) {
+            out.writeString("iNodeGroup").writeInt(0);
+            const std::streampos start = out.tellp();
+            Kestrum::writeObject(object, out);
+            out.writeInt(1).writeInt(parentId);
+            const std::streampos end = out.tellp();
+            out.seekp(start - std::streamoff(4));
+            out.writeInt(std::int32_t(end - start));
+            out.seekp(end);
+        };
+        write(a.get(), b->getUniqueId());
+        write(b.get(), a->getUniqueId());
+        write(self.get(), self->getUniqueId());
+        out.writeInt(0).writeInt(0);
+    });
+    osg::ref_ptr<TestLayer> layer = makeLayer("L");
+    readRecord(*layer, data, 4);
+    osg::Group* root = layer->getObjects();
+    ASSERT_EQ(root->getNumChildren(), 2u); // b (a is below it) and self
+    EXPECT_EQ(child(root, 0)->get_name(), "b");
+    EXPECT_EQ(child(child(root, 0), 0)->get_name(), "a");
+    EXPECT_EQ(child(root, 1)->get_name(), "self");
+    EXPECT_EQ(child(root, 1)->getNumChildren(), 0u);
+    iNodeList objects;
+    layer->getObjectsList(root, objects);
+    EXPECT_EQ(objects.size(), 3u);
+}
