@@ -205,7 +205,14 @@ bool iUndoRedoManager::readUndoRedoData(int number, const std::string& indexPath
 }
 
 bool iUndoRedoManager::restore(State* state) {
-    return state && readUndoRedoData(state->getNumber(), state->getIndexPath());
+    try {
+        return state && readUndoRedoData(state->getNumber(), state->getIndexPath());
+    } catch (const char*) {
+        // A snapshot that is no project file: the document is untouched, but the lists have
+        // moved already and no longer match it.
+        flush();
+        throw;
+    }
 }
 
 bool iUndoRedoManager::saveForUndo(const std::string& name) {

@@ -154,7 +154,7 @@ TEST_F(Undo, TamperedSnapshotsAreRefused) {
     // Reading the victim finds no project file: the wrong-id text passes through undo.
     EXPECT_THROW(undo->undo(0, false), const char*);
     EXPECT_EQ(document(), states[1]);
-    undo->flush();
+    EXPECT_FALSE(undo->canUndo() || undo->canRedo()); // flushed: the lists had moved
     EXPECT_TRUE(QFile::exists(victim));
     EXPECT_FALSE(QFile::exists(index));
 
