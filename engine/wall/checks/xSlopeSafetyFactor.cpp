@@ -59,8 +59,9 @@ double calc_sfslope(const SlopePoint& O, double R, double s, double gammaW, doub
             xClipData& p = piece->clip;
             xSoilProps acting = p.layer.soil;
             acting.applyGeoFactors(GEO_FACTOR_ACTION, comb.geoFactors);
-            const double gamma =
-                p.submerged ? acting.getSaturatedUnitWeight() - gammaW : acting.getUnitWeight();
+            // Total weight below the water level: the water enters through the pore
+            // pressure on the base (the buoyant weight as well would count it twice).
+            const double gamma = p.submerged ? acting.getSaturatedUnitWeight() : acting.getUnitWeight();
             p.volume = s * p.area;
             p.weight = p.volume * gamma * g;
             p.seismicForce = p.volume * gamma * kh * a0.getFactor(ACT_UNFAVOURABLE);

@@ -15,6 +15,10 @@ struct StripCountCase {
     double stripWidth;
 };
 
+void PrintTo(const StripCountCase& c, std::ostream* os) {
+    *os << c.width;
+}
+
 class StripCount : public ::testing::TestWithParam<StripCountCase> {};
 
 // n = floor(W / widthstripe + 1), w = W / n: 10 m → 11 × 909.09 mm, 10.5 m → 11 × 954.54 mm.
