@@ -158,6 +158,12 @@ void sliceSeg::getPseudoMinDist(const Point& O, double& dmin, double& dmax) cons
     }
 }
 
+void sliceSeg::make_poly_edge(std::vector<Point>& pts, double tol) const {
+    std::stable_sort(pts.begin(), pts.end(), [](const Point& a, const Point& b) { return a(0) < b(0); });
+    dastel::extendEdgeRight(xmax, pts, clip.polygon, tol);
+    dastel::extendEdgeLeft(xmin, pts, clip.polygon, tol);
+}
+
 bool sliceSeg::iIntersect(const Point& O, double R, osg::ref_ptr<sliceSeg>& out) {
     out = nullptr;
     double dmin = 0.0, dmax = 0.0;
@@ -396,6 +402,45 @@ bool pointOnSegment(const SlopePoint& P, const SlopePoint& A, const SlopePoint& 
 bool pointOnSlopedSegment(const SlopePoint& P, const SlopePoint& A, const SlopePoint& B, double tol,
                           bool endValue, double* t) {
     return pointOnSegmentImpl(P, A, B, tol, endValue, t, true);
+}
+
+namespace {
+
+// Walks the polygon from the end of the edge holding p that lies on the side `right` (larger
+// x) or left, away from the edge's other end, handing each vertex to take until one reaches
+// the limit. One turn at most, so a limit that no vertex reaches cannot make it loop.
+template <class Take>
+void walkOutline(const Point& p, const Polygon& polygon, double tol, bool right, double limit, Take&& take) {
+    const int n = static_cast<int>(polygon.size());
+    for (int k = 0; k + 1 < n; ++k) {
+        if (!pointOnSlopedSegment(p, polygon[k], polygon[k + 1], tol, true))
+            continue;
+        const bool forward = right ? polygon[k + 1](0) >= polygon[k](0) : polygon[k + 1](0) <= polygon[k](0);
+        int i = forward ? k + 1 : k;
+        const int step = forward ? 1 : n - 1;
+        for (int count = 0; count < n; ++count, i = (i + step) % n) {
+            take(polygon[i]);
+            if (right ? polygon[i](0) >= limit - tol : polygon[i](0) <= limit + tol)
+                return;
+        }
+        return;
+    }
+}
+
+} // namespace
+
+void extendEdgeRight(double xmax, std::vector<SlopePoint>& pts, const SlopePolygon& polygon, double tol) {
+    if (pts.empty() || std::fabs(pts.back()(0) - xmax) < tol)
+        return;
+    const Point last = pts.back();
+    walkOutline(last, polygon, tol, true, xmax, [&](const Point& v) { pts.push_back(v); });
+}
+
+void extendEdgeLeft(double xmin, std::vector<SlopePoint>& pts, const SlopePolygon& polygon, double tol) {
+    if (pts.empty() || std::fabs(pts.front()(0) - xmin) < tol)
+        return;
+    const Point first = pts.front();
+    walkOutline(first, polygon, tol, false, xmin, [&](const Point& v) { pts.insert(pts.begin(), v); });
 }
 
 // --- the cut by a circle --------------------------------------------------------------------

@@ -99,6 +99,9 @@ protected:
 
     // Smallest and largest distance from O to the corners of the bounding box.
     void getPseudoMinDist(const Point& O, double& dmin, double& dmax) const;
+    // Sorts pts by x and extends them along the piece's outline to its bounding box, right
+    // (extendEdgeRight) and left (extendEdgeLeft).
+    void make_poly_edge(std::vector<Point>& pts, double tol) const;
 };
 
 using xSliceStrip = std::vector<osg::ref_ptr<sliceSeg>>;
@@ -133,6 +136,13 @@ bool pointOnSegment(const SlopePoint& P, const SlopePoint& A, const SlopePoint& 
 bool pointOnSlopedSegment(const SlopePoint& P, const SlopePoint& A, const SlopePoint& B, double tol,
                           bool endValue, double* t = nullptr);
 
+// When the last point of pts lies on an edge of the polygon and short of xmax, appends the
+// polygon's vertices from that edge's right end onwards, away from the edge, up to the first
+// at xmax − tol or beyond. At most one turn of the polygon is walked.
+void extendEdgeRight(double xmax, std::vector<SlopePoint>& pts, const SlopePolygon& polygon, double tol);
+// The mirror image at the front of pts, towards xmin.
+void extendEdgeLeft(double xmin, std::vector<SlopePoint>& pts, const SlopePolygon& polygon, double tol);
+
 // The slices of the circle (O, R): per strip reached, the parts of its pieces inside the
 // circle, lowest first. False when the circle is to be rejected (slices built so far stay).
 bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xSliceStrips& slices);
@@ -152,6 +162,8 @@ using dastel::buildSlopeStripes;
 using dastel::circlePolygonIntersections;
 using dastel::clipStripe;
 using dastel::cutStripesWithCircle;
+using dastel::extendEdgeLeft;
+using dastel::extendEdgeRight;
 using dastel::filterCircleIntersections;
 using dastel::initSliceSeg;
 using dastel::pointOnSegment;

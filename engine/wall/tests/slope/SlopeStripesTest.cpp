@@ -223,4 +223,37 @@ TEST(SlopeStripes, PolyClipHelper) {
     EXPECT_EQ(mx(1), 10.0);
 }
 
+// make_poly_edge is protected: the product's drawing code reaches it through a piece.
+struct EdgePiece : sliceSeg {
+    using sliceSeg::make_poly_edge;
+};
+
+TEST(SlopeStripes, PointsExtendedAlongTheOutlineToTheBoundingBox) {
+    osg::ref_ptr<EdgePiece> piece = new EdgePiece;
+    // A house shape: the roof edge (100, 50) → (50, 80) → (0, 50).
+    const Polygon house{Point{0, 0}, Point{100, 0}, Point{100, 50}, Point{50, 80}, Point{0, 50}, Point{0, 0}};
+    ASSERT_TRUE(initSliceSeg(nullptr, house, 100, 0, Point{0, 0}, *piece));
+    std::vector<Point> pts{Point{75, 65}};
+    piece->make_poly_edge(pts, 1e-6);
+    const std::vector<Point> roof{Point{0, 50}, Point{50, 80}, Point{75, 65}, Point{100, 50}};
+    ASSERT_EQ(pts.size(), roof.size());
+    for (std::size_t i = 0; i < roof.size(); ++i)
+        EXPECT_NEAR(arma::norm(pts[i] - roof[i]), 0.0, 1e-12) << i;
+    // Points on the base, given unsorted, reach both corners of the base.
+    pts = {Point{60, 0}, Point{40, 0}};
+    piece->make_poly_edge(pts, 1e-6);
+    ASSERT_EQ(pts.size(), 4u);
+    EXPECT_EQ(pts.front()(0), 0.0);
+    EXPECT_EQ(pts[1](0), 40.0);
+    EXPECT_EQ(pts.back()(0), 100.0);
+    // A point on no edge, or already at the box, is left as it is.
+    pts = {Point{50, 40}};
+    piece->make_poly_edge(pts, 1e-6);
+    EXPECT_EQ(pts.size(), 1u);
+    // A limit no vertex reaches stops after one turn.
+    pts = {Point{75, 65}};
+    extendEdgeRight(1000, pts, house, 1e-6);
+    EXPECT_EQ(pts.size(), 1u + house.size());
+}
+
 } // namespace
