@@ -17,6 +17,7 @@ using Polygon = dastel::SlopePolygon;
 constexpr std::uint64_t kStripeClipSize = 5000000000000ULL;
 constexpr std::uint64_t kWaterClipSize = 1000000ULL;
 constexpr double kMinPieceArea = 0.01; // mm²
+constexpr double kMaxStrips = 1e6;     // 1 mm strips over a model 1 km wide
 
 void sortByBarycentreY(xSliceStrip& strip) {
     std::stable_sort(strip.begin(), strip.end(),
@@ -255,8 +256,12 @@ DastelErrorType buildSlopeStripes(const xWaterTable& water, const xSlopeStabilit
 
     Point min, max;
     list.getBBox(min, max);
+    // A width so small that the strips could not be counted, let alone held, is refused too.
+    const double count = (max(0) - min(0)) / widthstripe + 1.0;
+    if (!(count <= kMaxStrips))
+        return DASTEL_ERR_UNDEFINED;
     strips.clear();
-    const int n = static_cast<int>((max(0) - min(0)) / widthstripe + 1.0);
+    const int n = static_cast<int>(count);
     const double w = (max(0) - min(0)) / n;
     strips.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {

@@ -114,7 +114,8 @@ using SlopePolygon = std::vector<SlopePoint>;
 
 // Cuts the soil (boundaryLayer first, then soilLayers) into strips at most widthstripe wide,
 // split at the water level. 0, or 32 when a layer holds an empty polygon (strips untouched),
-// or 1 when widthstripe is not a positive number (strips untouched).
+// or 1 when widthstripe is not a positive number or gives more than 1e6 strips (strips
+// untouched).
 DastelErrorType buildSlopeStripes(const xWaterTable& water, const xSlopeStabilitySettings& settings,
                                   const std::vector<xBoundSoilLayer>& soilLayers,
                                   const xBoundSoilLayer& boundaryLayer, xSliceStrips& strips);

@@ -82,7 +82,7 @@ TEST(SlopeStripes, BadInputIsRefusedAndLeavesTheStrips) {
     EXPECT_EQ(strips.size(), 3u);
     // The number of strips is not defined for a width that is not positive.
     layers[0].polygons.pop_back();
-    for (double w : {0.0, -100.0, std::nan("")}) {
+    for (double w : {0.0, -100.0, std::nan(""), 1e-9}) {
         EXPECT_EQ(buildSlopeStripes(xWaterTable(), settings(w), layers, xBoundSoilLayer(), strips),
                   DASTEL_ERR_UNDEFINED);
         EXPECT_EQ(strips.size(), 3u);
