@@ -93,6 +93,9 @@ bool xPolyClipHelper::pushPolygon(const Polygon& polygon, const xBoundSoilLayer*
 }
 
 const xBoundSoilLayer* xPolyClipHelper::findPolygonOwner(const Polygon& polygon, bool* flag) const {
+    // Fewer than three vertices enclose no point to look up.
+    if (polygon.size() < 3)
+        return nullptr;
     Point inside{0.0, 0.0};
     pellik::randomPointInsidepoly(polygon, inside);
     return findPolygonOwner_fromPolyPoint(inside, flag);

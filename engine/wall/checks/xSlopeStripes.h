@@ -63,7 +63,7 @@ public:
     // An empty polygon is refused (false).
     bool pushPolygon(const Polygon& polygon, const xBoundSoilLayer* owner, bool flag);
     // Owner of the first stored polygon holding a point inside `polygon`; its flag through
-    // `flag` (when not null). Null when none holds it.
+    // `flag` (when not null). Null when none holds it, or for fewer than three vertices.
     const xBoundSoilLayer* findPolygonOwner(const Polygon& polygon, bool* flag) const;
     const xBoundSoilLayer* findPolygonOwner_fromPolyPoint(const Point& point, bool* flag) const;
     // Bounding box of every non-empty polygon; (0, 0), (0, 0) without any.

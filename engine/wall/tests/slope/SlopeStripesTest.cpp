@@ -212,6 +212,7 @@ TEST(SlopeStripes, PolyClipHelper) {
     EXPECT_TRUE(flag);
     EXPECT_EQ(h.findPolygonOwner(rect(-10, -4, -9, -3), &flag), &b);
     EXPECT_FALSE(flag);
+    EXPECT_EQ(h.findPolygonOwner({Point{1, 1}, Point{2, 2}}, &flag), nullptr);
     flag = true;
     EXPECT_EQ(h.findPolygonOwner_fromPolyPoint(Point{50, 5}, &flag), nullptr);
     EXPECT_TRUE(flag);
