@@ -311,6 +311,10 @@ void splitStripeAtWaterTable(const xWaterTable& water, xSliceStrip& strip) {
         pellik::PolygonList parts;
         pellik::PolyIntersect(closedRect(-1e6, h, 1e6, h, 1e6, 1e6, -1e6, 1e6), {piece.clip.polygon}, parts,
                               kWaterClipSize, 0);
+        // The parts come back on the polygon library's grid, so a level off that grid can
+        // leave a part below it reaching a hair above it: whether a part is under water is
+        // known from the rectangle that cut it.
+        const std::size_t above = parts.size();
         pellik::PolyIntersect(closedRect(1e6, h, -1e6, h, -1e6, -1e6, 1e6, -1e6), {piece.clip.polygon}, parts,
                               kWaterClipSize, 0);
         xSliceStrip pieces;
@@ -321,7 +325,7 @@ void splitStripeAtWaterTable(const xWaterTable& water, xSliceStrip& strip) {
             const Point bp = k == 0 ? Point{(piece.xmin + piece.xmax) / 2.0, h} : Point(piece.clip.basePoint);
             if (initSliceSeg(nullptr, parts[k], piece.clip.width, bl, bp, *part)) {
                 part->clip.layer = piece.clip.layer;
-                part->clip.submerged = polygonSideOfLevel(h, part->clip) == 0;
+                part->clip.submerged = k >= above;
                 pieces.push_back(part);
             }
         }

@@ -126,6 +126,13 @@ TEST(SlopeStripes, PiecesTouchingTheLevel) {
     const xSliceStrips below = stripsWithWater(rect(0, -5000, 2000, -3000), -3000);
     ASSERT_EQ(below[0].size(), 1u);
     EXPECT_TRUE(below[0][0]->clip.submerged);
+    // A level off the polygon library's grid still leaves the lower part submerged.
+    for (double level : {-3000.0000003, -3000.0 - 1e-12, -2999.12345678}) {
+        const xSliceStrips split = stripsWithWater(rect(0, -5000, 2000, -1000), level);
+        ASSERT_EQ(split[0].size(), 2u) << level;
+        EXPECT_TRUE(split[0][0]->clip.submerged) << level;
+        EXPECT_FALSE(split[0][1]->clip.submerged) << level;
+    }
     const xSliceStrips dry = stripsWithWater(rect(0, -5000, 2000, -1000), -3000, false);
     ASSERT_EQ(dry[0].size(), 1u);
     EXPECT_FALSE(dry[0][0]->clip.submerged);
