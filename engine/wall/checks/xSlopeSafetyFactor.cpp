@@ -1,0 +1,238 @@
+#include "engine/wall/checks/xSlopeSafetyFactor.h"
+
+#include "engine/wall/model/xTolerances.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dastel {
+
+namespace {
+
+// The combination's first action, whose factors weigh the soil; default factors (1.0) for a
+// combination without actions.
+const xAction& firstAction(const xLoadComb& comb) {
+    static const xAction defaults;
+    return comb.actions.empty() ? defaults : comb.actions[0];
+}
+
+// The load condition of action position i (i >= 3), null when the input holds none.
+const xLoadCond* conditionOf(const std::vector<xLoadCond>& conditions, std::size_t i) {
+    return i >= 3 && i - 3 < conditions.size() ? &conditions[i - 3] : nullptr;
+}
+
+} // namespace
+
+double calc_sfslope(const SlopePoint& O, double R, double s, double gammaW, double F, bool bishop,
+                    const std::vector<xLoadCond>& conditions, const xLoadComb& comb, const xWaterTable& water,
+                    xSliceStrips& slices, double& Mstab, double& Mdestab) {
+    Mstab = 0.0;
+    Mdestab = 0.0;
+    const xAction& a0 = firstAction(comb);
+    const double st = comb.seismicAction.getSt();
+    const double kh = st * comb.seismicAction.k(0) * comb.getSeismFact();
+    const double kv = st * comb.seismicAction.k(1) * comb.getSeismFact();
+
+    for (xSliceStrip& slice : slices) {
+        if (slice.empty())
+            continue;
+        sliceSeg& b = *slice.front();
+        xClipData& base = b.clip;
+        xSoilProps resisting = base.layer.soil;
+        resisting.applyGeoFactors(GEO_FACTOR_RESISTANCE, comb.geoFactors);
+        base.phi = resisting.getInternalFriction();
+        base.cohesion = resisting.getCohesion();
+
+        const SlopePoint P = base.basePoint;
+        const SlopePoint d = O - P;
+        base.alpha = -std::atan(d(0) / d(1));
+        base.porePressure = 0.0;
+        if (base.submerged) {
+            const double h = P(0) >= 0.0 ? water.getLivelloMonte() : water.getLivelloValle();
+            base.porePressure = (h - P(1)) * gammaW;
+        }
+        const double g = d(0) > 0.0 ? a0.getFactor(ACT_FAVOURABLE) : a0.getFactor(ACT_UNFAVOURABLE);
+        const actType side = d(0) > 0.0 ? ACT_FAVOURABLE : ACT_UNFAVOURABLE;
+
+        double sumW = 0.0, sumH = 0.0, Md = 0.0;
+        for (osg::ref_ptr<sliceSeg>& piece : slice) {
+            xClipData& p = piece->clip;
+            xSoilProps acting = p.layer.soil;
+            acting.applyGeoFactors(GEO_FACTOR_ACTION, comb.geoFactors);
+            // Total weight below the water level: the water enters through the pore
+            // pressure on the base (the buoyant weight as well would count it twice).
+            const double gamma = p.submerged ? acting.getSaturatedUnitWeight() : acting.getUnitWeight();
+            p.volume = s * p.area;
+            p.weight = p.volume * gamma * g;
+            p.seismicForce = p.volume * gamma * kh * a0.getFactor(ACT_UNFAVOURABLE);
+            p.reducedWeight = (1.0 - kv) * p.weight;
+            p.leverArmY = O(1) - p.barycentre(1);
+            sumW += p.weight;
+            sumH += p.seismicForce;
+            Md += p.weight * (O(0) - p.barycentre(0));
+            // The horizontal seismic force acts towards the excavation (-x), the sense in
+            // which it lowers the normal force on a base rising to the right below; its
+            // moment about the centre drives the circle too.
+            Md -= p.seismicForce * p.leverArmY;
+        }
+        const double Q1 = soil_LoadEffect_new(s, conditions, comb, b, side);
+        Md += Q1 * (O(0) - P(0));
+        const double Q0 = soil_LoadEffect_new(s, conditions, comb, b, ACT_FAVOURABLE);
+
+        const double alpha = base.alpha;
+        const double l = base.baseLength;
+        const double u = base.porePressure;
+        const double c = base.cohesion;
+        const double tanPhi = std::tan(base.phi);
+        const double vertical = (1.0 - kv) * sumW + Q0;
+        double T = 0.0;
+        if (!bishop) {
+            // Normal force from the equilibrium across the base; the pore force acts on the
+            // base of the whole spacing, like the weights and the cohesion.
+            const double N = vertical * std::cos(alpha) - sumH * std::sin(alpha) - l * u * s;
+            T = l * c * s;
+            if (N > 0.0)
+                T += tanPhi * N;
+        } else {
+            // Bishop's simplified method: vertical equilibrium of the slice, cohesion and pore
+            // force over the horizontal width of the base.
+            const double m = std::cos(alpha) * (1.0 + std::tan(std::fabs(alpha)) * tanPhi / F);
+            const double width = l * std::cos(alpha);
+            const double N = vertical - u * width * s;
+            T = width * c * s / m;
+            if (N > 0.0)
+                T += tanPhi * N / m;
+        }
+        Mdestab += Md;
+        Mstab += R * T;
+    }
+
+    double X = 0.0, Y = 0.0;
+    shpileLoadLoadEffect(O, s, conditions, comb, X, Y);
+    Mdestab -= Y;
+    Mstab += X;
+    return CalculateSF(Mdestab, Mstab);
+}
+
+double fellenius_new(const SlopePoint& O, double R, double s, double gammaW,
+                     const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+                     const xWaterTable& water, xSliceStrips& slices, double& Mstab, double& Mdestab) {
+    return calc_sfslope(O, R, s, gammaW, 1.0, false, conditions, comb, water, slices, Mstab, Mdestab);
+}
+
+double bishop_new(const SlopePoint& O, double R, double s, double gammaW,
+                  const std::vector<xLoadCond>& conditions, const xLoadComb& comb, const xWaterTable& water,
+                  xSliceStrips& slices, double& Mstab, double& Mdestab) {
+    double F = 1.0;
+    int count = 0;
+    for (;;) {
+        Mstab = Mdestab = 0.0;
+        const double sf =
+            calc_sfslope(O, R, s, gammaW, F, true, conditions, comb, water, slices, Mstab, Mdestab);
+        ++count;
+        // Without any resisting moment the factor is 0 whatever F is assumed (and F = 0
+        // would make the next pass divide by zero).
+        if (count > 100 || std::fabs(F - sf) <= 0.005 || sf == 0.0)
+            return sf;
+        F = sf;
+    }
+}
+
+double calcSafetyFactor_new(int formulation, SlopePoint O, double R, double s, double gammaW,
+                            const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+                            const xWaterTable& water, xSliceStrips& slices, DastelErrorType& err,
+                            double& Mstab, double& Mdestab) {
+    err = DASTEL_OK;
+    switch (formulation) {
+    case 0:
+        return fellenius_new(O, R, s, gammaW, conditions, comb, water, slices, Mstab, Mdestab);
+    case 1:
+        return bishop_new(O, R, s, gammaW, conditions, comb, water, slices, Mstab, Mdestab);
+    default:
+        err = DASTEL_ERR_STABILITY_FORMULATION;
+        return 0.0;
+    }
+}
+
+double soil_LoadEffect_new(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+                           sliceSeg& b, actType t) {
+    xClipData& clip = b.clip;
+    const double w = clip.width;
+    const double xl = clip.basePoint(0) - w / 2.0;
+    const double xr = clip.basePoint(0) + w / 2.0;
+    if (xr <= 0.0 || conditions.empty())
+        return 0.0;
+    const int k = t == ACT_FAVOURABLE ? 0 : 1;
+    for (auto& component : clip.loads)
+        component[k] = 0.0;
+
+    for (std::size_t i = 3; i < comb.actions.size(); ++i) {
+        const xAction& action = comb.actions[i];
+        const xLoadCond* condition = conditionOf(conditions, i);
+        if (!action.getIsActive() || !condition)
+            continue;
+        const double gamma = action.getFactor(t);
+        for (const osg::ref_ptr<xSoilLoad>& load : condition->soilLoads) {
+            if (const auto* uniform = dynamic_cast<const xUniformLoad*>(load.get())) {
+                const double loaded = (xl < 0.0 && 0.0 < xr) ? xr : w;
+                clip.loads[0][k] += gamma * uniform->getValue() * loaded * s;
+            } else if (const auto* strip = dynamic_cast<const xNastriformLoad*>(load.get())) {
+                const double p = strip->getPosition();
+                const double e = strip->getExtension();
+                const double xa = std::max(xl, p);
+                const double xb = std::min(xr, p + e);
+                if (xb - xa > 0.0) {
+                    const double q1 = strip->getStartValue();
+                    const double q2 = strip->getEndValue();
+                    auto q = [&](double x) { return q1 + (x - p) * (q2 - q1) / e; };
+                    clip.loads[1][k] += gamma * (q(xa) + q(xb)) / 2.0 * (xb - xa) * s;
+                }
+            } else if (const auto* line = dynamic_cast<const xLinearLoad*>(load.get())) {
+                const double p = line->getPosition();
+                if (xl <= p && p < xr)
+                    clip.loads[2][k] += gamma * line->getValue() * s;
+            } else if (const auto* point = dynamic_cast<const xPuntiformLoad*>(load.get())) {
+                const double p = point->getPosition();
+                if (xl <= p && p < xr)
+                    clip.loads[3][k] += gamma * point->getValue();
+            }
+        }
+    }
+    const double total = clip.loads[0][k] + clip.loads[1][k] + clip.loads[2][k] + clip.loads[3][k];
+    clip.hasLoad[k] = std::fabs(total) > 1e-6;
+    return total;
+}
+
+void shpileLoadLoadEffect(const SlopePoint& O, double s, const std::vector<xLoadCond>& conditions,
+                          const xLoadComb& comb, double& X, double& Y) {
+    if (conditions.empty() || comb.actions.size() < 4)
+        return;
+    for (std::size_t i = 3; i < comb.actions.size(); ++i) {
+        const xAction& action = comb.actions[i];
+        const xLoadCond* condition = conditionOf(conditions, i);
+        if (!action.getIsActive() || !condition)
+            continue;
+        for (const osg::ref_ptr<xShpileLoad>& load : condition->wallLoads) {
+            double M = 0.0;
+            if (const auto* force = dynamic_cast<const xConcenterdLoad*>(load.get())) {
+                const SlopePoint A = SlopePoint{0.0, -force->getPosition()} - O;
+                SlopePoint Fv{force->force(1), -force->force(0)};
+                if (dynamic_cast<const xDistribuitedLoad*>(force))
+                    Fv *= s;
+                M = A(0) * Fv(1) - A(1) * Fv(0);
+            } else if (const auto* torque = dynamic_cast<const xTorqueLoad*>(load.get())) {
+                M = torque->getValue();
+                if (dynamic_cast<const xDistribuitedTorque*>(torque))
+                    M *= s;
+            } else {
+                continue;
+            }
+            if (M < 0.0)
+                Y += std::fabs(M) * action.getFactor(ACT_FAVOURABLE);
+            else
+                X += M * action.getFactor(ACT_UNFAVOURABLE);
+        }
+    }
+}
+
+} // namespace dastel

@@ -1,0 +1,174 @@
+#pragma once
+// Soil pieces of the global-stability check: the soil polygons cut into vertical strips of
+// pieces (lowest first), split at the water level, and the cut of those strips by a trial
+// failure circle into the slices of that circle. Coordinates in mm, x horizontal, y up, the
+// wall on x = 0.
+
+#include "engine/wall/model/xParaError.h"
+#include "engine/wall/model/xPersistent.h"
+#include "engine/wall/model/xSoil.h"
+
+#include <armadillo>
+#include <osg/Referenced>
+#include <osg/ref_ptr>
+
+#include <utility>
+#include <vector>
+
+class xSlopeStabilitySettings;
+
+// One soil piece: its outline, a copy of its layer, and the values the safety-factor
+// computation stores for it.
+class xClipData {
+public:
+    using Point = arma::Col<double>::fixed<2>;
+
+    xClipData() { xClipData::reset(); }
+    virtual ~xClipData() = default;
+
+    // Flags false, numbers 0, points (0, 0), no outline, layer reset.
+    virtual void reset();
+
+    DASTEL_IO_CLASS()
+
+    xBoundSoilLayer layer;
+    bool ownerFlag = false;
+    bool hasLoad[2] = {false, false}; // a surface load acts, per actType
+    double width = 0.0;               // width of the strip
+    double baseLength = 0.0;          // chord of the circle through the piece
+    Point basePoint;                  // midpoint of that chord
+    bool submerged = false;
+    double area = 0.0;
+    Point barycentre;
+    std::vector<Point> polygon;
+    double volume = 0.0;       // area × pile spacing
+    double weight = 0.0;       // factored weight
+    double seismicForce = 0.0; // horizontal
+    double reducedWeight = 0.0;
+    double leverArmY = 0.0; // centre y − barycentre y
+    double phi = 0.0;       // rad
+    double cohesion = 0.0;
+    double alpha = 0.0; // inclination of the base
+    double porePressure = 0.0;
+    double loads[4][2] = {}; // (uniform, strip, line, point) × actType
+};
+
+// Polygons with the layer that owns each (the layers are not owned).
+class xPolyClipHelper {
+public:
+    using Point = arma::Col<double>::fixed<2>;
+    using Polygon = std::vector<Point>;
+    using Owner = std::pair<const xBoundSoilLayer*, bool>;
+
+    // An empty polygon is refused (false).
+    bool pushPolygon(const Polygon& polygon, const xBoundSoilLayer* owner, bool flag);
+    // Owner of the first stored polygon holding a point inside `polygon`; its flag through
+    // `flag` (when not null). Null when none holds it, or for fewer than three vertices.
+    const xBoundSoilLayer* findPolygonOwner(const Polygon& polygon, bool* flag) const;
+    const xBoundSoilLayer* findPolygonOwner_fromPolyPoint(const Point& point, bool* flag) const;
+    // Bounding box of every non-empty polygon; (0, 0), (0, 0) without any.
+    void getBBox(Point& min, Point& max) const;
+    void clear();
+
+    std::vector<Polygon> polygons;
+    std::vector<Owner> owners;
+};
+
+// A piece in a strip or in a slice of a circle, shared by reference count.
+class sliceSeg : public osg::Referenced {
+public:
+    using Point = arma::Col<double>::fixed<2>;
+
+    sliceSeg() = default;
+    sliceSeg(const sliceSeg&) = delete;
+    // Bounding box and piece.
+    sliceSeg& operator=(const sliceSeg& other);
+
+    // The part of the piece inside the circle (O, R): the piece itself, a new piece, or null.
+    // False when a crossing of the circle with the piece lies above the centre.
+    bool iIntersect(const Point& O, double R, osg::ref_ptr<sliceSeg>& out);
+
+    double xmin = 0.0;
+    double ymin = 0.0;
+    double xmax = 0.0;
+    double ymax = 0.0;
+    xClipData clip;
+
+protected:
+    ~sliceSeg() override = default;
+
+    // Smallest and largest distance from O to the corners of the bounding box.
+    void getPseudoMinDist(const Point& O, double& dmin, double& dmax) const;
+    // Sorts pts by x and extends them along the piece's outline to its bounding box, right
+    // (extendEdgeRight) and left (extendEdgeLeft).
+    void make_poly_edge(std::vector<Point>& pts, double tol) const;
+};
+
+using xSliceStrip = std::vector<osg::ref_ptr<sliceSeg>>;
+using xSliceStrips = std::vector<xSliceStrip>;
+
+namespace dastel {
+
+using SlopePoint = arma::Col<double>::fixed<2>;
+using SlopePolygon = std::vector<SlopePoint>;
+
+// Cuts the soil (boundaryLayer first, then soilLayers) into strips at most widthstripe wide,
+// split at the water level. 0, or 32 when a layer holds an empty polygon (strips untouched),
+// or 1 when widthstripe is not a positive number or gives more than 1e6 strips (strips
+// untouched).
+DastelErrorType buildSlopeStripes(const xWaterTable& water, const xSlopeStabilitySettings& settings,
+                                  const std::vector<xBoundSoilLayer>& soilLayers,
+                                  const xBoundSoilLayer& boundaryLayer, xSliceStrips& strips);
+// The pieces of every polygon of the list between x1 and x2, appended to strip, which is then
+// sorted by barycentre y.
+void clipStripe(const xPolyClipHelper& list, double x1, double x2, double ymin, double ymax,
+                xSliceStrip& strip);
+// Splits the pieces that cross the water level and marks the pieces below it submerged.
+void splitStripeAtWaterTable(const xWaterTable& water, xSliceStrip& strip);
+// Fills a piece from its outline; with a list its layer is the owner of the barycentre.
+// False for an area below 0.01 or a barycentre in no polygon of the list.
+bool initSliceSeg(const xPolyClipHelper* list, const SlopePolygon& polygon, double width, double baseLength,
+                  const SlopePoint& basePoint, sliceSeg& piece);
+// 1 above the level h, 0 below, 2 across.
+int polygonSideOfLevel(double h, const xClipData& clip);
+bool pointOnSegment(const SlopePoint& P, const SlopePoint& A, const SlopePoint& B, double tol, bool endValue,
+                    double* t = nullptr);
+// The same, false for vertical segments.
+bool pointOnSlopedSegment(const SlopePoint& P, const SlopePoint& A, const SlopePoint& B, double tol,
+                          bool endValue, double* t = nullptr);
+
+// When the last point of pts lies on an edge of the polygon and short of xmax, appends the
+// polygon's vertices from that edge's right end onwards, away from the edge, up to the first
+// at xmax − tol or beyond. At most one turn of the polygon is walked.
+void extendEdgeRight(double xmax, std::vector<SlopePoint>& pts, const SlopePolygon& polygon, double tol);
+// The mirror image at the front of pts, towards xmin.
+void extendEdgeLeft(double xmin, std::vector<SlopePoint>& pts, const SlopePolygon& polygon, double tol);
+
+// The slices of the circle (O, R): per strip reached, the parts of its pieces inside the
+// circle, lowest first. False when the circle is to be rejected (slices built so far stay).
+bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xSliceStrips& slices);
+// Crossings of the edges (i, i+1) of Pg with the circle, appended to I.
+bool circlePolygonIntersections(const SlopePolygon& Pg, const SlopePoint& O, double R,
+                                std::vector<SlopePoint>& I, double tol);
+int segmentCircleIntersection(const SlopePoint& A, const SlopePoint& B, const SlopePoint& O, double R,
+                              double t[2], SlopePoint p[2], double tol);
+// I sorted by x with points closer than tol in x dropped; false when empty or when a point
+// lies above the centre.
+bool filterCircleIntersections(double tol, const SlopePoint& O, const std::vector<SlopePoint>& I,
+                               std::vector<SlopePoint>& J);
+
+} // namespace dastel
+
+using dastel::buildSlopeStripes;
+using dastel::circlePolygonIntersections;
+using dastel::clipStripe;
+using dastel::cutStripesWithCircle;
+using dastel::extendEdgeLeft;
+using dastel::extendEdgeRight;
+using dastel::filterCircleIntersections;
+using dastel::initSliceSeg;
+using dastel::pointOnSegment;
+using dastel::pointOnSlopedSegment;
+using dastel::polygonSideOfLevel;
+using dastel::segmentCircleIntersection;
+using dastel::splitStripeAtWaterTable;

@@ -1,0 +1,136 @@
+// The strips cut by a failure circle into the slices of that circle.
+
+#include "SlopeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace slope_test;
+
+namespace {
+
+xSliceStrips strips(const Polygon& soil, double widthstripe) {
+    xSliceStrips s;
+    EXPECT_EQ(buildSlopeStripes(xWaterTable(), settings(widthstripe), {layer(soil)}, xBoundSoilLayer(), s),
+              DASTEL_OK);
+    return s;
+}
+
+struct AreaCase {
+    const char* name;
+    Polygon soil;
+    Point centre;
+    double R;
+    double area;  // closed form of the soil area inside the circle
+    double xLeft; // where the circle meets the soil, left and right
+    double xRight;
+};
+
+// Level ground y = 0, centre (xc, yc) above it, e = sqrt(R² − yc²):
+//  - soil on both sides: the circle segment below the chord, R²(θ − sinθ cosθ), cosθ = yc/R;
+//  - soil only right of x = 0 with xc = 0: ∫₀^e (√(R² − x²) − yc) dx = (R² asin(e/R) − yc e) / 2.
+std::vector<AreaCase> areaCases() {
+    const double R1 = 10000, yc1 = 3000, th = std::acos(yc1 / R1), e1 = std::sqrt(R1 * R1 - yc1 * yc1);
+    const double R2 = 12000, yc2 = 5000, e2 = std::sqrt(R2 * R2 - yc2 * yc2);
+    return {
+        {"segment", rect(-15000, -20000, 15000, 0), Point{1234, yc1}, R1,
+         R1 * R1 * (th - std::sin(th) * std::cos(th)), 1234 - e1, 1234 + e1},
+        {"face", rect(0, -20000, 30000, 0), Point{0, yc2}, R2, (R2 * R2 * std::asin(e2 / R2) - yc2 * e2) / 2,
+         0.0, e2},
+    };
+}
+
+// The sum of the cut pieces is the soil area inside the circle, up to the chords that replace
+// the arc in every strip (relative error of order (w/R)², below 1e-4 here).
+TEST(SlopeCircleCut, SlicesKeepTheAreaInsideTheCircle) {
+    for (const AreaCase& c : areaCases()) {
+        SCOPED_TRACE(c.name);
+        const xSliceStrips s = strips(c.soil, 100.2);
+        xSliceStrips slices;
+        ASSERT_TRUE(cutStripesWithCircle(c.centre, c.R, s, slices));
+        EXPECT_NEAR(totalArea(slices), c.area, 1e-4 * c.area);
+        // One slice per strip the circle reaches, left to right; the others give none.
+        const double w = s[0][0]->clip.width;
+        const double x0 = s[0][0]->xmin;
+        const auto reached =
+            static_cast<std::size_t>(std::ceil((c.xRight - x0) / w) - std::floor((c.xLeft - x0) / w));
+        EXPECT_EQ(slices.size(), reached);
+        for (std::size_t k = 1; k < slices.size(); ++k)
+            EXPECT_LT(slices[k - 1][0]->xmin, slices[k][0]->xmin);
+        // Every base is the chord of its strip: its point lies on the circle's chord, inside R.
+        for (const auto& slice : slices) {
+            const xClipData& b = slice[0]->clip;
+            EXPECT_GT(b.baseLength, 0.0);
+            EXPECT_LE(arma::norm(b.basePoint - c.centre), c.R + 1e-6);
+        }
+    }
+}
+
+TEST(SlopeCircleCut, CutPieceTakesTheChordAndTheStripPieceState) {
+    xSliceStrips s = strips(rect(0, -20000, 30000, 0), 100.2);
+    xClipData& first = s[0][0]->clip;
+    first.submerged = true;
+    first.ownerFlag = true;
+    first.hasLoad[1] = true;
+    first.layer.soil.setCohesion(0.033);
+    xSliceStrips slices;
+    const Point O{0, 5000};
+    const double R = 12000;
+    ASSERT_TRUE(cutStripesWithCircle(O, R, s, slices));
+    const xClipData& cut = slices[0][0]->clip;
+    EXPECT_NE(slices[0][0].get(), s[0][0].get());
+    // Crossings with the strip's sides x = 0 and x = 100.
+    const Point a{0, 5000 - R}, b{100, 5000 - std::sqrt(R * R - 100 * 100)};
+    EXPECT_NEAR(cut.baseLength, arma::norm(b - a), 1e-6);
+    EXPECT_NEAR(cut.basePoint(0), 50.0, 1e-6);
+    EXPECT_NEAR(cut.basePoint(1), (a(1) + b(1)) / 2, 1e-6);
+    EXPECT_NEAR(cut.width, 100.0, 1e-9);
+    EXPECT_TRUE(cut.submerged);
+    EXPECT_TRUE(cut.ownerFlag);
+    EXPECT_TRUE(cut.hasLoad[1]);
+    EXPECT_FALSE(cut.hasLoad[0]);
+    EXPECT_DOUBLE_EQ(cut.layer.soil.getCohesion(), 0.033);
+    // Trapezoid between the ground and the chord.
+    EXPECT_NEAR(cut.area, 100 * (-(a(1) + b(1)) / 2), 1e-3);
+}
+
+TEST(SlopeCircleCut, PiecesDecidedByTheirBoundingBox) {
+    const xSliceStrips s = strips(rect(0, -1000, 1000, 0), 2000);
+    xSliceStrips slices;
+    // All four corners inside: the piece itself is shared, not copied.
+    ASSERT_TRUE(cutStripesWithCircle(Point{500, 5000}, 10000, s, slices));
+    ASSERT_EQ(slices.size(), 1u);
+    EXPECT_EQ(slices[0][0].get(), s[0][0].get());
+    // All four corners outside, although the circle dips 100 mm into the piece.
+    ASSERT_TRUE(cutStripesWithCircle(Point{500, 400}, 500, s, slices));
+    EXPECT_TRUE(slices.empty());
+}
+
+TEST(SlopeCircleCut, CrossingAboveTheCentreRejectsTheCircle) {
+    const xSliceStrips s = strips(rect(0, -5000, 10000, 0), 1000);
+    xSliceStrips slices;
+    EXPECT_FALSE(cutStripesWithCircle(Point{5000, -1000}, 3000, s, slices));
+    EXPECT_TRUE(cutStripesWithCircle(Point{5000, 1000}, 3000, s, slices));
+    EXPECT_FALSE(slices.empty());
+}
+
+TEST(SlopeCircleCut, TangentPointCountsTwiceAndIsFilteredToOne) {
+    double t[2];
+    Point p[2];
+    const Point O{0, 5};
+    ASSERT_EQ(segmentCircleIntersection(Point{-10, 0}, Point{10, 0}, O, 5.0, t, p, 1e-6), 2);
+    EXPECT_DOUBLE_EQ(t[0], 0.5);
+    EXPECT_DOUBLE_EQ(t[1], 0.5);
+    std::vector<Point> J;
+    ASSERT_TRUE(filterCircleIntersections(1e-4, O, {p[0], p[1]}, J));
+    ASSERT_EQ(J.size(), 1u);
+    EXPECT_NEAR(J[0](0), 0.0, 1e-12);
+    // Crossings are kept only on the segment; an edge of zero length crosses nothing.
+    EXPECT_EQ(segmentCircleIntersection(Point{-10, 5}, Point{-6, 5}, O, 5.0, t, p, 1e-6), 0);
+    EXPECT_EQ(segmentCircleIntersection(Point{-10, 5}, Point{0, 5}, O, 5.0, t, p, 1e-6), 1);
+    EXPECT_EQ(segmentCircleIntersection(Point{5, 5}, Point{5, 5}, O, 5.0, t, p, 1e-6), 0);
+    // A point above the centre fails the filter.
+    EXPECT_FALSE(filterCircleIntersections(1e-4, O, {Point{1, 1}, Point{2, 6}}, J));
+    EXPECT_FALSE(filterCircleIntersections(1e-4, O, {}, J));
+}
+
+} // namespace
