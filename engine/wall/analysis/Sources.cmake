@@ -8,4 +8,5 @@ list(APPEND DASTEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xSheetpilingModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSubgradeReactionModulus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xFemSolver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xLoadPress.cpp
 )
