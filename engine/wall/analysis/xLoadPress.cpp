@@ -89,7 +89,8 @@ xLoadPress layerDiagrams(const xSoilLoad& load, double theta, const std::vector<
         if (H - depth < kDepthMargin)
             break;
         const double beta = layer.getAngle();
-        const double r = std::sin(std::numbers::pi / 2 - theta) / std::sin(std::numbers::pi / 2 - theta + beta);
+        const double r =
+            std::sin(std::numbers::pi / 2 - theta) / std::sin(std::numbers::pi / 2 - theta + beta);
         xLayerPress d;
         d.startPoint = xPoint2d(0.0, -depth);
         d.endPoint = xPoint2d(0.0, -(depth + layer.getThickness()));
@@ -113,8 +114,9 @@ double viewAngle(double x, double z) {
 
 } // namespace
 
-xLoadPress xUniform::compute_LoadPress(xUniformLoad* load, geoFactorType t, const std::vector<GeoCombFactor>& factors,
-                                       double f, formulType formulation, double theta,
+xLoadPress xUniform::compute_LoadPress(xUniformLoad* load, geoFactorType t,
+                                       const std::vector<GeoCombFactor>& factors, double f,
+                                       formulType formulation, double theta,
                                        const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,
                                        double H, double s) {
     const double q = load->getValue();
@@ -133,8 +135,9 @@ xLoadPress xUniform::compute_LoadPress(xUniformLoad* load, geoFactorType t, cons
     });
 }
 
-xLoadPress xLinear::computeLoadPress(xLinearLoad* load, double f, double theta, const std::vector<xSoilLayer>& layers,
-                                     arma::Col<double>::fixed<2> k, double H, double s) {
+xLoadPress xLinear::computeLoadPress(xLinearLoad* load, double f, double theta,
+                                     const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,
+                                     double H, double s) {
     const double Q = load->getValue();
     const double m = load->getPosition() / H;
     const double kv = k(1);
@@ -150,8 +153,8 @@ xLoadPress xLinear::computeLoadPress(xLinearLoad* load, double f, double theta, 
 }
 
 xLoadPress xNastriform::computeLoadPress(xNastriformLoad* load, double f, double theta,
-                                         const std::vector<xSoilLayer>& layers, const arma::Col<double>::fixed<2>& k,
-                                         double H, double s) {
+                                         const std::vector<xSoilLayer>& layers,
+                                         const arma::Col<double>::fixed<2>& k, double H, double s) {
     const double a = load->getPosition();
     const double b = load->getExtension();
     const double q = (load->getStartValue() + load->getEndValue()) / 2.0 * (1.0 - k(1));

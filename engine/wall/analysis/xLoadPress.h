@@ -67,10 +67,10 @@ public:
 
     virtual void reset() { designSoil.reset(); }
 
-    xLoadPress compute_LoadPress(xUniformLoad* load, geoFactorType t, const std::vector<GeoCombFactor>& factors,
-                                 double f, formulType formulation, double theta,
-                                 const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k, double H,
-                                 double s);
+    xLoadPress compute_LoadPress(xUniformLoad* load, geoFactorType t,
+                                 const std::vector<GeoCombFactor>& factors, double f, formulType formulation,
+                                 double theta, const std::vector<xSoilLayer>& layers,
+                                 arma::Col<double>::fixed<2> k, double H, double s);
 
     xDesignSoil designSoil; // working storage, one layer at a time
 };
@@ -79,8 +79,9 @@ public:
 // sigma = 0.203·n/(n² + 0.16)²/H for m < 0.4, else 4·m²·n/(pi·H·(n² + m²)²).
 class xLinear {
 public:
-    xLoadPress computeLoadPress(xLinearLoad* load, double f, double theta, const std::vector<xSoilLayer>& layers,
-                                arma::Col<double>::fixed<2> k, double H, double s);
+    xLoadPress computeLoadPress(xLinearLoad* load, double f, double theta,
+                                const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,
+                                double H, double s);
 };
 
 // Strip load from a to a + b, taken as uniform at the mean of its two values: the elastic
@@ -97,6 +98,7 @@ public:
 // spread width.
 class xPuntiform {
 public:
-    xLoadPress computeLoadPress(xPuntiformLoad* load, double f, double theta, const std::vector<xSoilLayer>& layers,
-                                arma::Col<double>::fixed<2> k, double H, double s);
+    xLoadPress computeLoadPress(xPuntiformLoad* load, double f, double theta,
+                                const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,
+                                double H, double s);
 };

@@ -52,8 +52,8 @@ TEST(Surcharge, UniformIsKTimesQInEveryLayerAboveTheReferenceDepth) {
     load->setValue(0.02);
     load->setObjectID(3, "q");
     xUniform calc;
-    const xLoadPress p = calc.compute_LoadPress(load.get(), GEO_FACTOR_ACTION, kUnitFactors, 1.3, FORMUL_RANKINE,
-                                                0.0, layers, kStatic, 5000, 1500);
+    const xLoadPress p = calc.compute_LoadPress(load.get(), GEO_FACTOR_ACTION, kUnitFactors, 1.3,
+                                                FORMUL_RANKINE, 0.0, layers, kStatic, 5000, 1500);
     EXPECT_EQ(p.getID(), 3);
     EXPECT_EQ(p.getName(), "q");
     ASSERT_EQ(p.layerPress.size(), 2u); // the layer at 5000 does not start above H
@@ -68,8 +68,8 @@ TEST(Surcharge, UniformIsKTimesQInEveryLayerAboveTheReferenceDepth) {
     EXPECT_DOUBLE_EQ(p.layerPress[1].endPoint.y, -5000);
 
     // kv = -0.1 raises the pressure by 10 %, kv = 1 cancels it.
-    const xLoadPress up = calc.compute_LoadPress(load.get(), GEO_FACTOR_ACTION, kUnitFactors, 1.3, FORMUL_RANKINE,
-                                                 0.0, layers, {0.0, -0.1}, 5000, 1500);
+    const xLoadPress up = calc.compute_LoadPress(load.get(), GEO_FACTOR_ACTION, kUnitFactors, 1.3,
+                                                 FORMUL_RANKINE, 0.0, layers, {0.0, -0.1}, 5000, 1500);
     const xLoadPress none = calc.compute_LoadPress(load.get(), GEO_FACTOR_ACTION, kUnitFactors, 1.3,
                                                    FORMUL_RANKINE, 0.0, layers, {0.0, 1.0}, 5000, 1500);
     EXPECT_NEAR(up.layerPress[0].points[0].y, 1.1 * p.layerPress[0].points[0].y, 1e-12);
@@ -77,7 +77,8 @@ TEST(Surcharge, UniformIsKTimesQInEveryLayerAboveTheReferenceDepth) {
 }
 
 TEST(Surcharge, ReferenceDepthMargin) {
-    const std::vector<xSoilLayer> layers = {layer(0, 2000, 500), layer(2000, 3000, 1000), layer(5000, 1000, 500)};
+    const std::vector<xSoilLayer> layers = {layer(0, 2000, 500), layer(2000, 3000, 1000),
+                                            layer(5000, 1000, 500)};
     osg::ref_ptr<xLinearLoad> load = localized<xLinearLoad>(3000, 10);
     const struct {
         double H;
@@ -149,7 +150,8 @@ TEST(Surcharge, PointLoadSpreadsOverTheWidthOfOnePile) {
     const double m = a / H;
     for (const diag_Point& pt : p.layerPress[0].points) {
         const double nz = pt.x / H;
-        const double expected = P / (H * H) * 1.77 * m * m * nz * nz / std::pow(m * m + nz * nz, 3) * spread * f;
+        const double expected =
+            P / (H * H) * 1.77 * m * m * nz * nz / std::pow(m * m + nz * nz, 3) * spread * f;
         EXPECT_NEAR(pt.y, expected, 1e-5 * std::abs(expected) + 1e-15) << "z = " << pt.x;
     }
 
@@ -165,7 +167,8 @@ TEST(Surcharge, PointLoadSpreadsOverTheWidthOfOnePile) {
     const xLoadPress q =
         xPuntiform().computeLoadPress(localized<xPuntiformLoad>(aNear, P).get(), 1, 0, layers, kStatic, H, s);
     const double nz = 4000 / H;
-    EXPECT_NEAR(q.layerPress[0].points[4].y, P / (H * H) * 0.28 * nz * nz / std::pow(nz * nz + 0.16, 3) * spreadNear,
+    EXPECT_NEAR(q.layerPress[0].points[4].y,
+                P / (H * H) * 0.28 * nz * nz / std::pow(nz * nz + 0.16, 3) * spreadNear,
                 1e-3 * q.layerPress[0].points[4].y);
 
     // On the line of the wall there is no spread width: the limit 0, never a NaN.
@@ -187,8 +190,8 @@ TEST(Surcharge, LoadCondPressRoundTrip) {
     const std::vector<xSoilLayer> layers = {layer(0, 2000, 1000), layer(2000, 2000, 1000)};
     xLoadCondPress cond;
     cond.setObjectID(4, "Sovraccarichi");
-    cond.loadPress.push_back(
-        xLinear().computeLoadPress(localized<xLinearLoad>(3000, 10).get(), 1, 0, layers, kStatic, 4000, 1000));
+    cond.loadPress.push_back(xLinear().computeLoadPress(localized<xLinearLoad>(3000, 10).get(), 1, 0, layers,
+                                                        kStatic, 4000, 1000));
     cond.loadPress.push_back(xLoadPress());
     const xLoadCondPress back = dastel_test::roundTrip(cond);
     EXPECT_EQ(back.getName(), "Sovraccarichi");
