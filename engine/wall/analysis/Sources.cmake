@@ -10,4 +10,5 @@ list(APPEND DASTEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xFemSolver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xLoadPress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xResultExtraction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSolver.cpp
 )
