@@ -22,7 +22,7 @@ DastelErrorType xFemResults::getData(const xSheetpilingData& data,
         const double y = nodes[i].y;
         for (xDiagram* d : {&axialDisp, &transDisp, &rotation})
             d->points.push_back(diag_Point(y, 0.0));
-        if (i >= k0)
+        if (k0 >= 0 && i >= k0)
             soilReaction.points.push_back(diag_Point(y - nodes[k0].y, 0.0));
     }
     for (xDiagram* d : {&axialDisp, &transDisp, &rotation}) {

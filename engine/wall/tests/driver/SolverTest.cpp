@@ -393,4 +393,36 @@ TEST(Calculation, WithoutAWallNothingIsBuilt) {
     EXPECT_EQ(solver.solveForCombination(&solver.data.loadCombs[0], r), DASTEL_ERR_NO_PILE_WALL);
 }
 
+TEST(Calculation, UniformSurchargeAddsItsRankineThrust) {
+    // q on the ground behind the wall adds Ka q H s to the thrust; the springs take both.
+    const double Ka = std::pow(std::tan(pi / 4 - SandWall::phi / 2), 2);
+    const double H = SandWall::H, s = SandWall::s, q = 0.01;
+    xSolver solver = SandWall::make(10000);
+    xLoadCond cond;
+    cond.setObjectID(8, "Sovraccarico");
+    osg::ref_ptr<xUniformLoad> load = new xUniformLoad;
+    load->setValue(q);
+    load->setObjectID(9, "q");
+    cond.soilLoads.push_back(load);
+    solver.data.loadConds = {cond};
+    solver.data.loadCombs[0].actions.resize(4);
+    solver.data.loadCombs[0].actions[3].set("Sovraccarico", true, 1.0, 1.5);
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    const xCombResults& r = results.combinations[0];
+    ASSERT_EQ(r.loadCondPress.size(), 1u);
+    EXPECT_EQ(r.loadCondPress[0].getName(), "Sovraccarico");
+    ASSERT_EQ(r.loadCondPress[0].loadPress.size(), 1u);
+    EXPECT_EQ(r.loadCondPress[0].loadPress[0].getName(), "q");
+    ASSERT_EQ(r.femLoadConds.size(), 2u);
+    EXPECT_EQ(r.femLoadConds[1].getCondName(), "Sovraccarico");
+    const double thrust = Ka * SandWall::gamma * H * H / 2 * s + 1.5 * Ka * q * H * s;
+    double springSum = 0.0;
+    for (const auto& [n, fs] : r.femResults.springForces)
+        springSum += fs[1];
+    EXPECT_NEAR(springSum, thrust, 1e-3 * thrust);
+}
+
 } // namespace
