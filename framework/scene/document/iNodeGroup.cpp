@@ -1,5 +1,6 @@
 #include "framework/scene/document/iNodeGroup.h"
 
+#include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iObjectData.h"
 
 #include <osg/NodeVisitor>
@@ -56,6 +57,12 @@ void iNodeGroup::resolveLinks() {}
 void iNodeGroup::updateTargetUid(std::int32_t, std::int32_t) {}
 iGhostNode* iNodeGroup::asGhost() {
     return nullptr;
+}
+
+iNodeGroup* iNodeGroup::findObjectByUniqueId(std::int32_t uid) {
+    if (getNumParents() == 0)
+        return nullptr;
+    return iNodeFinder(this).findObjectByUniqueId(uid);
 }
 
 // ---- node data ------------------------------------------------------------------------------------

@@ -58,6 +58,10 @@ public:
     // The object as a ghost (a record of a class that is not registered), or null.
     virtual iGhostNode* asGhost();
 
+    // The object with this unique id anywhere in the document (iNodeFinder); null when this
+    // object has no parent (it is in no document).
+    iNodeGroup* findObjectByUniqueId(std::int32_t uid);
+
     // ---- node data on any scene-graph node ----------------------------------------------
     static void initUserData(osg::Node* node);
     static std::bitset<32> getNodeFlags(osg::Node* node);

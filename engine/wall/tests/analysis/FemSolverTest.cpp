@@ -193,7 +193,7 @@ TEST(FemSolver, BeamOnElasticSpringsMatchesHetenyi) {
 
 // Lumped springs of equal moduli k: the first embedded node takes 12k·Redfac·L·s/24, an inner
 // node k·L·s, the toe 12k·L·s/24; with unequal elements an inner node takes its tributary
-// length (L1 + L2)/2, and linearly varying moduli are integrated exactly over the elements.
+// length (L1 + L2)/2.
 TEST(FemSolver, LumpedSpringsUseBothElementLengths) {
     const double ks = 0.02, s = 800;
     struct Case {
@@ -221,7 +221,8 @@ TEST(FemSolver, LumpedSpringsUseBothElementLengths) {
     }
 
     // Moduli growing with depth over unequal elements: an inner node takes (5k_i + k_j)·L·s/12
-    // from each of its two elements.
+    // from each of its two elements, the share of one element in the three-node formula above
+    // (not the integral of a linear k against the hat function, which is (2k_i + k_j)·L·s/6).
     const std::vector<double> lengths = {400, 600, 200, 800};
     xFemData fem = straightBeam(lengths, 30000, 1e5, 1e9);
     fem.setJtsoil(0);
@@ -239,6 +240,71 @@ TEST(FemSolver, LumpedSpringsUseBothElementLengths) {
     const auto k = [&](int n) { return moduli.at(n).ks; };
     EXPECT_NEAR(springs.at(2), ((5 * k(2) + k(1)) * 600 + (5 * k(2) + k(3)) * 200) * s / 12,
                 1e-9 * springs.at(2));
+}
+
+// Three unequal elements with an inclined anchor, soil springs of three moduli, linearly
+// varying transverse loads, a uniform axial load and a nodal load, against an independent
+// numpy assembly of the textbook element matrices with consistent loads integrated by Gauss
+// quadrature (fem_three_elements.py beside this file prints the values below).
+TEST(FemSolver, ThreeElementModelMatchesNumpyAssembly) {
+    xFemData fem = straightBeam({1000, 600, 1400}, 30000, 5e5, 4e9);
+    fem.setJtsoil(1);
+    fem.setRedfac(0.9);
+    fem.prescribedDisp[0][3] = 0.0;
+    std::map<int, NodeModulus> moduli = uniformModuli(fem, 1, 3, 0.0);
+    moduli[1].ks = 0.01;
+    moduli[2].ks = 0.015;
+    moduli[3].ks = 0.02;
+    info_Fem_anchor anchor;
+    anchor.node = 0;
+    anchor.cosA = std::cos(0.25);
+    anchor.sinA = std::sin(0.25);
+    anchor.kxx = 5e3 * anchor.sinA * anchor.sinA;
+    anchor.kyy = 5e3 * anchor.cosA * anchor.cosA;
+    anchor.kxy = 5e3 * anchor.sinA * anchor.cosA;
+    xFemLoadCond cond = nodalLoad(2, 1e3, -2e4, 3e6);
+    PressAtEnds trapezoid(2.0, 5.0);
+    trapezoid.axialStart = 0.2;
+    trapezoid.axialEnd = 0.2;
+    cond.elementLoads[0] = trapezoid;
+    cond.elementLoads[2] = PressAtEnds(-1.0, 0.5);
+    const double u[12] = {2.7175727481484121e-04,  -6.0533797379491083e-01,
+                          4.4612099302603804e-05,  2.1672707209903594e-04,
+                          -5.5587711846359344e-01, 6.0269478499855619e-05,
+                          1.7970895046955275e-04,  -5.1077613967351909e-01,
+                          9.4113176098975867e-05,  0.0,
+                          -3.4488170866275969e-01, 1.3073508406521460e-04};
+    // Element end forces K_e·u_e - f_e (start: axial, shear, moment; end likewise).
+    const double f[3][6] = {{7.2545304073707894e+02, 2.8411043406738027e+03, 0.0, -9.2545304073707894e+02,
+                             -6.3411043406738027e+03, 4.3411043406737950e+06},
+                            {9.2545304073707939e+02, 8.0921172638340795e+03, -4.3411043406739160e+06,
+                             -9.2545304073707939e+02, -8.0921172638340795e+03, 9.1963746989741474e+06},
+                            {1.9254530407370773e+03, -4.0759819278388095e+03, -6.1963746989742471e+06,
+                             -1.9254530407370773e+03, 4.4259819278388095e+03, 0.0}};
+    const double springs[3] = {3150.0, 15333.333333333334, 12833.333333333334};
+    for (Method m : kMethods) {
+        xFemSolver solver;
+        solver.setSolveMethod(m);
+        xFemSolverOptions options = linearOptions();
+        xCombRes r;
+        ASSERT_EQ(solver.solve(options, {anchor}, fem, moduli, {cond}, r, 1000), DASTEL_OK) << name(m);
+        for (std::size_t n = 0; n < 4; ++n)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(r.displacements[n][c], u[3 * n + static_cast<std::size_t>(c)],
+                            1e-9 * std::fabs(u[1]))
+                    << name(m) << " node " << n << " dof " << c;
+        for (std::size_t e = 0; e < 3; ++e) {
+            const xPointStress& a = r.beamStress[e].points[0];
+            const xPointStress& b = r.beamStress[e].points[1];
+            const double got[6] = {-a.N, a.T, -a.M, b.N, -b.T, b.M};
+            for (int k = 0; k < 6; ++k)
+                EXPECT_NEAR(got[k], f[e][k], 1e-9 * std::fabs(f[e][k]) + 1e-6)
+                    << name(m) << " element " << e << " " << k;
+        }
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_NEAR(r.springForces.at(n)[1], -springs[n - 1] * u[3 * n + 1], 1e-6) << n;
+        expectEquilibrium(fem, {anchor}, r);
+    }
 }
 
 // The secant law: at twice the limit displacement the modulus halves and the pressure stays

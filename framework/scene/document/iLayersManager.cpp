@@ -1,0 +1,679 @@
+#include "framework/scene/document/iLayersManager.h"
+
+#include "framework/scene/document/iExceptionManagerInterface.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/document/iProgressInterface.h"
+#include "framework/scene/document/iUndoRedoManager.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+KESTRUM_REGISTER(iLayersManager)
+KESTRUM_DESCRIBE(iLayerManagerHistory)
+
+const char* const iLayersManager::FileId = "Korrin::iLayersManager::id::240608";
+
+namespace {
+
+// The state shared by every manager.
+struct SharedState {
+    std::map<std::string, osg::ref_ptr<iNodeLayer>> nodelayers;
+    osg::observer_ptr<iNodeLayer> curnodelayer;
+    osg::ref_ptr<osg::Group> layersroot;
+    bool lockcurrentlayer = false;
+    iLayersManager* instance = nullptr;
+};
+
+SharedState& shared() {
+    static SharedState state;
+    return state;
+}
+
+iProgressInterface& defaultProgress() {
+    static iProgressInterface progress;
+    return progress;
+}
+
+iExceptionManagerInterface& defaultExceptionDisplay() {
+    static iExceptionManagerInterface display;
+    return display;
+}
+
+// Drops a layer from the registry and from the layers' scene root.
+void unregisterLayer(std::map<std::string, osg::ref_ptr<iNodeLayer>>::iterator it) {
+    SharedState& s = shared();
+    iNodeLayer* layer = it->second.get();
+    if (s.layersroot.valid())
+        s.layersroot->removeChild(layer->getRoot());
+    if (s.curnodelayer.get() == layer)
+        s.curnodelayer = nullptr;
+    s.nodelayers.erase(it);
+}
+
+// Sets the stream's exception mask for a scope, clearing its state when it ends.
+class ExceptionMask {
+public:
+    ExceptionMask(std::ios& stream, std::ios::iostate mask)
+        : _stream(stream), _previous(stream.exceptions()) {
+        _stream.exceptions(mask);
+    }
+    ~ExceptionMask() {
+        _stream.clear();
+        try {
+            _stream.exceptions(_previous);
+        } catch (const std::exception&) {
+        }
+    }
+
+private:
+    std::ios& _stream;
+    std::ios::iostate _previous;
+};
+
+std::streamoff position(iInStream& in) {
+    return std::streamoff(in.tellg());
+}
+
+// Restores the manager's progress-enabled flag when a scope ends.
+class ProgressOff {
+public:
+    explicit ProgressOff(iLayersManager* manager)
+        : _manager(manager), _previous(manager->setProgressInterfaceEnabled(false)) {}
+    ~ProgressOff() { _manager->setProgressInterfaceEnabled(_previous); }
+
+private:
+    iLayersManager* _manager;
+    bool _previous;
+};
+
+// The wait cursor while a scope lives, when there is a GUI application to show it.
+class WaitCursor {
+public:
+    WaitCursor() : _shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (_shown)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() {
+        if (_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool _shown;
+};
+
+} // namespace
+
+// ---- construction -----------------------------------------------------------------------------
+
+iLayersManager::iLayersManager() {
+    SharedState& s = shared();
+    s.instance = this;
+    s.layersroot = new osg::Group;
+    s.layersroot->setName("iObjectsLayerRoot");
+    _history.reset(new iLayerManagerHistory(this));
+    _undo.reset(new iUndoRedoManager(this));
+}
+
+iLayersManager::~iLayersManager() {
+    freeLayerObjects();
+    _history.reset();
+    _undo.reset(); // flushes, deleting the snapshot files
+    if (shared().instance == this)
+        shared().instance = nullptr;
+}
+
+iLayersManager* iLayersManager::getInstance() {
+    return shared().instance;
+}
+
+// ---- layers -----------------------------------------------------------------------------------
+
+iNodeLayer* iLayersManager::registerNodeLayerClass(const std::string& className, const std::string& name) {
+    SharedState& s = shared();
+    auto it = s.nodelayers.find(name);
+    if (it != s.nodelayers.end())
+        return it->second.get();
+    Kestrum* created = Kestrum::newClass(className);
+    osg::ref_ptr<iNodeLayer> layer = dynamic_cast<iNodeLayer*>(created);
+    if (!layer) {
+        delete created; // unknown, or a registered class that is no layer
+        return nullptr;
+    }
+    if (!name.empty())
+        layer->setModelId(name);
+    s.nodelayers[name] = layer;
+    if (s.layersroot.valid())
+        s.layersroot->addChild(layer->getRoot());
+    if (s.instance)
+        s.instance->layerAdded(layer.get());
+    if (s.nodelayers.size() == 1)
+        setCurrentLayer(name);
+    return layer.get();
+}
+
+iNodeLayer* iLayersManager::getLayer(const std::string& name) {
+    SharedState& s = shared();
+    auto it = s.nodelayers.find(name);
+    if (it == s.nodelayers.end() || it->second->isGhost())
+        return nullptr;
+    return it->second.get();
+}
+
+void iLayersManager::getLayersList(std::vector<iNodeLayer*>& layers) {
+    layers.clear();
+    for (auto& entry : shared().nodelayers)
+        if (!entry.second->isGhost())
+            layers.push_back(entry.second.get());
+}
+
+iNodeLayer* iLayersManager::getCurrentLayer() {
+    return shared().curnodelayer.get();
+}
+
+bool iLayersManager::setCurrentLayer(const std::string& name) {
+    SharedState& s = shared();
+    if (s.lockcurrentlayer)
+        return false;
+    iNodeLayer* layer = getLayer(name);
+    if (layer)
+        s.curnodelayer = layer;
+    if (s.instance)
+        s.instance->currentLayerChanged(layer);
+    return layer != nullptr;
+}
+
+bool iLayersManager::setCurrentLayer(iNodeLayer* layer) {
+    SharedState& s = shared();
+    if (s.lockcurrentlayer)
+        return false;
+    s.curnodelayer = layer;
+    if (s.instance)
+        s.instance->currentLayerChanged(layer);
+    return true;
+}
+
+bool iLayersManager::lockCurrentLayer(bool locked) {
+    const bool previous = shared().lockcurrentlayer;
+    shared().lockcurrentlayer = locked;
+    return previous;
+}
+
+osg::Group* iLayersManager::getLayersRoot() {
+    return shared().layersroot.get();
+}
+
+iNodeGroup* iLayersManager::findObjectByUniqueId(std::int32_t uid) {
+    for (auto& entry : shared().nodelayers)
+        if (!entry.second->isGhost())
+            if (iNodeGroup* object = entry.second->findObjectByUniqueId(uid))
+                return object;
+    return nullptr;
+}
+
+// ---- loop -------------------------------------------------------------------------------------
+
+void iLayersManager::loop() {
+    if (_loopLocked)
+        return;
+    std::vector<iNodeLayer*> layers;
+    getLayersList(layers);
+    for (iNodeLayer* layer : layers)
+        layer->loop();
+}
+
+bool iLayersManager::lockLoop(bool locked) {
+    const bool previous = _loopLocked;
+    _loopLocked = locked;
+    return previous;
+}
+
+// ---- document ---------------------------------------------------------------------------------
+
+void iLayersManager::emptyAllLayers() {
+    aboutToEmptyLayers();
+    SharedState& s = shared();
+    for (auto it = s.nodelayers.begin(); it != s.nodelayers.end();) {
+        auto next = std::next(it);
+        osg::ref_ptr<iNodeLayer> layer = it->second;
+        if (layer->isGhost())
+            unregisterLayer(it);
+        else
+            layer->removeAllObjects();
+        it = next;
+    }
+    _modified = false;
+    modifiedChanged(false);
+    _fileName.clear();
+    fileNameChanged(_fileName);
+}
+
+void iLayersManager::freeLayerObjects() {
+    SharedState& s = shared();
+    while (!s.nodelayers.empty())
+        unregisterLayer(s.nodelayers.begin());
+    s.curnodelayer = nullptr;
+}
+
+bool iLayersManager::saveToStream(iOutStream& out) {
+    saveStarted();
+    bool ok = true;
+    {
+        ExceptionMask mask(out, std::ios::failbit | std::ios::badbit);
+        try {
+            const std::streampos p0 = out.tellp();
+            out.writeInt(0);
+            out.writeString(FileId);
+            out.writeInt(2);
+            out.writeInt(getClassVersion());
+            SharedState& s = shared();
+            out.writeInt(std::int32_t(s.nodelayers.size()));
+            for (auto& [name, layer] : s.nodelayers) {
+                out.writeString(name);
+                const std::streampos p1 = out.tellp();
+                out.writeInt(0);
+                const std::streampos p2 = out.tellp();
+                try {
+                    if (layer->isGhost()) {
+                        iGhostLayer* ghostLayer = dynamic_cast<iGhostLayer*>(layer.get());
+                        if (iGhostNode* ghost = ghostLayer ? ghostLayer->getGhostNode() : nullptr)
+                            ghost->writeData(out);
+                    } else {
+                        Kestrum::writeObject(layer.get(), out);
+                    }
+                } catch (const std::exception& e) {
+                    // The layer's payload ends where the failure left it; the next layer follows.
+                    ok = false;
+                    _lastError = "the layer " + name + " could not be written: " + e.what();
+                    out.clear();
+                }
+                const std::streampos p3 = out.tellp();
+                out.seekp(p1);
+                out.writeInt(std::int32_t(p3 - p2));
+                out.seekp(p3);
+            }
+            const std::streampos p4 = out.tellp();
+            out.seekp(p0);
+            out.writeInt(std::int32_t(p4 - p0));
+            out.seekp(p4);
+            iNodeLayer* current = getCurrentLayer();
+            out.writeString(current ? current->getModelId() : std::string());
+        } catch (const std::exception& e) {
+            ok = false;
+            _lastError = std::string("the document could not be written: ") + e.what();
+        }
+    }
+    saveFinished();
+    return ok;
+}
+
+bool iLayersManager::loadFromStream(iInStream& in) {
+    loadStarted();
+    bool ok = true;
+    {
+        ExceptionMask mask(in, std::ios::failbit | std::ios::badbit);
+        try {
+            const std::streamoff p0 = position(in);
+            const std::int32_t total = in.readInt();
+            const std::string id = in.readString();
+            if (id != FileId) {
+                _lastError = "not a project file";
+                throw "i_invalid_ff_id";
+            }
+            const std::int32_t format = in.readInt();
+            in.readInt(); // the writer's class version
+            const std::int32_t count = in.readInt();
+            if (count < 0 || !in.canHold(count, 8))
+                throw KestrumReadError("bad layer count");
+
+            SharedState& s = shared();
+            std::vector<iNodeLayer*> read;
+            for (std::int32_t i = 0; i < count; ++i) {
+                const std::string name = in.readString();
+                const std::int32_t size = in.readInt();
+                if (size < 0 || !in.canHold(size, 1))
+                    throw KestrumReadError("bad size of the layer " + name);
+                const std::streamoff start = position(in);
+                if (iNodeLayer* layer = getLayer(name)) {
+                    try {
+                        Kestrum::readObject(layer, in);
+                        read.push_back(layer);
+                    } catch (const std::exception& e) {
+                        // The layer keeps what was read; the next record starts after its payload.
+                        ok = false;
+                        _lastError = "the layer " + name + " is damaged: " + e.what();
+                        in.clear();
+                        in.seekg(start + size);
+                    }
+                } else {
+                    // No layer of that name here: keep its payload unread, as it came.
+                    osg::ref_ptr<iGhostNode> ghost = new iGhostNode;
+                    ghost->readData(in, size);
+                    osg::ref_ptr<iGhostLayer> ghostLayer = new iGhostLayer;
+                    ghostLayer->setModelId(name);
+                    ghostLayer->addObject(ghost.get(), true);
+                    auto old = s.nodelayers.find(name);
+                    if (old != s.nodelayers.end())
+                        unregisterLayer(old);
+                    s.nodelayers[name] = ghostLayer;
+                }
+            }
+            if (position(in) - p0 != total) {
+                // The layer table does not end where the header says: nothing read can be trusted.
+                ok = false;
+                _lastError = "the project file is inconsistent (wrong total size)";
+            } else {
+                for (auto& entry : s.nodelayers)
+                    entry.second->resolveObjectsLinks();
+                for (auto& entry : s.nodelayers)
+                    entry.second->resolveLinks();
+                if (format == 1) {
+                    for (iNodeLayer* layer : read) {
+                        try {
+                            layer->loadLayersSelection(in);
+                        } catch (const std::exception&) {
+                            in.clear();
+                        }
+                    }
+                }
+                const std::string current = in.readString();
+                if (!current.empty())
+                    setCurrentLayer(current);
+            }
+        } catch (const std::exception& e) {
+            ok = false;
+            _lastError = std::string("the project file is damaged or cut short: ") + e.what();
+        }
+    }
+    loadFinished();
+    return ok;
+}
+
+bool iLayersManager::replaceDocument(const std::string& bytes) {
+    {
+        // The id first: a foreign file must not cost the open document anything.
+        std::stringbuf buffer(bytes, std::ios::in);
+        iInStream in(&buffer);
+        in.readInt();
+        if (in.readString() != FileId || in.fail()) {
+            _lastError = "not a project file";
+            throw "i_invalid_ff_id";
+        }
+    }
+
+    // The open document, kept in memory in case the new one proves damaged.
+    std::stringbuf backup(std::ios::in | std::ios::out | std::ios::binary);
+    {
+        ProgressOff quiet(this);
+        sigslot::block_guard started(saveStarted), finished(saveFinished);
+        iOutStream out(&backup);
+        saveToStream(out);
+    }
+    const std::string fileName = _fileName;
+    const bool modified = _modified;
+
+    emptyAllLayers();
+    std::stringbuf buffer(bytes, std::ios::in);
+    iInStream in(&buffer);
+    if (loadFromStream(in))
+        return true;
+
+    const std::string error = _lastError;
+    emptyAllLayers();
+    {
+        ProgressOff quiet(this);
+        sigslot::block_guard started(loadStarted), finished(loadFinished);
+        iInStream previous(&backup);
+        loadFromStream(previous);
+    }
+    _lastError = error;
+    _fileName = fileName;
+    fileNameChanged(_fileName);
+    _modified = modified;
+    modifiedChanged(_modified);
+    return false;
+}
+
+bool iLayersManager::saveAs(const std::string& path) {
+    if (path.empty())
+        return false;
+    // The whole document first, so that a failure leaves the file as it was.
+    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+    iOutStream out(&buffer);
+    if (!saveToStream(out))
+        return false;
+    const std::string bytes = buffer.str();
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        if (!file.write(bytes.data(), std::streamsize(bytes.size())) || !file.flush()) {
+            _lastError = "the file " + path + " could not be written";
+            return false;
+        }
+    }
+    if (path != _fileName) {
+        _fileName = path;
+        fileNameChanged(_fileName);
+    }
+    _modified = false;
+    modifiedChanged(false);
+    return true;
+}
+
+bool iLayersManager::load(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::string bytes;
+    {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            _lastError = "the file " + path + " cannot be opened";
+            return false;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (file.bad()) {
+            _lastError = "the file " + path + " cannot be read";
+            return false;
+        }
+    }
+    if (!replaceDocument(bytes))
+        return false;
+    // The history belongs to the document just replaced.
+    if (_undo)
+        _undo->flush();
+    _fileName = path;
+    fileNameChanged(_fileName);
+    _modified = false;
+    modifiedChanged(false);
+    return true;
+}
+
+void iLayersManager::resetDbState() {
+    _modified = false;
+    modifiedChanged(false);
+}
+
+// ---- undo -------------------------------------------------------------------------------------
+
+void iLayersManager::storeForUndo(const std::string& name) {
+    _modified = true;
+    modifiedChanged(true);
+    if (_undoEnabled)
+        storeForUndoImplementation(name);
+}
+
+void iLayersManager::cancelUndoStore() {
+    _modified = false;
+    modifiedChanged(false);
+    if (_undoEnabled)
+        cancelUndoStoreImplementation();
+}
+
+void iLayersManager::undo(int index, bool keepRedo) {
+    if (_undoEnabled)
+        undoImplementation(index, keepRedo);
+}
+
+void iLayersManager::redo(int index) {
+    if (_undoEnabled)
+        redoImplementation(index);
+}
+
+void iLayersManager::undoImplementation(int index, bool keepRedo) {
+    if (!_undo)
+        return;
+    ProgressOff quiet(this);
+    WaitCursor wait;
+    _undo->undo(index, keepRedo);
+}
+
+void iLayersManager::redoImplementation(int index) {
+    if (!_undo)
+        return;
+    ProgressOff quiet(this);
+    WaitCursor wait;
+    _undo->redo(index);
+}
+
+void iLayersManager::storeForUndoImplementation(const std::string& name) {
+    if (!_undo)
+        return;
+    ProgressOff quiet(this);
+    _undo->saveForUndo(name);
+}
+
+void iLayersManager::cancelUndoStoreImplementation() {
+    if (_undo)
+        _undo->removeLastSaved();
+}
+
+// ---- interfaces held --------------------------------------------------------------------------
+
+iProgressInterface* iLayersManager::getProgressInterface() {
+    return (_progress && _progressEnabled) ? _progress : &defaultProgress();
+}
+
+bool iLayersManager::setProgressInterfaceEnabled(bool enabled) {
+    const bool previous = _progressEnabled;
+    _progressEnabled = enabled;
+    return previous;
+}
+
+iExceptionManagerInterface* iLayersManager::getExceptionManagerInterface() {
+    return _exceptionDisplay ? _exceptionDisplay : &defaultExceptionDisplay();
+}
+
+// ---- history ----------------------------------------------------------------------------------
+
+iLayerManagerHistory::iLayerManagerHistory(iLayersManager* manager) : _manager(manager) {
+    if (_manager)
+        _manager->currentLayerChanged.connect(this, &iLayerManagerHistory::slotCurrentLayerChanged);
+}
+
+void iLayerManagerHistory::slotCurrentLayerChanged(iBaseModel* layer) {
+    if (!layer)
+        return;
+    const std::string id = layer->getModelId();
+    if (_index != -1 && _names[std::size_t(_index)] == id)
+        return;
+    if (_index != -1)
+        _names.erase(_names.begin() + _index + 1, _names.end());
+    _names.push_back(id);
+    if (int(_names.size()) > MaxSize)
+        _names.erase(_names.begin());
+    _index = int(_names.size()) - 1;
+    historyChanged();
+}
+
+void iLayerManagerHistory::moveTo(int index) {
+    _index = index;
+    iLayersManager::setCurrentLayer(_names[std::size_t(index)]);
+    historyChanged();
+}
+
+bool iLayerManagerHistory::goPrev() {
+    if (!canGoPrev())
+        return false;
+    moveTo(_index - 1);
+    return true;
+}
+
+bool iLayerManagerHistory::goNext() {
+    if (!canGoNext())
+        return false;
+    moveTo(_index + 1);
+    return true;
+}
+
+bool iLayerManagerHistory::goTo(int index) {
+    if (index < 0 || index >= int(_names.size()) || _index == -1)
+        return false;
+    moveTo(index);
+    return true;
+}
+
+bool iLayerManagerHistory::canGoPrev() const {
+    return !_names.empty() && _index > 0;
+}
+
+bool iLayerManagerHistory::canGoNext() const {
+    return !_names.empty() && _index >= 0 && _index < int(_names.size()) - 1;
+}
+
+std::list<std::string> iLayerManagerHistory::getPrevClasses() const {
+    std::list<std::string> names;
+    for (int i = _index - 1; i >= 0; --i)
+        names.push_back(_names[std::size_t(i)]);
+    return names;
+}
+
+std::list<std::string> iLayerManagerHistory::getNextClasses() const {
+    std::list<std::string> names;
+    if (_index < 0)
+        return names;
+    for (int i = _index + 1; i < int(_names.size()); ++i)
+        names.push_back(_names[std::size_t(i)]);
+    return names;
+}
+
+void iLayerManagerHistory::clear() {
+    _names.clear();
+    _index = -1;
+    historyChanged();
+}
+
+// ---- locks and the document-wide finder -------------------------------------------------------
+
+iLayersManagerLock::iLayersManagerLock() : _previous(iLayersManager::lockCurrentLayer(true)) {
+    if (iNodeLayer* current = iLayersManager::getCurrentLayer())
+        _layerName = current->getModelId();
+}
+
+iLayersManagerLock::~iLayersManagerLock() {
+    iLayersManager::lockCurrentLayer(_previous);
+    if (!_previous && !_layerName.empty())
+        iLayersManager::setCurrentLayer(_layerName);
+}
+
+iLoopLock::iLoopLock() {
+    iLayersManager* manager = iLayersManager::getInstance();
+    _previous = manager ? manager->lockLoop(true) : false;
+}
+
+iLoopLock::~iLoopLock() {
+    if (iLayersManager* manager = iLayersManager::getInstance())
+        manager->lockLoop(_previous);
+}
+
+iNodeFinder::iNodeFinder(iNodeGroup* object) : _object(object) {}
+iNodeFinder::~iNodeFinder() = default;
+
+iNodeGroup* iNodeFinder::findObjectByUniqueId(std::int32_t uid) {
+    iLayersManager* manager = iLayersManager::getInstance();
+    return manager ? manager->findObjectByUniqueId(uid) : nullptr;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What long document operations (loading, saving, importing) report their progress to. The
+// application shell's progress gadget implements it; this base shows nothing.
+
+class QString;
+
+class iProgressInterface {
+public:
+    virtual ~iProgressInterface() = default;
+
+    virtual void setRange(int, int) {}
+    virtual void setInfoText(const QString&) {}
+    virtual void begin() {}
+    virtual void setValue(int) {}
+    virtual void end() {}
+    virtual void setRefreshInterval(int) {}
+    virtual bool canceled() { return false; }
+    virtual bool progressing() { return false; }
+};

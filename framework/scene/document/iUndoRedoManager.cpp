@@ -1,0 +1,321 @@
+#include "framework/scene/document/iUndoRedoManager.h"
+
+#include "framework/scene/document/iLayersManager.h"
+
+#include "platform/os/VeskOs.h"
+
+#include <QFile>
+#include <QString>
+
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+int iUndoRedoManager::nextuid = 0;
+
+namespace {
+
+using State = iUndoRedoManager::iUndoRedoManagerItem::iUndoRedoManagerState;
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// A path read back from a snapshot file, or about to be deleted or written: only ever inside
+// the snapshot folder.
+bool isOurs(const std::string& path) {
+    const std::string folder = iUndoRedoManager::snapshotFolder();
+    return !folder.empty() && !path.empty() && vesk::os::isInsideDir(q(path), q(folder));
+}
+
+bool readWhole(const std::string& path, std::string& bytes) {
+    QFile file(q(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    bytes.assign(data.constData(), std::size_t(data.size()));
+    return true;
+}
+
+// The number and the data file path that an index file holds.
+bool readIndex(const std::string& indexPath, int& number, std::string& dataPath) {
+    std::string text;
+    if (!readWhole(indexPath, text))
+        return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [rest, error] = std::from_chars(begin, end, number);
+    if (error != std::errc())
+        return false;
+    dataPath.assign(rest, end);
+    return true;
+}
+
+// Restores the manager's locked flag when a scope ends.
+class LockScope {
+public:
+    explicit LockScope(iUndoRedoManager& manager) : _manager(manager), _previous(manager.lock(true)) {}
+    ~LockScope() { _manager.lock(_previous); }
+
+private:
+    iUndoRedoManager& _manager;
+    bool _previous;
+};
+
+} // namespace
+
+// ---- states and items -------------------------------------------------------------------------
+
+State::iUndoRedoManagerState(const std::string& indexPath, int number)
+    : _number(number), _indexPath(indexPath) {}
+
+State::~iUndoRedoManagerState() {
+    if (_shared || _indexPath.empty())
+        return;
+    int number = 0;
+    std::string dataPath;
+    if (readIndex(_indexPath, number, dataPath) && isOurs(dataPath))
+        QFile::remove(q(dataPath));
+    if (isOurs(_indexPath))
+        QFile::remove(q(_indexPath));
+}
+
+iUndoRedoManager::iUndoRedoManagerItem::iUndoRedoManagerItem(const std::string& name) : _name(name) {}
+
+iUndoRedoManager::iUndoRedoManagerItem::~iUndoRedoManagerItem() {
+    delete _prevState;
+    delete _newState;
+}
+
+State* iUndoRedoManager::iUndoRedoManagerItem::setPrevState(const std::string& indexPath, int number) {
+    delete _prevState;
+    _prevState = new State(indexPath, number);
+    return _prevState;
+}
+
+State* iUndoRedoManager::iUndoRedoManagerItem::setNewState(const std::string& indexPath, int number) {
+    delete _newState;
+    _newState = new State(indexPath, number);
+    return _newState;
+}
+
+State* iUndoRedoManager::iUndoRedoManagerItem::setSharedNewState(const std::string& indexPath, int number) {
+    setNewState(indexPath, number)->setShared(true);
+    return _newState;
+}
+
+void iUndoRedoManager::iUndoRedoManagerItem::clearNewState() {
+    delete _newState;
+    _newState = nullptr;
+}
+
+// ---- the manager ------------------------------------------------------------------------------
+
+iUndoRedoManager::iUndoRedoManager(iLayersManager* manager) : _manager(manager) {}
+
+iUndoRedoManager::~iUndoRedoManager() {
+    flush();
+    // A locked manager keeps its files; the items themselves still go.
+    clearList(_undoList);
+    clearList(_redoList);
+}
+
+std::string iUndoRedoManager::snapshotFolder() {
+    return vesk::os::privateTempDir("Vesk").toStdString();
+}
+
+bool iUndoRedoManager::lock(bool locked) {
+    const bool previous = _locked;
+    _locked = locked;
+    return previous;
+}
+
+void iUndoRedoManager::clearList(std::list<iUndoRedoManagerItem*>& list) {
+    std::list<iUndoRedoManagerItem*> items;
+    items.swap(list);
+    for (iUndoRedoManagerItem* item : items)
+        delete item;
+}
+
+std::string iUndoRedoManager::composeUndoRedoName() {
+    ++nextuid;
+    const std::string folder = snapshotFolder();
+    if (folder.empty())
+        return std::string();
+    const auto tag = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(_manager));
+    const QString prefix = QString("iUR%1%2_").arg(tag).arg(nextuid);
+    return vesk::os::createExclusiveFile(q(folder), prefix, ".iur").toStdString();
+}
+
+bool iUndoRedoManager::writeUndoRedoData(int number, const std::string& indexPath) {
+    if (!_manager || !isOurs(indexPath))
+        return false;
+    const std::string dataPath = indexPath + "data";
+    {
+        QFile index(q(indexPath));
+        if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        const QByteArray text = QByteArray::number(number) + QFile::encodeName(q(dataPath));
+        if (index.write(text) != text.size())
+            return false;
+    }
+    QFile data(q(dataPath));
+    // Never a file or link that is there already.
+    if (!data.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !data.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+    bool saved = false;
+    {
+        LockScope locked(*this);
+        iOutStream out(&buffer);
+        saved = _manager->saveToStream(out);
+    }
+    const std::string bytes = buffer.str();
+    return saved && data.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && data.flush();
+}
+
+bool iUndoRedoManager::readUndoRedoData(int number, const std::string& indexPath) {
+    if (!_manager)
+        return false;
+    int stored = 0;
+    std::string dataPath;
+    if (!readIndex(indexPath, stored, dataPath) || stored != number)
+        return false;
+    std::string bytes;
+    if (!readWhole(dataPath, bytes))
+        return false;
+
+    // Emptying the document and reading the snapshot is not a change of the file name or of
+    // the modified state: those two signals stay quiet, and the name is put back.
+    const std::string fileName = _manager->getCurrentFileName();
+    sigslot::block_guard nameQuiet(_manager->fileNameChanged);
+    sigslot::block_guard modifiedQuiet(_manager->modifiedChanged);
+    LockScope locked(*this);
+    struct PutNameBack {
+        iLayersManager* manager;
+        const std::string& name;
+        ~PutNameBack() { manager->setCurrentFileName(name); }
+    } putBack{_manager, fileName};
+    return _manager->replaceDocument(bytes);
+}
+
+bool iUndoRedoManager::restore(State* state) {
+    try {
+        return state && readUndoRedoData(state->getNumber(), state->getIndexPath());
+    } catch (const char*) {
+        // A snapshot that is no project file: the document is untouched, but the lists have
+        // moved already and no longer match it.
+        flush();
+        throw;
+    }
+}
+
+bool iUndoRedoManager::saveForUndo(const std::string& name) {
+    if (!_manager)
+        return false;
+    clearList(_redoList);
+    const std::string path = composeUndoRedoName();
+    const int number = nextuid;
+    auto item = std::make_unique<iUndoRedoManagerItem>(name);
+    item->setPrevState(path, number);
+    // The snapshot taken now is also the state after the previous step.
+    if (!_undoList.empty())
+        _undoList.front()->setSharedNewState(path, number);
+    if (!writeUndoRedoData(number, path)) {
+        item.reset();
+        flush();
+        return false;
+    }
+    _undoList.push_front(item.release());
+    undoRedoChanged();
+    return true;
+}
+
+bool iUndoRedoManager::undo(int index, bool keepRedo) {
+    if (_undoList.empty() || index >= int(_undoList.size()))
+        return false;
+    const int steps = (index < 0 ? 0 : index) + 1;
+    // Steps undone without keeping them go after the restore, which reads the oldest one.
+    std::vector<std::unique_ptr<iUndoRedoManagerItem>> dropped;
+    iUndoRedoManagerItem* last = nullptr;
+    for (int k = 0; k < steps; ++k) {
+        iUndoRedoManagerItem* item = _undoList.front();
+        if (keepRedo) {
+            if (k == 0 && !item->getNewState()) {
+                const std::string path = composeUndoRedoName();
+                const int number = nextuid;
+                item->setNewState(path, number);
+                if (!writeUndoRedoData(number, path)) {
+                    flush();
+                    return false;
+                }
+            }
+            _redoList.push_front(item);
+        } else {
+            dropped.emplace_back(item);
+        }
+        _undoList.pop_front();
+        last = item;
+    }
+    // A dropped step owned the snapshot that the step before it kept as its after-state.
+    if (!keepRedo && !_undoList.empty())
+        _undoList.front()->clearNewState();
+
+    const bool ok = restore(last->getPrevState());
+    dropped.clear();
+    if (!ok) {
+        flush();
+        return false;
+    }
+    _manager->_modified = !_undoList.empty();
+    _manager->modifiedChanged(!_undoList.empty());
+    undoRedoChanged();
+    return true;
+}
+
+bool iUndoRedoManager::redo(int index) {
+    if (_redoList.empty() || index >= int(_redoList.size()))
+        return false;
+    const int steps = (index < 0 ? 0 : index) + 1;
+    iUndoRedoManagerItem* last = nullptr;
+    for (int k = 0; k < steps; ++k) {
+        last = _redoList.front();
+        _redoList.pop_front();
+        _undoList.push_front(last);
+    }
+    if (!restore(last->getNewState())) {
+        flush();
+        return false;
+    }
+    _manager->_modified = true;
+    _manager->modifiedChanged(true);
+    undoRedoChanged();
+    return true;
+}
+
+void iUndoRedoManager::removeLastSaved() {
+    if (_undoList.empty())
+        return;
+    std::unique_ptr<iUndoRedoManagerItem> item(_undoList.front());
+    _undoList.pop_front();
+    if (nextuid > 0)
+        --nextuid;
+    if (!_undoList.empty())
+        _undoList.front()->clearNewState();
+    item.reset();
+    undoRedoChanged();
+}
+
+void iUndoRedoManager::flush() {
+    if (_locked)
+        return;
+    nextuid = 0;
+    clearList(_undoList);
+    clearList(_redoList);
+    undoRedoChanged();
+}

@@ -1,0 +1,106 @@
+#pragma once
+// Undo and redo by whole-document snapshots. Each stored step keeps the snapshot of the
+// document taken before it; the snapshot taken for the next step (or when the newest step is
+// undone) is also the state after it. A snapshot is a pair of files in the private temporary
+// folder: "iUR<tag><number>_<unique>.iur", a text holding the snapshot number followed by the
+// path of the data file, and that path plus "data", the document as a project file.
+
+#include "platform/nodwell/sigslot.h"
+
+#include <list>
+#include <string>
+
+class iLayersManager;
+
+class iUndoRedoManager {
+public:
+    class iUndoRedoManagerItem {
+    public:
+        class iUndoRedoManagerState {
+        public:
+            explicit iUndoRedoManagerState(const std::string& indexPath = std::string(), int number = -1);
+            // Deletes the snapshot files when it owns them.
+            ~iUndoRedoManagerState();
+            iUndoRedoManagerState(const iUndoRedoManagerState&) = delete;
+            iUndoRedoManagerState& operator=(const iUndoRedoManagerState&) = delete;
+
+            bool isShared() const { return _shared; }
+            void setShared(bool shared) { _shared = shared; }
+            int getNumber() const { return _number; }
+            const std::string& getIndexPath() const { return _indexPath; }
+
+        private:
+            bool _shared = false;
+            int _number;
+            std::string _indexPath;
+        };
+
+        explicit iUndoRedoManagerItem(const std::string& name);
+        ~iUndoRedoManagerItem();
+        iUndoRedoManagerItem(const iUndoRedoManagerItem&) = delete;
+        iUndoRedoManagerItem& operator=(const iUndoRedoManagerItem&) = delete;
+
+        std::string getName() const { return _name; }
+        iUndoRedoManagerState* getPrevState() const { return _prevState; }
+        iUndoRedoManagerState* getNewState() const { return _newState; }
+        // Replace the state by a new owning one (the old one goes, with its files if it owns them).
+        iUndoRedoManagerState* setPrevState(const std::string& indexPath, int number);
+        iUndoRedoManagerState* setNewState(const std::string& indexPath, int number);
+        // The new state refers to the snapshot owned by the next step.
+        iUndoRedoManagerState* setSharedNewState(const std::string& indexPath, int number);
+        void clearNewState();
+
+    private:
+        std::string _name;
+        iUndoRedoManagerState* _prevState = nullptr;
+        iUndoRedoManagerState* _newState = nullptr;
+    };
+
+    // Without a layers manager no snapshot is taken.
+    explicit iUndoRedoManager(iLayersManager* manager = nullptr);
+    // Flushes (deleting the snapshot files unless locked).
+    ~iUndoRedoManager();
+    iUndoRedoManager(const iUndoRedoManager&) = delete;
+    iUndoRedoManager& operator=(const iUndoRedoManager&) = delete;
+
+    // Stores a step with a snapshot of the document as it is now; discards the redo list.
+    bool saveForUndo(const std::string& name);
+    // Undoes the steps 0..index of the undo list (0 the newest; a negative index counts as 0).
+    bool undo(int index, bool keepRedo);
+    // Redoes the steps 0..index of the redo list.
+    bool redo(int index);
+    void removeLastSaved();
+    void flush();
+    bool canUndo() const { return !_undoList.empty(); }
+    bool canRedo() const { return !_redoList.empty(); }
+    const std::list<iUndoRedoManagerItem*>& getUndoList() const { return _undoList; }
+    const std::list<iUndoRedoManagerItem*>& getRedolist() const { return _redoList; }
+    bool lock(bool locked);
+
+    // The number of the last snapshot named.
+    static int getNextUid() { return nextuid; }
+    // The folder of the snapshot files (empty when no safe folder can be had).
+    static std::string snapshotFolder();
+
+    sigslot::signal0<> undoRedoChanged;
+
+protected:
+    // A new index file, created empty and exclusively, for the next snapshot number; empty
+    // when it cannot be created.
+    std::string composeUndoRedoName();
+    bool writeUndoRedoData(int number, const std::string& indexPath);
+    // Reads the snapshot and makes it the document. When the snapshot cannot be read, or
+    // proves damaged, the document stays as it was and false is returned.
+    bool readUndoRedoData(int number, const std::string& indexPath);
+
+private:
+    bool restore(iUndoRedoManagerItem::iUndoRedoManagerState* state);
+    void clearList(std::list<iUndoRedoManagerItem*>& list);
+
+    std::list<iUndoRedoManagerItem*> _undoList;
+    std::list<iUndoRedoManagerItem*> _redoList;
+    iLayersManager* _manager;
+    bool _locked = false;
+
+    static int nextuid;
+};

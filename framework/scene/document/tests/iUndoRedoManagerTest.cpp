@@ -1,0 +1,185 @@
+#include "DocumentTestHelpers.h"
+
+#include "framework/scene/document/iUndoRedoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+using Item = iUndoRedoManager::iUndoRedoManagerItem;
+
+class Undo : public testing::Test, public sigslot::has_slots<> {
+protected:
+    Undo() {
+        // Snapshots go to the folder given by TEMP: a fresh one per test.
+        qputenv("TEMP", folder.path().toLocal8Bit());
+        manager.reset(new iLayersManager);
+        layer = iLayersManager::registerNodeLayerClass("iNodeLayer", "A");
+        undo = manager->getUndoRedoManager();
+        manager->modifiedChanged.connect(this, &Undo::modified);
+        states.push_back(documentBytes(*manager));
+    }
+    ~Undo() override {
+        manager.reset();
+        qunsetenv("TEMP");
+    }
+
+    // Stores a step, then changes the document: one more object; the new state is kept.
+    void step(const std::string& name) {
+        manager->storeForUndo(name);
+        layer->addObject(makeObject(name).get(), true);
+        states.push_back(documentBytes(*manager));
+    }
+
+    int snapshotFiles(const char* pattern) const {
+        return int(QDir(folder.path()).entryList({pattern}, QDir::Files).size());
+    }
+    std::string document() { return documentBytes(*manager); }
+    void modified(bool value) { signalled.push_back(value); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<iLayersManager> manager;
+    iNodeLayer* layer;
+    iUndoRedoManager* undo;
+    std::vector<std::string> states; // states[k]: the document after k steps
+    std::vector<bool> signalled;
+};
+
+} // namespace
+
+TEST_F(Undo, UndoAndRedoRestoreExactStates) {
+    step("one");
+    step("two");
+    step("three");
+    EXPECT_EQ(snapshotFiles("*.iur"), 3);
+    EXPECT_EQ(snapshotFiles("*.iurdata"), 3);
+    EXPECT_EQ(undo->getUndoList().front()->getName(), "three");
+
+    manager->setCurrentFileName("project.vsk");
+    signalled.clear();
+    manager->undo(0, true); // takes the after-snapshot of "three"
+    EXPECT_EQ(snapshotFiles("*.iurdata"), 4);
+    EXPECT_EQ(document(), states[2]);
+    EXPECT_EQ(signalled, std::vector<bool>{true});
+    EXPECT_EQ(manager->getCurrentFileName(), "project.vsk");
+
+    manager->undo(1, true); // "two" and "one"
+    EXPECT_EQ(document(), states[0]);
+    EXPECT_FALSE(undo->canUndo());
+    EXPECT_EQ(signalled.back(), false); // nothing left to undo
+    ASSERT_EQ(undo->getRedolist().size(), 3u);
+    EXPECT_EQ(undo->getRedolist().front()->getName(), "one");
+
+    manager->redo(0);
+    EXPECT_EQ(document(), states[1]);
+    EXPECT_EQ(signalled.back(), true);
+    manager->redo(1);
+    EXPECT_EQ(document(), states[3]);
+    EXPECT_FALSE(undo->canRedo());
+
+    // Out of range: nothing happens.
+    EXPECT_FALSE(undo->undo(3, true));
+    EXPECT_FALSE(undo->redo(0));
+    EXPECT_EQ(document(), states[3]);
+    // A negative index handles one step.
+    EXPECT_TRUE(undo->undo(-4, true));
+    EXPECT_EQ(document(), states[2]);
+    EXPECT_EQ(manager->getCurrentFileName(), "project.vsk");
+}
+
+// A step undone without keeping it takes the snapshot it owned along: the step before it then
+// takes a fresh after-snapshot when it is undone in its turn, so redo restores the right state.
+TEST_F(Undo, DroppedStepsAndNewStepsDiscardTheirFiles) {
+    step("one");
+    step("two");
+    manager->undo(0, false);
+    EXPECT_EQ(document(), states[1]);
+    EXPECT_FALSE(undo->canRedo());
+    EXPECT_EQ(snapshotFiles("*.iurdata"), 1);
+
+    manager->undo(0, true);
+    EXPECT_EQ(document(), states[0]);
+    manager->redo(0);
+    EXPECT_EQ(document(), states[1]);
+
+    manager->undo(0, true);
+    EXPECT_EQ(snapshotFiles("*.iurdata"), 2);
+    step("other"); // discards the redo list and the two snapshots of its step
+    EXPECT_FALSE(undo->canRedo());
+    EXPECT_EQ(snapshotFiles("*.iurdata"), 1);
+    EXPECT_EQ(snapshotFiles("*.iur"), 1);
+}
+
+TEST_F(Undo, RemoveLastSavedAndFlush) {
+    step("one");
+    step("two");
+    EXPECT_EQ(iUndoRedoManager::getNextUid(), 2);
+    manager->cancelUndoStore();
+    EXPECT_FALSE(manager->dbChanged());
+    EXPECT_EQ(iUndoRedoManager::getNextUid(), 1);
+    EXPECT_EQ(snapshotFiles("*.iurdata"), 1);
+    EXPECT_EQ(undo->getUndoList().front()->getNewState(), nullptr);
+    step("again");
+    EXPECT_EQ(undo->getUndoList().front()->getPrevState()->getNumber(), 2);
+
+    undo->flush();
+    EXPECT_EQ(snapshotFiles("*"), 0);
+    step("first");
+    EXPECT_EQ(undo->getUndoList().front()->getPrevState()->getNumber(), 1);
+}
+
+// Snapshot files are outside input: a path read back from one is never deleted unless it lies
+// in the snapshot folder, and a snapshot that does not match leaves the document as it is.
+TEST_F(Undo, TamperedSnapshotsAreRefused) {
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("victim.iurdata");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    step("one");
+    const QString index = QString::fromStdString(undo->getUndoList().front()->getPrevState()->getIndexPath());
+    {
+        QFile file(index);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("1" + QFile::encodeName(victim));
+    }
+    // Reading the victim finds no project file: the wrong-id text passes through undo.
+    EXPECT_THROW(undo->undo(0, false), const char*);
+    EXPECT_EQ(document(), states[1]);
+    EXPECT_FALSE(undo->canUndo() || undo->canRedo()); // flushed: the lists had moved
+    EXPECT_TRUE(QFile::exists(victim));
+    EXPECT_FALSE(QFile::exists(index));
+
+    step("two");
+    const QString second =
+        QString::fromStdString(undo->getUndoList().front()->getPrevState()->getIndexPath());
+    {
+        QFile file(second);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("77" + QFile::encodeName(second) + "data"); // another number
+    }
+    EXPECT_FALSE(undo->undo(0, false));
+    EXPECT_EQ(document(), states[2]);
+    EXPECT_FALSE(undo->canUndo()); // the history is flushed
+
+    // A snapshot cut short: refused, and the document read back as it was.
+    step("three");
+    const std::string data = undo->getUndoList().front()->getPrevState()->getIndexPath() + "data";
+    QFile::resize(QString::fromStdString(data), 60);
+    EXPECT_FALSE(undo->undo(0, false));
+    EXPECT_EQ(document(), states[3]);
+}
+
+TEST(UndoWithoutManager, TakesNoSnapshot) {
+    iUndoRedoManager undo(nullptr);
+    EXPECT_FALSE(undo.saveForUndo("x"));
+    EXPECT_FALSE(undo.undo(0, true));
+}
