@@ -425,4 +425,42 @@ TEST(Calculation, UniformSurchargeAddsItsRankineThrust) {
     EXPECT_NEAR(springSum, thrust, 1e-3 * thrust);
 }
 
+TEST(Calculation, SeismicCombinationsTakeTheSeismicFormulation) {
+    // Wall friction 20°: Coulomb's Ka = cos²phi / (cos delta (1 + sqrt(sin(phi + delta) sin phi /
+    // cos delta))²) for a vertical wall and level ground, Rankine's tan²(45° - phi/2).
+    const double phi = SandWall::phi, delta = 20 * pi / 180;
+    const double KaCoulomb =
+        std::pow(std::cos(phi), 2) /
+        (std::cos(delta) *
+         std::pow(1 + std::sqrt(std::sin(phi + delta) * std::sin(phi) / std::cos(delta)), 2));
+    const double KaRankine = std::pow(std::tan(pi / 4 - phi / 2), 2);
+    xSolver solver = SandWall::make(10000, 2);
+    solver.data.calcSettings.setEpFormuls(true, FORMUL_COULOMB);
+    for (xBoundSoilLayer& l : solver.data.soilLayers)
+        l.soil.setInterfaceFriction(delta);
+    solver.data.loadCombs[1].setCombType(COMB_SEISMIC);
+    xLoadCond cond;
+    osg::ref_ptr<xUniformLoad> load = new xUniformLoad;
+    load->setValue(0.01);
+    cond.soilLoads.push_back(load);
+    solver.data.loadConds = {cond};
+    for (xLoadComb& comb : solver.data.loadCombs) {
+        comb.actions.resize(4);
+        comb.actions[3].set("q", true, 1.0, 1.0);
+    }
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    ASSERT_EQ(results.combinations.size(), 2u);
+    const double K[] = {KaRankine, KaCoulomb};
+    for (std::size_t c = 0; c < 2; ++c) {
+        const xCombResults& r = results.combinations[c];
+        const diag_Point& last = r.earthPress.layerPress.back().points.back();
+        EXPECT_NEAR(last.y, K[c] * SandWall::gamma * SandWall::H * SandWall::s, 1e-9) << "combination " << c;
+        const diag_Point& surcharge = r.loadCondPress[0].loadPress[0].layerPress[0].points[0];
+        EXPECT_NEAR(surcharge.y, K[c] * 0.01 * SandWall::s, 1e-12) << "combination " << c;
+    }
+}
+
 } // namespace
