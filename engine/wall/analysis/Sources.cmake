@@ -8,4 +8,7 @@ list(APPEND DASTEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xSheetpilingModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSubgradeReactionModulus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xFemSolver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xLoadPress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xResultExtraction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSolver.cpp
 )

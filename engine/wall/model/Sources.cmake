@@ -22,4 +22,5 @@ list(APPEND DASTEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xPileSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSlopeSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSupportedSoilLoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSheetpilingRes.cpp
 )

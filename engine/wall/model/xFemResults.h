@@ -4,6 +4,7 @@
 
 #include "engine/wall/model/xDiagram.h"
 #include "engine/wall/model/xFemData.h"
+#include "engine/wall/model/xParaError.h"
 
 #include <map>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     xDiagram M;
 };
 
+class info_Fem_anchor;
+class xSheetpilingData;
+
 class xFemResults {
 public:
     xFemResults() = default;
@@ -34,6 +38,18 @@ public:
     virtual void reset();
 
     DASTEL_IO_CLASS()
+
+    // Fills the results from the raw output of a solve of the same FEM model: the diagrams,
+    // the node maps, the applied loads by depth and one diagram set per FEM anchor. 7 for a
+    // model without nodes, 8 for one without elements (the results then stay partly filled).
+    DastelErrorType getData(const xSheetpilingData& data, const std::vector<info_Fem_anchor>& femAnchors,
+                            xFemData& femData, xCombRes& out);
+    // The diagrams of one anchor: base line along its free length from its head, the anchor
+    // force (from the head node's displacements, plus the prestress) constant along it.
+    void getAnchorDiag(const xSheetpilingData& data, AnchorSoll& soll, const info_Fem_anchor& fa);
+    // The axial and transverse displacement and the rotation of node n; false and zeros for a
+    // node outside the results (-1 stands for no node).
+    bool getDispNode(int n, double& ua, double& ut, double& r) const;
 
     // The seven wall diagrams, in stream order. Displacements and rotation: one point per
     // node, abscissa the node's depth. Soil reaction: one point per node from node Jtsoil

@@ -1,0 +1,289 @@
+#include "engine/wall/analysis/xSolver.h"
+
+#include "engine/wall/analysis/xEarthPress.h"
+#include "engine/wall/analysis/xFemSolver.h"
+#include "engine/wall/analysis/xResultExtraction.h"
+#include "engine/wall/analysis/xSubgradeReactionModulus.h"
+#include "engine/wall/model/xSheetpilingRes.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The three predefined load conditions take the first three actions of a combination.
+constexpr std::size_t kPredefinedActions = 3;
+
+xPile_Sheetpiling* pileWall(const xSheetpilingData& data) {
+    return dynamic_cast<xPile_Sheetpiling*>(data.wall.get());
+}
+
+formulType formulationOf(const xSheetpilingData& data, const xLoadComb& comb) {
+    return data.calcSettings.get_EpFormuls(comb.getCombType() == COMB_SEISMIC);
+}
+
+// The first element whose end node lies at or below y (within 0.001 mm); -1 when none.
+int elementAt(const xFemData& fem, double y) {
+    for (std::size_t e = 0; e < fem.elements.size(); ++e) {
+        const int end = fem.elements[e].getEndNode();
+        if (end >= 0 && static_cast<std::size_t>(end) < fem.nodes.size() && fem.nodes[end].y >= y - 0.001)
+            return static_cast<int>(e);
+    }
+    return -1;
+}
+
+} // namespace
+
+xSolver::xSolver() {
+    model.reset();
+    data.reset();
+}
+
+void xSolver::reset() {
+    model.reset();
+    data.reset();
+}
+
+xParaErrorsType xSolver::solveCombinations(xSheetpilingRes& results, std::vector<xParaError>& messages) {
+    xPile_Sheetpiling* wall = pileWall(data);
+    // Without a wall nothing can be built; the model build would say the same with code 5.
+    if (!wall) {
+        messages.push_back(xParaError(DASTEL_ERR_NO_PILE_WALL, -1));
+        return PARAERR_ERROR;
+    }
+    const std::int64_t id = wall->getIdObj();
+
+    DastelErrorType code = model.create_Stratigraphy(&data);
+    if (code != DASTEL_OK) {
+        messages.push_back(xParaError(code, id));
+        return PARAERR_ERROR;
+    }
+    // The axial support at the wall toe: the only restraint of the axial motion the run adds.
+    xConstraint toe;
+    toe.setPosition(wall->getLength());
+    toe.vertical.setActive(true);
+    toe.vertical.setValue(0.0);
+    data.restriction.constraints.push_back(toe);
+    code = model.create_FemModel(&data);
+    if (code != DASTEL_OK) {
+        messages.push_back(xParaError(code, id));
+        return PARAERR_ERROR;
+    }
+
+    bool failed = false;
+    for (xLoadComb& comb : data.loadCombs) {
+        if (comb.actions.size() != data.loadConds.size() + kPredefinedActions) {
+            messages.push_back(xParaError(DASTEL_ERR_CONDITION_LIST_COUNT, -1));
+            return PARAERR_ERROR;
+        }
+        const std::string prefix = "Combinazione '" + comb.getCombName() + "': ";
+        xCombResults r;
+        code = r.springs.compute_SkSpring(model.femData.getJtsoil(), formulationOf(data, comb), 0.0,
+                                          data.springIntervals, GEO_FACTOR_RESISTANCE, comb.geoFactors,
+                                          model.layers, wall->getDepth(), wall->getLength(),
+                                          wall->getSpacing(), data.calcSettings.getDispLim());
+        if (code == DASTEL_OK) {
+            r.setCombName(comb.getCombName());
+            r.setcombIndex(comb.getcombIndex());
+            comb.seismicAction.switchSign();
+            code = solveForCombination(&comb, r);
+        }
+        if (code != DASTEL_OK) {
+            messages.push_back(xParaError(code, id, prefix.c_str()));
+            failed = true;
+            continue;
+        }
+        results.combinations.push_back(r);
+    }
+    // The limit-state checks over the combination results follow the analysis; they run
+    // only when every combination succeeded.
+    return failed ? PARAERR_ERROR : PARAERR_NONE;
+}
+
+DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out) {
+    xPile_Sheetpiling* wall = pileWall(data);
+    if (!wall)
+        return DASTEL_ERR_NO_PILE_WALL;
+    if (comb->actions.size() < kPredefinedActions + data.loadConds.size())
+        return DASTEL_ERR_CONDITION_LIST_COUNT;
+    const double s = wall->getSpacing();
+    const double D = wall->getDepth();
+    const arma::Col<double>::fixed<2> k = comb->seismicAction.k;
+    const formulType formulation = formulationOf(data, *comb);
+    DastelErrorType code = DASTEL_OK;
+
+    // Self weight of the wall and of the capping beam.
+    xAction& structural = comb->actions[0];
+    if (structural.getIsActive()) {
+        xFemLoadCond cond(structural.getCondName());
+        double w = wall->material.getUnitWeight() * structural.getFactor(ACT_FAVOURABLE) * (1.0 - k(1));
+        if ((code = applyDeadLoad_new(&model.femData, w, s, cond.elementLoads, cond.nodalLoads)) != DASTEL_OK)
+            return code;
+        out.femLoadConds.push_back(cond);
+    }
+    // Earth pressure of the retained soil.
+    xAction& geotechnical = comb->actions[1];
+    if (geotechnical.getIsActive()) {
+        xFemLoadCond cond(geotechnical.getCondName());
+        if ((code = out.earthPress.computeActiveEarthPress(
+                 GEO_FACTOR_ACTION, comb->geoFactors, geotechnical.getFactor(ACT_UNFAVOURABLE), formulation,
+                 0.0, model.layers, k, D, s)) != DASTEL_OK)
+            return code;
+        applyPress(out.earthPress.layerPress, cond.elementLoads);
+        out.femLoadConds.push_back(cond);
+    }
+    // Water pressure, only with a water table.
+    xAction& hydrostatic = comb->actions[2];
+    if (hydrostatic.getIsActive() && data.waterTable.getIsDefined()) {
+        xFemLoadCond cond(hydrostatic.getCondName());
+        out.hydroPress.computeHydroPress(-data.waterTable.getLivelloMonte(),
+                                         hydrostatic.getFactor(ACT_UNFAVOURABLE), model.layers, D, s);
+        applyPress(out.hydroPress.layerPress, cond.elementLoads);
+        out.femLoadConds.push_back(cond);
+    }
+    // The load conditions of the input.
+    for (std::size_t i = 0; i < data.loadConds.size(); ++i) {
+        xAction& action = comb->actions[kPredefinedActions + i];
+        if (!action.getIsActive())
+            continue;
+        const xLoadCond& loadCond = data.loadConds[i];
+        xFemLoadCond cond(action.getCondName());
+        xLoadCondPress condPress;
+        condPress.setObjectID(loadCond.getID(), loadCond.getName());
+        for (const osg::ref_ptr<xSoilLoad>& load : loadCond.soilLoads) {
+            xLoadPress p = computeLoadPress(action, comb, load.get(), s);
+            if (p.layerPress.empty())
+                return DASTEL_ERR_LOAD_UNDEFINED;
+            applyPress(p.layerPress, cond.elementLoads);
+            condPress.loadPress.push_back(std::move(p));
+        }
+        out.loadCondPress.push_back(condPress);
+        for (const osg::ref_ptr<xShpileLoad>& load : loadCond.wallLoads)
+            if ((code = applyShpileLoads(s, action, &model.femData, load.get(), cond.nodalLoads)) !=
+                DASTEL_OK)
+                return code;
+        out.femLoadConds.push_back(cond);
+    }
+
+    xFemSolver solver;
+    xCombRes res;
+    if ((code = solver.solve(options, model.femAnchors, model.femData, out.springs.moduli, out.femLoadConds,
+                             res, s)) != DASTEL_OK)
+        return code;
+    if ((code = out.femResults.getData(data, model.femAnchors, model.femData, res)) != DASTEL_OK)
+        return code;
+    addLimitSoilForces(res, out.springs.moduli, *wall, out.femResults.springForces);
+    return DASTEL_OK;
+}
+
+DastelErrorType xSolver::applyDeadLoad_new(xFemData* fem, double& w, double s,
+                                           std::map<int, PressAtEnds>& elementLoads,
+                                           std::map<int, xFemNodeData>& nodalLoads) {
+    elementLoads.clear();
+    int top = -1;
+    double topMid = 0.0;
+    for (std::size_t e = 0; e < fem->elements.size(); ++e) {
+        const xElemData& el = fem->elements[e];
+        PressAtEnds& p = elementLoads[static_cast<int>(e)];
+        p.axialStart = el.getArea() * w;
+        p.axialEnd = el.getArea() * w;
+        const double mid = (fem->nodes[el.getStartNode()].y + fem->nodes[el.getEndNode()].y) / 2.0;
+        if (top < 0 || mid < topMid) {
+            top = static_cast<int>(e);
+            topMid = mid;
+        }
+    }
+    nodalLoads.clear();
+    xPile_Sheetpiling* wall = pileWall(data);
+    if (!wall)
+        return DASTEL_ERR_NO_PILE_WALL;
+    // A model without elements has no head node to carry the capping beam.
+    if (top < 0)
+        return DASTEL_OK;
+    const xElemData& el = fem->elements[static_cast<std::size_t>(top)];
+    const int start = el.getStartNode(), end = el.getEndNode();
+    const int head = fem->nodes[start].y < fem->nodes[end].y ? start : end;
+    const double N = std::max(0.0, (s * wall->getBtrave() - el.getArea()) * wall->getHtrave() * w);
+    nodalLoads[head] = xFemNodeData(N, 0.0, 0.0);
+    return DASTEL_OK;
+}
+
+DastelErrorType xSolver::applyDeadLoad_old(xFemData* fem, double& w,
+                                           std::map<int, xFemNodeData>& nodalLoads) {
+    for (const xElemData& el : fem->elements) {
+        const double half = 0.5 * el.getArea() * el.getL() * w;
+        nodalLoads[el.getStartNode()][0] += half;
+        nodalLoads[el.getEndNode()][0] += half;
+    }
+    return DASTEL_OK;
+}
+
+DastelErrorType xSolver::applyPress(const std::vector<xLayerPress>& press,
+                                    std::map<int, PressAtEnds>& elementLoads) {
+    int k = 0;
+    for (const xLayerPress& layer : press)
+        for (std::size_t i = 1; i < layer.points.size(); ++i, ++k) {
+            PressAtEnds& p = elementLoads[k];
+            p.transStart -= layer.points[i - 1].y;
+            p.transEnd -= layer.points[i].y;
+        }
+    return DASTEL_OK;
+}
+
+DastelErrorType xSolver::applyShpileLoads(double s, xAction& action, xFemData* fem, xShpileLoad* load,
+                                          std::map<int, xFemNodeData>& nodalLoads) {
+    const double factor = action.getFactor(ACT_UNFAVOURABLE);
+    // The fixed-end forces of element e for a load at depth y.
+    auto span = [&](int e, double y, double& L, double& a, double& b) {
+        const xElemData& el = fem->elements[static_cast<std::size_t>(e)];
+        L = el.getL();
+        a = y - fem->nodes[el.getStartNode()].y;
+        b = L - a;
+        return std::pair<int, int>(el.getStartNode(), el.getEndNode());
+    };
+    if (auto* force = dynamic_cast<xConcenterdLoad*>(load)) {
+        const int e = elementAt(*fem, force->getPosition());
+        if (e >= 0) {
+            const double c = dynamic_cast<xDistribuitedLoad*>(load) ? s : 1.0;
+            const double Q = c * force->force(0) * factor;
+            const double P = c * force->force(1) * factor;
+            double L, a, b;
+            const auto [n0, n1] = span(e, force->getPosition(), L, a, b);
+            nodalLoads[n0] +=
+                xFemNodeData(Q * b / L, P * b * b * (2 * a + L) / (L * L * L), P * a * b * b / (L * L));
+            nodalLoads[n1] +=
+                xFemNodeData(Q * a / L, P * a * a * (3 * L - 2 * a) / (L * L * L), -P * a * a * b / (L * L));
+            return DASTEL_OK;
+        }
+    }
+    if (auto* torque = dynamic_cast<xTorqueLoad*>(load)) {
+        const int e = elementAt(*fem, torque->getPosition());
+        if (e < 0)
+            return DASTEL_ERR_LOAD_UNDEFINED;
+        const double c = dynamic_cast<xDistribuitedTorque*>(load) ? s : 1.0;
+        const double M = c * torque->getValue() * factor;
+        double L, a, b;
+        const auto [n0, n1] = span(e, torque->getPosition(), L, a, b);
+        nodalLoads[n0] += xFemNodeData(0.0, 6 * M * a * b / (L * L * L), M * b * (2 * a - b) / (L * L));
+        nodalLoads[n1] += xFemNodeData(0.0, -6 * M * a * b / (L * L * L), M * a * (2 * b - a) / (L * L));
+        return DASTEL_OK;
+    }
+    return DASTEL_ERR_LOAD_UNDEFINED;
+}
+
+xLoadPress xSolver::computeLoadPress(xAction& action, xLoadComb* comb, xSoilLoad* load, double s) {
+    const double f = action.getFactor(ACT_UNFAVOURABLE);
+    const arma::Col<double>::fixed<2> k = comb->seismicAction.k;
+    const xPile_Sheetpiling* wall = pileWall(data);
+    const double D = wall ? wall->getDepth() : 0.0;
+    if (auto* uniform = dynamic_cast<xUniformLoad*>(load))
+        return xUniform().compute_LoadPress(uniform, GEO_FACTOR_ACTION, comb->geoFactors, f,
+                                            formulationOf(data, *comb), 0.0, model.layers, k, D, s);
+    if (auto* strip = dynamic_cast<xNastriformLoad*>(load))
+        return xNastriform().computeLoadPress(strip, f, 0.0, model.layers, k, D, s);
+    if (auto* line = dynamic_cast<xLinearLoad*>(load))
+        return xLinear().computeLoadPress(line, f, 0.0, model.layers, k, D, s);
+    if (auto* point = dynamic_cast<xPuntiformLoad*>(load))
+        return xPuntiform().computeLoadPress(point, f, 0.0, model.layers, k, D, s);
+    return xLoadPress();
+}

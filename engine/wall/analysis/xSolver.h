@@ -1,0 +1,75 @@
+#pragma once
+// The driver of one wall calculation: the input, the wall model and the FEM options, the run
+// over the load combinations and the application of the loads of one combination to the beam
+// model. Depths are measured downwards from the wall head.
+
+#include "engine/wall/analysis/xFemSolverOptions.h"
+#include "engine/wall/analysis/xLoadPress.h"
+#include "engine/wall/analysis/xSheetpilingModel.h"
+#include "engine/wall/model/xFemData.h"
+#include "engine/wall/model/xLoadComb.h"
+#include "engine/wall/model/xLoads.h"
+#include "engine/wall/model/xParaError.h"
+#include "engine/wall/model/xSheetpilingData.h"
+
+#include <map>
+#include <vector>
+
+class xCombResults;
+class xSheetpilingRes;
+
+// One solver serves one run: fill data and options, run once, read the outputs. The run
+// changes data (a support at the wall toe, the vertical seismic coefficients reversed), so it
+// must not be repeated on the same solver.
+class xSolver {
+public:
+    xSolver();
+    // Not virtual: the solver is not a base class.
+    ~xSolver() = default;
+    xSolver(const xSolver&) = default;
+    xSolver(xSolver&&) = default;
+    xSolver& operator=(const xSolver&) = default;
+    xSolver& operator=(xSolver&&) = default;
+
+    // Model, then input reset; the options stay.
+    virtual void reset();
+
+    // The analysis of the run, up to the checks: builds the stratigraphy, adds the axial
+    // support at the wall toe, builds the beam model, then analyses every combination in
+    // list order and appends one xCombResults per combination that succeeds. Each failure is
+    // one message; a failing combination is dropped and the others still run, a combination
+    // whose action count does not match the load conditions ends the loop. Returns 3 when
+    // anything failed, else 0. The limit-state checks of the run are not part of it: the run
+    // is complete only once they have been made over the results.
+    xParaErrorsType solveCombinations(xSheetpilingRes& results, std::vector<xParaError>& messages);
+
+    // One combination into out: one FEM load condition per active action (self weight, earth
+    // pressure, water pressure, the load conditions of the input), the FEM solution on the
+    // springs already in out, the results. 0 or the code of the first failing step.
+    DastelErrorType solveForCombination(xLoadComb* comb, xCombResults& out);
+
+    // Self weight of the wall as axial loads of the elements (area times w) and the weight of
+    // one spacing of capping beam, less the pile's section over its height, at the head node.
+    // 5 without a wall (the element loads are written first).
+    DastelErrorType applyDeadLoad_new(xFemData* fem, double& w, double s,
+                                      std::map<int, PressAtEnds>& elementLoads,
+                                      std::map<int, xFemNodeData>& nodalLoads);
+    // The self weight lumped at the nodes, half an element's weight at each end. Not used by
+    // the run.
+    DastelErrorType applyDeadLoad_old(xFemData* fem, double& w, std::map<int, xFemNodeData>& nodalLoads);
+    // A pressure diagram onto the elements, one pair of consecutive points per element in
+    // order; the transverse end values receive the negated pressures, adding up.
+    DastelErrorType applyPress(const std::vector<xLayerPress>& press,
+                               std::map<int, PressAtEnds>& elementLoads);
+    // A force or a moment on the wall as fixed-end forces of the element that holds its depth.
+    // 14 for another load, or for a moment (or a force) below the last element.
+    DastelErrorType applyShpileLoads(double s, xAction& action, xFemData* fem, xShpileLoad* load,
+                                     std::map<int, xFemNodeData>& nodalLoads);
+    // The pressure of a surcharge on the ground, by its class; empty for a class without a
+    // calculator.
+    xLoadPress computeLoadPress(xAction& action, xLoadComb* comb, xSoilLoad* load, double s);
+
+    xSheetpilingData data;
+    xSheetpilingModel model;
+    xFemSolverOptions options;
+};

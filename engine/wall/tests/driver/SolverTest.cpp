@@ -1,0 +1,466 @@
+// The driver: load application onto the beam model and the analysis of whole calculations.
+
+#include "engine/utilities/CrossSecProp.h"
+#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/model/xSheetpilingRes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+xFemData beam(const std::vector<double>& depths, double area = 0.1) {
+    xFemData fem;
+    for (double y : depths)
+        fem.nodes.push_back(xPoint2d(0.0, y));
+    for (std::size_t i = 1; i < depths.size(); ++i) {
+        xElemData e;
+        e.setStartNode(static_cast<int>(i - 1));
+        e.setEndNode(static_cast<int>(i));
+        e.setL(depths[i] - depths[i - 1]);
+        e.setArea(area);
+        fem.elements.push_back(e);
+    }
+    return fem;
+}
+
+xLayerPress diagram(const std::vector<double>& values) {
+    xLayerPress p;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        p.points.push_back(diag_Point(static_cast<double>(i), values[i]));
+    return p;
+}
+
+xAction action(double fav, double unfav) {
+    xAction a;
+    a.set("c", true, fav, unfav);
+    return a;
+}
+
+TEST(LoadApplication, DeadLoadOfWallAndCappingBeam) {
+    const struct {
+        double Btrave;
+        double headForce;
+    } cases[] = {{1.0, (2 * 1.0 - 0.1) * 0.8 * 25}, {0.0, 0.0}};
+    for (const auto& c : cases) {
+        xSolver solver;
+        osg::ref_ptr<xPile_Sheetpiling> wall = new xPile_Sheetpiling;
+        wall->setBtrave(c.Btrave);
+        wall->setHtrave(0.8);
+        solver.data.wall = wall;
+        xFemData fem = beam({0, 1, 2});
+        std::map<int, PressAtEnds> elementLoads = {{5, PressAtEnds(1, 1)}};
+        std::map<int, xFemNodeData> nodalLoads = {{2, xFemNodeData(1, 1, 1)}};
+        double w = 25;
+        ASSERT_EQ(solver.applyDeadLoad_new(&fem, w, 2, elementLoads, nodalLoads), DASTEL_OK);
+        ASSERT_EQ(elementLoads.size(), 2u);
+        for (const auto& [e, p] : elementLoads) {
+            EXPECT_DOUBLE_EQ(p.axialStart, 2.5);
+            EXPECT_DOUBLE_EQ(p.axialEnd, 2.5);
+            EXPECT_EQ(p.transStart, 0.0);
+        }
+        ASSERT_EQ(nodalLoads.size(), 1u);
+        EXPECT_DOUBLE_EQ(nodalLoads.at(0)[0], c.headForce);
+        EXPECT_EQ(nodalLoads.at(0)[1], 0.0);
+    }
+    // Without a wall the element loads are written, then code 5.
+    xSolver solver;
+    xFemData fem = beam({0, 1, 2});
+    std::map<int, PressAtEnds> elementLoads;
+    std::map<int, xFemNodeData> nodalLoads;
+    double w = 25;
+    EXPECT_EQ(solver.applyDeadLoad_new(&fem, w, 2, elementLoads, nodalLoads), DASTEL_ERR_NO_PILE_WALL);
+    EXPECT_EQ(elementLoads.size(), 2u);
+    EXPECT_TRUE(nodalLoads.empty());
+}
+
+TEST(LoadApplication, PressuresMapOntoConsecutiveElementsAndAddUp) {
+    xSolver solver;
+    std::map<int, PressAtEnds> loads;
+    solver.applyPress({diagram({10, 20, 30})}, loads);
+    EXPECT_EQ(loads.at(0).transStart, -10.0);
+    EXPECT_EQ(loads.at(0).transEnd, -20.0);
+    EXPECT_EQ(loads.at(1).transStart, -20.0);
+    EXPECT_EQ(loads.at(1).transEnd, -30.0);
+    solver.applyPress({diagram({5, 5})}, loads);
+    EXPECT_EQ(loads.at(0).transEnd, -25.0);
+
+    std::map<int, PressAtEnds> layered;
+    solver.applyPress({diagram({1, 2, 3}), diagram({7}), diagram({4, 5})}, layered);
+    ASSERT_EQ(layered.size(), 3u);
+    EXPECT_EQ(layered.at(2).transStart, -4.0);
+    EXPECT_EQ(layered.at(2).transEnd, -5.0);
+}
+
+TEST(LoadApplication, WallLoadsAreFixedEndForces) {
+    xSolver solver;
+    xFemData fem = beam({0, 2, 4});
+    xAction unit = action(1, 1);
+
+    // A transverse force at mid-span of an element of length 2: half to each end, moments
+    // P L / 8 = 2.5 of opposite signs.
+    osg::ref_ptr<xConcenterdLoad> force = new xConcenterdLoad;
+    force->force = {0.0, 10.0};
+    force->setPosition(3);
+    std::map<int, xFemNodeData> nodal;
+    ASSERT_EQ(solver.applyShpileLoads(2, unit, &fem, force.get(), nodal), DASTEL_OK);
+    EXPECT_DOUBLE_EQ(nodal.at(1)[1], 5);
+    EXPECT_DOUBLE_EQ(nodal.at(2)[1], 5);
+    EXPECT_DOUBLE_EQ(nodal.at(1)[2], 2.5);
+    EXPECT_DOUBLE_EQ(nodal.at(2)[2], -2.5);
+
+    // Per unit width of wall: times the spacing; the axial component by the lever rule.
+    osg::ref_ptr<xDistribuitedLoad> distributed = new xDistribuitedLoad;
+    distributed->force = {6.0, 10.0};
+    distributed->setPosition(0.5);
+    std::map<int, xFemNodeData> nodal2;
+    ASSERT_EQ(solver.applyShpileLoads(2, unit, &fem, distributed.get(), nodal2), DASTEL_OK);
+    EXPECT_DOUBLE_EQ(nodal2.at(0)[1] + nodal2.at(1)[1], 20);
+    EXPECT_DOUBLE_EQ(nodal2.at(0)[0], 12 * 1.5 / 2);
+    EXPECT_DOUBLE_EQ(nodal2.at(1)[0], 12 * 0.5 / 2);
+    // Statics of the fixed-end forces about node 0: P a = T1 L + M0 + M1.
+    EXPECT_NEAR(nodal2.at(1)[1] * 2 + nodal2.at(0)[2] + nodal2.at(1)[2], 20 * 0.5, 1e-12);
+
+    // A moment M at a from the start: end shears ±6Mab/L³. The nodal set is statically
+    // equivalent to the moment -M in the sense of the force's set above (P a = T1 L + M0 + M1):
+    // a positive moment value turns the other way from a positive transverse force below a point.
+    osg::ref_ptr<xTorqueLoad> torque = new xTorqueLoad;
+    torque->setValue(8);
+    torque->setPosition(2.5);
+    std::map<int, xFemNodeData> nodal3;
+    xAction factored = action(1, 1.5);
+    ASSERT_EQ(solver.applyShpileLoads(2, factored, &fem, torque.get(), nodal3), DASTEL_OK);
+    EXPECT_DOUBLE_EQ(nodal3.at(1)[1], 6 * 12 * 0.5 * 1.5 / 8);
+    EXPECT_DOUBLE_EQ(nodal3.at(2)[1], -6 * 12 * 0.5 * 1.5 / 8);
+    EXPECT_NEAR(nodal3.at(1)[2] + nodal3.at(2)[2] + nodal3.at(2)[1] * 2, -12, 1e-12);
+
+    // Below the last element, a moment and a force both end with 14; so does no load.
+    torque->setPosition(4.5);
+    force->setPosition(4.5);
+    std::map<int, xFemNodeData> none;
+    EXPECT_EQ(solver.applyShpileLoads(2, unit, &fem, torque.get(), none), DASTEL_ERR_LOAD_UNDEFINED);
+    EXPECT_EQ(solver.applyShpileLoads(2, unit, &fem, force.get(), none), DASTEL_ERR_LOAD_UNDEFINED);
+    EXPECT_EQ(solver.applyShpileLoads(2, unit, &fem, nullptr, none), DASTEL_ERR_LOAD_UNDEFINED);
+}
+
+TEST(LoadApplication, SurchargeCalculatorByClass) {
+    xSolver solver;
+    osg::ref_ptr<xPile_Sheetpiling> wall = new xPile_Sheetpiling;
+    wall->setDepth(4000);
+    solver.data.wall = wall;
+    xSoilLayer l;
+    l.setThickness(6000);
+    l.setStepSize(1000);
+    l.soil.set_InternalFriction(0.5);
+    l.discretize();
+    solver.model.layers = {l};
+    xLoadComb comb;
+    comb.geoFactors.resize(6);
+    xAction a = action(1, 1);
+    osg::ref_ptr<xLocalizedLoad> plain = new xLocalizedLoad;
+    plain->setPosition(1000);
+    plain->setValue(5);
+    EXPECT_TRUE(solver.computeLoadPress(a, &comb, plain.get(), 1000).layerPress.empty());
+    osg::ref_ptr<xLinearLoad> line = new xLinearLoad;
+    line->setPosition(1000);
+    line->setValue(5);
+    EXPECT_EQ(solver.computeLoadPress(a, &comb, line.get(), 1000).layerPress.size(), 1u);
+    EXPECT_TRUE(solver.computeLoadPress(a, &comb, nullptr, 1000).layerPress.empty());
+}
+
+// A cantilevered wall in dry sand: 1000 × 600 panels at spacing 1000, retained height H,
+// ground at the wall head, one soil, Rankine pressures both sides (no wall friction), springs
+// limited by the passive pressure.
+struct SandWall {
+    static constexpr double gamma = 1.8e-5; // N/mm³
+    static constexpr double phi = 30 * pi / 180;
+    static constexpr double H = 4000, s = 1000;
+
+    static xSolver make(double length, int combinations = 1) {
+        xSolver solver;
+        xSheetpilingData& data = solver.data;
+        osg::ref_ptr<xPile_Sheetpiling> wall = new xPile_Sheetpiling;
+        wall->setDepth(H);
+        wall->setLength(length);
+        wall->set_NumPiles(10);
+        wall->setSpacing(s);
+        wall->setIdObj(42);
+        wall->material.setElasticityModulus(30000);
+        osg::ref_ptr<xRectSecProp> section = new xRectSecProp;
+        section->setWidth(1000);
+        section->setDepth(600);
+        section->computeProp();
+        wall->section = section;
+        data.wall = wall;
+        xBoundSoilLayer sand;
+        sand.polygons.push_back({{-50000, 0}, {50000, 0}, {50000, -30000}, {-50000, -30000}, {-50000, 0}});
+        sand.soil.setUnitWeight(gamma);
+        sand.soil.set_InternalFriction(phi);
+        data.soilLayers = {sand};
+        data.springIntervals = {xSpringInterval(0.0, 1.0, xSpringInterval::QLIM_PASSIVE, 1.0)};
+        data.calcSettings.setStepMolle(100);
+        data.calcSettings.setEpFormuls(false, FORMUL_RANKINE);
+        for (int c = 0; c < combinations; ++c) {
+            xLoadComb comb;
+            comb.setCombName(std::string(1, static_cast<char>('A' + c)));
+            comb.setcombIndex(c + 1);
+            comb.geoFactors.resize(6);
+            comb.actions.resize(3);
+            comb.actions[1].set("Permanenti geotecniche", true, 1.0, 1.0);
+            data.loadCombs.push_back(comb);
+        }
+        solver.options.maxIterations = 200;
+        return solver;
+    }
+};
+
+// The rigid-plastic limit of this model: the thrust Pa = Ka γ H²/2 at H/3 above the
+// excavation, the wall rotating about a point z0 below it, the full passive pressure Kp γ z in
+// front above z0 and behind below it. Horizontal equilibrium gives z0² = d²/2 + Pa/(Kp γ);
+// moments about the toe then fix the least embedment d.
+double limitEmbedment(double Ka, double Kp, double gamma, double H) {
+    const double Pa = Ka * gamma * H * H / 2;
+    auto moment = [&](double d) {
+        const double z0 = std::sqrt(d * d / 2 + Pa / (Kp * gamma));
+        auto m = [&](double z) { return d * z * z / 2 - z * z * z / 3; }; // ∫ z (d - z) dz
+        return Pa * (H / 3 + d) - Kp * gamma * m(z0) + Kp * gamma * (m(d) - m(z0));
+    };
+    double lo = 0.1 * H, hi = 5 * H; // moment(lo) > 0 (the thrust wins), moment(hi) < 0
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (lo + hi) / 2;
+        (moment(mid) > 0 ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+TEST(Calculation, CantileverInDrySandIsInEquilibrium) {
+    const double Ka = std::pow(std::tan(pi / 4 - SandWall::phi / 2), 2);
+    const double Kp = 1 / Ka;
+    const double H = SandWall::H, gamma = SandWall::gamma, s = SandWall::s;
+    const double dMin = limitEmbedment(Ka, Kp, gamma, H);
+    // Simplified Blum for a cantilever (no counter-pressure below the pivot): the thrust's
+    // moment about the pivot d0 balances Kp γ d0³/6, and the embedment is 1.2 d0.
+    double d0 = H;
+    for (int i = 0; i < 200; ++i)
+        d0 = std::cbrt(6 * Ka * H * H / 2 * (H / 3 + d0) / Kp);
+    EXPECT_GT(1.2 * d0, dMin); // the textbook embedment is on the safe side of the limit
+    EXPECT_LT(1.2 * d0, 1.5 * dMin);
+
+    const double L = H + std::round(1.5 * dMin / 100) * 100;
+    xSolver solver = SandWall::make(L);
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(results.combinations.size(), 1u);
+    const xCombResults& r = results.combinations[0];
+    EXPECT_EQ(r.getCombName(), "A");
+    EXPECT_EQ(r.getcombIndex(), 1);
+    ASSERT_EQ(r.femLoadConds.size(), 1u);
+    EXPECT_EQ(r.femLoadConds[0].getCondName(), "Permanenti geotecniche");
+
+    // The earth pressure: Rankine's thrust per pile, Ka γ H² s / 2, at 2H/3 below the head.
+    const double Pa = Ka * gamma * H * H / 2 * s;
+    double thrust = 0.0, thrustMoment = 0.0; // moment about the toe
+    for (const xLayerPress& p : r.earthPress.layerPress)
+        for (std::size_t i = 1; i < p.points.size(); ++i) {
+            const double y0 = -p.startPoint.y + p.points[i - 1].x, y1 = -p.startPoint.y + p.points[i].x;
+            const double q0 = p.points[i - 1].y, q1 = p.points[i].y, h = y1 - y0;
+            thrust += (q0 + q1) / 2 * h;
+            thrustMoment += q0 * h / 2 * (L - y0 - h / 3) + q1 * h / 2 * (L - y0 - 2 * h / 3);
+        }
+    EXPECT_NEAR(thrust, Pa, 1e-9 * Pa);
+    EXPECT_NEAR(thrustMoment, Pa * (L - 2 * H / 3), 1e-9 * Pa * L);
+
+    // The soil springs balance the thrust: forces and moments about the toe.
+    const xFemResults& f = r.femResults;
+    double springSum = 0.0, springMoment = 0.0;
+    for (const auto& [n, fs] : f.springForces) {
+        springSum += fs[1];
+        springMoment += fs[1] * (L + fs[0]); // fs[0] is the negated depth
+    }
+    EXPECT_NEAR(springSum, Pa, 1e-3 * Pa);
+    EXPECT_NEAR(springMoment, Pa * (L - 2 * H / 3), 1e-3 * Pa * L);
+    // No other support takes a transverse force: the toe support is axial only.
+    for (const auto& [n, reaction] : f.reactions)
+        EXPECT_NEAR(reaction[2], 0.0, 1e-3 * Pa * L) << "node " << n;
+
+    // Internal actions: the shear at the excavation level is the thrust, the moment there
+    // its moment Pa H/3; free head.
+    const int k0 = solver.model.femData.getJtsoil();
+    EXPECT_NEAR(solver.model.femData.nodes[k0].y, H, 1e-6);
+    const std::size_t atExcavation = 2 * static_cast<std::size_t>(k0) - 1; // end of element k0 - 1
+    EXPECT_NEAR(std::abs(f.shear.points[atExcavation].y), Pa, 1e-6 * Pa);
+    EXPECT_NEAR(std::abs(f.moment.points[atExcavation].y), Pa * H / 3, 1e-6 * Pa * H);
+    EXPECT_NEAR(f.moment.points.front().y, 0.0, 1e-6 * Pa * H);
+
+    // The wall turns about a point inside its embedment, in the order of the limit analysis'
+    // pivot, and the largest soil reaction stays within the passive pressure.
+    int pivot = -1;
+    for (std::size_t i = static_cast<std::size_t>(k0) + 1; i < f.transDisp.points.size(); ++i)
+        if ((f.transDisp.points[i].y > 0) != (f.transDisp.points[i - 1].y > 0)) {
+            pivot = static_cast<int>(i);
+            break;
+        }
+    ASSERT_GT(pivot, k0);
+    const double z0 = std::sqrt(dMin * dMin / 2 + Ka * H * H / (2 * Kp));
+    const double pivotDepth = f.transDisp.points[static_cast<std::size_t>(pivot)].x - H;
+    EXPECT_GT(pivotDepth, 0.5 * z0);
+    EXPECT_LT(pivotDepth, L - H);
+    for (const diag_Point& p : f.soilReaction.points)
+        EXPECT_LE(std::abs(p.y), Kp * gamma * p.x * (1 + 1e-9) + 1e-12) << "z = " << p.x;
+
+    // The limit soil forces added to the spring forces carry the passive diagram down to the
+    // toe: Kp γ d² s / 2 in all.
+    double limitSum = 0.0;
+    for (const auto& [n, fs] : f.springForces)
+        limitSum += fs[2];
+    EXPECT_NEAR(limitSum, Kp * gamma * (L - H) * (L - H) * s / 2, 1e-6 * limitSum);
+}
+
+TEST(Calculation, AFailingCombinationIsReportedAndDropped) {
+    xSolver solver = SandWall::make(9000, 3);
+    xSheetpilingData& data = solver.data;
+    // A load condition whose soil load has no pressure calculator, active in B only.
+    xLoadCond cond;
+    cond.setObjectID(5, "Sovraccarico");
+    cond.soilLoads.push_back(new xLocalizedLoad);
+    data.loadConds = {cond};
+    for (xLoadComb& comb : data.loadCombs) {
+        comb.actions.resize(4);
+        comb.actions[3].set("Sovraccarico", comb.getCombName() == "B", 1.0, 1.5);
+    }
+    // A: the self weight with kv = 0.1, which the run reverses.
+    data.wall->material.setUnitWeight(2.5e-5);
+    data.loadCombs[0].actions[0].set("Permanente strutturali", true, 1.0, 1.3);
+    data.loadCombs[0].seismicAction.k = {0.0, 0.1};
+
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    EXPECT_EQ(solver.solveCombinations(results, messages), PARAERR_ERROR);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].getID(), DASTEL_ERR_LOAD_UNDEFINED);
+    EXPECT_EQ(messages[0].getIdObj(), 42);
+    EXPECT_EQ(messages[0].getText(), "Combinazione 'B': Carico non definito");
+    ASSERT_EQ(results.combinations.size(), 2u);
+    EXPECT_EQ(results.combinations[0].getCombName(), "A");
+    EXPECT_EQ(results.combinations[1].getCombName(), "C");
+
+    // The toe support, and the reversed vertical coefficient: the dead load takes (1 - (-0.1)).
+    const xConstraint& toe = data.restriction.constraints.back();
+    EXPECT_EQ(toe.getPosition(), 9000);
+    EXPECT_TRUE(toe.vertical.getActive());
+    EXPECT_FALSE(toe.horizontal.getActive());
+    EXPECT_EQ(data.loadCombs[0].seismicAction.k(1), -0.1);
+    const xCombResults& a = results.combinations[0];
+    ASSERT_EQ(a.femLoadConds.size(), 2u);
+    EXPECT_EQ(a.femLoadConds[0].getCondName(), "Permanente strutturali");
+    EXPECT_NEAR(a.femLoadConds[0].elementLoads.at(3).axialStart, 1000 * 600 * 2.5e-5 * 1.1, 1e-12);
+    // The inactive load condition gives no pressure list entry; C has none either.
+    EXPECT_TRUE(a.loadCondPress.empty());
+}
+
+TEST(Calculation, ActionCountMismatchStopsTheRun) {
+    xSolver solver = SandWall::make(9000, 3);
+    solver.data.loadCombs[1].actions.resize(2);
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    EXPECT_EQ(solver.solveCombinations(results, messages), PARAERR_ERROR);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].getID(), DASTEL_ERR_CONDITION_LIST_COUNT);
+    EXPECT_EQ(messages[0].getIdObj(), -1);
+    ASSERT_EQ(results.combinations.size(), 1u); // A only; C is not analysed
+    EXPECT_EQ(results.combinations[0].getCombName(), "A");
+}
+
+TEST(Calculation, WithoutAWallNothingIsBuilt) {
+    xSolver solver = SandWall::make(9000);
+    solver.data.wall = nullptr;
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    EXPECT_EQ(solver.solveCombinations(results, messages), PARAERR_ERROR);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].getID(), DASTEL_ERR_NO_PILE_WALL);
+    EXPECT_EQ(messages[0].getIdObj(), -1);
+    EXPECT_TRUE(solver.data.restriction.constraints.empty());
+    // Called directly, one combination reports the same code.
+    xCombResults r;
+    EXPECT_EQ(solver.solveForCombination(&solver.data.loadCombs[0], r), DASTEL_ERR_NO_PILE_WALL);
+}
+
+TEST(Calculation, UniformSurchargeAddsItsRankineThrust) {
+    // q on the ground behind the wall adds Ka q H s to the thrust; the springs take both.
+    const double Ka = std::pow(std::tan(pi / 4 - SandWall::phi / 2), 2);
+    const double H = SandWall::H, s = SandWall::s, q = 0.01;
+    xSolver solver = SandWall::make(10000);
+    xLoadCond cond;
+    cond.setObjectID(8, "Sovraccarico");
+    osg::ref_ptr<xUniformLoad> load = new xUniformLoad;
+    load->setValue(q);
+    load->setObjectID(9, "q");
+    cond.soilLoads.push_back(load);
+    solver.data.loadConds = {cond};
+    solver.data.loadCombs[0].actions.resize(4);
+    solver.data.loadCombs[0].actions[3].set("Sovraccarico", true, 1.0, 1.5);
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    const xCombResults& r = results.combinations[0];
+    ASSERT_EQ(r.loadCondPress.size(), 1u);
+    EXPECT_EQ(r.loadCondPress[0].getName(), "Sovraccarico");
+    ASSERT_EQ(r.loadCondPress[0].loadPress.size(), 1u);
+    EXPECT_EQ(r.loadCondPress[0].loadPress[0].getName(), "q");
+    ASSERT_EQ(r.femLoadConds.size(), 2u);
+    EXPECT_EQ(r.femLoadConds[1].getCondName(), "Sovraccarico");
+    const double thrust = Ka * SandWall::gamma * H * H / 2 * s + 1.5 * Ka * q * H * s;
+    double springSum = 0.0;
+    for (const auto& [n, fs] : r.femResults.springForces)
+        springSum += fs[1];
+    EXPECT_NEAR(springSum, thrust, 1e-3 * thrust);
+}
+
+TEST(Calculation, SeismicCombinationsTakeTheSeismicFormulation) {
+    // Wall friction 20°: Coulomb's Ka = cos²phi / (cos delta (1 + sqrt(sin(phi + delta) sin phi /
+    // cos delta))²) for a vertical wall and level ground, Rankine's tan²(45° - phi/2).
+    const double phi = SandWall::phi, delta = 20 * pi / 180;
+    const double KaCoulomb =
+        std::pow(std::cos(phi), 2) /
+        (std::cos(delta) *
+         std::pow(1 + std::sqrt(std::sin(phi + delta) * std::sin(phi) / std::cos(delta)), 2));
+    const double KaRankine = std::pow(std::tan(pi / 4 - phi / 2), 2);
+    xSolver solver = SandWall::make(10000, 2);
+    solver.data.calcSettings.setEpFormuls(true, FORMUL_COULOMB);
+    for (xBoundSoilLayer& l : solver.data.soilLayers)
+        l.soil.setInterfaceFriction(delta);
+    solver.data.loadCombs[1].setCombType(COMB_SEISMIC);
+    xLoadCond cond;
+    osg::ref_ptr<xUniformLoad> load = new xUniformLoad;
+    load->setValue(0.01);
+    cond.soilLoads.push_back(load);
+    solver.data.loadConds = {cond};
+    for (xLoadComb& comb : solver.data.loadCombs) {
+        comb.actions.resize(4);
+        comb.actions[3].set("q", true, 1.0, 1.0);
+    }
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    ASSERT_EQ(results.combinations.size(), 2u);
+    const double K[] = {KaRankine, KaCoulomb};
+    for (std::size_t c = 0; c < 2; ++c) {
+        const xCombResults& r = results.combinations[c];
+        const diag_Point& last = r.earthPress.layerPress.back().points.back();
+        EXPECT_NEAR(last.y, K[c] * SandWall::gamma * SandWall::H * SandWall::s, 1e-9) << "combination " << c;
+        const diag_Point& surcharge = r.loadCondPress[0].loadPress[0].layerPress[0].points[0];
+        EXPECT_NEAR(surcharge.y, K[c] * 0.01 * SandWall::s, 1e-12) << "combination " << c;
+    }
+}
+
+} // namespace
