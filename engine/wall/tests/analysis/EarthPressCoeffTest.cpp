@@ -42,9 +42,18 @@ TEST(EarthPressCoeff, TextbookValues) {
          0.368, 5e-4},
         // Coulomb's trial wedge, maximised numerically, under its weight W·(1 - kv) and the
         // horizontal force kh·W, thrust divided by (1 - kv): the seismic angle that goes with the
-        // weight factor (1 - kv) is atan(kh / (1 - kv)).
+        // weight factor (1 - kv) is atan(kh / (1 - kv)) (trial_wedge.py beside this file).
         {"Mononobe-Okabe, phi 30, delta 15, kh 0.2, kv 0.1",
          mononobeOkabeCoeff(true, phi30, deg(15), 0, 0, 0.2, 0.1), 0.47389, 5e-5},
+        // The same trial wedge on ground sloping at beta (Coulomb's plane-wedge solution).
+        {"Coulomb active, phi 30, delta 20, beta 10", coulombCoeff(true, phi30, deg(20), 0, deg(10)), 0.34002,
+         5e-5},
+        {"Coulomb passive, phi 30, delta 15, beta 10", coulombCoeff(false, phi30, deg(15), 0, deg(10)),
+         8.1447, 5e-4},
+        {"Mononobe-Okabe, phi 30, delta 15, beta 10, kh 0.2",
+         mononobeOkabeCoeff(true, phi30, deg(15), 0, deg(10), 0.2, 0), 0.56189, 5e-5},
+        {"Mononobe-Okabe, phi 30, delta 15, beta 5, kh 0.15, kv -0.1",
+         mononobeOkabeCoeff(true, phi30, deg(15), 0, deg(5), 0.15, -0.1), 0.42955, 5e-5},
         // Jaky (1944) with Mayne & Kulhawy (1982): (1 - sin phi)·sqrt(OCR).
         {"at rest, phi 30, OCR 1", steadyCoeff(phi30, 1.0, 0.3, 0, 0), 0.5, 1e-12},
         {"at rest, phi 30, OCR 4", steadyCoeff(phi30, 4.0, 0.3, 0, 0), 1.0, 1e-12},
