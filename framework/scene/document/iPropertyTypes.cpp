@@ -65,7 +65,8 @@ iMapList::iMapList(int current, const std::string& name) : current(current) {
         map = *found;
 }
 
-iMapList::iMapList(const char* const* labels, const int* values, int count, int current, const std::string& name)
+iMapList::iMapList(const char* const* labels, const int* values, int count, int current,
+                   const std::string& name)
     : current(current) {
     for (int i = 0; labels && values && i < count; ++i)
         map.emplace(iTranslate(labels[i] ? labels[i] : ""), values[i]);
@@ -103,7 +104,8 @@ iStringList::iStringList(const char* const* items, int count, int current) : cur
         list.emplace_back(iTranslate(items[i] ? items[i] : ""));
 }
 
-iStringList::iStringList(std::vector<std::string> texts, int current) : list(std::move(texts)), current(current) {}
+iStringList::iStringList(std::vector<std::string> texts, int current)
+    : list(std::move(texts)), current(current) {}
 
 bool iStringList::operator!=(const iStringList& other) const {
     if (list != other.list)

@@ -81,7 +81,9 @@ public:
     iptrStringList() = default;
     iptrStringList(const std::vector<std::string>* list, int current) : list(list), current(current) {}
 
-    bool operator!=(const iptrStringList& other) const { return list != other.list || current != other.current; }
+    bool operator!=(const iptrStringList& other) const {
+        return list != other.list || current != other.current;
+    }
     bool operator==(const iptrStringList& other) const { return !(*this != other); }
 
     const std::vector<std::string>* list = nullptr;
@@ -94,7 +96,9 @@ public:
     iSimpleMapListPtr() = default;
     iSimpleMapListPtr(const iSimpleMapList* map, int current) : map(map), current(current) {}
 
-    bool operator!=(const iSimpleMapListPtr& other) const { return map != other.map || current != other.current; }
+    bool operator!=(const iSimpleMapListPtr& other) const {
+        return map != other.map || current != other.current;
+    }
     bool operator==(const iSimpleMapListPtr& other) const { return !(*this != other); }
 
     const iSimpleMapList* getMap() const { return map; }
@@ -113,7 +117,9 @@ public:
     iCheckedDouble(bool checked, double value) : checked(checked), value(value) {}
 
     // Exact comparison: a value that is not a number differs from itself.
-    bool operator!=(const iCheckedDouble& other) const { return checked != other.checked || !(value == other.value); }
+    bool operator!=(const iCheckedDouble& other) const {
+        return checked != other.checked || !(value == other.value);
+    }
     bool operator==(const iCheckedDouble& other) const { return !(*this != other); }
 
     bool checked = false;

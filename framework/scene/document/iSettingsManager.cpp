@@ -247,7 +247,8 @@ void iSettingsManagerBase::removeGhostNodes() {
     }
 }
 
-std::string iSettingsManagerBase::settingsFilePath(const std::string& applicationName, const std::string& version) {
+std::string iSettingsManagerBase::settingsFilePath(const std::string& applicationName,
+                                                   const std::string& version) {
     const QString folderName = (applicationName.empty() || version.empty())
                                    ? QCoreApplication::applicationName()
                                    : QString::fromStdString(applicationName + version.front());

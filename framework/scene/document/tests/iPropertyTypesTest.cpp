@@ -64,8 +64,9 @@ TEST(iMapListStream, WritesEntriesInLabelOrderWhateverTheInsertionOrder) {
 TEST(iMapListStream, ReadReplacesTheMapAndKeepsTheFirstValueOfARepeatedLabel) {
     iMapList list;
     list.map.emplace("old", 9);
-    readByHandler("iMapList", int32Bytes(2) + stringBytes("x") + int32Bytes(1) + stringBytes("x") + int32Bytes(5) +
-                                  int32Bytes(7),
+    readByHandler("iMapList",
+                  int32Bytes(2) + stringBytes("x") + int32Bytes(1) + stringBytes("x") + int32Bytes(5) +
+                      int32Bytes(7),
                   list);
     EXPECT_EQ(list.map, (iSimpleMapList{{"x", 1}}));
     EXPECT_EQ(list.current, 7);
@@ -83,7 +84,8 @@ TEST(iMapListStream, ZeroOrNegativeCountGivesAnEmptyMapAndStillReadsTheCurrentVa
 
 TEST(iMapListStream, ACountLargerThanTheStreamEndsTheReadWithoutHanging) {
     iMapList list;
-    readByHandler("iMapList", int32Bytes(std::numeric_limits<std::int32_t>::max()) + stringBytes("a") + int32Bytes(1),
+    readByHandler("iMapList",
+                  int32Bytes(std::numeric_limits<std::int32_t>::max()) + stringBytes("a") + int32Bytes(1),
                   list);
     EXPECT_EQ(list.map, (iSimpleMapList{{"a", 1}}));
 }

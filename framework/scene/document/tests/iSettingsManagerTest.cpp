@@ -1,6 +1,6 @@
+#include "framework/scene/document/iSettingsManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iPropertyTypes.h"
-#include "framework/scene/document/iSettingsManager.h"
 
 #include "platform/kestrum/iStreamHandler.h"
 
@@ -62,8 +62,8 @@ class tColorSetting : public iSettingNodeBase {
 public:
     tColorSetting() {
         staticClass()->registerPropertiesOnce([] {
-            __register_property__(staticClass(), "iColor4", "tBackground", "Test", &tColorSetting::get_tBackground,
-                                  &tColorSetting::set_tBackground);
+            __register_property__(staticClass(), "iColor4", "tBackground", "Test",
+                                  &tColorSetting::get_tBackground, &tColorSetting::set_tBackground);
         });
     }
     explicit tColorSetting(const iColor4& defaultValue) : tColorSetting() {

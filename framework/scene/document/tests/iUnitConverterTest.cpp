@@ -1,5 +1,5 @@
-#include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iUnitConverter.h"
+#include "framework/scene/document/iClassIcons.h"
 
 #include <gtest/gtest.h>
 
