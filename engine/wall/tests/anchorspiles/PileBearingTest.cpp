@@ -303,6 +303,13 @@ TEST(PileBearing, CombinationsAndFailures) {
         xLoadComb::initChecks(f.data.loadCombs[0].checks);
         EXPECT_EQ(f.run(), DASTEL_OK);
     }
+    // A layer bottom that overshoots the toe by a rounding error still belongs to the pile.
+    {
+        PileFixture f(sand());
+        f.layers[1].setThickness(std::nextafter(8000.0, 9000.0));
+        ASSERT_EQ(f.run(), DASTEL_OK);
+        EXPECT_NEAR(f.design.combList[0].getRd(), 646646.4421, 1e-3);
+    }
     // A combination without a result is not read.
     {
         PileFixture f(sand());
