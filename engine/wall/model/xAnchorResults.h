@@ -7,6 +7,7 @@
 #include "engine/wall/model/xCheckCombID.h"
 #include "engine/wall/model/xCheckInfo.h"
 #include "engine/wall/model/xCombFactors.h"
+#include "engine/wall/model/xParaError.h"
 #include "engine/wall/model/xPersistent.h"
 #include "engine/wall/model/xSoil.h"
 
@@ -14,6 +15,11 @@
 
 #include <string>
 #include <vector>
+
+class info_Fem_anchor;
+class xAnchor;
+class xCombResults;
+class xSheetpilingData;
 
 // Message of a failed anchor check: tendon resistance (isStructural) or pull-out.
 class anchorCheckInfo : public xCheckInfo {
@@ -128,6 +134,15 @@ public:
     // A pull-out message for this result.
     osg::ref_ptr<xCheckInfo> getCheckInfo() const { return makeCheckInfo(false); }
 
+    // Cuts the bulb at the layer boundaries and appends one piece per part, with the layer's
+    // soil (after the combination's factors), its stress at the middle and its coefficient.
+    // 4 when the middle of a part lies in no layer (the pieces made before stay).
+    DastelErrorType buildBulb(const xAnchor& anchor, const xWaterTable& water,
+                              const std::vector<xBoundSoilLayer>& layers, const xAnchorPartialFactors& pf);
+    // Design pull-out resistance of the pieces against the design force Fd: 27 without pieces,
+    // 28 for a zero pull-out factor.
+    DastelErrorType _check(double Fd, const xAnchor& anchor, const xAnchorPartialFactors& pf);
+
     std::vector<xBulbAnchor> bulbs; // in the order they were built
 };
 
@@ -138,6 +153,11 @@ public:
 
     // A tendon message for this result.
     osg::ref_ptr<xCheckInfo> getCheckInfo() const { return makeCheckInfo(true); }
+
+    // Tendon resistance against the design force Fd; the code of the resistance.
+    DastelErrorType check(double Fd, const xAnchor& anchor);
+    // Design strength of the tendon, area Fyk / GammaS: 25 for a zero GammaS, 26 for a zero area.
+    static DastelErrorType getStructaralResistance(const xAnchor& anchor, double& Rd);
 };
 
 namespace dastel {
@@ -222,6 +242,13 @@ public:
 
     double getSfMin(xCheckInfoList* out) { return dastel::anchorDesignSfMin(*this, anchorList, out); }
 
+    // The pull-out check of every anchor in every combination that enables it; femAnchors in
+    // the order of data's anchors, combResults in the order of data's combinations. Appends to
+    // anchorList. 15 when the results do not match the combinations, 17 for an anchor node
+    // without displacements, or the code of a bulb or a resistance.
+    DastelErrorType check(const xSheetpilingData& data, const std::vector<info_Fem_anchor>& femAnchors,
+                          const std::vector<xCombResults>& combResults);
+
     std::vector<xGeoAnchorResults> anchorList;
 };
 
@@ -233,6 +260,13 @@ public:
     DASTEL_IO_CLASS()
 
     double getSfMin(xCheckInfoList* out) { return dastel::anchorDesignSfMin(*this, anchorList, out); }
+
+    // The tendon check of every anchor in every combination that enables it; arguments as the
+    // pull-out check. Appends to anchorList. 10 when the FEM anchors do not match the anchors,
+    // 15 when a combination has no result, 17 for an anchor node without displacements, or the
+    // code of the resistance.
+    DastelErrorType check(const xSheetpilingData& data, const std::vector<info_Fem_anchor>& femAnchors,
+                          const std::vector<xCombResults>& combResults);
 
     std::vector<xStrAnchorResults> anchorList;
 };
