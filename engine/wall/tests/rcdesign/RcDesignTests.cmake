@@ -1,0 +1,9 @@
+# Tests of the reinforced-concrete design section, the shear check and stirrup design, and the
+# bending and shear check results. The section tests read the bars of the library section.
+vesk_test(dastel_rcdesign_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ShearTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BendShearResultsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConcreteSectionTest.cpp
+  LIBS Dastel Marvish
+)
