@@ -33,18 +33,22 @@ void xShear::calcShearStrength(double bw, double h, double c, const xMaterialPro
     const double Asw = stirrups.Asw();
     const double s = stirrups.getStep();
 
+    // Stirrup area per unit length. Stirrups without area or spacing (a reset set has both 0)
+    // resist nothing; 0/0 would otherwise leave the struts alone as the resistance.
+    const double perLength = Asw > 0.0 && s > 0.0 ? Asw / s : 0.0;
+
     const double d = h - c;
     const double z = 0.9 * d;
     // Mechanical ratio of the stirrups; the strut angle at which stirrups and struts resist
     // alike has sin²θ = 2ω / Fcd.
-    const double omega = Fyd * Asw / s / bw;
+    const double omega = Fyd * perLength / bw;
     const double sinTheta = std::min(1.0, std::sqrt(2.0 * omega / Fcd));
     double cotTheta = 2.5;
     if (!(sinTheta <= 2.220446049250313e-13))
         cotTheta = std::sqrt(1.0 - sinTheta * sinTheta) / sinTheta;
     cotTheta = std::max(1.0, std::min(cotTheta, 2.5));
 
-    VRds = (Asw / s) * z * Fyd * cotTheta;
+    VRds = perLength * z * Fyd * cotTheta;
     VRdmax = z * bw * 0.5 * Fcd * cotTheta / (1.0 + cotTheta * cotTheta);
     VRd = VRds <= VRdmax ? VRds : VRdmax;
 }

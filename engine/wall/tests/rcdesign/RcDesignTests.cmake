@@ -7,3 +7,9 @@ vesk_test(dastel_rcdesign_tests
     ${CMAKE_CURRENT_LIST_DIR}/ConcreteSectionTest.cpp
   LIBS Dastel Marvish
 )
+# Binding a catalogue changes the whole process: the translated texts have their own binary.
+vesk_test(dastel_rcdesign_translation_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RcDesignTranslationTest.cpp
+  LIBS Dastel
+  ENVIRONMENT "MSGFMT=${MSGFMT_EXECUTABLE};DASTEL_FIXTURES=${CMAKE_CURRENT_LIST_DIR}"
+)

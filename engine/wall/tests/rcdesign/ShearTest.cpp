@@ -47,6 +47,8 @@ const ShearCase kShearCases[] = {
     // Without stirrups (no legs' area) the struts are at cotθ = 2.5 and nothing else resists:
     // the section relies on its stirrups alone, so VRd = 0.
     {"no stirrups", 2, 0.0, 200.0, 0.0, 302148.6, 0.0},
+    // A reset stirrup set (diameter 0, spacing 0) is no stirrups either, not the struts alone.
+    {"reset stirrups", 2, 0.0, 0.0, 0.0, 302148.6, 0.0},
 };
 
 } // namespace
