@@ -51,6 +51,14 @@ void xShear::calcShearStrength(double bw, double h, double c, const xMaterialPro
     VRds = perLength * z * Fyd * cotTheta;
     VRdmax = z * bw * 0.5 * Fcd * cotTheta / (1.0 + cotTheta * cotTheta);
     VRd = VRds <= VRdmax ? VRds : VRdmax;
+    // A web without width or without effective depth (or a circle without radius) carries
+    // nothing; its values would otherwise be negative or not numbers, which the safety factor
+    // would take for a pass.
+    if (!(bw > 0.0) || !(d > 0.0) || !std::isfinite(VRd)) {
+        VRds = 0.0;
+        VRdmax = 0.0;
+        VRd = 0.0;
+    }
 }
 
 void xShear::Write(outstream& os) const {

@@ -44,7 +44,8 @@ public:
 
     // Resistances of a web of width bw and overall depth h whose tension bars lie c from the
     // edge, with the given stirrups: VRds (stirrups), VRdmax (struts) and VRd, the smaller.
-    // Vd is not touched. Stirrups without area or without a positive spacing resist nothing.
+    // Vd is not touched. Stirrups without area or without a positive spacing resist nothing;
+    // a web without width or effective depth has no resistance at all.
     void calcShearStrength(double bw, double h, double c, const xMaterialProps& materials,
                            const xBracket& stirrups);
 

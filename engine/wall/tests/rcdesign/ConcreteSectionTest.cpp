@@ -413,3 +413,24 @@ TEST(RcSection, CopiesAreIndependent) {
     EXPECT_DOUBLE_EQ(s->getAbsMresist(0.0, true), before) << "the library section is not shared";
     EXPECT_GT(r->getAbsMresist(0.0, true), before);
 }
+
+// A cross-section without size has no shear resistance, and designing it ends.
+TEST(RcSection, SectionWithoutSizeResistsNothing) {
+    osg::ref_ptr<xReinforcement_Settings> rect = rectSettings().get();
+    osg::ref_ptr<xReinforcement_Settings> circ = circSettings().get();
+    osg::ref_ptr<ConcreteSection> sections[] = {
+        ConcreteSection::createClsSection(rectProp(0, 0).get(), rect),
+        ConcreteSection::createClsSection(rectProp(1000, 0).get(), rect),
+        ConcreteSection::createClsSection(circProp(0).get(), circ),
+    };
+    for (osg::ref_ptr<ConcreteSection>& s : sections) {
+        ASSERT_TRUE(s);
+        s->beginDesign(0.0);
+        EXPECT_TRUE(s->AxialDesign(-1e5, 1e6));
+        EXPECT_TRUE(s->ShearDesign(1e4));
+        xShear shear;
+        EXPECT_TRUE(s->ShearChek(1e4, shear));
+        EXPECT_EQ(shear.getVRd(), 0.0);
+        EXPECT_EQ(shear.getSf(), 0.0);
+    }
+}
