@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 using namespace rcdesign_test;
@@ -341,6 +342,12 @@ TEST(RcSection, StirrupsOnlyGrow) {
     ASSERT_TRUE(s->ShearDesign(180000.0));
     const double step = s->getReinforcement()->getBracket().getStep();
     EXPECT_EQ(step, 250.0);
+    // The texts of the designed section, spacings in cm: 2Ø20 per face and 1Ø8/25/2.
+    std::string upstream, downstream;
+    s->getReinforcement()->getBarString("\u00D8", upstream, downstream);
+    EXPECT_EQ(upstream, "2\u00D820");
+    EXPECT_EQ(downstream, "2\u00D820");
+    EXPECT_EQ(s->getReinforcement()->getBracketString("\u00D8", 0.1), "1\u00D88/25/2");
     ASSERT_TRUE(s->ShearDesign(1000.0));
     EXPECT_EQ(s->getReinforcement()->getBracket().getStep(), step);
     ASSERT_TRUE(s->ShearDesign(300000.0));
@@ -398,6 +405,11 @@ TEST(RcSection, CircularDesign) {
     EXPECT_EQ(c->barCount(), static_cast<int>(n));
     EXPECT_GE(c->getsf(0.0, 300e6), 1.0);
     EXPECT_GE(c->getsf(0.0, -300e6), 1.0) << "the ring resists both signs alike";
+
+    // Stirrups for 150 kN: the equivalent web 456 × 509.15 (c 50) with 2Ø8 resists
+    // 100.53/s·413.24·391.3·2.5, 135 467 at 300 and 162 561 at 250: 1Ø8/25 in cm.
+    ASSERT_TRUE(c->ShearDesign(150000.0));
+    EXPECT_EQ(c->getReinforcement()->getBracketString("\u00D8", 0.1), "1\u00D88/25");
 }
 
 TEST(RcSection, CopiesAreIndependent) {
