@@ -45,7 +45,8 @@ double designSection::getsf(double N, double M) {
 // ---------------------------------------------------------------------------------------------
 ConcreteSection::ConcreteSection(xReinforcement_Settings* settings) : settings(settings) {}
 
-ConcreteSection::ConcreteSection(const ConcreteSection& other) : designSection(other), settings(other.settings) {
+ConcreteSection::ConcreteSection(const ConcreteSection& other)
+    : designSection(other), settings(other.settings) {
     if (other.libSection) {
         libSection = std::make_unique<marvish::Section>();
         for (int i = 0; i < other.libSection->getNumComponents(); ++i)
@@ -162,7 +163,8 @@ rect_ConcreteSection::rect_ConcreteSection(double b, double h, xRectReinfSetting
 
 rect_ConcreteSection::rect_ConcreteSection(const rect_ConcreteSection& other)
     : ConcreteSection(other), b(other.b), h(other.h),
-      reinforcement(other.reinforcement ? new xReinfRectSection(*other.reinforcement) : new xReinfRectSection) {}
+      reinforcement(other.reinforcement ? new xReinfRectSection(*other.reinforcement)
+                                        : new xReinfRectSection) {}
 
 rect_ConcreteSection& rect_ConcreteSection::operator=(const rect_ConcreteSection& other) {
     if (this == &other)
@@ -333,7 +335,8 @@ circ_ConcreteSection::circ_ConcreteSection(double D, xCircularReinfSettings* set
 
 circ_ConcreteSection::circ_ConcreteSection(const circ_ConcreteSection& other)
     : ConcreteSection(other), D(other.D),
-      reinforcement(other.reinforcement ? new xReinfCircSection(*other.reinforcement) : new xReinfCircSection) {}
+      reinforcement(other.reinforcement ? new xReinfCircSection(*other.reinforcement)
+                                        : new xReinfCircSection) {}
 
 circ_ConcreteSection& circ_ConcreteSection::operator=(const circ_ConcreteSection& other) {
     if (this == &other)

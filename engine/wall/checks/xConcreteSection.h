@@ -52,7 +52,8 @@ public:
     // settings, a rectangle rectangular ones (breadth: the width, along the wall; height: the
     // depth, the wall's thickness). Null for any other shape or the other kind of settings.
     // The caller takes the first reference.
-    static ConcreteSection* createClsSection(const xCrossSecProp* prop, osg::ref_ptr<xReinforcement_Settings>& settings);
+    static ConcreteSection* createClsSection(const xCrossSecProp* prop,
+                                             osg::ref_ptr<xReinforcement_Settings>& settings);
 
     // Fills shear with the acting shear V and the resistance of the current stirrups.
     virtual bool ShearChek(double V, xShear& shear) = 0;

@@ -75,7 +75,8 @@ namespace {
 // check passes or the spacing would fall below MinStep. A decrement that is not positive
 // cannot reach MinStep, so then MaxStep alone is tried.
 template <class Resist>
-xBracket designStirrups(xShear& record, double Vd, const xBracketSettings& rules, int nArms, Resist&& resist) {
+xBracket designStirrups(xShear& record, double Vd, const xBracketSettings& rules, int nArms,
+                        Resist&& resist) {
     record.setVd(Vd);
     xBracket result(rules.bar.diameter, nArms, rules.getMaxStep());
     if (CalculateSF(record.getVd(), record.getVRd()) >= 1.0)
@@ -134,13 +135,15 @@ void xCircShear::equivalentRectangle(double r, double c, double& bw, double& h) 
     bw = r * r * (x * std::sqrt(1.0 - x * x) + std::asin(x) + std::numbers::pi / 2.0) / h;
 }
 
-void xCircShear::calcShearStrength(double D, double c, const xMaterialProps& materials, const xBracket& stirrups) {
+void xCircShear::calcShearStrength(double D, double c, const xMaterialProps& materials,
+                                   const xBracket& stirrups) {
     double bw = 0.0, h = 0.0;
     equivalentRectangle(D / 2.0, c, bw, h);
     xShear::calcShearStrength(bw, h, c, materials, stirrups);
 }
 
-void xCircShear::check(double Vd, double D, double c, const xMaterialProps& materials, const xBracket& stirrups) {
+void xCircShear::check(double Vd, double D, double c, const xMaterialProps& materials,
+                       const xBracket& stirrups) {
     calcShearStrength(D, c, materials, stirrups);
     setVd(Vd);
 }

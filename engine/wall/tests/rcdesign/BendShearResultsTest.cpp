@@ -79,7 +79,8 @@ TEST(RcBendShearResults, MessageCarriesThePointAndTheFailure) {
     EXPECT_EQ(shear->idObj, 42);
     EXPECT_EQ(shear->combIndex, 3);
     EXPECT_EQ(shear->getString(), "Verifica a taglio non soddisfatta: comb=C1, sf=0.85, sezione=-4.5");
-    EXPECT_EQ(bending->getString(), "Verifica a pressoflessione non soddisfatta: comb=C1, sf=0.6, sezione=-6");
+    EXPECT_EQ(bending->getString(),
+              "Verifica a pressoflessione non soddisfatta: comb=C1, sf=0.6, sezione=-6");
 
     osg::ref_ptr<xCheckInfo> copy = shear->clone();
     EXPECT_EQ(copy->getString(), shear->getString());
@@ -110,7 +111,8 @@ TEST(RcBendShearResults, AllCombinations) {
     EXPECT_EQ(all.getSfMin(&messages), 1e10);
     EXPECT_TRUE(messages.empty());
 
-    all.combResults = {combination("A", 0, {0.9, 1.1}), combination("B", 1, {0.6}), combination("C", 2, {0.6, 2})};
+    all.combResults = {combination("A", 0, {0.9, 1.1}), combination("B", 1, {0.6}),
+                       combination("C", 2, {0.6, 2})};
     EXPECT_DOUBLE_EQ(all.getSfMin(nullptr), 0.6);
     EXPECT_EQ(all.getIndex(), 2.0) << "on equal minima the later combination wins";
     EXPECT_DOUBLE_EQ(all.getSfMin(&messages), 0.6);

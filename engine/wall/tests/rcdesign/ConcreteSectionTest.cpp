@@ -101,7 +101,8 @@ osg::ref_ptr<xReinfRectSection> layout(unsigned valle, unsigned monte, double d 
 
 // Resisting moment of a b × h rectangle with As in tension c from its edge, for the axial force
 // N (negative in compression), about the centroid; parabola-rectangle concrete.
-double handMoment(double b, double h, double c, double As, double N, double alpha = kAlpha, double beta = kBeta) {
+double handMoment(double b, double h, double c, double As, double N, double alpha = kAlpha,
+                  double beta = kBeta) {
     const double x = (As * kFyd - N) / (alpha * b * kFcd);
     const double steelStrain = 0.0035 * (h - c - x) / x;
     EXPECT_GT(steelStrain, kFyd / 210000.0) << "the bars must yield for this formula";

@@ -203,7 +203,8 @@ TEST(RcShear, StreamRoundTrips) {
 
     // xRectShear: its xShear part is a complete frame inside its own frame.
     const std::string bytes = dastel_test::writeBytes([&](outstream& os) { shear.pub_write(os); });
-    const std::string inner = dastel_test::framed(1, [&](outstream& os) { os << -3.5 << 1.0 << 2.0 << 3.0 << 4.0; });
+    const std::string inner =
+        dastel_test::framed(1, [&](outstream& os) { os << -3.5 << 1.0 << 2.0 << 3.0 << 4.0; });
     EXPECT_EQ(bytes, dastel_test::le32(dastel::kBeginMarker) + dastel_test::le32(1) + inner +
                          dastel_test::le32(dastel::kEndMarker));
 
