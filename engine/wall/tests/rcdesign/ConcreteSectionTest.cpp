@@ -265,6 +265,9 @@ TEST(RcSection, ResistingMomentAgainstHandCalculation) {
     EXPECT_NEAR(s->getAbsMresist(0.0, false), M0, 0.002 * M0);
     EXPECT_NEAR(s->getsf(0.0, -M0 / 2.0), 2.0, 0.004);
     EXPECT_EQ(s->getsf(-1e6, 0.0), 1e10);
+    // A tension beyond the bars' 5·314.16·391.3 = 614.7 kN has no resisting moment: the check fails.
+    EXPECT_EQ(s->getAbsMresist(7e5, false), 0.0);
+    EXPECT_EQ(s->getsf(7e5, -1e6), 0.0);
 
     // Without a library section nothing resists.
     osg::ref_ptr<ProbeRect> bare = new ProbeRect(1000.0, 600.0, rectSettings().get());
