@@ -268,6 +268,17 @@ TEST(HydraulicCheck, ImpermeableSoilDoesNotGiveNaN) {
     ASSERT_EQ(out.pipingChecks.size(), 1u);
     EXPECT_NEAR(out.pipingChecks[0].getSf(), 2.6, 1e-12);
     EXPECT_NEAR(out.upliftChecks[0].getSf(), 2.6, 1e-12);
+
+    // An impermeable upper soil over a permeable one (the layered geometry above): the head
+    // is lost in the impermeable pieces only, by length, 6000 behind and 1000 in front of the
+    // wall, so 1000 / 7000 of the 5000 of head remain at the toe over the downstream level.
+    const std::vector<xBoundSoilLayer> layered = {region(-50000, 50000, 0, -8000, 0.0, 2e-5),
+                                                  region(-50000, 50000, -8000, -20000, 1e-3, 2e-5)};
+    ASSERT_EQ(
+        hyDroCheck(1, water(-2000, -7000), layered, {combination("c", 0, true, false)}, -12000, -6000, out),
+        DASTEL_OK);
+    ASSERT_EQ(out.pipingChecks.size(), 1u);
+    EXPECT_NEAR(out.pipingChecks[0].headLoss, 5000.0 / 7, 1e-9);
 }
 
 verificaSifonamento piping(double sf, const std::string& name) {
