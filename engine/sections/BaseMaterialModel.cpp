@@ -154,4 +154,54 @@ void pivotLine(EpsilonRetta& l, double pivot, double ymin, double ymax, double t
         l.set(pivot, 0.0, ymax, tensileLimit);
 }
 
+// ---------------------------------------------------------------- bar helpers
+
+BarRange barRange(BaseDomain* c, double ymin, double ymax) {
+    BarRange r;
+    c->getSteelBars(r.n, &r.bars);
+    if (!r.bars)
+        r.n = 0;
+    r.top = ymax;
+    r.bottom = ymin;
+    for (int i = 0; i < r.n; ++i) {
+        const double y = r.bars[i].pos.y;
+        r.top = i == 0 ? y : std::max(r.top, y);
+        r.bottom = i == 0 ? y : std::min(r.bottom, y);
+    }
+    return r;
+}
+
+void addBarStresses(BaseDomain& c, const Deform& d, const std::function<double(double)>& stress,
+                    const std::function<double(double)>& modulus, double& N, double& Mx, double& My,
+                    double* K) {
+    int nb = 0;
+    SteelBar* bars = nullptr;
+    c.getSteelBars(nb, &bars);
+    for (int i = 0; i < nb && bars; ++i) {
+        const double x = bars[i].pos.x, y = bars[i].pos.y, A = bars[i].A();
+        const double e = d.eps(x, y);
+        const double s = stress(e);
+        N += A * s;
+        Mx += A * y * s;
+        My -= A * x * s;
+        if (K) {
+            const double f = A * modulus(e);
+            const double v[3] = {1.0, y, -x};
+            for (int r = 0; r < 3; ++r)
+                for (int k = 0; k < 3; ++k)
+                    K[r * 3 + k] += f * v[r] * v[k];
+        }
+    }
+}
+
+void addBarsJnn(BaseDomain& c, const Retta& axis, double w, double& j) {
+    int nb = 0;
+    SteelBar* bars = nullptr;
+    c.getSteelBars(nb, &bars);
+    for (int i = 0; i < nb && bars; ++i) {
+        const double di = axis.signedDistance(bars[i].pos);
+        j += di * di * w * bars[i].A();
+    }
+}
+
 } // namespace marvish

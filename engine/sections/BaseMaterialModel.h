@@ -6,12 +6,14 @@
 
 #include "engine/sections/MarvishGeometry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace marvish {
 
 class BaseDomain;
+class SteelBar;
 
 enum MaterialModelTypes {
     mmClsSLU = 1,
@@ -130,5 +132,23 @@ void outerYRange(const BaseDomain& c, double& ymin, double& ymax);
 // switched to (ymax, tensile limit) when switchToTension and the strain at ymax exceeds that limit.
 void pivotLine(EpsilonRetta& l, double pivot, double ymin, double ymax, double tensileLimit,
                double compressiveLimit, bool switchToTension);
+
+// ---------------------------------------------------------------- bar helpers
+
+// The bars of a component and the highest and lowest bar centre (ymax and ymin without bars).
+struct BarRange {
+    int n = 0;
+    SteelBar* bars = nullptr;
+    double top = 0.0;
+    double bottom = 0.0;
+};
+BarRange barRange(BaseDomain* c, double ymin, double ymax);
+// Adds the resultants of the bars of c as points of stress stress(ε) and, when K is given, their
+// tangent A·modulus(ε)·vvᵀ, v = [1, y, −x].
+void addBarStresses(BaseDomain& c, const Deform& d, const std::function<double(double)>& stress,
+                    const std::function<double(double)>& modulus, double& N, double& Mx, double& My,
+                    double* K);
+// Adds to j the second moment of the bars of c about axis, weighted w.
+void addBarsJnn(BaseDomain& c, const Retta& axis, double w, double& j);
 
 } // namespace marvish

@@ -126,27 +126,6 @@ void addQuadraticStress(const BaseDomain& r, const Deform& d, double a, double b
         K[i] += a * M[i] + 2.0 * b * Q[i];
 }
 
-struct BarRange {
-    int n = 0;
-    SteelBar* bars = nullptr;
-    double top = 0.0;    // highest bar centre (ymax without bars)
-    double bottom = 0.0; // lowest bar centre (ymin without bars)
-};
-
-BarRange barRange(BaseDomain* c, double ymin, double ymax) {
-    BarRange r;
-    c->getSteelBars(r.n, &r.bars);
-    if (!r.bars)
-        r.n = 0;
-    r.top = ymax;
-    r.bottom = ymin;
-    for (int i = 0; i < r.n; ++i) {
-        const double y = r.bars[i].pos.y;
-        r.top = i == 0 ? y : std::max(r.top, y);
-        r.bottom = i == 0 ? y : std::min(r.bottom, y);
-    }
-    return r;
-}
 } // namespace
 
 void ClsSLUModel::addTension(const Deform& d, BaseDomain* r, double& N, double& Mx, double& My,
@@ -221,24 +200,8 @@ void ClsSLUModel::caratteristiche(const Deform& d, BaseDomain* c, double& N, dou
         }
     }
 
-    int nb = 0;
-    SteelBar* bars = nullptr;
-    c->getSteelBars(nb, &bars);
-    for (int i = 0; i < nb && bars; ++i) {
-        const double x = bars[i].pos.x, y = bars[i].pos.y, A = bars[i].A();
-        const double e = d.eps(x, y);
-        const double s = bar(e);
-        N += A * s;
-        Mx += A * y * s;
-        My -= A * x * s;
-        if (K) {
-            const double f = A * ModuloEAcc(e);
-            const double v[3] = {1.0, y, -x};
-            for (int r = 0; r < 3; ++r)
-                for (int k = 0; k < 3; ++k)
-                    K[r * 3 + k] += f * v[r] * v[k];
-        }
-    }
+    addBarStresses(
+        *c, d, [this](double e) { return bar(e); }, [this](double e) { return ModuloEAcc(e); }, N, Mx, My, K);
 }
 
 int ClsSLUModel::IsBroken(const Deform& d, BaseDomain* c) const {
@@ -406,13 +369,7 @@ double ClsSLUModel::getJnn(BaseDomain* c, const Deform& d, const Retta& axis, do
     double j = right ? right->In(axis) * wC : 0.0;
     if (left && m_data.resistenteATrazione)
         j += left->In(axis) * wT;
-    int nb = 0;
-    SteelBar* bars = nullptr;
-    c->getSteelBars(nb, &bars);
-    for (int i = 0; i < nb && bars; ++i) {
-        const double di = axis.signedDistance(bars[i].pos);
-        j += di * di * wB * bars[i].A();
-    }
+    addBarsJnn(*c, axis, wB, j);
     return j;
 }
 

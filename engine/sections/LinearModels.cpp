@@ -36,25 +36,6 @@ void vertexYRange(const BaseDomain& c, double& ymin, double& ymax) {
     c.getMinMaxDist(Retta(Vec3d(), axisX), ymin, ymax);
 }
 
-struct Bars {
-    int n = 0;
-    SteelBar* b = nullptr;
-    double top = 0.0, bottom = 0.0;
-};
-
-Bars barsOf(BaseDomain* c, double ymin, double ymax) {
-    Bars r;
-    c->getSteelBars(r.n, &r.b);
-    if (!r.b)
-        r.n = 0;
-    r.top = ymax;
-    r.bottom = ymin;
-    for (int i = 0; i < r.n; ++i) {
-        r.top = i == 0 ? r.b[i].pos.y : std::max(r.top, r.b[i].pos.y);
-        r.bottom = i == 0 ? r.b[i].pos.y : std::min(r.bottom, r.b[i].pos.y);
-    }
-    return r;
-}
 } // namespace
 
 // ---------------------------------------------------------------- linear material
@@ -173,23 +154,9 @@ void ClsALinearModel::caratteristiche(const Deform& d, BaseDomain* c, double& N,
     concreteModel().caratteristiche(d, c, N, Mx, My, K);
     if (!c)
         return;
-    int nb = 0;
-    SteelBar* bars = nullptr;
-    c->getSteelBars(nb, &bars);
     const double Es = m_data.Es;
-    for (int i = 0; i < nb && bars; ++i) {
-        const double x = bars[i].pos.x, y = bars[i].pos.y, A = bars[i].A();
-        const double s = Es * d.eps(x, y);
-        N += A * s;
-        Mx += A * y * s;
-        My -= A * x * s;
-        if (K) {
-            const double v[3] = {1.0, y, -x};
-            for (int r = 0; r < 3; ++r)
-                for (int k = 0; k < 3; ++k)
-                    K[r * 3 + k] += A * Es * v[r] * v[k];
-        }
-    }
+    addBarStresses(
+        *c, d, [Es](double e) { return Es * e; }, [Es](double) { return Es; }, N, Mx, My, K);
 }
 
 int ClsALinearModel::IsBroken(const Deform& d, BaseDomain* c) const {
@@ -205,7 +172,7 @@ int ClsALinearModel::IsBroken(const Deform& d, BaseDomain* c) const {
 void ClsALinearModel::get_CondizioneRottura(BaseDomain* c, EpsilonRetta& l, double p) const {
     double ymin, ymax;
     outerYRange(*c, ymin, ymax);
-    const Bars br = barsOf(c, ymin, ymax);
+    const BarRange br = barRange(c, ymin, ymax);
     const double es = epsyft();
     const double ect = epsyct();
     const double ecc = epsycc();
@@ -241,7 +208,7 @@ void ClsALinearModel::get_CondizioneRottura(BaseDomain* c, EpsilonRetta& l, doub
 bool ClsALinearModel::get_EpsilonRettaLimite(BaseDomain* c, EpsilonRetta& l, int tensionSide) const {
     double ymin, ymax;
     vertexYRange(*c, ymin, ymax);
-    const Bars br = barsOf(c, ymin, ymax);
+    const BarRange br = barRange(c, ymin, ymax);
     const double es = epsyft();
     if (tensionSide == 0) {
         l.set(br.bottom, -es, br.top, -0.9 * es);
@@ -280,13 +247,7 @@ double ClsALinearModel::getJnn(BaseDomain* c, const Deform& d, const Retta& axis
     if (!c)
         return 0.0;
     double j = concreteModel().getJnn(c, d, axis, wC, wT, wB);
-    int nb = 0;
-    SteelBar* bars = nullptr;
-    c->getSteelBars(nb, &bars);
-    for (int i = 0; i < nb && bars; ++i) {
-        const double di = axis.signedDistance(bars[i].pos);
-        j += di * di * wB * bars[i].A();
-    }
+    addBarsJnn(*c, axis, wB, j);
     return j;
 }
 
