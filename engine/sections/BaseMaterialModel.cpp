@@ -62,6 +62,32 @@ void BaseMaterialModel::MinMaxSigma(const Deform& d1, const Deform& d2, BaseDoma
 
 // ---------------------------------------------------------------- integration helpers
 
+void clearResultants(double& N, double& Mx, double& My, double* K) {
+    N = Mx = My = 0.0;
+    if (K)
+        std::fill(K, K + 9, 0.0);
+}
+
+void addResultants(const BaseMaterialModel& m, const Deform& d, BaseDomain* part, double& N, double& Mx,
+                   double& My, double* K) {
+    double n, mx, my, k[9];
+    m.caratteristiche(d, part, n, mx, my, K ? k : nullptr);
+    N += n;
+    Mx += mx;
+    My += my;
+    if (K)
+        for (int i = 0; i < 9; ++i)
+            K[i] += k[i];
+}
+
+double meanModulus(double Et, double Ec) {
+    if (Ec == 0.0)
+        return Et;
+    if (Et == 0.0)
+        return Ec;
+    return (Et + Ec) / 2.0;
+}
+
 void momentMatrix(const BaseDomain& r, double M[9]) {
     const double a = r.Area(), sx = r.Sx(), sy = r.Sy(), ix = r.Ix(), iy = r.Iy(), ixy = r.Ixy();
     M[0] = a;

@@ -104,6 +104,15 @@ public:
 
 // ---------------------------------------------------------------- integration helpers
 
+// N = Mx = My = 0 and, when K is given, K = 0.
+void clearResultants(double& N, double& Mx, double& My, double* K);
+// Adds the resultants of model m over part under d and, when K is given, its tangent.
+void addResultants(const BaseMaterialModel& m, const Deform& d, BaseDomain* part, double& N, double& Mx,
+                   double& My, double* K);
+// The reference modulus of a material with a tensile and a compressive modulus: their mean, or the
+// one that is not zero.
+double meanModulus(double Et, double Ec);
+
 // M(R): the symmetric matrix of the integrals over R of [1, y, −x]ᵀ[1, y, −x], row-major.
 void momentMatrix(const BaseDomain& r, double M[9]);
 // K += f·M(R)

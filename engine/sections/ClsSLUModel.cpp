@@ -139,21 +139,12 @@ void ClsSLUModel::addTension(const Deform& d, BaseDomain* r, double& N, double& 
     gd.kt = gd.kc = ((fu - ft) / (m_data.epsTU - m_data.epsCT)) / E;
     gd.epsUT = gd.epsUC = m_data.epsTU;
     gd.perfPlasticT = gd.perfPlasticC = 0;
-    double n, mx, my, k[9];
-    g.caratteristiche(d, r, n, mx, my, K ? k : nullptr);
-    N += n;
-    Mx += mx;
-    My += my;
-    if (K)
-        for (int i = 0; i < 9; ++i)
-            K[i] += k[i];
+    addResultants(g, d, r, N, Mx, My, K);
 }
 
 void ClsSLUModel::caratteristiche(const Deform& d, BaseDomain* c, double& N, double& Mx, double& My,
                                   double* K) const {
-    N = Mx = My = 0.0;
-    if (K)
-        std::fill(K, K + 9, 0.0);
+    clearResultants(N, Mx, My, K);
     if (!c)
         return;
     const bool tension = m_data.resistenteATrazione != 0;
@@ -193,9 +184,7 @@ void ClsSLUModel::caratteristiche(const Deform& d, BaseDomain* c, double& N, dou
             addMomentMatrix(*c, Et, K);
         }
         if (tension && 0.0 < e0 && e0 <= m_data.epsTU) {
-            N = Mx = My = 0.0;
-            if (K)
-                std::fill(K, K + 9, 0.0);
+            clearResultants(N, Mx, My, K);
             addTension(d, c, N, Mx, My, K);
         }
     }

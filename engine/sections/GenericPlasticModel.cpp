@@ -73,18 +73,12 @@ bool GenericPlasticModel::_isBroken(double e) const {
 }
 
 double GenericPlasticModel::getERef() const {
-    if (m_data.Ec == 0.0)
-        return m_data.Et;
-    if (m_data.Et == 0.0)
-        return m_data.Ec;
-    return (m_data.Et + m_data.Ec) / 2.0;
+    return meanModulus(m_data.Et, m_data.Ec);
 }
 
 void GenericPlasticModel::caratteristiche(const Deform& d, BaseDomain* c, double& N, double& Mx, double& My,
                                           double* K) const {
-    N = Mx = My = 0.0;
-    if (K)
-        std::fill(K, K + 9, 0.0);
+    clearResultants(N, Mx, My, K);
     if (!c)
         return;
     Retta axis;
@@ -97,20 +91,10 @@ void GenericPlasticModel::caratteristiche(const Deform& d, BaseDomain* c, double
     m_data.getAsSteel(tension.getModel(), compression.getModel());
     std::unique_ptr<BaseDomain> left, right;
     splitRegions(*c, axis, left, right);
-    auto add = [&](const SteelSLUModel& m, BaseDomain* part) {
-        double n, mx, my, k[9];
-        m.caratteristiche(d, part, n, mx, my, K ? k : nullptr);
-        N += n;
-        Mx += mx;
-        My += my;
-        if (K)
-            for (int i = 0; i < 9; ++i)
-                K[i] += k[i];
-    };
     if (right && m_data.fyc > 0.0)
-        add(compression, right.get());
+        addResultants(compression, d, right.get(), N, Mx, My, K);
     if (left && m_data.fyt > 0.0)
-        add(tension, left.get());
+        addResultants(tension, d, left.get(), N, Mx, My, K);
 }
 
 int GenericPlasticModel::IsBroken(const Deform& d, BaseDomain* c) const {

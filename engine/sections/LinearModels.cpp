@@ -43,18 +43,12 @@ void vertexYRange(const BaseDomain& c, double& ymin, double& ymax) {
 LinearMaterialModel::LinearMaterialModel() : BaseMaterialModel("Mat.Lineare") {}
 
 double LinearMaterialModel::getERef() const {
-    if (m_data.Ec == 0.0)
-        return m_data.Et;
-    if (m_data.Et == 0.0)
-        return m_data.Ec;
-    return (m_data.Et + m_data.Ec) / 2.0;
+    return meanModulus(m_data.Et, m_data.Ec);
 }
 
 void LinearMaterialModel::caratteristiche(const Deform& d, BaseDomain* c, double& N, double& Mx, double& My,
                                           double* K) const {
-    N = Mx = My = 0.0;
-    if (K)
-        std::fill(K, K + 9, 0.0);
+    clearResultants(N, Mx, My, K);
     if (!c)
         return;
     Retta axis;
@@ -141,12 +135,7 @@ LinearMaterialModel ClsALinearModel::concreteModel() const {
 }
 
 double ClsALinearModel::getERef() const {
-    const double et = m_data.Ect(), ec = m_data.Ecc();
-    if (ec == 0.0)
-        return et;
-    if (et == 0.0)
-        return ec;
-    return (et + ec) / 2.0;
+    return meanModulus(m_data.Ect(), m_data.Ecc());
 }
 
 void ClsALinearModel::caratteristiche(const Deform& d, BaseDomain* c, double& N, double& Mx, double& My,

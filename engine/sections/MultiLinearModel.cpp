@@ -156,9 +156,7 @@ double MultiLinearModel::getERef() const {
 
 void MultiLinearModel::caratteristiche(const Deform& d, BaseDomain* c, double& N, double& Mx, double& My,
                                        double* K) const {
-    N = Mx = My = 0.0;
-    if (K)
-        std::fill(K, K + 9, 0.0);
+    clearResultants(N, Mx, My, K);
     if (!c)
         return;
     Retta axis;

@@ -51,9 +51,7 @@ struct Region {
 
 void SteelSLUModel::caratteristiche(const Deform& d, BaseDomain* c, double& N, double& Mx, double& My,
                                     double* K) const {
-    N = Mx = My = 0.0;
-    if (K)
-        std::fill(K, K + 9, 0.0);
+    clearResultants(N, Mx, My, K);
     const double fyd = m_data.Fyd();
     if (fyd == 0.0 || !c)
         return;
