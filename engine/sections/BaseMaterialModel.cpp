@@ -180,6 +180,21 @@ void pivotLine(EpsilonRetta& l, double pivot, double ymin, double ymax, double t
         l.set(pivot, 0.0, ymax, tensileLimit);
 }
 
+bool heightLimitLine(const BaseDomain& c, EpsilonRetta& l, double e0, double e1, bool tensionSide) {
+    if (std::abs(e0 - e1) < geomTol) {
+        if (e0 == 0.0)
+            return false;
+        if (tensionSide)
+            e0 = 0.9 * e1;
+        else
+            e1 = 0.9 * e0;
+    }
+    double ymin, ymax;
+    outerYRange(c, ymin, ymax);
+    l.set(ymin, e0, ymax, e1);
+    return true;
+}
+
 // ---------------------------------------------------------------- bar helpers
 
 BarRange barRange(BaseDomain* c, double ymin, double ymax) {

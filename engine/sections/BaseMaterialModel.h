@@ -142,6 +142,11 @@ void outerYRange(const BaseDomain& c, double& ymin, double& ymax);
 void pivotLine(EpsilonRetta& l, double pivot, double ymin, double ymax, double tensileLimit,
                double compressiveLimit, bool switchToTension);
 
+// The limit line from (ymin, e0) to (ymax, e1) over the outer boundary of c. Strains closer than
+// geomTol are spread apart, on the tension side by e0 = 0.9·e1, otherwise by e1 = 0.9·e0; false
+// (and l untouched) when they are both 0.
+bool heightLimitLine(const BaseDomain& c, EpsilonRetta& l, double e0, double e1, bool tensionSide);
+
 // ---------------------------------------------------------------- bar helpers
 
 // The bars of a component and the highest and lowest bar centre (ymax and ymin without bars).

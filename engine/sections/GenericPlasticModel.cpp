@@ -116,18 +116,7 @@ bool GenericPlasticModel::get_EpsilonRettaLimite(BaseDomain* c, EpsilonRetta& l,
         e0 = m_data.perfPlasticC ? -neverStrain : -m_data.epsUC;
         e1 = epsyc();
     }
-    if (std::abs(e0 - e1) < geomTol) {
-        if (e0 == 0.0)
-            return false;
-        if (tensionSide != 0)
-            e0 = 0.9 * e1;
-        else
-            e1 = 0.9 * e0;
-    }
-    double ymin, ymax;
-    outerYRange(*c, ymin, ymax);
-    l.set(ymin, e0, ymax, e1);
-    return true;
+    return heightLimitLine(*c, l, e0, e1, tensionSide != 0);
 }
 
 void GenericPlasticModel::get_CondizioneRottura(BaseDomain* c, EpsilonRetta& l, double pivot) const {

@@ -86,26 +86,29 @@ int MultiLinearModel::segmentOf(double e) const {
     return 0;
 }
 
-double MultiLinearModel::sigma1(double e) const {
+const LinPoint* MultiLinearModel::segmentStart(double e) const {
     const int i = segmentOf(e);
     if (i < 0)
-        return 0.0;
+        return nullptr;
     const LinPoint& a = m_data.getPoints()[i];
     const LinPoint& b = m_data.getPoints()[i + 1];
-    if (std::abs(b.eps - a.eps) < lawTol)
+    return std::abs(b.eps - a.eps) < lawTol ? nullptr : &a;
+}
+
+double MultiLinearModel::sigma1(double e) const {
+    const LinPoint* a = segmentStart(e);
+    if (!a)
         return 0.0;
-    return a.sigma + (b.sigma - a.sigma) / (b.eps - a.eps) * (e - a.eps);
+    const LinPoint& b = a[1];
+    return a->sigma + (b.sigma - a->sigma) / (b.eps - a->eps) * (e - a->eps);
 }
 
 double MultiLinearModel::ModuloE(double e) const {
-    const int i = segmentOf(e);
-    if (i < 0)
+    const LinPoint* a = segmentStart(e);
+    if (!a)
         return 0.0;
-    const LinPoint& a = m_data.getPoints()[i];
-    const LinPoint& b = m_data.getPoints()[i + 1];
-    if (std::abs(b.eps - a.eps) < lawTol)
-        return 0.0;
-    const double slope = (b.sigma - a.sigma) / (b.eps - a.eps);
+    const LinPoint& b = a[1];
+    const double slope = (b.sigma - a->sigma) / (b.eps - a->eps);
     return slope < 0.0 ? 0.0 : slope;
 }
 
@@ -253,18 +256,7 @@ bool MultiLinearModel::get_EpsilonRettaLimite(BaseDomain* c, EpsilonRetta& l, in
         e0 = m_data.epsUc();
         e1 = p[1].eps;
     }
-    if (std::abs(e0 - e1) < geomTol) {
-        if (e0 == 0.0)
-            return false;
-        if (tensionSide != 0)
-            e0 = 0.9 * e1;
-        else
-            e1 = 0.9 * e0;
-    }
-    double ymin, ymax;
-    outerYRange(*c, ymin, ymax);
-    l.set(ymin, e0, ymax, e1);
-    return true;
+    return heightLimitLine(*c, l, e0, e1, tensionSide != 0);
 }
 
 void MultiLinearModel::getConstantDeforms(double& epsMin, double& epsMax, BaseDomain*) const {

@@ -106,6 +106,9 @@ protected:
 private:
     // Index of the first point of the segment used for the strain e; −1 with fewer than two points.
     int segmentOf(double e) const;
+    // The first point of that segment (the second follows it); null without a segment or when its
+    // two strains coincide.
+    const LinPoint* segmentStart(double e) const;
 
     MultiLinearModelData m_data;
 };
