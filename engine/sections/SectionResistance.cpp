@@ -452,21 +452,32 @@ void Section::MomentoCurvatura(MyArrayNoCopy<Vec3d>& out, int n, double angle, d
 
 // ---------------------------------------------------------------- extreme stresses and strains
 
-void Section::MinMaxEps(double& min, double& max, const Deform& d1, const Deform& d2,
-                        BaseMaterialModel* model, bool both) {
+namespace {
+// Least and greatest over the components of s with a material model (model when not null) of the
+// ranges range(c, m, lo, hi) gives; both 0 when no component counts.
+template <typename Range>
+void componentsRange(const Section& s, BaseMaterialModel* model, double& min, double& max, Range range) {
     min = max = 0.0;
     bool any = false;
-    for (int i = 0; i < getNumComponents(); ++i) {
-        BaseDomain* c = getComponent(i);
+    for (int i = 0; i < s.getNumComponents(); ++i) {
+        BaseDomain* c = s.getComponent(i);
         BaseMaterialModel* m = c->getMatModel();
         if (!m || (model && m != model))
             continue;
         double a, b;
-        m->MinMaxEpsExb(d1, d2, c, a, b, both);
+        range(c, m, a, b);
         min = any ? std::min(min, a) : a;
         max = any ? std::max(max, b) : b;
         any = true;
     }
+}
+} // namespace
+
+void Section::MinMaxEps(double& min, double& max, const Deform& d1, const Deform& d2,
+                        BaseMaterialModel* model, bool both) {
+    componentsRange(*this, model, min, max, [&](BaseDomain* c, BaseMaterialModel* m, double& a, double& b) {
+        m->MinMaxEpsExb(d1, d2, c, a, b, both);
+    });
 }
 
 void Section::MinMaxEpsBarre(double& min, double& max, const Deform& d1, const Deform& d2,
@@ -474,38 +485,20 @@ void Section::MinMaxEpsBarre(double& min, double& max, const Deform& d1, const D
     min = max = 0.0;
     if (!model || !model->supportsBars())
         return;
-    bool any = false;
-    for (int i = 0; i < getNumComponents(); ++i) {
-        BaseDomain* c = getComponent(i);
-        if (c->getMatModel() != model)
-            continue;
-        double a, b;
-        model->MinMaxEpsSteelBar(d1, d2, c, a, b, both);
-        min = any ? std::min(min, a) : a;
-        max = any ? std::max(max, b) : b;
-        any = true;
-    }
+    componentsRange(*this, model, min, max, [&](BaseDomain* c, BaseMaterialModel* m, double& a, double& b) {
+        m->MinMaxEpsSteelBar(d1, d2, c, a, b, both);
+    });
 }
 
 void Section::MinMaxSigma(double& min, double& max, const Deform& d1, const Deform& d2,
                           BaseMaterialModel* model, int scaleByDrawFactor, bool both) {
-    min = max = 0.0;
-    bool any = false;
-    for (int i = 0; i < getNumComponents(); ++i) {
-        BaseDomain* c = getComponent(i);
-        BaseMaterialModel* m = c->getMatModel();
-        if (!m || (model && m != model))
-            continue;
-        double a, b;
+    componentsRange(*this, model, min, max, [&](BaseDomain* c, BaseMaterialModel* m, double& a, double& b) {
         m->MinMaxSigma(d1, d2, c, a, b, both);
         if (scaleByDrawFactor) {
             a *= c->getSigmaDrawFctor();
             b *= c->getSigmaDrawFctor();
         }
-        min = any ? std::min(min, a) : a;
-        max = any ? std::max(max, b) : b;
-        any = true;
-    }
+    });
 }
 
 void Section::MinMaxSigmaBarre(double& min, double& max, const Deform& d1, const Deform& d2,
