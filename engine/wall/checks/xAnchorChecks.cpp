@@ -185,7 +185,12 @@ DastelErrorType xGeoAnchorCombRes::_check(double Fd_, const xAnchor& anchor,
     for (const xBulbAnchor& piece : bulbs)
         R += piece.anchorageStrength();
     const xAnchorSettings& s = anchor.settings;
-    R /= s.get_ValueType() == CSI_MEAN ? s.getCsi3() : s.getCsi4();
+    // The correlation factors default to 0: an unset one would make the resistance infinite,
+    // which the safety factor reads as a pass.
+    const double xi = s.get_ValueType() == CSI_MEAN ? s.getCsi3() : s.getCsi4();
+    if (!(xi > 0.0) || !std::isfinite(xi))
+        return DASTEL_ERR_CORRELATION_FACTOR_ZERO;
+    R /= xi;
     Rd = R / pf.gammaPullOut;
     Fd = Fd_;
     sf = CalculateSF(Fd, Rd);

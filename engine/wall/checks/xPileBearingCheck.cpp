@@ -134,6 +134,10 @@ DastelErrorType xBearCapacityPile::check(const xBearCapacityPileData& data,
     Fd = data.getPileWeight() + data.getLoad();
     const double gammaS = pf.getGammaLatSurf(Fd);
     const double xi = settings.getValueType() == 0 ? settings.getCsi3() : settings.getCsi4();
+    // The correlation factors default to 0: dividing by one that was never set would give an
+    // infinite resistance, which the safety factor reads as a pass.
+    if (!(xi > 0.0) || !std::isfinite(xi))
+        return DASTEL_ERR_CORRELATION_FACTOR_ZERO;
     Rd = Slim / (gammaS * xi) + Plim / (pf.getGammaB() * xi);
     return DASTEL_OK;
 }

@@ -65,6 +65,7 @@ const dastel::ErrorCodeRow kCodeTable[] = {
      "Verifica idraulica richiesta in assenza di falda"},
     {DASTEL_ERR_ANCHOR_FREE_LENGTH_ZERO, xParaError::TYPE_ERROR, "Lunghezza libera dell'ancoraggio nulla"},
     {DASTEL_ERR_NO_PILES, xParaError::TYPE_ERROR, "Numero di pali della paratia nullo"},
+    {DASTEL_ERR_CORRELATION_FACTOR_ZERO, xParaError::TYPE_ERROR, "Fattore di correlazione nullo"},
 };
 
 const dastel::ErrorCodeRow& findRow(DastelErrorType code) {

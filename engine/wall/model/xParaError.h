@@ -47,6 +47,7 @@ enum DastelErrorType : std::int32_t {
     DASTEL_ERR_HYDRAULIC_NO_WATER_TABLE = 35,
     DASTEL_ERR_ANCHOR_FREE_LENGTH_ZERO = 36,
     DASTEL_ERR_NO_PILES = 37,
+    DASTEL_ERR_CORRELATION_FACTOR_ZERO = 38,
 };
 
 // Severity of a message or of a list of messages, ordered by gravity.

@@ -218,6 +218,15 @@ TEST(AnchorPullOut, BulbErrors) {
         ASSERT_EQ(r.buildBulb(workedAnchor(), xWaterTable(), twoLayers(), pf), DASTEL_OK);
         EXPECT_EQ(r._check(1000.0, workedAnchor(), partialFactors(0.0)), DASTEL_ERR_PULLOUT_FACTOR_ZERO);
     }
+    // A correlation factor left at its default 0 (or negative) is refused, never an infinite
+    // resistance read as a pass: 38.
+    for (const double xi : {0.0, -1.0}) {
+        xAnchor a = workedAnchor();
+        a.settings.setCsi3(xi);
+        xGeoAnchorCombRes r;
+        ASSERT_EQ(r.buildBulb(a, xWaterTable(), twoLayers(), pf), DASTEL_OK);
+        EXPECT_EQ(r._check(1000.0, a, pf), DASTEL_ERR_CORRELATION_FACTOR_ZERO);
+    }
     // Layers ending at x = 3000, before the bulb starts: its middle lies in no layer.
     {
         const std::vector<xBoundSoilLayer> layers{

@@ -153,6 +153,18 @@ TEST(PileBearing, PileInSand) {
 // α = 1 - 0.011 (35.714 - 25) = 0.882143. Base: φ 0 gives Nq 1, Nc 9, σ'v = 8000 · 18e-6:
 // Plim = (0.035714 · 9 + 0.144) π 400² = 233949.92 N. Shaft: Slim = P L α cu = 633447.66 N.
 // Rd = 633447.66 / (1.15 · 1.7) + 233949.92 / (1.35 · 1.7) = 425953.11 N, sf = 0.851906.
+// Correlation factors left at their default 0 are refused (38), whichever one the settings
+// select; an infinite resistance would otherwise read as a pass.
+TEST(PileBearing, UnsetCorrelationFactorIsAnInputError) {
+    for (const int valueType : {0, 1}) {
+        PileFixture f(sand());
+        xBearCapacityPileSettings& s = f.wall->checkSettings.pileSettings;
+        s.setValueType(valueType);
+        (valueType == 0 ? s.setCsi3(0.0) : s.setCsi4(0.0));
+        EXPECT_EQ(f.run(), DASTEL_ERR_CORRELATION_FACTOR_ZERO) << "value type " << valueType;
+    }
+}
+
 TEST(PileBearing, PileInClay) {
     PileFixture f(clay(0.05), TECH_PILES_0);
     f.data.loadCombs[0].geoFactors = {GeoCombFactor(),         GeoCombFactor(), GeoCombFactor(),
