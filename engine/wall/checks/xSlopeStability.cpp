@@ -1,0 +1,330 @@
+#include "engine/wall/checks/xSlopeStability.h"
+
+#include "engine/wall/model/xFormat.h"
+#include "engine/wall/model/xSheetpilingData.h"
+#include "engine/wall/model/xSlopeSettings.h"
+#include "engine/wall/model/xTolerances.h"
+#include "translation/Lingwe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Unit weight of water passed to the safety factor, N/mm³.
+constexpr double kGammaW = 1e-5;
+// More radii than this at one centre is not a search the input can mean.
+constexpr double kMaxRadiiPerCentre = 1e6;
+
+} // namespace
+
+// --- xGridPointResults ---------------------------------------------------------------------
+
+DASTEL_IO_DEFINE(xGridPointResults)
+
+void xGridPointResults::reset() {
+    Mstab = 0.0;
+    Mdestab = 0.0;
+    centre.zeros();
+    sf = 1e10;
+    radius = 0.0;
+}
+
+// The centre has no frame of its own.
+void xGridPointResults::Write(outstream& os) const {
+    os << sf << radius << Mstab << Mdestab << centre.x << centre.y;
+}
+
+void xGridPointResults::Read(instream& is, int) {
+    is >> sf >> radius >> Mstab >> Mdestab >> centre.x >> centre.y;
+}
+
+// --- slopeStabilityCheckInfo ---------------------------------------------------------------
+
+slopeStabilityCheckInfo* slopeStabilityCheckInfo::clone() const {
+    return new slopeStabilityCheckInfo(*this);
+}
+
+std::string slopeStabilityCheckInfo::getString() const {
+    std::string text = iTranslate("Verifica a stabilita' non soddisfatta comb=");
+    text += combName;
+    text += iTranslate(", sf=");
+    text += dastel::formatGeneral(data.sf);
+    text += iTranslate(", R=");
+    text += dastel::formatGeneral(data.radius);
+    text += iTranslate(", (xc, yc)=(");
+    text += dastel::formatGeneral(data.xc);
+    text += ",";
+    text += dastel::formatGeneral(data.yc);
+    text += ")";
+    return text;
+}
+
+// --- xSlopeStability -----------------------------------------------------------------------
+
+DASTEL_IO_DEFINE(xSlopeStability)
+
+void xSlopeStability::reset() {
+    data = stabChekData();
+    gridPointRes.clear();
+    stripesMin.clear();
+    xCheckCombID::reset();
+}
+
+void xSlopeStability::Write(outstream& os) const {
+    xCheckCombID::pub_write(os);
+    write_vec_obj(gridPointRes, os);
+    os << static_cast<int>(stripesMin.size());
+    for (const std::vector<xClipData>& slice : stripesMin)
+        write_vec_obj(slice, os);
+    os << data.xc << data.yc << data.sf << data.radius << data.Mstab << data.Mdestab;
+}
+
+void xSlopeStability::Read(instream& is, int) {
+    xCheckCombID::pub_read(is);
+    read_vec_obj(gridPointRes, is);
+    stripesMin.clear();
+    int count = 0;
+    is >> count;
+    dastel::checkVectorCount(is, count, 4, "xSlopeStability");
+    stripesMin.resize(static_cast<std::size_t>(count));
+    for (std::vector<xClipData>& slice : stripesMin)
+        read_vec_obj(slice, is);
+    is >> data.xc >> data.yc >> data.sf >> data.radius >> data.Mstab >> data.Mdestab;
+}
+
+osg::ref_ptr<slopeStabilityCheckInfo> xSlopeStability::getCheckInfo() const {
+    osg::ref_ptr<slopeStabilityCheckInfo> info = new slopeStabilityCheckInfo;
+    info->sf = data.sf;
+    info->idObj = m_idObj;
+    info->combIndex = m_combIndex;
+    info->combName = m_combName;
+    info->data = data;
+    return info;
+}
+
+void xSlopeStability::copySlicesToStripesMin(const xSliceStrips& slices) {
+    stripesMin.clear();
+    stripesMin.reserve(slices.size());
+    for (const xSliceStrip& slice : slices) {
+        std::vector<xClipData>& copy = stripesMin.emplace_back();
+        copy.reserve(slice.size());
+        for (const osg::ref_ptr<sliceSeg>& piece : slice)
+            copy.push_back(piece->clip);
+    }
+}
+
+DastelErrorType xSlopeStability::check(double spacing, double gammaW, const xSlopeStabilitySettings& settings,
+                                       const std::vector<xBoundSoilLayer>& soilLayers,
+                                       const xBoundSoilLayer& boundaryLayer,
+                                       const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+                                       const xWaterTable& water, xSliceStrips& strips,
+                                       std::vector<err_circle>& rejected) {
+    if (strips.empty()) {
+        const DastelErrorType err = buildSlopeStripes(water, settings, soilLayers, boundaryLayer, strips);
+        if (err != DASTEL_OK)
+            return err;
+    }
+    data.sf = 1e10;
+    data.radius = 0.0;
+    stripesMin.clear();
+
+    const int formulation = settings.getFormulation();
+    const double step = settings.getStepradius();
+    xSliceStrips slices;
+    for (const xGridPoint& point : settings.centersGrid.points) {
+        const double Rmin = point.getMinRadius();
+        const double Rmax = point.getMaxRadius();
+        if (Rmin > Rmax)
+            return DASTEL_ERR_FAILURE_CIRCLES;
+        // The radii Rmin, Rmin + dR, ... short of Rmax; a single radius when both are equal.
+        // A range without a positive step, or one that would need more radii than any
+        // search can mean, is no definition of the circles either.
+        int n = 1;
+        if (Rmax > Rmin) {
+            const double count = (Rmax - Rmin) / step;
+            if (!(step > 0.0) || !(count < kMaxRadiiPerCentre))
+                return DASTEL_ERR_FAILURE_CIRCLES;
+            n = static_cast<int>(count) + 1;
+        }
+        const double dR = (Rmax - Rmin) / n;
+        const Point O = point.centre;
+        const xPoint2d centre(O(0), O(1));
+        xGridPointResults best(0.0, 0.0, centre, 1e10, 0.0);
+        bool found = false;
+        double R = Rmin;
+        for (int k = 0; k < n; ++k, R += dR) {
+            if (!cutStripesWithCircle(O, R, strips, slices)) {
+                auto same = std::find_if(rejected.begin(), rejected.end(), [&](const err_circle& e) {
+                    return std::fabs(e.xc - O(0)) < 1e-5 && std::fabs(e.yc - O(1)) < 1e-5;
+                });
+                if (same != rejected.end()) {
+                    same->rMin = std::min(same->rMin, R);
+                    same->rMax = std::max(same->rMax, R);
+                } else {
+                    rejected.push_back(err_circle{O(0), O(1), R, R});
+                }
+                continue;
+            }
+            found = true;
+            double Mstab = 0.0, Mdestab = 0.0, sf = 0.0;
+            if (formulation == 0)
+                sf = fellenius_new(O, R, spacing, gammaW, conditions, comb, water, slices, Mstab, Mdestab);
+            else if (formulation == 1)
+                sf = bishop_new(O, R, spacing, gammaW, conditions, comb, water, slices, Mstab, Mdestab);
+            else
+                return DASTEL_ERR_STABILITY_FORMULATION;
+
+            const auto factor = comb.ulsFactors.find(ULS_GLOBAL_STABILITY);
+            const double gammaR = factor == comb.ulsFactors.end() ? 0.0 : factor->second;
+            if (gammaR < getTolerances()->zero)
+                return DASTEL_ERR_STABILITY_FACTORS;
+            sf /= gammaR;
+            Mstab /= gammaR;
+
+            if (best.sf > sf)
+                best = xGridPointResults(Mstab, Mdestab, centre, sf, R);
+            if (data.sf > best.sf) {
+                data.xc = O(0);
+                data.yc = O(1);
+                data.sf = best.sf;
+                data.radius = best.radius;
+                data.Mstab = Mstab;
+                data.Mdestab = Mdestab;
+                copySlicesToStripesMin(slices);
+            }
+        }
+        if (found)
+            gridPointRes.push_back(best);
+    }
+    return gridPointRes.empty() ? DASTEL_ERR_EMPTY_CENTRE_GRID : DASTEL_OK;
+}
+
+double xSlopeStability::calc_sfslope(const Point& O, double R, double s, double gammaW, double F, bool bishop,
+                                     const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+                                     const xWaterTable& water, xSliceStrips& slices, double& Mstab,
+                                     double& Mdestab) {
+    return dastel::calc_sfslope(O, R, s, gammaW, F, bishop, conditions, comb, water, slices, Mstab, Mdestab);
+}
+
+double xSlopeStability::bishop_new(const Point& O, double R, double s, double gammaW,
+                                   const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+                                   const xWaterTable& water, xSliceStrips& slices, double& Mstab,
+                                   double& Mdestab) {
+    return dastel::bishop_new(O, R, s, gammaW, conditions, comb, water, slices, Mstab, Mdestab);
+}
+
+double xSlopeStability::fellenius_new(const Point& O, double R, double s, double gammaW,
+                                      const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+                                      const xWaterTable& water, xSliceStrips& slices, double& Mstab,
+                                      double& Mdestab) {
+    return dastel::fellenius_new(O, R, s, gammaW, conditions, comb, water, slices, Mstab, Mdestab);
+}
+
+double xSlopeStability::calcSafetyFactor_new(int formulation, Point O, double R, double s, double gammaW,
+                                             const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+                                             const xWaterTable& water, xSliceStrips& slices,
+                                             DastelErrorType& err, double& Mstab, double& Mdestab) {
+    return dastel::calcSafetyFactor_new(formulation, O, R, s, gammaW, conditions, comb, water, slices, err,
+                                        Mstab, Mdestab);
+}
+
+double xSlopeStability::soil_LoadEffect_new(double s, const std::vector<xLoadCond>& conditions,
+                                            const xLoadComb& comb, sliceSeg& b, actType t) {
+    return dastel::soil_LoadEffect_new(s, conditions, comb, b, t);
+}
+
+void xSlopeStability::shpileLoadLoadEffect(const Point& O, double s, const std::vector<xLoadCond>& conditions,
+                                           const xLoadComb& comb, double& X, double& Y) {
+    dastel::shpileLoadLoadEffect(O, s, conditions, comb, X, Y);
+}
+
+// --- xSlopeStabilityDesign -----------------------------------------------------------------
+
+DASTEL_IO_DEFINE(xSlopeStabilityDesign)
+
+void xSlopeStabilityDesign::reset() {
+    xBaseResults::reset();
+    results.clear();
+}
+
+void xSlopeStabilityDesign::Write(outstream& os) const {
+    xBaseResults::pub_write(os);
+    write_vec_obj(results, os);
+}
+
+void xSlopeStabilityDesign::Read(instream& is, int) {
+    xBaseResults::pub_read(is);
+    read_vec_obj(results, is);
+}
+
+DastelErrorType xSlopeStabilityDesign::check(const xSheetpilingData& data, std::vector<xParaError>& errors) {
+    const auto* wall = dynamic_cast<const xPile_Sheetpiling*>(data.wall.get());
+    if (!wall)
+        return DASTEL_ERR_NO_PILE_WALL;
+    xSliceStrips strips;
+    std::vector<err_circle> rejected;
+    for (const xLoadComb& comb : data.loadCombs) {
+        if (!comb.checkActive(CHECK_GLOBAL_STABILITY))
+            continue;
+        xSlopeStability S;
+        S.setCheckID(wall->getIdObj(), comb.getcombIndex(), comb.getCombName());
+        const DastelErrorType err =
+            S.check(wall->getSpacing(), kGammaW, data.calcSettings.slopeSettings, data.soilLayers,
+                    data.boundaryLayer, data.loadConds, comb, data.waterTable, strips, rejected);
+        if (err != DASTEL_OK)
+            return err;
+        results.push_back(std::move(S));
+    }
+    addIgnoredCircleMessages(rejected, errors);
+    computeSfMin();
+    return DASTEL_OK;
+}
+
+double xSlopeStabilityDesign::getSfMin(xCheckInfoList* messages) {
+    m_sf = 1e10;
+    m_index = 0;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const double sf = results[i].getSf();
+        if (m_sf > sf) {
+            m_sf = sf;
+            m_index = static_cast<int>(i);
+            if (sf < 1.0 && messages)
+                messages->push_back(results[i].getCheckInfo());
+        }
+    }
+    return m_sf;
+}
+
+void xSlopeStabilityDesign::computeSfMin() {
+    m_sf = getSfMin(nullptr);
+}
+
+// --- messages ------------------------------------------------------------------------------
+
+namespace dastel {
+
+void addIgnoredCircleMessages(const std::vector<err_circle>& rejected, std::vector<xParaError>& errors) {
+    auto m = [](double mm) { return formatFixed(mm * 0.001, 2); };
+    for (const err_circle& e : rejected) {
+        std::string text;
+        if (e.rMin == e.rMax) {
+            text = iTranslate("Il cerchio di centro (") + m(e.xc) + "," + m(e.yc) + ") ";
+            text +=
+                iTranslate("di raggio R=") + m(e.rMin) +
+                iTranslate(", e' ignorato perche' il centro e' al di sotto dell'intersezione con il profilo");
+        } else {
+            text = iTranslate("I cerchi di centro (") + m(e.xc) + "," + m(e.yc) + ") ";
+            text +=
+                iTranslate("e raggi tra [") + m(e.rMin) + "," + m(e.rMax) +
+                iTranslate("], sono stati ignorati perche' il centro e' al di sotto dell'intersezione con il "
+                           "profilo");
+        }
+        xParaError message;
+        message.SetErr(static_cast<DastelErrorType>(-1), text, -1, xParaError::TYPE_WARNING);
+        errors.push_back(std::move(message));
+    }
+}
+
+} // namespace dastel

@@ -1,0 +1,497 @@
+// The global-stability search over the centre grid: against an outside numpy brute-force
+// search, the classical stability number of a purely cohesive slope, the bookkeeping per
+// centre and per combination, the messages and the stream forms.
+
+#include "../StreamTestSupport.h"
+#include "../slope/SlopeTestSupport.h"
+#include "engine/wall/checks/xSlopeStability.h"
+#include "engine/wall/model/xSheetpilingData.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+using namespace slope_test;
+using dastel_test::roundTrip;
+
+namespace {
+
+constexpr double kGammaW = 1e-5;
+
+// Ground y = 0 left of the toe (0, 0), a straight slope up to (L, H), y = H beyond; soil from
+// x = −25 m to 40 m down to −15 m. With widthstripe 100.1 the strips are exactly 100 wide
+// and the toe and the crest lie on strip sides.
+xBoundSoilLayer slopeLayer(double L, double H, double c, double phi, double gamma) {
+    const Polygon outline{Point{-25000, -15000}, Point{40000, -15000}, Point{40000, H},      Point{L, H},
+                          Point{0, 0},           Point{-25000, 0},     Point{-25000, -15000}};
+    return layer(outline, gamma, gamma, c, phi);
+}
+
+// A grid of (nx + 1) × (ny + 1) centres, each with radii from yc + rlo to yc + rhi.
+xSlopeStabilitySettings gridSettings(int formulation, double x0, double y0, double step, int nx, int ny,
+                                     double rlo, double rhi, double stepR) {
+    xSlopeStabilitySettings s = settings(100.1);
+    s.setFormulation(formulation);
+    s.setStepradius(stepR);
+    s.centersGrid.origin = Point{x0, y0};
+    s.centersGrid.setStep(step);
+    s.centersGrid.setXsteps(nx);
+    s.centersGrid.setYsteps(ny);
+    s.centersGrid.buildCentersGrid();
+    for (xGridPoint& p : s.centersGrid.points) {
+        p.setMinRadius(p.centre(1) + rlo);
+        p.setMaxRadius(p.centre(1) + rhi);
+    }
+    return s;
+}
+
+xLoadComb stabilityComb(const std::string& name, int index, double gammaR) {
+    xLoadComb comb;
+    comb.setCombName(name);
+    comb.setcombIndex(index);
+    comb.checks[CHECK_GLOBAL_STABILITY] = true;
+    comb.ulsFactors[ULS_GLOBAL_STABILITY] = gammaR;
+    return comb;
+}
+
+struct Search {
+    DastelErrorType run(xSlopeStability& S, const xSlopeStabilitySettings& s, const xLoadComb& comb,
+                        double spacing = 1000) {
+        return S.check(spacing, kGammaW, s, layers, xBoundSoilLayer(), {}, comb, water, strips, rejected);
+    }
+    std::vector<xBoundSoilLayer> layers;
+    xWaterTable water;
+    xSliceStrips strips;
+    std::vector<err_circle> rejected;
+};
+
+// The circles of the numpy script: per centre index, radius → (textbook factor, factor with
+// tan|α|, driving moment).
+struct Circle {
+    double xc, yc, R, textbook, engineForm, driving;
+};
+
+bool numpyCircles(const std::string& args, std::vector<Circle>& circles) {
+    const char* python = std::getenv("VESK_PYTHON");
+    const char* source = std::getenv("VESK_SOURCE_DIR");
+    if (!python || !*python || !source || !*source) {
+        ADD_FAILURE()
+            << "VESK_PYTHON and VESK_SOURCE_DIR must name Debian's python3 (with python3-numpy) and the "
+               "source root";
+        return false;
+    }
+    const std::string cmd = std::string(python) + " " + source +
+                            "/engine/wall/tests/slopesearch/slope_grid_reference.py " + args + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run " << cmd;
+        return false;
+    }
+    std::string out;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe.get()))
+        out += buf.data();
+    const int status = pclose(pipe.release());
+    std::istringstream in(out);
+    int index = 0;
+    Circle c{};
+    while (in >> index >> c.xc >> c.yc >> c.R >> c.textbook >> c.engineForm >> c.driving)
+        circles.push_back(c);
+    if (status != 0 || circles.empty()) {
+        ADD_FAILURE() << "the numpy reference failed (is python3-numpy installed?): " << cmd << "\n" << out;
+        return false;
+    }
+    return true;
+}
+
+// A homogeneous dry slope 1:1.5, H = 6 m, c = 10 kPa, φ = 25°, γ = 19 kN/m³; 20 centres, 13
+// radii each, Bishop. The numpy script evaluates every circle of the same grid with thin
+// slices. Per centre, the engine's best circle must be the numpy best of that centre (with
+// the engine's tan|α|, within the slices' discretisation 1e-3), and the overall minimum no
+// larger than the best textbook circle of the grid.
+TEST(SlopeSearch, GridSearchAgainstNumpyBruteForce) {
+    const double L = 9000, H = 6000, c = 0.01, phi = 0.4363, gamma = 1.9e-5, s = 1000;
+    Search run;
+    run.layers = {slopeLayer(L, H, c, phi, gamma)};
+    const xSlopeStabilitySettings set = gridSettings(1, -2000, 7000, 1500, 4, 3, -1000, 5000, 500);
+    xSlopeStability S;
+    ASSERT_EQ(run.run(S, set, stabilityComb("A1", 0, 1.0), s), DASTEL_OK);
+    EXPECT_TRUE(run.rejected.empty());
+
+    std::vector<Circle> ref;
+    ASSERT_TRUE(numpyCircles("9000 6000 0.01 0.4363 1.9e-5 1000 -2000 7000 1500 4 3 -1000 5000 500", ref));
+    ASSERT_EQ(ref.size(), 20u * 13u);
+
+    // Best circle of each centre by the numpy script.
+    std::map<std::pair<double, double>, std::vector<const Circle*>> byCentre;
+    double textbookMin = 1e10;
+    for (const Circle& circle : ref) {
+        byCentre[{circle.xc, circle.yc}].push_back(&circle);
+        textbookMin = std::min(textbookMin, circle.textbook);
+    }
+    std::vector<xGridPointResults>& grid = S.get_gridPointRes();
+    ASSERT_EQ(grid.size(), 20u);
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        const xGridPointResults& g = grid[i];
+        EXPECT_EQ(g.centre.x, set.centersGrid.points[i].centre(0)); // grid order
+        EXPECT_EQ(g.centre.y, set.centersGrid.points[i].centre(1));
+        const auto& circles = byCentre[{g.centre.x, g.centre.y}];
+        ASSERT_EQ(circles.size(), 13u);
+        double best = 1e10;
+        const Circle* chosen = nullptr;
+        for (const Circle* circle : circles) {
+            best = std::min(best, circle->engineForm);
+            if (std::fabs(circle->R - g.radius) < 1e-6)
+                chosen = circle;
+        }
+        ASSERT_NE(chosen, nullptr) << "radius " << g.radius << " is not one of the centre's radii";
+        EXPECT_GT(chosen->driving, 0.0);
+        EXPECT_NEAR(g.sf, chosen->engineForm, 1e-3 * chosen->engineForm) << "centre " << i;
+        EXPECT_LE(chosen->engineForm, best * (1 + 1e-3)) << "centre " << i << " did not keep its best radius";
+        EXPECT_LT(g.Mdestab, 0.0); // the mass slides towards −x
+        EXPECT_NEAR(g.sf, std::fabs(g.Mstab / g.Mdestab), 1e-12 * g.sf);
+    }
+
+    // The overall worst circle is the lowest of the centres' best circles.
+    double lowest = 1e10;
+    const xGridPointResults* worst = nullptr;
+    for (const xGridPointResults& g : grid)
+        if (lowest > g.sf) {
+            lowest = g.sf;
+            worst = &g;
+        }
+    EXPECT_EQ(S.getSf(), lowest);
+    EXPECT_EQ(S.getXC(), worst->centre.x);
+    EXPECT_EQ(S.getYC(), worst->centre.y);
+    EXPECT_EQ(S.getRadius(), worst->radius);
+    EXPECT_EQ(S.getMstab(), worst->Mstab);
+    EXPECT_EQ(S.getMdestab(), worst->Mdestab);
+    EXPECT_LE(S.getSf(), textbookMin * (1 + 1e-3));
+    EXPECT_GT(S.getSf(), 0.95 * textbookMin); // tan|α| lowers only the few slices with α < 0
+
+    // The worst circle's slices: left to right, each within the circle and covering its mass.
+    const auto& slices = S.getStripesMin();
+    ASSERT_GT(slices.size(), 50u);
+    double area = 0.0;
+    for (std::size_t k = 0; k < slices.size(); ++k) {
+        ASSERT_FALSE(slices[k].empty());
+        if (k > 0) {
+            EXPECT_GT(slices[k][0].barycentre(0), slices[k - 1][0].barycentre(0));
+        }
+        for (const xClipData& piece : slices[k])
+            area += piece.area;
+        EXPECT_GT(slices[k][0].baseLength, 0.0);
+    }
+    EXPECT_GT(area, 1e6);
+}
+
+// Purely cohesive soil, slope 75°, H = 5 m, c = 20 kPa, γ = 20 kN/m³. Taylor's stability
+// number for φ = 0 and β = 75° is N = c / (F γ H) = 0.219 (Taylor 1937, "Stability of earth
+// slopes", J. Boston Soc. Civ. Eng. 24; the toe-circle values of his chart, also in Taylor's
+// "Fundamentals of Soil Mechanics", 1948), so F = 0.02 / (0.219 · 2e-5 · 5000) = 0.913. The
+// method of slices takes all the soil inside the circle, where Taylor's arc ends at the toe,
+// so the critical circle lies a few per cent above his value (about 2.6 % in a fine search,
+// 3.7 % on this grid of 49 centres and 31 radii each), never below it.
+TEST(SlopeSearch, PurelyCohesiveSlopeApproachesTaylor) {
+    const double H = 5000, c = 0.02, gamma = 2e-5;
+    const double L = H / std::tan(75.0 * std::acos(-1.0) / 180.0);
+    const double taylor = c / (0.219 * gamma * H);
+    Search run;
+    run.layers = {slopeLayer(L, H, c, 0.0, gamma)};
+    for (int formulation : {0, 1}) {
+        xSlopeStability S;
+        run.strips.clear();
+        ASSERT_EQ(run.run(S, gridSettings(formulation, -2500, 5500, 500, 6, 6, -1500, 1500, 100),
+                          stabilityComb("A2", 1, 1.0)),
+                  DASTEL_OK);
+        EXPECT_NEAR(S.getSf(), taylor, 0.05 * taylor) << "formulation " << formulation;
+        EXPECT_GT(S.getSf(), 0.99 * taylor);
+    }
+}
+
+// A soil block from x = −15 m to 15 m, up to y = 15 m: circles centred inside it cross strip
+// sides above the centre and are rejected; circles centred above it are evaluated (near its
+// right side, so that the mass they cut is not symmetric about the centre).
+struct BlockRun : Search {
+    BlockRun() { layers = {layer(rect(-15000, -10000, 15000, 15000), 2e-5, 2e-5, 0.02, 0.0)}; }
+    xSlopeStabilitySettings grid(std::initializer_list<std::array<double, 4>> points, double stepR = 1000) {
+        xSlopeStabilitySettings s = settings(500);
+        s.setStepradius(stepR);
+        for (const auto& p : points) {
+            xGridPoint g;
+            g.centre = Point{p[0], p[1]};
+            g.setMinRadius(p[2]);
+            g.setMaxRadius(p[3]);
+            s.centersGrid.points.push_back(g);
+        }
+        return s;
+    }
+};
+
+// Radii 5000 … 10000 by 1000: n = 6, dR = 833.33…, radii 5000 … 9166.67 (10000 is not tried).
+TEST(SlopeSearch, RejectedCirclesAndRadii) {
+    BlockRun run;
+    xSlopeStability S;
+    ASSERT_EQ(run.run(S, run.grid({{-2000, 12000, 5000, 10000}, {12000, 20000, 5000, 10000}}),
+                      stabilityComb("A", 0, 1)),
+              DASTEL_OK);
+    ASSERT_EQ(run.rejected.size(), 1u);
+    EXPECT_EQ(run.rejected[0].xc, -2000);
+    EXPECT_EQ(run.rejected[0].yc, 12000);
+    EXPECT_EQ(run.rejected[0].rMin, 5000);
+    EXPECT_NEAR(run.rejected[0].rMax, 5000 + 5 * 5000.0 / 6, 1e-9);
+    ASSERT_EQ(S.get_gridPointRes().size(), 1u);
+    EXPECT_LT(S.get_gridPointRes()[0].sf, 1e9);
+
+    std::vector<xParaError> errors;
+    addIgnoredCircleMessages(run.rejected, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getText(),
+              "I cerchi di centro (-2.00,12.00) e raggi tra [5.00,9.17], sono stati ignorati "
+              "perche' il centro e' al di sotto dell'intersezione con il profilo");
+    EXPECT_EQ(errors[0].getType(), xParaError::TYPE_WARNING);
+    EXPECT_EQ(errors[0].getID(), static_cast<DastelErrorType>(-1));
+    EXPECT_EQ(errors[0].getIdObj(), -1);
+
+    // One radius (min = max): the singular text. A second combination with the same list
+    // widens the entry of the same centre.
+    BlockRun one;
+    xSlopeStability S1;
+    ASSERT_EQ(
+        one.run(S1, one.grid({{-2000, 12000, 8000, 8000}, {0, 20000, 8000, 8000}}), stabilityComb("A", 0, 1)),
+        DASTEL_OK);
+    errors.clear();
+    addIgnoredCircleMessages(one.rejected, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getText(),
+              "Il cerchio di centro (-2.00,12.00) di raggio R=8.00, e' ignorato perche' il "
+              "centro e' al di sotto dell'intersezione con il profilo");
+    xSlopeStability S2;
+    ASSERT_EQ(
+        one.run(S2, one.grid({{-2000, 12000, 6000, 6000}, {0, 20000, 8000, 8000}}), stabilityComb("B", 1, 1)),
+        DASTEL_OK);
+    ASSERT_EQ(one.rejected.size(), 1u);
+    EXPECT_EQ(one.rejected[0].rMin, 6000);
+    EXPECT_EQ(one.rejected[0].rMax, 8000);
+
+    // Every circle rejected: code 31.
+    BlockRun none;
+    xSlopeStability S3;
+    EXPECT_EQ(none.run(S3, none.grid({{-2000, 12000, 5000, 10000}}), stabilityComb("A", 0, 1)),
+              DASTEL_ERR_EMPTY_CENTRE_GRID);
+    EXPECT_TRUE(S3.get_gridPointRes().empty());
+}
+
+TEST(SlopeSearch, FailureCodes) {
+    BlockRun run;
+    const auto good = run.grid({{0, 20000, 6000, 7000}});
+    xSlopeStability S;
+    xLoadComb noFactor = stabilityComb("A", 0, 1);
+    noFactor.ulsFactors.clear();
+    EXPECT_EQ(run.run(S, good, noFactor), DASTEL_ERR_STABILITY_FACTORS);
+    EXPECT_EQ(run.run(S, good, stabilityComb("A", 0, 1e-7)), DASTEL_ERR_STABILITY_FACTORS);
+    xSlopeStabilitySettings other = good;
+    other.setFormulation(2);
+    EXPECT_EQ(run.run(S, other, stabilityComb("A", 0, 1)), DASTEL_ERR_STABILITY_FORMULATION);
+    // minRadius > maxRadius after a valid centre.
+    EXPECT_EQ(
+        run.run(S, run.grid({{0, 20000, 6000, 7000}, {0, 21000, 8000, 7000}}), stabilityComb("A", 0, 1)),
+        DASTEL_ERR_FAILURE_CIRCLES);
+    // A range without a positive step defines no radii; equal radii need none.
+    EXPECT_EQ(run.run(S, run.grid({{0, 20000, 6000, 7000}}, 0.0), stabilityComb("A", 0, 1)),
+              DASTEL_ERR_FAILURE_CIRCLES);
+    EXPECT_EQ(run.run(S, run.grid({{0, 20000, 6000, 6000}}, 0.0), stabilityComb("A", 0, 1)), DASTEL_OK);
+    // An empty grid (on a fresh result: the centres' results are only ever appended to).
+    xSlopeStability fresh;
+    EXPECT_EQ(run.run(fresh, settings(500), stabilityComb("A", 0, 1)), DASTEL_ERR_EMPTY_CENTRE_GRID);
+    // An empty layer polygon.
+    Search empty;
+    empty.layers = {xBoundSoilLayer()};
+    empty.layers[0].polygons.emplace_back();
+    EXPECT_EQ(empty.run(S, good, stabilityComb("A", 0, 1)), DASTEL_ERR_EMPTY_POLYGONS);
+}
+
+xSheetpilingData blockData() {
+    xSheetpilingData data;
+    osg::ref_ptr<xPile_Sheetpiling> wall = new xPile_Sheetpiling;
+    wall->setIdObj(77);
+    wall->setSpacing(1000);
+    data.wall = wall;
+    data.soilLayers = BlockRun().layers;
+    xSlopeStabilitySettings& s = data.calcSettings.slopeSettings;
+    s.setWidthstripe(500);
+    s.setStepradius(1000);
+    for (const auto& c : std::vector<std::array<double, 4>>{
+             {-2000, 12000, 5000, 7000}, {10000, 20000, 6000, 8000}, {12000, 20000, 6000, 8000}}) {
+        xGridPoint g;
+        g.centre = Point{c[0], c[1]};
+        g.setMinRadius(c[2]);
+        g.setMaxRadius(c[3]);
+        s.centersGrid.points.push_back(g);
+    }
+    return data;
+}
+
+// Per combination: the partial factor divides the factor and Mstab, not Mdestab; the circle
+// is the same; a combination without the check is skipped.
+TEST(SlopeSearch, DesignPerCombination) {
+    xSheetpilingData data = blockData();
+    data.loadCombs = {stabilityComb("SLU 1", 0, 1.0), stabilityComb("off", 1, 1.0),
+                      stabilityComb("SLU 3", 2, 1.1)};
+    data.loadCombs[1].checks[CHECK_GLOBAL_STABILITY] = false;
+    xSlopeStabilityDesign design;
+    std::vector<xParaError> errors;
+    ASSERT_EQ(design.check(data, errors), DASTEL_OK);
+    ASSERT_EQ(design.results.size(), 2u);
+    xSlopeStability& a = design.results[0];
+    xSlopeStability& b = design.results[1];
+    EXPECT_EQ(a.getCombName(), "SLU 1");
+    EXPECT_EQ(b.getCombIndex(), 2);
+    EXPECT_EQ(b.getIdObj(), 77);
+    EXPECT_LT(a.getSf(), 1e9);
+    EXPECT_NEAR(b.getSf(), a.getSf() / 1.1, 1e-12 * a.getSf());
+    EXPECT_NEAR(b.getMstab(), a.getMstab() / 1.1, 1e-9 * std::fabs(a.getMstab()));
+    EXPECT_EQ(b.getMdestab(), a.getMdestab());
+    EXPECT_EQ(b.getRadius(), a.getRadius());
+    EXPECT_EQ(b.getXC(), a.getXC());
+    // Two evaluated centres; the rejected one warned once for both combinations.
+    EXPECT_EQ(a.get_gridPointRes().size(), 2u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getText(),
+              "I cerchi di centro (-2.00,12.00) e raggi tra [5.00,6.33], sono stati ignorati "
+              "perche' il centro e' al di sotto dell'intersezione con il profilo");
+    EXPECT_EQ(design.getSf(), b.getSf());
+    EXPECT_EQ(design.getIndex(), 1.0);
+
+    // A failing combination returns its code; earlier results stay, no messages, the
+    // minimum is not updated.
+    data.loadCombs[2].ulsFactors.clear();
+    xSlopeStabilityDesign failing;
+    errors.clear();
+    EXPECT_EQ(failing.check(data, errors), DASTEL_ERR_STABILITY_FACTORS);
+    EXPECT_EQ(failing.results.size(), 1u);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(failing.getSf(), 1e10);
+
+    data.wall = nullptr;
+    EXPECT_EQ(xSlopeStabilityDesign().check(data, errors), DASTEL_ERR_NO_PILE_WALL);
+}
+
+// Minimum and messages: 0.8, 0.9, 0.7 give 0.7 at index 2 and messages for the first and
+// third; 0.9, 0.8, 0.7 give three.
+TEST(SlopeSearch, MinimumAndMessages) {
+    for (const auto& [factors, expected] : std::vector<std::pair<std::array<double, 3>, std::vector<int>>>{
+             {{0.8, 0.9, 0.7}, {0, 2}}, {{0.9, 0.8, 0.7}, {0, 1, 2}}, {{1.2, 1.5, 1.1}, {}}}) {
+        xSlopeStabilityDesign design;
+        for (int i = 0; i < 3; ++i) {
+            xSlopeStability S;
+            S.setCheckID(5, i, "C" + std::to_string(i));
+            S.setSf(factors[i]);
+            design.results.push_back(S);
+        }
+        xCheckInfoList messages;
+        EXPECT_EQ(design.getSfMin(&messages), *std::min_element(factors.begin(), factors.end()));
+        EXPECT_EQ(design.getIndex(), 2.0);
+        ASSERT_EQ(messages.size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(messages[k]->getCombIndex(), expected[k]);
+            EXPECT_EQ(messages[k]->getSf(), factors[expected[k]]);
+            EXPECT_EQ(messages[k]->getIdObj(), 5);
+        }
+    }
+    EXPECT_EQ(xSlopeStabilityDesign().getSfMin(nullptr), 1e10);
+
+    xSlopeStability S;
+    S.setCheckID(3, 4, "SLU 1");
+    S.getstabChekData() = stabChekData{-1000, 7000, 0.75, 7000.5, 1e9, -2e9};
+    osg::ref_ptr<slopeStabilityCheckInfo> info = S.getCheckInfo();
+    EXPECT_EQ(info->getString(),
+              "Verifica a stabilita' non soddisfatta comb=SLU 1, sf=0.75, R=7000.5, (xc, yc)=(-1000,7000)");
+    EXPECT_EQ(info->getSf(), 0.75);
+    EXPECT_EQ(info->getCombName(), "SLU 1");
+    osg::ref_ptr<xCheckInfo> copy = info->clone();
+    EXPECT_EQ(copy->getString(), info->getString());
+}
+
+TEST(SlopeSearch, StreamRoundTrip) {
+    xSheetpilingData data = blockData();
+    data.loadCombs = {stabilityComb("SLU 1", 0, 1.0), stabilityComb("SLU 2", 1, 1.2)};
+    xSlopeStabilityDesign design;
+    std::vector<xParaError> errors;
+    ASSERT_EQ(design.check(data, errors), DASTEL_OK);
+    const xSlopeStabilityDesign back = roundTrip(design);
+    EXPECT_EQ(back.getSf(), design.getSf());
+    EXPECT_EQ(back.getIndex(), design.getIndex());
+    ASSERT_EQ(back.results.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        xSlopeStability a = design.results[i];
+        xSlopeStability b = back.results[i];
+        EXPECT_EQ(b.getCombName(), a.getCombName());
+        EXPECT_EQ(b.getIdObj(), 77);
+        EXPECT_EQ(b.getXC(), a.getXC());
+        EXPECT_EQ(b.getYC(), a.getYC());
+        EXPECT_EQ(b.getSf(), a.getSf());
+        EXPECT_EQ(b.getRadius(), a.getRadius());
+        EXPECT_EQ(b.getMstab(), a.getMstab());
+        EXPECT_EQ(b.getMdestab(), a.getMdestab());
+        ASSERT_EQ(b.get_gridPointRes().size(), a.get_gridPointRes().size());
+        for (std::size_t k = 0; k < a.get_gridPointRes().size(); ++k) {
+            const xGridPointResults& ga = a.get_gridPointRes()[k];
+            const xGridPointResults& gb = b.get_gridPointRes()[k];
+            EXPECT_EQ(gb.sf, ga.sf);
+            EXPECT_EQ(gb.radius, ga.radius);
+            EXPECT_EQ(gb.Mstab, ga.Mstab);
+            EXPECT_EQ(gb.Mdestab, ga.Mdestab);
+            EXPECT_EQ(gb.centre.x, ga.centre.x);
+            EXPECT_EQ(gb.centre.y, ga.centre.y);
+        }
+        ASSERT_EQ(b.getStripesMin().size(), a.getStripesMin().size());
+        ASSERT_FALSE(a.getStripesMin().empty());
+        for (std::size_t k = 0; k < a.getStripesMin().size(); ++k) {
+            ASSERT_EQ(b.getStripesMin()[k].size(), a.getStripesMin()[k].size());
+            EXPECT_EQ(b.getStripesMin()[k][0].area, a.getStripesMin()[k][0].area);
+            EXPECT_EQ(b.getStripesMin()[k][0].weight, a.getStripesMin()[k][0].weight);
+            EXPECT_EQ(b.getStripesMin()[k][0].polygon.size(), a.getStripesMin()[k][0].polygon.size());
+        }
+    }
+
+    // xGridPointResults: sf, radius, Mstab, Mdestab, x, y in a version-2 frame; version 1 is
+    // refused by throwing it.
+    const xGridPointResults g(1, 2, xPoint2d(3, 4), 5, 6);
+    const std::string bytes = dastel_test::writeBytes([&](outstream& os) { g.pub_write(os); });
+    using dastel_test::le32;
+    using dastel_test::leDouble;
+    EXPECT_EQ(bytes, le32(0x01010101) + le32(2) + leDouble(5) + leDouble(6) + leDouble(1) + leDouble(2) +
+                         leDouble(3) + leDouble(4) + le32(0x02020202));
+    std::string old = bytes;
+    old.replace(4, 4, le32(1));
+    dastel_test::Reader r(old);
+    xGridPointResults target;
+    try {
+        target.pub_read(r.is);
+        ADD_FAILURE() << "version 1 was accepted";
+    } catch (int version) {
+        EXPECT_EQ(version, 1);
+    }
+
+    // A damaged slice count is a read failure, not an allocation.
+    xSlopeStability one;
+    one.getStripesMin().resize(1);
+    std::string damaged = dastel_test::writeBytes([&](outstream& os) { one.pub_write(os); });
+    const std::string count = le32(1) + le32(0); // one slice of zero pieces
+    const auto at = damaged.rfind(count);
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, 4, le32(100000000));
+    dastel_test::Reader d(damaged);
+    xSlopeStability readBack;
+    EXPECT_THROW(readBack.pub_read(d.is), dastel::StreamError);
+}
+
+} // namespace
