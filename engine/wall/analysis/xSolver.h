@@ -16,7 +16,9 @@
 #include <vector>
 
 class xCombResults;
+class xServiceabilityLimitStates;
 class xSheetpilingRes;
+class xUltimateLimitStates;
 
 // One solver serves one run: fill data and options, run once, read the outputs. The run
 // changes data (a support at the wall toe, the vertical seismic coefficients reversed), so it
@@ -42,6 +44,19 @@ public:
     // anything failed, else 0. The limit-state checks of the run are not part of it: the run
     // is complete only once they have been made over the results.
     xParaErrorsType solveCombinations(xSheetpilingRes& results, std::vector<xParaError>& messages);
+
+    // The whole calculation: the analysis of every combination, then, only when all of them
+    // succeeded, the ultimate checks into uls and the displacement check into sls. Each
+    // failure is one message; returns 3 when anything failed, else 0. The outputs are not
+    // cleared first: the caller passes empty ones.
+    xParaErrorsType solve(xSheetpilingRes& results, xUltimateLimitStates& uls, xServiceabilityLimitStates& sls,
+                          std::vector<xParaError>& messages);
+    // The ultimate checks in their fixed order; the first non-zero code ends them and is
+    // returned (5 without a wall).
+    DastelErrorType checkULS(const xSheetpilingRes& results, xUltimateLimitStates& uls,
+                             std::vector<xParaError>& messages);
+    // The displacement check of sls over the combination results.
+    DastelErrorType checkSLS(const xSheetpilingRes& results, xServiceabilityLimitStates& sls);
 
     // One combination into out: one FEM load condition per active action (self weight, earth
     // pressure, water pressure, the load conditions of the input), the FEM solution on the

@@ -1,0 +1,324 @@
+#include "engine/wall/checks/xLimitStates.h"
+
+#include "engine/utilities/CrossSecProp.h"
+#include "engine/wall/checks/xConcreteSection.h"
+#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/model/xTolerances.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// The spare value behind an out-of-range component: zeroed on every such access, so callers
+// may write it without harm.
+double spareComponent = 0.0;
+
+// A built design section for the wall, or null; the reference is taken here.
+osg::ref_ptr<ConcreteSection> makeSection(const xCrossSecProp* section,
+                                          osg::ref_ptr<xReinforcement_Settings>& settings) {
+    if (section == nullptr)
+        return nullptr;
+    return osg::ref_ptr<ConcreteSection>(ConcreteSection::createClsSection(section, settings));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+DASTEL_IO_DEFINE(xSollVector)
+
+double& xSollVector::operator[](int i) {
+    if (i >= 0 && i < 4)
+        return v[i];
+    spareComponent = 0.0;
+    return spareComponent;
+}
+
+double xSollVector::operator[](int i) const {
+    return (i >= 0 && i < 4) ? v[i] : 0.0;
+}
+
+void xSollVector::Write(outstream& os) const {
+    os << v[0] << v[1] << v[2] << v[3];
+}
+
+void xSollVector::Read(instream& is, int) {
+    is >> v[0] >> v[1] >> v[2] >> v[3];
+}
+
+// ---------------------------------------------------------------------------------------------
+DASTEL_IO_DEFINE(xStructCombRes)
+
+void xStructCombRes::reset() {
+    xCheckCombID::reset();
+    stressPoints.clear();
+}
+
+void xStructCombRes::Write(outstream& os) const {
+    write_vec_obj(stressPoints, os);
+}
+
+void xStructCombRes::Read(instream& is, int) {
+    read_vec_obj(stressPoints, is);
+}
+
+// ---------------------------------------------------------------------------------------------
+DASTEL_IO_DEFINE(xStructuralDesign)
+
+xStructuralDesign::xStructuralDesign(const xStructuralDesign& other)
+    : zeroSoll(other.zeroSoll), combStress(other.combStress), bendShearRes(other.bendShearRes) {
+    designReinf.deepcopy(other.designReinf);
+    checkReinf.deepcopy(other.checkReinf);
+}
+
+xStructuralDesign::xStructuralDesign(xStructuralDesign&& other) noexcept
+    : zeroSoll(other.zeroSoll), combStress(std::move(other.combStress)),
+      bendShearRes(std::move(other.bendShearRes)) {
+    designReinf.deepcopy(other.designReinf);
+    checkReinf.deepcopy(other.checkReinf);
+}
+
+xStructuralDesign& xStructuralDesign::operator=(const xStructuralDesign& other) {
+    if (this != &other) {
+        zeroSoll = other.zeroSoll;
+        combStress = other.combStress;
+        bendShearRes = other.bendShearRes;
+        designReinf.deepcopy(other.designReinf);
+        checkReinf.deepcopy(other.checkReinf);
+    }
+    return *this;
+}
+
+xStructuralDesign& xStructuralDesign::operator=(xStructuralDesign&& other) noexcept {
+    if (this != &other) {
+        zeroSoll = other.zeroSoll;
+        combStress = std::move(other.combStress);
+        bendShearRes = std::move(other.bendShearRes);
+        designReinf.deepcopy(other.designReinf);
+        checkReinf.deepcopy(other.checkReinf);
+    }
+    return *this;
+}
+
+void xStructuralDesign::reset() {
+    combStress.clear();
+    bendShearRes.reset();
+    designReinf.reset();
+    checkReinf.reset();
+    zeroSoll.zero();
+}
+
+void xStructuralDesign::Write(outstream& os) const {
+    os << static_cast<int>(combStress.size());
+    for (const xStructCombRes& c : combStress)
+        c.pub_write(os);
+    bendShearRes.pub_write(os);
+    designReinf.pub_write(os);
+    checkReinf.pub_write(os);
+}
+
+void xStructuralDesign::Read(instream& is, int) {
+    combStress.clear();
+    int n = 0;
+    is >> n;
+    if (n < 0)
+        throw std::runtime_error("xStructuralDesign: negative count of combinations");
+    combStress.resize(static_cast<std::size_t>(n));
+    for (xStructCombRes& c : combStress)
+        c.pub_read(is);
+    bendShearRes.pub_read(is);
+    designReinf.pub_read(is);
+    checkReinf.pub_read(is);
+}
+
+const xSollVector* xStructuralDesign::getSoll(unsigned comb, unsigned point) {
+    if (comb < combStress.size() && point < combStress[comb].stressPoints.size())
+        return &combStress[comb].stressPoints[point];
+    zeroSoll.zero();
+    return &zeroSoll;
+}
+
+unsigned xStructuralDesign::getNumSez(unsigned comb) const {
+    if (comb < combStress.size())
+        return static_cast<unsigned>(combStress[comb].stressPoints.size());
+    return 1;
+}
+
+DastelErrorType xStructuralDesign::collectStress(std::int64_t idWall, const std::vector<xLoadComb>& combs,
+                                                 const std::vector<xCombResults>& results) {
+    if (combs.size() != results.size())
+        return DASTEL_ERR_RESULT_COUNT;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const xLoadComb& comb = combs[i];
+        const xCombResults& r = results[i];
+        const xDiagram& N = r.femResults.axialForce;
+        const xDiagram& T = r.femResults.shear;
+        const xDiagram& M = r.femResults.moment;
+        if (N.points.size() != T.points.size() || N.points.size() != M.points.size())
+            return DASTEL_ERR_RESULT_COUNT;
+        if (comb.checks.empty())
+            return DASTEL_ERR_NO_CHECK_ENABLED;
+        if (!comb.checkActive(static_cast<pCheckTypes>(5)))
+            continue;
+        xStructCombRes c;
+        c.setCheckID(idWall, r.getcombIndex(), r.getCombName());
+        c.stressPoints.reserve(N.points.size());
+        // The FEM axial force is tension-positive, as the section library takes it.
+        for (std::size_t k = 0; k < N.points.size(); ++k)
+            c.stressPoints.emplace_back(N.points[k].x, N.points[k].y, T.points[k].y, M.points[k].y);
+        combStress.push_back(std::move(c));
+    }
+    return DASTEL_OK;
+}
+
+DastelErrorType xStructuralDesign::design(const xCrossSecProp* section,
+                                          osg::ref_ptr<xReinforcement_Settings>& settings) {
+    osg::ref_ptr<ConcreteSection> cls = makeSection(section, settings);
+    if (!cls)
+        return DASTEL_ERR_SECTION_INVALID;
+    const double tol = getTolerances()->samePoint;
+    const unsigned n = combStress.empty() ? 1u : static_cast<unsigned>(combStress[0].stressPoints.size());
+
+    cls->beginDesign(-1e10);
+    designReinf.reset();
+    for (unsigned i = 0; i < n; ++i) {
+        const double z = getSoll(0, i)->z();
+        const double d = std::fabs(z - cls->getReinforcement()->z);
+        if (d > tol)
+            cls->beginDesign(z);
+        for (unsigned j = 0; j < combStress.size(); ++j) {
+            const xSollVector q = *getSoll(j, i);
+            cls->AxialDesign(q.N(), q.M());
+            cls->ShearDesign(q.T());
+        }
+        if (d > tol)
+            designReinf.sections.push_back(cls->getReinforcement()->clone());
+    }
+    checkReinf.deepcopy(designReinf);
+    return DASTEL_OK;
+}
+
+DastelErrorType xStructuralDesign::check(const xCrossSecProp* section,
+                                         osg::ref_ptr<xReinforcement_Settings>& settings) {
+    osg::ref_ptr<ConcreteSection> cls = makeSection(section, settings);
+    if (!cls)
+        return DASTEL_ERR_SECTION_INVALID;
+    bendShearRes.combResults.clear();
+    const double tol = getTolerances()->samePoint;
+    for (const xStructCombRes& c : combStress) {
+        xBendShearCombResults out;
+        out.setCheckID(c);
+        for (const xSollVector& p : c.stressPoints) {
+            osg::ref_ptr<xReinfCrossSection> s;
+            for (const osg::ref_ptr<xReinfCrossSection>& candidate : checkReinf.sections)
+                if (candidate && std::fabs(p.z() - candidate->z) < tol) {
+                    s = candidate;
+                    break;
+                }
+            if (!s)
+                return DASTEL_ERR_NO_REINF_AT_ABSCISSA;
+            if (!cls->setReinforcement(s))
+                return DASTEL_ERR_REINF_INVALID_FOR_SECTION;
+            xSectionCheck point;
+            cls->ShearChek(p.T(), point.shear);
+            point.flex.N = p.N();
+            point.flex.M = p.M();
+            point.flex.Mres = cls->getAbsMresist(p.N(), p.M() >= 0.0);
+            point.z = p.z();
+            out.sectionChecks.push_back(point);
+        }
+        out.getSfMin(nullptr);
+        bendShearRes.combResults.push_back(std::move(out));
+    }
+    bendShearRes.getSfMin(nullptr);
+    return DASTEL_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+DASTEL_IO_DEFINE(xUltimateLimitStates)
+
+void xUltimateLimitStates::reset() {
+    structural.reset();
+    slope.reset();
+    structAnchor.reset();
+    geoAnchor.reset();
+    pile.reset();
+#if DASTEL_HAS_RIGID_BODY_CHECK
+    rigidBody.reset();
+#endif
+    trave.reset();
+    hydraulic.reset();
+}
+
+double xUltimateLimitStates::getSfMin(xCheckInfoList* messages) {
+    double sf = 1e10;
+    sf = std::min(sf, structural.getSfMin(messages));
+    sf = std::min(sf, slope.getSfMin(messages));
+    sf = std::min(sf, structAnchor.getSfMin(messages));
+    sf = std::min(sf, geoAnchor.getSfMin(messages));
+    sf = std::min(sf, pile.getSfMin(messages));
+#if DASTEL_HAS_RIGID_BODY_CHECK
+    sf = std::min(sf, rigidBody.getSfMin(messages));
+#endif
+    sf = std::min(sf, trave.getSfMin(messages));
+    sf = std::min(sf, hydraulic.getSfMin(messages));
+    return sf;
+}
+
+void xUltimateLimitStates::getAnchorsID(bool structuralAnchors, std::vector<std::int64_t>& ids) const {
+    auto collect = [&ids](const auto& anchorList) {
+        for (const auto& anchor : anchorList)
+            for (const auto& r : anchor.combList)
+                ids.push_back(r.getIdObj());
+    };
+    if (structuralAnchors)
+        collect(structAnchor.anchorList);
+    else
+        collect(geoAnchor.anchorList);
+    if (ids.size() > 1) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    }
+}
+
+void xUltimateLimitStates::Write(outstream& os) const {
+    structural.pub_write(os);
+    slope.pub_write(os);
+    structAnchor.pub_write(os);
+    geoAnchor.pub_write(os);
+    pile.pub_write(os);
+#if DASTEL_HAS_RIGID_BODY_CHECK
+    rigidBody.pub_write(os);
+#endif
+    trave.pub_write(os);
+    hydraulic.pub_write(os);
+}
+
+void xUltimateLimitStates::Read(instream& is, int) {
+    structural.pub_read(is);
+    slope.pub_read(is);
+    structAnchor.pub_read(is);
+    geoAnchor.pub_read(is);
+    pile.pub_read(is);
+#if DASTEL_HAS_RIGID_BODY_CHECK
+    rigidBody.pub_read(is);
+#endif
+    trave.pub_read(is);
+    hydraulic.pub_read(is);
+}
+
+// ---------------------------------------------------------------------------------------------
+DASTEL_IO_DEFINE(xServiceabilityLimitStates)
+
+double xServiceabilityLimitStates::getSfMin(xCheckInfoList* messages) {
+    return std::min(1e10, displacements.getSfMin(messages));
+}
+
+void xServiceabilityLimitStates::Write(outstream& os) const {
+    displacements.pub_write(os);
+}
+
+void xServiceabilityLimitStates::Read(instream& is, int) {
+    displacements.pub_read(is);
+}

@@ -1,0 +1,72 @@
+// The complete run of the driver: the analysis of the combinations followed by the
+// limit-state checks over their results.
+#include "engine/wall/analysis/xSolver.h"
+
+#include "engine/wall/checks/xCappingBeam.h"
+#include "engine/wall/checks/xLimitStates.h"
+#include "engine/wall/model/xSheetpilingRes.h"
+
+namespace {
+
+xPile_Sheetpiling* wallOf(const xSheetpilingData& data) {
+    return dynamic_cast<xPile_Sheetpiling*>(data.wall.get());
+}
+
+} // namespace
+
+xParaErrorsType xSolver::solve(xSheetpilingRes& results, xUltimateLimitStates& uls,
+                               xServiceabilityLimitStates& sls, std::vector<xParaError>& messages) {
+    if (solveCombinations(results, messages) != PARAERR_NONE)
+        return PARAERR_ERROR;
+    // solveCombinations has refused a missing wall already.
+    const std::int64_t id = wallOf(data)->getIdObj();
+    DastelErrorType code = checkULS(results, uls, messages);
+    if (code != DASTEL_OK) {
+        messages.push_back(xParaError(code, id));
+        return PARAERR_ERROR;
+    }
+    code = sls.displacements.check(model.femData.getJtsoil(), data, results.combinations);
+    if (code != DASTEL_OK) {
+        messages.push_back(xParaError(code, id));
+        return PARAERR_ERROR;
+    }
+    return PARAERR_NONE;
+}
+
+DastelErrorType xSolver::checkULS(const xSheetpilingRes& results, xUltimateLimitStates& uls,
+                                  std::vector<xParaError>& messages) {
+    xPile_Sheetpiling* wall = wallOf(data);
+    if (!wall)
+        return DASTEL_ERR_NO_PILE_WALL;
+    const std::vector<xCombResults>& R = results.combinations;
+    osg::ref_ptr<xReinforcement_Settings>& reinf = wall->checkSettings.reinfSettings;
+    const xCrossSecProp* section = wall->section.get();
+
+    DastelErrorType code = uls.structural.collectStress(wall->getIdObj(), data.loadCombs, R);
+    if (code == DASTEL_OK)
+        code = uls.structural.design(section, reinf);
+    if (code == DASTEL_OK)
+        code = uls.structural.check(section, reinf);
+    if (code == DASTEL_OK)
+        code = uls.slope.check(data, messages);
+    if (code == DASTEL_OK)
+        code = uls.structAnchor.check(data, model.femAnchors, R);
+    if (code == DASTEL_OK)
+        code = uls.geoAnchor.check(data, model.femAnchors, R);
+    if (code == DASTEL_OK)
+        code = uls.pile.check(model.femData.nodes, data, model.layers, R);
+#if DASTEL_HAS_RIGID_BODY_CHECK
+    if (code == DASTEL_OK)
+        code = uls.rigidBody.check(model, data, R);
+#endif
+    if (code == DASTEL_OK)
+        code = designTrave(R, data.loadCombs, uls.structAnchor, data, uls.trave);
+    if (code == DASTEL_OK)
+        code = hyDroCheck(wall->getIdObj(), data.waterTable, data.soilLayers, data.loadCombs, -wall->getLength(),
+                          -wall->getDepth(), uls.hydraulic);
+    return code;
+}
+
+DastelErrorType xSolver::checkSLS(const xSheetpilingRes& results, xServiceabilityLimitStates& sls) {
+    return sls.displacements.check(model.femData.getJtsoil(), data, results.combinations);
+}

@@ -1,0 +1,221 @@
+// The complete calculation: analysis, the limit-state checks in their order, the shared
+// message list of the minimum safety factors, and the stream form of the result containers.
+
+#include "engine/utilities/CrossSecProp.h"
+#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/checks/xLimitStates.h"
+#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/model/xStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double gammaSoil = 1.8e-5; // N/mm³, dry sand
+constexpr double phi = 30 * pi / 180;
+constexpr double H = 4000, s = 1000; // retained height, pile spacing (mm)
+
+osg::ref_ptr<xRectReinfSettings> rcSettings() {
+    osg::ref_ptr<xRectReinfSettings> r = new xRectReinfSettings;
+    r->materials.concrete.setRck(30.0);
+    r->materials.concrete.setAlfaCC(0.85);
+    r->materials.concrete.setGammaC(1.5);
+    r->materials.steel.setFyk(450.0);
+    r->materials.steel.setGammaS(1.15);
+    r->materials.steel.setEs(210000.0);
+    r->materials.steel.setK(1.0);
+    r->setCover(40.0);
+    r->setBarDiam(20.0);
+    r->setStep(1);
+    r->percMinValle = r->percMinMonte = 0.1;
+    r->percMaxValle = r->percMaxMonte = 4.0;
+    r->bracketSettings.bar.diameter = 8.0;
+    r->bracketSettings.bar.nBars = 1;
+    r->bracketSettings.setNArms(2);
+    r->bracketSettings.setMinStep(100.0);
+    r->bracketSettings.setMaxStep(300.0);
+    r->bracketSettings.setStepIncr(50.0);
+    return r;
+}
+
+// A cantilevered wall of 1000 × 600 panels in dry sand, ground at the wall head, Rankine
+// pressures, springs limited by the passive pressure. Checks 5 (wall), 7 and 8 (hydraulic) and
+// 9 (displacements) are enabled.
+xSolver sandWall(double length, int combinations = 1) {
+    xSolver solver;
+    xSheetpilingData& data = solver.data;
+    osg::ref_ptr<xPile_Sheetpiling> wall = new xPile_Sheetpiling;
+    wall->setDepth(H);
+    wall->setLength(length);
+    wall->set_NumPiles(10);
+    wall->setSpacing(s);
+    wall->setIdObj(42);
+    wall->material.setElasticityModulus(30000);
+    wall->material.setUnitWeight(2.5e-5);
+    osg::ref_ptr<xRectSecProp> section = new xRectSecProp;
+    section->setWidth(1000);
+    section->setDepth(600);
+    section->computeProp();
+    wall->section = section;
+    wall->checkSettings.reinfSettings = rcSettings();
+    wall->checkSettings.setHeadDispLim(1e6);
+    wall->checkSettings.setJtsDispLim(1e6);
+    data.wall = wall;
+    xBoundSoilLayer sand;
+    sand.polygons.push_back({{-50000, 0}, {50000, 0}, {50000, -30000}, {-50000, -30000}, {-50000, 0}});
+    sand.soil.setUnitWeight(gammaSoil);
+    sand.soil.set_InternalFriction(phi);
+    data.soilLayers = {sand};
+    data.springIntervals = {xSpringInterval(0.0, 1.0, xSpringInterval::QLIM_PASSIVE, 1.0)};
+    data.calcSettings.setStepMolle(100);
+    data.calcSettings.setEpFormuls(false, FORMUL_RANKINE);
+    for (int c = 0; c < combinations; ++c) {
+        xLoadComb comb;
+        comb.setCombName(std::string(1, static_cast<char>('A' + c)));
+        comb.setcombIndex(c + 1);
+        comb.geoFactors.resize(6);
+        comb.actions.resize(3);
+        comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
+        comb.actions[1].set("Permanenti geotecniche", true, 1.0, 1.0);
+        xLoadComb::initChecks(comb.checks);
+        for (int t : {5, 7, 8, 9})
+            comb.checks[static_cast<pCheckTypes>(t)] = true;
+        data.loadCombs.push_back(comb);
+    }
+    solver.options.maxIterations = 200;
+    return solver;
+}
+
+} // namespace
+
+TEST(CalculationRun, CantileverRunsEveryEnabledCheck) {
+    xSolver solver = sandWall(10000);
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solve(results, uls, sls, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(results.combinations.size(), 1u);
+
+    // The internal forces: two points per element, the depth of each element end.
+    const xFemData& fem = solver.model.femData;
+    ASSERT_EQ(uls.structural.combStress.size(), 1u);
+    const xStructCombRes& forces = uls.structural.combStress[0];
+    EXPECT_EQ(forces.getIdObj(), 42);
+    EXPECT_EQ(forces.getCombName(), "A");
+    ASSERT_EQ(forces.stressPoints.size(), 2 * fem.elements.size());
+    EXPECT_NEAR(forces.stressPoints.front().z(), 0.0, 1e-9);
+    EXPECT_NEAR(forces.stressPoints.back().z(), 10000.0, 1e-9);
+    // Tension-positive axial force: the wall hanging from nothing and standing on its toe
+    // support is compressed by its own weight, 1000 × 600 × 2.5e-5 N/mm³ per mm of depth, so at
+    // the excavation level N = -15 N/mm × 4000 mm = -60000 N (no wall friction is taken).
+    const int k0 = fem.getJtsoil();
+    const xSollVector& atExcavation = forces.stressPoints[2 * static_cast<std::size_t>(k0) - 1];
+    EXPECT_NEAR(atExcavation.z(), H, 1e-6);
+    EXPECT_NEAR(atExcavation.N(), -1000 * 600 * 2.5e-5 * H, 1e-6 * 60000);
+    // Moment there: Rankine's thrust Ka γ H² s / 2 at H / 3 above it.
+    const double Ka = std::pow(std::tan(pi / 4 - phi / 2), 2);
+    const double Pa = Ka * gammaSoil * H * H / 2 * s;
+    EXPECT_NEAR(std::abs(atExcavation.M()), Pa * H / 3, 1e-6 * Pa * H);
+
+    // One reinforcement section per distinct position: every node of the wall.
+    EXPECT_EQ(uls.structural.designReinf.sections.size(), fem.nodes.size());
+    EXPECT_EQ(uls.structural.checkReinf.sections.size(), fem.nodes.size());
+    ASSERT_EQ(uls.structural.bendShearRes.combResults.size(), 1u);
+    EXPECT_EQ(uls.structural.bendShearRes.combResults[0].sectionChecks.size(), forces.stressPoints.size());
+    // The designed reinforcement carries the forces it was designed for.
+    EXPECT_GE(uls.structural.bendShearRes.computeSfMin(), 1.0 - 1e-6);
+    // Hydraulic records need a water table; none is defined, so the check makes none. The
+    // displacement check made one record for the combination.
+    EXPECT_TRUE(uls.hydraulic.pipingChecks.empty());
+    EXPECT_EQ(sls.displacements.dispCombRes.size(), 1u);
+    // Nothing failed, so the shared list stays empty.
+    xCheckInfoList list;
+    EXPECT_GE(uls.getSfMin(&list), 1.0 - 1e-6);
+    EXPECT_GT(sls.getSfMin(&list), 1.0);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(CalculationRun, FailedChecksGiveOneMessageEachInGroupOrder) {
+    // Admissible displacements far below what the wall does, and the checked reinforcement
+    // made weaker than the design: the concrete messages, then the displacement ones.
+    xSolver solver = sandWall(10000);
+    auto* wall = dynamic_cast<xPile_Sheetpiling*>(solver.data.wall.get());
+    wall->checkSettings.setHeadDispLim(1e-3);
+    wall->checkSettings.setJtsDispLim(1e-3);
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solve(results, uls, sls, messages), PARAERR_NONE);
+
+    // The product edits the reinforcement to check: without stirrups the section resists no
+    // shear (no concrete contribution is taken), so every point carrying shear fails.
+    osg::ref_ptr<xReinforcement_Settings> reinf = wall->checkSettings.reinfSettings;
+    for (auto& section : uls.structural.checkReinf.sections)
+        section->setBracket(xBracket(0.0, 2, 0.0));
+    ASSERT_EQ(uls.structural.check(wall->section.get(), reinf), DASTEL_OK);
+
+    xCheckInfoList list;
+    const double ulsSf = uls.getSfMin(&list);
+    const std::size_t ulsCount = list.size();
+    const double slsSf = sls.getSfMin(&list);
+    EXPECT_LT(ulsSf, 1.0);
+    EXPECT_LT(slsSf, 1.0);
+    ASSERT_GE(ulsCount, 1u);
+    ASSERT_GT(list.size(), ulsCount);
+    EXPECT_NE(dynamic_cast<concreteCheckInfo*>(list[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<slsCheckInfo*>(list[ulsCount].get()), nullptr);
+    // Without a list the minima are the same.
+    EXPECT_EQ(uls.getSfMin(nullptr), ulsSf);
+    EXPECT_EQ(sls.getSfMin(nullptr), slsSf);
+}
+
+TEST(CalculationRun, FailingCombinationRunsNoCheck) {
+    xSolver solver = sandWall(10000, 2);
+    xLoadCond cond;
+    cond.setObjectID(5, "Sovraccarico");
+    cond.soilLoads.push_back(new xLocalizedLoad); // no pressure calculator: code 14
+    solver.data.loadConds = {cond};
+    for (xLoadComb& comb : solver.data.loadCombs) {
+        comb.actions.resize(4);
+        comb.actions[3].set("Sovraccarico", comb.getCombName() == "B", 1.0, 1.5);
+    }
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    EXPECT_EQ(solver.solve(results, uls, sls, messages), PARAERR_ERROR);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].getText(), "Combinazione 'B': Carico non definito");
+    EXPECT_EQ(results.combinations.size(), 1u);
+    EXPECT_TRUE(uls.structural.combStress.empty());
+    EXPECT_TRUE(uls.structural.designReinf.sections.empty());
+    EXPECT_TRUE(sls.displacements.dispCombRes.empty());
+}
+
+TEST(CalculationRun, FailingCheckStopsTheLaterOnes) {
+    // A combination without any check flag: the structural step refuses it with 19.
+    xSolver solver = sandWall(10000);
+    solver.data.loadCombs[0].checks.clear();
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    EXPECT_EQ(solver.solve(results, uls, sls, messages), PARAERR_ERROR);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].getID(), DASTEL_ERR_NO_CHECK_ENABLED);
+    EXPECT_EQ(messages[0].getIdObj(), 42);
+    EXPECT_EQ(results.combinations.size(), 1u);
+    EXPECT_TRUE(sls.displacements.dispCombRes.empty());
+    // No wall: 5 before anything else.
+    solver.data.wall = nullptr;
+    EXPECT_EQ(solver.checkULS(results, uls, messages), DASTEL_ERR_NO_PILE_WALL);
+}
