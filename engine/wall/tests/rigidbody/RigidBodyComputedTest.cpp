@@ -1,0 +1,104 @@
+// The rigid-body check on a computed cantilever wall: the check reads the FEM results with
+// the conventions the solver writes them in, so the solved beam's equilibrium shows in the
+// record.
+
+#include "engine/utilities/CrossSecProp.h"
+#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/checks/xRigidBodyMotion.h"
+#include "engine/wall/model/xSheetpilingRes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// A cantilever of 1000 × 600 panels (E 30000 N/mm²) retaining H = 4 m of dry sand (γ 1.8e-5,
+// φ 30°, Rankine), embedded 6 m, springs limited by the passive pressure; no anchors.
+constexpr double pi = std::numbers::pi;
+constexpr double H = 4000, L = 10000, gammaSoil = 1.8e-5, phi = 30 * pi / 180, E = 30000, s = 1000;
+
+xSolver sandWall() {
+    xSolver solver;
+    xSheetpilingData& data = solver.data;
+    osg::ref_ptr<xPile_Sheetpiling> wall = new xPile_Sheetpiling;
+    wall->setDepth(H);
+    wall->setLength(L);
+    wall->set_NumPiles(10);
+    wall->setSpacing(s);
+    wall->setIdObj(42);
+    wall->material.setElasticityModulus(E);
+    osg::ref_ptr<xRectSecProp> section = new xRectSecProp;
+    section->setWidth(1000);
+    section->setDepth(600);
+    section->computeProp();
+    wall->section = section;
+    data.wall = wall;
+    xBoundSoilLayer sand;
+    sand.polygons.push_back({{-50000, 0}, {50000, 0}, {50000, -30000}, {-50000, -30000}, {-50000, 0}});
+    sand.soil.setUnitWeight(gammaSoil);
+    sand.soil.set_InternalFriction(phi);
+    data.soilLayers = {sand};
+    data.springIntervals = {xSpringInterval(0.0, 1.0, xSpringInterval::QLIM_PASSIVE, 1.0)};
+    data.calcSettings.setStepMolle(100);
+    data.calcSettings.setEpFormuls(false, FORMUL_RANKINE);
+    xLoadComb comb;
+    comb.setCombName("SLU");
+    comb.setcombIndex(1);
+    xLoadComb::initChecks(comb.checks);
+    comb.checks[CHECK_RIGID_BODY_MOTION] = true;
+    comb.geoFactors.resize(6);
+    comb.actions.resize(3);
+    comb.actions[1].set("Permanenti geotecniche", true, 1.0, 1.0);
+    data.loadCombs.push_back(comb);
+    solver.options.maxIterations = 200;
+    return solver;
+}
+
+} // namespace
+
+TEST(RigidBodyMotion, ComputedCantilever) {
+    xSolver solver = sandWall();
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    xrigidBodyDesign design;
+    ASSERT_EQ(design.check(solver.model, solver.data, results.combinations), DASTEL_OK);
+    ASSERT_EQ(design.records.size(), 1u);
+    const rigidBodyMotionCheck& r = design.records[0];
+    EXPECT_EQ(r.getIdObj(), 42);
+    EXPECT_EQ(r.getCombName(), "SLU");
+    // Without anchors the wall turns about a level in its embedment.
+    EXPECT_LT(r.zRot, -H);
+    EXPECT_GT(r.zRot, -L);
+
+    // The only applied loads are the Rankine pressure on the free height, Ka γ z s towards the
+    // excavation (negative): resultant Ka γ H² s / 2 = 48000 N at depth 2H/3. Its moment about
+    // zRot is -(level - zRot)·F with level -2H/3.
+    const double Ka = std::pow(std::tan(pi / 4 - phi / 2), 2);
+    const double P = Ka * gammaSoil * H * H * s / 2;
+    const xFemResults& fem = results.combinations[0].femResults;
+    double applied = 0;
+    for (const xFemNodeData_pos& l : fem.appliedLoads)
+        applied += l.data[1];
+    EXPECT_NEAR(applied, -P, 1e-6 * P);
+    EXPECT_NEAR(r.momentAct, (-2 * H / 3 - r.zRot) * P, 1e-6 * P * H);
+
+    // The beam is in equilibrium with its springs alone (the toe support is vertical): the
+    // driving force is what the pushing springs take, and the driving moment is the springs'
+    // moment about zRot.
+    double pushing = 0, springMoment = 0;
+    for (const auto& [n, f] : fem.springForces) {
+        if (f[1] > 0)
+            pushing += f[1];
+        springMoment += (f[0] - r.zRot) * f[1];
+    }
+    EXPECT_GT(pushing, P);
+    EXPECT_NEAR(r.forceAct, -pushing, 1e-6 * P);
+    EXPECT_NEAR(r.momentAct, springMoment, 1e-6 * P * H);
+    // The passive limit in front resists, so the wall is safe against both motions.
+    EXPECT_GT(r.forceRes, 0);
+    EXPECT_GT(r.getSf(), 1);
+}
