@@ -244,9 +244,7 @@ void xUltimateLimitStates::reset() {
     structAnchor.reset();
     geoAnchor.reset();
     pile.reset();
-#if DASTEL_HAS_RIGID_BODY_CHECK
     rigidBody.reset();
-#endif
     trave.reset();
     hydraulic.reset();
 }
@@ -258,9 +256,7 @@ double xUltimateLimitStates::getSfMin(xCheckInfoList* messages) {
     sf = std::min(sf, structAnchor.getSfMin(messages));
     sf = std::min(sf, geoAnchor.getSfMin(messages));
     sf = std::min(sf, pile.getSfMin(messages));
-#if DASTEL_HAS_RIGID_BODY_CHECK
     sf = std::min(sf, rigidBody.getSfMin(messages));
-#endif
     sf = std::min(sf, trave.getSfMin(messages));
     sf = std::min(sf, hydraulic.getSfMin(messages));
     return sf;
@@ -288,9 +284,7 @@ void xUltimateLimitStates::Write(outstream& os) const {
     structAnchor.pub_write(os);
     geoAnchor.pub_write(os);
     pile.pub_write(os);
-#if DASTEL_HAS_RIGID_BODY_CHECK
     rigidBody.pub_write(os);
-#endif
     trave.pub_write(os);
     hydraulic.pub_write(os);
 }
@@ -301,9 +295,7 @@ void xUltimateLimitStates::Read(instream& is, int) {
     structAnchor.pub_read(is);
     geoAnchor.pub_read(is);
     pile.pub_read(is);
-#if DASTEL_HAS_RIGID_BODY_CHECK
     rigidBody.pub_read(is);
-#endif
     trave.pub_read(is);
     hydraulic.pub_read(is);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/wall/checks/xAnchorChecks.h"
 #include "engine/wall/checks/xHydraulicChecks.h"
+#include "engine/wall/checks/xRigidBodyMotion.h"
 #include "engine/wall/checks/xServiceLimitDisplacements.h"
 #include "engine/wall/checks/xSlopeStability.h"
 #include "engine/wall/model/xAnchorResults.h"
@@ -21,14 +22,6 @@
 #include "engine/wall/model/xReinforcementSettings.h"
 #include "engine/wall/model/xTraveResults.h"
 
-// The rigid-body motion check is a group of its own; the container holds it when its
-// check is part of the build.
-#if __has_include("engine/wall/checks/xRigidBodyMotion.h")
-#include "engine/wall/checks/xRigidBodyMotion.h"
-#define DASTEL_HAS_RIGID_BODY_CHECK 1
-#else
-#define DASTEL_HAS_RIGID_BODY_CHECK 0
-#endif
 
 #include <osg/ref_ptr>
 
@@ -147,9 +140,7 @@ public:
     xStructuralAnchorDesign structAnchor;
     xGeotechnicalAnchorDesign geoAnchor;
     xGeotechnicalPileDesign pile;
-#if DASTEL_HAS_RIGID_BODY_CHECK
     xrigidBodyDesign rigidBody;
-#endif
     TraveResults trave;
     verificheIdrauliche hydraulic;
 };

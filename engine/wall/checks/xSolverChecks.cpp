@@ -55,10 +55,8 @@ DastelErrorType xSolver::checkULS(const xSheetpilingRes& results, xUltimateLimit
         code = uls.geoAnchor.check(data, model.femAnchors, R);
     if (code == DASTEL_OK)
         code = uls.pile.check(model.femData.nodes, data, model.layers, R);
-#if DASTEL_HAS_RIGID_BODY_CHECK
     if (code == DASTEL_OK)
         code = uls.rigidBody.check(model, data, R);
-#endif
     if (code == DASTEL_OK)
         code = designTrave(R, data.loadCombs, uls.structAnchor, data, uls.trave);
     if (code == DASTEL_OK)

@@ -6,6 +6,7 @@
 #include "engine/wall/checks/xLimitStates.h"
 #include "engine/wall/model/xSheetpilingRes.h"
 #include "engine/wall/model/xStream.h"
+#include "engine/wall/tests/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -218,4 +219,143 @@ TEST(CalculationRun, FailingCheckStopsTheLaterOnes) {
     // No wall: 5 before anything else.
     solver.data.wall = nullptr;
     EXPECT_EQ(solver.checkULS(results, uls, messages), DASTEL_ERR_NO_PILE_WALL);
+}
+
+TEST(CalculationRun, AnchoredWallFillsTheAnchorGroupsAndOrdersTheMessages) {
+    // One tendon of Ø4 (A = 12.57 mm², Rd = 12.57 · 1860 / 1.15 = 20325 N) 1 m below the head:
+    // far too weak for the thrust it takes, so its structural check fails. Rigid-body motion,
+    // tendon and pull-out checks are enabled besides the wall check.
+    xSolver solver = sandWall(9000);
+    xAnchor a;
+    a.setIdObj(71);
+    a.headDepth = 1000.0;
+    a.setAngleRad(20.0 * pi / 180);
+    a.setFreeLength(6000.0);
+    a.setBulbLength(8000.0);
+    a.setbulbDiam(150.0);
+    a.setAlphaD(1.2);
+    a.setcableDiam(4.0);
+    a.setNumber(1);
+    a.material.setElasticityModulus(200000);
+    a.settings.setFyk(1860.0);
+    a.settings.setGammaS(1.15);
+    a.settings.setCsi3(1.8);
+    a.settings.setCsi4(1.75);
+    a.settings.set_ValueType(CSI_MEAN);
+    a.settings.setSoilCoeffType(SOILK_K0);
+    solver.data.anchors = {a};
+    for (int t : {0, 2, 4})
+        solver.data.loadCombs[0].checks[static_cast<pCheckTypes>(t)] = true;
+    auto* wall = dynamic_cast<xPile_Sheetpiling*>(solver.data.wall.get());
+
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solve(results, uls, sls, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(uls.structAnchor.anchorList.size(), 1u);
+    ASSERT_EQ(uls.structAnchor.anchorList[0].combList.size(), 1u);
+    ASSERT_EQ(uls.geoAnchor.anchorList.size(), 1u);
+    ASSERT_EQ(uls.geoAnchor.anchorList[0].combList.size(), 1u);
+    EXPECT_NEAR(uls.structAnchor.anchorList[0].combList[0].getRd(), 4.0 * 4.0 * pi / 4 * 1860 / 1.15, 1e-6);
+    EXPECT_FALSE(uls.rigidBody.records.empty());
+    std::vector<std::int64_t> ids = {90, 71};
+    uls.getAnchorsID(true, ids);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{71, 90}));
+
+    // Remove the stirrups of the reinforcement to check, as the product may, and check again:
+    // the concrete messages come before the anchor's.
+    osg::ref_ptr<xReinforcement_Settings> reinf = wall->checkSettings.reinfSettings;
+    for (auto& section : uls.structural.checkReinf.sections)
+        section->setBracket(xBracket(0.0, 2, 0.0));
+    ASSERT_EQ(uls.structural.check(wall->section.get(), reinf), DASTEL_OK);
+    xCheckInfoList list;
+    const double sf = uls.getSfMin(&list);
+    std::size_t lastConcrete = 0, firstAnchor = list.size();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (dynamic_cast<concreteCheckInfo*>(list[i].get()))
+            lastConcrete = i;
+        if (dynamic_cast<anchorCheckInfo*>(list[i].get()) && firstAnchor == list.size())
+            firstAnchor = i;
+    }
+    ASSERT_LT(firstAnchor, list.size()) << "the tendon check failed to report";
+    EXPECT_NE(dynamic_cast<concreteCheckInfo*>(list[0].get()), nullptr);
+    EXPECT_LT(lastConcrete, firstAnchor);
+    EXPECT_LE(sf, uls.structAnchor.getSfMin(nullptr));
+    EXPECT_LE(sf, uls.structural.getSfMin(nullptr));
+}
+
+TEST(LimitStateStreams, ContainersRoundTripAndRefuseOldVersions) {
+    xSolver solver = sandWall(10000);
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solve(results, uls, sls, messages), PARAERR_NONE);
+
+    const std::string ulsBytes = dastel_test::writeBytes([&](outstream& os) { uls.pub_write(os); });
+    EXPECT_EQ(ulsBytes.substr(0, 8), dastel_test::le32(0x01010101) + dastel_test::le32(4));
+    const xUltimateLimitStates ulsBack = dastel_test::roundTrip(uls);
+    EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { ulsBack.pub_write(os); }), ulsBytes);
+    ASSERT_EQ(ulsBack.structural.combStress.size(), 1u);
+    EXPECT_EQ(ulsBack.structural.combStress[0].stressPoints.size(),
+              uls.structural.combStress[0].stressPoints.size());
+    EXPECT_EQ(ulsBack.structural.checkReinf.sections.size(), uls.structural.checkReinf.sections.size());
+    EXPECT_EQ(ulsBack.getIOClass(), "xUltimateLimitStates");
+
+    const std::string slsBytes = dastel_test::writeBytes([&](outstream& os) { sls.pub_write(os); });
+    EXPECT_EQ(slsBytes.substr(0, 8), dastel_test::le32(0x01010101) + dastel_test::le32(1));
+    const xServiceabilityLimitStates slsBack = dastel_test::roundTrip(sls);
+    EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { slsBack.pub_write(os); }), slsBytes);
+    EXPECT_EQ(slsBack.displacements.dispCombRes.size(), 1u);
+
+    // A stored version 3 is refused before any member is read.
+    std::string old = ulsBytes;
+    old.replace(4, 4, dastel_test::le32(3));
+    dastel_test::Reader r(old);
+    xUltimateLimitStates target;
+    try {
+        target.pub_read(r.is);
+        FAIL() << "version 3 was accepted";
+    } catch (int version) {
+        EXPECT_EQ(version, 3);
+    }
+    EXPECT_TRUE(target.structural.combStress.empty());
+
+    // The identity of a stored xStructCombRes is not part of its stream form.
+    xStructCombRes kept;
+    kept.setCheckID(7, 3, "keep");
+    const std::string points = dastel_test::writeBytes([&](outstream& os) { uls.structural.combStress[0].pub_write(os); });
+    dastel_test::Reader pr(points);
+    kept.pub_read(pr.is);
+    EXPECT_EQ(kept.getIdObj(), 7);
+    EXPECT_EQ(kept.getCombName(), "keep");
+    EXPECT_EQ(kept.stressPoints.size(), uls.structural.combStress[0].stressPoints.size());
+}
+
+TEST(StructuralDesign, CollectStressRefusesInconsistentResults) {
+    xStructuralDesign design;
+    std::vector<xLoadComb> combs(2);
+    for (xLoadComb& c : combs)
+        xLoadComb::initChecks(c.checks);
+    std::vector<xCombResults> one(1);
+    EXPECT_EQ(design.collectStress(1, combs, one), DASTEL_ERR_RESULT_COUNT);
+    std::vector<xCombResults> two(2);
+    two[0].femResults.axialForce.points.resize(40);
+    two[0].femResults.shear.points.resize(40);
+    two[0].femResults.moment.points.resize(38);
+    EXPECT_EQ(design.collectStress(1, combs, two), DASTEL_ERR_RESULT_COUNT);
+    combs[1].checks.clear();
+    two[0].femResults.moment.points.resize(40);
+    EXPECT_EQ(design.collectStress(1, combs, two), DASTEL_ERR_NO_CHECK_ENABLED);
+    EXPECT_TRUE(design.combStress.empty()); // check 5 is off in the first combination
+    // Out-of-range points are the zero vector; a spare component reads 0 and leaves the point.
+    EXPECT_EQ(design.getSoll(0, 5)->N(), 0.0);
+    EXPECT_EQ(design.getNumSez(3), 1u);
+    xSollVector v(1, 2, 3, 4);
+    v[7] = 9.0;
+    EXPECT_EQ(v[7], 0.0);
+    EXPECT_EQ(v[3], 4.0);
 }
