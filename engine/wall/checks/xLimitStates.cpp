@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
@@ -72,7 +71,7 @@ xStructuralDesign::xStructuralDesign(const xStructuralDesign& other)
     checkReinf.deepcopy(other.checkReinf);
 }
 
-xStructuralDesign::xStructuralDesign(xStructuralDesign&& other) noexcept
+xStructuralDesign::xStructuralDesign(xStructuralDesign&& other)
     : zeroSoll(other.zeroSoll), combStress(std::move(other.combStress)),
       bendShearRes(std::move(other.bendShearRes)) {
     designReinf.deepcopy(other.designReinf);
@@ -90,7 +89,7 @@ xStructuralDesign& xStructuralDesign::operator=(const xStructuralDesign& other) 
     return *this;
 }
 
-xStructuralDesign& xStructuralDesign::operator=(xStructuralDesign&& other) noexcept {
+xStructuralDesign& xStructuralDesign::operator=(xStructuralDesign&& other) {
     if (this != &other) {
         zeroSoll = other.zeroSoll;
         combStress = std::move(other.combStress);
@@ -122,8 +121,8 @@ void xStructuralDesign::Read(instream& is, int) {
     combStress.clear();
     int n = 0;
     is >> n;
-    if (n < 0)
-        throw std::runtime_error("xStructuralDesign: negative count of combinations");
+    // A damaged count (negative, or more frames than the stream holds) is refused.
+    dastel::checkVectorCount(is, n, dastel::kMinFrameBytes, "xStructuralDesign");
     combStress.resize(static_cast<std::size_t>(n));
     for (xStructCombRes& c : combStress)
         c.pub_read(is);

@@ -81,9 +81,10 @@ class xStructuralDesign {
 public:
     xStructuralDesign() = default;
     xStructuralDesign(const xStructuralDesign& other);
-    xStructuralDesign(xStructuralDesign&& other) noexcept;
+    // Moves too deep-copy the reinforcements.
+    xStructuralDesign(xStructuralDesign&& other);
     xStructuralDesign& operator=(const xStructuralDesign& other);
-    xStructuralDesign& operator=(xStructuralDesign&& other) noexcept;
+    xStructuralDesign& operator=(xStructuralDesign&& other);
     virtual ~xStructuralDesign() = default;
 
     virtual void reset();

@@ -324,6 +324,13 @@ TEST(LimitStateStreams, ContainersRoundTripAndRefuseOldVersions) {
     }
     EXPECT_TRUE(target.structural.combStress.empty());
 
+    // A damaged count of combinations is refused before anything is allocated.
+    std::string damaged = dastel_test::writeBytes([&](outstream& os) { uls.structural.pub_write(os); });
+    damaged.replace(8, 4, dastel_test::le32(1000000));
+    dastel_test::Reader dr(damaged);
+    xStructuralDesign design;
+    EXPECT_THROW(design.pub_read(dr.is), dastel::StreamError);
+
     // The identity of a stored xStructCombRes is not part of its stream form.
     xStructCombRes kept;
     kept.setCheckID(7, 3, "keep");
