@@ -142,6 +142,26 @@ TEST(CalculationRun, CantileverRunsEveryEnabledCheck) {
     EXPECT_GE(uls.getSfMin(&list), 1.0 - 1e-6);
     EXPECT_GT(sls.getSfMin(&list), 1.0);
     EXPECT_TRUE(list.empty());
+
+    // The product removes the reinforcement section at the toe and checks again: 22, and
+    // bendShearRes holds only the combinations finished before (none here).
+    auto* wall = dynamic_cast<xPile_Sheetpiling*>(solver.data.wall.get());
+    osg::ref_ptr<xReinforcement_Settings> reinf = wall->checkSettings.reinfSettings;
+    uls.structural.checkReinf.sections.pop_back();
+    EXPECT_EQ(uls.structural.check(wall->section.get(), reinf), DASTEL_ERR_NO_REINF_AT_ABSCISSA);
+    EXPECT_TRUE(uls.structural.bendShearRes.combResults.empty());
+    // Circular reinforcement for the rectangular wall cannot be built: 23.
+    osg::ref_ptr<xReinforcement_Settings> circ = new xCircularReinfSettings;
+    EXPECT_EQ(uls.structural.check(wall->section.get(), circ), DASTEL_ERR_SECTION_INVALID);
+}
+
+TEST(LimitStateContainers, EmptyContainersHaveNoMinimumAndNoMessage) {
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    xCheckInfoList list;
+    EXPECT_EQ(uls.getSfMin(&list), 1e10);
+    EXPECT_EQ(sls.getSfMin(&list), 1e10);
+    EXPECT_TRUE(list.empty());
 }
 
 TEST(CalculationRun, FailedChecksGiveOneMessageEachInGroupOrder) {
