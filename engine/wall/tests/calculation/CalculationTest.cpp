@@ -1,12 +1,12 @@
 // The complete calculation: analysis, the limit-state checks in their order, the shared
 // message list of the minimum safety factors, and the stream form of the result containers.
 
-#include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/analysis/xSolver.h"
 #include "engine/wall/checks/xLimitStates.h"
 #include "engine/wall/model/xSheetpilingRes.h"
 #include "engine/wall/model/xStream.h"
 #include "engine/wall/tests/StreamTestSupport.h"
+#include "engine/wall/tests/WallTestFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 namespace {
 
 constexpr double pi = std::numbers::pi;
-constexpr double gammaSoil = 1.8e-5; // N/mm³, dry sand
-constexpr double phi = 30 * pi / 180;
-constexpr double H = 4000, s = 1000; // retained height, pile spacing (mm)
+constexpr double gammaSoil = walltest::sandGamma; // N/mm³, dry sand
+constexpr double phi = walltest::sandPhi;
+constexpr double H = walltest::wallH, s = walltest::wallSpacing; // retained height, pile spacing (mm)
 
 osg::ref_ptr<xRectReinfSettings> rcSettings() {
     osg::ref_ptr<xRectReinfSettings> r = new xRectReinfSettings;
@@ -48,47 +48,18 @@ osg::ref_ptr<xRectReinfSettings> rcSettings() {
 // pressures, springs limited by the passive pressure. Checks 5 (wall), 7 and 8 (hydraulic) and
 // 9 (displacements) are enabled.
 xSolver sandWall(double length, int combinations = 1) {
-    xSolver solver;
-    xSheetpilingData& data = solver.data;
-    osg::ref_ptr<xPile_Sheetpiling> wall = new xPile_Sheetpiling;
-    wall->setDepth(H);
-    wall->setLength(length);
-    wall->set_NumPiles(10);
-    wall->setSpacing(s);
-    wall->setIdObj(42);
-    wall->material.setElasticityModulus(30000);
-    wall->material.setUnitWeight(2.5e-5);
-    osg::ref_ptr<xRectSecProp> section = new xRectSecProp;
-    section->setWidth(1000);
-    section->setDepth(600);
-    section->computeProp();
-    wall->section = section;
-    wall->checkSettings.reinfSettings = rcSettings();
-    wall->checkSettings.setHeadDispLim(1e6);
-    wall->checkSettings.setJtsDispLim(1e6);
-    data.wall = wall;
-    xBoundSoilLayer sand;
-    sand.polygons.push_back({{-50000, 0}, {50000, 0}, {50000, -30000}, {-50000, -30000}, {-50000, 0}});
-    sand.soil.setUnitWeight(gammaSoil);
-    sand.soil.set_InternalFriction(phi);
-    data.soilLayers = {sand};
-    data.springIntervals = {xSpringInterval(0.0, 1.0, xSpringInterval::QLIM_PASSIVE, 1.0)};
-    data.calcSettings.setStepMolle(100);
-    data.calcSettings.setEpFormuls(false, FORMUL_RANKINE);
-    for (int c = 0; c < combinations; ++c) {
-        xLoadComb comb;
-        comb.setCombName(std::string(1, static_cast<char>('A' + c)));
-        comb.setcombIndex(c + 1);
-        comb.geoFactors.resize(6);
-        comb.actions.resize(3);
+    xSolver solver = walltest::sandWall(length, combinations);
+    xPile_Sheetpiling& wall = walltest::wallOf(solver);
+    wall.material.setUnitWeight(2.5e-5);
+    wall.checkSettings.reinfSettings = rcSettings();
+    wall.checkSettings.setHeadDispLim(1e6);
+    wall.checkSettings.setJtsDispLim(1e6);
+    for (xLoadComb& comb : solver.data.loadCombs) {
         comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
-        comb.actions[1].set("Permanenti geotecniche", true, 1.0, 1.0);
         xLoadComb::initChecks(comb.checks);
         for (int t : {5, 7, 8, 9})
             comb.checks[static_cast<pCheckTypes>(t)] = true;
-        data.loadCombs.push_back(comb);
     }
-    solver.options.maxIterations = 200;
     return solver;
 }
 

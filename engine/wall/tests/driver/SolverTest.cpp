@@ -1,8 +1,8 @@
 // The driver: load application onto the beam model and the analysis of whole calculations.
 
-#include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/analysis/xSolver.h"
 #include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/tests/WallTestFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -176,45 +176,12 @@ TEST(LoadApplication, SurchargeCalculatorByClass) {
 // ground at the wall head, one soil, Rankine pressures both sides (no wall friction), springs
 // limited by the passive pressure.
 struct SandWall {
-    static constexpr double gamma = 1.8e-5; // N/mm³
-    static constexpr double phi = 30 * pi / 180;
-    static constexpr double H = 4000, s = 1000;
+    static constexpr double gamma = walltest::sandGamma; // N/mm³
+    static constexpr double phi = walltest::sandPhi;
+    static constexpr double H = walltest::wallH, s = walltest::wallSpacing;
 
     static xSolver make(double length, int combinations = 1) {
-        xSolver solver;
-        xSheetpilingData& data = solver.data;
-        osg::ref_ptr<xPile_Sheetpiling> wall = new xPile_Sheetpiling;
-        wall->setDepth(H);
-        wall->setLength(length);
-        wall->set_NumPiles(10);
-        wall->setSpacing(s);
-        wall->setIdObj(42);
-        wall->material.setElasticityModulus(30000);
-        osg::ref_ptr<xRectSecProp> section = new xRectSecProp;
-        section->setWidth(1000);
-        section->setDepth(600);
-        section->computeProp();
-        wall->section = section;
-        data.wall = wall;
-        xBoundSoilLayer sand;
-        sand.polygons.push_back({{-50000, 0}, {50000, 0}, {50000, -30000}, {-50000, -30000}, {-50000, 0}});
-        sand.soil.setUnitWeight(gamma);
-        sand.soil.set_InternalFriction(phi);
-        data.soilLayers = {sand};
-        data.springIntervals = {xSpringInterval(0.0, 1.0, xSpringInterval::QLIM_PASSIVE, 1.0)};
-        data.calcSettings.setStepMolle(100);
-        data.calcSettings.setEpFormuls(false, FORMUL_RANKINE);
-        for (int c = 0; c < combinations; ++c) {
-            xLoadComb comb;
-            comb.setCombName(std::string(1, static_cast<char>('A' + c)));
-            comb.setcombIndex(c + 1);
-            comb.geoFactors.resize(6);
-            comb.actions.resize(3);
-            comb.actions[1].set("Permanenti geotecniche", true, 1.0, 1.0);
-            data.loadCombs.push_back(comb);
-        }
-        solver.options.maxIterations = 200;
-        return solver;
+        return walltest::sandWall(length, combinations);
     }
 };
 

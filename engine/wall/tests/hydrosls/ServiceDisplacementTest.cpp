@@ -2,11 +2,11 @@
 // safety factors and messages, the codes of bad input, the stream form, and the check of a
 // computed cantilever wall.
 
-#include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/analysis/xSolver.h"
 #include "engine/wall/checks/xServiceLimitDisplacements.h"
 #include "engine/wall/model/xSheetpilingRes.h"
 #include "engine/wall/tests/StreamTestSupport.h"
+#include "engine/wall/tests/WallTestFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -204,40 +204,16 @@ TEST(DisplacementCheck, StreamForm) {
 // A cantilever of 1000 × 600 panels (E 30000 N/mm²) retaining H = 4 m of dry sand (γ 1.8e-5,
 // φ 30°, Rankine), embedded 6 m, springs limited by the passive pressure.
 constexpr double pi = std::numbers::pi;
-constexpr double H = 4000, L = 10000, gammaSoil = 1.8e-5, phi = 30 * pi / 180, E = 30000, s = 1000;
+constexpr double H = walltest::wallH, L = 10000, gammaSoil = walltest::sandGamma, phi = walltest::sandPhi,
+                 E = walltest::wallE, s = walltest::wallSpacing;
 
 xSolver sandWall() {
-    xSolver solver;
-    xSheetpilingData& data = solver.data;
-    osg::ref_ptr<xPile_Sheetpiling> wall = new xPile_Sheetpiling;
-    wall->setDepth(H);
-    wall->setLength(L);
-    wall->set_NumPiles(10);
-    wall->setSpacing(s);
-    wall->setIdObj(42);
-    wall->material.setElasticityModulus(E);
-    osg::ref_ptr<xRectSecProp> section = new xRectSecProp;
-    section->setWidth(1000);
-    section->setDepth(600);
-    section->computeProp();
-    wall->section = section;
-    data.wall = wall;
-    xBoundSoilLayer sand;
-    sand.polygons.push_back({{-50000, 0}, {50000, 0}, {50000, -30000}, {-50000, -30000}, {-50000, 0}});
-    sand.soil.setUnitWeight(gammaSoil);
-    sand.soil.set_InternalFriction(phi);
-    data.soilLayers = {sand};
-    data.springIntervals = {xSpringInterval(0.0, 1.0, xSpringInterval::QLIM_PASSIVE, 1.0)};
-    data.calcSettings.setStepMolle(100);
-    data.calcSettings.setEpFormuls(false, FORMUL_RANKINE);
+    xSolver solver = walltest::sandWall(L, 0);
     for (int c = 0; c < 2; ++c) {
         xLoadComb comb = withChecks(c == 0 ? "SLE" : "SLU", c + 1, c == 0);
-        comb.geoFactors.resize(6);
-        comb.actions.resize(3);
-        comb.actions[1].set("Permanenti geotecniche", true, 1.0, 1.0);
-        data.loadCombs.push_back(comb);
+        walltest::addSoilWeight(comb);
+        solver.data.loadCombs.push_back(comb);
     }
-    solver.options.maxIterations = 200;
     return solver;
 }
 
