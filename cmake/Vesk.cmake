@@ -1,3 +1,5 @@
+include(GenerateExportHeader)
+
 # Helpers shared by every module.
 
 # vesk_library(<name> SHARED|STATIC|MODULE|INTERFACE SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
@@ -13,6 +15,14 @@ function(vesk_library name kind)
   endif()
   add_library(${name} ${kind} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  if(kind STREQUAL "SHARED")
+    # <name>_export.h (lower case) with the macro <NAME>_EXPORT for what other libraries,
+    # plug-ins and tests use.
+    string(TOLOWER ${name} lower)
+    string(TOUPPER ${name} upper)
+    generate_export_header(${name} BASE_NAME ${upper}
+      EXPORT_FILE_NAME ${PROJECT_BINARY_DIR}/generated/${lower}_export.h)
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   if(kind STREQUAL "MODULE")
     set_target_properties(${name} PROPERTIES PREFIX "lib" LIBRARY_OUTPUT_DIRECTORY ${VESK_PLUGIN_OUTPUT_DIRECTORY})
