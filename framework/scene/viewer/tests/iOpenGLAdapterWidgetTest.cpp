@@ -163,6 +163,8 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         ASSERT_TRUE(waitFor([&] { return window->size() == QSize(200, 100); }));
+        // Positions and sizes below are device pixels, as they are with a ratio of 1.
+        ASSERT_EQ(window->devicePixelRatio(), 1.0);
         takeEvents(widget);
     }
 
