@@ -253,8 +253,9 @@ void iOpenGLHostWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void iOpenGLHostWindow::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
-    // Only the vertical wheel scrolls the views; a horizontal one queues nothing.
-    if (!_owner || (delta == 0 && event->angleDelta().x() != 0)) {
+    // Only a turn of the vertical wheel scrolls the views; a horizontal wheel, or a touchpad's
+    // begin and end of a gesture without a turn, queues nothing.
+    if (!_owner || delta == 0) {
         return;
     }
     _owner->d->takeModifiers(event->modifiers());

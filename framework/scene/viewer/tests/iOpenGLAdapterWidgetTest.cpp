@@ -125,9 +125,9 @@ void sendMouse(QWindow* window, QEvent::Type type, Qt::MouseButton button, Qt::K
     send(window, &event);
 }
 
-void sendWheel(QWindow* window, int delta, Qt::KeyboardModifiers modifiers) {
+void sendWheel(QWindow* window, int delta, Qt::KeyboardModifiers modifiers, int horizontal = 0) {
     const QPointF pos(20, 30);
-    QWheelEvent event(pos, window->mapToGlobal(pos.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
+    QWheelEvent event(pos, window->mapToGlobal(pos.toPoint()), QPoint(), QPoint(horizontal, delta), Qt::NoButton,
                       modifiers, Qt::NoScrollPhase, false);
     send(window, &event);
 }
@@ -289,6 +289,10 @@ TEST_F(OpenGLWindowTest, ButtonsAreOneTwoThreeAndTheWheelSignIsKept) {
     EXPECT_EQ(scrolls[0]->getEventType(), osgGA::GUIEventAdapter::SCROLL);
     EXPECT_EQ(scrolls[0]->getScrollingMotion(), osgGA::GUIEventAdapter::SCROLL_DOWN);
     EXPECT_EQ(scrolls[1]->getScrollingMotion(), osgGA::GUIEventAdapter::SCROLL_UP);
+    // A horizontal wheel, or a wheel event without a turn, does not scroll.
+    sendWheel(window, 0, Qt::NoModifier, 120);
+    sendWheel(window, 0, Qt::NoModifier, 0);
+    EXPECT_TRUE(takeEvents(widget).empty());
 }
 
 TEST_F(OpenGLWindowTest, EveryEventCarriesItsOwnModifiers) {
