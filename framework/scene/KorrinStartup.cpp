@@ -16,6 +16,8 @@
 
 #include <osg/DisplaySettings>
 
+#include <string>
+
 namespace {
 
 struct PropertyText {
