@@ -128,6 +128,8 @@ TEST(LoaderAppInit, CallbacksRunBetweenPreInitAndInitAndAFailureEndsTheEventLoop
                                        "init R", "post R"}));
     ASSERT_EQ(iApplication::getPluginList()->size(), 1u);
 
+    // Events processed outside any loop (a splash screen repainting) do not use the request up.
+    QCoreApplication::processEvents();
     // The event loop, once it runs, ends at once with 1 (the guard would end it with 0).
     QTimer guard;
     guard.setSingleShot(true);
