@@ -322,6 +322,28 @@ TEST_F(TextEditor, ASetTextDocumentAsksBeforeClosingAndSaveAsksForAName) {
     EXPECT_EQ(seen.titles.size(), 1);
 }
 
+TEST_F(TextEditor, SetTextTakesRichTextAsHtmlAndOtherTextAsItIs) {
+    struct Case {
+        const char* text;
+        const char* plain;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"<b>Spinta</b> attiva", "Spinta attiva", true},
+        {"Momento < 3 & taglio > 1", "Momento < 3 & taglio > 1", false},
+        {"riga uno\nriga due", "riga uno\nriga due", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        editor.getTextEdit()->setPlainText("testo di prima");
+        editor.setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(editor.getTextEdit()->toPlainText(), QString::fromUtf8(c.plain));
+        EXPECT_EQ(boldAt(editor.getTextEdit(), 0), c.bold);
+        EXPECT_TRUE(editor.getTextEdit()->document()->isModified());
+    }
+    editor.getTextEdit()->document()->setModified(false);
+}
+
 TEST_F(TextEditor, AResourceDocumentNeverAsks) {
     ASSERT_TRUE(editor.load(":/texts/table.html"));
     EXPECT_EQ(editor.windowTitle(), QString("table.html[*] - Rich Text"));
