@@ -74,7 +74,7 @@ void iCmdAppLaunchDlg::canceled() {
 
 // Each piece is a paragraph of its own; a line feed that ends the piece is the paragraph's end
 // (without it, every line the program writes would be followed by an empty one).
-void iCmdAppLaunchDlg::slotChildWrite(std::string text) {
+void iCmdAppLaunchDlg::slotChildWrite(const std::string& text) {
     QString piece = QString::fromStdString(text);
     if (piece.endsWith('\n'))
         piece.chop(1);

@@ -54,7 +54,7 @@ public Q_SLOTS:
 
 public:
     // Called on the launcher's threads; they reach the widgets through queued calls.
-    void slotChildWrite(std::string text);
+    void slotChildWrite(const std::string& text);
     void slotChildProcessTerminated(int exitCode);
 
 private:
