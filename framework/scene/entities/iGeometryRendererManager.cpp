@@ -1,5 +1,11 @@
 #include "framework/scene/entities/iGeometryRendererManager.h"
 
+#include "framework/scene/document/iBaseModel.h"
+#include "framework/scene/document/iGeometricGroup.h"
+#include "framework/scene/entities/iEntityGroup.h"
+#include "framework/scene/entities/iGeometryRenderer.h"
+#include "framework/scene/viewer/iViewerManager.h"
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -72,9 +78,24 @@ bool iGeometryRendererManager::getRenderClasses(const char* objectClass, std::li
     return !out.empty();
 }
 
-// Renderers whose mask lies outside bits 0 and 1 are drawn only by viewers that enable it. The
-// viewers are not part of the library yet, so no viewer can show such a mask: this answers
-// false until the viewer manager answers here.
-bool iGeometryRendererManager::canRender(int) {
-    return false;
+bool iGeometryRendererManager::canRender(int mask) {
+    return iViewerManager::isMaskEnabled(mask);
+}
+
+bool iGeometryRendererManager::getGeometricEntities(iGeometricGroup* object, const char* rendererClass,
+                                                    std::vector<iEntityGroup>& out) {
+    if (object && rendererClass && object->getNumChildren() > 0) {
+        osg::Group* container = object->getChild(0)->asGroup();
+        if (container && container->getName() == iBaseModel::RendererContainerName)
+            for (unsigned int i = 0; i < container->getNumChildren(); ++i) {
+                iGeometryRenderer* renderer = dynamic_cast<iGeometryRenderer*>(container->getChild(i));
+                if (renderer && Kestrum::isClassOf(renderer->getClassName(), rendererClass))
+                    renderer->getGeometricEntities(out);
+            }
+    }
+    return !out.empty();
+}
+
+void iGeometryRendererManager::slotForceGeometricLayerUpdate() {
+    iGeometryRenderer::forceGeometricLayerUpdate();
 }

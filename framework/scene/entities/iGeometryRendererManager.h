@@ -9,6 +9,10 @@
 
 #include <list>
 #include <string>
+#include <vector>
+
+class iEntityGroup;
+class iGeometricGroup;
 
 class KORRIN_EXPORT iGeometryRendererManager : public Kestrum {
     KESTRUM_DECLARE(iGeometryRendererManager, Kestrum, 1)
@@ -28,8 +32,17 @@ public:
     static bool registerGeometricRenderer(const char* objectClass, const char* rendererClass, int mask);
     // True when the registry knows the class and a renderer class is registered for it.
     static bool hasAttachedRenderer(const char* objectClass);
-    // True when some viewer shown on screen has the render mask enabled.
+    // True when some viewer shown on screen has the render mask enabled
+    // (iViewerManager::isMaskEnabled).
     static bool canRender(int mask);
+    // For every renderer of the object whose class is rendererClass or derives from it, in the
+    // order the renderers are placed under the object, appends its entity groups to `out`. True
+    // when `out` is not empty afterwards (entries already there count).
+    static bool getGeometricEntities(iGeometricGroup* object, const char* rendererClass,
+                                     std::vector<iEntityGroup>& out);
+
+    // iGeometryRenderer::forceGeometricLayerUpdate().
+    void slotForceGeometricLayerUpdate();
 
 protected:
     friend class iGeometricGroup;

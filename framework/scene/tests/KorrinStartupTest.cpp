@@ -38,7 +38,7 @@ struct Registration {
 };
 
 const Registration registrations[] = {
-    {"iBaseHandle", "iGeometricGroup", 1, false, false},
+    {"iBaseHandle", "iGeometricGroup", 1, false, true},
     {"iBaseManipulator", "iTransformGroup", 1, false, false},
     {"iBaseModel", "Kestrum", 1, false, true},
     {"iBaseQuote", "iGeometricGroup", 2, true, false},
@@ -72,9 +72,9 @@ const Registration registrations[] = {
     {"iGeometricGroup", "iTransformGroup", 3, true, true},
     {"iGeometricGroupCallback", "Kestrum", 1, false, true},
     {"iGeometricsLayer", "iNodeLayer", 1, false, true},
-    {"iGeometryEvaluatorObject", "Kestrum", 1, false, false},
-    {"iGeometryHandler", "Kestrum", 1, false, false},
-    {"iGeometryHandlerManager", "Kestrum", 1, false, false},
+    {"iGeometryEvaluatorObject", "Kestrum", 1, false, true},
+    {"iGeometryHandler", "Kestrum", 1, false, true},
+    {"iGeometryHandlerManager", "Kestrum", 1, false, true},
     {"iGeometryRenderer", "Kestrum", 1, false, true},
     {"iGeometryRendererManager", "Kestrum", 1, false, true},
     {"iGhostLayer", "iNodeLayer", 1, false, true},
@@ -103,8 +103,8 @@ const Registration registrations[] = {
     {"iNodeGroup", "Kestrum", 1, true, true},
     {"iNodeLayer", "iBaseModel", 4, true, true},
     {"iPanIA", "iStackedInteractor", 1, false, false},
-    {"iPointHandle", "iBaseHandle", 1, false, false},
-    {"iPointHandleRenderer", "iGeometryRenderer", 1, false, false},
+    {"iPointHandle", "iBaseHandle", 1, false, true},
+    {"iPointHandleRenderer", "iGeometryRenderer", 1, false, true},
     {"iPointQuote", "iBaseQuote", 1, false, false},
     {"iPointSnap", "iBaseSnap", 1, false, false},
     {"iRotateIA", "iTransformIA", 1, false, false},
