@@ -4,11 +4,13 @@
 
 #include "platform/kestrum/Kestrum.h"
 
+#include "korrin_export.h"
+
 #include <string>
 
 class iExceptionBlock;
 
-class iExceptionManagerInterface : public Kestrum {
+class KORRIN_EXPORT iExceptionManagerInterface : public Kestrum {
     KESTRUM_DECLARE(iExceptionManagerInterface, Kestrum, 1)
 
 public:
