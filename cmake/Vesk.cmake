@@ -29,11 +29,13 @@ function(vesk_library name kind)
   endif()
 endfunction()
 
-# vesk_test(<name> SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...] [WORKING_DIRECTORY dir])
+# vesk_test(<name> SOURCES ... LIBS ... [OPENGL] [ENVIRONMENT VAR=value ...] [WORKING_DIRECTORY dir])
 # A GoogleTest executable registered with CTest. Tests are listed at test time, so building
-# does not run them.
+# does not run them. Widget tests run on Qt's offscreen platform; OPENGL tests run on the xcb
+# platform, each on an Xvfb server of its own with Mesa's software renderer
+# (cmake/run-on-xvfb.sh), and carry the label "opengl".
 function(vesk_test name)
-  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "OPENGL" "WORKING_DIRECTORY" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -44,12 +46,25 @@ function(vesk_test name)
   # The environment goes through env(1) as the test launcher: gtest_discover_tests keeps only
   # the first entry of a list-valued ENVIRONMENT property, and the launcher also serves the
   # discovery run.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "/usr/bin/env;QT_QPA_PLATFORM=offscreen;VESK_PYTHON=${VESK_PYTHON};VESK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VESK_BINARY_DIR=${PROJECT_BINARY_DIR};${ARG_ENVIRONMENT}")
+  set(launcher /usr/bin/env)
+  if(ARG_OPENGL)
+    list(APPEND launcher QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1)
+  else()
+    list(APPEND launcher QT_QPA_PLATFORM=offscreen)
+  endif()
+  list(APPEND launcher VESK_PYTHON=${VESK_PYTHON} VESK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+    VESK_BINARY_DIR=${PROJECT_BINARY_DIR} ${ARG_ENVIRONMENT})
+  set(properties "")
+  if(ARG_OPENGL)
+    list(APPEND launcher ${PROJECT_SOURCE_DIR}/cmake/run-on-xvfb.sh)
+    set(properties PROPERTIES LABELS opengl)
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    ${properties})
 endfunction()
 
 # vesk_script_test(<name> COMMAND ...): a test that runs a command (e.g. an outside verifier).

@@ -11,7 +11,7 @@ packages=(
   gettext
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpolyclipping-dev
-  xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils libxtst-dev
   fonts-dejavu-core fonts-liberation
   python3 python3-numpy python3-shapely python3-ezdxf
 )
