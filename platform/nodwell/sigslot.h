@@ -299,3 +299,6 @@ private:
 };
 
 } // namespace sigslot
+
+// The slot holder of the framework's classes (multi-threaded, one lock per holder).
+using iSlot = sigslot::has_slots<sigslot::multi_threaded_local>;

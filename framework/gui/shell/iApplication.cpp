@@ -1,0 +1,317 @@
+#include "framework/gui/shell/iApplication.h"
+
+#include "framework/gui/shell/iAppInitCallBack.h"
+#include "framework/scene/document/iSettingsManager.h"
+#include "platform/kestrum/Kestrum.h"
+#include "translation/Lingwe.h"
+
+#include <QDir>
+#include <QLibrary>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The process-wide state, each made on first use (registrations may come from static
+// initialisers of other libraries, before the application object exists).
+QStringList& pluginsPath() {
+    static QStringList paths;
+    return paths;
+}
+
+std::vector<iPlugin>& plugins() {
+    static std::vector<iPlugin> list;
+    return list;
+}
+
+// Empty texts until the application object's constructor resets and fills it.
+iPluginInfo& modInfo() {
+    static iPluginInfo info = [] {
+        iPluginInfo blank;
+        blank.name.clear();
+        blank.version.clear();
+        blank.company.clear();
+        return blank;
+    }();
+    return info;
+}
+
+std::vector<std::string>& initCallBacks() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+// Identifiers of loaded plug-ins: 1, 2, ... in load order, never reused in a run.
+std::int32_t nextPluginId() {
+    static std::int32_t last = 0;
+    return ++last;
+}
+
+template <class Function> Function resolveEntry(QLibrary& library, const char* name) {
+    return reinterpret_cast<Function>(library.resolve(name));
+}
+
+// The record of one loaded plug-in.
+iPluginInfo pluginRecord(const iPlugin& plugin) {
+    iPluginInfo info;
+    iPluginInfoData data{};
+    plugin.informations(&data);
+    info.fill(data);
+    info.fileName = plugin.fileName.toStdString();
+    info.pluginId = plugin.id;
+    return info;
+}
+
+} // namespace
+
+iApplication::iApplication(int& argc, char** argv, iPluginInfoData* info) : QApplication(argc, argv) {
+    addPluginsPath(QCoreApplication::applicationDirPath() + "/plugins");
+    iInitLocale();
+    // First of all aboutToQuit connections: the settings are written before anything that
+    // connects later (the main window) frees the layers.
+    connect(this, &QCoreApplication::aboutToQuit, this, &iApplication::aboutToQuit);
+    modInfo().reset();
+    if (info)
+        modInfo().fill(*info);
+}
+
+iApplication::~iApplication() {
+    freePlugins();
+}
+
+void iApplication::aboutToQuit() {
+    iSettingsManagerBase::write(getSettingsFilePath().toUtf8().constData());
+}
+
+// ---- Plug-in folders and lists ----------------------------------------------------------------
+
+bool iApplication::addPluginsPath(const QString& folder) {
+    QStringList& paths = pluginsPath();
+    if (paths.contains(folder, Qt::CaseSensitive))
+        return false;
+    paths.append(folder);
+    return true;
+}
+
+QStringList iApplication::getPluginsPaths() {
+    return pluginsPath();
+}
+
+std::vector<iPlugin>* iApplication::getPluginList() {
+    return &plugins();
+}
+
+bool iApplication::getPluginsList(std::vector<iPluginInfo>& out) {
+    for (const iPlugin& plugin : plugins())
+        out.push_back(pluginRecord(plugin));
+    return !out.empty();
+}
+
+bool iApplication::getPluginInfoById(std::int32_t id, iPluginInfo& out) {
+    for (const iPlugin& plugin : plugins()) {
+        if (plugin.id == id) {
+            out = pluginRecord(plugin);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool iApplication::getPluginInfoByName(const QString& fileName, iPluginInfo& out) {
+    for (const iPlugin& plugin : plugins()) {
+        if (plugin.fileName == fileName) {
+            out = pluginRecord(plugin);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool iApplication::getPluginInfoByFilename(const QString& path, iPluginInfo& out) {
+    out.reset();
+    if (!QLibrary::isLibrary(path))
+        return false;
+    QLibrary library(path);
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load())
+        return false;
+    const auto init = resolveEntry<iPluginInitFunction>(library, "iPluginInit");
+    const auto free = resolveEntry<iPluginFreeFunction>(library, "iPluginFree");
+    const auto informations = resolveEntry<iPluginInformationsFunction>(library, "iPluginInformations");
+    if (!init || !free || !informations) {
+        library.unload();
+        return false;
+    }
+    iPluginInfoData data{};
+    informations(&data);
+    out.fill(data); // copies the texts before the library goes
+    library.unload();
+    return true;
+}
+
+// ---- Application information and settings -----------------------------------------------------
+
+void iApplication::getAppInfo(iPluginInfo& out) {
+    out = modInfo();
+}
+
+QString iApplication::getSettingsDirName() {
+    const iPluginInfo& info = modInfo();
+    if (info.name.empty() || info.version.empty())
+        return QCoreApplication::applicationName();
+    return QString::fromStdString(info.name) + QString::fromStdString(info.version).left(1);
+}
+
+QString iApplication::getSettingsDirPath() {
+    const QString folder = QDir::homePath() + "/." + getSettingsDirName();
+    if (!QDir(folder).exists())
+        QDir().mkdir(folder);
+    return folder;
+}
+
+QString iApplication::getSettingsFilePath() {
+    return getSettingsDirPath() + "/" + getSettingsDirName() + "_Settings.ift";
+}
+
+void iApplication::readSettingsFile() {
+    iSettingsManagerBase::read(getSettingsFilePath().toUtf8().constData());
+}
+
+// ---- Start-up callbacks -----------------------------------------------------------------------
+
+bool iApplication::registerAppInitCallBack(const char* className) {
+    if (!className || !Kestrum::findClass(className))
+        return false;
+    std::vector<std::string>& names = initCallBacks();
+    for (const std::string& name : names) {
+        if (name == className)
+            return false;
+    }
+    names.emplace_back(className);
+    return true;
+}
+
+bool iApplication::runAppInitCallBacks(bool postInit) {
+    bool ok = true;
+    // The count is read again for every name: a callback may register more.
+    for (std::size_t i = 0; i < initCallBacks().size(); ++i) {
+        const std::string name = initCallBacks()[i];
+        std::unique_ptr<Kestrum> object(Kestrum::newClass(name));
+        // A class that is not a start-up callback is a caller's mistake: it is skipped.
+        auto* callBack = dynamic_cast<iAppInitCallBack*>(object.get());
+        if (!callBack)
+            continue;
+        callBack->setApplication(this);
+        if (postInit)
+            callBack->appPostInit();
+        else if (!callBack->appInit())
+            ok = false;
+    }
+    return ok;
+}
+
+void iApplication::postInitialize() {
+    runAppInitCallBacks(true);
+}
+
+void iApplication::requestExitWhenRunning() {
+    // QCoreApplication::exit asked for while no event loop runs is forgotten, and so is one
+    // asked for from processEvents outside any loop (a splash screen repainting): the request
+    // waits for a running loop.
+    QTimer::singleShot(0, this, [this] {
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(1);
+        else
+            requestExitWhenRunning();
+    });
+}
+
+// ---- Loading ----------------------------------------------------------------------------------
+
+void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBack* observer) {
+    if (qgetenv("I_NO_PLUGINS") == "1")
+        return;
+
+    readSettingsFile();
+
+    // Scan (on a copy of the folder list: a plug-in could add folders).
+    std::vector<iPlugin>& list = plugins();
+    const QStringList folders = pluginsPath();
+    for (const QString& folder : folders) {
+        const QDir dir(folder); // all entries, sorted by name ignoring case
+        for (const QString& entry : dir.entryList()) {
+            if (!QLibrary::isLibrary(entry))
+                continue;
+            auto library = std::make_shared<QLibrary>(dir.absolutePath() + "/" + entry);
+            library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+            if (!library->load())
+                continue;
+            iPlugin plugin;
+            plugin.preInit = resolveEntry<iPluginPreInitFunction>(*library, "iPluginPreInit");
+            plugin.init = resolveEntry<iPluginInitFunction>(*library, "iPluginInit");
+            plugin.free = resolveEntry<iPluginFreeFunction>(*library, "iPluginFree");
+            plugin.postInit = resolveEntry<iPluginPostInitFunction>(*library, "iPluginPostInit");
+            plugin.informations = resolveEntry<iPluginInformationsFunction>(*library, "iPluginInformations");
+            if (!plugin.preInit || !plugin.init || !plugin.free || !plugin.informations) {
+                library->unload();
+                continue;
+            }
+            plugin.module = std::move(library);
+            plugin.fileName = entry;
+            plugin.id = nextPluginId();
+            list.push_back(std::move(plugin));
+        }
+    }
+
+    // Pre-init: a refusal unloads that plug-in and starts the pass again from the first.
+    for (std::size_t i = 0; i < list.size();) {
+        if (list[i].preInit()) {
+            ++i;
+            continue;
+        }
+        list[i].module->unload();
+        list.erase(list.begin() + std::ptrdiff_t(i));
+        i = 0;
+    }
+
+    // The plug-ins' setting classes are registered now.
+    readSettingsFile();
+
+    if (!runAppInitCallBacks(false))
+        requestExitWhenRunning();
+
+    // Init: a failure frees the plug-in and drops it; its library stays loaded.
+    for (std::size_t i = 0; i < list.size();) {
+        const QString fileName = list[i].fileName;
+        if (observer)
+            observer->beginInitPlugin(fileName);
+        if (list[i].init(argc, argv)) {
+            if (observer)
+                observer->endInitPlugin(fileName, true);
+            ++i;
+            continue;
+        }
+        list[i].free();
+        if (observer)
+            observer->endInitPlugin(fileName, false);
+        list.erase(list.begin() + std::ptrdiff_t(i));
+    }
+
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].postInit)
+            continue;
+        if (observer)
+            observer->postInitPlugin(list[i].fileName);
+        list[i].postInit();
+    }
+}
+
+void iApplication::freePlugins() {
+    std::vector<iPlugin>& list = plugins();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i].free();
+    list.clear();
+}

@@ -1,0 +1,124 @@
+// What the library has in place once it is loaded: its class registrations, its start-up
+// routine after them, and its image resources.
+
+#include "framework/gui/shell/AmbrelLibrary.h"
+#include "framework/gui/shell/iAppInitCallBack.h"
+#include "framework/gui/shell/tests/ShellTest.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+#include <set>
+
+using LibraryStartup = ShellTest;
+
+namespace {
+// The registered classes of the library, with their registry parent. A row is added as each
+// class is built; `creatable` is false where the factory needs a main window.
+struct ClassRow {
+    const char* name;
+    const char* parent;
+    bool creatable;
+};
+const ClassRow classRows[] = {
+    {"iAppInitCallBack", "Kestrum", true},
+};
+
+// The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
+// ":/images/mac/", and two under ":/images/general/".
+QStringList imagePaths() {
+    const char* images[] = {"file",      "warning",   "addfile", "table_view", "selectbyprops", "plus",
+                            "viewmasks", "critical",  "new",     "info",       "transp",        "minus",
+                            "import",    "pin",       "closetab", "back",      "forward",       "library",
+                            "search",    "importall", "importsel", "r_arrow",  "cancel",        "d_arrow",
+                            "clipbox",   "addtab",    "tip",     "edit",       "stop",          "select",
+                            "settings",  "refresh",   "accept",  "layers",     "delete",        "duplicate"};
+    const char* editor[] = {"textjustify", "textcenter", "zoomin",    "filenew",  "textleft",  "filesave", "fileprint",
+                            "editredo",    "zoomout",    "textright", "editundo", "editcut",   "textitalic",
+                            "editcopy",    "fileopen",   "textbold",  "editpaste", "exportpdf", "textunder"};
+    QStringList paths;
+    for (const char* name : images)
+        paths << QString(":/images/%1.png").arg(name);
+    for (const char* folder : {"win", "mac"})
+        for (const char* name : editor)
+            paths << QString(":/images/%1/%2.png").arg(folder, name);
+    paths << ":/images/general/new.png" << ":/images/general/delete.png";
+    return paths;
+}
+} // namespace
+
+TEST_F(LibraryStartup, EveryClassBuiltSoFarIsRegisteredWithItsParentAndVersionOne) {
+    makeApplication(); // widget classes need the application object
+    std::set<std::string> all;
+    ASSERT_TRUE(Kestrum::getChildrenClassesList("Kestrum", all, true));
+    for (const ClassRow& row : classRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(Kestrum::findClass(row.name));
+        EXPECT_EQ(all.count(row.name), 1u);
+        std::string parent;
+        EXPECT_TRUE(Kestrum::getParentClassName(row.name, parent));
+        EXPECT_EQ(parent, row.parent);
+        EXPECT_TRUE(Kestrum::isClassOf(row.name, row.parent));
+        if (!row.creatable)
+            continue;
+        std::unique_ptr<Kestrum> object(Kestrum::newClass(row.name));
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->getClassName(), row.name);
+        EXPECT_STREQ(object->getParentClassName(), row.parent);
+        EXPECT_EQ(object->getClassVersion(), 1);
+    }
+}
+
+TEST_F(LibraryStartup, TheFactoryMakesStartUpCallbacksForTheFirstTime) {
+    std::unique_ptr<Kestrum> object(Kestrum::newClass("iAppInitCallBack"));
+    auto* callBack = dynamic_cast<iAppInitCallBack*>(object.get());
+    ASSERT_NE(callBack, nullptr);
+    EXPECT_TRUE(callBack->isFirstTime());
+    EXPECT_EQ(callBack->getApplication(), nullptr);
+    EXPECT_TRUE(callBack->appInit());
+
+    makeApplication();
+    iAppInitCallBack later(false);
+    later.setApplication(application.get());
+    const iAppInitCallBack copy(later);
+    EXPECT_FALSE(copy.isFirstTime());
+    EXPECT_EQ(copy.getApplication(), application.get());
+    EXPECT_EQ(copy.getPlugins(), iApplication::getPluginList());
+}
+
+TEST_F(LibraryStartup, TheStartUpRoutineRanAfterEveryRegistrationOfTheLibrary) {
+    EXPECT_GE(ambrel::registrationCount(), int(std::size(classRows)));
+    EXPECT_EQ(ambrel::registrationsAtStartup(), ambrel::registrationCount());
+}
+
+TEST_F(LibraryStartup, EveryImageResourceLoads) {
+    makeApplication();
+    const QStringList paths = imagePaths();
+    ASSERT_EQ(paths.size(), 76);
+    std::set<QByteArray> distinct;
+    QImage sheet(10 * 40, 8 * 40, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (int i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i].toStdString());
+        const QImage image(paths[i]);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(32, 32));
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, 40); // a picture, not an empty square
+        if (i < 36)
+            distinct.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes())));
+        painter.drawImage(4 + (i % 10) * 40, 4 + (i / 10) * 40, image);
+    }
+    // The 36 general pictures all differ.
+    EXPECT_EQ(distinct.size(), 36u);
+    painter.end();
+    const QString screenshots = QString(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(screenshots);
+    sheet.save(screenshots + "/ambrel_images.png");
+}

@@ -1,0 +1,59 @@
+// A folder holding b.so, A.so, c.so, readme.txt, nofree.so (no iPluginFree) and unresolved.so
+// (calls a function that no library defines). It is added twice; the default plug-in folder is
+// added before the application object exists.
+
+#include "framework/gui/shell/tests/LoaderTest.h"
+
+#include "platform/os/VeskOs.h"
+
+#include <gtest/gtest.h>
+
+using Lines = std::vector<std::string>;
+
+namespace {
+const QString folder = TEST_PLUGIN_FOLDER;
+QString g_defaultFolder;
+bool g_defaultAdded = false;
+bool g_firstAdd = false;
+bool g_secondAdd = true;
+
+void loadOnce() {
+    static bool loaded = false;
+    if (!loaded)
+        testApplication().findAndLoadPlugins(testArgc(), testArgv(), nullptr);
+    loaded = true;
+}
+} // namespace
+
+void loaderTestBeforeApplication() {
+    g_defaultFolder = vesk::os::executableDir() + "/plugins";
+    g_defaultAdded = iApplication::addPluginsPath(g_defaultFolder);
+}
+
+void loaderTestAfterApplication(iApplication&) {
+    g_firstAdd = iApplication::addPluginsPath(folder);
+    g_secondAdd = iApplication::addPluginsPath(folder);
+}
+
+TEST(LoaderScan, EachFolderIsListedOnce) {
+    EXPECT_TRUE(g_defaultAdded);
+    EXPECT_TRUE(g_firstAdd);
+    EXPECT_FALSE(g_secondAdd);
+    // The constructor did not add the default folder again.
+    EXPECT_EQ(iApplication::getPluginsPaths(), QStringList({g_defaultFolder, folder}));
+    EXPECT_EQ(QCoreApplication::applicationDirPath() + "/plugins", g_defaultFolder);
+}
+
+TEST(LoaderScan, LibrariesAreTriedInNameOrderIgnoringCaseAndBadOnesAreSkipped) {
+    loadOnce();
+    // Scanned once; the library without iPluginFree was loaded and unloaded again; the one with
+    // an unresolved symbol never loaded; the text file was not tried.
+    EXPECT_EQ(pluginLogLines(), (Lines{"load A", "load b", "load c", "load nofree", "unload nofree", "pre A", "pre b",
+                                       "pre c", "init A", "init b", "init c"}));
+    std::vector<std::string> names;
+    for (const iPlugin& plugin : *iApplication::getPluginList())
+        names.push_back(plugin.fileName.toStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.so", "b.so", "c.so"}));
+    EXPECT_FALSE(isLibraryLoaded(folder + "/nofree.so"));
+    EXPECT_FALSE(isLibraryLoaded(folder + "/unresolved.so"));
+}
