@@ -163,8 +163,3 @@ void iBaseView::slotNodesFlagsChanged() {}
 void iBaseView::slotBeginParentChanging(osg::Node*, osg::Group*, osg::Group*) {}
 void iBaseView::slotParentChanged(osg::Node*, osg::Group*, osg::Group*) {}
 void iBaseView::slotEndParentChanging(osg::Node*, osg::Group*, osg::Group*) {}
-
-// ---- stream -------------------------------------------------------------------------------------
-
-void iBaseView::read(iInStream&, int) {}
-void iBaseView::write(iOutStream&) {}

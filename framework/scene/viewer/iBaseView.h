@@ -92,9 +92,7 @@ public:
     // Applies the filters in a derived view; nothing here.
     virtual void processFilters(bool selectObjects);
 
-    // A view has no persistent state: both do nothing.
-    void read(iInStream& in, int version);
-    void write(iOutStream& out);
+    // A view has no persistent state: the class has no stream functions of its own.
 
 private:
     void connectModel();

@@ -350,6 +350,9 @@ TEST(ViewBaseRegistry, IsCreatedByNameAndHasNoIcon) {
     ASSERT_NE(view, nullptr);
     EXPECT_STREQ(view->getParentClassName(), "Kestrum");
     EXPECT_EQ(view->getClassVersion(), 1);
+    // Nothing of a view is stored.
+    EXPECT_FALSE(iBaseView::staticClass()->getReadFunction());
+    EXPECT_FALSE(iBaseView::staticClass()->getWriteFunction());
     EXPECT_EQ(view->getViewModel(), nullptr);
     EXPECT_TRUE(view->getModelFilter().empty());
     EXPECT_FALSE(view->getSelectObjectsWhenFiltering());
