@@ -1,6 +1,8 @@
 #include "framework/scene/interaction/iInputPlane.h"
 #include "framework/scene/interaction/iInputPlanesLayer.h"
 
+#include "framework/scene/document/iClassIcons.h"
+
 #include "platform/kestrum/iStream.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +158,10 @@ TEST(WorkingPlanes, RegistryClassesAndTheLayer) {
     EXPECT_STREQ(plane->className(), "iInputPlane");
     EXPECT_STREQ(plane->libraryName(), "Korrin");
     expectNormal(*plane, {0, 0, 1});
+    // Given when the library is loaded.
+    EXPECT_EQ(plane->getClassAlias(), "Piano di lavoro");
+    EXPECT_EQ(Kestrum::getClassAlias("iInputPlanesLayer"), "Piani di lavoro");
+    EXPECT_EQ(iGetClassIcon("iInputPlane").toStdString(), ":/images/iplane.png");
 
     for (osg::ref_ptr<iInputPlanesLayer> layer :
          {osg::ref_ptr<iInputPlanesLayer>(new iInputPlanesLayer),
