@@ -1,6 +1,9 @@
 """Reads a project file by the layout written down in docs/design.md ("Project file and undo
 snapshots") and prints what it holds, one line per layer, object, pair block, selection and
-current layer. Every size field is checked against the bytes it covers."""
+current layer. Every size field is checked against the bytes it covers.
+
+With --parts, each object line is followed by one line per class part of the object record:
+"part <class> <version> <payload bytes in hex>", base class first."""
 
 import struct
 import sys
@@ -39,17 +42,20 @@ def object_record(r):
     return cls, uid, name, parts
 
 
-def layer_record(payload, out):
+def layer_record(payload, out, parts_too=False):
     r = Reader(payload)
     for _ in range(r.int()):
         cls = r.string()
         size = r.int()
         start = r.pos
-        ocls, uid, name, _ = object_record(r)
+        ocls, uid, name, parts = object_record(r)
         parents = [r.int() for _ in range(r.int())]
         assert r.pos - start == size, "object record size"
         assert ocls == cls, "class name and object header differ"
         out.append("object %s id %d name %s parents %s" % (cls, uid, name, ",".join(map(str, parents))))
+        if parts_too:
+            for part, (version, data) in parts.items():
+                out.append("part %s %d %s" % (part, version, data.hex()))
     pairs = [(r.int(), r.int()) for _ in range(r.int())]
     out.append("pairs " + " ".join("%d:%d" % p for p in pairs))
     selection = [r.int() for _ in range(r.int())]
@@ -57,7 +63,7 @@ def layer_record(payload, out):
     assert r.pos == len(payload), "layer record length"
 
 
-def main(path):
+def main(path, parts_too=False):
     data = open(path, "rb").read()
     r = Reader(data)
     total = r.int()
@@ -74,7 +80,7 @@ def main(path):
         assert payload.pos == start + size, "layer payload size"
         r.pos = start + size
         out.append("layer %s class %s" % (layer, cls))
-        layer_record(parts["iNodeLayer"][1], out)
+        layer_record(parts["iNodeLayer"][1], out, parts_too)
     assert r.pos == total, "total size"
     out.append("current " + r.string())
     assert r.pos == len(data), "bytes after the current layer"
@@ -82,4 +88,6 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    arguments = sys.argv[1:]
+    parts_too = "--parts" in arguments
+    main([a for a in arguments if a != "--parts"][0], parts_too)

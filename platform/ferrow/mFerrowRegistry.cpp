@@ -1,0 +1,44 @@
+// The registration records of every class of the library, then the library's load-time work.
+// Within this one file static objects are made in order, so the work runs after the
+// registrations (every registry is a function-local static, so no other order matters).
+
+#include "platform/ferrow/mCalcBaseGroup.h"
+#include "platform/ferrow/mCalcScenarioBaseGroup.h"
+#include "platform/ferrow/mCenterGridGroup.h"
+#include "platform/ferrow/mCriterionGroup.h"
+#include "platform/ferrow/mLoadConditionGroup.h"
+#include "platform/ferrow/mMaterialGroup.h"
+#include "platform/ferrow/mPilesCriterionGroup.h"
+#include "platform/ferrow/mReinforcementSetBaseGroup.h"
+#include "platform/ferrow/mRetainingStructureGroup.h"
+#include "platform/ferrow/mSpettroBaseGroup.h"
+#include "platform/ferrow/mSpettroECBaseGroup.h"
+#include "platform/ferrow/mSpettroGroup.h"
+#include "platform/ferrow/mSpettroNTC2018Group.h"
+
+#include "translation/Lingwe.h"
+
+KESTRUM_REGISTER(mRetainingStructureGroup)
+KESTRUM_REGISTER(mMaterialGroup)
+KESTRUM_REGISTER(mCriterionGroup)
+KESTRUM_REGISTER(mPilesCriterionGroup)
+KESTRUM_REGISTER(mSpettroBaseGroup)
+KESTRUM_REGISTER(mSpettroECBaseGroup)
+KESTRUM_REGISTER(mSpettroGroup)
+KESTRUM_REGISTER(mSpettroNTC2018Group)
+KESTRUM_REGISTER(mReinforcementSetBaseGroup)
+KESTRUM_REGISTER(mCalcScenarioBaseGroup)
+KESTRUM_REGISTER(mCalcBaseGroup)
+KESTRUM_REGISTER(mCenterGridGroup)
+KESTRUM_REGISTER(mLoadConditionGroup)
+
+namespace {
+
+// When the library is loaded: the family's text domain.
+struct FerrowLoad {
+    FerrowLoad() { iBindLocale("Karvo"); }
+};
+
+const FerrowLoad ferrowLoad;
+
+} // namespace
