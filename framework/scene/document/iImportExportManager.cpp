@@ -160,6 +160,11 @@ std::vector<std::string> iImportExportManager::getHandledFileExtensions() {
         for (const std::string& filter : callback->getHandledFileExtesions())
             filters.push_back(filter);
     }
+    // osgDB::queryPlugin reports only the reader/writers that the plug-in adds to the registry
+    // as it is loaded: those of plug-ins loaded before (by reading a file, say) would be missing.
+    // They are listed after the queried ones, in registry order, so that the list does not
+    // depend on what was read before.
+    const osgDB::Registry::ReaderWriterList loadedBefore = osgDB::Registry::instance()->getReaderWriterList();
     for (const std::string& plugin : availablePlugins()) {
         osgDB::ReaderWriterInfoList infos;
         if (!osgDB::queryPlugin(plugin, infos))
@@ -171,6 +176,12 @@ std::vector<std::string> iImportExportManager::getHandledFileExtensions() {
             for (const auto& entry : info->extensions)
                 filters.push_back(entry.second + " (*." + entry.first + ")");
         }
+    }
+    for (const osg::ref_ptr<osgDB::ReaderWriter>& readerWriter : loadedBefore) {
+        if (!readerWriter)
+            continue;
+        for (const auto& entry : readerWriter->supportedExtensions())
+            filters.push_back(entry.second + " (*." + entry.first + ")");
     }
     return filters;
 }

@@ -54,7 +54,8 @@ public:
     // The handlers in order, then osgDB::writeObjectFile with the global registry's options.
     static bool exportToFile(osg::Node* node, const std::string& fileName);
     // The handlers' own filters, unchanged and in order, then "<description> (*.<extension>)"
-    // for every extension of every OpenSceneGraph reader or writer plug-in (not de-duplicated).
+    // for every extension of every OpenSceneGraph reader or writer plug-in (not de-duplicated);
+    // plug-ins loaded before the call are listed too, after the others.
     static std::vector<std::string> getHandledFileExtensions();
     // The recorded manager, or null when none was constructed; never creates one.
     static iImportExportManager* getInstance();
