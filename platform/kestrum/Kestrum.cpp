@@ -316,6 +316,22 @@ bool Kestrum::setPropertyInfo(const std::string& className, const std::string& p
     return true;
 }
 
+bool Kestrum::getPropertyInfo(const std::string& className, const std::string& propertyName,
+                              std::string& alias, std::string& categoryAlias, std::string& shortDescription,
+                              std::string& furtherDescription, std::string& converterClass) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.propertyTexts.find({className, propertyName});
+    if (it == r.propertyTexts.end())
+        return false;
+    alias = it->second.alias;
+    categoryAlias = it->second.categoryAlias;
+    shortDescription = it->second.shortDescription;
+    furtherDescription = it->second.furtherDescription;
+    converterClass = it->second.converterClass;
+    return true;
+}
+
 namespace {
 
 void addCallback(std::vector<Kestrum::ClassCallback>& list, Kestrum::ClassCallback callback) {

@@ -120,6 +120,11 @@ public:
                                 const std::string& alias, const std::string& categoryAlias,
                                 const std::string& shortDescription, const std::string& furtherDescription,
                                 const std::string& converterClass);
+    // The display texts given for that class and property with setPropertyInfo, whether the
+    // property exists or not; false, leaving the strings alone, when none were given.
+    static bool getPropertyInfo(const std::string& className, const std::string& propertyName,
+                                std::string& alias, std::string& categoryAlias, std::string& shortDescription,
+                                std::string& furtherDescription, std::string& converterClass);
     // Called with the class name after a class registers and before it unregisters.
     static void addClassAddedCallback(ClassCallback callback);
     static void removeClassAddedCallback(ClassCallback callback);

@@ -20,7 +20,7 @@ iGeometryRendererManager*& instance() {
 }
 
 // The process-wide instance, made when the library is loaded.
-const iGeometryRendererManager g_rendererManager;
+iGeometryRendererManager g_rendererManager;
 
 } // namespace
 

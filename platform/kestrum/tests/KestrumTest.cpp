@@ -682,6 +682,24 @@ TEST(KestrumProperty, InfoAndVisibilityGivenBeforeRegistrationReadBack) {
     tProps p;
     EXPECT_TRUE(p.getClass()->getProperty("depth")->isVisible());
 
+    // The texts read back by class and property name, also for a property that never registers.
+    std::string texts[5];
+    EXPECT_TRUE(
+        Kestrum::getPropertyInfo("tInfoProps", "rotation", texts[0], texts[1], texts[2], texts[3], texts[4]));
+    EXPECT_EQ(texts[0], "Rotazione");
+    EXPECT_EQ(texts[1], "Trasformazione");
+    EXPECT_EQ(texts[2], "Rotazione dell'oggetto");
+    EXPECT_EQ(texts[3], "in gradi");
+    EXPECT_EQ(texts[4], "iUCVec3fRadToGrad");
+    EXPECT_TRUE(Kestrum::setPropertyInfo("tNotYetLoaded", "width", "Larghezza", "Dimensioni", "", "", ""));
+    EXPECT_TRUE(
+        Kestrum::getPropertyInfo("tNotYetLoaded", "width", texts[0], texts[1], texts[2], texts[3], texts[4]));
+    EXPECT_EQ(texts[0], "Larghezza");
+    EXPECT_EQ(texts[4], "");
+    EXPECT_FALSE(
+        Kestrum::getPropertyInfo("tInfoProps", "nothing", texts[0], texts[1], texts[2], texts[3], texts[4]));
+    EXPECT_EQ(texts[0], "Larghezza"); // left alone
+
     // Texts given after registration reach the descriptor at once.
     Kestrum::setPropertyInfo("tInfoProps", "femtarget", "Bersaglio", "Carico", "", "", "");
     iHideShowProperty("tInfoProps", "femtarget", true);

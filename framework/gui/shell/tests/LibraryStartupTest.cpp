@@ -24,6 +24,7 @@ struct ClassRow {
 };
 const ClassRow classRows[] = {
     {"iAppInitCallBack", "Kestrum", true},
+    {"iTipOfTheDay", "Kestrum", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and

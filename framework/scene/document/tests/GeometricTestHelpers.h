@@ -124,6 +124,19 @@ T_SHAPE_CLASS(tPlacedShape)
 T_SHAPE_CLASS(tMaskedShape)
 T_SHAPE_CLASS(tLateShape)
 T_SHAPE_CLASS(tBoxShape)
+T_SHAPE_CLASS(tRegisteredShape)
+
+class tRegisteredChild : public tRegisteredShape {
+    KORRIN_CLASS(tRegisteredChild, tRegisteredShape, 1)
+
+public:
+    tRegisteredChild() = default;
+    tRegisteredChild(const tRegisteredChild& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY)
+        : tRegisteredShape(source, copyop) {}
+
+protected:
+    ~tRegisteredChild() override = default;
+};
 
 // Registers the renderer class for the object class (once per process; a second call is refused
 // and changes nothing).

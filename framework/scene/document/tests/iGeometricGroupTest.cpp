@@ -511,3 +511,34 @@ TEST(GeometricObject, BoundsAreThoseOfTheFirstRenderer) {
     EXPECT_TRUE(iComputeGeomBoundsVisitor(object.get(), true).getBoundingBox().valid());
     EXPECT_EQ(counter.updates, 1);
 }
+
+TEST(GeometricObject, RendererRegistrationsThatAreRefused) {
+    struct Case {
+        const char* objectClass;
+        const char* rendererClass;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"tRegisteredShape", "tRendererB", true},
+        {"tRegisteredShape", "tRendererB", false},      // the pair again
+        {"tNoSuchShape", "tRendererB", false},          // object class unknown to the registry
+        {"tRegisteredShape", "tNoSuchRenderer", false}, // renderer class unknown
+        {nullptr, "tRendererB", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(iGeometryRendererManager::registerGeometricRenderer(c.objectClass, c.rendererClass, 1),
+                  c.accepted)
+            << (c.objectClass ? c.objectClass : "null") << " " << c.rendererClass;
+    EXPECT_TRUE(iGeometryRendererManager::hasAttachedRenderer("tRegisteredShape"));
+    EXPECT_FALSE(
+        iGeometryRendererManager::hasAttachedRenderer("tRegisteredChild")); // parents are not consulted
+    EXPECT_FALSE(iGeometryRendererManager::hasAttachedRenderer("tNoSuchShape"));
+
+    osg::ref_ptr<tRegisteredChild> child = new tRegisteredChild;
+    child->forceGeometryUpdate();
+    EXPECT_EQ(child->getNumChildren(), 0u);
+    osg::ref_ptr<tRegisteredShape> object = new tRegisteredShape;
+    object->forceGeometryUpdate();
+    EXPECT_EQ(rendererOrder(object.get()), std::vector<std::string>{"tRendererB"}); // created once
+    EXPECT_NE(iGeometryRendererManager::getInstance(), nullptr);
+}

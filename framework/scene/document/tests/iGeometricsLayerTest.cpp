@@ -544,3 +544,20 @@ TEST(GeometricsSnaps, FilterSignalsOnlyWhenReplaced) {
     EXPECT_EQ(counter.n, 1);
     iGeometricsLayer::setSnapFilterActive(false);
 }
+
+TEST_F(GeometricsLayer, RenderersOfFilteredClassesAreHidden) {
+    useRenderer("tBoxShape", "tRenderer");
+    osg::ref_ptr<tBoxShape> object = shape<tBoxShape>("box");
+    manager->loop();
+    osg::Node* renderer = rendererContainer(object.get())->getChild(0);
+    EXPECT_EQ(renderer->getNodeMask(), 1u);
+
+    iGeometryRenderer::getClassFilter().insert("tBoxShape");
+    object->updateGeometry(true);
+    EXPECT_EQ(renderer->getNodeMask(), 0u);
+    EXPECT_EQ(renderer->asGroup()->getNumChildren(), 0u); // a hidden renderer is not rebuilt
+    iGeometryRenderer::getClassFilter().clear();
+    object->updateGeometry(true);
+    EXPECT_EQ(renderer->getNodeMask(), 1u);
+    EXPECT_EQ(renderer->asGroup()->getNumChildren(), 1u);
+}

@@ -119,26 +119,32 @@ template <class T = iSettingNodeBase> T* setting(const std::string& name) {
     return dynamic_cast<T*>(layer->findObjectByName(name));
 }
 
+// Empties the settings layer, the library's own settings included.
+void emptySettingsLayer() {
+    iNodeLayer* layer = iSettingsManagerBase::getSettingsLayer();
+    iNodeList objects;
+    layer->getObjectsList(layer->getObjects(), objects);
+    for (auto& node : objects) {
+        iNodeGroup* object = dynamic_cast<iNodeGroup*>(node.get());
+        std::bitset<32> flags = object->getFlags();
+        object->setFlags(flags.set(iNodeFlag::Deletable));
+        layer->removeObject(object, true);
+    }
+}
+
 class Settings : public testing::Test {
 protected:
+    // Every test starts with its own settings only.
     Settings() {
         Korrin_initDefaultTypesIOHandler();
         qputenv("HOME", home.path().toLocal8Bit());
         path = home.filePath("settings.ift");
+        emptySettingsLayer();
         scale = new tScaleSetting("tScale", 1.0);
         color = new tColorSetting(iColor4(0.25f, 0.5f, 0.75f, 1.0f));
     }
     ~Settings() override {
-        // Empty the settings layer: every test starts with its own settings.
-        iNodeLayer* layer = iSettingsManagerBase::getSettingsLayer();
-        iNodeList objects;
-        layer->getObjectsList(layer->getObjects(), objects);
-        for (auto& node : objects) {
-            iNodeGroup* object = dynamic_cast<iNodeGroup*>(node.get());
-            std::bitset<32> flags = object->getFlags();
-            object->setFlags(flags.set(iNodeFlag::Deletable));
-            layer->removeObject(object, true);
-        }
+        emptySettingsLayer();
         qunsetenv("HOME");
     }
     std::string pathText() const { return QFile::encodeName(path).toStdString(); }

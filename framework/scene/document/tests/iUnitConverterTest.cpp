@@ -37,8 +37,10 @@ TEST(iClassIcons, VirtualRootItemLabels) {
 }
 
 TEST(iUnitConverters, RegisteredOnce) {
-    EXPECT_TRUE(iUnitConverterManager::registerConverterItem("iUCVec3fRadToGrad"));
-    EXPECT_FALSE(iUnitConverterManager::registerConverterItem("iUCVec3fRadToGrad"));
+    EXPECT_TRUE(iUnitConverterManager::registerConverterItem("iUnitConverterItem"));
+    EXPECT_FALSE(iUnitConverterManager::registerConverterItem("iUnitConverterItem"));
+    EXPECT_FALSE(iUnitConverterManager::registerConverterItem("iUnitConverterItem"));
+    // The library registers the angle converter when it is loaded.
     EXPECT_FALSE(iUnitConverterManager::registerConverterItem("iUCVec3fRadToGrad"));
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+// Helpers of the window tests: answering modal dialogs from a timer, finding widgets by their
+// text, and screenshots.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+// The answerers still waiting.
+inline std::vector<QPointer<QTimer>>& pendingAnswers() {
+    static std::vector<QPointer<QTimer>> timers;
+    return timers;
+}
+
+// Drops every answerer still waiting, so that none outlives its test.
+inline void cancelAnswers() {
+    for (const QPointer<QTimer>& timer : pendingAnswers())
+        delete timer.data();
+    pendingAnswers().clear();
+}
+
+// Polls every 10 ms, for at most 5 s, for a modal dialog that `answer` accepts (returns true
+// for), so that a dialog opened by the code under test is answered and never left waiting.
+inline void answerModal(std::function<bool(QWidget*)> answer) {
+    auto* timer = new QTimer;
+    pendingAnswers().push_back(timer);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, tries] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if ((modal && answer(modal)) || ++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+// The child button of `parent` with this text, or null.
+template <class Button = QAbstractButton> Button* buttonWithText(QWidget* parent, const QString& text) {
+    for (Button* button : parent->findChildren<Button*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// Saves a picture of the widget under <build>/screenshots/.
+inline void saveScreenshot(QWidget& widget, const QString& name) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().save(folder + "/" + name + ".png"));
+}

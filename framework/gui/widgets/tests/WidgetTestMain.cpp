@@ -1,0 +1,11 @@
+// The widget tests need an application object before any widget exists; the platform
+// (offscreen, or xcb on Xvfb) comes from the test's environment.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
