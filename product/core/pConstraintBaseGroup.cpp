@@ -23,10 +23,10 @@ pConstraintBaseGroup::~pConstraintBaseGroup() = default;
 
 void pConstraintBaseGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "iCheckedDouble", "xcns", "Parameters", &pConstraintBaseGroup::get_xcns,
-                              &pConstraintBaseGroup::set_xcns);
-        __register_property__(staticClass(), "iCheckedDouble", "ycns", "Parameters", &pConstraintBaseGroup::get_ycns,
-                              &pConstraintBaseGroup::set_ycns);
+        __register_property__(staticClass(), "iCheckedDouble", "xcns", "Parameters",
+                              &pConstraintBaseGroup::get_xcns, &pConstraintBaseGroup::set_xcns);
+        __register_property__(staticClass(), "iCheckedDouble", "ycns", "Parameters",
+                              &pConstraintBaseGroup::get_ycns, &pConstraintBaseGroup::set_ycns);
         __register_property__(staticClass(), "iCheckedDouble", "drillconstr", "Parameters",
                               &pConstraintBaseGroup::get_drillconstr, &pConstraintBaseGroup::set_drillconstr);
     });

@@ -50,8 +50,8 @@ private:
         staticClass()->registerPropertiesOnce([] {
             __register_property__(staticClass(), "double", "ratio", "Generici", &pPatternProbe::get_ratio,
                                   &pPatternProbe::set_ratio);
-            __register_property__(staticClass(), "iCheckedDouble", "limit", "Generici", &pPatternProbe::get_limit,
-                                  &pPatternProbe::set_limit);
+            __register_property__(staticClass(), "iCheckedDouble", "limit", "Generici",
+                                  &pPatternProbe::get_limit, &pPatternProbe::set_limit);
             __register_property__(staticClass(), "osg::observer_ptr<mMaterialGroup>", "partner", "Generici",
                                   &pPatternProbe::get_partner, &pPatternProbe::set_partner);
         });
@@ -93,7 +93,8 @@ namespace {
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(ProductPattern, SettersAnnounceOnlyChangesInTheirOrder) {
-    const std::vector<std::string> all = {"changing", "changed", "property ratio", "descriptor ratio", "object"};
+    const std::vector<std::string> all = {"changing", "changed", "property ratio", "descriptor ratio",
+                                          "object"};
     const std::vector<std::string> allLimit = {"changing", "changed", "property limit", "descriptor limit",
                                                "object"};
     struct Case {
@@ -114,7 +115,10 @@ TEST(ProductPattern, SettersAnnounceOnlyChangesInTheirOrder) {
          false,
          {"changing", "changed", "property ratio", "descriptor ratio", "object", "changing", "changed",
           "property ratio", "descriptor ratio", "object"}},
-        {"an equal checked double", [](pPatternProbe& p) { p.set_limit(iCheckedDouble(false, 0.0)); }, false, {}},
+        {"an equal checked double",
+         [](pPatternProbe& p) { p.set_limit(iCheckedDouble(false, 0.0)); },
+         false,
+         {}},
         {"only the flag differs", [](pPatternProbe& p) { p.set_limit(iCheckedDouble(true, 0.0)); }, false,
          allLimit},
         {"only the value differs", [](pPatternProbe& p) { p.set_limit(iCheckedDouble(false, 5.0)); }, false,

@@ -116,7 +116,8 @@ TEST_F(WallDocument, ACopyHasTheSourceValuesAndItsOwnSlots) {
     wall->set_depth(6.0);
     wall->set_material(pMaterialObserver(material.get()));
     wall->set_criterion(pCriterionObserver(criterion.get()));
-    osg::ref_ptr<pSheetPilingGroup> copy = static_cast<pSheetPilingGroup*>(wall->clone(osg::CopyOp::SHALLOW_COPY));
+    osg::ref_ptr<pSheetPilingGroup> copy =
+        static_cast<pSheetPilingGroup*>(wall->clone(osg::CopyOp::SHALLOW_COPY));
     EXPECT_EQ(copy->get_depth(), 6.0);
     EXPECT_EQ(copy->getExcavationLevel(), -6.0);
     EXPECT_EQ(copy->get_material().get(), material.get());
@@ -129,7 +130,8 @@ TEST_F(WallDocument, ACopyHasTheSourceValuesAndItsOwnSlots) {
     EXPECT_EQ(wall->getExcavationLevel(), -6.0);
     // Emptying a link empties its id.
     copy->set_material(pMaterialObserver());
-    EXPECT_EQ(hex(partOf(recordOf(copy.get()), "pSheetPilingGroup").payload), hex(int32Bytes(-1) + int32Bytes(40)));
+    EXPECT_EQ(hex(partOf(recordOf(copy.get()), "pSheetPilingGroup").payload),
+              hex(int32Bytes(-1) + int32Bytes(40)));
 }
 
 // --- Applied elements ----------------------------------------------------------------------
@@ -272,7 +274,8 @@ TEST(ConstraintsAndSprings, KindsAndLibraryNames) {
     EXPECT_TRUE(constraint->isSameKindAs(constraint->cloneType()));
     EXPECT_TRUE(base->isSameKindAs(spring.get()));
     EXPECT_TRUE(applied->isSameKindAs(spring.get()));
-    EXPECT_STREQ(osg::ref_ptr<osg::Object>(spring->clone(osg::CopyOp::SHALLOW_COPY))->className(), "pSpringGroup");
+    EXPECT_STREQ(osg::ref_ptr<osg::Object>(spring->clone(osg::CopyOp::SHALLOW_COPY))->className(),
+                 "pSpringGroup");
     const std::pair<osg::Object*, const char*> names[] = {
         {base.get(), "Ferrow"}, {constraint.get(), "Brenmo"}, {spring.get(), "Brenmo"},
         {wall.get(), "Brenmo"}, {applied.get(), "Brenmo"},
@@ -295,8 +298,10 @@ TEST_F(WallDocument, ImportedLinksFollowTheNewIds) {
     spring->set_target(pRetainingStructureObserver(wall.get()));
 
     std::vector<osg::ref_ptr<iNodeGroup>> imported;
-    const std::vector<std::pair<iNodeLayer*, iNodeGroup*>> sources = {
-        {materials, material.get()}, {criteria, criterion.get()}, {geometrics, wall.get()}, {geometrics, spring.get()}};
+    const std::vector<std::pair<iNodeLayer*, iNodeGroup*>> sources = {{materials, material.get()},
+                                                                      {criteria, criterion.get()},
+                                                                      {geometrics, wall.get()},
+                                                                      {geometrics, spring.get()}};
     for (const auto& [layer, object] : sources) {
         osg::ref_ptr<iNodeGroup> copy = dynamic_cast<iNodeGroup*>(Kestrum::newClass(object->getClassName()));
         readRecord(copy.get(), recordOf(object));

@@ -48,7 +48,9 @@ struct Recorder : sigslot::has_slots<sigslot::multi_threaded_local> {
         descriptor->sigValueChanged.connect(this, &Recorder::onDescriptor);
         descriptor->sigObjectChanged.connect(this, &Recorder::onObject);
     }
-    void listenGeometry(iGeometricGroup* object) { object->sigGeometryUpdated.connect(this, &Recorder::onGeometry); }
+    void listenGeometry(iGeometricGroup* object) {
+        object->sigGeometryUpdated.connect(this, &Recorder::onGeometry);
+    }
     int count(const std::string& event) const {
         int n = 0;
         for (const std::string& e : events)

@@ -70,7 +70,8 @@ TEST(ProductTranslation, TextsAreTranslatedExceptTheTwoLabelsShownAsTheyStand) {
     ::setenv("LANGUAGE", "it", 1);
     std::setlocale(LC_ALL, "");
     bindtextdomain("Vesk", QFile::encodeName(dir.path()).constData());
-    ASSERT_STREQ(iTranslate("Tirante"), "Tirante (Vesk)") << "the product domain was not bound when the library was loaded";
+    ASSERT_STREQ(iTranslate("Tirante"), "Tirante (Vesk)")
+        << "the product domain was not bound when the library was loaded";
 
     ASSERT_TRUE(Brenmo_Init());
     EXPECT_EQ(Kestrum::getClassAlias("pAnchorGroup"), "Tirante (Vesk)");
@@ -88,7 +89,8 @@ TEST(ProductTranslation, TextsAreTranslatedExceptTheTwoLabelsShownAsTheyStand) {
         {later<CriterionTag>("pVeskCriterionClsBaseGroup", "etaCls"), "&eta", "Generici"},
         {later<CriterionTag>("pVeskCriterionClsBaseGroup", "calcolacoeffcorr"), " ",
          "Parametri di verifica (Vesk)"},
-        {element->getClass()->getProperty("dist_wall_top"), "Distanza dalla testa [m] (Vesk)", "Geometria (Vesk)"},
+        {element->getClass()->getProperty("dist_wall_top"), "Distanza dalla testa [m] (Vesk)",
+         "Geometria (Vesk)"},
         {later<AnchorTag>("pAnchorGroup", "friction"), "Attrito [\xc2\xb0] (Vesk)", "Aderenza"},
     };
     for (const Probe& probe : probes) {

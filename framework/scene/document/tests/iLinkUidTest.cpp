@@ -2,8 +2,8 @@
 // link again after loading only from an object of the link's class, keeps what was read when
 // nothing is found, is re-targeted when ids change and is copied as it stands.
 
-#include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iLinkUid.h"
+#include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 
 #include <gtest/gtest.h>
