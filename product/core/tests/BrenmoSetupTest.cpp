@@ -26,9 +26,13 @@ int iconCalls = 0;
 
 namespace korrin {
 void iAddClassIcon(const QString& className, const QString& iconPath) {
-    ++iconCalls;
-    if (!reenteredResult)
-        reenteredResult = Brenmo_Init();
+    // Other libraries set icons too (the document model when it loads): only the product's
+    // anchor icons are Brenmo_Init's.
+    if (className.startsWith("pAnchor")) {
+        ++iconCalls;
+        if (!reenteredResult)
+            reenteredResult = Brenmo_Init();
+    }
     using Function = void (*)(const QString&, const QString&);
     static const Function real =
         reinterpret_cast<Function>(dlsym(RTLD_NEXT, "_ZN6korrin13iAddClassIconERK7QStringS2_"));
