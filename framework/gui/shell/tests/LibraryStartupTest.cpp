@@ -25,6 +25,8 @@ struct ClassRow {
 const ClassRow classRows[] = {
     {"iAppInitCallBack", "Kestrum", true},
     {"iTipOfTheDay", "Kestrum", true},
+    {"iCmdAppLaunchDlg", "Kestrum", true},
+    {"iInfoListWidget", "Kestrum", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and

@@ -56,7 +56,7 @@ std::vector<iStartupCBItem> threeEntries() {
         iStartupCBItem("nuovo", ":/images/new.png", "Nuovo progetto", "Una paratia vuota", "CountingStartupCallBack", nullptr),
         iStartupCBItem("esempio", ":/images/library.png", "Da un esempio", "Apre un progetto d'esempio",
                        "CountingStartupCallBack", &payload),
-        iStartupCBItem("ignoto", ":/images/file.png", "Classe ignota", "Nessuna classe", "NoSuchStartupClass", &payload),
+        iStartupCBItem("ignoto", ":/images/warning.png", "Classe ignota", "Nessuna classe", "NoSuchStartupClass", &payload),
     };
 }
 
