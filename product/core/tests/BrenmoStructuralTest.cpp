@@ -14,6 +14,10 @@ using namespace brenmo_test;
 
 namespace {
 
+std::string component(bool checked, double value) {
+    return std::string(1, checked ? '\1' : '\0') + doubleBytes(value);
+}
+
 template <class T> osg::ref_ptr<T> readAs(const std::string& record) {
     osg::ref_ptr<T> object = new T;
     readRecord(object.get(), record);
@@ -329,6 +333,42 @@ TEST_F(WallDocument, ImportedLinksFollowTheNewIds) {
     // The sources keep theirs.
     EXPECT_EQ(spring->get_target().get(), wall.get());
     EXPECT_EQ(wall->getMaterialUid(), 12);
+}
+
+} // namespace
+
+namespace {
+
+// --- Damaged records -----------------------------------------------------------------------
+
+TEST(ProductRecords, AShortProductPartIsReportedAsADamagedRecord) {
+    osg::ref_ptr<pSpringGroup> spring = new pSpringGroup;
+    const std::string springRecord = recordOf(spring.get());
+    osg::ref_ptr<pSheetPilingGroup> wall = new pSheetPilingGroup;
+    const std::string wallRecord = recordOf(wall.get());
+    struct Case {
+        const char* what;
+        std::string record;
+        bool isWall;
+    };
+    const Case cases[] = {
+        {"an applied element part cut inside the distance",
+         withPart(springRecord, "pAppliedConstraintGroup", int32Bytes(57) + doubleBytes(9.0).substr(0, 3)),
+         false},
+        {"a constraint part cut inside the second component",
+         withPart(springRecord, "pConstraintBaseGroup", component(true, 7.0) + std::string(1, '\1')), false},
+        {"a wall part cut inside the criterion id",
+         withPart(wallRecord, "pSheetPilingGroup", int32Bytes(12) + int32Bytes(40).substr(0, 2)), true},
+        {"a record that ends inside the wall part", wallRecord.substr(0, wallRecord.size() - 3), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        osg::ref_ptr<pSpringGroup> readSpring = new pSpringGroup;
+        osg::ref_ptr<pSheetPilingGroup> readWall = new pSheetPilingGroup;
+        Kestrum* target =
+            c.isWall ? static_cast<Kestrum*>(readWall.get()) : static_cast<Kestrum*>(readSpring.get());
+        EXPECT_THROW(readRecord(target, c.record), KestrumReadError);
+    }
 }
 
 } // namespace
