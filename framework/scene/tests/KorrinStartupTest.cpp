@@ -56,7 +56,7 @@ const Registration registrations[] = {
     {"iExceptionManager", "Kestrum", 1, false, true},
     {"iExceptionManagerInterface", "Kestrum", 1, false, true},
     {"iFileReferenceGroup", "iGeometricGroup", 2, true, true},
-    {"iFileReferenceGroupRenderer", "iGeometryRenderer", 1, false, false},
+    {"iFileReferenceGroupRenderer", "iGeometryRenderer", 1, false, true},
     {"iGeometricEntity", "Kestrum", 1, true, true},
     {"iTriangleEntity", "iGeometricEntity", 1, false, true},
     {"iQuadEntity", "iGeometricEntity", 1, false, true},
