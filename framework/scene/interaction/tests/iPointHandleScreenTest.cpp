@@ -23,6 +23,8 @@ class HandleViewer {
 public:
     explicit HandleViewer(iPointHandle* handle) {
         osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
+        traits->readDISPLAY(); // the test's own display, not ":0"
+        traits->setUndefinedScreenDetailsToDefaultScreen();
         traits->width = 200;
         traits->height = 200;
         traits->pbuffer = true;
@@ -66,6 +68,8 @@ public:
         return {maxX - minX + 1, maxY - minY + 1};
     }
 
+    bool ready() const { return context.valid(); }
+
 private:
     osg::ref_ptr<osg::GraphicsContext> context;
     osgViewer::Viewer viewer;
@@ -78,6 +82,7 @@ TEST(PointHandleOnScreen, SameSizeInPixelsAtEveryZoom) {
     osg::ref_ptr<iPointHandle> handle = new iPointHandle;
     handle->updateGeometry(true);
     HandleViewer viewer(handle.get());
+    ASSERT_TRUE(viewer.ready()) << "no graphics context on this display";
     const Box near = viewer.drawnBox(10.0);
     const Box far = viewer.drawnBox(1000.0);
     // The 6-unit square is 6 pixels wide (its outline may add a pixel), at both zooms.
