@@ -7,7 +7,8 @@
 iScrollBar::iScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
 
 QSize iScrollBar::sizeHint() const {
-    return QSize(10, 1);
+    // 10 pixels across the bar's direction: a horizontal bar of 1 pixel would not show.
+    return orientation() == Qt::Vertical ? QSize(10, 1) : QSize(1, 10);
 }
 
 iScrollWidget::iScrollWidget(QWidget* parent) : QWidget(parent) {

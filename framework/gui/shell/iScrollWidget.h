@@ -11,7 +11,8 @@
 
 class QScrollArea;
 
-// A scroll bar that asks for 10 by 1 pixels, so that the bars stay thin.
+// A scroll bar that asks for 10 pixels across its direction (10 by 1 when vertical, 1 by 10 when
+// horizontal), so that the bars stay thin.
 class AMBREL_EXPORT iScrollBar : public QScrollBar {
     Q_OBJECT
 
