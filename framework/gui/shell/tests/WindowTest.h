@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,15 +36,18 @@ inline void cancelAnswers() {
     pendingAnswers().clear();
 }
 
-// Polls every 10 ms, for at most 5 s, for a modal dialog that `answer` accepts (returns true
-// for), so that a dialog opened by the code under test is answered and never left waiting.
+// Polls every 10 ms, for at most 60 s of wall-clock time, for a modal dialog that `answer`
+// accepts (returns true for), so that a dialog opened by the code under test is answered and
+// never left waiting. The limit is in time, not in ticks: on a loaded machine a dialog can take
+// seconds to appear while the timer keeps ticking in an outer modal loop.
 inline void answerModal(std::function<bool(QWidget*)> answer) {
     auto* timer = new QTimer;
     pendingAnswers().push_back(timer);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer, tries] {
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, clock] {
         QWidget* modal = QApplication::activeModalWidget();
-        if ((modal && answer(modal)) || ++*tries > 500) {
+        if ((modal && answer(modal)) || clock->elapsed() > 60000) {
             timer->stop();
             timer->deleteLater();
         }
