@@ -1,0 +1,112 @@
+#include "framework/scene/viewer/iViewerManager.h"
+
+#include "framework/scene/document/iColor4Korrin_viewerbgview.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/document/iSettingsManager.h"
+#include "framework/scene/viewer/iViewer.h"
+
+#include "platform/kestrum/iClass.h"
+
+KESTRUM_REGISTER(iViewerManager)
+
+namespace {
+
+iViewerManager*& instance() {
+    static iViewerManager* manager = nullptr;
+    return manager;
+}
+
+// The settings node of the background colour, or null.
+Kestrum* backgroundNode() {
+    iNodeLayer* layer = iSettingsManagerBase::getSettingsLayer();
+    if (!layer)
+        return nullptr;
+    return dynamic_cast<Kestrum*>(layer->findObjectByName(iColor4Korrin_viewerbgview::PropertyName));
+}
+
+} // namespace
+
+iViewerManager::iViewerManager(QObject* parent) : QObject(parent) {
+    instance() = this;
+    if (auto* node = dynamic_cast<iColor4Korrin_viewerbgview*>(backgroundNode()))
+        if (iClass* cls = node->getClass())
+            if (iProperty* property = cls->getProperty(iColor4Korrin_viewerbgview::PropertyName, true))
+                property->sigChanged.connect(this, &iViewerManager::applySettingsChanges);
+}
+
+iViewerManager::~iViewerManager() {
+    for (iViewer* viewer : _viewers)
+        viewer->sigDestroyed.disconnect(this);
+    if (instance() == this)
+        instance() = nullptr;
+}
+
+iViewerManager* iViewerManager::getInstance() {
+    return instance();
+}
+
+osg::Vec4f iViewerManager::backgroundColor() {
+    if (Kestrum* node = backgroundNode()) {
+        try {
+            return node->getPropertyValue<iColor4>(iColor4Korrin_viewerbgview::PropertyName);
+        } catch (const TypeMismatchError&) {
+            // another class or another type: the default below
+        }
+    }
+    return osg::Vec4f(62.f / 255.f, 74.f / 255.f, 98.f / 255.f, 1.f);
+}
+
+bool iViewerManager::isMaskEnabled(int mask) {
+    iViewerManager* manager = instance();
+    if (!manager)
+        return false;
+    for (iViewer* viewer : manager->_viewers)
+        if (viewer->isVisible() && viewer->isRendererMaskEnabled(unsigned(mask)))
+            return true;
+    return false;
+}
+
+void iViewerManager::addViewer(iViewer* viewer) {
+    if (!viewer || _viewers.contains(viewer))
+        return;
+    viewer->sigDestroyed.connect(this, &iViewerManager::slotViewerDestroyed);
+    _viewers.append(viewer);
+}
+
+void iViewerManager::slotViewerDestroyed(Kestrum* object) {
+    if (!object)
+        return;
+    for (int i = 0; i < _viewers.size(); ++i)
+        if (_viewers[i]->getUniqueId() == object->getUniqueId()) {
+            _viewers.removeAt(i);
+            return;
+        }
+}
+
+void iViewerManager::paintViewers() {
+    if (!instance())
+        return;
+    const QList<iViewer*> viewers = _viewers;
+    for (iViewer* viewer : viewers)
+        if (viewer->isVisible())
+            viewer->updateGL();
+}
+
+void iViewerManager::resetAll() {
+    const QList<iViewer*> viewers = _viewers;
+    for (iViewer* viewer : viewers) {
+        if (!viewer->isVisible())
+            continue;
+        viewer->getCurrentView()->resetToHome();
+        viewer->setViewLookup(viewer->getCurrentViewLookup());
+        viewer->resetIPlane();
+        viewer->setClipBoxEnabled(false);
+        viewer->setClipBoxData(osg::BoundingBoxf(), osg::Matrixd::identity());
+    }
+}
+
+void iViewerManager::applySettingsChanges() {
+    const osg::Vec4f colour = backgroundColor();
+    for (iViewer* viewer : _viewers)
+        viewer->getCamera()->setClearColor(colour);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The process-wide list of viewers. It repaints the visible ones (the main window's timer calls
+// paintViewers), tells the renderers whether any visible viewer shows a mask, gives every viewer
+// the background colour of the setting "Korrin_viewerbg" and resets all visible viewers.
+//
+// The first viewer initialised creates the manager as a child of the application object when
+// none exists; every constructor makes the new manager the instance. A viewer joins the list in
+// its init and leaves it when its registry object is destroyed. The list does not own them.
+//
+// GUI thread only.
+
+#include "korrin_export.h"
+
+#include "platform/kestrum/Kestrum.h"
+
+#include <QList>
+#include <QObject>
+
+#include <osg/Vec4f>
+
+class iViewer;
+
+class KORRIN_EXPORT iViewerManager : public QObject, public Kestrum {
+    Q_OBJECT
+    KESTRUM_DECLARE(iViewerManager, Kestrum, 1)
+
+public:
+    explicit iViewerManager(QObject* parent = nullptr);
+    ~iViewerManager() override;
+
+    // The manager constructed last (null before any, and after it is destroyed).
+    static iViewerManager* getInstance();
+    QList<iViewer*>& getViewers() { return _viewers; }
+
+    // Whether a visible viewer has an enabled mask item that shares a bit with `mask`; false
+    // without a manager or a viewer.
+    static bool isMaskEnabled(int mask);
+
+    // The background colour of the setting: the property "Korrin_viewerbg" of the settings node
+    // of that name, or (62, 74, 98, 255) / 255 when the node is missing, is of another class or
+    // holds another type.
+    static osg::Vec4f backgroundColor();
+
+public Q_SLOTS:
+    // Repaints every visible viewer of the list.
+    void paintViewers();
+    // Every visible viewer: home of its current view, input plane reset, clip box off and
+    // emptied (so that it is fitted to the scene when switched on again).
+    void resetAll();
+    // The setting's colour becomes the clear colour of every viewer, visible or not.
+    void applySettingsChanges();
+
+public:
+    void slotViewerDestroyed(Kestrum* object);
+
+protected:
+    friend class iViewer;
+    void addViewer(iViewer* viewer);
+
+private:
+    QList<iViewer*> _viewers;
+};
