@@ -1,0 +1,28 @@
+// The registration records of every class of the library, then the library's load-time work.
+// Within this one file static objects are made in order, so the work runs after the
+// registrations (every registry is a function-local static, so no other order matters).
+
+#include "product/core/pAppliedConstraintGroup.h"
+#include "product/core/pConstraintBaseGroup.h"
+#include "product/core/pConstraintGroup.h"
+#include "product/core/pSheetPilingGroup.h"
+#include "product/core/pSpringGroup.h"
+
+#include "translation/Lingwe.h"
+
+KESTRUM_REGISTER(pAppliedConstraintGroup)
+KESTRUM_REGISTER(pConstraintBaseGroup)
+KESTRUM_REGISTER(pConstraintGroup)
+KESTRUM_REGISTER(pSheetPilingGroup)
+KESTRUM_REGISTER(pSpringGroup)
+
+namespace {
+
+// When the library is loaded: the product's text domain.
+struct BrenmoLoad {
+    BrenmoLoad() { iBindLocale("Vesk"); }
+};
+
+const BrenmoLoad brenmoLoad;
+
+} // namespace
