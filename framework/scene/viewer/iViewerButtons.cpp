@@ -33,6 +33,7 @@ iViewerBaseButton::iViewerBaseButton(iViewer* viewer, const QImage& image) {
                          osg::Image::USE_NEW_DELETE, 1);
         _texture = new osg::Texture2D(_image.get());
         _texture->setDataVariance(osg::Object::STATIC);
+        _texture->setResizeNonPowerOfTwoHint(false); // 24 x 24 as it is
         _texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_LINEAR);
         _texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
         _texture->setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);

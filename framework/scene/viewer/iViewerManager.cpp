@@ -31,7 +31,7 @@ iViewerManager::iViewerManager(QObject* parent) : QObject(parent) {
     if (auto* node = dynamic_cast<iColor4Korrin_viewerbgview*>(backgroundNode()))
         if (iClass* cls = node->getClass())
             if (iProperty* property = cls->getProperty(iColor4Korrin_viewerbgview::PropertyName, true))
-                property->sigChanged.connect(this, &iViewerManager::applySettingsChanges);
+                property->sigValueChanged.connect(this, &iViewerManager::slotSettingChanged);
 }
 
 iViewerManager::~iViewerManager() {
@@ -106,7 +106,20 @@ void iViewerManager::resetAll() {
 }
 
 void iViewerManager::applySettingsChanges() {
-    const osg::Vec4f colour = backgroundColor();
+    applyColor(backgroundColor());
+}
+
+void iViewerManager::slotSettingChanged(Kestrum* object, iProperty*) {
+    // A settings file is read whole before its settings replace the live ones: the colour comes
+    // from the setting that changed, which may not be in the settings layer yet.
+    auto* setting = dynamic_cast<iColor4Korrin_viewerbgview*>(object);
+    if (setting && setting->get_name() == iColor4Korrin_viewerbgview::PropertyName)
+        applyColor(setting->get_Korrin_viewerbg());
+    else
+        applySettingsChanges();
+}
+
+void iViewerManager::applyColor(const osg::Vec4f& colour) {
     for (iViewer* viewer : _viewers)
         viewer->getCamera()->setClearColor(colour);
 }

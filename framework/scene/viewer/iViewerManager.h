@@ -18,6 +18,7 @@
 
 #include <osg/Vec4f>
 
+class iProperty;
 class iViewer;
 
 class KORRIN_EXPORT iViewerManager : public QObject, public Kestrum {
@@ -52,11 +53,15 @@ public Q_SLOTS:
 
 public:
     void slotViewerDestroyed(Kestrum* object);
+    // The setting's descriptor reports a change of one setting object.
+    void slotSettingChanged(Kestrum* object, iProperty* property);
 
 protected:
     friend class iViewer;
     void addViewer(iViewer* viewer);
 
 private:
+    void applyColor(const osg::Vec4f& colour);
+
     QList<iViewer*> _viewers;
 };

@@ -23,6 +23,8 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDir>
 #include <QImage>
 #include <QMimeData>
@@ -35,6 +37,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -263,6 +266,19 @@ TEST_F(ViewerTest, BackgroundSetting) {
     EXPECT_EQ(viewer->getCamera()->getClearColor(), osg::Vec4(white));
     EXPECT_EQ(hidden->getCamera()->getClearColor(), osg::Vec4(white));
     EXPECT_EQ(iViewerManager::backgroundColor(), white);
+
+    // Reading a settings file recolours the viewers with the colour read.
+    const std::string file = (QDir::tempPath() + "/viewer-settings-test.ift").toStdString();
+    ASSERT_TRUE(iSettingsManagerBase::write(file.c_str())) << iSettingsManagerBase::getLastError();
+    setting->set_Korrin_viewerbg(osg::Vec4f(0, 0, 0, 1));
+    EXPECT_EQ(hidden->getCamera()->getClearColor(), osg::Vec4(0, 0, 0, 1));
+    ASSERT_TRUE(iSettingsManagerBase::read(file.c_str())) << iSettingsManagerBase::getLastError();
+    EXPECT_EQ(viewer->getCamera()->getClearColor(), osg::Vec4(white));
+    EXPECT_EQ(hidden->getCamera()->getClearColor(), osg::Vec4(white));
+    std::remove(file.c_str());
+    node = settings->findObjectByName("Korrin_viewerbg");
+    setting = dynamic_cast<iColor4Korrin_viewerbgview*>(node.get());
+    ASSERT_NE(setting, nullptr);
 
     // A node of another class under that name gives the default (the type mismatch is caught).
     setting->set_name("other");
@@ -755,6 +771,15 @@ TEST_F(ViewerTest, DragPayloads) {
     other.setText("hello");
     EXPECT_FALSE(viewer->decodeData(&other, source, nodes));
     EXPECT_TRUE(nodes.empty());
+
+    // Drag events without a source object (another application) are not accepted.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer.get(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer.get(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_TRUE(viewer->acceptDrops()); // set when shown
 }
 
 TEST_F(ViewerTest, DrawnFrameShowsBackgroundAndQuads) {
