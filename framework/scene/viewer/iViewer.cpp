@@ -1,7 +1,7 @@
 #include "framework/scene/viewer/iViewer.h"
 
-#include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iBaseModel.h"
+#include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
@@ -20,8 +20,8 @@
 #include <osg/Light>
 #include <osg/LightSource>
 #include <osg/LineWidth>
-#include <osg/PositionAttitudeTransform>
 #include <osg/MatrixTransform>
+#include <osg/PositionAttitudeTransform>
 #include <osgText/Text>
 #include <osgViewer/ViewerEventHandlers>
 
@@ -75,7 +75,8 @@ private:
     const iViewer* _viewer;
 };
 
-osg::Geometry* linesGeometry(const std::vector<osg::Vec3>& points, const std::vector<std::pair<int, int>>& lines,
+osg::Geometry* linesGeometry(const std::vector<osg::Vec3>& points,
+                             const std::vector<std::pair<int, int>>& lines,
                              const std::vector<osg::Vec4>& colours) {
     osg::Geometry* geometry = new osg::Geometry;
     osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array(points.begin(), points.end());
@@ -91,7 +92,8 @@ osg::Geometry* linesGeometry(const std::vector<osg::Vec3>& points, const std::ve
     return geometry;
 }
 
-osgText::Text* axisLabel(const char* text, const osg::Vec3& position, float size, osgText::Text::AlignmentType alignment) {
+osgText::Text* axisLabel(const char* text, const osg::Vec3& position, float size,
+                         osgText::Text::AlignmentType alignment) {
     osgText::Text* label = new osgText::Text;
     if (osgText::Font* font = korrin::labelFont())
         label->setFont(font);
@@ -111,9 +113,10 @@ void buildAxisTriad() {
         return;
     triad = new iGeometricGroup;
     osg::ref_ptr<osg::Geode> geode = new osg::Geode;
-    geode->addDrawable(linesGeometry({{0, 0, 0}, {40, 0, 0}, {0, 0, 40}, {0, 40, 0}}, {{0, 1}, {0, 2}, {0, 3}},
-                                     {{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}}));
-    const std::pair<const char*, osg::Vec3> labels[] = {{"X", {40, 0, 0}}, {"Y", {0, 40, 0}}, {"Z", {0, 0, 40}}};
+    geode->addDrawable(linesGeometry({{0, 0, 0}, {40, 0, 0}, {0, 0, 40}, {0, 40, 0}},
+                                     {{0, 1}, {0, 2}, {0, 3}}, {{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}}));
+    const std::pair<const char*, osg::Vec3> labels[] = {
+        {"X", {40, 0, 0}}, {"Y", {0, 40, 0}}, {"Z", {0, 0, 40}}};
     for (const auto& l : labels) {
         osgText::Text* text = axisLabel(l.first, l.second, 22.f, osgText::Text::CENTER_BOTTOM_BASE_LINE);
         text->setBackdropType(osgText::Text::DROP_SHADOW_BOTTOM_RIGHT);
@@ -367,9 +370,12 @@ void iViewer::createViewButtons() {
 void iViewer::setViewerButtonsFlags(unsigned int flags) {
     _buttonsFlags = flags;
     const std::pair<iViewerBaseButton*, unsigned int> buttons[] = {
-        {_panButton.get(), PanButton},         {_orbitButton.get(), OrbitButton},
-        {_zoomButton.get(), ZoomButton},       {_zoomAllButton.get(), ZoomAllButton},
-        {_zoomSelectedButton.get(), ZoomSelectedButton}, {_zoomWindowButton.get(), ZoomWindowButton}};
+        {_panButton.get(), PanButton},
+        {_orbitButton.get(), OrbitButton},
+        {_zoomButton.get(), ZoomButton},
+        {_zoomAllButton.get(), ZoomAllButton},
+        {_zoomSelectedButton.get(), ZoomSelectedButton},
+        {_zoomWindowButton.get(), ZoomWindowButton}};
     for (const auto& b : buttons)
         if (b.first)
             b.first->setVisible((flags & b.second) != 0);
@@ -548,11 +554,14 @@ void iViewer::setupGlobalAxis(iViewer* viewer) {
         state->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
         state->setAttribute(new osg::LineWidth(1.f));
         state->setRenderBinDetails(1, "RenderBin");
-        const std::vector<osg::Vec3> points = {{-20, 0, 0}, {20, 0, 0}, {0, -20, 0}, {0, 20, 0}, {0, 0, -20}, {0, 0, 20}};
-        globalaxis->addDrawable(linesGeometry(points, {{0, 1}, {2, 3}, {4, 5}}, {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}}));
+        const std::vector<osg::Vec3> points = {{-20, 0, 0}, {20, 0, 0},  {0, -20, 0},
+                                               {0, 20, 0},  {0, 0, -20}, {0, 0, 20}};
+        globalaxis->addDrawable(
+            linesGeometry(points, {{0, 1}, {2, 3}, {4, 5}}, {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}}));
         const char* names[6] = {"-X", "+X", "-Y", "+Y", "-Z", "+Z"};
         for (int i = 0; i < 6; ++i)
-            globalaxis->addDrawable(axisLabel(names[i], points[std::size_t(i)], 20.f, osgText::Text::LEFT_CENTER));
+            globalaxis->addDrawable(
+                axisLabel(names[i], points[std::size_t(i)], 20.f, osgText::Text::LEFT_CENTER));
     }
     if (!viewer->_globalAxisGroup->containsNode(globalaxis.get()))
         viewer->_globalAxisGroup->addChild(globalaxis.get());
@@ -731,7 +740,8 @@ void iViewer::zoomWindow(int x0, int y0, int x1, int y1) {
     const osg::Matrixd pw = camera->getProjectionMatrix() * viewport->computeWindowMatrix();
     const osg::Matrixd inverse = osg::Matrixd::inverse(camera->getViewMatrix() * pw);
     const osg::Vec3d r = osg::Vec3d(xmin + w / 2.0, ymin + h / 2.0, 0) * inverse;
-    const osg::Vec3d c = osg::Vec3d(std::round(viewport->width() / 2.0), std::round(viewport->height() / 2.0), 0) * inverse;
+    const osg::Vec3d c =
+        osg::Vec3d(std::round(viewport->width() / 2.0), std::round(viewport->height() / 2.0), 0) * inverse;
     const osg::Matrixd pwInverse = osg::Matrixd::inverse(pw);
     const osg::Vec3d a = osg::Vec3d(xmin, ymax, 0) * pwInverse;
     const osg::Vec3d b = osg::Vec3d(xmax, ymin, 0) * pwInverse;
@@ -776,7 +786,8 @@ void iViewer::zoomBounds(const std::vector<osg::ref_ptr<osg::Node>>& nodes) {
     if (!any)
         return;
     const osg::Vec3f centre = (bmin + bmax) / 2.f;
-    const osg::Vec3f extent(std::fabs(bmax.x() - bmin.x()), std::fabs(bmax.y() - bmin.y()), std::fabs(bmax.z() - bmin.z()));
+    const osg::Vec3f extent(std::fabs(bmax.x() - bmin.x()), std::fabs(bmax.y() - bmin.y()),
+                            std::fabs(bmax.z() - bmin.z()));
     const double m = std::max({extent.x(), extent.y(), extent.z()});
     iView::iViewState& s = getCurrentView()->state;
     s.distance = m * 0.5 * 10.0;
@@ -788,7 +799,8 @@ void iViewer::zoomBounds(const std::vector<osg::ref_ptr<osg::Node>>& nodes) {
     const osg::Vec3d z = osg::Matrixd::transform3x3(osg::Vec3d(0, 0, 1), camera->getInverseViewMatrix());
     osg::Vec3d pmin(9e9, 9e9, 9e9), pmax(-9e9, -9e9, -9e9);
     for (int i = 0; i < 8; ++i) {
-        const osg::Vec3d p((i & 1) ? bmax.x() : bmin.x(), (i & 2) ? bmax.y() : bmin.y(), (i & 4) ? bmax.z() : bmin.z());
+        const osg::Vec3d p((i & 1) ? bmax.x() : bmin.x(), (i & 2) ? bmax.y() : bmin.y(),
+                           (i & 4) ? bmax.z() : bmin.z());
         const osg::Vec3d onPlane = p - z * (p * z);
         for (int k = 0; k < 3; ++k) {
             pmin[k] = std::min(pmin[k], onPlane[k]);
@@ -825,7 +837,8 @@ bool iViewer::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-bool iViewer::decodeData(const QMimeData* mime, QString& sourceClass, std::vector<osg::ref_ptr<osg::Node>>& nodes) {
+bool iViewer::decodeData(const QMimeData* mime, QString& sourceClass,
+                         std::vector<osg::ref_ptr<osg::Node>>& nodes) {
     if (!mime || !mime->hasFormat(kDragDropFormat))
         return false;
     QByteArray bytes = mime->data(kDragDropFormat);

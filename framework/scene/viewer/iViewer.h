@@ -170,7 +170,8 @@ public:
     bool isLookupAnimationRunning() const;
 
     // Decodes a drag payload of document objects; see the source for the checks.
-    virtual bool decodeData(const QMimeData* mime, QString& sourceClass, std::vector<osg::ref_ptr<osg::Node>>& nodes);
+    virtual bool decodeData(const QMimeData* mime, QString& sourceClass,
+                            std::vector<osg::ref_ptr<osg::Node>>& nodes);
 
 public Q_SLOTS:
     void resetToHome();

@@ -2,6 +2,7 @@
 // masks, background setting, clip box, axes, camera moves, trackball refusals, on-screen buttons,
 // drag payloads and one drawn frame. One fixture: a 600 x 400 viewer on a geometrics layer with
 // three quads drawn by a test renderer.
+#include "framework/scene/viewer/iViewer.h"
 #include "framework/scene/document/iColor4Korrin_viewerbgview.h"
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iGeometricsLayer.h"
@@ -10,7 +11,6 @@
 #include "framework/scene/entities/iGeometryRenderer.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/viewer/iCameraManipulator.h"
-#include "framework/scene/viewer/iViewer.h"
 #include "framework/scene/viewer/iViewerButtons.h"
 #include "framework/scene/viewer/iViewerManager.h"
 
@@ -23,9 +23,9 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDir>
 #include <QImage>
 #include <QMimeData>
 #include <QPixmap>
@@ -49,18 +49,21 @@ class tQuadRenderer : public iGeometryRenderer {
 
 public:
     tQuadRenderer() = default;
-    tQuadRenderer(const tQuadRenderer& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY) : iGeometryRenderer(s, c) {}
+    tQuadRenderer(const tQuadRenderer& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY)
+        : iGeometryRenderer(s, c) {}
 
 protected:
     ~tQuadRenderer() override = default;
     void rebuildGeometry(iGeometricGroup* object) override {
         osg::ref_ptr<osg::Geode> geode = new osg::Geode;
-        osg::Geometry* quad = osg::createTexturedQuadGeometry(osg::Vec3(-1, -1, 0), osg::Vec3(2, 0, 0), osg::Vec3(0, 2, 0));
+        osg::Geometry* quad =
+            osg::createTexturedQuadGeometry(osg::Vec3(-1, -1, 0), osg::Vec3(2, 0, 0), osg::Vec3(0, 2, 0));
         osg::ref_ptr<osg::Vec4Array> colour = new osg::Vec4Array;
         colour->push_back(object->getColor());
         quad->setColorArray(colour.get(), osg::Array::BIND_OVERALL);
         geode->addDrawable(quad);
-        geode->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+        geode->getOrCreateStateSet()->setMode(GL_LIGHTING,
+                                              osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
         addChild(geode.get());
     }
 };
@@ -71,7 +74,8 @@ class tMask2QuadRenderer : public tQuadRenderer {
 
 public:
     tMask2QuadRenderer() { setRenderMask(2); }
-    tMask2QuadRenderer(const tMask2QuadRenderer& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY) : tQuadRenderer(s, c) {}
+    tMask2QuadRenderer(const tMask2QuadRenderer& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY)
+        : tQuadRenderer(s, c) {}
 
 protected:
     ~tMask2QuadRenderer() override = default;
@@ -93,7 +97,8 @@ class tHiddenQuad : public iGeometricGroup {
 
 public:
     tHiddenQuad() = default;
-    tHiddenQuad(const tHiddenQuad& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY) : iGeometricGroup(s, c) {}
+    tHiddenQuad(const tHiddenQuad& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY)
+        : iGeometricGroup(s, c) {}
 
 protected:
     ~tHiddenQuad() override = default;
@@ -135,14 +140,16 @@ void expectMatrixNear(const osg::Matrixd& a, const osg::Matrixd& b, double toler
 
 osg::Vec3d project(iViewer& viewer, const osg::Vec3d& world) {
     osg::Camera* camera = viewer.getCamera();
-    return world * camera->getViewMatrix() * camera->getProjectionMatrix() * camera->getViewport()->computeWindowMatrix();
+    return world * camera->getViewMatrix() * camera->getProjectionMatrix() *
+           camera->getViewport()->computeWindowMatrix();
 }
 
 class ViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(renderersRegistered);
-        layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer"));
+        layer = dynamic_cast<iGeometricsLayer*>(
+            iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer"));
         ASSERT_NE(layer, nullptr);
         const osg::Vec3d places[3] = {{-4, 0, 0}, {0, 0, 0}, {4, 2, 0}};
         const osg::Vec4f colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}};
@@ -389,7 +396,8 @@ TEST_F(ViewerTest, ClipBox) {
     viewer->sigClipBoxChanged.connect(&changed, &Counter::hit);
     osg::Node* shownBefore = viewer->getRootGroup()->getChild(2);
     const osg::BoundingBoxf box(-1, -2, -3, 1, 2, 3);
-    const osg::Matrixd place = osg::Matrixd::rotate(osg::PI_2, osg::Z_AXIS) * osg::Matrixd::translate(10, 0, 0);
+    const osg::Matrixd place =
+        osg::Matrixd::rotate(osg::PI_2, osg::Z_AXIS) * osg::Matrixd::translate(10, 0, 0);
     viewer->setClipBoxData(box, place);
     EXPECT_EQ(changed.count, 1);
     EXPECT_EQ(viewer->getRootGroup()->getChild(2), shownBefore); // no rebuild
@@ -472,7 +480,8 @@ TEST_F(ViewerTest, ProjectionAndZoom) {
     viewer->getView(iView::Perspective)->state = s;
     viewer->setViewLookup(iView::Perspective);
     viewer->updateProjection(10, 10);
-    expectMatrixNear(viewer->getCurrentView()->state.projectionMatrix, osg::Matrixd::perspective(30.0, 1.5, 1.0, 10000.0));
+    expectMatrixNear(viewer->getCurrentView()->state.projectionMatrix,
+                     osg::Matrixd::perspective(30.0, 1.5, 1.0, 10000.0));
     viewer->setViewLookup(iView::Top);
 
     viewer->zoomFactor(0.1);
@@ -501,9 +510,9 @@ TEST_F(ViewerTest, ProjectionAndZoom) {
     viewer->zoomWindow(100, 100, 104, 200);
     expectMatrixNear(viewer->getCamera()->getViewMatrix(), view);
     EXPECT_EQ(s.left, -8.0);
-    const osg::Matrixd windowInverse = osg::Matrixd::inverse(viewer->getCamera()->getViewMatrix() *
-                                                             viewer->getCamera()->getProjectionMatrix() *
-                                                             viewer->getCamera()->getViewport()->computeWindowMatrix());
+    const osg::Matrixd windowInverse = osg::Matrixd::inverse(
+        viewer->getCamera()->getViewMatrix() * viewer->getCamera()->getProjectionMatrix() *
+        viewer->getCamera()->getViewport()->computeWindowMatrix());
     const osg::Vec3d target = osg::Vec3d(452.5, 102.5, 0) * windowInverse;
     viewer->zoomWindow(450, 100, 455, 105);
     EXPECT_LT(s.right, 1.0);
@@ -513,9 +522,11 @@ TEST_F(ViewerTest, ProjectionAndZoom) {
     expectMatrixNear(s.viewMatrix, viewer->getCamera()->getViewMatrix());
 
     // pan keeps the world point under the cursor; a pan to the same point changes nothing.
-    const osg::Vec3d grabbed = osg::Vec3d(100, 50, 0) * osg::Matrixd::inverse(viewer->getCamera()->getViewMatrix() *
-                                                                             viewer->getCamera()->getProjectionMatrix() *
-                                                                             viewer->getCamera()->getViewport()->computeWindowMatrix());
+    const osg::Vec3d grabbed =
+        osg::Vec3d(100, 50, 0) *
+        osg::Matrixd::inverse(viewer->getCamera()->getViewMatrix() *
+                              viewer->getCamera()->getProjectionMatrix() *
+                              viewer->getCamera()->getViewport()->computeWindowMatrix());
     viewer->pan(100, 50, 250, 120);
     const osg::Vec3d moved = project(*viewer, grabbed);
     EXPECT_NEAR(moved.x(), 250.0, 1e-3);
@@ -621,7 +632,8 @@ TEST_F(ViewerTest, TrackballRefusalsByLookup) {
         bool same = true;
         for (int i = 0; i < 16; ++i)
             same = same && std::fabs(after.ptr()[i] - before.ptr()[i]) < 1e-12;
-        EXPECT_EQ(!same, c.moves) << "lookup " << c.lookup << " button " << c.button << " modifier " << c.modifier;
+        EXPECT_EQ(!same, c.moves) << "lookup " << c.lookup << " button " << c.button << " modifier "
+                                  << c.modifier;
     }
 }
 
@@ -629,7 +641,9 @@ TEST_F(ViewerTest, OnScreenButtons) {
     iViewerButtonsLayout* layout = viewer->getButtonsLayout();
     ASSERT_EQ(layout->getButtons(0).size(), 3u);
     ASSERT_EQ(layout->getButtons(1).size(), 3u);
-    auto button = [&](int position, int i) { return static_cast<iViewerBaseButton*>(layout->getButtons(position)[std::size_t(i)].get()); };
+    auto button = [&](int position, int i) {
+        return static_cast<iViewerBaseButton*>(layout->getButtons(position)[std::size_t(i)].get());
+    };
     layout->relayout();
     const int xs[3] = {8, 36, 64};
     for (int i = 0; i < 3; ++i) {
@@ -810,8 +824,8 @@ TEST_F(ViewerTest, DrawnFrameShowsBackgroundAndQuads) {
     viewer->setRendererMaskEnabled(1, true);
 
     // More lookups, for a look.
-    for (const auto& [lookup, name] : {std::pair{iView::Parallel, "viewer-parallel.png"},
-                                       std::pair{iView::Front, "viewer-front.png"}}) {
+    for (const auto& [lookup, name] :
+         {std::pair{iView::Parallel, "viewer-parallel.png"}, std::pair{iView::Front, "viewer-front.png"}}) {
         viewer->setViewLookup(lookup);
         viewer->mouseEnterEvent();
         drawnFrame(*viewer).save(screenshotPath(name));
