@@ -1,6 +1,7 @@
 #include "framework/scene/viewer/iViewer.h"
 
 #include "framework/scene/document/iBaseModel.h"
+#include "framework/scene/document/iDragDropInterface.h"
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeGroup.h"
@@ -882,27 +883,35 @@ bool iViewer::decodeData(const QMimeData* mime, QString& sourceClass,
     return !nodes.empty();
 }
 
-bool iViewer::handleDrag(QDropEvent* e, bool drop) {
+int iViewer::processDrag(const QMimeData* mime, bool fromThisApplication, bool drop) {
     QString sourceClass;
     std::vector<osg::ref_ptr<osg::Node>> nodes;
     // A drag from another application carries no objects.
-    if (!e->source() || !decodeData(e->mimeData(), sourceClass, nodes))
-        return false;
-    (void)drop;
-    // Asking the drop callbacks of (source class, "iViewer") needs the drag-and-drop registry,
-    // which is not part of the library yet: until it is, no drop is accepted.
-    return false;
+    if (!fromThisApplication || !decodeData(mime, sourceClass, nodes))
+        return -1;
+    Kestrum* target = static_cast<iBaseView*>(this);
+    const QByteArray source = sourceClass.toLatin1();
+    if (drop)
+        return iDragDropInterface::drop(target, source.constData(), "iViewer", nodes) ? 1 : 0;
+    return iDragDropInterface::canDrop(target, source.constData(), "iViewer", nodes) ? 1 : 0;
 }
 
 void iViewer::dragEnterEvent(QDragEnterEvent* e) {
-    handleDrag(e, false);
+    dragMoveEvent(e);
 }
 
 void iViewer::dragMoveEvent(QDragMoveEvent* e) {
-    handleDrag(e, false);
+    const int answer = processDrag(e->mimeData(), e->source() != nullptr, false);
+    if (answer == 1)
+        e->acceptProposedAction();
+    else if (answer == 0)
+        e->ignore();
+    // Nothing decoded: the event is left as it is.
 }
 
 void iViewer::dropEvent(QDropEvent* e) {
-    if (!handleDrag(e, true))
+    if (processDrag(e->mimeData(), e->source() != nullptr, true) >= 0)
+        e->acceptProposedAction();
+    else
         e->ignore();
 }

@@ -212,9 +212,12 @@ protected:
     void slotRotateInteractiveReleased();
     void slotZoomInteractiveReleased();
 
-private:
-    bool handleDrag(QDropEvent* e, bool drop);
+    // Decodes a payload and asks the drop callbacks of (source class, "iViewer"): whether they
+    // accept (canDrop) or the result of the drop; -1 when the payload carries no live objects or
+    // the drag did not start in this application.
+    int processDrag(const QMimeData* mime, bool fromThisApplication, bool drop);
 
+private:
     osg::observer_ptr<osg::Node> _sceneData;
     bool _clipBoxEnabled = false;
     osg::BoundingBoxf _clipBoxBounds;

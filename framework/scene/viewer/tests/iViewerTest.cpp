@@ -4,6 +4,7 @@
 // three quads drawn by a test renderer.
 #include "framework/scene/viewer/iViewer.h"
 #include "framework/scene/document/iColor4Korrin_viewerbgview.h"
+#include "framework/scene/document/iDragDropInterface.h"
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
@@ -109,6 +110,38 @@ KORRIN_REGISTER(tMask2QuadRenderer)
 KORRIN_REGISTER(tQuad)
 KORRIN_REGISTER(tHiddenQuad)
 
+// Records what the drag-and-drop registry asks of it, answering yes.
+struct DropLog {
+    std::vector<std::string> calls;
+    std::size_t nodes = 0;
+    Kestrum* target = nullptr;
+};
+DropLog& dropLog() {
+    static DropLog log;
+    return log;
+}
+class tViewerDropCb : public iDropCallback {
+    KESTRUM_DECLARE(tViewerDropCb, iDropCallback, 1)
+
+public:
+    bool canDrop(Kestrum* target, const std::vector<osg::ref_ptr<osg::Node>>& nodes) override {
+        dropLog().calls.push_back("canDrop");
+        dropLog().nodes = nodes.size();
+        dropLog().target = target;
+        return true;
+    }
+    bool drop(Kestrum* target, const std::vector<osg::ref_ptr<osg::Node>>& nodes) override {
+        dropLog().calls.push_back("drop");
+        dropLog().nodes = nodes.size();
+        dropLog().target = target;
+        for (const auto& node : nodes)
+            if (auto* object = dynamic_cast<iGeometricGroup*>(node.get()))
+                object->setColor(osg::Vec4f(0, 0, 1, 1));
+        return true;
+    }
+};
+KESTRUM_REGISTER(tViewerDropCb)
+
 const bool renderersRegistered =
     iGeometryRendererManager::registerGeometricRenderer("tQuad", "tQuadRenderer", 1) &&
     iGeometryRendererManager::registerGeometricRenderer("tHiddenQuad", "tMask2QuadRenderer", 2);
@@ -130,6 +163,7 @@ class tViewer : public iViewer {
 public:
     using iViewer::createViewButtons;
     using iViewer::iViewer;
+    using iViewer::processDrag;
 };
 
 void expectMatrixNear(const osg::Matrixd& a, const osg::Matrixd& b, double tolerance = 1e-6) {
@@ -794,6 +828,20 @@ TEST_F(ViewerTest, DragPayloads) {
     QApplication::sendEvent(viewer.get(), &drop);
     EXPECT_FALSE(drop.isAccepted());
     EXPECT_TRUE(viewer->acceptDrops()); // set when shown
+
+    // A drop callback registered for the pair is asked, and performs the drop.
+    auto one = payload("iGeometricsLayer", {address(quads[1].get())});
+    EXPECT_EQ(viewer->processDrag(one.get(), true, false), 0); // no callback yet
+    ASSERT_TRUE(iDragDropInterface::registerCallback("iGeometricsLayer", "iViewer", "tViewerDropCb"));
+    EXPECT_EQ(viewer->processDrag(one.get(), false, false), -1); // from another application
+    EXPECT_TRUE(dropLog().calls.empty());
+    EXPECT_EQ(viewer->processDrag(one.get(), true, false), 1);
+    EXPECT_EQ(viewer->processDrag(one.get(), true, true), 1);
+    EXPECT_EQ(dropLog().calls, (std::vector<std::string>{"canDrop", "drop"}));
+    EXPECT_EQ(dropLog().nodes, 1u);
+    EXPECT_EQ(dropLog().target, static_cast<Kestrum*>(static_cast<iBaseView*>(viewer.get())));
+    EXPECT_EQ(quads[1]->getColor(), osg::Vec4f(0, 0, 1, 1));
+    EXPECT_EQ(viewer->processDrag(payload("iGeometricsLayer", {"1"}).get(), true, true), -1);
 }
 
 TEST_F(ViewerTest, DrawnFrameShowsBackgroundAndQuads) {
