@@ -1,5 +1,7 @@
 #include "framework/scene/viewer/iCameraManipulator.h"
 
+#include "framework/scene/viewer/iViewer.h"
+
 #include <osg/ApplicationUsage>
 #include <osg/BoundingSphere>
 #include <osg/Node>
@@ -22,14 +24,11 @@ constexpr unsigned int kMiddleButton = osgGA::GUIEventAdapter::MIDDLE_MOUSE_BUTT
 constexpr unsigned int kCtrl = osgGA::GUIEventAdapter::MODKEY_CTRL;                 // 0x000C
 
 // The viewer widget is the action adapter that may refuse movements, by its current lookup.
-// It is not part of the library yet: until it is, no action adapter is taken for one, the
-// manipulator has no viewer, and no movement is refused. These two functions are the whole
-// link to it.
-iViewer* asViewer(osgGA::GUIActionAdapter&) {
-    return nullptr;
+iViewer* asViewer(osgGA::GUIActionAdapter& us) {
+    return dynamic_cast<iViewer*>(&us);
 }
-int currentLookupOf(const iViewer*) {
-    return -1;
+int currentLookupOf(const iViewer* viewer) {
+    return int(viewer->getCurrentViewLookup());
 }
 
 void warnTrackballSize(float size, const char* bound, float clamped) {

@@ -67,7 +67,7 @@ public:
     // every other key gives 0.
     static int keySymbol(int qtKey);
 
-public slots:
+public Q_SLOTS:
     void updateGL();
 
 protected:
