@@ -4,6 +4,7 @@
 
 #include "product/core/pAppliedConstraintGroup.h"
 #include "product/core/pCalcScenarioGroup.h"
+#include "product/core/pCalculationGroup.h"
 #include "product/core/pConstraintBaseGroup.h"
 #include "product/core/pConstraintGroup.h"
 #include "product/core/pSheetPilingGroup.h"
@@ -15,6 +16,7 @@ KESTRUM_REGISTER(pAppliedConstraintGroup)
 KESTRUM_REGISTER(pCalcScenarioECGroup)
 KESTRUM_REGISTER(pCalcScenarioGroup)
 KESTRUM_REGISTER(pCalcScenarioNTGroup)
+KESTRUM_REGISTER(pCalculationGroup)
 KESTRUM_REGISTER(pConstraintBaseGroup)
 KESTRUM_REGISTER(pConstraintGroup)
 KESTRUM_REGISTER(pSheetPilingGroup)
