@@ -27,6 +27,7 @@ const ClassRow classRows[] = {
     {"iTipOfTheDay", "Kestrum", true},
     {"iCmdAppLaunchDlg", "Kestrum", true},
     {"iInfoListWidget", "Kestrum", true},
+    {"iExceptionWidget", "iExceptionManagerInterface", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and

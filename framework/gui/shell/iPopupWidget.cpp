@@ -1,0 +1,137 @@
+#include "framework/gui/shell/iPopupWidget.h"
+
+#include "translation/Lingwe.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+iPopupWidget::iPopupWidget(QWidget* parent)
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowShadeButtonHint) {
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(2, 2, 2, 2);
+    m_layout->setSpacing(2);
+
+    auto* titleRow = new QHBoxLayout;
+    m_title = new QLabel(this);
+    titleRow->addWidget(m_title);
+    m_closeButton = new QPushButton(this);
+    m_closeButton->setMaximumSize(16, 16);
+    m_closeButton->setIcon(style()->standardPixmap(QStyle::SP_TitleBarCloseButton));
+    titleRow->addWidget(m_closeButton, 0, Qt::AlignRight | Qt::AlignVCenter);
+    m_layout->addLayout(titleRow);
+
+    m_closeGroup = new QGroupBox(this);
+    auto* groupLayout = new QVBoxLayout(m_closeGroup);
+    groupLayout->setContentsMargins(2, 2, 2, 2);
+    auto* chiudi = new QPushButton(QString::fromUtf8(iTranslate("Chiudi")), m_closeGroup);
+    groupLayout->addWidget(chiudi, 0, Qt::AlignRight);
+    m_layout->addWidget(m_closeGroup, 0, Qt::AlignVCenter);
+
+    connect(m_closeButton, &QPushButton::clicked, this, &iPopupWidget::closeWidget);
+    connect(chiudi, &QPushButton::clicked, this, &iPopupWidget::closeWidget);
+
+    qApp->installEventFilter(this);
+}
+
+iPopupWidget::~iPopupWidget() {
+    qApp->removeEventFilter(this);
+}
+
+void iPopupWidget::setWidget(QWidget* w) {
+    if (m_layout->count() == 3) {
+        QLayoutItem* item = m_layout->itemAt(1);
+        if (item->widget() == w)
+            return;
+        item = m_layout->takeAt(1);
+        delete item->widget();
+        delete item;
+    }
+    if (w)
+        m_layout->insertWidget(1, w);
+}
+
+void iPopupWidget::exec(const QPoint& pos) {
+    move(pos);
+    show();
+    keepOnScreen();
+}
+
+void iPopupWidget::setTitle(const QString& title) {
+    m_title->setText(title);
+}
+
+QString iPopupWidget::getTitle() const {
+    return m_title->text();
+}
+
+void iPopupWidget::setCloseButtonVisible(bool visible) {
+    m_closeGroup->setVisible(visible);
+}
+
+bool iPopupWidget::getCloseButtonVisible() const {
+    return !m_closeGroup->isHidden();
+}
+
+void iPopupWidget::closeWidget() {
+    Q_EMIT closed();
+    close();
+}
+
+void iPopupWidget::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    keepOnScreen();
+}
+
+void iPopupWidget::keepOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QPoint position = pos();
+    const QSize extent = size();
+    // The width and height of the available area, not its right and bottom edges.
+    if (position.x() + extent.width() >= available.width())
+        position.rx() -= position.x() + extent.width() - available.width() + 2;
+    if (position.y() + extent.height() >= available.height())
+        position.ry() -= position.y() + extent.height() - available.height() + 2;
+    if (position != pos())
+        move(position);
+}
+
+bool iPopupWidget::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // Only a popup on screen reacts: a hidden one that closed long ago must not report
+        // closed() again.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && isVisible())
+            closeWidget();
+        break;
+    case QEvent::MouseButtonPress: {
+        if (!m_closeable || watched == this || !watched->isWidgetType())
+            break;
+        for (QObject* up = watched->parent(); up; up = up->parent())
+            if (up == this)
+                return false; // inside the content
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
+        if (isVisible() && !QRect(pos(), size()).contains(global))
+            closeWidget();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
