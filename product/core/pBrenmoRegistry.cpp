@@ -3,6 +3,8 @@
 // registrations (every registry is a function-local static, so no other order matters).
 
 #include "product/core/pAppliedConstraintGroup.h"
+#include "product/core/pCalcScenarioGroup.h"
+#include "product/core/pCalculationGroup.h"
 #include "product/core/pConstraintBaseGroup.h"
 #include "product/core/pConstraintGroup.h"
 #include "product/core/pSheetPilingGroup.h"
@@ -11,6 +13,10 @@
 #include "translation/Lingwe.h"
 
 KESTRUM_REGISTER(pAppliedConstraintGroup)
+KESTRUM_REGISTER(pCalcScenarioECGroup)
+KESTRUM_REGISTER(pCalcScenarioGroup)
+KESTRUM_REGISTER(pCalcScenarioNTGroup)
+KESTRUM_REGISTER(pCalculationGroup)
 KESTRUM_REGISTER(pConstraintBaseGroup)
 KESTRUM_REGISTER(pConstraintGroup)
 KESTRUM_REGISTER(pSheetPilingGroup)

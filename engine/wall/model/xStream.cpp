@@ -62,6 +62,10 @@ instream& instream::seekg(std::streampos pos, int dir) {
     return *this;
 }
 
+bool instream::failed() const {
+    return m_stream && m_stream->fail();
+}
+
 bool instream::canHold(std::int64_t count, std::int64_t elementBytes) {
     return !m_stream || m_stream->canHold(count, elementBytes);
 }

@@ -39,6 +39,8 @@ public:
     instream(iInStream* stream = nullptr) : m_stream(stream) {}
 
     iInStream* stream() const { return m_stream; }
+    // True when the held stream is in a failed state (false without a stream).
+    bool failed() const;
 
     // std::ios::clear with the given state; unless reraise, a state that matches the
     // stream's exception mask is set without throwing.
@@ -256,25 +258,33 @@ template <class T> void write_embedded(const T& object, outstream& os) {
     os.seekp(end, 0);
 }
 
-// Reads an object written by write_embedded. On any failure the stream is cleared and put
-// after the object, the object is restored to its defaults and false is returned.
+// Reads an object written by write_embedded. The byte count L must be readable and lie
+// between 0 and the bytes left, or StreamError is thrown (the embedding record is damaged at
+// this point; nothing after it can be found). After the object, read or not, reading goes on at
+// its start plus L. An object whose read fails, or goes past its L bytes, is restored to its
+// defaults and false is returned.
 template <class T> bool read_embedded(T& object, instream& is) {
     int byteCount = 0;
     is >> byteCount;
+    if (is.failed() || byteCount < 0 || !is.canHold(byteCount, 1))
+        throw StreamError("bad embedded byte count");
     const std::streampos start = is.tellg();
+    const std::streampos end = start + std::streamoff(byteCount);
+    bool read = false;
     try {
         object.pub_read(is);
-        return true;
+        read = !is.failed() && is.tellg() <= end;
     } catch (...) {
         is.clear(0, false);
-        is.seekg(start, 0);
-        is.seekg(byteCount, 1);
+    }
+    is.seekg(end, 0);
+    if (!read) {
         if constexpr (requires { object.reset(); })
             object.reset();
         else
             object = T();
-        return false;
     }
+    return read;
 }
 
 } // namespace dastel

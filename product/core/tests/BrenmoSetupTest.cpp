@@ -61,6 +61,10 @@ TEST(ProductSetup, EveryClassIsCreatedByNameRightAfterLoading) {
     };
     const Row rows[] = {
         {"pAppliedConstraintGroup", "iGeometricGroup", 1, true},
+        {"pCalcScenarioECGroup", "pCalcScenarioGroup", 1, false},
+        {"pCalcScenarioGroup", "mCalcScenarioBaseGroup", 3, true},
+        {"pCalcScenarioNTGroup", "pCalcScenarioGroup", 1, false},
+        {"pCalculationGroup", "mCalcBaseGroup", 5, true},
         {"pConstraintBaseGroup", "pAppliedConstraintGroup", 1, true},
         {"pConstraintGroup", "pConstraintBaseGroup", 1, false},
         {"pSheetPilingGroup", "mRetainingStructureGroup", 1, true},
