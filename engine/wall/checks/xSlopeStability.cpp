@@ -126,35 +126,74 @@ DastelErrorType xSlopeStability::check(double spacing, double gammaW, const xSlo
         if (err != DASTEL_OK)
             return err;
     }
-    data.sf = 1e10;
-    data.radius = 0.0;
-    stripesMin.clear();
+    std::vector<DastelErrorType> codes;
+    searchCombinations({this}, {&comb}, spacing, gammaW, settings, conditions, water, strips, rejected, codes);
+    return codes.front();
+}
+
+void xSlopeStability::searchCombinations(const std::vector<xSlopeStability*>& results,
+                                         const std::vector<const xLoadComb*>& combs, double spacing,
+                                         double gammaW, const xSlopeStabilitySettings& settings,
+                                         const std::vector<xLoadCond>& conditions, const xWaterTable& water,
+                                         xSliceStrips& strips, std::vector<err_circle>& rejected,
+                                         std::vector<DastelErrorType>& codes) {
+    const std::size_t nComb = std::min(results.size(), combs.size());
+    codes.assign(nComb, DASTEL_OK);
+    std::vector<dastel::SlopeCombinationFactors> factors;
+    factors.reserve(nComb);
+    std::vector<double> gammaR(nComb, 0.0);
+    for (std::size_t c = 0; c < nComb; ++c) {
+        xSlopeStability& S = *results[c];
+        S.data.sf = 1e10;
+        S.data.radius = 0.0;
+        S.stripesMin.clear();
+        factors.emplace_back(strips, spacing, conditions, *combs[c]);
+        const auto factor = combs[c]->ulsFactors.find(ULS_GLOBAL_STABILITY);
+        gammaR[c] = factor == combs[c]->ulsFactors.end() ? 0.0 : factor->second;
+    }
+    std::size_t active = nComb;
+    // A failure that does not depend on the combination stops every one still searching.
+    auto failAll = [&](DastelErrorType code) {
+        for (DastelErrorType& c : codes)
+            if (c == DASTEL_OK)
+                c = code;
+        active = 0;
+    };
 
     const int formulation = settings.getFormulation();
     const double step = settings.getStepradius();
     xSliceStrips slices;
+    dastel::SlopeCircleSlices circle;
+    std::vector<xGridPointResults> best(nComb);
     for (const xGridPoint& point : settings.centersGrid.points) {
+        if (active == 0)
+            break;
         const double Rmin = point.getMinRadius();
         const double Rmax = point.getMaxRadius();
-        if (Rmin > Rmax)
-            return DASTEL_ERR_FAILURE_CIRCLES;
+        if (Rmin > Rmax) {
+            failAll(DASTEL_ERR_FAILURE_CIRCLES);
+            break;
+        }
         // The radii Rmin, Rmin + dR, ... short of Rmax; a single radius when both are equal.
         // A range without a positive step, or one that would need more radii than any
         // search can mean, is no definition of the circles either.
         int n = 1;
         if (Rmax > Rmin) {
             const double count = (Rmax - Rmin) / step;
-            if (!(step > 0.0) || !(count < kMaxRadiiPerCentre))
-                return DASTEL_ERR_FAILURE_CIRCLES;
+            if (!(step > 0.0) || !(count < kMaxRadiiPerCentre)) {
+                failAll(DASTEL_ERR_FAILURE_CIRCLES);
+                break;
+            }
             n = static_cast<int>(count) + 1;
         }
         const double dR = (Rmax - Rmin) / n;
         const Point O = point.centre;
         const xPoint2d centre(O(0), O(1));
-        xGridPointResults best(0.0, 0.0, centre, 1e10, 0.0);
+        for (xGridPointResults& b : best)
+            b = xGridPointResults(0.0, 0.0, centre, 1e10, 0.0);
         bool found = false;
         double R = Rmin;
-        for (int k = 0; k < n; ++k, R += dR) {
+        for (int k = 0; k < n && active > 0; ++k, R += dR) {
             if (!cutStripesWithCircle(O, R, strips, slices)) {
                 auto same = std::find_if(rejected.begin(), rejected.end(), [&](const err_circle& e) {
                     return std::fabs(e.xc - O(0)) < 1e-5 && std::fabs(e.yc - O(1)) < 1e-5;
@@ -168,37 +207,51 @@ DastelErrorType xSlopeStability::check(double spacing, double gammaW, const xSlo
                 continue;
             }
             found = true;
-            double Mstab = 0.0, Mdestab = 0.0, sf = 0.0;
-            if (formulation == 0)
-                sf = fellenius_new(O, R, spacing, gammaW, conditions, comb, water, slices, Mstab, Mdestab);
-            else if (formulation == 1)
-                sf = bishop_new(O, R, spacing, gammaW, conditions, comb, water, slices, Mstab, Mdestab);
-            else
-                return DASTEL_ERR_STABILITY_FORMULATION;
+            if (formulation != 0 && formulation != 1) {
+                failAll(DASTEL_ERR_STABILITY_FORMULATION);
+                break;
+            }
+            circle.build(O, R, spacing, gammaW, water, slices);
+            for (std::size_t c = 0; c < nComb; ++c) {
+                if (codes[c] != DASTEL_OK)
+                    continue;
+                double Mstab = 0.0, Mdestab = 0.0;
+                double sf = factors[c].safetyFactor(circle, formulation == 1, Mstab, Mdestab);
+                if (gammaR[c] < getTolerances()->zero) {
+                    codes[c] = DASTEL_ERR_STABILITY_FACTORS;
+                    --active;
+                    continue;
+                }
+                sf /= gammaR[c];
+                Mstab /= gammaR[c];
 
-            const auto factor = comb.ulsFactors.find(ULS_GLOBAL_STABILITY);
-            const double gammaR = factor == comb.ulsFactors.end() ? 0.0 : factor->second;
-            if (gammaR < getTolerances()->zero)
-                return DASTEL_ERR_STABILITY_FACTORS;
-            sf /= gammaR;
-            Mstab /= gammaR;
-
-            if (best.sf > sf)
-                best = xGridPointResults(Mstab, Mdestab, centre, sf, R);
-            if (data.sf > best.sf) {
-                data.xc = O(0);
-                data.yc = O(1);
-                data.sf = best.sf;
-                data.radius = best.radius;
-                data.Mstab = Mstab;
-                data.Mdestab = Mdestab;
-                copySlicesToStripesMin(slices);
+                xSlopeStability& S = *results[c];
+                if (best[c].sf > sf)
+                    best[c] = xGridPointResults(Mstab, Mdestab, centre, sf, R);
+                if (S.data.sf > best[c].sf) {
+                    S.data.xc = O(0);
+                    S.data.yc = O(1);
+                    S.data.sf = best[c].sf;
+                    S.data.radius = best[c].radius;
+                    S.data.Mstab = Mstab;
+                    S.data.Mdestab = Mdestab;
+                    // The values of this circle for this combination into its pieces, then
+                    // copied: the worst circle is reported with them.
+                    double ms = 0.0, md = 0.0;
+                    dastel::calc_sfslope(O, R, spacing, gammaW, 1.0, formulation == 1, conditions, *combs[c],
+                                         water, slices, ms, md);
+                    S.copySlicesToStripesMin(slices);
+                }
             }
         }
         if (found)
-            gridPointRes.push_back(best);
+            for (std::size_t c = 0; c < nComb; ++c)
+                if (codes[c] == DASTEL_OK)
+                    results[c]->gridPointRes.push_back(best[c]);
     }
-    return gridPointRes.empty() ? DASTEL_ERR_EMPTY_CENTRE_GRID : DASTEL_OK;
+    for (std::size_t c = 0; c < nComb; ++c)
+        if (codes[c] == DASTEL_OK && results[c]->gridPointRes.empty())
+            codes[c] = DASTEL_ERR_EMPTY_CENTRE_GRID;
 }
 
 double xSlopeStability::calc_sfslope(const Point& O, double R, double s, double gammaW, double F, bool bishop,
@@ -265,17 +318,33 @@ DastelErrorType xSlopeStabilityDesign::check(const xSheetpilingData& data, std::
         return DASTEL_ERR_NO_PILE_WALL;
     xSliceStrips strips;
     std::vector<err_circle> rejected;
-    for (const xLoadComb& comb : data.loadCombs) {
-        if (!comb.checkActive(CHECK_GLOBAL_STABILITY))
-            continue;
-        xSlopeStability S;
-        S.setCheckID(wall->getIdObj(), comb.getcombIndex(), comb.getCombName());
-        const DastelErrorType err =
-            S.check(wall->getSpacing(), kGammaW, data.calcSettings.slopeSettings, data.soilLayers,
-                    data.boundaryLayer, data.loadConds, comb, data.waterTable, strips, rejected);
+    // Every combination that enables the check is searched over the same cuts of the same
+    // strips; the first failing one, in the order of the combinations, gives the code, with
+    // the results of those before it kept.
+    std::vector<const xLoadComb*> combs;
+    for (const xLoadComb& comb : data.loadCombs)
+        if (comb.checkActive(CHECK_GLOBAL_STABILITY))
+            combs.push_back(&comb);
+    if (!combs.empty()) {
+        const xSlopeStabilitySettings& settings = data.calcSettings.slopeSettings;
+        DastelErrorType err =
+            buildSlopeStripes(data.waterTable, settings, data.soilLayers, data.boundaryLayer, strips);
         if (err != DASTEL_OK)
             return err;
-        results.push_back(std::move(S));
+        std::vector<xSlopeStability> found(combs.size());
+        std::vector<xSlopeStability*> pointers;
+        for (std::size_t c = 0; c < combs.size(); ++c) {
+            found[c].setCheckID(wall->getIdObj(), combs[c]->getcombIndex(), combs[c]->getCombName());
+            pointers.push_back(&found[c]);
+        }
+        std::vector<DastelErrorType> codes;
+        xSlopeStability::searchCombinations(pointers, combs, wall->getSpacing(), kGammaW, settings, data.loadConds,
+                                            data.waterTable, strips, rejected, codes);
+        for (std::size_t c = 0; c < combs.size(); ++c) {
+            if (codes[c] != DASTEL_OK)
+                return codes[c];
+            results.push_back(std::move(found[c]));
+        }
     }
     addIgnoredCircleMessages(rejected, errors);
     computeSfMin();

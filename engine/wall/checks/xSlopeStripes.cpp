@@ -232,6 +232,7 @@ bool sliceSeg::iIntersect(const Point& O, double R, osg::ref_ptr<sliceSeg>& out)
     S->clip.hasLoad[1] = clip.hasLoad[1];
     S->clip.submerged = clip.submerged;
     S->clip.layer = clip.layer;
+    S->stripPiece = stripPiece;
     out = S;
     return true;
 }
