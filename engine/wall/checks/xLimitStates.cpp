@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -205,6 +207,11 @@ DastelErrorType xStructuralDesign::check(const xCrossSecProp* section,
         return DASTEL_ERR_SECTION_INVALID;
     bendShearRes.combResults.clear();
     const double tol = getTolerances()->samePoint;
+    // The resisting moment depends on the section's reinforcement, the axial force and the
+    // side in tension alone, and the combinations often share the axial force of a point
+    // (the same factor on the self weight): each is computed once.
+    std::map<std::tuple<const xReinfCrossSection*, double, bool>, double> resisting;
+    const xReinfCrossSection* current = nullptr;
     for (const xStructCombRes& c : combStress) {
         xBendShearCombResults out;
         out.setCheckID(c);
@@ -217,13 +224,24 @@ DastelErrorType xStructuralDesign::check(const xCrossSecProp* section,
                 }
             if (!s)
                 return DASTEL_ERR_NO_REINF_AT_ABSCISSA;
-            if (!cls->setReinforcement(s))
-                return DASTEL_ERR_REINF_INVALID_FOR_SECTION;
+            if (s.get() != current) {
+                if (!cls->setReinforcement(s))
+                    return DASTEL_ERR_REINF_INVALID_FOR_SECTION;
+                current = s.get();
+            }
             xSectionCheck point;
             cls->ShearChek(p.T(), point.shear);
             point.flex.N = p.N();
             point.flex.M = p.M();
-            point.flex.Mres = cls->getAbsMresist(p.N(), p.M() >= 0.0);
+            const auto key = std::make_tuple(s.get(), p.N(), p.M() >= 0.0);
+            auto known = resisting.find(key);
+            if (known == resisting.end()) {
+                known = resisting.emplace(key, cls->getAbsMresist(p.N(), p.M() >= 0.0)).first;
+                // The library section is set again before the next use, as before every
+                // point, whatever the search for the moment left in it.
+                current = nullptr;
+            }
+            point.flex.Mres = known->second;
             point.z = p.z();
             out.sectionChecks.push_back(point);
         }
