@@ -17,6 +17,30 @@ constexpr double kGammaW = 1e-5;
 // More radii than this at one centre is not a search the input can mean.
 constexpr double kMaxRadiiPerCentre = 1e6;
 
+// Everything of a combination that its global-stability search reads: two combinations with
+// the same values find the same circles.
+std::vector<double> searchSignature(const xLoadComb& comb) {
+    std::vector<double> v;
+    const auto factor = comb.ulsFactors.find(ULS_GLOBAL_STABILITY);
+    v.push_back(factor == comb.ulsFactors.end() ? 0.0 : factor->second);
+    v.push_back(comb.seismicAction.getSt());
+    v.push_back(comb.seismicAction.k(0));
+    v.push_back(comb.seismicAction.k(1));
+    v.push_back(comb.getSeismFact());
+    for (const GeoCombFactor& f : comb.geoFactors) {
+        v.push_back(f.actionFactor);
+        v.push_back(f.resistanceFactor);
+    }
+    v.push_back(static_cast<double>(comb.geoFactors.size()));
+    for (const xAction& a : comb.actions) {
+        v.push_back(a.getIsActive() ? 1.0 : 0.0);
+        v.push_back(a.getFactor(ACT_FAVOURABLE));
+        v.push_back(a.getFactor(ACT_UNFAVOURABLE));
+    }
+    v.push_back(static_cast<double>(comb.actions.size()));
+    return v;
+}
+
 } // namespace
 
 // --- xGridPointResults ---------------------------------------------------------------------
@@ -132,6 +156,48 @@ DastelErrorType xSlopeStability::check(double spacing, double gammaW, const xSlo
 }
 
 void xSlopeStability::searchCombinations(const std::vector<xSlopeStability*>& results,
+                                         const std::vector<const xLoadComb*>& combs, double spacing,
+                                         double gammaW, const xSlopeStabilitySettings& settings,
+                                         const std::vector<xLoadCond>& conditions, const xWaterTable& water,
+                                         xSliceStrips& strips, std::vector<err_circle>& rejected,
+                                         std::vector<DastelErrorType>& codes) {
+    const std::size_t all = std::min(results.size(), combs.size());
+    // A combination that reads the same values as an earlier one takes that one's results.
+    std::vector<std::size_t> leader(all);
+    std::vector<std::vector<double>> signatures;
+    std::vector<xSlopeStability*> distinctResults;
+    std::vector<const xLoadComb*> distinctCombs;
+    std::vector<std::size_t> searched;
+    for (std::size_t c = 0; c < all; ++c) {
+        std::vector<double> signature = searchSignature(*combs[c]);
+        const auto same = std::find(signatures.begin(), signatures.end(), signature);
+        if (same != signatures.end()) {
+            leader[c] = static_cast<std::size_t>(same - signatures.begin());
+            continue;
+        }
+        leader[c] = signatures.size();
+        signatures.push_back(std::move(signature));
+        distinctResults.push_back(results[c]);
+        distinctCombs.push_back(combs[c]);
+        searched.push_back(c);
+    }
+    std::vector<DastelErrorType> distinctCodes;
+    searchDistinct(distinctResults, distinctCombs, spacing, gammaW, settings, conditions, water, strips, rejected,
+                   distinctCodes);
+    codes.assign(all, DASTEL_OK);
+    for (std::size_t c = 0; c < all; ++c) {
+        codes[c] = distinctCodes[leader[c]];
+        const xSlopeStability& from = *results[searched[leader[c]]];
+        if (&from == results[c])
+            continue;
+        xSlopeStability& to = *results[c];
+        to.data = from.data;
+        to.gridPointRes = from.gridPointRes;
+        to.stripesMin = from.stripesMin;
+    }
+}
+
+void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& results,
                                          const std::vector<const xLoadComb*>& combs, double spacing,
                                          double gammaW, const xSlopeStabilitySettings& settings,
                                          const std::vector<xLoadCond>& conditions, const xWaterTable& water,

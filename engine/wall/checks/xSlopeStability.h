@@ -151,6 +151,12 @@ public:
                                    std::vector<DastelErrorType>& codes);
 
 private:
+    // searchCombinations for combinations that differ from each other.
+    static void searchDistinct(const std::vector<xSlopeStability*>& results,
+                               const std::vector<const xLoadComb*>& combs, double spacing, double gammaW,
+                               const xSlopeStabilitySettings& settings, const std::vector<xLoadCond>& conditions,
+                               const xWaterTable& water, xSliceStrips& strips, std::vector<err_circle>& rejected,
+                               std::vector<DastelErrorType>& codes);
     double calc_sfslope(const Point& O, double R, double s, double gammaW, double F, bool bishop,
                         const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
                         const xWaterTable& water, xSliceStrips& slices, double& Mstab, double& Mdestab);
