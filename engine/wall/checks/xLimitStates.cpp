@@ -193,8 +193,13 @@ DastelErrorType xStructuralDesign::design(const xCrossSecProp* section,
             cls->AxialDesign(q.N(), q.M());
             cls->ShearDesign(q.T());
         }
-        if (d > tol)
+        // Points at one position (a node with a concentrated force, a change of section)
+        // share one section, which carries the forces of all of them: the section stored at
+        // the first is replaced by the design grown over the next.
+        if (d > tol || designReinf.sections.empty())
             designReinf.sections.push_back(cls->getReinforcement()->clone());
+        else
+            designReinf.sections.back() = cls->getReinforcement()->clone();
     }
     checkReinf.deepcopy(designReinf);
     return DASTEL_OK;

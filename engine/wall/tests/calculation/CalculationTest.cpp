@@ -5,6 +5,7 @@
 #include "engine/wall/checks/xLimitStates.h"
 #include "engine/wall/model/xSheetpilingRes.h"
 #include "engine/wall/model/xStream.h"
+#include "engine/wall/model/xTolerances.h"
 #include "engine/wall/tests/StreamTestSupport.h"
 #include "engine/wall/tests/WallTestFixtures.h"
 
@@ -356,4 +357,41 @@ TEST(StructuralDesign, CollectStressRefusesInconsistentResults) {
     v[7] = 9.0;
     EXPECT_EQ(v[7], 0.0);
     EXPECT_EQ(v[3], 4.0);
+}
+
+TEST(StructuralDesign, SectionAtAConcentratedForceCarriesBothSidesOfTheNode) {
+    // A 100 kN horizontal force on the wall at the node 2 m deep: the shear jumps by 100 kN
+    // across the node, so the two result points there carry different shears. The section
+    // designed at that position must pass its own shear and bending checks for both.
+    xSolver solver = sandWall(10000);
+    xLoadCond cond;
+    osg::ref_ptr<xConcenterdLoad> force = new xConcenterdLoad;
+    force->setPosition(2000);
+    force->force = {0.0, -100000.0};
+    cond.wallLoads.push_back(force);
+    solver.data.loadConds.push_back(cond);
+    xAction a;
+    a.set("Forza in testa", true, 1.0, 1.0);
+    solver.data.loadCombs[0].actions.push_back(a);
+
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solve(results, uls, sls, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    const std::vector<xSollVector>& points = uls.structural.combStress[0].stressPoints;
+    double below = 0.0, above = 0.0;
+    for (const xSollVector& p : points)
+        if (std::fabs(p.z() - 2000) < 1e-6) {
+            (above == 0.0 ? above : below) = p.T();
+        }
+    EXPECT_NEAR(std::fabs(below - above), 100000.0, 1.0) << "the force makes the shear jump at the node";
+    ASSERT_EQ(uls.structural.bendShearRes.combResults.size(), 1u);
+    for (const xSectionCheck& c : uls.structural.bendShearRes.combResults[0].sectionChecks) {
+        SCOPED_TRACE(c.z);
+        EXPECT_GE(c.shear.getSf(), 1.0 - 1e-9);
+        EXPECT_GE(CalculateSF(std::fabs(c.flex.M), c.flex.Mres), 1.0 - 1e-9);
+    }
+    EXPECT_GE(uls.structural.bendShearRes.computeSfMin(), 1.0 - 1e-9);
 }
