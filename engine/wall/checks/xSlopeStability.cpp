@@ -32,12 +32,17 @@ std::vector<double> searchSignature(const xLoadComb& comb) {
         v.push_back(f.resistanceFactor);
     }
     v.push_back(static_cast<double>(comb.geoFactors.size()));
-    for (const xAction& a : comb.actions) {
+    // The first action weighs the soil; the actions of the load conditions (from the fourth
+    // on) weigh the loads. The geotechnical and water actions are not read.
+    v.push_back(static_cast<double>(comb.actions.size()));
+    for (std::size_t i = 0; i < comb.actions.size(); ++i) {
+        if (i == 1 || i == 2)
+            continue;
+        const xAction& a = comb.actions[i];
         v.push_back(a.getIsActive() ? 1.0 : 0.0);
         v.push_back(a.getFactor(ACT_FAVOURABLE));
         v.push_back(a.getFactor(ACT_UNFAVOURABLE));
     }
-    v.push_back(static_cast<double>(comb.actions.size()));
     return v;
 }
 
