@@ -56,12 +56,18 @@ void xStructCombRes::reset() {
     stressPoints.clear();
 }
 
+// From version 6 the identity of the combination follows the points.
 void xStructCombRes::Write(outstream& os) const {
     write_vec_obj(stressPoints, os);
+    xCheckCombID::pub_write(os);
 }
 
-void xStructCombRes::Read(instream& is, int) {
+void xStructCombRes::Read(instream& is, int version) {
     read_vec_obj(stressPoints, is);
+    if (version >= 6)
+        xCheckCombID::pub_read(is);
+    else
+        xCheckCombID::reset(); // stored without it: unknown
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -323,15 +323,28 @@ TEST(LimitStateStreams, ContainersRoundTripAndRefuseOldVersions) {
     xStructuralDesign design;
     EXPECT_THROW(design.pub_read(dr.is), dastel::StreamError);
 
-    // The identity of a stored xStructCombRes is not part of its stream form.
+    // A stored xStructCombRes carries the identity of its combination (version 6); one of
+    // version 5, without it, still reads, its identity unknown.
+    const xStructCombRes& forces = uls.structural.combStress[0];
+    const xStructCombRes back = dastel_test::roundTrip(forces);
+    EXPECT_EQ(back.getIdObj(), 42);
+    EXPECT_EQ(back.getCombName(), "A");
+    EXPECT_EQ(back.getCombIndex(), forces.getCombIndex());
+    const std::string points = dastel_test::writeBytes([&](outstream& os) { forces.pub_write(os); });
+    EXPECT_EQ(points.substr(4, 4), dastel_test::le32(6));
+    // Version 5: the frame, the points, the end marker (the identity's frame left out).
+    const std::string identity = dastel_test::writeBytes([&](outstream& os) { forces.xCheckCombID::pub_write(os); });
+    std::string v5 = points;
+    v5.replace(4, 4, dastel_test::le32(5));
+    v5.erase(v5.size() - 4 - identity.size(), identity.size());
     xStructCombRes kept;
     kept.setCheckID(7, 3, "keep");
-    const std::string points = dastel_test::writeBytes([&](outstream& os) { uls.structural.combStress[0].pub_write(os); });
-    dastel_test::Reader pr(points);
+    dastel_test::Reader pr(v5);
     kept.pub_read(pr.is);
-    EXPECT_EQ(kept.getIdObj(), 7);
-    EXPECT_EQ(kept.getCombName(), "keep");
-    EXPECT_EQ(kept.stressPoints.size(), uls.structural.combStress[0].stressPoints.size());
+    EXPECT_EQ(pr.left(), 0);
+    EXPECT_EQ(kept.getIdObj(), -1);
+    EXPECT_EQ(kept.getCombName(), "");
+    EXPECT_EQ(kept.stressPoints.size(), forces.stressPoints.size());
 }
 
 TEST(StructuralDesign, CollectStressRefusesInconsistentResults) {
