@@ -60,7 +60,8 @@ public:
     iViewer* getCurrentViewer() const { return _currentViewer; }
     void setInputHandler(iInteractorInputHandler* handler) { _inputHandler = handler; }
     iInteractorInputHandler* getInputHandler() const { return _inputHandler; }
-    // When set, pushed tools work on this layer rather than on the viewer's model.
+    // While set (during editing), pushed tools are not bound to the viewer's model: they take
+    // their own layer (iInteractor::getGeometricsLayer).
     void setGeometricsLayer(iGeometricsLayer* layer) { _fixedLayer = layer; }
     iGeometricsLayer* getGeometricsLayer() const { return _fixedLayer; }
     iLayersManager* getLayersManager() const { return _layersManager; }

@@ -294,6 +294,56 @@ TEST_F(InteractorViewerTest, ViewerBindingAndPlaneMatrices) {
     viewer->resetIPlane();
 }
 
+// Slots of the viewer's signal that rebind or delete a tool while the signal delivers.
+TEST_F(InteractorViewerTest, RebindingAndDeletingInsideTheViewersSignal) {
+    std::unique_ptr<iViewer> second = makeViewer(layer);
+    struct Slots : sigslot::has_slots<> {
+        tTool* tool = nullptr;
+        iViewer* to = nullptr;
+        int calls = 0;
+        void rebind() {
+            ++calls;
+            tool->setViewer(to);
+        }
+        void destroy() {
+            ++calls;
+            delete tool;
+            tool = nullptr;
+        }
+    };
+
+    // Rebound from inside the old viewer's emission: the tool follows the new viewer only.
+    tTool tool;
+    tool.setViewer(viewer.get());
+    Slots rebinder;
+    rebinder.tool = &tool;
+    rebinder.to = second.get();
+    viewer->sigViewChanged.connect(&rebinder, &Slots::rebind);
+    osg::ref_ptr<iInputPlane> plane = new iInputPlane;
+    plane->setMatrix(osg::Matrixd::translate(5, 0, 0));
+    viewer->setIPlane(plane.get());
+    EXPECT_EQ(rebinder.calls, 1);
+    EXPECT_EQ(tool.getViewer(), second.get());
+    auto* preview = dynamic_cast<iTransformGroup*>(tool.getILayer());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_NEAR(preview->getMatrix().getTrans().length(), 0.0, 1e-9); // the second viewer's plane
+    viewer->resetIPlane();
+    EXPECT_NEAR(preview->getMatrix().getTrans().length(), 0.0, 1e-9);
+    viewer->sigViewChanged.disconnect(&rebinder);
+
+    // Deleted by an earlier slot of the same emission: the tool's own slot is not called.
+    Slots deleter;
+    viewer->sigViewChanged.connect(&deleter, &Slots::destroy);
+    deleter.tool = new tTool;
+    deleter.tool->setViewer(viewer.get());
+    const int live = liveTools();
+    viewer->setIPlane(plane.get());
+    EXPECT_EQ(deleter.calls, 1);
+    EXPECT_EQ(liveTools(), live - 1);
+    viewer->sigViewChanged.disconnect(&deleter);
+    viewer->resetIPlane();
+}
+
 TEST_F(InteractorViewerTest, ProjectionToTheWindow) {
     tTool tool;
     tool.setViewer(viewer.get());
