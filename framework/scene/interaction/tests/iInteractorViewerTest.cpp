@@ -287,6 +287,13 @@ TEST_F(InteractorViewerTest, ViewerBindingAndPlaneMatrices) {
     EXPECT_EQ(preview->getMatrix(), onSecond);
     second->setIPlane(elsewhere.get());
     EXPECT_NEAR((preview->getMatrix().getTrans() - osg::Vec3d(9, 9, 9)).length(), 0.0, 1e-6);
+    // The viewer's model comes before the layer registered as "iGeometricsLayer".
+    osg::ref_ptr<iGeometricsLayer> own = new iGeometricsLayer;
+    second->setViewModel(own.get());
+    tTool onOwn;
+    onOwn.setViewer(second.get());
+    EXPECT_EQ(onOwn.getGeometricsLayer(), own.get());
+    onOwn.setViewer(nullptr);
     // A viewer that is gone counts as none.
     second.reset();
     EXPECT_EQ(tool.getViewer(), nullptr);
