@@ -10,17 +10,13 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace ambrel {
 
 QColor acadColor(int index) {
-    // The table entries are whole multiples of 1/255; rounding gives back the exact channel
-    // (a product like 84/255 * 255 in single precision may fall just below 84).
     const osg::Vec4f c = iBaseWireCanvas::getAcadColorByIndex(std::clamp(index, 0, 255));
-    return QColor(static_cast<int>(std::lround(c.r() * 255.0)),
-                  static_cast<int>(std::lround(c.g() * 255.0)),
-                  static_cast<int>(std::lround(c.b() * 255.0)), 255);
+    return QColor(static_cast<int>(c.r() * 255), static_cast<int>(c.g() * 255),
+                  static_cast<int>(c.b() * 255), 255);
 }
 
 void setSwatchBackground(QWidget* w) {

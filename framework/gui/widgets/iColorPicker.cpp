@@ -110,7 +110,9 @@ iColorPicker::iColorPicker(QWidget* parent) : QWidget(parent) {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         channels->addWidget(label, i, 0);
         m_edits[i] = new iIntEdit(editGroup);
-        m_edits[i]->setFixedWidth(30);
+        // 30 pixels, or what "255" needs in a larger font.
+        m_edits[i]->setFixedWidth(
+            std::max(30, m_edits[i]->fontMetrics().horizontalAdvance(QStringLiteral("255")) + 10));
         channels->addWidget(m_edits[i], i, 1);
         m_sliders[i] = new QSlider(Qt::Horizontal, editGroup);
         m_sliders[i]->setTickInterval(1);

@@ -70,7 +70,6 @@ TEST(iQSigBreak, NestsAndRestoresTheStateFromBefore) {
 
 TEST(iQSigBreak, AGuardWhoseWidgetWasDestroyedRestoresNothing) {
     auto w = std::make_unique<QLineEdit>();
-    QSignalSpy destroyed(w.get(), &QObject::destroyed);
     {
         iQSigBreak guard(w.get());
         w.reset(); // must not be touched by the guard's end
