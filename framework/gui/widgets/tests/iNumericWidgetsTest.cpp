@@ -206,7 +206,9 @@ TEST(iDouble2Widget, ReportsTheComponentsTheUserChanged) {
     record(field, r);
 
     // Entered by Tab, without the mouse: only the filled second component.
-    w.focus(field);
+    w.focus(w.other);
+    QTest::keyClick(w.other, Qt::Key_Tab);
+    ASSERT_TRUE(field->hasFocus());
     QTest::keyClicks(field, "3");
     w.leave();
     EXPECT_EQ(field->text(), QString("3  0.0"));
