@@ -62,15 +62,12 @@ struct BeamItems {
     }
 };
 
-void readInto(Kestrum* object, void (Base::*)(iInStream&, int), const std::string& bytes, int version) {
+// Reads the criterion's own record items, as the registry hands them to it.
+void readBase(Base* object, const std::string& bytes, int version) {
     std::stringbuf buffer(bytes, std::ios::in | std::ios::binary);
     iInStream in(&buffer);
-    static_cast<Base*>(object)->read(in, version);
+    object->read(in, version);
     EXPECT_FALSE(in.fail());
-}
-
-void readBase(Base* object, const std::string& bytes, int version) {
-    readInto(object, &Base::read, bytes, version);
 }
 
 // Sets the values that PileItems and BeamItems hold.
