@@ -203,7 +203,7 @@ TEST_F(LegendViewerTest, SizeAndDrawnFrame) {
     viewer->setLookupSwitchAnimate(false);
     viewer->setViewLookup(iView::Top);
     legend->setViewer(viewer.get());
-    legend->setPosition(60, 50);
+    legend->setPosition(100, 50);
     legend->setCurrentValue(50);
     legend->showCurrentValue(true);
     legend->rebuildGeometry();
@@ -228,9 +228,9 @@ TEST_F(LegendViewerTest, SizeAndDrawnFrame) {
     const QImage shown = drawnFrame(*viewer);
     ASSERT_EQ(shown.size(), QSize(600, 400));
     EXPECT_TRUE(shown.save(screenshotPath("legend-screen.png")));
-    // Pixels y up from the bottom; the band covers x 45..75, y 50..350.
+    // Pixels y up from the bottom; the band covers x 85..115, y 50..350.
     auto at = [&](int x, int y) { return QColor(shown.pixel(x, 399 - y)); };
-    const QColor bottom = at(60, 55), middle = at(60, 200), top = at(60, 345);
+    const QColor bottom = at(100, 55), middle = at(100, 200), top = at(100, 345);
     EXPECT_GT(bottom.blue(), 200);
     EXPECT_LT(bottom.red(), 40);
     EXPECT_GT(middle.green(), 200);
@@ -239,6 +239,6 @@ TEST_F(LegendViewerTest, SizeAndDrawnFrame) {
     EXPECT_GT(top.red(), 200);
     EXPECT_LT(top.green(), 60);
     // The marker, black, just left of the band at the value's height.
-    const QColor marker = at(40, 200);
+    const QColor marker = at(80, 200);
     EXPECT_LT(marker.red() + marker.green() + marker.blue(), 60);
 }
