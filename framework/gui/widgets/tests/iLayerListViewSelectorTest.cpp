@@ -108,6 +108,9 @@ TEST_F(Selector, TheDropDownIsTheLayersListBelowAnEmptyRowOfSeventeenSpaces) {
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(combo()->count(), 5);
     saveScreenshot(*selector, "layer-list-view-selector");
+    combo()->showPopup();
+    saveScreenshot(*selector->getListView(), "layer-list-view-selector-dropdown");
+    combo()->hidePopup();
 }
 
 TEST_F(Selector, ChoosingAnObjectOfTheItemClassTellsItsClassAndTheEmptyRowNothing) {
@@ -238,6 +241,8 @@ TEST_F(ObjectSelectors, SetValueSelectsTheRowOfTheObjectAndReportsTheChange) {
     EXPECT_EQ(selector->getItemAt(1), concrete);
     EXPECT_EQ(selector->getItemAt(0), nullptr);
     EXPECT_EQ(selector->getItemAt(7), nullptr);
+    selector->setValue(steel);
+    selector->show();
     saveScreenshot(*selector, "material-selector");
 }
 

@@ -84,6 +84,11 @@ TEST_F(ListView, ListsEveryDocumentObjectWithItsNameIconAndAddressButNoGhosts) {
     EXPECT_EQ(item->icon().pixmap(32, 32).toImage().pixel(16, 16), QColor(Qt::darkGreen).rgb());
     EXPECT_EQ(view->iconSize(), QSize(50, 50));
 
+    view->show();
+    walls->addObjectSelection(northAnchor);
+    saveScreenshot(*view, "layer-list-view");
+    walls->clearObjectSelection();
+
     // Later objects join, removed ones leave, a rename shows.
     osg::Node* later = add(walls, "lvAnchor", "Tirante sud");
     EXPECT_EQ(shown().last(), "Tirante sud");
@@ -95,8 +100,6 @@ TEST_F(ListView, ListsEveryDocumentObjectWithItsNameIconAndAddressButNoGhosts) {
     walls->removeAllObjects();
     EXPECT_EQ(view->count(), 0);
     EXPECT_TRUE(view->getObjectItems().empty());
-
-    saveScreenshot(*view, "layer-list-view");
 }
 
 TEST_F(ListView, TheNameAndClassFiltersWorkAsOneTable) {
