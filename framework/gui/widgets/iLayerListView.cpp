@@ -273,7 +273,10 @@ void iLayerListView::slotObjectsSelectionChanged() {
 
 bool iLayerListView::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        if (iBaseModel* model = getViewModel(); model && model->getSelectionCount() > 0) {
+        // Only a list that shows the layer's selection deletes it (not the drop-down of a
+        // selector, whose rows are no selection of the layer).
+        iBaseModel* model = getViewModel();
+        if (getLayerSyncSelection() && model && model->getSelectionCount() > 0) {
             if (iLayersManager* manager = iLayersManager::getInstance())
                 manager->storeForUndo(iTranslate("Elimina"));
             model->removeSelectedObjects();
@@ -285,14 +288,27 @@ bool iLayerListView::event(QEvent* event) {
 
 void iLayerListView::mousePressEvent(QMouseEvent* event) {
     iLayerBaseListWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         m_pressPosition = event->pos();
+        m_pressedHere = true;
+    }
+}
+
+void iLayerListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_pressedHere = false;
+    iLayerBaseListWidget::mouseReleaseEvent(event);
 }
 
 void iLayerListView::mouseMoveEvent(QMouseEvent* event) {
+    // A drag starts from a press in this list (a button held down since a press elsewhere, as
+    // when a combo box's drop-down is opened by pressing, starts none) and drags the layer's
+    // selection, which the list shows while the layer-sync flag is on.
     iBaseModel* model = getViewModel();
-    if (model && model->getSelectionCount() > 0 && (event->buttons() & Qt::LeftButton) &&
+    if (m_pressedHere && getLayerSyncSelection() && model && model->getSelectionCount() > 0 &&
+        (event->buttons() & Qt::LeftButton) &&
         (event->pos() - m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressedHere = false;
         startObjectDrag();
         return;
     }

@@ -118,11 +118,13 @@ public:
 
 protected:
     // The ShortcutOverride of the Delete key makes the layer remove its selected objects, after
-    // an undo step "Elimina" (when something is selected), and is reported as not handled.
+    // an undo step "Elimina" (when something is selected and the layer-sync flag is on, so that
+    // the list shows what goes), and is reported as not handled.
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // Starts a drag of the layer's selection once the left button, held since the press, has
-    // moved by the start distance.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Starts a drag of the layer's selection once the left button, held since a press in this
+    // list, has moved by the start distance (while the layer-sync flag is on).
     void mouseMoveEvent(QMouseEvent* event) override;
     // List to layer: the objects of the selected items become the layer's selection, announced
     // with one selection-changed notification that this list does not receive.
@@ -141,6 +143,7 @@ private:
 
     std::map<osg::Node*, QListWidgetItem*> m_items;
     QPoint m_pressPosition;
+    bool m_pressedHere = false;
 };
 
 class AMBREL_EXPORT iLayerListViewSelector : public QWidget {

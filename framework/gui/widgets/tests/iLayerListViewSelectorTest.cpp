@@ -7,8 +7,13 @@
 #include "framework/gui/widgets/tests/LayerViewTest.h"
 #include "framework/scene/document/iImageGroup.h"
 #include "framework/scene/document/iMaterialGroup.h"
+#include "framework/scene/document/iUndoRedoManager.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
@@ -157,6 +162,22 @@ TEST_F(Selector, TheGoToLibraryButtonMakesTheLayerCurrentWithTheChosenObjectAlon
     ASSERT_EQ(combo()->count(), 3);
     for (int row = 0; row < combo()->count(); ++row)
         EXPECT_NE(selector->getObjectAt(row), anchor);
+}
+
+TEST_F(Selector, TheDropDownNeitherDeletesNorDragsTheLayersSelection) {
+    iLayerListView* view = selector->getListView();
+    walls->addObjectSelection(anchor);
+    QKeyEvent remove(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(view, &remove);
+    EXPECT_EQ(walls->getObjectsCount(), 3);
+    EXPECT_TRUE(manager->getUndoRedoManager()->getUndoList().empty());
+
+    // The button held since a press elsewhere (opening the drop-down) starts no drag.
+    combo()->showPopup();
+    QMouseEvent move(QEvent::MouseMove, QPoint(60, 40), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    EXPECT_EQ(view->findChild<QDrag*>(), nullptr);
+    combo()->hidePopup();
 }
 
 TEST_F(Selector, MissingPiecesLeaveNoDropDown) {
