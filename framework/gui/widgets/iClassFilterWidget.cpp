@@ -43,7 +43,8 @@ void addAllNoneRow(QVBoxLayout* layout, QWidget* parent, QPushButton*& all, QPus
 
 // A toggle button for one object class: alias as text and tool tip, the class icon, the class
 // name under `property`.
-QPushButton* makeClassButton(const std::string& className, const char* property, bool checked, QWidget* parent) {
+QPushButton* makeClassButton(const std::string& className, const char* property, bool checked,
+                             QWidget* parent) {
     const QString alias = QString::fromStdString(Kestrum::getClassAlias(className));
     auto* button = new QPushButton(alias, parent);
     button->setCheckable(true);
@@ -198,7 +199,8 @@ void iClassSelectorWidget::setClassFilter(const std::set<std::string>& classes) 
     m_classFilter = classes;
     for (QAbstractButton* button : m_buttons->buttons()) {
         const QVariant className = button->property("_classfilterobid");
-        button->setChecked(className.isValid() && m_classFilter.count(className.toString().toStdString()) > 0);
+        button->setChecked(className.isValid() &&
+                           m_classFilter.count(className.toString().toStdString()) > 0);
     }
     Q_EMIT stateChange();
 }

@@ -44,13 +44,15 @@ qlonglong nodeAddress(const osg::Node* node) {
 iLayerBaseListWidget::iLayerBaseListWidget(QWidget* parent) : QListWidget(parent) {
     setIconSize(QSize(50, 50));
     setMouseTracking(true);
-    connect(this, &QListWidget::itemSelectionChanged, this, qOverload<>(&iLayerBaseListWidget::selectionChanged));
+    connect(this, &QListWidget::itemSelectionChanged, this,
+            qOverload<>(&iLayerBaseListWidget::selectionChanged));
 }
 
 iLayerBaseListWidget::~iLayerBaseListWidget() {
     // The list widget deletes its items after this class is gone: their selection changes must
     // not reach the derived class any more.
-    disconnect(this, &QListWidget::itemSelectionChanged, this, qOverload<>(&iLayerBaseListWidget::selectionChanged));
+    disconnect(this, &QListWidget::itemSelectionChanged, this,
+               qOverload<>(&iLayerBaseListWidget::selectionChanged));
 }
 
 void iLayerBaseListWidget::selectionChanged() {
@@ -105,7 +107,8 @@ void iLayerListView::slotObjectAdded(osg::Node* node) {
     auto* object = dynamic_cast<iNodeGroup*>(node);
     if (!object || object->asGhost() || m_items.count(node))
         return;
-    auto* item = new QListWidgetItem(QIcon(getObjectPixmap(node)), QString::fromStdString(object->get_name()));
+    auto* item =
+        new QListWidgetItem(QIcon(getObjectPixmap(node)), QString::fromStdString(object->get_name()));
     item->setData(Qt::UserRole, nodeAddress(node));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     {
@@ -272,7 +275,8 @@ void iLayerListView::slotObjectsSelectionChanged() {
 // ---- keys and dragging ----------------------------------------------------------------------
 
 bool iLayerListView::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         // Only a list that shows the layer's selection deletes it (not the drop-down of a
         // selector, whose rows are no selection of the layer).
         iBaseModel* model = getViewModel();
@@ -423,7 +427,8 @@ bool iLayerListViewSelector::registerClassFilter(const char* layerClass, const c
     return true;
 }
 
-bool iLayerListViewSelector::getRegisteredClassFilter(const std::string& layerClass, const std::string& itemClass,
+bool iLayerListViewSelector::getRegisteredClassFilter(const std::string& layerClass,
+                                                      const std::string& itemClass,
                                                       std::set<std::string>& classes) {
     auto it = classFilters().find(ClassFilterKey(layerClass, itemClass));
     if (it == classFilters().end())

@@ -46,12 +46,14 @@ void clearMenu(QMenu* menu) {
 iLayerManagerHistoryWidget::iLayerManagerHistoryWidget(QWidget* parent) : QWidget(parent) {
     m_backMenu = new QMenu(this);
     m_forwardMenu = new QMenu(this);
-    m_back = makeButton(this, ":/images/back.png", "Torna indietro",
-                        "Torna al database precedente (Tenere premuto il pulsante sinistro del mouse per la lista)",
-                        m_backMenu);
-    m_forward = makeButton(this, ":/images/forward.png", "Vai avanti",
-                           "Torna al database successivo (Tenere premuto il pulsante sinistro del mouse per la lista)",
-                           m_forwardMenu);
+    m_back = makeButton(
+        this, ":/images/back.png", "Torna indietro",
+        "Torna al database precedente (Tenere premuto il pulsante sinistro del mouse per la lista)",
+        m_backMenu);
+    m_forward = makeButton(
+        this, ":/images/forward.png", "Vai avanti",
+        "Torna al database successivo (Tenere premuto il pulsante sinistro del mouse per la lista)",
+        m_forwardMenu);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

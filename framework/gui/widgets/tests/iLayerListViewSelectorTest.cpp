@@ -13,8 +13,8 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -34,7 +34,8 @@ const KestrumMapItem wallsViewRecord("lvWallsView", "iLayerListView", 1, &makeLi
 const KestrumMapItem materialsViewRecord("iMaterialsView", "iLayerListView", 1, &makeListView, {}, {});
 const KestrumMapItem imagesViewRecord("iImagesView", "iLayerListView", 1, &makeListView, {}, {});
 // A registered class that is no list view.
-const KestrumMapItem notAViewRecord("lvNotAView", "Kestrum", 1, []() -> Kestrum* { return new Kestrum; }, {}, {});
+const KestrumMapItem notAViewRecord("lvNotAView", "Kestrum", 1, []() -> Kestrum* { return new Kestrum; }, {},
+                                    {});
 
 // The selector with the slot that clients connect.
 class TestSelector : public iLayerListViewSelector {
@@ -129,7 +130,7 @@ TEST_F(Selector, ChoosingAnObjectOfTheItemClassTellsItsClassAndTheEmptyRowNothin
     QTest::keyClick(combo(), Qt::Key_Home); // the empty row
     ASSERT_EQ(combo()->currentIndex(), 0);
     EXPECT_EQ(chosen, (std::vector<std::pair<std::string, std::string>>{{"iNodeLayer", "lvAnchor"},
-                                                                         {"iNodeLayer", "lvTieback"}}));
+                                                                        {"iNodeLayer", "lvTieback"}}));
 }
 
 TEST_F(Selector, TheGoToLibraryButtonMakesTheLayerCurrentWithTheChosenObjectAloneSelected) {
@@ -326,7 +327,8 @@ TEST(MapPtrList, SetMapReportsOnlyAChangedValueAndOnlyOnce) {
     const iSimpleMapList map = {{"beta", 1}, {"alfa", 2}};
     iMapPtrListWidget combo;
     std::vector<iSimpleMapListPtr> values;
-    QObject::connect(&combo, &iMapPtrListWidget::valueChanged, [&](iSimpleMapListPtr v) { values.push_back(v); });
+    QObject::connect(&combo, &iMapPtrListWidget::valueChanged,
+                     [&](iSimpleMapListPtr v) { values.push_back(v); });
     QSignalSpy rows(&combo, qOverload<int>(&QComboBox::currentIndexChanged));
 
     combo.setMap(iSimpleMapListPtr(&map, 1));
@@ -347,7 +349,8 @@ TEST(MapPtrList, ChoosingARowStoresItsValueAndReportsTheWholeValue) {
     iMapPtrListWidget combo;
     combo.setMap(iSimpleMapListPtr(&map, 2));
     std::vector<iSimpleMapListPtr> values;
-    QObject::connect(&combo, &iMapPtrListWidget::valueChanged, [&](iSimpleMapListPtr v) { values.push_back(v); });
+    QObject::connect(&combo, &iMapPtrListWidget::valueChanged,
+                     [&](iSimpleMapListPtr v) { values.push_back(v); });
     combo.show();
     combo.setFocus();
     QTest::keyClick(&combo, Qt::Key_Down);

@@ -116,7 +116,8 @@ TEST_F(ListView, TheNameAndClassFiltersWorkAsOneTable) {
         {"nord", {"lvAnchor"}, {"Tirante NORD", "", "__#iGeometricRendererNodes#__"}},
         // An exact class: the derived tieback is not an lvAnchor.
         {"", {"lvAnchor"}, {"Tirante NORD", "", "__#iGeometricRendererNodes#__"}},
-        {"", {"lvWall", "lvTieback"},
+        {"",
+         {"lvWall", "lvTieback"},
          {"Paratia Nord", "paratia sud", "Città alta", "", "__#iGeometricRendererNodes#__"}},
         {"nessuno", {}, {"", "__#iGeometricRendererNodes#__"}},
     };
@@ -271,19 +272,21 @@ TEST_F(ListView, TheDragDataIsTheLayerClassAndTheSelectedAddressesInSelectionOrd
         ASSERT_EQ(in.status(), QDataStream::Ok);
         values << value;
     }
-    EXPECT_EQ(values, (QStringList{"iNodeLayer", QString::number(qulonglong(reinterpret_cast<std::uintptr_t>(town))),
-                                   QString::number(qulonglong(reinterpret_cast<std::uintptr_t>(northWall)))}));
+    EXPECT_EQ(values,
+              (QStringList{"iNodeLayer", QString::number(qulonglong(reinterpret_cast<std::uintptr_t>(town))),
+                           QString::number(qulonglong(reinterpret_cast<std::uintptr_t>(northWall)))}));
 }
 
 TEST_F(ListView, ALargeDragPictureIsScaledToFitAndHeldAtItsCentre) {
     struct Case {
         QSize size, scaled;
     };
-    for (const Case& c : {Case{{800, 200}, {400, 100}}, Case{{200, 900}, {88, 400}}, Case{{400, 400}, {400, 400}},
-                          Case{{32, 32}, {32, 32}}}) {
+    for (const Case& c : {Case{{800, 200}, {400, 100}}, Case{{200, 900}, {88, 400}},
+                          Case{{400, 400}, {400, 400}}, Case{{32, 32}, {32, 32}}}) {
         QPixmap pixmap(c.size);
         pixmap.fill(Qt::blue);
-        EXPECT_EQ(iLayerListView::makeDragPixmap(pixmap).size(), c.scaled) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(iLayerListView::makeDragPixmap(pixmap).size(), c.scaled)
+            << c.size.width() << "x" << c.size.height();
     }
 
     // A real drag: press on the wide object and move past the start distance.

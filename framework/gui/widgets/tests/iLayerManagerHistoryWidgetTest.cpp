@@ -1,7 +1,7 @@
 // The back and forward buttons over the layers manager's history of current layers.
 
-#include "framework/gui/widgets/iExtendedToolTip.h"
 #include "framework/gui/widgets/iLayerManagerHistoryWidget.h"
+#include "framework/gui/widgets/iExtendedToolTip.h"
 #include "framework/gui/widgets/tests/LayerViewTest.h"
 
 #include <QAction>
@@ -57,8 +57,9 @@ TEST_F(HistoryButtons, TheMenusHoldTheEntriesBeforeAndAfterTheCurrentOne) {
     EXPECT_EQ(buttons->getBackButton()->menu(), buttons->getBackMenu());
     EXPECT_EQ(buttons->getForwardButton()->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(buttons->getBackButton()->toolTip(),
-              makeExtendedToolTip("Torna indietro", "Torna al database precedente (Tenere premuto il pulsante "
-                                                    "sinistro del mouse per la lista)"));
+              makeExtendedToolTip("Torna indietro",
+                                  "Torna al database precedente (Tenere premuto il pulsante "
+                                  "sinistro del mouse per la lista)"));
     EXPECT_EQ(buttons->getForwardButton()->toolTip(),
               makeExtendedToolTip("Vai avanti", "Torna al database successivo (Tenere premuto il pulsante "
                                                 "sinistro del mouse per la lista)"));
