@@ -1,11 +1,11 @@
 #include "framework/gui/widgets/iObjectSelectorWidgets.h"
 
+#include "framework/gui/widgets/iQSigBreak.h"
 #include "framework/scene/document/iImageGroup.h"
 #include "framework/scene/document/iMaterialGroup.h"
 
 #include <QLabel>
 #include <QPixmap>
-#include <QSignalBlocker>
 
 namespace {
 // The first row whose object is `value` (row 0, the empty choice, for null), or -1.
@@ -17,10 +17,10 @@ template <class T, class Selector> int rowOf(const Selector& selector, T* value)
     return -1;
 }
 
+// The guard leaves alone a list that a client's slot replaced (and so deleted) meanwhile.
 template <class T, class Selector> void selectValue(Selector& selector, T* value) {
     const int row = rowOf(selector, value);
-    iLayerListView* view = selector.getListView();
-    const QSignalBlocker block(view);
+    const iQSigBreak guard(selector.getListView());
     selector.getComboBox()->setCurrentIndex(row);
 }
 } // namespace

@@ -268,6 +268,22 @@ TEST_F(ObjectSelectors, SetValueSelectsTheRowOfTheObjectAndReportsTheChange) {
     saveScreenshot(*selector, "material-selector");
 }
 
+TEST_F(ObjectSelectors, AClientMayRefreshTheSelectorWhileItReportsAValue) {
+    auto* selector = keep(new iMaterialSelectorWidget);
+    QPointer<iLayerListView> first = selector->getListView();
+    QObject::connect(selector, qOverload<iMaterialGroup*>(&iMaterialSelectorWidget::valueChanged),
+                     [selector, refreshed = false](iMaterialGroup*) mutable {
+                         if (refreshed)
+                             return; // the refill reports a value too
+                         refreshed = true;
+                         selector->setHandledClasses("iMaterialsLayer", "iMaterialsView", "iMaterialGroup");
+                     });
+    selector->setValue(steel); // the list guarded during the change is replaced by the slot
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(selector->getListView(), nullptr);
+    EXPECT_FALSE(selector->getListView()->signalsBlocked());
+}
+
 TEST_F(ObjectSelectors, ChoosingARowReportsTheObjectAndActivation) {
     auto* selector = keep(new iImageSelectorWidget);
     selector->show();
