@@ -408,3 +408,47 @@ TEST(StructuralDesign, SectionAtAConcentratedForceCarriesBothSidesOfTheNode) {
     }
     EXPECT_GE(uls.structural.bendShearRes.computeSfMin(), 1.0 - 1e-9);
 }
+
+TEST(CalculationRun, RigidBodyMotionWithTwoAnchorLevelsIsReportedNotRun) {
+    // Two anchor rows, 1 m and 2.5 m below the head: the wall has no single rotation level,
+    // so the check is not run, and the run says so once, as information.
+    xSolver solver = sandWall(9000, 2);
+    std::vector<xAnchor> anchors;
+    for (double depth : {1000.0, 2500.0}) {
+        xAnchor a;
+        a.headDepth = depth;
+        a.setAngleRad(20.0 * pi / 180);
+        a.setFreeLength(6000.0);
+        a.setcableDiam(40.0);
+        a.setNumber(5);
+        a.material.setElasticityModulus(200000);
+        anchors.push_back(a);
+    }
+    solver.data.anchors = anchors;
+    for (xLoadComb& comb : solver.data.loadCombs)
+        comb.checks[CHECK_RIGID_BODY_MOTION] = true;
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solve(results, uls, sls, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    EXPECT_TRUE(uls.rigidBody.records.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].getType(), xParaError::TYPE_INFO);
+    EXPECT_EQ(messages[0].getText(),
+              "Informazione: verifica di moto rigido non eseguita: più livelli di ancoraggio");
+
+    // One anchor level: the check runs and nothing is said.
+    solver = sandWall(9000, 2);
+    solver.data.anchors = {anchors[0]};
+    for (xLoadComb& comb : solver.data.loadCombs)
+        comb.checks[CHECK_RIGID_BODY_MOTION] = true;
+    xSheetpilingRes results1;
+    xUltimateLimitStates uls1;
+    xServiceabilityLimitStates sls1;
+    messages.clear();
+    ASSERT_EQ(solver.solve(results1, uls1, sls1, messages), PARAERR_NONE);
+    EXPECT_EQ(uls1.rigidBody.records.size(), 2u);
+    EXPECT_TRUE(messages.empty());
+}
