@@ -99,7 +99,7 @@ void iDBScannerHandler::collectObjects(iInStream& in, iNodeLayer* target, const 
             try {
                 osg::ref_ptr<iNodeLayer> temporary;
                 {
-                    Kestrum* made = Kestrum::newClass(documentLayer->getClassName());
+                    Kestrum* made = Kestrum::newClassOf(documentLayer->getClassName(), iNodeLayer::staticClassName());
                     temporary = dynamic_cast<iNodeLayer*>(made);
                     if (made && !temporary) {
                         if (auto* referenced = dynamic_cast<osg::Referenced*>(made)) {
