@@ -86,7 +86,7 @@ std::vector<Input> inputs() {
     o.layer->addObject(previous.get(), true);
     for (int i = 1; i < 24; ++i) {
         osg::ref_ptr<iNodeGroup> next = new iNodeGroup;
-        previous->addChild(next.get());
+        o.layer->addChildObject(previous.get(), next.get(), true);
         previous->addChild(next.get());
         previous = next;
     }

@@ -188,7 +188,7 @@ std::vector<Input> inputs() {
                         a->addObject(previous.get(), true);
                         for (int i = 1; i < 24; ++i) {
                             osg::ref_ptr<iNodeGroup> next = object("o" + std::to_string(i));
-                            previous->addChild(next.get());
+                            a->addChildObject(previous.get(), next.get(), true);
                             previous->addChild(next.get());
                             previous = next;
                         }

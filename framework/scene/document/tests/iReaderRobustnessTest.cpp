@@ -135,7 +135,7 @@ TEST_F(Readers, RepeatedParentsAreAttachedOnce) {
             a->addObject(chain.back().get(), true);
         } else {
             // Twice the same parent: the writer lists one id per parent entry.
-            chain[std::size_t(i) - 1]->addChild(chain.back().get());
+            a->addChildObject(chain[std::size_t(i) - 1].get(), chain.back().get(), true);
             chain[std::size_t(i) - 1]->addChild(chain.back().get());
         }
     }
