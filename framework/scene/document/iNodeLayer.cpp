@@ -148,7 +148,7 @@ void iNodeLayer::write(iOutStream& out) {
     progress.setRefreshInterval(iProgressHandler::calcOptimalRefreshInterval(int(objects.size())));
     progress.begin();
 
-    // An object reachable through several parents is listed once per parent: write it once.
+    // Each object is written once, with all its parent ids.
     std::set<osg::Node*> written;
     std::int32_t count = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
