@@ -117,9 +117,11 @@ void xSlopeStability::Read(instream& is, int) {
     int count = 0;
     is >> count;
     dastel::checkVectorCount(is, count, 4, "xSlopeStability");
-    stripesMin.resize(static_cast<std::size_t>(count));
-    for (std::vector<xClipData>& slice : stripesMin)
-        read_vec_obj(slice, is);
+    dastel::reserveForRead(stripesMin, count);
+    for (int i = 0; i < count; ++i) {
+        stripesMin.emplace_back();
+        read_vec_obj(stripesMin.back(), is);
+    }
     is >> data.xc >> data.yc >> data.sf >> data.radius >> data.Mstab >> data.Mdestab;
 }
 
