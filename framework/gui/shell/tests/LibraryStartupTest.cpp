@@ -28,6 +28,10 @@ const ClassRow classRows[] = {
     {"iCmdAppLaunchDlg", "Kestrum", true},
     {"iInfoListWidget", "Kestrum", true},
     {"iExceptionWidget", "iExceptionManagerInterface", true},
+    {"iDockWidget", "Kestrum", true},
+    {"iSlidingDockGadget", "Kestrum", true},
+    {"iMainWindow", "Kestrum", true},
+    {"iMainUI", "Kestrum", false},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
