@@ -1,6 +1,7 @@
 // The main window and its UI modes: menus, tool bars, the mode switch, the progress status bar,
 // status tips, the translation catalogues and the quit sequence.
 
+#include "framework/gui/shell/iApplication.h"
 #include "framework/gui/shell/iExceptionWidget.h"
 #include "framework/gui/shell/iProgressGadget.h"
 #include "framework/gui/shell/tests/MainWindowTest.h"
@@ -258,7 +259,7 @@ TEST_F(MainWindowTest, ChangeLanguageInstallsOnlyTheCataloguesThatExist) {
                  "<context><name>iMainWindow</name><message><source>Viste</source>"
                  "<translation>Views</translation></message></context>\n</TS>\n");
     source.close();
-    ASSERT_EQ(QProcess::execute("lrelease", {"-silent", source.fileName(), "-qm", folder + "/ambrel_en.qm"}), 0);
+    ASSERT_EQ(QProcess::execute(LRELEASE, {"-silent", source.fileName(), "-qm", folder + "/ambrel_en.qm"}), 0);
 
     window->changeLanguage("en");
     EXPECT_EQ(window->translatorCount(), 1); // no Qt catalogue for "en" here
