@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QLayout>
 #include <QTabBar>
 #include <QTimer>
 
@@ -83,6 +84,11 @@ void iSlidingDockGadget::addDockWidget(iDockWidget* dock, const QString& title, 
     dock->setToolTip(toolTip);
     const int tab = m_tabBar->addTab(icon, title);
     m_tabBar->setTabToolTip(tab, toolTip);
+    // The tool bar measured its tab bar before this tab: let it measure again.
+    m_tabBar->updateGeometry();
+    if (layout())
+        layout()->invalidate();
+    updateGeometry();
     dock->setFocusPolicy(Qt::StrongFocus);
     dock->installEventFilter(this);
     connect(dock, &iDockWidget::pinnedStateChanged, this, &iSlidingDockGadget::pinnedStateChanged);

@@ -46,4 +46,10 @@ TEST_F(MainWindowOnScreen, TwoModesASlidingDockOutAndAProgress) {
     const QImage dockShot = palette->grab().toImage();
     EXPECT_FALSE(dockShot.isNull());
     progress->end();
+
+    // With the dock slid away the gadget shows its vertical tab.
+    gadget->hideCurrent();
+    EXPECT_FALSE(palette->isVisible());
+    EXPECT_GE(gadget->width(), tabs->sizeHint().width());
+    EXPECT_TRUE(window->grab().save(screenshotFolder() + "/main_window_gadget.png"));
 }
