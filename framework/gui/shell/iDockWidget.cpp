@@ -72,7 +72,8 @@ QSize iDockWidgetTitleBar::minimumSizeHint() const {
     const iDockWidget* owner = dock();
     if (owner && !owner->isTitleBarVisible())
         return QSize(0, 0);
-    const int side = 2 * style()->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, this) + buttonSide;
+    const int side =
+        2 * style()->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, this) + buttonSide;
     return QSize(side, side);
 }
 

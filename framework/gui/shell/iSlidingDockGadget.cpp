@@ -6,9 +6,9 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
-#include <QLayout>
 #include <QTabBar>
 #include <QTimer>
 

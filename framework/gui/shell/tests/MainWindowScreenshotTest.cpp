@@ -15,7 +15,8 @@ TEST_F(MainWindowOnScreen, TwoModesASlidingDockOutAndAProgress) {
     TestMode* mode = modes[0];
     auto* palette = new iDockWidget("Palette", new QLabel("Oggetti della paratia"));
     palette->resize(260, 200);
-    mode->addSlidingDockWidget(Qt::LeftDockWidgetArea, palette, "Palette", "Le palette", QIcon(":/images/layers.png"));
+    mode->addSlidingDockWidget(Qt::LeftDockWidgetArea, palette, "Palette", "Le palette",
+                               QIcon(":/images/layers.png"));
     showWindow();
     window->setCurrentUI(0);
     iSlidingDockGadget::setAnimEnabled(false);

@@ -93,8 +93,8 @@ TEST_F(MainWindowTest, SwitchingModesRestoresWhatWasVisibleAndTheRememberedLayer
         std::string layer;
     };
     const std::vector<Step> steps = {
-        {"first activation of a", [&] { window->setCurrentUI(0); }, true, true, true, true, false, false, false,
-         false, "Paratie"},
+        {"first activation of a", [&] { window->setCurrentUI(0); }, true, true, true, true, false, false,
+         false, false, "Paratie"},
         {"a's tool bar closed, layer Terreni, then b by its tab",
          [&] {
              a->toolBar->hide();
@@ -110,8 +110,8 @@ TEST_F(MainWindowTest, SwitchingModesRestoresWhatWasVisibleAndTheRememberedLayer
          },
          true, false, true, true, false, false, false, false, "Terreni"},
         {"back to b", [&] { clickTab(1); }, false, false, false, false, false, true, true, true, "Paratie"},
-        {"the current tab again changes nothing", [&] { window->setCurrentUI(1); }, false, false, false, false, false,
-         true, true, true, "Paratie"},
+        {"the current tab again changes nothing", [&] { window->setCurrentUI(1); }, false, false, false,
+         false, false, true, true, true, "Paratie"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, ModesAreFoundByIdAndSetCurrentUIMovesTheTab) {
     EXPECT_EQ(window->getCurMainUI(), third);
     EXPECT_EQ(window->getCurMainUIID(), "terzo");
     EXPECT_EQ(log, std::vector<std::string>({"terzo activated"})); // once
-    window->setCurrentUI(7); // names no mode
+    window->setCurrentUI(7);                                       // names no mode
     EXPECT_EQ(window->getCurMainUI(), third);
 }
 
@@ -255,11 +255,13 @@ TEST_F(MainWindowTest, ChangeLanguageInstallsOnlyTheCataloguesThatExist) {
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile source(folder + "/ambrel_en.ts");
     ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-    source.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"en\">\n"
-                 "<context><name>iMainWindow</name><message><source>Viste</source>"
-                 "<translation>Views</translation></message></context>\n</TS>\n");
+    source.write(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"en\">\n"
+        "<context><name>iMainWindow</name><message><source>Viste</source>"
+        "<translation>Views</translation></message></context>\n</TS>\n");
     source.close();
-    ASSERT_EQ(QProcess::execute(LRELEASE, {"-silent", source.fileName(), "-qm", folder + "/ambrel_en.qm"}), 0);
+    ASSERT_EQ(QProcess::execute(LRELEASE, {"-silent", source.fileName(), "-qm", folder + "/ambrel_en.qm"}),
+              0);
 
     window->changeLanguage("en");
     EXPECT_EQ(window->translatorCount(), 1); // no Qt catalogue for "en" here
@@ -285,7 +287,8 @@ TEST_F(MainWindowTest, QuittingWritesTheSettingsThenDeinitialisesTheModesThenFre
     // The application ends its event loop: aboutToQuit runs the application's slot, then ours.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     qApp->exec();
-    EXPECT_EQ(log, std::vector<std::string>({"a postDeinitialize", "b postDeinitialize", "c postDeinitialize"}));
+    EXPECT_EQ(log,
+              std::vector<std::string>({"a postDeinitialize", "b postDeinitialize", "c postDeinitialize"}));
     EXPECT_EQ(seen, std::vector<std::string>(3, "settings written, layers there"));
     EXPECT_EQ(iLayersManager::getLayer("Paratie"), nullptr);
 }

@@ -17,7 +17,8 @@ TEST(DockTitleBar, ButtonsFollowTheFeaturesAndThePinnableFlag) {
         bool pin, checked, floating, close;
     };
     const Case cases[] = {
-        {false, false, QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable, false, false, true, true},
+        {false, false, QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetFloatable, false, false, true,
+         true},
         {true, false, QDockWidget::DockWidgetClosable, true, false, false, true},
         {true, true, QDockWidget::DockWidgetFloatable, true, true, true, false},
         {false, true, QDockWidget::NoDockWidgetFeatures, false, true, false, false},
@@ -91,7 +92,8 @@ protected:
         for (const char* title : {"Uno", "Due"}) {
             auto* dock = new iDockWidget(title, new QLabel(title));
             dock->resize(300, 100);
-            mode->addSlidingDockWidget(Qt::LeftDockWidgetArea, dock, title, QString("Pannello ") + title, QIcon());
+            mode->addSlidingDockWidget(Qt::LeftDockWidgetArea, dock, title, QString("Pannello ") + title,
+                                       QIcon());
             docks.push_back(dock);
         }
         showWindow();
