@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QStatusTipEvent>
 #include <QTabBar>
@@ -291,4 +292,46 @@ TEST_F(MainWindowTest, QuittingWritesTheSettingsThenDeinitialisesTheModesThenFre
               std::vector<std::string>({"a postDeinitialize", "b postDeinitialize", "c postDeinitialize"}));
     EXPECT_EQ(seen, std::vector<std::string>(3, "settings written, layers there"));
     EXPECT_EQ(iLayersManager::getLayer("Paratie"), nullptr);
+}
+
+TEST_F(MainWindowTest, ReplacingTheGadgetAndCentralWidgetAndRemovingEverything) {
+    auto modes = addModes({"a"});
+    TestMode* mode = modes[0];
+    QPointer<iSlidingDockGadget> old = mode->slidingDockGadget();
+    auto* gadget = new iSlidingDockGadget(window.get(), mode);
+    mode->setSlidingDockGadget(gadget, Qt::RightToolBarArea);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(window->toolBarArea(gadget), Qt::LeftToolBarArea);
+    EXPECT_EQ(mode->toolbarslist(), QList<QToolBar*>({mode->toolBar, gadget}));
+
+    QPointer<QLabel> previous = mode->central;
+    auto* next = new QLabel("nuovo");
+    mode->setCentralWidget(next);
+    EXPECT_TRUE(previous->isHidden());
+    EXPECT_EQ(iMainUI::mainLayout()->indexOf(previous), -1);
+    EXPECT_EQ(iMainUI::mainLayout()->indexOf(next), 0);
+
+    auto* label = new QLabel("stato");
+    mode->addStatusWidget(label, 1);
+    QPointer<QWidget> watched[] = {mode->dock, mode->toolBar, gadget, label};
+    auto menu = std::make_unique<QMenu>("M");
+    mode->addMenu(menu.get());
+    window->setCurrentUI(0);
+    mode->removeAll();
+    for (const QPointer<QWidget>& widget : watched)
+        EXPECT_TRUE(widget.isNull());
+    EXPECT_TRUE(mode->dockslist().isEmpty());
+    EXPECT_TRUE(mode->toolbarslist().isEmpty());
+    EXPECT_TRUE(mode->statuswidgetslist().isEmpty());
+    EXPECT_TRUE(mode->menuslist().isEmpty());
+    EXPECT_EQ(mode->slidingDockGadget(), nullptr);
+    EXPECT_TRUE(window->menuBar()->actions().isEmpty());
+    EXPECT_EQ(iMainUI::mainLayout()->indexOf(next), -1);
+    // A mode without gadget still takes a sliding dock, as a normal one.
+    auto* dock = new iDockWidget("Pannello", nullptr);
+    mode->addSlidingDockWidget(Qt::LeftDockWidgetArea, dock, "Pannello", "", QIcon());
+    EXPECT_EQ(mode->dockslist(), QList<iDockWidget*>({dock}));
+    EXPECT_EQ(window->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    window.reset();
+    delete previous.data();
 }
