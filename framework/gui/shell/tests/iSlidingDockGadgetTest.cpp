@@ -330,3 +330,23 @@ TEST_F(SlidingDockTest, ADockDeletedElsewhereLeavesTheGadgetAndTheMode) {
     mode->show();
     EXPECT_TRUE(shown(gadget));
 }
+
+TEST_F(SlidingDockTest, LosingTheFocusHidesAPinnedDockOnlyWithTheCursorOutside) {
+    clickTab(0);
+    ASSERT_TRUE(gadget->isAnimating());
+    iDockWidget* dock = docks[0];
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCursor::setPos(dock->geometry().center() + QPoint(1000, 0));
+    QApplication::sendEvent(dock, &focusOut); // ignored while the dock slides in
+    runAnimation();
+    ASSERT_TRUE(dock->isVisible());
+
+    QCursor::setPos(dock->geometry().center());
+    ASSERT_EQ(QCursor::pos(), dock->geometry().center());
+    QApplication::sendEvent(dock, &focusOut);
+    EXPECT_TRUE(dock->isVisible());
+    QCursor::setPos(dock->geometry().center() + QPoint(1000, 0));
+    QApplication::sendEvent(dock, &focusOut);
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_FALSE(gadget->isAnimating());
+}
