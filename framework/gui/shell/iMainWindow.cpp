@@ -7,6 +7,7 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/entities/iGeometryRenderer.h"
+#include "framework/scene/interaction/iInteractorManager.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -140,8 +141,8 @@ void iMainWindow::curUIChanged(int index) {
         leaving->m_curLayer = current ? current->getModelId() : std::string();
         if (leaving->statusBar())
             removeStatusWidget(leaving);
-        // The running tool is to be cancelled here (slotCancelAllInteractors of the interactor
-        // manager), which the tree does not have yet.
+        if (iInteractorManager* interactors = iInteractorManager::getInteractorManager())
+            interactors->slotCancelAllInteractors();
         leaving->hide(false);
         leaving->deactivated();
     }

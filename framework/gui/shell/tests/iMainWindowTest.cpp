@@ -7,6 +7,8 @@
 #include "framework/gui/shell/tests/MainWindowTest.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/interaction/iInteractor.h"
+#include "framework/scene/interaction/iInteractorManager.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,6 +20,12 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+// A plain tool for the switch to cancel.
+class tSwitchTool : public iInteractor {
+    KESTRUM_DECLARE(tSwitchTool, iInteractor, 1)
+};
+KESTRUM_REGISTER(tSwitchTool)
 
 namespace {
 class MainWindowTest : public MainWindowFixture {
@@ -334,4 +342,21 @@ TEST_F(MainWindowTest, ReplacingTheGadgetAndCentralWidgetAndRemovingEverything) 
     EXPECT_EQ(window->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
     window.reset();
     delete previous.data();
+}
+
+TEST_F(MainWindowTest, LeavingAModeCancelsTheRunningTool) {
+    ASSERT_NE(iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer"), nullptr);
+    iInteractorManager interactors;
+    interactors.setLayersManager(manager.get());
+    addModes({"a", "b"});
+    window->setCurrentUI(0);
+    auto* tool = new tSwitchTool;
+    ASSERT_TRUE(interactors.pushInteractor(tool));
+    tool->start();
+    ASSERT_EQ(interactors.getCurrentInteractor(), tool);
+    EXPECT_NE(tool->getState(), iInteractor::StateCanceled);
+    window->setCurrentUI(1);
+    EXPECT_EQ(tool->getState(), iInteractor::StateCanceled);
+    interactors.loop(); // removes the cancelled tool
+    EXPECT_EQ(interactors.getCount(), 0);
 }
