@@ -32,6 +32,10 @@ const ClassRow classRows[] = {
     {"iSlidingDockGadget", "Kestrum", true},
     {"iMainWindow", "Kestrum", true},
     {"iMainUI", "Kestrum", false},
+    {"iLayerListView", "iBaseView", true},
+    {"iClassFilterWidget", "Kestrum", true},
+    {"iClassSelectorWidget", "Kestrum", true},
+    {"iGeometricsRendererOptionsWidget", "Kestrum", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
