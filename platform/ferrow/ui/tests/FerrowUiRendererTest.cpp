@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QWidget>
 
 #include <osg/Geode>
@@ -137,10 +136,6 @@ TEST(InfoRenderer, ACallbackOfABaseClassServesItsSubclassesAndNoCallbackDrawsNot
     EXPECT_FALSE(mInfoRenderer::registerInfoHandlerCallBack("", "tLayerInfo"));
 
     // A visible view with the 2D mask on: renderers of mask 32 draw, those of mask 8 do not.
-    int argc = 1;
-    char name[] = "ferrowui_tests";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
     iViewerManager viewers;
     QWidget view;
     view.show();
