@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace ferrow_test;
 
@@ -249,4 +250,13 @@ TEST(LoadRecords, EachBaseRoundTripsItsOwnPart) {
     osg::ref_ptr<mCoppiaBaseGroup> coupleBack = new mCoppiaBaseGroup;
     readRecord(coupleBack.get(), recordOf(couple.get()));
     EXPECT_EQ(coupleBack->getCoupleValue(), -75.0);
+}
+
+TEST(LoadCallback, TheLinearBaseCallbackIsCreatedByNameAsAGeometryCallback) {
+    std::string parent;
+    ASSERT_TRUE(Kestrum::getParentClassName("mCaricoLineareBaseGroupCallback", parent));
+    EXPECT_EQ(parent, "iGeometricGroupCallback");
+    std::unique_ptr<Kestrum> created(Kestrum::newClass("mCaricoLineareBaseGroupCallback"));
+    EXPECT_NE(dynamic_cast<iGeometricGroupCallback*>(created.get()), nullptr);
+    EXPECT_EQ(created->getClassVersion(), 1);
 }
