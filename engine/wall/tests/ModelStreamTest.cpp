@@ -268,7 +268,7 @@ TEST(EngineStream, ClassTables) {
     // Copy of the version table: name, version written, oldest read (0: any).
     const dastel::IoClassVersion versions[] = {
         {"xFemResults", 6, 6},
-        {"xStructCombRes", 5, 5},
+        {"xStructCombRes", 6, 5},
         {"xCheckSettings", 4, 4},
         {"xReinforcement_Settings", 4, 4},
         {"xUltimateLimitStates", 4, 4},

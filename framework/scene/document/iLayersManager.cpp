@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <fstream>
 #include <iterator>
@@ -449,12 +451,24 @@ bool iLayersManager::saveAs(const std::string& path) {
     if (!saveToStream(out))
         return false;
     const std::string bytes = buffer.str();
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        if (!file.write(bytes.data(), std::streamsize(bytes.size())) || !file.flush()) {
-            _lastError = "the file " + path + " could not be written";
-            return false;
-        }
+    // Written beside the file and renamed over it only once complete, so that a write that
+    // fails part-way (a full disk) leaves the old file as it was. Unbuffered, so that a short
+    // write shows in the count here rather than in a final flush the rename would not see.
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        _lastError = "the file " + path + " could not be written";
+        return false;
+    }
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+        file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        file.commit(); // removes the partial copy
+        _lastError = "the file " + path + " could not be written";
+        return false;
+    }
+    if (!file.commit()) {
+        _lastError = "the file " + path + " could not be written";
+        return false;
     }
     if (path != _fileName) {
         _fileName = path;
