@@ -62,6 +62,9 @@ void iIpcServer::startServer(const QString& name) {
     if (!_server)
         return;
     storedName() = name;
+    // A server started again listens on the new name only.
+    if (_server->isListening())
+        _server->close();
     _server->listen(name);
 }
 

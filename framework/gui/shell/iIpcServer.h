@@ -41,8 +41,8 @@ public:
     explicit iIpcServer(QObject* parent);
     ~iIpcServer() override;
 
-    // Stores the name and listens on it (a name without folder is placed in the temporary
-    // folder). A failure is not reported: the server then receives nothing.
+    // Stores the name and listens on it, and on it only (a name without folder is placed in
+    // the temporary folder). A failure is not reported: the server then receives nothing.
     void startServer(const QString& name);
     static QString serverName();
     static iIpcServer* getInstance();
