@@ -28,6 +28,7 @@ const ClassRow classRows[] = {
     {"iCmdAppLaunchDlg", "Kestrum", true},
     {"iInfoListWidget", "Kestrum", true},
     {"iExceptionWidget", "iExceptionManagerInterface", true},
+    {"iIpcDataHandler", "Kestrum", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
