@@ -82,6 +82,8 @@ iApplication::iApplication(int& argc, char** argv, iPluginInfoData* info) : QApp
 }
 
 iApplication::~iApplication() {
+    // The server (and the wait dialog it may own) goes while the Qt application still exists.
+    delete findChild<iIpcServer*>(QString(), Qt::FindDirectChildrenOnly);
     freePlugins();
 }
 

@@ -184,6 +184,7 @@ void iIpcServer::lock() {
         return;
     if (!_lockDialog)
         _lockDialog = new iIpcLockDialog(lockDialogParent());
+    _lockDialog->_held = true;
     _lockDialog->open();
     _locked = true;
 }
@@ -192,8 +193,10 @@ void iIpcServer::unlock() {
     if (!_locked)
         return;
     _locked = false;
-    if (_lockDialog)
+    if (_lockDialog) {
+        _lockDialog->_held = false;
         _lockDialog->close();
+    }
 }
 
 iIpcLockDialog::iIpcLockDialog(QWidget* parent) : QDialog(parent) {
@@ -211,5 +214,13 @@ iIpcLockDialog::iIpcLockDialog(QWidget* parent) : QDialog(parent) {
 void iIpcLockDialog::closeAll() {
     if (iIpcServer* server = iIpcServer::getInstance())
         server->disconnectAll();
+    _held = false;
     close();
+}
+
+void iIpcLockDialog::reject() {
+    // Only the button, an unlock or the end of the connection ends the lock.
+    if (_held)
+        return;
+    QDialog::reject();
 }

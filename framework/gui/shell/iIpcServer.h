@@ -74,7 +74,8 @@ private:
 };
 
 // The wait dialog shown while a client holds the lock: "In attesa dati..." and "Annulla",
-// which drops the client and ends the lock.
+// which drops the client and ends the lock. Escape and the window's close button leave it
+// open while the lock holds.
 class AMBREL_EXPORT iIpcLockDialog : public QDialog {
     Q_OBJECT
 
@@ -83,4 +84,9 @@ public:
 
 public Q_SLOTS:
     void closeAll();
+    void reject() override;
+
+private:
+    friend class iIpcServer;
+    bool _held = false;
 };

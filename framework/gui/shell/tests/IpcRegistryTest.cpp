@@ -20,6 +20,9 @@ TEST_F(IpcRegistry, TheApplicationMakesTheServerNotListening) {
     makeApplication();
     EXPECT_NE(iIpcServer::getInstance(), nullptr);
     EXPECT_EQ(iIpcServer::getInstance()->parent(), application.get());
+    // Ending the application while the wait dialog is open.
+    ASSERT_TRUE(QMetaObject::invokeMethod(iIpcServer::getInstance(), "lock"));
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
     application.reset();
     EXPECT_EQ(iIpcServer::getInstance(), nullptr);
 }

@@ -214,6 +214,10 @@ TEST_F(IpcServer, TheDialogsButtonDropsTheClientAndEndsTheLock) {
     EXPECT_EQ(label->text(), "In attesa dati...");
     EXPECT_TRUE(label->wordWrap());
     saveScreenshot(*dialog, "ipc_lock_dialog");
+    // Escape does not end the lock.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close();
+    EXPECT_TRUE(locked());
 
     QAbstractButton* cancel = buttonWithText(dialog, "Annulla");
     ASSERT_NE(cancel, nullptr);
