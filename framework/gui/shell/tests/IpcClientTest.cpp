@@ -140,7 +140,8 @@ TEST_F(IpcClient, APeerThatHangsUpShowsNothing) {
 TEST_F(IpcClient, OtherSocketErrorsShowTheSocketsText) {
     auto* socket = client.findChild<QLocalSocket*>();
     ASSERT_NE(socket, nullptr);
-    for (QLocalSocket::LocalSocketError error : {QLocalSocket::SocketTimeoutError, QLocalSocket::UnknownSocketError}) {
+    for (QLocalSocket::LocalSocketError error :
+         {QLocalSocket::SocketTimeoutError, QLocalSocket::UnknownSocketError}) {
         SCOPED_TRACE(int(error));
         MessageAnswer answer;
         QMetaObject::invokeMethod(&client, "displayError", Qt::DirectConnection,
@@ -180,7 +181,8 @@ TEST_F(IpcClient, SendersBlocksArriveInClassNameOrderBetweenLockAndUnlock) {
     client.dispatchToSenders();
     client.disconnect();
     EXPECT_EQ(withoutTimes(python.finish()),
-              QStringList({"REQUEST_LOCK - 1", "KEY_A 01020304 1", "KEY_B 0000000200e9 1", "REQUEST_UNLOCK - 1", "-"}));
+              QStringList({"REQUEST_LOCK - 1", "KEY_A 01020304 1", "KEY_B 0000000200e9 1",
+                           "REQUEST_UNLOCK - 1", "-"}));
 }
 
 TEST_F(IpcClient, ABlockTooBigForItsSizeIsNotSent) {
