@@ -29,6 +29,10 @@ const ClassRow classRows[] = {
     {"iInfoListWidget", "Kestrum", true},
     {"iExceptionWidget", "iExceptionManagerInterface", true},
     {"iIpcDataHandler", "Kestrum", true},
+    {"iLayerListView", "iBaseView", true},
+    {"iClassFilterWidget", "Kestrum", true},
+    {"iClassSelectorWidget", "Kestrum", true},
+    {"iGeometricsRendererOptionsWidget", "Kestrum", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
