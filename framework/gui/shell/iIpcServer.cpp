@@ -1,10 +1,10 @@
 #include "framework/gui/shell/iIpcServer.h"
 
 #include "framework/gui/shell/iIpcData.h"
+#include "framework/gui/shell/iMainWindow.h"
 #include "platform/kestrum/Kestrum.h"
 #include "translation/Lingwe.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
 #include <QLabel>
@@ -26,9 +26,9 @@ QString& storedName() {
     return name;
 }
 
-// The window the wait dialog is modal over.
+// The window the wait dialog is modal over (none without a main window).
 QWidget* lockDialogParent() {
-    return QApplication::activeWindow();
+    return iMainWindow::getInstance();
 }
 
 // The size field of a block: big-endian, 16 bits.

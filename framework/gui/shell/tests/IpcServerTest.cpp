@@ -3,6 +3,7 @@
 
 #include "framework/gui/shell/iIpcData.h"
 #include "framework/gui/shell/iIpcServer.h"
+#include "framework/gui/shell/iMainWindow.h"
 #include "framework/gui/shell/tests/IpcPeer.h"
 #include "framework/gui/shell/tests/WindowTest.h"
 
@@ -231,6 +232,35 @@ TEST_F(IpcServer, TheDialogsButtonDropsTheClientAndEndsTheLock) {
     EXPECT_TRUE(locked());
     EXPECT_EQ(lockDialog(), dialog);
     EXPECT_EQ(counter.shows, 2);
+}
+
+TEST_F(IpcServer, TheWaitDialogIsModalOverTheMainWindow) {
+    IpcPeer client("client", path);
+    {
+        iMainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        step(client, "block REQUEST_LOCK");
+        step(client, "flush");
+        iIpcLockDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* found = qobject_cast<iIpcLockDialog*>(widget))
+                dialog = found;
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->parentWidget(), &window);
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        step(client, "block REQUEST_UNLOCK");
+        step(client, "flush");
+        EXPECT_FALSE(dialog->isVisible());
+    }
+    // The dialog went with its window: the next lock makes another, without parent now.
+    step(client, "block REQUEST_LOCK");
+    step(client, "flush");
+    iIpcLockDialog* dialog = lockDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
 }
 
 TEST_F(IpcServer, ASecondClientReplacesTheFirst) {
