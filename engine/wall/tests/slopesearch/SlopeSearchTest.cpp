@@ -1,6 +1,7 @@
 // The global-stability search over the centre grid: against an outside numpy brute-force
 // search, the classical stability number of a purely cohesive slope, a published benchmark
-// slope by the simplified Bishop method, the bookkeeping per centre and per combination, the messages and the stream forms.
+// slope by the simplified Bishop method, the bookkeeping per centre and per combination, the
+// messages and the stream forms.
 
 #include "../StreamTestSupport.h"
 #include "../slope/SlopeTestSupport.h"
