@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 KORRIN_REGISTER(iGridGroup)
 
@@ -30,10 +31,18 @@ void writeColor(iOutStream& out, const osg::Vec4f& c) {
         out.writeDouble(double(c[i]));
 }
 
+// A double narrowed to float; one beyond the float range becomes an infinity of its sign (a
+// plain conversion of such a value is undefined).
+float narrow(double d) {
+    if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max()))
+        return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return float(d);
+}
+
 osg::Vec4f readColor(iInStream& in) {
     osg::Vec4f c;
     for (int i = 0; i < 4; ++i)
-        c[i] = float(in.readDouble());
+        c[i] = narrow(in.readDouble());
     return c;
 }
 
@@ -164,17 +173,18 @@ osg::Geode* iGridGroup::getAxesGeode() const {
 }
 
 void iGridGroup::rebuildGeometry() {
-    // The counts and extents drawn: an unusable step, or one whose extent overflows, draws no
-    // lines in its direction.
+    // The counts and extents drawn: an unusable step, or one whose extent leaves the float
+    // range of the vertices, draws no lines in its direction.
     int nx = drawnCount(m_nhs);
     int ny = drawnCount(m_nvs);
     const double h = m_hstep, v = m_vstep;
     double X = nx * h, Y = ny * v;
-    if (!isUsableStep(h) || !std::isfinite(X)) {
+    const double limit = double(std::numeric_limits<float>::max());
+    if (!isUsableStep(h) || !(X <= limit)) {
         nx = 0;
         X = 0.0;
     }
-    if (!isUsableStep(v) || !std::isfinite(Y)) {
+    if (!isUsableStep(v) || !(Y <= limit)) {
         ny = 0;
         Y = 0.0;
     }

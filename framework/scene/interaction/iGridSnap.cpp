@@ -5,6 +5,7 @@
 #include "framework/scene/viewer/iViewer.h"
 
 #include <cmath>
+#include <limits>
 
 KESTRUM_REGISTER(iGridSnap)
 
@@ -41,6 +42,10 @@ bool iGridSnap::snapToGrid(const iGridGroup& grid, const osg::Matrixd& plane, os
         return false;
     const double i = std::trunc(qx) - (p.x() < 0.f ? 1.0 : 0.0);
     const double j = std::trunc(qy) - (p.y() < 0.f ? 1.0 : 0.0);
+    // Nodes beyond the float range of a point (a huge step) cannot be taken.
+    const double limit = double(std::numeric_limits<float>::max());
+    if (!((std::fabs(i) + 1) * h <= limit) || !((std::fabs(j) + 1) * v <= limit))
+        return false;
     const osg::Vec3f corners[4] = {
         {float(i * h), float(j * v), p.z()},
         {float((i + 1) * h), float(j * v), p.z()},

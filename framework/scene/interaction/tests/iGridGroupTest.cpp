@@ -221,6 +221,15 @@ TEST(GridGroup, RecordBytesAndRoundTrip) {
     Kestrum::readObject(viaRegistry.get(), in);
     EXPECT_EQ(writeRecord(*viaRegistry), bytes);
 
+    // A colour component beyond the float range reads as an infinity.
+    std::string huge = bytes;
+    const double big = 1.0e300;
+    huge.replace(3, 8, reinterpret_cast<const char*>(&big), 8); // bg red; the host is little-endian
+    osg::ref_ptr<iGridGroup> hugeRead = new iGridGroup;
+    readRecord(*hugeRead, huge);
+    EXPECT_TRUE(std::isinf(hugeRead->get_bg().r()));
+    EXPECT_EQ(hugeRead->get_bg().g(), 0.25f);
+
     // A short record changes nothing.
     osg::ref_ptr<iGridGroup> shortRead = new iGridGroup;
     readRecord(*shortRead, bytes.substr(0, 100));
@@ -264,6 +273,7 @@ TEST(GridGroup, BadValuesDrawBoundedAndRoundTrip) {
         {"hstep 0", 50, 50, 10, 10, 0.0, 1.0, 200, true},
         {"vstep not finite", 50, 50, 10, 10, 1.0, std::nan(""), 200, true},
         {"negative step", 50, 50, 10, 10, -1.0, 1.0, 200, true},
+        {"a step past the float range", 50, 50, 10, 10, 1.0e300, 1.0, 200, true},
     };
     for (const Case& c : cases) {
         for (bool fromStream : {false, true}) {
@@ -348,7 +358,7 @@ TEST(GridSnap, NodesInPlaneCoordinates) {
     EXPECT_EQ(p, osg::Vec3f(2, 0, 0));
 
     // A step of 0 (or not finite) snaps nothing.
-    for (double bad : {0.0, -1.0, std::nan("")}) {
+    for (double bad : {0.0, -1.0, std::nan(""), 1.0e300}) {
         grid->set_hstep(bad);
         osg::Vec3f q(0.1f, 0.1f, 0);
         EXPECT_FALSE(iGridSnap::snapToGrid(*grid, I, q));
