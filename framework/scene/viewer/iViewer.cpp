@@ -1,15 +1,19 @@
 #include "framework/scene/viewer/iViewer.h"
 
 #include "framework/scene/document/iBaseModel.h"
+#include "framework/scene/document/iCoordinateSystem.h"
 #include "framework/scene/document/iDragDropInterface.h"
 #include "framework/scene/document/iGeometricGroup.h"
+#include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/entities/iGeometricBuilder.h"
 #include "framework/scene/interaction/iGridGroup.h"
 #include "framework/scene/interaction/iInputPlane.h"
+#include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iCameraManipulator.h"
+#include "framework/scene/viewer/iNavigationIA.h"
 #include "framework/scene/viewer/iViewerButtons.h"
 #include "framework/scene/viewer/iViewerManager.h"
 
@@ -24,6 +28,7 @@
 #include <osg/MatrixTransform>
 #include <osg/PositionAttitudeTransform>
 #include <osgText/Text>
+#include <osgUtil/IntersectionVisitor>
 #include <osgViewer/ViewerEventHandlers>
 
 #include <QCoreApplication>
@@ -38,6 +43,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 KESTRUM_REGISTER(iViewer)
@@ -400,19 +406,189 @@ void iViewer::mouseLeaveEvent() {
     _buttonsLayout->setAllButtonsVisible(false);
 }
 
-// The navigation tools that these slots push are not part of the library yet.
-void iViewer::slotZoomAll() {}
-void iViewer::slotZoomSelected() {}
-void iViewer::slotZoomWindow() {}
-void iViewer::slotPanInteractive(int, int) {}
-void iViewer::slotRotateInteractive(int, int) {}
-void iViewer::slotZoomInteractive(int, int) {}
-void iViewer::slotPanInteractiveMoved(int, int, int, int) {}
-void iViewer::slotRotateInteractiveMoved(int, int, int, int) {}
-void iViewer::slotZoomInteractiveMoved(int, int, int, int) {}
-void iViewer::slotPanInteractiveReleased() {}
-void iViewer::slotRotateInteractiveReleased() {}
-void iViewer::slotZoomInteractiveReleased() {}
+// The on-screen buttons push the navigation tools on the interactor manager.
+namespace {
+
+// Pushes a tool the caller has just made. The manager takes it, or deletes it when it refuses a
+// second stacked tool of the running class; only when it finds no layer is the tool still the
+// caller's, and then it is deleted here.
+bool pushNavigationTool(iInteractorManager* manager, iInteractor* tool) {
+    const bool layerFound =
+        (manager->getCurrentViewer() && !manager->getGeometricsLayer() &&
+         dynamic_cast<iGeometricsLayer*>(manager->getCurrentViewer()->getViewModel())) ||
+        tool->getGeometricsLayer();
+    if (manager->pushInteractor(tool, true))
+        return true;
+    if (!layerFound)
+        delete tool;
+    return false;
+}
+
+iIAPoint windowPoint(int x, int y) {
+    const osg::Vec3f zero(0, 0, 0);
+    return iIAPoint(zero, osg::Vec3f(float(x), float(y), 0.f), zero, zero);
+}
+
+} // namespace
+
+void iViewer::slotZoomAll() {
+    if (iInteractorManager* manager = iInteractorManager::getInteractorManager())
+        pushNavigationTool(manager, new iZoomAllIA);
+}
+
+void iViewer::slotZoomSelected() {
+    if (iInteractorManager* manager = iInteractorManager::getInteractorManager())
+        pushNavigationTool(manager, new iZoomSelectedIA);
+}
+
+void iViewer::slotZoomWindow() {
+    iInteractorManager* manager = iInteractorManager::getInteractorManager();
+    if (!manager)
+        return;
+    iInteractor* tool = new iZoomWindowIA;
+    tool->setViewer(this);
+    if (pushNavigationTool(manager, tool))
+        tool->start();
+}
+
+void iViewer::startDragTool(iInteractor* tool, int x, int y) {
+    iInteractorManager* manager = iInteractorManager::getInteractorManager();
+    if (!manager) {
+        delete tool;
+        return;
+    }
+    tool->setViewer(this);
+    if (!pushNavigationTool(manager, tool))
+        return;
+    tool->start();
+    tool->click(windowPoint(x, y));
+}
+
+void iViewer::moveDragTool(int x0, int y0, int dx, int dy) {
+    iInteractorManager* manager = iInteractorManager::getInteractorManager();
+    if (manager && manager->getCurrentInteractor())
+        manager->getCurrentInteractor()->move(windowPoint(x0 + dx, y0 + dy));
+}
+
+void iViewer::endDragTool(const char* className) {
+    iInteractorManager* manager = iInteractorManager::getInteractorManager();
+    if (manager && manager->getCurrentInteractor() &&
+        std::strcmp(manager->getCurrentInteractor()->getClassName(), className) == 0)
+        manager->popInteractor();
+}
+
+void iViewer::slotPanInteractive(int x, int y) {
+    startDragTool(new iPanIA, x, y);
+}
+void iViewer::slotRotateInteractive(int x, int y) {
+    startDragTool(new iRotateViewIA, x, y);
+}
+void iViewer::slotZoomInteractive(int x, int y) {
+    startDragTool(new iZoomInteractiveIA, x, y);
+}
+void iViewer::slotPanInteractiveMoved(int x0, int y0, int dx, int dy) {
+    moveDragTool(x0, y0, dx, dy);
+}
+void iViewer::slotRotateInteractiveMoved(int x0, int y0, int dx, int dy) {
+    moveDragTool(x0, y0, dx, dy);
+}
+void iViewer::slotZoomInteractiveMoved(int x0, int y0, int dx, int dy) {
+    moveDragTool(x0, y0, dx, dy);
+}
+void iViewer::slotPanInteractiveReleased() {
+    endDragTool("iPanIA");
+}
+void iViewer::slotRotateInteractiveReleased() {
+    endDragTool("iRotateViewIA");
+}
+void iViewer::slotZoomInteractiveReleased() {
+    endDragTool("iZoomInteractiveIA");
+}
+
+// ---- picking ----------------------------------------------------------------------------------
+
+bool iViewer::computeCameraLineIntersector(float x, float y, osg::Vec3f& start, osg::Vec3f& end) {
+    if (!getCamera())
+        return false;
+    float localX = x, localY = y;
+    const osg::Camera* camera = getCameraContainingPosition(x, y, localX, localY);
+    if (!camera) {
+        camera = getCamera();
+        localX = x;
+        localY = y;
+    }
+    osg::Matrixd m = camera->getViewMatrix() * camera->getProjectionMatrix();
+    double zNear = -1.0;
+    if (const osg::Viewport* viewport = camera->getViewport()) {
+        m = m * viewport->computeWindowMatrix();
+        zNear = 0.0;
+    }
+    const osg::Matrixd inverse = osg::Matrixd::inverse(m);
+    start = osg::Vec3d(localX, localY, zNear) * inverse;
+    end = osg::Vec3d(localX, localY, 1.0) * inverse;
+    return true;
+}
+
+bool iViewer::computeIPlaneIntersection(const iCoordinateSystem& plane, float x, float y, osg::Vec3f& point) {
+    osg::Vec3f s, e;
+    if (!computeCameraLineIntersector(x, y, s, e))
+        return false;
+    osg::Vec3f d = e - s;
+    if (d.length() > 0.f)
+        d.normalize();
+    const osg::Vec3f& origin = plane.getOrigin();
+    const osg::Vec3f& normal = plane.getNormal();
+    const float denominator = normal * d;
+    if (std::fabs(double(denominator)) < 1e-6)
+        return false;
+    const float t = ((origin - s) * normal) / denominator;
+    if (t < 0.f)
+        return false;
+    osg::Vec3f p = s + d * t;
+    p -= normal * (normal * (p - origin));
+    point = p;
+    return true;
+}
+
+bool iViewer::normalisedToWindow(const osg::Vec2f& pos, double& wx, double& wy) const {
+    const osg::Camera* camera = getCamera();
+    const osg::Viewport* viewport = camera ? camera->getViewport() : nullptr;
+    if (!viewport)
+        return false;
+    wx = std::trunc((pos.x() * 0.5 + 0.5) * viewport->width()) + viewport->x();
+    wy = std::trunc((pos.y() * 0.5 + 0.5) * viewport->height()) + viewport->y();
+    return true;
+}
+
+bool iViewer::getLineSegmentIntersections(const osg::Vec2f& pos,
+                                          std::multiset<osgUtil::LineSegmentIntersector::Intersection>& hits) {
+    double wx = 0, wy = 0;
+    if (!normalisedToWindow(pos, wx, wy))
+        return false;
+    osg::ref_ptr<osgUtil::LineSegmentIntersector> picker =
+        new osgUtil::LineSegmentIntersector(osgUtil::Intersector::WINDOW, wx, wy);
+    osgUtil::IntersectionVisitor visitor(picker.get());
+    getCamera()->accept(visitor);
+    if (!picker->containsIntersections())
+        return false;
+    hits = picker->getIntersections();
+    return true;
+}
+
+bool iViewer::getPolytotypeIntersections(const osg::Vec2f& pos, double halfWidth, double halfHeight,
+                                         std::set<osgUtil::PolytopeIntersector::Intersection>& hits) {
+    double wx = 0, wy = 0;
+    if (!normalisedToWindow(pos, wx, wy))
+        return false;
+    osg::ref_ptr<osgUtil::PolytopeIntersector> picker = new osgUtil::PolytopeIntersector(
+        osgUtil::Intersector::WINDOW, wx - halfWidth, wy - halfHeight, wx + halfWidth, wy + halfHeight);
+    osgUtil::IntersectionVisitor visitor(picker.get());
+    getCamera()->accept(visitor);
+    if (!picker->containsIntersections())
+        return false;
+    hits = picker->getIntersections();
+    return true;
+}
 
 // ---- renderer masks ---------------------------------------------------------------------------
 

@@ -25,18 +25,23 @@
 #include <osg/ClipNode>
 #include <osg/Matrixd>
 #include <osg/observer_ptr>
+#include <osgUtil/LineSegmentIntersector>
+#include <osgUtil/PolytopeIntersector>
 #include <osgViewer/Viewer>
 
 #include <QString>
 
+#include <set>
 #include <vector>
 
 class QMimeData;
 class QTimer;
 class iCameraManipulator;
+class iCoordinateSystem;
 class iGeometricGroup;
 class iGridGroup;
 class iInputPlane;
+class iInteractor;
 class iViewerBaseButton;
 class iViewerButton;
 class iViewerButtonsLayout;
@@ -169,6 +174,24 @@ public:
     void zoomBounds(const std::vector<osg::ref_ptr<osg::Node>>& nodes);
     bool isLookupAnimationRunning() const;
 
+    // Picking. (x, y) are window coordinates as OpenSceneGraph events give them (origin at the
+    // bottom left). The camera line runs from the near plane to the far plane under (x, y); false,
+    // start and end untouched, without a camera.
+    bool computeCameraLineIntersector(float x, float y, osg::Vec3f& start, osg::Vec3f& end);
+    // Where the camera line under (x, y) meets the plane through the frame's origin with its
+    // normal; false, point untouched, when the line is parallel to the plane or the plane lies
+    // behind the near point.
+    bool computeIPlaneIntersection(const iCoordinateSystem& plane, float x, float y, osg::Vec3f& point);
+    // The window position of a normalised position (-1 ... 1 across the main camera's viewport in
+    // each axis), each coordinate truncated to a whole pixel; false without a viewport.
+    bool normalisedToWindow(const osg::Vec2f& pos, double& wx, double& wy) const;
+    // Line and window-rectangle picks at a normalised position over the main camera's scene.
+    // True, the set replaced by the hits, when something is hit; false, the set untouched, else.
+    bool getLineSegmentIntersections(const osg::Vec2f& pos,
+                                     std::multiset<osgUtil::LineSegmentIntersector::Intersection>& hits);
+    bool getPolytotypeIntersections(const osg::Vec2f& pos, double halfWidth, double halfHeight,
+                                    std::set<osgUtil::PolytopeIntersector::Intersection>& hits);
+
     // Decodes a drag payload of document objects; see the source for the checks.
     virtual bool decodeData(const QMimeData* mime, QString& sourceClass,
                             std::vector<osg::ref_ptr<osg::Node>>& nodes);
@@ -216,6 +239,12 @@ protected:
     // accept (canDrop) or the result of the drop; -1 when the payload carries no live objects or
     // the drag did not start in this application.
     int processDrag(const QMimeData* mime, bool fromThisApplication, bool drop);
+
+    // The three drag buttons: push and start the tool with a click at (x, y), feed the drag to
+    // the current tool, and pop the current tool when it is of the named class.
+    void startDragTool(iInteractor* tool, int x, int y);
+    void moveDragTool(int x0, int y0, int dx, int dy);
+    void endDragTool(const char* className);
 
 private:
     osg::observer_ptr<osg::Node> _sceneData;

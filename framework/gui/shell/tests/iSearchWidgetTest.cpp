@@ -98,7 +98,7 @@ TEST_F(Search, OneLetterOpensThePopupUnderTheFieldWhileTheFieldKeepsTheFocus) {
     const int height = QGuiApplication::primaryScreen()->availableGeometry().height();
     EXPECT_EQ(popup->x(), corner.x());
     EXPECT_EQ(popup->y(), corner.y() + popup->height() >= height ? height - popup->height() - 2 : corner.y());
-    EXPECT_EQ(names(), (QStringList{"Paratia nord", "Paratia sud", "Tirante più lungo"}));
+    EXPECT_EQ(names(), (QStringList{"Paratia nord", "Paratia sud", "Tirante più lungo", "Pan"}));
     EXPECT_EQ(row("Paratia nord")->text(1), "iNodeGroup");
     saveScreenshot(*popup, "iSearchWidget");
     // Deleting the text clears the rows.
