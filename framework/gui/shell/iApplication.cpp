@@ -1,15 +1,22 @@
 #include "framework/gui/shell/iApplication.h"
 
 #include "framework/gui/shell/iAppInitCallBack.h"
+#include "framework/gui/shell/iCommandLineWidget.h"
 #include "framework/gui/shell/iIpcServer.h"
+#include "framework/gui/shell/iMozilla.h"
 #include "framework/scene/document/iSettingsManager.h"
 #include "platform/kestrum/Kestrum.h"
 #include "translation/Lingwe.h"
 
+#include <QAction>
 #include <QDir>
+#include <QEvent>
+#include <QPointer>
 #include <QLibrary>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
+#include <QVariant>
 
 #include <cstdlib>
 #include <memory>
@@ -66,6 +73,30 @@ iPluginInfo pluginRecord(const iPlugin& plugin) {
     return info;
 }
 
+// Dynamic help and the command line: the registered help actions, the help panels and the
+// command lines that receive forwarded key presses. Panels and command lines are guarded: one
+// destroyed during the run is dropped when next met.
+QList<QAction*>& helpActions() {
+    static QList<QAction*> actions;
+    return actions;
+}
+
+QList<QPointer<iDynamicHelp>>& helpHandlers() {
+    static QList<QPointer<iDynamicHelp>> panels;
+    return panels;
+}
+
+QList<QPointer<iCommandLineWidget>>& inputHandlers() {
+    static QList<QPointer<iCommandLineWidget>> widgets;
+    return widgets;
+}
+
+const char* const HelpPageProperty = "idynamichelpurl";
+
+template <class T> void dropDestroyed(QList<QPointer<T>>& list) {
+    list.removeAll(QPointer<T>());
+}
+
 } // namespace
 
 iApplication::iApplication(int& argc, char** argv, iPluginInfoData* info) : QApplication(argc, argv) {
@@ -89,6 +120,109 @@ iApplication::~iApplication() {
 
 void iApplication::aboutToQuit() {
     iSettingsManagerBase::write(getSettingsFilePath().toUtf8().constData());
+}
+
+// ---- Event filter, command-line forwarding and dynamic help -------------------------------------
+
+bool iApplication::notify(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel && receiver->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(receiver);
+        if (widget->focusPolicy() != Qt::NoFocus && !widget->hasFocus())
+            return false;
+    }
+    // Whether a key press is to be copied is decided before delivery: the receiver may be gone
+    // afterwards.
+    const bool forward = type == QEvent::KeyPress && !inputHandlers().isEmpty() && receiver->isWidgetType() &&
+                         iCommandLineWidget::isTargetClassInstalled(receiver->metaObject()->className());
+    const bool result = QApplication::notify(receiver, event);
+    if (forward) {
+        dropDestroyed(inputHandlers());
+        const QList<QPointer<iCommandLineWidget>> widgets = inputHandlers();
+        for (const QPointer<iCommandLineWidget>& widget : widgets) {
+            if (widget && widget->isVisible()) {
+                QApplication::notify(widget.data(), event);
+                break;
+            }
+        }
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress && !helpHandlers().isEmpty()) {
+        const QVariant page = receiver->property(HelpPageProperty);
+        if (page.isValid() && !page.toString().isEmpty())
+            showHelpPage(helpPageUrl(QString(), page.toString()));
+    }
+    return result;
+}
+
+void iApplication::addDynamicHelpAction(QAction* action, const QString& page) {
+    if (!action || page.isEmpty() || helpActions().contains(action))
+        return;
+    action->setProperty(HelpPageProperty, page);
+    // The slots live on the application object; without one the action is only listed.
+    if (auto* app = qobject_cast<iApplication*>(QCoreApplication::instance())) {
+        connect(action, &QAction::triggered, app, &iApplication::actionTriggered);
+        connect(action, &QObject::destroyed, app, &iApplication::actionDestroyed);
+    }
+    helpActions().append(action);
+}
+
+void iApplication::installHelpHandler(iDynamicHelp* panel) {
+    if (panel)
+        helpHandlers().append(panel);
+}
+
+void iApplication::installInputHandler(iCommandLineWidget* widget) {
+    if (widget)
+        inputHandlers().append(widget);
+}
+
+QList<QAction*> iApplication::dynamicHelpActions() {
+    return helpActions();
+}
+
+QString iApplication::helpLanguage() {
+    const QString locale = iGetCurrentLocale();
+    int end = locale.size();
+    for (const QChar stop : {QLatin1Char('_'), QLatin1Char('.'), QLatin1Char('@')}) {
+        const int at = locale.indexOf(stop);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    return locale.left(end);
+}
+
+QString iApplication::helpPageUrl(const QString& language, const QString& page) {
+    QString path = QCoreApplication::applicationDirPath() + "/help/";
+    if (!language.isEmpty())
+        path += language + "/";
+    path += "dhelp/" + page + ".html";
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QUrl::fromLocalFile(path).toString();
+}
+
+void iApplication::showHelpPage(const QString& url) {
+    dropDestroyed(helpHandlers());
+    const QList<QPointer<iDynamicHelp>> panels = helpHandlers();
+    for (const QPointer<iDynamicHelp>& panel : panels) {
+        if (panel && panel->isVisible())
+            panel->setCurrentURL(url);
+    }
+}
+
+void iApplication::actionTriggered() {
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action || helpHandlers().isEmpty())
+        return;
+    const QVariant page = action->property(HelpPageProperty);
+    if (!page.isValid() || page.toString().isEmpty())
+        return;
+    showHelpPage(helpPageUrl(helpLanguage(), page.toString()));
+}
+
+void iApplication::actionDestroyed() {
+    // The sender is being destroyed: its address is compared, nothing of it is read.
+    helpActions().removeAll(static_cast<QAction*>(sender()));
 }
 
 // ---- Plug-in folders and lists ----------------------------------------------------------------

@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class iCommandLineWidget;
+class iDynamicHelp;
+
 class AMBREL_EXPORT iApplication : public QApplication, public iSlot {
     Q_OBJECT
 
@@ -98,11 +102,48 @@ public:
     // A name registered after the loader's start-up pass only gets appPostInit.
     static bool registerAppInitCallBack(const char* className);
 
+    // ---- Event filter, command-line forwarding and dynamic help ----
+    // Every event of the process passes here:
+    //  - a wheel event aimed at a widget that takes the focus but has not got it is dropped
+    //    (false, not delivered), so scrolling over a page never turns an unfocused spin box;
+    //  - everything else is delivered; then
+    //  - a key press aimed at a widget whose class is a command-line target class is delivered
+    //    again to the first visible installed command line (and false returned);
+    //  - a mouse press on an object with the property "idynamichelpurl" opens its page
+    //    <application folder>/help/dhelp/<page>.html in every visible help panel.
+    // Only those three event types are looked at further; nothing is allocated for the others.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Gives the action the help page `page` (property "idynamichelpurl"): triggering it opens
+    // <application folder>/help/<language>/dhelp/<page>.html in every visible help panel.
+    // Nothing for an action listed already or an empty page; a destroyed action leaves the list.
+    static void addDynamicHelpAction(QAction* action, const QString& page);
+    // Adds a help panel / a command line to the lists (a widget may be added twice). The lists
+    // hold guarded pointers: one destroyed before the end of the run is skipped and dropped.
+    static void installHelpHandler(iDynamicHelp* panel);
+    static void installInputHandler(iCommandLineWidget* widget);
+    // The actions registered for dynamic help, in registration order.
+    static QList<QAction*> dynamicHelpActions();
+
+    // The file address of a help page: the file URL of
+    // <application folder>/help/[<language>/]dhelp/<page>.html, the language folder only when
+    // `language` is not empty; backslashes become "/".
+    static QString helpPageUrl(const QString& language, const QString& page);
+    // The language folder of the help: the part of iGetCurrentLocale() before the first "_",
+    // "." or "@" ("it_IT.UTF-8" gives "it").
+    static QString helpLanguage();
+
 private Q_SLOTS:
     // Writes the settings file (the result is not looked at).
     void aboutToQuit();
+    // The help page of the triggered action (the sender) in every visible help panel.
+    void actionTriggered();
+    // Takes the destroyed action (the sender) out of the list.
+    void actionDestroyed();
 
 private:
+    // Sends the address to every visible installed help panel, in installation order.
+    static void showHelpPage(const QString& url);
     // appInit (or appPostInit) of every registered callback class; false when an appInit
     // failed.
     bool runAppInitCallBacks(bool postInit);

@@ -33,6 +33,7 @@ const ClassRow classRows[] = {
     {"iSlidingDockGadget", "Kestrum", true},
     {"iMainWindow", "Kestrum", true},
     {"iMainUI", "Kestrum", false},
+    {"iIAInputWidget", "iInteractorInputHandler", true},
     {"iLayerListView", "iBaseView", true},
     {"iClassFilterWidget", "Kestrum", true},
     {"iClassSelectorWidget", "Kestrum", true},
