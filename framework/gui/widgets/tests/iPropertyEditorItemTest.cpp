@@ -269,3 +269,22 @@ TEST_F(ItemProtocol, ATypeErrorLeavesTheWriteWithItsEndSignalAndTheNotificationU
     EXPECT_FALSE(const_cast<iProperty*>(bad)->sigValueChanged.blocked());
     EXPECT_EQ(broken->get_bad(), 0);
 }
+
+TEST_F(ItemProtocol, DisconnectingAllLeavesEveryRowOfTheProperty) {
+    pgWall* a = wall(1, 2);
+    pgWall* b = wall(1, 5);
+    editor->setViewModel(walls);
+    select({a, b});
+    iPropertyEditor::iPropertyGridItem* heightRow = row("pgWall::height");
+    ASSERT_TRUE(heightRow->item->getConflict());
+    heightRow->item->disconnectAll();
+    EXPECT_EQ(height->sigObjectChanged.connection_count(), 0u);
+    // The row no longer hears the write: its conflict mark stays.
+    a->setPropertyValue<double>("height", 5);
+    EXPECT_TRUE(heightRow->item->getConflict());
+    // Other properties' rows still do.
+    iPropertyEditor::iPropertyGridItem* widthRow = row("pgBase::width");
+    widthRow->item->setConflict(true);
+    a->setPropertyValue<double>("width", 1);
+    EXPECT_FALSE(widthRow->item->getConflict());
+}

@@ -252,6 +252,9 @@ TEST_F(PropertyEditorTest, RegistriesRefuseRepeatsAndUnknownItemsAndCallbacksHid
     EXPECT_EQ(tGuardCallBack::postInitializeCalls, 4);
     EXPECT_EQ(load->widget->property("_iPropVisible").toBool(), false);
 
+    // The callback base has a descriptor but cannot be created by name; its subclasses can.
+    EXPECT_FALSE(Kestrum::findClass("iPropertyEditorCallBack"));
+    EXPECT_TRUE(Kestrum::isClassOf("tGuardCallBack", "iPropertyEditorCallBack"));
     // A callback without overrides changes nothing.
     tQuietCallBack quiet;
     EXPECT_EQ(quiet.getState(nullptr, nullptr, {}), 0u);
