@@ -96,6 +96,10 @@ public:
     // A new object of a registered class (the caller owns it), null for an unknown or empty
     // name or a class without factory.
     static Kestrum* newClass(const std::string& className);
+    // The same, only for a class that is `ancestorName` or derives from it: the check is made
+    // by name before anything is constructed, so a name read from a file can never make an
+    // object of another kind (whose constructor alone may have effects). Null otherwise.
+    static Kestrum* newClassOf(const std::string& className, const std::string& ancestorName);
     // True when a registration record exists for the class.
     static bool findClass(const std::string& className);
     // True when the class is `ancestorName` or derives from it.

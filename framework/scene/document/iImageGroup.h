@@ -15,6 +15,7 @@
 
 #include <osg/ref_ptr>
 
+#include <cstdint>
 #include <string>
 
 namespace osg {
@@ -67,5 +68,12 @@ protected:
 
 namespace korrin {
 // The picture in a file as an RGBA image with rows bottom-up, or null with `error` saying why.
+// A picture whose header claims more pixels than imagePixelLimit() is refused before it is
+// decoded.
 osg::ref_ptr<osg::Image> readImageFile(const std::string& path, std::string& error);
+// The same for the bytes of a picture file; `name` is what error texts call it.
+osg::ref_ptr<osg::Image> readImageData(const std::string& bytes, const std::string& name, std::string& error);
+// The largest picture read, in pixels (width times height); 100 megapixels unless set.
+std::int64_t imagePixelLimit();
+void setImagePixelLimit(std::int64_t pixels);
 } // namespace korrin
