@@ -64,7 +64,7 @@ std::vector<std::string> callbackClassesOf(const std::string& className) {
 }
 
 std::unique_ptr<iPropertyEditorCallBack> newCallback(const std::string& callbackClass) {
-    std::unique_ptr<Kestrum> object(Kestrum::newClass(callbackClass));
+    std::unique_ptr<Kestrum> object(Kestrum::newClassOf(callbackClass, "iPropertyEditorCallBack"));
     auto* callback = dynamic_cast<iPropertyEditorCallBack*>(object.get());
     if (!callback)
         return nullptr;
@@ -335,7 +335,7 @@ void iPropertyEditor::buildRow(const iClass* visited, const iProperty* property)
     if (!layerName.isEmpty() && !iLayersManager::getLayer(layerName.toStdString()))
         return;
 
-    std::unique_ptr<Kestrum> object(Kestrum::newClass(itemClass.toStdString()));
+    std::unique_ptr<Kestrum> object(Kestrum::newClassOf(itemClass.toStdString(), "iPropertyEditorItem"));
     auto* widget = dynamic_cast<QWidget*>(object.get());
     auto* item = dynamic_cast<iPropertyEditorItem*>(object.get());
     if (!widget || !item)
@@ -571,7 +571,9 @@ void iPropertyEditor::updateInfo(int count, bool sameClass) {
 
 void iPropertyEditor::updateClassesMenu() {
     m_filterButton->setMenu(nullptr);
-    delete m_classesMenu;
+    // Later: the menu may be delivering the action whose slot changed the selection.
+    if (m_classesMenu)
+        m_classesMenu->deleteLater();
     m_classesMenu = nullptr;
     if (m_selectedClassNames.size() < 2)
         return;
