@@ -38,6 +38,8 @@ const ClassRow classRows[] = {
     {"iClassFilterWidget", "Kestrum", true},
     {"iClassSelectorWidget", "Kestrum", true},
     {"iGeometricsRendererOptionsWidget", "Kestrum", true},
+    {"iPropertyEditor", "iBaseView", true},
+    {"iPropertyEditorItem", "Kestrum", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
