@@ -45,7 +45,7 @@ iCreateLinearQuoteIA::iCreateLinearQuoteIA() {
 }
 
 iCreateLinearQuoteIA::iCreateLinearQuoteIA(const iCreateLinearQuoteIA& other)
-    : iInteractor(other), _quote(other._quote) {
+    : iInteractor(other), _quote(other._quote), _firstLocal(other._firstLocal) {
     registerProperties();
     m_textoffset = other.m_textoffset;
     m_extlineoffset = other.m_extlineoffset;
@@ -121,12 +121,14 @@ bool iCreateLinearQuoteIA::move(const iIAPoint& p) {
 bool iCreateLinearQuoteIA::release(const iIAPoint& p) {
     const int step = getCurrentStep();
     if (step == 1) {
-        const float distance = (p.getLocalPos() - getLastReleasedPos().getLocalPos()).length();
+        const float distance = (p.getLocalPos() - _firstLocal).length();
         if (distance < 0.001f) {
             emitMessage(tr("Impossibile creare la quota, lunghezza inferiore al minimo consentito"), MsgWarning);
             return true;
         }
     }
+    if (step == 0)
+        _firstLocal = p.getLocalPos();
     iInteractor::release(p);
     // After the third point the tool has ended: nothing of it is touched any more.
     if (step == 0 && _quote) {

@@ -50,6 +50,9 @@ private:
     void disconnectPreview();
 
     osg::ref_ptr<iLinearQuote> _quote;
+    // The first point in working-plane coordinates: the second is measured from it, also after
+    // going back from the third step (when the last released point is the second one).
+    osg::Vec3f _firstLocal{0, 0, 0};
 };
 
 class KORRIN_EXPORT iCreateLeaderIA : public iInteractor {
