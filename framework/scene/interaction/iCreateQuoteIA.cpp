@@ -53,7 +53,6 @@ iCreateLinearQuoteIA::iCreateLinearQuoteIA(const iCreateLinearQuoteIA& other)
     m_fliptext = other.m_fliptext;
 }
 
-
 iCreateLinearQuoteIA::~iCreateLinearQuoteIA() = default;
 
 void iCreateLinearQuoteIA::registerProperties() {
@@ -61,7 +60,8 @@ void iCreateLinearQuoteIA::registerProperties() {
         iClass* cls = staticClass();
         __register_property__(cls, "double", "textoffset", "None", &iCreateLinearQuoteIA::get_textoffset,
                               &iCreateLinearQuoteIA::set_textoffset);
-        __register_property__(cls, "double", "extlineoffset", "None", &iCreateLinearQuoteIA::get_extlineoffset,
+        __register_property__(cls, "double", "extlineoffset", "None",
+                              &iCreateLinearQuoteIA::get_extlineoffset,
                               &iCreateLinearQuoteIA::set_extlineoffset);
         __register_property__(cls, "double", "charsize", "None", &iCreateLinearQuoteIA::get_charsize,
                               &iCreateLinearQuoteIA::set_charsize);
@@ -82,11 +82,14 @@ void iCreateLinearQuoteIA::start() {
     _quote->set_fliptext(m_fliptext);
     iLinearQuote* q = _quote.get();
     iBaseQuote* base = q;
-    textoffsetChanged.connect(q, static_cast<void (iLinearQuote::*)(Kestrum*, double)>(&iLinearQuote::set_textoffset));
+    textoffsetChanged.connect(
+        q, static_cast<void (iLinearQuote::*)(Kestrum*, double)>(&iLinearQuote::set_textoffset));
     extlineoffsetChanged.connect(
         q, static_cast<void (iLinearQuote::*)(Kestrum*, double)>(&iLinearQuote::set_extlineoffset));
-    charsizeChanged.connect(base, static_cast<void (iBaseQuote::*)(Kestrum*, double)>(&iBaseQuote::set_charsize));
-    fliptextChanged.connect(q, static_cast<void (iLinearQuote::*)(Kestrum*, bool)>(&iLinearQuote::set_fliptext));
+    charsizeChanged.connect(base,
+                            static_cast<void (iBaseQuote::*)(Kestrum*, double)>(&iBaseQuote::set_charsize));
+    fliptextChanged.connect(q,
+                            static_cast<void (iLinearQuote::*)(Kestrum*, bool)>(&iLinearQuote::set_fliptext));
 }
 
 void iCreateLinearQuoteIA::disconnectPreview() {
@@ -123,7 +126,8 @@ bool iCreateLinearQuoteIA::release(const iIAPoint& p) {
     if (step == 1) {
         const float distance = (p.getLocalPos() - _firstLocal).length();
         if (distance < 0.001f) {
-            emitMessage(tr("Impossibile creare la quota, lunghezza inferiore al minimo consentito"), MsgWarning);
+            emitMessage(tr("Impossibile creare la quota, lunghezza inferiore al minimo consentito"),
+                        MsgWarning);
             return true;
         }
     }
@@ -195,7 +199,6 @@ iCreateLeaderIA::iCreateLeaderIA(const iCreateLeaderIA& other) : iInteractor(oth
     m_flip = other.m_flip;
 }
 
-
 iCreateLeaderIA::~iCreateLeaderIA() = default;
 
 void iCreateLeaderIA::registerProperties() {
@@ -205,11 +208,12 @@ void iCreateLeaderIA::registerProperties() {
                               &iCreateLeaderIA::set_bleaderline);
         __register_property__(cls, "double", "hleaderline", "Geometry", &iCreateLeaderIA::get_hleaderline,
                               &iCreateLeaderIA::set_hleaderline);
-        __register_property__(cls, "double", "lenlandingline", "Geometry", &iCreateLeaderIA::get_lenlandingline,
-                              &iCreateLeaderIA::set_lenlandingline);
+        __register_property__(cls, "double", "lenlandingline", "Geometry",
+                              &iCreateLeaderIA::get_lenlandingline, &iCreateLeaderIA::set_lenlandingline);
         __register_property__(cls, "double", "charsize", "Geometry", &iCreateLeaderIA::get_charsize,
                               &iCreateLeaderIA::set_charsize);
-        __register_property__(cls, "bool", "flip", "Geometry", &iCreateLeaderIA::get_flip, &iCreateLeaderIA::set_flip);
+        __register_property__(cls, "bool", "flip", "Geometry", &iCreateLeaderIA::get_flip,
+                              &iCreateLeaderIA::set_flip);
     });
 }
 
@@ -229,7 +233,8 @@ void iCreateLeaderIA::start() {
     bleaderlineChanged.connect(l, static_cast<Double>(&iLeader::set_bleaderline));
     hleaderlineChanged.connect(l, static_cast<Double>(&iLeader::set_hleaderline));
     lenlandinglineChanged.connect(l, static_cast<Double>(&iLeader::set_lenlandingline));
-    charsizeChanged.connect(base, static_cast<void (iBaseQuote::*)(Kestrum*, double)>(&iBaseQuote::set_charsize));
+    charsizeChanged.connect(base,
+                            static_cast<void (iBaseQuote::*)(Kestrum*, double)>(&iBaseQuote::set_charsize));
     flipChanged.connect(l, static_cast<void (iLeader::*)(Kestrum*, bool)>(&iLeader::set_flip));
     if (osg::Group* preview = getILayer())
         preview->addChild(l);
@@ -288,7 +293,6 @@ iCreatePointQuoteIA::iCreatePointQuoteIA() {
 
 iCreatePointQuoteIA::iCreatePointQuoteIA(const iCreatePointQuoteIA& other)
     : iInteractor(other), _quote(other._quote) {}
-
 
 iCreatePointQuoteIA::~iCreatePointQuoteIA() = default;
 

@@ -59,13 +59,20 @@ TEST(iBaseQuote, DefaultsOfTheFourClasses) {
         double value;
     };
     const Row rows[] = {
-        {"iBaseQuote", "charsize", 0.1},       {"iBaseQuote", "arrowheadlength", 0.01},
-        {"iBaseQuote", "arrowheadbase", 0.005}, {"iLinearQuote", "offset", 0.0},
-        {"iLinearQuote", "textoffset", 0.0},   {"iLinearQuote", "fliptext", 0.0},
-        {"iLinearQuote", "extlineoffset", 0.01}, {"iLeader", "bleaderline", 0.05},
-        {"iLeader", "hleaderline", 0.05},      {"iLeader", "lenlandingline", 0.05},
-        {"iLeader", "flip", 0.0},              {"iPointQuote", "charsize", 0.1},
-        {"iLinearQuote", "charsize", 0.1},     {"iLeader", "arrowheadbase", 0.005},
+        {"iBaseQuote", "charsize", 0.1},
+        {"iBaseQuote", "arrowheadlength", 0.01},
+        {"iBaseQuote", "arrowheadbase", 0.005},
+        {"iLinearQuote", "offset", 0.0},
+        {"iLinearQuote", "textoffset", 0.0},
+        {"iLinearQuote", "fliptext", 0.0},
+        {"iLinearQuote", "extlineoffset", 0.01},
+        {"iLeader", "bleaderline", 0.05},
+        {"iLeader", "hleaderline", 0.05},
+        {"iLeader", "lenlandingline", 0.05},
+        {"iLeader", "flip", 0.0},
+        {"iPointQuote", "charsize", 0.1},
+        {"iLinearQuote", "charsize", 0.1},
+        {"iLeader", "arrowheadbase", 0.005},
     };
     for (const Row& r : rows) {
         osg::ref_ptr<osg::Object> made = dynamic_cast<osg::Object*>(Kestrum::newClass(r.className));
@@ -131,7 +138,8 @@ TEST(iBaseQuote, SettersFollowThePropertyConvention) {
     quote->sigGeometryUpdated.connect(&counter, &Counter::updated);
 
     quote->set_offset(2.5);
-    EXPECT_EQ(counter.log, (std::vector<std::string>{"changing 2.500000", "changed 2.500000", "property offset"}));
+    EXPECT_EQ(counter.log,
+              (std::vector<std::string>{"changing 2.500000", "changed 2.500000", "property offset"}));
     EXPECT_EQ(counter.geometry, 1);
 
     // The same value: nothing, unless the property is force-set.
@@ -306,7 +314,8 @@ TEST(iBaseQuote, CopiesHaveTheirOwnNodes) {
     linear->set_offset(0.7);
     linear->set_charsize(0.4);
     linear->setText("L");
-    for (const osg::CopyOp& op : {osg::CopyOp(osg::CopyOp::SHALLOW_COPY), osg::CopyOp(osg::CopyOp::DEEP_COPY_ALL)}) {
+    for (const osg::CopyOp& op :
+         {osg::CopyOp(osg::CopyOp::SHALLOW_COPY), osg::CopyOp(osg::CopyOp::DEEP_COPY_ALL)}) {
         osg::ref_ptr<iLinearQuote> copy = dynamic_cast<iLinearQuote*>(linear->clone(op));
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->getStartPoint(), linear->getStartPoint());
@@ -327,7 +336,8 @@ TEST(iBaseQuote, CopiesHaveTheirOwnNodes) {
 
     osg::ref_ptr<iPointQuote> point = new iPointQuote;
     point->setText("P");
-    for (const osg::CopyOp& op : {osg::CopyOp(osg::CopyOp::SHALLOW_COPY), osg::CopyOp(osg::CopyOp::DEEP_COPY_ALL)}) {
+    for (const osg::CopyOp& op :
+         {osg::CopyOp(osg::CopyOp::SHALLOW_COPY), osg::CopyOp(osg::CopyOp::DEEP_COPY_ALL)}) {
         osg::ref_ptr<iPointQuote> copy = dynamic_cast<iPointQuote*>(point->clone(op));
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->getText(), "P");

@@ -58,9 +58,20 @@ protected:
         const float l = (quote->getEndPoint() - quote->getStartPoint()).length();
         const float o = float(quote->get_offset());
         const float a = float(quote->get_charsize());
-        addChild(lines({{0, 0, 0}, {0, o, 0}, {l, 0, 0}, {l, o, 0}, {0, o, 0}, {l, o, 0},
-                        {0, o, 0}, {a, o + a * 0.3f, 0}, {0, o, 0}, {a, o - a * 0.3f, 0},
-                        {l, o, 0}, {l - a, o + a * 0.3f, 0}, {l, o, 0}, {l - a, o - a * 0.3f, 0}},
+        addChild(lines({{0, 0, 0},
+                        {0, o, 0},
+                        {l, 0, 0},
+                        {l, o, 0},
+                        {0, o, 0},
+                        {l, o, 0},
+                        {0, o, 0},
+                        {a, o + a * 0.3f, 0},
+                        {0, o, 0},
+                        {a, o - a * 0.3f, 0},
+                        {l, o, 0},
+                        {l - a, o + a * 0.3f, 0},
+                        {l, o, 0},
+                        {l - a, o - a * 0.3f, 0}},
                        quote->get_clr()));
     }
 };

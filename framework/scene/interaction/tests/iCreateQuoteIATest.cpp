@@ -1,9 +1,9 @@
 // The dimension creation tools without a viewer (the working plane is the XY plane): steps and
 // messages, the refused short dimension, the preview and its link to the tool's defaults, the
 // undo step before the object joins the layer, and the point dimension's coordinate text.
+#include "framework/scene/interaction/iCreateQuoteIA.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
-#include "framework/scene/interaction/iCreateQuoteIA.h"
 #include "framework/scene/interaction/tests/QuoteTestRenderers.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,9 @@ iIAPoint at(float x, float y, float z = 0) {
 struct Spy : sigslot::has_slots<> {
     std::vector<std::pair<std::string, int>> messages;
     std::vector<std::string> order;
-    void message(QString text, iInteractor::MessageType type) { messages.push_back({text.toStdString(), type}); }
+    void message(QString text, iInteractor::MessageType type) {
+        messages.push_back({text.toStdString(), type});
+    }
     void modified(bool on) {
         if (on)
             order.push_back("storeForUndo");
@@ -71,8 +73,8 @@ TEST_F(CreateQuoteTest, LinearDimensionTool) {
     EXPECT_EQ(tool.getNumSteps(), 3);
     EXPECT_TRUE(tool.getAllowConstructionLines());
     ASSERT_EQ(tool.getSteps().size(), 4u);
-    const char* prompts[] = {"Inserire il primo punto", "Inserire il secondo punto", "Posizione linea di quota",
-                             "Quota inserita"};
+    const char* prompts[] = {"Inserire il primo punto", "Inserire il secondo punto",
+                             "Posizione linea di quota", "Quota inserita"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(tool.getSteps()[i].message.toStdString(), prompts[i]);
         EXPECT_EQ(tool.getSteps()[i].type, iInteractor::IaPoint3D);
@@ -94,7 +96,8 @@ TEST_F(CreateQuoteTest, LinearDimensionTool) {
     EXPECT_EQ(tool.getCurrentStep(), 1);
     ASSERT_FALSE(spy.messages.empty());
     EXPECT_EQ(spy.messages.back(),
-              std::make_pair(std::string("Impossibile creare la quota, lunghezza inferiore al minimo consentito"), 1));
+              std::make_pair(
+                  std::string("Impossibile creare la quota, lunghezza inferiore al minimo consentito"), 1));
 
     // Going back from step 1 hides the preview; the first point again shows it.
     tool.goBack();
@@ -207,8 +210,9 @@ TEST_F(CreateQuoteTest, PointDimensionTool) {
     tool.start();
     osg::ref_ptr<iPointQuote> quote = tool.getPreview();
     ASSERT_NE(quote, nullptr);
-    const std::pair<osg::Vec3f, const char*> texts[] = {
-        {{1.5f, 2, 0}, "(1.5, 2, 0)"}, {{1.f / 3.f, 10, 0}, "(0.333333, 10, 0)"}, {{-4, 0.25f, 7}, "(-4, 0.25, 7)"}};
+    const std::pair<osg::Vec3f, const char*> texts[] = {{{1.5f, 2, 0}, "(1.5, 2, 0)"},
+                                                        {{1.f / 3.f, 10, 0}, "(0.333333, 10, 0)"},
+                                                        {{-4, 0.25f, 7}, "(-4, 0.25, 7)"}};
     for (const auto& [p, text] : texts) {
         tool.move(at(p.x(), p.y(), p.z()));
         EXPECT_EQ(quote->getText(), text);

@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace quote_test {
@@ -135,7 +135,8 @@ TEST_F(CreateQuoteViewerTest, ObjectsStandAtTheWorldPointOnAFrontPlane) {
     {
         osg::ref_ptr<iLinearQuote> read = savedAndLoaded(linear.get());
         EXPECT_NEAR(distance(read->getWorldMatrix().getTrans(), first.getGlobalPos()), 0.0, 1e-5);
-        EXPECT_NEAR(distance(osg::Vec3d(4, 1, 0) * read->getWorldMatrix(), at(2, 0).getGlobalPos()), 0.0, 1e-5);
+        EXPECT_NEAR(distance(osg::Vec3d(4, 1, 0) * read->getWorldMatrix(), at(2, 0).getGlobalPos()), 0.0,
+                    1e-5);
     }
 
     // A leader anchored at local (-3, 1).
@@ -178,7 +179,8 @@ TEST_F(CreateQuoteViewerTest, ObjectsStandAtTheWorldPointOnAFrontPlane) {
         osg::Camera* camera = viewer->getCamera();
         const osg::Vec3d w = osg::Vec3d(world) * camera->getViewMatrix() * camera->getProjectionMatrix() *
                              camera->getViewport()->computeWindowMatrix();
-        return QColor(shown.pixel(int(std::lround(w.x())) + dx, shown.height() - 1 - int(std::lround(w.y())) + dy));
+        return QColor(
+            shown.pixel(int(std::lround(w.x())) + dx, shown.height() - 1 - int(std::lround(w.y())) + dy));
     };
     auto nearWhite = [&](const osg::Vec3f& world) {
         for (int dx = -1; dx <= 1; ++dx)
