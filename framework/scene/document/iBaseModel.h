@@ -121,7 +121,8 @@ public:
     // ---- queries -----------------------------------------------------------------------------
     // Appends every document object below `node` (not `node` itself), depth first, an object
     // before its children, whose exact class name is in `filter` (all when null or empty).
-    // Geodes and renderer containers are not entered.
+    // An object reached through several parents is listed once, at its first path; each node is
+    // visited once. Geodes and renderer containers are not entered.
     void getObjectsList(osg::Node* node, iNodeList& out, const iClassNameSet* filter = nullptr);
     iNodeGroup* findObjectByName(const std::string& name);
     iNodeGroup* findObjectByUniqueId(std::int32_t uid);
