@@ -96,7 +96,8 @@ int iRibbonBar::findRibbonById(int tab, const QString& id) const {
     if (!row)
         return -1;
     for (int i = 0; i < row->count(); ++i)
-        if (auto* group = qobject_cast<iRibbonWidget*>(row->itemAt(i)->widget()); group && group->getId() == id)
+        if (auto* group = qobject_cast<iRibbonWidget*>(row->itemAt(i)->widget());
+            group && group->getId() == id)
             return i;
     return -1;
 }
@@ -129,7 +130,8 @@ void iRibbonWidgetTitleBar::paintEvent(QPaintEvent*) {
     painter.setPen(brush.color());
     const QRectF box = frameRect(this);
     painter.drawRoundedRect(box, Radius, Radius);
-    painter.setPen(hovered ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::ButtonText));
+    painter.setPen(hovered ? palette().color(QPalette::HighlightedText)
+                           : palette().color(QPalette::ButtonText));
     painter.drawText(box, Qt::AlignCenter, m_title);
 }
 
@@ -240,6 +242,7 @@ void iRibbonWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(palette().button());
-    painter.setPen(m_hovered ? palette().color(QPalette::Highlight) : palette().color(QPalette::Window).darker(150));
+    painter.setPen(m_hovered ? palette().color(QPalette::Highlight)
+                             : palette().color(QPalette::Window).darker(150));
     painter.drawRoundedRect(frameRect(this), Radius, Radius);
 }

@@ -67,8 +67,8 @@ QTabWidget* iTabbedViewsGadget::groupTabs(int group) const {
     return dock ? qobject_cast<QTabWidget*>(dock->widget()) : nullptr;
 }
 
-int iTabbedViewsGadget::insertView(int group, int pos, iBaseView* view, const QString& title, const QString& id,
-                                   const QIcon& icon, const QString& toolTip) {
+int iTabbedViewsGadget::insertView(int group, int pos, iBaseView* view, const QString& title,
+                                   const QString& id, const QIcon& icon, const QString& toolTip) {
     auto* widget = dynamic_cast<QWidget*>(view);
     QTabWidget* tabs = groupTabs(group);
     if (!widget || !tabs || findViewById(group, id) >= 0)

@@ -31,12 +31,13 @@ public:
     // A new group dock (a tab widget of views) at tab `pos` (-1 appends), added to the owner
     // mode's docks in the left area and floating; its index. -1, with nothing made, when a
     // group with `id` exists.
-    int insertGroup(int pos, const QString& title, const QString& id, const QIcon& icon, const QString& toolTip);
+    int insertGroup(int pos, const QString& title, const QString& id, const QIcon& icon,
+                    const QString& toolTip);
     // Inserts the view as page `pos` of the group (-1 appends); its index. -1, with nothing
     // changed, for a view that is not a widget, an id the group holds already, a group without
     // dock or a dock without tab widget.
-    int insertView(int group, int pos, iBaseView* view, const QString& title, const QString& id, const QIcon& icon,
-                   const QString& toolTip);
+    int insertView(int group, int pos, iBaseView* view, const QString& title, const QString& id,
+                   const QIcon& icon, const QString& toolTip);
 
     // The first group whose id is `id`; -1 when none.
     int findGroupById(const QString& id) const;

@@ -88,9 +88,10 @@ TEST_F(MainWindowOnScreen, TabbedPaletteGroupsWithTheViewOfTheCurrentLayer) {
     mode->setSlidingDockGadget(gadget);
     ASSERT_EQ(gadget->insertGroup(-1, "Oggetti", "objects", QIcon(":/images/layers.png"), "Gli oggetti"), 0);
     ASSERT_EQ(gadget->insertGroup(-1, "Quote", "levels", QIcon(":/images/table_view.png"), "Le quote"), 1);
-    gadget->insertView(0, -1, new PalettePage(walls, {"Paratia P1", "Paratia P2"}), "Paratie", "", QIcon(), "");
-    gadget->insertView(0, -1, new PalettePage(anchors, {"Tirante T1", "Tirante T2", "Tirante T3"}), "Tiranti", "",
-                       QIcon(), "");
+    gadget->insertView(0, -1, new PalettePage(walls, {"Paratia P1", "Paratia P2"}), "Paratie", "", QIcon(),
+                       "");
+    gadget->insertView(0, -1, new PalettePage(anchors, {"Tirante T1", "Tirante T2", "Tirante T3"}), "Tiranti",
+                       "", QIcon(), "");
     gadget->insertView(1, -1, new PalettePage(levels, {"Fondo scavo", "Falda"}), "Quote", "", QIcon(), "");
     showWindow();
     window->setCurrentUI(0);

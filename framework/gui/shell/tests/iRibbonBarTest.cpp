@@ -255,7 +255,8 @@ TEST_F(BarFixture, TabsAndGroupsAreFoundByTheirIds) {
     EXPECT_EQ(bar.getRibbon(home, 3), nullptr);
     EXPECT_EQ(bar.getRibbon(plain, 0), nullptr);
     // A plug-in adds its command to the group another library made.
-    iRibbonWidget* found = bar.getRibbon(home, bar.findRibbonById(bar.findTabById("Vesk::iRibbonBar::home"), "a"));
+    iRibbonWidget* found =
+        bar.getRibbon(home, bar.findRibbonById(bar.findTabById("Vesk::iRibbonBar::home"), "a"));
     ASSERT_EQ(found, a);
     found->addAction(new QAction("Nuovo", found), "new");
     EXPECT_NE(a->findWidgetById("new"), nullptr);
@@ -265,8 +266,8 @@ TEST(RibbonBar, TwoTabsWithGroupsOneHovered) {
     iRibbonBar bar;
     const int home = bar.addTab("Modello", "Vesk::iRibbonBar::modello", QIcon());
     bar.addTab("Calcolo", "Vesk::iRibbonBar::calcolo", QIcon());
-    const char* icons[] = {":/images/new.png", ":/images/edit.png", ":/images/delete.png", ":/images/duplicate.png",
-                           ":/images/select.png"};
+    const char* icons[] = {":/images/new.png", ":/images/edit.png", ":/images/delete.png",
+                           ":/images/duplicate.png", ":/images/select.png"};
     const char* names[] = {"Nuovo", "Modifica", "Elimina", "Duplica", "Seleziona"};
     auto* objects = new iRibbonWidget("Oggetti", "objects");
     for (int i = 0; i < 5; ++i)

@@ -21,7 +21,8 @@ namespace {
 // A view of one layer that shows the layer's name.
 class LayerLabel : public QLabel, public iBaseView {
 public:
-    explicit LayerLabel(iBaseModel* model) : QLabel(model ? QString::fromStdString(model->getModelId()) : "vuota") {
+    explicit LayerLabel(iBaseModel* model)
+        : QLabel(model ? QString::fromStdString(model->getModelId()) : "vuota") {
         setViewModel(model);
         setMinimumSize(180, 120);
     }
