@@ -452,3 +452,61 @@ TEST(CalculationRun, RigidBodyMotionWithTwoAnchorLevelsIsReportedNotRun) {
     EXPECT_EQ(uls1.rigidBody.records.size(), 2u);
     EXPECT_TRUE(messages.empty());
 }
+
+TEST(LimitStateStreams, ThreeContainersWithTheFirstDamagedStillReadTheOtherTwo) {
+    xSolver solver = sandWall(10000);
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solve(results, uls, sls, messages), PARAERR_NONE);
+
+    // The analysis results, written, read back and written again, give the same bytes.
+    const std::string resBytes = dastel_test::writeBytes([&](outstream& os) { results.pub_write(os); });
+    const xSheetpilingRes resBack = dastel_test::roundTrip(results);
+    EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { resBack.pub_write(os); }), resBytes);
+    const std::string ulsBytes = dastel_test::writeBytes([&](outstream& os) { uls.pub_write(os); });
+    const std::string slsBytes = dastel_test::writeBytes([&](outstream& os) { sls.pub_write(os); });
+
+    // The three containers one after the other, each behind its byte count.
+    const std::string stream = dastel_test::writeBytes([&](outstream& os) {
+        write_embedded(results, os);
+        write_embedded(uls, os);
+        write_embedded(sls, os);
+    });
+    ASSERT_EQ(stream.size(), 12 + resBytes.size() + ulsBytes.size() + slsBytes.size());
+    ASSERT_EQ(stream.substr(4, resBytes.size()), resBytes);
+
+    // Damage inside the first container's frame (offsets past its byte count): its begin
+    // marker, its count of combinations (one combination, written after marker and version),
+    // its end marker.
+    ASSERT_EQ(resBytes.substr(8, 4), dastel_test::le32(1));
+    struct Damage {
+        const char* what;
+        std::size_t offset;
+        std::string bytes;
+    };
+    const Damage damages[] = {
+        {"begin marker", 4, dastel_test::le32(0x7A7A7A7A)},
+        {"combination count", 4 + 8, dastel_test::le32(1 << 29)},
+        {"end marker", 4 + resBytes.size() - 4, dastel_test::le32(0x7A7A7A7A)},
+    };
+    for (const Damage& d : damages) {
+        std::string damaged = stream;
+        damaged.replace(d.offset, d.bytes.size(), d.bytes);
+        dastel_test::Reader r(damaged);
+        xSheetpilingRes resRead;
+        xUltimateLimitStates ulsRead;
+        xServiceabilityLimitStates slsRead;
+        EXPECT_FALSE(read_embedded(resRead, r.is)) << d.what;
+        EXPECT_TRUE(resRead.combinations.empty()) << d.what;
+        ASSERT_TRUE(read_embedded(ulsRead, r.is)) << d.what;
+        ASSERT_TRUE(read_embedded(slsRead, r.is)) << d.what;
+        EXPECT_EQ(r.left(), 0) << d.what;
+        // The two intact containers are the ones written, byte for byte.
+        EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { ulsRead.pub_write(os); }), ulsBytes) << d.what;
+        EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { slsRead.pub_write(os); }), slsBytes) << d.what;
+        EXPECT_EQ(ulsRead.structural.combStress.size(), 1u) << d.what;
+        EXPECT_EQ(slsRead.displacements.dispCombRes.size(), 1u) << d.what;
+    }
+}

@@ -1,6 +1,7 @@
 // The global-stability search over the centre grid: against an outside numpy brute-force
-// search, the classical stability number of a purely cohesive slope, the bookkeeping per
-// centre and per combination, the messages and the stream forms.
+// search, the classical stability number of a purely cohesive slope, a published benchmark
+// slope by the simplified Bishop method, the bookkeeping per centre and per combination, the
+// messages and the stream forms.
 
 #include "../StreamTestSupport.h"
 #include "../slope/SlopeTestSupport.h"
@@ -214,6 +215,30 @@ TEST(SlopeSearch, PurelyCohesiveSlopeApproachesTaylor) {
         EXPECT_NEAR(S.getSf(), taylor, 0.05 * taylor) << "formulation " << formulation;
         EXPECT_GT(S.getSf(), 0.99 * taylor);
     }
+}
+
+// The first example of "Example problems for testing soil slope stability programs" (Giam and
+// Donald, Monash University, 1989), the homogeneous dry slope every verification of the
+// simplified Bishop method starts from: a 2:1 slope 10 m high, the firm base 5 m below the toe,
+// c' = 3 kPa, φ' = 19.6°, γ = 20 kN/m³. Published factor of safety (simplified Bishop, the
+// referee's value): 1.00. The grid of centres surrounds the critical one (the worst centre lies
+// inside it, not on its edge), the radii every circle whose lowest point lies 2 m above to 3 m
+// below the toe; the critical circle is found within 2 % (tan|α| of the slices below the centre
+// can only lower the factor, so it lies at or just below the published value).
+TEST(SlopeSearch, HomogeneousSlopeBenchmarkByBishop) {
+    const double H = 10000, L = 20000;
+    const Polygon outline{Point{-20000, -5000}, Point{50000, -5000}, Point{50000, H}, Point{L, H},
+                          Point{0, 0},          Point{-20000, 0},    Point{-20000, -5000}};
+    Search run;
+    run.layers = {layer(outline, 2e-5, 2e-5, 0.003, 19.6 * std::acos(-1.0) / 180.0)};
+    xSlopeStability S;
+    ASSERT_EQ(run.run(S, gridSettings(1, -6000, 20000, 1000, 14, 14, -2000, 3000, 250), stabilityComb("A2", 1, 1.0)),
+              DASTEL_OK);
+    EXPECT_NEAR(S.getSf(), 1.00, 0.02) << "centre (" << S.getXC() << ", " << S.getYC() << "), R " << S.getRadius();
+    EXPECT_GT(S.getXC(), -6000.0);
+    EXPECT_LT(S.getXC(), 8000.0);
+    EXPECT_GT(S.getYC(), 20000.0);
+    EXPECT_LT(S.getYC(), 34000.0);
 }
 
 // A soil block from x = −15 m to 15 m, up to y = 15 m: circles centred inside it cross strip
