@@ -67,7 +67,6 @@ void iSlidingDockGadget::addDockWidget(iDockWidget* dock, const QString& title, 
                                        const QIcon& icon) {
     if (!dock || m_docks.contains(dock))
         return;
-    m_docks.append(dock);
     show();
     dock->setPinnable(true);
     dock->setPinned(true); // updates the buttons and emits pinnedStateChanged
@@ -84,6 +83,16 @@ void iSlidingDockGadget::addDockWidget(iDockWidget* dock, const QString& title, 
     dock->setToolTip(toolTip);
     const int tab = m_tabBar->addTab(icon, title);
     m_tabBar->setTabToolTip(tab, toolTip);
+    insertDockAt(tab, dock);
+}
+
+void iSlidingDockGadget::insertDockAt(int index, iDockWidget* dock) {
+    if (!dock || m_docks.contains(dock))
+        return;
+    index = qBound(0, index, int(m_docks.size()));
+    m_docks.insert(index, dock);
+    if (m_curIndex >= index)
+        ++m_curIndex;
     // The tool bar measured its tab bar before this tab: let it measure again.
     m_tabBar->updateGeometry();
     if (layout())

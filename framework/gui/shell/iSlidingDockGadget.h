@@ -89,6 +89,9 @@ protected:
     void endDockAnim();
     void freeTimer();
     int getDockIndex(iDockWidget* dock) const;
+    // Enters `dock` into the dock list at `index` (the index its new tab took), with the
+    // gadget's event filter and the connections addDockWidget makes.
+    void insertDockAt(int index, iDockWidget* dock);
 
 private:
     // Whether the animation runs for a show or hide asked with `animate`.
