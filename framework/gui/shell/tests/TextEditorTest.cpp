@@ -55,24 +55,19 @@ void answerMessageBox(QMessageBox::StandardButton button, Seen& seen) {
 
 // Answers the next file dialog with `fileName`, or cancels it when the name is empty.
 void answerFileDialog(const QString& fileName, Seen& seen) {
-    auto recorded = std::make_shared<QPointer<QFileDialog>>();
-    answerModal([fileName, &seen, recorded](QWidget* modal) {
+    answerModal([fileName, &seen](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return false;
-        if (recorded->data() != dialog) {
-            *recorded = dialog;
-            seen.titles << dialog->windowTitle();
-            seen.texts << dialog->nameFilters().join(";;");
-        }
+        seen.titles << dialog->windowTitle();
+        seen.texts << dialog->nameFilters().join(";;");
         if (fileName.isEmpty()) {
             dialog->reject();
         } else {
             dialog->selectFile(fileName);
             QMetaObject::invokeMethod(dialog, "accept"); // the button's own slot
         }
-        // A dialog that is still open (its view was not ready) is answered again next tick.
-        return !dialog->isVisible();
+        return true;
     });
 }
 
