@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -59,14 +60,20 @@ void answerFileDialog(const QString& fileName, Seen& seen) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return false;
-        seen.titles << dialog->windowTitle();
-        seen.texts << dialog->nameFilters().join(";;");
         if (fileName.isEmpty()) {
             dialog->reject();
         } else {
+            // selectFile() leaves the name field alone once that field has the focus, and an
+            // empty field makes accept() return without closing: write the name in the field.
             dialog->selectFile(fileName);
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                edit->setText(fileName);
             QMetaObject::invokeMethod(dialog, "accept"); // the button's own slot
         }
+        if (dialog->isVisible())
+            return false; // not taken yet: try again on the next tick
+        seen.titles << dialog->windowTitle();
+        seen.texts << dialog->nameFilters().join(";;");
         return true;
     });
 }
