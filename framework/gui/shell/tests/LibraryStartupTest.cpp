@@ -3,6 +3,7 @@
 
 #include "framework/gui/shell/AmbrelLibrary.h"
 #include "framework/gui/shell/iAppInitCallBack.h"
+#include "framework/gui/shell/iViewerContainer.h"
 #include "framework/gui/shell/tests/ShellTest.h"
 
 #include <QDir>
@@ -43,6 +44,7 @@ const ClassRow classRows[] = {
     {"iGeometricsRendererOptionsWidget", "Kestrum", true},
     {"iPropertyEditor", "iBaseView", true},
     {"iPropertyEditorItem", "Kestrum", true},
+    {"iFlyMenu", "Kestrum", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
@@ -105,6 +107,16 @@ TEST_F(LibraryStartup, TheFactoryMakesStartUpCallbacksForTheFirstTime) {
     EXPECT_FALSE(copy.isFirstTime());
     EXPECT_EQ(copy.getApplication(), application.get());
     EXPECT_EQ(copy.getPlugins(), iApplication::getPluginList());
+}
+
+TEST_F(LibraryStartup, TheViewerContainerHasAClassRecordButIsNotMadeByName) {
+    EXPECT_FALSE(Kestrum::findClass("iViewerContainer"));
+    EXPECT_EQ(Kestrum::newClass("iViewerContainer"), nullptr);
+    iClass* record = iViewerContainer::staticClass();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getName(), "iViewerContainer");
+    ASSERT_NE(record->getSuper(), nullptr);
+    EXPECT_EQ(record->getSuper()->getName(), "iBaseView");
 }
 
 TEST_F(LibraryStartup, TheStartUpRoutineRanAfterEveryRegistrationOfTheLibrary) {
