@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <osg/Group>
 #include <osg/StateSet>
@@ -265,6 +266,20 @@ TEST_F(ViewerContainer, TabOpensTheFlyMenuInsteadOfReachingTheViewer) {
     EXPECT_TRUE(old.isNull());
     QTest::keyClick(viewer, Qt::Key_Tab);
     EXPECT_EQ(viewer->tabs, 2);
+}
+
+TEST_F(ViewerContainer, TabTypedIntoTheViewersWindowOpensTheFlyMenu) {
+    auto container = shown(); // its own viewer, initialised, draws into a window of its own
+    QWindow* window = container->getViewer()->getGLWindow();
+    ASSERT_NE(window, nullptr);
+    auto* fly = new iFlyMenu(container.get());
+    QMenu views("Viste");
+    views.addAction("Alto");
+    fly->setFlyMenu(&views, iFlyMenu::FlyBottom, QIcon());
+    fly->setAnimated(false);
+    container->setFlyMenu(fly);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_TRUE(fly->isShown());
 }
 
 TEST_F(ViewerContainer, TheClipBoxSwitchAndTheViewerFollowEachOtherQuietly) {
