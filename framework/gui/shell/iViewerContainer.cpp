@@ -41,8 +41,9 @@ struct LookupEntry {
     iView::iViewLookup lookup;
 };
 const LookupEntry kLookupMenu[] = {
-    {"Sinistra", iView::Left},     {"Destra", iView::Right},       {"Alto", iView::Top},
-    {"Basso", iView::Bottom},      {"Fronte", iView::Front},       {"Dietro", iView::Back},
+    {"Sinistra", iView::Left},      {"Destra", iView::Right},
+    {"Alto", iView::Top},           {"Basso", iView::Bottom},
+    {"Fronte", iView::Front},       {"Dietro", iView::Back},
     {"Parallela", iView::Parallel}, {"Prospettica", iView::Perspective},
 };
 
@@ -83,7 +84,8 @@ bool iViewerContainer::registerToolBarWidget(const char* className) {
     return true;
 }
 
-iViewerContainer::iViewerContainer(bool showClipBoxSwitch, iViewer* viewer, QWidget* parent) : QWidget(parent) {
+iViewerContainer::iViewerContainer(bool showClipBoxSwitch, iViewer* viewer, QWidget* parent)
+    : QWidget(parent) {
     // 1. Layouts.
     m_tabBar = new QTabBar(this);
     m_tabBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -128,9 +130,9 @@ iViewerContainer::iViewerContainer(bool showClipBoxSwitch, iViewer* viewer, QWid
     m_viewOptionsButton->setFocusPolicy(Qt::NoFocus);
     m_viewOptionsButton->setText(tr_("Opzioni vista..."));
     m_viewOptionsButton->setIcon(QIcon(QStringLiteral(":/images/viewmasks.png")));
-    m_viewOptionsButton->setToolTip(
-        makeExtendedToolTip(tr_("Opzioni vista"),
-                            tr_("Permette di impostare le opzioni di visualizzazione per la vista corrente")));
+    m_viewOptionsButton->setToolTip(makeExtendedToolTip(
+        tr_("Opzioni vista"),
+        tr_("Permette di impostare le opzioni di visualizzazione per la vista corrente")));
     connect(m_viewOptionsButton, &QPushButton::clicked, this, &iViewerContainer::showRendererMaskWidget);
     m_toolBar->addWidget(m_viewOptionsButton);
 
@@ -278,8 +280,8 @@ void iViewerContainer::enableDisableBlending(bool on) {
     osg::Node* scene = m_viewer->getSceneData();
     if (!scene)
         return; // nothing shown
-    scene->getOrCreateStateSet()->setMode(GL_BLEND, (on ? osg::StateAttribute::ON : osg::StateAttribute::OFF) |
-                                                        osg::StateAttribute::OVERRIDE);
+    scene->getOrCreateStateSet()->setMode(
+        GL_BLEND, (on ? osg::StateAttribute::ON : osg::StateAttribute::OFF) | osg::StateAttribute::OVERRIDE);
 }
 
 bool iViewerContainer::eventFilter(QObject* watched, QEvent* event) {
@@ -306,9 +308,9 @@ iRendererMaskWidget::iRendererMaskWidget(iViewer* viewer) : QGroupBox(tr_("Visua
     std::vector<iRenderererMaskItem> items;
     if (viewer)
         items = viewer->getRendererMaskItems();
-    std::stable_sort(items.begin(), items.end(), [](const iRenderererMaskItem& a, const iRenderererMaskItem& b) {
-        return a.getMask() < b.getMask();
-    });
+    std::stable_sort(
+        items.begin(), items.end(),
+        [](const iRenderererMaskItem& a, const iRenderererMaskItem& b) { return a.getMask() < b.getMask(); });
     int row = 0;
     for (const iRenderererMaskItem& item : items) {
         auto* button = new QPushButton(item.getLabel(), this);
@@ -325,7 +327,8 @@ iRendererMaskWidget::iRendererMaskWidget(iViewer* viewer) : QGroupBox(tr_("Visua
             auto* options = new QToolButton(this);
             options->setIcon(QIcon(QStringLiteral(":/images/settings.png")));
             options->setProperty("_rmaskoptclass", QString::fromStdString(optClass));
-            options->setToolTip(makeExtendedToolTip(tr_("Impostazioni"), tr_("Imposta le opzioni di visualizzazione")));
+            options->setToolTip(
+                makeExtendedToolTip(tr_("Impostazioni"), tr_("Imposta le opzioni di visualizzazione")));
             m_optionButtons->addButton(options);
             grid->addWidget(options, row, 1);
         }

@@ -47,7 +47,8 @@ public:
     // Without a viewer the container makes its own (with the standard event handler, then
     // init()); a given viewer is used as it is. The clip-box switch is put on the tool bar only
     // when showClipBoxSwitch is true.
-    explicit iViewerContainer(bool showClipBoxSwitch = true, iViewer* viewer = nullptr, QWidget* parent = nullptr);
+    explicit iViewerContainer(bool showClipBoxSwitch = true, iViewer* viewer = nullptr,
+                              QWidget* parent = nullptr);
     ~iViewerContainer() override;
 
     iViewer* getViewer() const { return m_viewer; }

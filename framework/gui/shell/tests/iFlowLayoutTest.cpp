@@ -29,16 +29,25 @@ TEST(iFlowLayout, PlacesItemsLeftToRightAndWrapsAtTheRightEdge) {
         int height;
     };
     const Row rows[] = {
-        {"two on the first line, the third wraps", 100, {{40, 20}, {40, 20}, {40, 20}},
-         {{0, 0}, {45, 0}, {0, 25}}, 45},
+        {"two on the first line, the third wraps",
+         100,
+         {{40, 20}, {40, 20}, {40, 20}},
+         {{0, 0}, {45, 0}, {0, 25}},
+         45},
         // The right edge is the rectangle's last pixel column (width - 1); an item wraps once its
         // end passes it.
         {"an item with one pixel to spare stays", 86, {{40, 20}, {40, 20}}, {{0, 0}, {45, 0}}, 20},
         {"an item reaching the edge wraps", 85, {{40, 20}, {40, 20}}, {{0, 0}, {0, 25}}, 45},
-        {"the tallest item sets the line height", 100, {{40, 10}, {40, 30}, {40, 20}},
-         {{0, 0}, {45, 0}, {0, 35}}, 55},
-        {"a first item wider than the rectangle stays on the first line", 100, {{150, 20}, {40, 20}},
-         {{0, 0}, {0, 25}}, 45},
+        {"the tallest item sets the line height",
+         100,
+         {{40, 10}, {40, 30}, {40, 20}},
+         {{0, 0}, {45, 0}, {0, 35}},
+         55},
+        {"a first item wider than the rectangle stays on the first line",
+         100,
+         {{150, 20}, {40, 20}},
+         {{0, 0}, {0, 25}},
+         45},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -50,7 +59,8 @@ TEST(iFlowLayout, PlacesItemsLeftToRightAndWrapsAtTheRightEdge) {
         ASSERT_EQ(layout->count(), int(row.expected.size()));
         for (int i = 0; i < layout->count(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(layout->itemAt(i)->geometry(), QRect(row.expected[std::size_t(i)], row.sizes[std::size_t(i)]));
+            EXPECT_EQ(layout->itemAt(i)->geometry(),
+                      QRect(row.expected[std::size_t(i)], row.sizes[std::size_t(i)]));
         }
     }
 }

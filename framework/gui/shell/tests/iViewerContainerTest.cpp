@@ -2,9 +2,9 @@
 // viewer, the view tabs, the tool-bar widgets, Tab and the fly menu, the clip-box switch,
 // blending, and the renderer-mask panel with its option pop-ups.
 
+#include "framework/gui/shell/iViewerContainer.h"
 #include "framework/gui/shell/iFlyMenu.h"
 #include "framework/gui/shell/iPopupWidget.h"
-#include "framework/gui/shell/iViewerContainer.h"
 #include "framework/gui/shell/tests/WindowTest.h"
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iGeometricsLayer.h"
@@ -88,8 +88,9 @@ public:
     tShape() = default;
     tShape(const tShape& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY) : iGeometricGroup(s, c) {}
     int rebuilds() const {
-        return getCachedRenderer().empty() ? -1
-                                           : dynamic_cast<tCountingRenderer*>(getCachedRenderer()[0].get())->rebuilds;
+        return getCachedRenderer().empty()
+                   ? -1
+                   : dynamic_cast<tCountingRenderer*>(getCachedRenderer()[0].get())->rebuilds;
     }
 
 protected:
@@ -176,7 +177,8 @@ TEST_F(ViewerContainer, TheAddViewMenuAddsACurrentTabWithItsLookup) {
     QStringList labels;
     for (QAction* action : menu->actions())
         labels << action->text();
-    EXPECT_EQ(labels, (QStringList{"Sinistra", "Destra", "Alto", "Basso", "Fronte", "Dietro", "Parallela", "Prospettica"}));
+    EXPECT_EQ(labels, (QStringList{"Sinistra", "Destra", "Alto", "Basso", "Fronte", "Dietro", "Parallela",
+                                   "Prospettica"}));
     QTabBar* tabs = container->getTabBar();
 
     container->addNewView(iView::Left, "Sinistra", false); // the first tab is current anyway
@@ -329,9 +331,11 @@ TEST_F(ViewerContainer, BlendingIsSetOnTheSceneAndNothingHappensWithoutOne) {
     ASSERT_EQ(viewer->getSceneData(), scene.get());
     container->enableDisableBlending(true);
     ASSERT_NE(scene->getStateSet(), nullptr);
-    EXPECT_EQ(scene->getStateSet()->getMode(GL_BLEND), osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
+    EXPECT_EQ(scene->getStateSet()->getMode(GL_BLEND),
+              osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
     container->enableDisableBlending(false);
-    EXPECT_EQ(scene->getStateSet()->getMode(GL_BLEND), osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
+    EXPECT_EQ(scene->getStateSet()->getMode(GL_BLEND),
+              osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
 }
 
 // The renderer-mask panel over a viewer with three masks (1 "Geometrie" from init, then 4 and 2)
@@ -339,7 +343,8 @@ TEST_F(ViewerContainer, BlendingIsSetOnTheSceneAndNothingHappensWithoutOne) {
 class RendererMasks : public ViewerContainer {
 protected:
     void SetUp() override {
-        static const bool registered = iGeometryRendererManager::registerGeometricRenderer("tShape", "tCountingRenderer", 1);
+        static const bool registered =
+            iGeometryRendererManager::registerGeometricRenderer("tShape", "tCountingRenderer", 1);
         ASSERT_TRUE(registered);
         layer = dynamic_cast<iGeometricsLayer*>(
             iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer"));
