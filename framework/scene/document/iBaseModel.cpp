@@ -162,7 +162,7 @@ void iBaseModel::forgetSelectionOf(osg::Node* removed) {
     // selection they would point at freed nodes.
     auto gone = [&](osg::Node* n) { return containObject(removed, n) && !isRelative(n); };
     std::vector<osg::Node*> drop;
-    for (osg::Node* n : _selectionOrder)
+    for (osg::Node* n : selectedNodes())
         if (gone(n))
             drop.push_back(n);
     for (const auto& entry : _selectionData)
@@ -504,6 +504,15 @@ osg::Node* substituteProxy(const iBaseModel& model, osg::Node* node) {
 
 } // namespace
 
+std::vector<osg::Node*> iBaseModel::selectedNodes() const {
+    std::vector<osg::Node*> out;
+    out.reserve(_selectionOrder.size());
+    for (const osg::observer_ptr<osg::Node>& node : _selectionOrder)
+        if (node.valid())
+            out.push_back(node.get());
+    return out;
+}
+
 void iBaseModel::addObjectSelection(osg::Node* node) {
     if (_selectionLocked || !node)
         return;
@@ -511,7 +520,7 @@ void iBaseModel::addObjectSelection(osg::Node* node) {
     if (_selectionData.count(node))
         return;
     _selectionData[node] = nullptr;
-    _selectionOrder.push_back(node);
+    _selectionOrder.emplace_back(node);
     sigObjectSelectionAdded(node);
     sigObjectsSelectionChanged();
 }
@@ -591,17 +600,17 @@ bool iBaseModel::isObjectSelected(osg::Node* node) const {
 }
 
 void iBaseModel::getSelectionList(iNodeList& out, const iClassNameSet* filter) const {
-    for (osg::Node* node : _selectionOrder)
+    for (osg::Node* node : selectedNodes())
         if (passesFilter(node, filter))
             out.push_back(node);
 }
 
 void iBaseModel::getSelectionRoots(iNodeList& out, const iClassNameSet* filter) const {
     std::set<osg::Node*> inFilter;
-    for (osg::Node* node : _selectionOrder)
+    for (osg::Node* node : selectedNodes())
         if (passesFilter(node, filter))
             inFilter.insert(node);
-    for (osg::Node* node : _selectionOrder)
+    for (osg::Node* node : selectedNodes())
         if (node->getNumParents() > 0 && inFilter.count(node->getParent(0)) == 0)
             out.push_back(node);
 }
@@ -683,7 +692,7 @@ iNodeGroup* iBaseModel::getProxySelector(iNodeGroup* proxy) const {
 }
 
 void iBaseModel::setFlagOnSelected(unsigned int flag, bool value) {
-    const std::vector<osg::Node*> selected = _selectionOrder;
+    const std::vector<osg::Node*> selected = selectedNodes();
     for (osg::Node* node : selected) {
         const bool old = iNodeGroup::isNodeFlagSet(node, flag);
         iNodeGroup::setNodeFlag(node, flag, value);
