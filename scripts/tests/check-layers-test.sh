@@ -1,0 +1,29 @@
+#!/bin/sh
+# The layer guard fails on an include planted in a scratch tree, and passes without it.
+set -u
+guard=$(dirname "$0")/../check-layers.sh
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdir -p "$scratch/framework/scene/document/tests" "$scratch/engine/wall/model" "$scratch/engine/wall/tests"
+printf '#include "framework/scene/document/iNodeGroup.h"\n#include <osg/Group>\n' > "$scratch/framework/scene/document/iClean.h"
+printf '#include <QString>\n#include "framework/scene/viewer/iViewer.h"\n' > "$scratch/framework/scene/document/tests/iAllowedTest.cpp"
+printf '#include <QTemporaryDir>\n' > "$scratch/engine/wall/tests/AllowedTest.cpp"
+printf '#include <armadillo>\n' > "$scratch/engine/wall/model/xClean.cpp"
+sh "$guard" "$scratch" > "$scratch/out" || fail "a clean tree is refused: $(cat "$scratch/out")"
+
+for planted in '#include "framework/scene/viewer/iViewer.h"' '#include "framework/scene/entities/iGeometryRenderer.h"' \
+    '#include "framework/scene/interaction/iBaseSnap.h"' '#include <QtWidgets/QWidget>' '#include <QWidget>' \
+    '#  include <osgViewer/Viewer>'; do
+    cp "$scratch/framework/scene/document/iClean.h" "$scratch/framework/scene/document/iPlanted.h"
+    printf '%s\n' "$planted" >> "$scratch/framework/scene/document/iPlanted.h"
+    if sh "$guard" "$scratch" > "$scratch/out"; then fail "not caught in the document model: $planted"; fi
+    grep -q 'iPlanted.h' "$scratch/out" || fail "the report does not name the file: $(cat "$scratch/out")"
+    rm "$scratch/framework/scene/document/iPlanted.h"
+done
+
+printf '#include <QString>\n' >> "$scratch/engine/wall/model/xClean.cpp"
+if sh "$guard" "$scratch" > "$scratch/out"; then fail "a Qt include in the engine is not caught"; fi
+grep -q 'xClean.cpp:2:' "$scratch/out" || fail "the report does not name the line: $(cat "$scratch/out")"
+echo "layer guard catches every planted include"
