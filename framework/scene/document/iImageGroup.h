@@ -10,6 +10,8 @@
 //
 // The record: the file name as a string. The preview path and the picture follow from it.
 
+#include "korrin_export.h"
+
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
 
@@ -21,7 +23,7 @@ namespace osg {
 class Image;
 }
 
-class iImageGroup : public iNodeGroup {
+class KORRIN_EXPORT iImageGroup : public iNodeGroup {
     KORRIN_CLASS(iImageGroup, iNodeGroup, 1)
     KESTRUM_PROPERTY(std::string, filename)
     KESTRUM_PROPERTY(std::string, preview)
@@ -54,7 +56,7 @@ private:
 };
 
 // The layer of image objects; it can create "iImageGroup".
-class iImagesLayer : public iNodeLayer {
+class KORRIN_EXPORT iImagesLayer : public iNodeLayer {
     KORRIN_CLASS(iImagesLayer, iNodeLayer, 1)
 
 public:
@@ -67,5 +69,5 @@ protected:
 
 namespace korrin {
 // The picture in a file as an RGBA image with rows bottom-up, or null with `error` saying why.
-osg::ref_ptr<osg::Image> readImageFile(const std::string& path, std::string& error);
+KORRIN_EXPORT osg::ref_ptr<osg::Image> readImageFile(const std::string& path, std::string& error);
 } // namespace korrin

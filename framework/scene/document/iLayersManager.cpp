@@ -140,12 +140,9 @@ iNodeLayer* iLayersManager::registerNodeLayerClass(const std::string& className,
     auto it = s.nodelayers.find(name);
     if (it != s.nodelayers.end())
         return it->second.get();
-    Kestrum* created = Kestrum::newClass(className);
-    osg::ref_ptr<iNodeLayer> layer = dynamic_cast<iNodeLayer*>(created);
-    if (!layer) {
-        delete created; // unknown, or a registered class that is no layer
+    osg::ref_ptr<iNodeLayer> layer = Kestrum::create<iNodeLayer>(className);
+    if (!layer) // unknown, or a registered class that is no layer
         return nullptr;
-    }
     if (!name.empty())
         layer->setModelId(name);
     s.nodelayers[name] = layer;

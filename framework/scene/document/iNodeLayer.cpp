@@ -102,12 +102,9 @@ iNodeGroup* iNodeLayer::iReadNodeGroup(const char* className, iInStream& in, int
     expect(in, size >= 0 && in.canHold(size, 1), "bad size of a record of class " + std::string(className));
     if (size == 0)
         return nullptr;
-    Kestrum* created = Kestrum::newClass(className);
-    osg::ref_ptr<iNodeGroup> object = dynamic_cast<iNodeGroup*>(created);
-    if (!object) {
-        delete created; // a registered class that is no document object
+    osg::ref_ptr<iNodeGroup> object = Kestrum::create<iNodeGroup>(className);
+    if (!object) // a registered class that is no document object
         return nullptr;
-    }
     Kestrum::readObject(object.get(), in);
     const std::int32_t count = in.readInt();
     expect(in, count >= 0 && in.canHold(count, 4),

@@ -7,7 +7,7 @@
 
 #include "korrin_export.h"
 
-class iGridGroup : public iGeometricGroup {
+class KORRIN_EXPORT iGridGroup : public iGeometricGroup {
 public:
     iGridGroup() = default;
     iGridGroup(const iGridGroup& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY)
