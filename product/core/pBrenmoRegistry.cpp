@@ -7,8 +7,13 @@
 #include "product/core/pCalculationGroup.h"
 #include "product/core/pConstraintBaseGroup.h"
 #include "product/core/pConstraintGroup.h"
+#include "product/core/pNTSpectrumGroup.h"
 #include "product/core/pSheetPilingGroup.h"
 #include "product/core/pSpringGroup.h"
+#include "product/core/pVeskCriterionClsBaseGroup.h"
+#include "product/core/pVeskCriterionClsCircularGroup.h"
+#include "product/core/pVeskCriterionClsRectangularGroup.h"
+#include "product/core/pVeskReinforcementSetBaseGroup.h"
 
 #include "translation/Lingwe.h"
 
@@ -19,8 +24,13 @@ KESTRUM_REGISTER(pCalcScenarioNTGroup)
 KESTRUM_REGISTER(pCalculationGroup)
 KESTRUM_REGISTER(pConstraintBaseGroup)
 KESTRUM_REGISTER(pConstraintGroup)
+KESTRUM_REGISTER(pNTSpectrumGroup)
 KESTRUM_REGISTER(pSheetPilingGroup)
 KESTRUM_REGISTER(pSpringGroup)
+KESTRUM_REGISTER(pVeskCriterionClsBaseGroup)
+KESTRUM_REGISTER(pVeskCriterionClsCircularGroup)
+KESTRUM_REGISTER(pVeskCriterionClsRectangularGroup)
+KESTRUM_REGISTER(pVeskReinforcementSetBaseGroup)
 
 namespace {
 

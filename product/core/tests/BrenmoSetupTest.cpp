@@ -67,8 +67,13 @@ TEST(ProductSetup, EveryClassIsCreatedByNameRightAfterLoading) {
         {"pCalculationGroup", "mCalcBaseGroup", 5, true},
         {"pConstraintBaseGroup", "pAppliedConstraintGroup", 1, true},
         {"pConstraintGroup", "pConstraintBaseGroup", 1, false},
+        {"pNTSpectrumGroup", "mSpettroNTC2018Group", 1, true},
         {"pSheetPilingGroup", "mRetainingStructureGroup", 1, true},
         {"pSpringGroup", "pConstraintBaseGroup", 1, false},
+        {"pVeskCriterionClsBaseGroup", "mCriterionGroup", 2, true},
+        {"pVeskCriterionClsCircularGroup", "pVeskCriterionClsBaseGroup", 1, true},
+        {"pVeskCriterionClsRectangularGroup", "pVeskCriterionClsBaseGroup", 1, true},
+        {"pVeskReinforcementSetBaseGroup", "mReinforcementSetBaseGroup", 3, true},
     };
     ASSERT_EQ(iconCalls, 0) << "Brenmo_Init ran before this test";
     for (const Row& row : rows) {

@@ -5,6 +5,8 @@
 
 #include "product/core/Brenmo.h"
 #include "product/core/pAppliedConstraintGroup.h"
+#include "product/core/pVeskCriterionClsBaseGroup.h"
+#include "product/core/pVeskCriterionClsRectangularGroup.h"
 
 #include "translation/Lingwe.h"
 
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <libintl.h>
 #include <spawn.h>
@@ -36,7 +39,6 @@ struct LaterMember : TypedMember<double> {
     void set(Kestrum*, const double&) const override {}
 };
 
-struct CriterionTag {};
 struct AnchorTag {};
 
 // A double property registered now on a descriptor of a class the library does not hold yet.
@@ -77,18 +79,18 @@ TEST(ProductTranslation, TextsAreTranslatedExceptTheTwoLabelsShownAsTheyStand) {
     EXPECT_EQ(Kestrum::getClassAlias("pAnchorGroup"), "Tirante (Vesk)");
 
     // The registry keeps the texts by class and property name and gives them to a property
-    // when it registers: the wall elements' property on its real class, the others on
-    // descriptors declared here for classes the library does not hold yet.
+    // when it registers: the product's properties on their real classes, the anchor's on a
+    // descriptor declared here for a class the library does not hold yet.
     osg::ref_ptr<pAppliedConstraintGroup> element = new pAppliedConstraintGroup;
+    osg::ref_ptr<pVeskCriterionClsBaseGroup> criterion = new pVeskCriterionClsBaseGroup;
     struct Probe {
         iProperty* property;
         const char* label;
         const char* category;
     };
     const Probe probes[] = {
-        {later<CriterionTag>("pVeskCriterionClsBaseGroup", "etaCls"), "&eta", "Generici"},
-        {later<CriterionTag>("pVeskCriterionClsBaseGroup", "calcolacoeffcorr"), " ",
-         "Parametri di verifica (Vesk)"},
+        {criterion->getClass()->getProperty("etaCls"), "&eta", "Generici"},
+        {criterion->getClass()->getProperty("calcolacoeffcorr"), " ", "Parametri di verifica (Vesk)"},
         {element->getClass()->getProperty("dist_wall_top"), "Distanza dalla testa [m] (Vesk)",
          "Geometria (Vesk)"},
         {later<AnchorTag>("pAnchorGroup", "friction"), "Attrito [\xc2\xb0] (Vesk)", "Aderenza"},
@@ -99,6 +101,15 @@ TEST(ProductTranslation, TextsAreTranslatedExceptTheTwoLabelsShownAsTheyStand) {
         EXPECT_EQ(probe.property->getAlias(), probe.label);
         EXPECT_EQ(probe.property->getCategoryAlias(), probe.category);
     }
+
+    // The criterion's soil values are translated when it is made, and the rectangular
+    // criterion's diameter methods when their map is first built.
+    EXPECT_EQ(criterion->get_valoriterreno().list,
+              (std::vector<std::string>{"Medi (Vesk)", "Minimi (Vesk)"}));
+    EXPECT_EQ(criterion->get_valoriterreno().current, 0);
+    osg::ref_ptr<pVeskCriterionClsRectangularGroup> rectangular = new pVeskCriterionClsRectangularGroup;
+    EXPECT_EQ(rectangular->get_diamMethod().getStrAt(2), "Diametro equivalente (Vesk)");
+    EXPECT_EQ(rectangular->get_diamMethod().getStrAt(0), "Inscritto (Vesk)");
 }
 
 } // namespace
