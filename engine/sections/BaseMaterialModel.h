@@ -113,7 +113,7 @@ MARVISH_EXPORT void addResultants(const BaseMaterialModel& m, const Deform& d, B
                    double& My, double* K);
 // The reference modulus of a material with a tensile and a compressive modulus: their mean, or the
 // one that is not zero.
-MARVISH_EXPORT double meanModulus(double Et, double Ec);
+double meanModulus(double Et, double Ec); // for the models of this library only
 
 // M(R): the symmetric matrix of the integrals over R of [1, y, −x]ᵀ[1, y, −x], row-major.
 MARVISH_EXPORT void momentMatrix(const BaseDomain& r, double M[9]);

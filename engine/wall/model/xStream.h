@@ -73,21 +73,21 @@ private:
     iOutStream* m_stream;
 };
 
-instream& operator>>(instream& is, int& v);
-instream& operator>>(instream& is, unsigned int& v);
-instream& operator>>(instream& is, xint64& v);
-instream& operator>>(instream& is, double& v);
-instream& operator>>(instream& is, bool& v);
-instream& operator>>(instream& is, std::string& v);
+DASTEL_EXPORT instream& operator>>(instream& is, int& v);
+DASTEL_EXPORT instream& operator>>(instream& is, unsigned int& v);
+DASTEL_EXPORT instream& operator>>(instream& is, xint64& v);
+DASTEL_EXPORT instream& operator>>(instream& is, double& v);
+DASTEL_EXPORT instream& operator>>(instream& is, bool& v);
+DASTEL_EXPORT instream& operator>>(instream& is, std::string& v);
 
-outstream& operator<<(outstream& os, int v);
-outstream& operator<<(outstream& os, unsigned int v);
-outstream& operator<<(outstream& os, xint64 v);
-outstream& operator<<(outstream& os, double v);
-outstream& operator<<(outstream& os, bool v);
-outstream& operator<<(outstream& os, const std::string& v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, int v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, unsigned int v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, xint64 v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, double v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, bool v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, const std::string& v);
 // Without it a string literal would be written as a bool.
-outstream& operator<<(outstream& os, const char* v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, const char* v);
 
 namespace dastel {
 
