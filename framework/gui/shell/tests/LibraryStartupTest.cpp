@@ -28,6 +28,10 @@ const ClassRow classRows[] = {
     {"iCmdAppLaunchDlg", "Kestrum", true},
     {"iInfoListWidget", "Kestrum", true},
     {"iExceptionWidget", "iExceptionManagerInterface", true},
+    {"iLayerListView", "iBaseView", true},
+    {"iClassFilterWidget", "Kestrum", true},
+    {"iClassSelectorWidget", "Kestrum", true},
+    {"iGeometricsRendererOptionsWidget", "Kestrum", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
