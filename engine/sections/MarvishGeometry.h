@@ -18,7 +18,7 @@ inline constexpr double geomTol = 1e-9;
 inline constexpr int naSpacingExponent = 2;
 // A strain that stands for a limit that is never reached.
 inline constexpr double neverStrain = 1000.0;
-extern const double PI;
+extern MARVISH_EXPORT const double PI;
 
 struct MARVISH_EXPORT Vec3d {
     double x = 0.0, y = 0.0, z = 0.0;
