@@ -188,6 +188,12 @@ Kestrum* Kestrum::newClass(const std::string& className) {
     return cls->create();
 }
 
+Kestrum* Kestrum::newClassOf(const std::string& className, const std::string& ancestorName) {
+    if (!isClassOf(className, ancestorName))
+        return nullptr;
+    return newClass(className);
+}
+
 bool Kestrum::findClass(const std::string& className) {
     iClass* cls = iClass::findClass(className);
     return cls && cls->isRegistered();

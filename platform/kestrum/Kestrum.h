@@ -107,6 +107,10 @@ public:
     // A new object of a registered class (the caller owns it), null for an unknown or empty
     // name or a class without factory.
     static Kestrum* newClass(const std::string& className);
+    // The same, only for a class that is `ancestorName` or derives from it: the check is made
+    // by name before anything is constructed, so a name read from a file can never make an
+    // object of another kind (whose constructor alone may have effects). Null otherwise.
+    static Kestrum* newClassOf(const std::string& className, const std::string& ancestorName);
     // A new object of a registered class as a T (a class derived from osg::Referenced and
     // Kestrum), held from the start; null when the class is unknown, has no factory or is no
     // T (the object made is then deleted). The caller includes <osg/ref_ptr>.

@@ -101,6 +101,7 @@ void xFemSolver::reset() {
     totalLoad.clear();
     totalElemLoads.clear();
     solutionCount = 0;
+    iterationLimitReached = false;
 }
 
 DastelErrorType xFemSolver::buildTopologyMat() {
@@ -381,8 +382,12 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
             return static_cast<DastelErrorType>(convergenceCode);
         if (converged)
             break;
-        if (++iteration >= options.maxIterations)
-            break; // running out of iterations is not an error: the last solution stands
+        if (++iteration >= options.maxIterations) {
+            // Running out of iterations is not an error: the last solution stands, and the
+            // caller is told so.
+            iterationLimitReached = true;
+            break;
+        }
         uPrev = u;
     }
 

@@ -113,6 +113,9 @@ public:
     SolveMethod getSolveMethod() const { return solveMethod; }
     // Linear solutions made by the last solve.
     int getSolutionCount() const { return solutionCount; }
+    // True when the last solve stopped at the largest number of iterations without meeting
+    // the tolerance (its last solution stands).
+    bool reachedIterationLimit() const { return iterationLimitReached; }
     // The assembled beam stiffness, without supports.
     const dastel::xBandMatrix& getStiffness() const { return stiffness; }
     // The applied load vector of the last solve (sum of the load conditions).
@@ -145,4 +148,5 @@ private:
     std::vector<arma::vec::fixed<6>> totalElemLoads; // per element, summed over the conditions
     SolveMethod solveMethod = SolveMethod::band;
     int solutionCount = 0;
+    bool iterationLimitReached = false;
 };

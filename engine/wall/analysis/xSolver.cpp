@@ -5,6 +5,7 @@
 #include "engine/wall/analysis/xResultExtraction.h"
 #include "engine/wall/analysis/xSubgradeReactionModulus.h"
 #include "engine/wall/model/xSheetpilingRes.h"
+#include "translation/Lingwe.h"
 
 #include <algorithm>
 #include <string>
@@ -70,6 +71,12 @@ xParaErrorsType xSolver::solveCombinations(xSheetpilingRes& results, std::vector
         return PARAERR_ERROR;
     }
 
+    // Nothing to calculate is no calculation: a run without combinations is refused.
+    if (data.loadCombs.empty()) {
+        messages.push_back(xParaError(DASTEL_ERR_NO_COMBINATIONS, id));
+        return PARAERR_ERROR;
+    }
+
     bool failed = false;
     for (xLoadComb& comb : data.loadCombs) {
         if (comb.actions.size() != data.loadConds.size() + kPredefinedActions) {
@@ -78,10 +85,21 @@ xParaErrorsType xSolver::solveCombinations(xSheetpilingRes& results, std::vector
         }
         const std::string prefix = "Combinazione '" + comb.getCombName() + "': ";
         xCombResults r;
-        code = r.springs.compute_SkSpring(model.femData.getJtsoil(), formulationOf(data, comb), 0.0,
+        // The springs' passive limit is the passive pressure of the diagrams: Coulomb's, whatever
+        // the formulation of the active side; a seismic combination takes the pseudo-static
+        // passive coefficient with its seismic coefficients, as its earth pressure will see
+        // them.
+        const bool seismic = comb.getCombType() == COMB_SEISMIC;
+        arma::Col<double>::fixed<2> k = {0.0, 0.0};
+        if (seismic) {
+            k = comb.seismicAction.k;
+            k(1) *= -1.0; // the sign the combination's analysis gives it below
+        }
+        code = r.springs.compute_SkSpring(model.femData.getJtsoil(),
+                                          seismic ? FORMUL_MONONOBE_OKABE : FORMUL_COULOMB, 0.0,
                                           data.springIntervals, GEO_FACTOR_RESISTANCE, comb.geoFactors,
                                           model.layers, wall->getDepth(), wall->getLength(),
-                                          wall->getSpacing(), data.calcSettings.getDispLim());
+                                          wall->getSpacing(), data.calcSettings.getDispLim(), k);
         if (code == DASTEL_OK) {
             r.setCombName(comb.getCombName());
             r.setcombIndex(comb.getcombIndex());
@@ -89,10 +107,22 @@ xParaErrorsType xSolver::solveCombinations(xSheetpilingRes& results, std::vector
             code = solveForCombination(&comb, r);
         }
         if (code != DASTEL_OK) {
-            messages.push_back(xParaError(code, id, prefix.c_str()));
+            xParaError message(code, id, prefix.c_str());
+            // The soil at fault is named.
+            if (code == DASTEL_ERR_SOIL_OCR && !badSoil.empty())
+                message = xParaError(code, message.getText() + " (" + badSoil + ")", id, xParaError::TYPE_ERROR);
+            messages.push_back(message);
             failed = true;
             continue;
         }
+        // A spring iteration that ran out of iterations keeps its result and says so.
+        if (unconvergedIterations > 0)
+            messages.push_back(xParaError(
+                static_cast<DastelErrorType>(-1),
+                iTranslate("Attenzione: combinazione '") + comb.getCombName() +
+                    iTranslate("': calcolo non lineare non convergente dopo ") +
+                    std::to_string(unconvergedIterations) + iTranslate(" iterazioni"),
+                id, xParaError::TYPE_WARNING));
         results.combinations.push_back(r);
     }
     // The limit-state checks over the combination results follow the analysis; they run
@@ -124,6 +154,14 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
     // Earth pressure of the retained soil.
     xAction& geotechnical = comb->actions[1];
     if (geotechnical.getIsActive()) {
+        // The at-rest coefficient of a frictional soil grows with the root of its OCR: an OCR
+        // that is not positive gives no pressure at all, which is no soil.
+        if (formulation == FORMUL_AT_REST || formulation == FORMUL_WOOD)
+            for (const xSoilLayer& layer : model.layers)
+                if (std::fabs(layer.soil.getInternalFriction()) >= 1e-6 && !(layer.soil.getOCR() > 0.0)) {
+                    badSoil = layer.soil.getName();
+                    return DASTEL_ERR_SOIL_OCR;
+                }
         xFemLoadCond cond(geotechnical.getCondName());
         if ((code = out.earthPress.computeActiveEarthPress(
                  GEO_FACTOR_ACTION, comb->geoFactors, geotechnical.getFactor(ACT_UNFAVOURABLE), formulation,
@@ -170,9 +208,12 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
 
     xFemSolver solver;
     xCombRes res;
+    unconvergedIterations = 0;
     if ((code = solver.solve(options, model.femAnchors, model.femData, out.springs.moduli, out.femLoadConds,
                              res, s)) != DASTEL_OK)
         return code;
+    if (solver.reachedIterationLimit())
+        unconvergedIterations = solver.getSolutionCount();
     if ((code = out.femResults.getData(data, model.femAnchors, model.femData, res)) != DASTEL_OK)
         return code;
     addLimitSoilForces(res, out.springs.moduli, *wall, out.femResults.springForces);

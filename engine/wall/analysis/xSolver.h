@@ -15,6 +15,7 @@
 #include "engine/wall/model/xSheetpilingData.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class xCombResults;
@@ -89,4 +90,9 @@ public:
     xSheetpilingData data;
     xSheetpilingModel model;
     xFemSolverOptions options;
+    // Set by solveForCombination: the iterations made when the last one stopped at the
+    // largest number without meeting the tolerance, else 0.
+    int unconvergedIterations = 0;
+    // Set by solveForCombination with code 40: the name of the soil whose OCR is not valid.
+    std::string badSoil;
 };

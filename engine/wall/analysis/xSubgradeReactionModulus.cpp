@@ -45,7 +45,7 @@ DastelErrorType xSubgradeReactionModulus::compute_SkSpring(
     int firstNode, formulType formulation, double seismic, const std::vector<xSpringInterval>& intervals,
     geoFactorType factorType, const std::vector<GeoCombFactor>& factors,
     const std::vector<xSoilLayer>& layers, double excavationDepth, double wallLength, double spacing,
-    double dispLim) {
+    double dispLim, const arma::Col<double>::fixed<2>& seismicK) {
     const double D = excavationDepth;
     const double L = wallLength;
 
@@ -102,8 +102,10 @@ DastelErrorType xSubgradeReactionModulus::compute_SkSpring(
             m.dyUlt = dispLim;
             m.ks = bearing.getLimitLoad_Nmmq() / dispLim * interval->coefficient;
             // A spring without stiffness carries no pressure; its limit displacement is 0.
+            xBearCapacityData passive = data;
+            passive.seismicCoeffs = seismicK;
             m.dyPass =
-                m.ks != 0.0 ? data.getPassivePress(formulation, seismic, layer.getAngle()) / m.ks : 0.0;
+                m.ks != 0.0 ? passive.getPassivePress(formulation, seismic, layer.getAngle()) / m.ks : 0.0;
             moduli.insert_or_assign(node, m);
             ++node;
         }

@@ -39,12 +39,16 @@ public:
     // coefficient of the spring interval of the node, where q_ult is the bearing capacity of a
     // strip of width spacing at the point (the layer's soil after the combination's partial
     // factors); dyPass = passive pressure / ks. Entries with the same node are overwritten.
+    // The passive pressure is that of the given formulation with the seismic coefficients
+    // seismicK (kh, kv), which a pseudo-static formulation reads; the bearing capacity does
+    // not take them.
     // 24 when no interval holds a node's relative position; a bearing-capacity code as it comes.
     DastelErrorType compute_SkSpring(int firstNode, formulType formulation, double seismic,
                                      const std::vector<xSpringInterval>& intervals, geoFactorType factorType,
                                      const std::vector<GeoCombFactor>& factors,
                                      const std::vector<xSoilLayer>& layers, double excavationDepth,
-                                     double wallLength, double spacing, double dispLim);
+                                     double wallLength, double spacing, double dispLim,
+                                     const arma::Col<double>::fixed<2>& seismicK = {0.0, 0.0});
     void clear() { moduli.clear(); }
 
     std::map<int, NodeModulus> moduli; // by FEM node

@@ -108,8 +108,11 @@ DastelErrorType designTrave(const std::vector<xCombResults>& results, const std:
     if (n == 0)
         loads.emplace_back();
 
+    // The beam lies on the wall head and bends in the horizontal plane under the anchor forces
+    // and head loads: its lever arm is Btrave, the size across the wall, and its bars lie on
+    // the faces towards and away from the soil. The section is Htrave wide and Btrave deep.
     osg::ref_ptr<rect_ConcreteSection> section =
-        buildTraveSection(trave.settings, trave.material, trave.Btrave, trave.Htrave);
+        buildTraveSection(trave.settings, trave.material, trave.Htrave, trave.Btrave);
     section->beginDesign(s);
     trave.results.combResults.resize(n);
 
@@ -149,7 +152,8 @@ DastelErrorType designTrave(const std::vector<xCombResults>& results, const std:
 } // namespace dastel
 
 void TraveResults::check() {
-    osg::ref_ptr<rect_ConcreteSection> section = buildTraveSection(settings, material, Btrave, Htrave);
+    // Bending in the horizontal plane: Htrave wide, Btrave deep (see designTrave).
+    osg::ref_ptr<rect_ConcreteSection> section = buildTraveSection(settings, material, Htrave, Btrave);
     section->setReinforcement(osg::ref_ptr<xReinfCrossSection>(checkReinf.get()));
     for (xBendShearCombResults& comb : results.combResults) {
         if (comb.sectionChecks.empty())

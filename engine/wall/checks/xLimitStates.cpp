@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -54,12 +56,18 @@ void xStructCombRes::reset() {
     stressPoints.clear();
 }
 
+// From version 6 the identity of the combination follows the points.
 void xStructCombRes::Write(outstream& os) const {
     write_vec_obj(stressPoints, os);
+    xCheckCombID::pub_write(os);
 }
 
-void xStructCombRes::Read(instream& is, int) {
+void xStructCombRes::Read(instream& is, int version) {
     read_vec_obj(stressPoints, is);
+    if (version >= 6)
+        xCheckCombID::pub_read(is);
+    else
+        xCheckCombID::reset(); // stored without it: unknown
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,8 +199,13 @@ DastelErrorType xStructuralDesign::design(const xCrossSecProp* section,
             cls->AxialDesign(q.N(), q.M());
             cls->ShearDesign(q.T());
         }
-        if (d > tol)
+        // Points at one position (a node with a concentrated force, a change of section)
+        // share one section, which carries the forces of all of them: the section stored at
+        // the first is replaced by the design grown over the next.
+        if (d > tol || designReinf.sections.empty())
             designReinf.sections.push_back(cls->getReinforcement()->clone());
+        else
+            designReinf.sections.back() = cls->getReinforcement()->clone();
     }
     checkReinf.deepcopy(designReinf);
     return DASTEL_OK;
@@ -205,6 +218,11 @@ DastelErrorType xStructuralDesign::check(const xCrossSecProp* section,
         return DASTEL_ERR_SECTION_INVALID;
     bendShearRes.combResults.clear();
     const double tol = getTolerances()->samePoint;
+    // The resisting moment depends on the section's reinforcement, the axial force and the
+    // side in tension alone, and the combinations often share the axial force of a point
+    // (the same factor on the self weight): each is computed once.
+    std::map<std::tuple<const xReinfCrossSection*, double, bool>, double> resisting;
+    const xReinfCrossSection* current = nullptr;
     for (const xStructCombRes& c : combStress) {
         xBendShearCombResults out;
         out.setCheckID(c);
@@ -217,13 +235,24 @@ DastelErrorType xStructuralDesign::check(const xCrossSecProp* section,
                 }
             if (!s)
                 return DASTEL_ERR_NO_REINF_AT_ABSCISSA;
-            if (!cls->setReinforcement(s))
-                return DASTEL_ERR_REINF_INVALID_FOR_SECTION;
+            if (s.get() != current) {
+                if (!cls->setReinforcement(s))
+                    return DASTEL_ERR_REINF_INVALID_FOR_SECTION;
+                current = s.get();
+            }
             xSectionCheck point;
             cls->ShearChek(p.T(), point.shear);
             point.flex.N = p.N();
             point.flex.M = p.M();
-            point.flex.Mres = cls->getAbsMresist(p.N(), p.M() >= 0.0);
+            const auto key = std::make_tuple(s.get(), p.N(), p.M() >= 0.0);
+            auto known = resisting.find(key);
+            if (known == resisting.end()) {
+                known = resisting.emplace(key, cls->getAbsMresist(p.N(), p.M() >= 0.0)).first;
+                // The library section is set again before the next use, as before every
+                // point, whatever the search for the moment left in it.
+                current = nullptr;
+            }
+            point.flex.Mres = known->second;
             point.z = p.z();
             out.sectionChecks.push_back(point);
         }

@@ -157,17 +157,20 @@ DastelErrorType xGeotechnicalPileDesign::check(const std::vector<xPoint2d>& node
     xBearCapacityPileData pile;
     pile.setLength(L - D);
     pile.setTopStress(0.0);
-    pile.setPileWeight(props.material.getUnitWeight() * L);
 
     const xBearCapacityPileSettings& settings = props.checkSettings.pileSettings;
     const auto* wall = dynamic_cast<const xPile_Sheetpiling*>(&props);
     const xCrossSecProp* section = wall ? wall->section.get() : nullptr;
-    if (const auto* circle = dynamic_cast<const xCircSecProp*>(section))
+    double area = 0.0; // of the pile's own section, for its weight
+    if (const auto* circle = dynamic_cast<const xCircSecProp*>(section)) {
         pile.setSectionCirc(2.0 * circle->getRadius());
-    else if (const auto* rectangle = dynamic_cast<const xRectSecProp*>(section))
+        area = std::numbers::pi * circle->getRadius() * circle->getRadius();
+    } else if (const auto* rectangle = dynamic_cast<const xRectSecProp*>(section)) {
         pile.setSectionRect(rectangle->getWidth(), rectangle->getDepth(), settings.getDiamMethod());
-    else
+        area = rectangle->getWidth() * rectangle->getDepth();
+    } else {
         return DASTEL_ERR_SECTION_INVALID;
+    }
 
     // The layers between the excavation and the toe, depths from the excavation level. The
     // bottom of a layer is a sum of two lengths: it may overshoot the toe by a rounding error.
@@ -203,6 +206,10 @@ DastelErrorType xGeotechnicalPileDesign::check(const std::vector<xPoint2d>& node
             }
         }
         pile.setLoad(-N);
+        // The pile's own weight is a force, counted once: the axial force at the toe carries it
+        // already when the combination loads the wall with its self weight.
+        const bool selfWeightInFem = !comb.actions.empty() && comb.actions[0].getIsActive();
+        pile.setPileWeight(selfWeightInFem ? 0.0 : props.material.getUnitWeight() * area * L);
 
         xPilePartialFactors pf;
         pf.geoFactors = comb.geoFactors;

@@ -133,8 +133,7 @@ void xrigidBodyDesign::Read(instream& is, int) {
 // ---------------------------------------------------------------------------------------------
 namespace dastel {
 
-bool rigidBodyRotationLevel(const std::vector<info_Fem_anchor>& femAnchors,
-                            const std::map<int, Fsoil>& springForces, double& zRot) {
+std::vector<double> anchorLevels(const std::vector<info_Fem_anchor>& femAnchors) {
     std::vector<double> levels;
     for (const info_Fem_anchor& a : femAnchors) {
         const bool known = std::any_of(levels.begin(), levels.end(),
@@ -142,6 +141,12 @@ bool rigidBodyRotationLevel(const std::vector<info_Fem_anchor>& femAnchors,
         if (!known)
             levels.push_back(a.y);
     }
+    return levels;
+}
+
+bool rigidBodyRotationLevel(const std::vector<info_Fem_anchor>& femAnchors,
+                            const std::map<int, Fsoil>& springForces, double& zRot) {
+    const std::vector<double> levels = anchorLevels(femAnchors);
     if (levels.size() >= 2)
         return false;
     if (levels.size() == 1) {

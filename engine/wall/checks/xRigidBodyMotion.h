@@ -98,6 +98,9 @@ public:
 
 namespace dastel {
 
+// The distinct levels of the anchors, in the order first met (two within 1e-4 are one).
+DASTEL_EXPORT std::vector<double> anchorLevels(const std::vector<info_Fem_anchor>& femAnchors);
+
 // The rotation level of one combination: the anchors' level when they all lie at one level
 // (within 1e-4), none for anchors at two or more levels; without anchors, the level where the
 // spring force, walked in node order and interpolated linearly, first changes sign, else the

@@ -157,14 +157,27 @@ double calcSafetyFactor_new(int formulation, SlopePoint O, double R, double s, d
 double soil_LoadEffect_new(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
                            sliceSeg& b, actType t) {
     xClipData& clip = b.clip;
+    const double xr = clip.basePoint(0) + clip.width / 2.0;
+    if (xr <= 0.0 || conditions.empty())
+        return 0.0;
+    const int k = t == ACT_FAVOURABLE ? 0 : 1;
+    double loads[4];
+    const double total = soilLoadTotal(s, conditions, comb, clip, t, loads);
+    for (int j = 0; j < 4; ++j)
+        clip.loads[j][k] = loads[j];
+    clip.hasLoad[k] = std::fabs(total) > 1e-6;
+    return total;
+}
+
+double soilLoadTotal(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+                     const xClipData& clip, actType t, double loads[4]) {
+    for (int j = 0; j < 4; ++j)
+        loads[j] = 0.0;
     const double w = clip.width;
     const double xl = clip.basePoint(0) - w / 2.0;
     const double xr = clip.basePoint(0) + w / 2.0;
     if (xr <= 0.0 || conditions.empty())
         return 0.0;
-    const int k = t == ACT_FAVOURABLE ? 0 : 1;
-    for (auto& component : clip.loads)
-        component[k] = 0.0;
 
     for (std::size_t i = 3; i < comb.actions.size(); ++i) {
         const xAction& action = comb.actions[i];
@@ -175,7 +188,7 @@ double soil_LoadEffect_new(double s, const std::vector<xLoadCond>& conditions, c
         for (const osg::ref_ptr<xSoilLoad>& load : condition->soilLoads) {
             if (const auto* uniform = dynamic_cast<const xUniformLoad*>(load.get())) {
                 const double loaded = (xl < 0.0 && 0.0 < xr) ? xr : w;
-                clip.loads[0][k] += gamma * uniform->getValue() * loaded * s;
+                loads[0] += gamma * uniform->getValue() * loaded * s;
             } else if (const auto* strip = dynamic_cast<const xNastriformLoad*>(load.get())) {
                 const double p = strip->getPosition();
                 const double e = strip->getExtension();
@@ -185,22 +198,166 @@ double soil_LoadEffect_new(double s, const std::vector<xLoadCond>& conditions, c
                     const double q1 = strip->getStartValue();
                     const double q2 = strip->getEndValue();
                     auto q = [&](double x) { return q1 + (x - p) * (q2 - q1) / e; };
-                    clip.loads[1][k] += gamma * (q(xa) + q(xb)) / 2.0 * (xb - xa) * s;
+                    loads[1] += gamma * (q(xa) + q(xb)) / 2.0 * (xb - xa) * s;
                 }
             } else if (const auto* line = dynamic_cast<const xLinearLoad*>(load.get())) {
                 const double p = line->getPosition();
                 if (xl <= p && p < xr)
-                    clip.loads[2][k] += gamma * line->getValue() * s;
+                    loads[2] += gamma * line->getValue() * s;
             } else if (const auto* point = dynamic_cast<const xPuntiformLoad*>(load.get())) {
                 const double p = point->getPosition();
                 if (xl <= p && p < xr)
-                    clip.loads[3][k] += gamma * point->getValue();
+                    loads[3] += gamma * point->getValue();
             }
         }
     }
-    const double total = clip.loads[0][k] + clip.loads[1][k] + clip.loads[2][k] + clip.loads[3][k];
-    clip.hasLoad[k] = std::fabs(total) > 1e-6;
-    return total;
+    return loads[0] + loads[1] + loads[2] + loads[3];
+}
+
+// --- one cut, every combination ------------------------------------------------------------
+
+void SlopeCircleSlices::build(const SlopePoint& centre, double radius, double s, double gammaW,
+                              const xWaterTable& water, const xSliceStrips& slices) {
+    O = centre;
+    R = radius;
+    list.clear();
+    pieces.clear();
+    for (const xSliceStrip& slice : slices) {
+        if (slice.empty())
+            continue;
+        const sliceSeg& b = *slice.front();
+        const xClipData& base = b.clip;
+        Slice& out = list.emplace_back();
+        out.base = &b;
+        const SlopePoint P = base.basePoint;
+        const SlopePoint d = O - P;
+        out.alpha = -std::atan(d(0) / d(1));
+        out.cosAlpha = std::cos(out.alpha);
+        out.sinAlpha = std::sin(out.alpha);
+        out.tanAbsAlpha = std::tan(std::fabs(out.alpha));
+        if (base.submerged) {
+            const double h = P(0) >= 0.0 ? water.getLivelloMonte() : water.getLivelloValle();
+            out.porePressure = (h - P(1)) * gammaW;
+        }
+        out.favourable = d(0) > 0.0;
+        out.baseLength = base.baseLength;
+        out.baseArmX = O(0) - P(0);
+        out.firstPiece = pieces.size();
+        for (const osg::ref_ptr<sliceSeg>& piece : slice) {
+            const xClipData& p = piece->clip;
+            Piece& q = pieces.emplace_back();
+            q.stripPiece = piece->stripPiece;
+            q.submerged = p.submerged;
+            q.volume = s * p.area;
+            q.leverArmX = O(0) - p.barycentre(0);
+            q.leverArmY = O(1) - p.barycentre(1);
+        }
+        out.endPiece = pieces.size();
+    }
+}
+
+SlopeCombinationFactors::SlopeCombinationFactors(xSliceStrips& strips, double s,
+                                                 const std::vector<xLoadCond>& conditions,
+                                                 const xLoadComb& comb)
+    : s(s), conditions(conditions), comb(comb) {
+    const xAction& a0 = firstAction(comb);
+    favourable = a0.getFactor(ACT_FAVOURABLE);
+    unfavourable = a0.getFactor(ACT_UNFAVOURABLE);
+    const double st = comb.seismicAction.getSt();
+    kh = st * comb.seismicAction.k(0) * comb.getSeismFact();
+    kv = st * comb.seismicAction.k(1) * comb.getSeismFact();
+    int index = 0;
+    for (xSliceStrip& strip : strips)
+        for (osg::ref_ptr<sliceSeg>& piece : strip) {
+            piece->stripPiece = index++;
+            xSoilProps acting = piece->clip.layer.soil;
+            acting.applyGeoFactors(GEO_FACTOR_ACTION, comb.geoFactors);
+            xSoilProps resisting = piece->clip.layer.soil;
+            resisting.applyGeoFactors(GEO_FACTOR_RESISTANCE, comb.geoFactors);
+            soil.push_back(Soil{acting.getUnitWeight(), acting.getSaturatedUnitWeight(), resisting.getCohesion(),
+                                std::tan(resisting.getInternalFriction())});
+        }
+}
+
+double SlopeCombinationFactors::pass(const SlopeCircleSlices& circle, double F, bool bishop,
+                                     const std::vector<double>& vertical, const std::vector<double>& sumH,
+                                     double& Mstab) const {
+    Mstab = 0.0;
+    for (std::size_t i = 0; i < circle.list.size(); ++i) {
+        const SlopeCircleSlices::Slice& slice = circle.list[i];
+        const Soil& base = soil[static_cast<std::size_t>(circle.pieces[slice.firstPiece].stripPiece)];
+        const double l = slice.baseLength;
+        const double u = slice.porePressure;
+        const double c = base.cohesion;
+        const double tanPhi = base.tanPhi;
+        double T = 0.0;
+        if (!bishop) {
+            const double N = vertical[i] * slice.cosAlpha - sumH[i] * slice.sinAlpha - l * u * s;
+            T = l * c * s;
+            if (N > 0.0)
+                T += tanPhi * N;
+        } else {
+            const double m = slice.cosAlpha * (1.0 + slice.tanAbsAlpha * tanPhi / F);
+            const double width = l * slice.cosAlpha;
+            const double N = vertical[i] - u * width * s;
+            T = width * c * s / m;
+            if (N > 0.0)
+                T += tanPhi * N / m;
+        }
+        Mstab += circle.R * T;
+    }
+    return Mstab;
+}
+
+double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bool bishop, double& Mstab,
+                                             double& Mdestab) const {
+    // What does not depend on the assumed factor: the weights, forces and driving moment.
+    std::vector<double> vertical(circle.list.size()), sumH(circle.list.size());
+    Mdestab = 0.0;
+    for (std::size_t i = 0; i < circle.list.size(); ++i) {
+        const SlopeCircleSlices::Slice& slice = circle.list[i];
+        const double g = slice.favourable ? favourable : unfavourable;
+        double sumW = 0.0, H = 0.0, Md = 0.0;
+        for (std::size_t k = slice.firstPiece; k < slice.endPiece; ++k) {
+            const SlopeCircleSlices::Piece& p = circle.pieces[k];
+            const Soil& ground = soil[static_cast<std::size_t>(p.stripPiece)];
+            const double gamma = p.submerged ? ground.saturatedUnitWeight : ground.unitWeight;
+            const double weight = p.volume * gamma * g;
+            const double seismicForce = p.volume * gamma * kh * unfavourable;
+            sumW += weight;
+            H += seismicForce;
+            Md += weight * p.leverArmX;
+            Md -= seismicForce * p.leverArmY;
+        }
+        double loads[4];
+        const xClipData& base = slice.base->clip;
+        const double Q1 =
+            soilLoadTotal(s, conditions, comb, base, slice.favourable ? ACT_FAVOURABLE : ACT_UNFAVOURABLE, loads);
+        Md += Q1 * slice.baseArmX;
+        const double Q0 = slice.favourable ? Q1 : soilLoadTotal(s, conditions, comb, base, ACT_FAVOURABLE, loads);
+        vertical[i] = (1.0 - kv) * sumW + Q0;
+        sumH[i] = H;
+        Mdestab += Md;
+    }
+    double X = 0.0, Y = 0.0;
+    shpileLoadLoadEffect(circle.O, s, conditions, comb, X, Y);
+    Mdestab -= Y;
+    if (!bishop) {
+        pass(circle, 1.0, false, vertical, sumH, Mstab);
+        Mstab += X;
+        return CalculateSF(Mdestab, Mstab);
+    }
+    double F = 1.0;
+    int count = 0;
+    for (;;) {
+        pass(circle, F, true, vertical, sumH, Mstab);
+        Mstab += X;
+        const double sf = CalculateSF(Mdestab, Mstab);
+        ++count;
+        if (count > 100 || std::fabs(F - sf) <= 0.005 || sf == 0.0)
+            return sf;
+        F = sf;
+    }
 }
 
 void shpileLoadLoadEffect(const SlopePoint& O, double s, const std::vector<xLoadCond>& conditions,

@@ -47,6 +47,66 @@ DASTEL_EXPORT double soil_LoadEffect_new(double s, const std::vector<xLoadCond>&
 DASTEL_EXPORT void shpileLoadLoadEffect(const SlopePoint& O, double s, const std::vector<xLoadCond>& conditions,
                           const xLoadComb& comb, double& X, double& Y);
 
+// The slices of one circle reduced to what the safety factor needs, independent of the
+// combination, so that one cut serves every combination of a run.
+struct DASTEL_EXPORT SlopeCircleSlices {
+    struct Piece {
+        int stripPiece = -1;   // index of the strip piece it was cut from
+        bool submerged = false;
+        double volume = 0.0;   // area × spacing
+        double leverArmX = 0.0; // centre x − barycentre x
+        double leverArmY = 0.0; // centre y − barycentre y
+    };
+    struct Slice {
+        const sliceSeg* base = nullptr; // the lowest piece, whose base lies on the circle
+        bool favourable = false;        // the centre lies right of the base
+        double alpha = 0.0, cosAlpha = 0.0, sinAlpha = 0.0, tanAbsAlpha = 0.0;
+        double baseLength = 0.0;
+        double porePressure = 0.0;
+        double baseArmX = 0.0; // centre x − base point x
+        std::size_t firstPiece = 0, endPiece = 0;
+    };
+    // Reads the slices of the circle (O, R); the pieces must carry their strip piece index.
+    void build(const SlopePoint& O, double R, double s, double gammaW, const xWaterTable& water,
+               const xSliceStrips& slices);
+
+    SlopePoint O;
+    double R = 0.0;
+    std::vector<Slice> list;
+    std::vector<Piece> pieces;
+};
+
+// The soil of every strip piece factored for one combination, and the factor of a circle
+// for that combination computed from its SlopeCircleSlices: the arithmetic of calc_sfslope
+// in the same order, without writing into the pieces.
+class DASTEL_EXPORT SlopeCombinationFactors {
+public:
+    // Numbers the strip pieces (sliceSeg::stripPiece) and factors their soil.
+    SlopeCombinationFactors(xSliceStrips& strips, double s, const std::vector<xLoadCond>& conditions,
+                            const xLoadComb& comb);
+    // Fellenius (bishop false) or Bishop's iteration as bishop_new does it.
+    double safetyFactor(const SlopeCircleSlices& circle, bool bishop, double& Mstab, double& Mdestab) const;
+
+private:
+    struct Soil {
+        double unitWeight = 0.0, saturatedUnitWeight = 0.0; // acting
+        double cohesion = 0.0, tanPhi = 0.0;                // resisting
+    };
+    double pass(const SlopeCircleSlices& circle, double F, bool bishop, const std::vector<double>& vertical,
+                const std::vector<double>& sumH, double& Mstab) const;
+
+    double s;
+    const std::vector<xLoadCond>& conditions;
+    const xLoadComb& comb;
+    std::vector<Soil> soil;
+    double favourable, unfavourable, kh, kv;
+};
+
+// The total of the surface loads on the base piece's width, as soil_LoadEffect_new sums
+// it, stored nowhere; loads receives the four components (uniform, strip, line, point).
+DASTEL_EXPORT double soilLoadTotal(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+                     const xClipData& clip, actType t, double loads[4]);
+
 } // namespace dastel
 
 using dastel::bishop_new;

@@ -17,6 +17,35 @@ constexpr double kGammaW = 1e-5;
 // More radii than this at one centre is not a search the input can mean.
 constexpr double kMaxRadiiPerCentre = 1e6;
 
+// Everything of a combination that its global-stability search reads: two combinations with
+// the same values find the same circles.
+std::vector<double> searchSignature(const xLoadComb& comb) {
+    std::vector<double> v;
+    const auto factor = comb.ulsFactors.find(ULS_GLOBAL_STABILITY);
+    v.push_back(factor == comb.ulsFactors.end() ? 0.0 : factor->second);
+    v.push_back(comb.seismicAction.getSt());
+    v.push_back(comb.seismicAction.k(0));
+    v.push_back(comb.seismicAction.k(1));
+    v.push_back(comb.getSeismFact());
+    for (const GeoCombFactor& f : comb.geoFactors) {
+        v.push_back(f.actionFactor);
+        v.push_back(f.resistanceFactor);
+    }
+    v.push_back(static_cast<double>(comb.geoFactors.size()));
+    // The first action weighs the soil; the actions of the load conditions (from the fourth
+    // on) weigh the loads. The geotechnical and water actions are not read.
+    v.push_back(static_cast<double>(comb.actions.size()));
+    for (std::size_t i = 0; i < comb.actions.size(); ++i) {
+        if (i == 1 || i == 2)
+            continue;
+        const xAction& a = comb.actions[i];
+        v.push_back(a.getIsActive() ? 1.0 : 0.0);
+        v.push_back(a.getFactor(ACT_FAVOURABLE));
+        v.push_back(a.getFactor(ACT_UNFAVOURABLE));
+    }
+    return v;
+}
+
 } // namespace
 
 // --- xGridPointResults ---------------------------------------------------------------------
@@ -88,9 +117,11 @@ void xSlopeStability::Read(instream& is, int) {
     int count = 0;
     is >> count;
     dastel::checkVectorCount(is, count, 4, "xSlopeStability");
-    stripesMin.resize(static_cast<std::size_t>(count));
-    for (std::vector<xClipData>& slice : stripesMin)
-        read_vec_obj(slice, is);
+    dastel::reserveForRead(stripesMin, count);
+    for (int i = 0; i < count; ++i) {
+        stripesMin.emplace_back();
+        read_vec_obj(stripesMin.back(), is);
+    }
     is >> data.xc >> data.yc >> data.sf >> data.radius >> data.Mstab >> data.Mdestab;
 }
 
@@ -126,35 +157,116 @@ DastelErrorType xSlopeStability::check(double spacing, double gammaW, const xSlo
         if (err != DASTEL_OK)
             return err;
     }
-    data.sf = 1e10;
-    data.radius = 0.0;
-    stripesMin.clear();
+    std::vector<DastelErrorType> codes;
+    searchCombinations({this}, {&comb}, spacing, gammaW, settings, conditions, water, strips, rejected, codes);
+    return codes.front();
+}
+
+void xSlopeStability::searchCombinations(const std::vector<xSlopeStability*>& results,
+                                         const std::vector<const xLoadComb*>& combs, double spacing,
+                                         double gammaW, const xSlopeStabilitySettings& settings,
+                                         const std::vector<xLoadCond>& conditions, const xWaterTable& water,
+                                         xSliceStrips& strips, std::vector<err_circle>& rejected,
+                                         std::vector<DastelErrorType>& codes) {
+    const std::size_t all = std::min(results.size(), combs.size());
+    // A combination that reads the same values as an earlier one takes that one's results.
+    std::vector<std::size_t> leader(all);
+    std::vector<std::vector<double>> signatures;
+    std::vector<xSlopeStability*> distinctResults;
+    std::vector<const xLoadComb*> distinctCombs;
+    std::vector<std::size_t> searched;
+    for (std::size_t c = 0; c < all; ++c) {
+        std::vector<double> signature = searchSignature(*combs[c]);
+        const auto same = std::find(signatures.begin(), signatures.end(), signature);
+        if (same != signatures.end()) {
+            leader[c] = static_cast<std::size_t>(same - signatures.begin());
+            continue;
+        }
+        leader[c] = signatures.size();
+        signatures.push_back(std::move(signature));
+        distinctResults.push_back(results[c]);
+        distinctCombs.push_back(combs[c]);
+        searched.push_back(c);
+    }
+    std::vector<DastelErrorType> distinctCodes;
+    searchDistinct(distinctResults, distinctCombs, spacing, gammaW, settings, conditions, water, strips, rejected,
+                   distinctCodes);
+    codes.assign(all, DASTEL_OK);
+    for (std::size_t c = 0; c < all; ++c) {
+        codes[c] = distinctCodes[leader[c]];
+        const xSlopeStability& from = *results[searched[leader[c]]];
+        if (&from == results[c])
+            continue;
+        xSlopeStability& to = *results[c];
+        to.data = from.data;
+        to.gridPointRes = from.gridPointRes;
+        to.stripesMin = from.stripesMin;
+    }
+}
+
+void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& results,
+                                         const std::vector<const xLoadComb*>& combs, double spacing,
+                                         double gammaW, const xSlopeStabilitySettings& settings,
+                                         const std::vector<xLoadCond>& conditions, const xWaterTable& water,
+                                         xSliceStrips& strips, std::vector<err_circle>& rejected,
+                                         std::vector<DastelErrorType>& codes) {
+    const std::size_t nComb = std::min(results.size(), combs.size());
+    codes.assign(nComb, DASTEL_OK);
+    std::vector<dastel::SlopeCombinationFactors> factors;
+    factors.reserve(nComb);
+    std::vector<double> gammaR(nComb, 0.0);
+    for (std::size_t c = 0; c < nComb; ++c) {
+        xSlopeStability& S = *results[c];
+        S.data.sf = 1e10;
+        S.data.radius = 0.0;
+        S.stripesMin.clear();
+        factors.emplace_back(strips, spacing, conditions, *combs[c]);
+        const auto factor = combs[c]->ulsFactors.find(ULS_GLOBAL_STABILITY);
+        gammaR[c] = factor == combs[c]->ulsFactors.end() ? 0.0 : factor->second;
+    }
+    std::size_t active = nComb;
+    // A failure that does not depend on the combination stops every one still searching.
+    auto failAll = [&](DastelErrorType code) {
+        for (DastelErrorType& c : codes)
+            if (c == DASTEL_OK)
+                c = code;
+        active = 0;
+    };
 
     const int formulation = settings.getFormulation();
     const double step = settings.getStepradius();
     xSliceStrips slices;
+    dastel::SlopeCircleSlices circle;
+    std::vector<xGridPointResults> best(nComb);
     for (const xGridPoint& point : settings.centersGrid.points) {
+        if (active == 0)
+            break;
         const double Rmin = point.getMinRadius();
         const double Rmax = point.getMaxRadius();
-        if (Rmin > Rmax)
-            return DASTEL_ERR_FAILURE_CIRCLES;
+        if (Rmin > Rmax) {
+            failAll(DASTEL_ERR_FAILURE_CIRCLES);
+            break;
+        }
         // The radii Rmin, Rmin + dR, ... short of Rmax; a single radius when both are equal.
         // A range without a positive step, or one that would need more radii than any
         // search can mean, is no definition of the circles either.
         int n = 1;
         if (Rmax > Rmin) {
             const double count = (Rmax - Rmin) / step;
-            if (!(step > 0.0) || !(count < kMaxRadiiPerCentre))
-                return DASTEL_ERR_FAILURE_CIRCLES;
+            if (!(step > 0.0) || !(count < kMaxRadiiPerCentre)) {
+                failAll(DASTEL_ERR_FAILURE_CIRCLES);
+                break;
+            }
             n = static_cast<int>(count) + 1;
         }
         const double dR = (Rmax - Rmin) / n;
         const Point O = point.centre;
         const xPoint2d centre(O(0), O(1));
-        xGridPointResults best(0.0, 0.0, centre, 1e10, 0.0);
+        for (xGridPointResults& b : best)
+            b = xGridPointResults(0.0, 0.0, centre, 1e10, 0.0);
         bool found = false;
         double R = Rmin;
-        for (int k = 0; k < n; ++k, R += dR) {
+        for (int k = 0; k < n && active > 0; ++k, R += dR) {
             if (!cutStripesWithCircle(O, R, strips, slices)) {
                 auto same = std::find_if(rejected.begin(), rejected.end(), [&](const err_circle& e) {
                     return std::fabs(e.xc - O(0)) < 1e-5 && std::fabs(e.yc - O(1)) < 1e-5;
@@ -168,37 +280,51 @@ DastelErrorType xSlopeStability::check(double spacing, double gammaW, const xSlo
                 continue;
             }
             found = true;
-            double Mstab = 0.0, Mdestab = 0.0, sf = 0.0;
-            if (formulation == 0)
-                sf = fellenius_new(O, R, spacing, gammaW, conditions, comb, water, slices, Mstab, Mdestab);
-            else if (formulation == 1)
-                sf = bishop_new(O, R, spacing, gammaW, conditions, comb, water, slices, Mstab, Mdestab);
-            else
-                return DASTEL_ERR_STABILITY_FORMULATION;
+            if (formulation != 0 && formulation != 1) {
+                failAll(DASTEL_ERR_STABILITY_FORMULATION);
+                break;
+            }
+            circle.build(O, R, spacing, gammaW, water, slices);
+            for (std::size_t c = 0; c < nComb; ++c) {
+                if (codes[c] != DASTEL_OK)
+                    continue;
+                double Mstab = 0.0, Mdestab = 0.0;
+                double sf = factors[c].safetyFactor(circle, formulation == 1, Mstab, Mdestab);
+                if (gammaR[c] < getTolerances()->zero) {
+                    codes[c] = DASTEL_ERR_STABILITY_FACTORS;
+                    --active;
+                    continue;
+                }
+                sf /= gammaR[c];
+                Mstab /= gammaR[c];
 
-            const auto factor = comb.ulsFactors.find(ULS_GLOBAL_STABILITY);
-            const double gammaR = factor == comb.ulsFactors.end() ? 0.0 : factor->second;
-            if (gammaR < getTolerances()->zero)
-                return DASTEL_ERR_STABILITY_FACTORS;
-            sf /= gammaR;
-            Mstab /= gammaR;
-
-            if (best.sf > sf)
-                best = xGridPointResults(Mstab, Mdestab, centre, sf, R);
-            if (data.sf > best.sf) {
-                data.xc = O(0);
-                data.yc = O(1);
-                data.sf = best.sf;
-                data.radius = best.radius;
-                data.Mstab = Mstab;
-                data.Mdestab = Mdestab;
-                copySlicesToStripesMin(slices);
+                xSlopeStability& S = *results[c];
+                if (best[c].sf > sf)
+                    best[c] = xGridPointResults(Mstab, Mdestab, centre, sf, R);
+                if (S.data.sf > best[c].sf) {
+                    S.data.xc = O(0);
+                    S.data.yc = O(1);
+                    S.data.sf = best[c].sf;
+                    S.data.radius = best[c].radius;
+                    S.data.Mstab = Mstab;
+                    S.data.Mdestab = Mdestab;
+                    // The values of this circle for this combination into its pieces, then
+                    // copied: the worst circle is reported with them.
+                    double ms = 0.0, md = 0.0;
+                    dastel::calc_sfslope(O, R, spacing, gammaW, 1.0, formulation == 1, conditions, *combs[c],
+                                         water, slices, ms, md);
+                    S.copySlicesToStripesMin(slices);
+                }
             }
         }
         if (found)
-            gridPointRes.push_back(best);
+            for (std::size_t c = 0; c < nComb; ++c)
+                if (codes[c] == DASTEL_OK)
+                    results[c]->gridPointRes.push_back(best[c]);
     }
-    return gridPointRes.empty() ? DASTEL_ERR_EMPTY_CENTRE_GRID : DASTEL_OK;
+    for (std::size_t c = 0; c < nComb; ++c)
+        if (codes[c] == DASTEL_OK && results[c]->gridPointRes.empty())
+            codes[c] = DASTEL_ERR_EMPTY_CENTRE_GRID;
 }
 
 double xSlopeStability::calc_sfslope(const Point& O, double R, double s, double gammaW, double F, bool bishop,
@@ -265,17 +391,33 @@ DastelErrorType xSlopeStabilityDesign::check(const xSheetpilingData& data, std::
         return DASTEL_ERR_NO_PILE_WALL;
     xSliceStrips strips;
     std::vector<err_circle> rejected;
-    for (const xLoadComb& comb : data.loadCombs) {
-        if (!comb.checkActive(CHECK_GLOBAL_STABILITY))
-            continue;
-        xSlopeStability S;
-        S.setCheckID(wall->getIdObj(), comb.getcombIndex(), comb.getCombName());
-        const DastelErrorType err =
-            S.check(wall->getSpacing(), kGammaW, data.calcSettings.slopeSettings, data.soilLayers,
-                    data.boundaryLayer, data.loadConds, comb, data.waterTable, strips, rejected);
+    // Every combination that enables the check is searched over the same cuts of the same
+    // strips; the first failing one, in the order of the combinations, gives the code, with
+    // the results of those before it kept.
+    std::vector<const xLoadComb*> combs;
+    for (const xLoadComb& comb : data.loadCombs)
+        if (comb.checkActive(CHECK_GLOBAL_STABILITY))
+            combs.push_back(&comb);
+    if (!combs.empty()) {
+        const xSlopeStabilitySettings& settings = data.calcSettings.slopeSettings;
+        DastelErrorType err =
+            buildSlopeStripes(data.waterTable, settings, data.soilLayers, data.boundaryLayer, strips);
         if (err != DASTEL_OK)
             return err;
-        results.push_back(std::move(S));
+        std::vector<xSlopeStability> found(combs.size());
+        std::vector<xSlopeStability*> pointers;
+        for (std::size_t c = 0; c < combs.size(); ++c) {
+            found[c].setCheckID(wall->getIdObj(), combs[c]->getcombIndex(), combs[c]->getCombName());
+            pointers.push_back(&found[c]);
+        }
+        std::vector<DastelErrorType> codes;
+        xSlopeStability::searchCombinations(pointers, combs, wall->getSpacing(), kGammaW, settings, data.loadConds,
+                                            data.waterTable, strips, rejected, codes);
+        for (std::size_t c = 0; c < combs.size(); ++c) {
+            if (codes[c] != DASTEL_OK)
+                return codes[c];
+            results.push_back(std::move(found[c]));
+        }
     }
     addIgnoredCircleMessages(rejected, errors);
     computeSfMin();

@@ -142,7 +142,23 @@ public:
     std::vector<std::vector<xClipData>>& getStripesMin() { return stripesMin; }
     stabChekData& getstabChekData() { return data; }
 
+    // The search of several combinations over one set of built strips: each circle is cut
+    // once and its factor computed for every combination, as check would compute it for
+    // each alone. codes gets the code check would return for each combination; a
+    // combination stops at its first failure.
+    static void searchCombinations(const std::vector<xSlopeStability*>& results,
+                                   const std::vector<const xLoadComb*>& combs, double spacing, double gammaW,
+                                   const xSlopeStabilitySettings& settings, const std::vector<xLoadCond>& conditions,
+                                   const xWaterTable& water, xSliceStrips& strips, std::vector<err_circle>& rejected,
+                                   std::vector<DastelErrorType>& codes);
+
 private:
+    // searchCombinations for combinations that differ from each other.
+    static void searchDistinct(const std::vector<xSlopeStability*>& results,
+                               const std::vector<const xLoadComb*>& combs, double spacing, double gammaW,
+                               const xSlopeStabilitySettings& settings, const std::vector<xLoadCond>& conditions,
+                               const xWaterTable& water, xSliceStrips& strips, std::vector<err_circle>& rejected,
+                               std::vector<DastelErrorType>& codes);
     double calc_sfslope(const Point& O, double R, double s, double gammaW, double F, bool bishop,
                         const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
                         const xWaterTable& water, xSliceStrips& slices, double& Mstab, double& Mdestab);

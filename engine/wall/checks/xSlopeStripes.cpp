@@ -232,6 +232,7 @@ bool sliceSeg::iIntersect(const Point& O, double R, osg::ref_ptr<sliceSeg>& out)
     S->clip.hasLoad[1] = clip.hasLoad[1];
     S->clip.submerged = clip.submerged;
     S->clip.layer = clip.layer;
+    S->stripPiece = stripPiece;
     out = S;
     return true;
 }
@@ -459,20 +460,19 @@ void extendEdgeLeft(double xmin, std::vector<SlopePoint>& pts, const SlopePolygo
 
 bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xSliceStrips& slices) {
     slices.clear();
-    slices.resize(strips.size());
-    std::size_t k = 0;
+    xSliceStrip slice;
     for (const xSliceStrip& strip : strips) {
         for (const osg::ref_ptr<sliceSeg>& piece : strip) {
             osg::ref_ptr<sliceSeg> out;
             if (!piece->iIntersect(O, R, out))
                 return false;
             if (out)
-                slices[k].push_back(out);
+                slice.push_back(out);
         }
-        if (slices[k].empty())
-            slices.erase(slices.begin() + static_cast<std::ptrdiff_t>(k));
-        else
-            ++k;
+        if (!slice.empty()) {
+            slices.push_back(std::move(slice));
+            slice.clear();
+        }
     }
     return true;
 }

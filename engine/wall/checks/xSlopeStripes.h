@@ -95,6 +95,8 @@ public:
     double xmax = 0.0;
     double ymax = 0.0;
     xClipData clip;
+    // Index of the strip piece this piece is, or was cut from, given by the search; -1 before.
+    int stripPiece = -1;
 
 protected:
     ~sliceSeg() override = default;

@@ -5,6 +5,9 @@
 #include "engine/wall/checks/xCappingBeam.h"
 #include "engine/wall/checks/xLimitStates.h"
 #include "engine/wall/model/xSheetpilingRes.h"
+#include "translation/Lingwe.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +60,14 @@ DastelErrorType xSolver::checkULS(const xSheetpilingRes& results, xUltimateLimit
         code = uls.pile.check(model.femData.nodes, data, model.layers, R);
     if (code == DASTEL_OK)
         code = uls.rigidBody.check(model, data, R);
+    // The rigid-body motion of a wall held at two or more levels is not checked: say so once.
+    if (code == DASTEL_OK && dastel::anchorLevels(model.femAnchors).size() >= 2 &&
+        std::any_of(data.loadCombs.begin(), data.loadCombs.end(),
+                    [](const xLoadComb& c) { return c.checkActive(CHECK_RIGID_BODY_MOTION); }))
+        messages.push_back(xParaError(
+            static_cast<DastelErrorType>(-1),
+            iTranslate("Informazione: verifica di moto rigido non eseguita: più livelli di ancoraggio"),
+            wall->getIdObj(), xParaError::TYPE_INFO));
     if (code == DASTEL_OK)
         code = designTrave(R, data.loadCombs, uls.structAnchor, data, uls.trave);
     if (code == DASTEL_OK)

@@ -66,6 +66,8 @@ const dastel::ErrorCodeRow kCodeTable[] = {
     {DASTEL_ERR_ANCHOR_FREE_LENGTH_ZERO, xParaError::TYPE_ERROR, "Lunghezza libera dell'ancoraggio nulla"},
     {DASTEL_ERR_NO_PILES, xParaError::TYPE_ERROR, "Numero di pali della paratia nullo"},
     {DASTEL_ERR_CORRELATION_FACTOR_ZERO, xParaError::TYPE_ERROR, "Fattore di correlazione nullo"},
+    {DASTEL_ERR_NO_COMBINATIONS, xParaError::TYPE_ERROR, "Nessuna combinazione di carico da calcolare"},
+    {DASTEL_ERR_SOIL_OCR, xParaError::TYPE_ERROR, "Errore: OCR del terreno non valido"},
 };
 
 const dastel::ErrorCodeRow& findRow(DastelErrorType code) {

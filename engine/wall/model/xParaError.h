@@ -51,6 +51,8 @@ enum [[nodiscard]] DastelErrorType : std::int32_t {
     DASTEL_ERR_ANCHOR_FREE_LENGTH_ZERO = 36,
     DASTEL_ERR_NO_PILES = 37,
     DASTEL_ERR_CORRELATION_FACTOR_ZERO = 38,
+    DASTEL_ERR_NO_COMBINATIONS = 39,
+    DASTEL_ERR_SOIL_OCR = 40,
 };
 
 // Severity of a message or of a list of messages, ordered by gravity.

@@ -145,7 +145,7 @@ inline constexpr const char* kIoClassNames[kIoClassCount] = {
 // version 1 and reads any version.
 inline constexpr IoClassVersion kIoClassVersions[] = {
     {"xFemResults", 6, 6},
-    {"xStructCombRes", 5, 5},
+    {"xStructCombRes", 6, 5},
     {"xCheckSettings", 4, 4},
     {"xReinforcement_Settings", 4, 4},
     {"xUltimateLimitStates", 4, 4},

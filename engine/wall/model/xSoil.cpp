@@ -83,9 +83,11 @@ void xBoundSoilLayer::Read(instream& is, int) {
     int count = 0;
     is >> count;
     dastel::checkVectorCount(is, count, 4, "xBoundSoilLayer");
-    polygons.resize(static_cast<std::size_t>(count));
-    for (Polygon& polygon : polygons)
-        read_vec(polygon, is);
+    dastel::reserveForRead(polygons, count);
+    for (int i = 0; i < count; ++i) {
+        polygons.emplace_back();
+        read_vec(polygons.back(), is);
+    }
     is >> m_Angle;
 }
 

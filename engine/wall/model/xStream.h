@@ -14,8 +14,12 @@
 // "unknown class in read_vec_refptr", an element count the stream cannot hold),
 // std::length_error for a negative vector count, and the refused class version as an int.
 
+<<<<<<< HEAD
 #include "dastel_export.h"
 
+=======
+#include <algorithm>
+>>>>>>> main
 #include <cstdint>
 #include <ios>
 #include <map>
@@ -133,6 +137,16 @@ template <class T> constexpr std::int64_t plainValueBytes() {
         return 4; // int, unsigned int, string (its length)
 }
 
+// Room for the first elements of a vector whose count was read from a stream: at most about
+// 64 KiB up front, the rest grows as elements are really read. A count that the bytes left
+// could hold at their smallest encoding may still ask for far more memory than those bytes
+// (an element in memory is larger than its frame), so memory follows what is read, not what
+// is claimed.
+template <class T> void reserveForRead(std::vector<T>& v, int count) {
+    constexpr std::size_t upFront = std::max<std::size_t>(1, 65536 / sizeof(T));
+    v.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), upFront));
+}
+
 // std::vector of persistent objects: count, then each element's frame.
 template <class T> void write_vec_obj(const std::vector<T>& v, outstream& os) {
     os << static_cast<int>(v.size());
@@ -145,9 +159,11 @@ template <class T> void read_vec_obj(std::vector<T>& v, instream& is) {
     int count = 0;
     is >> count;
     checkVectorCount(is, count, kMinFrameBytes, "read_vec_obj");
-    v.resize(static_cast<std::size_t>(count));
-    for (T& element : v)
-        element.pub_read(is);
+    reserveForRead(v, count);
+    for (int i = 0; i < count; ++i) {
+        v.emplace_back();
+        v.back().pub_read(is);
+    }
 }
 
 // std::map<int, T> of persistent objects: count, then key and frame of each entry in key
@@ -189,11 +205,11 @@ template <class T> void read_vec_val(std::vector<T>& v, instream& is) {
     int count = 0;
     is >> count;
     checkVectorCount(is, count, plainValueBytes<T>(), "read_vec_val");
-    v.resize(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < v.size(); ++i) {
+    reserveForRead(v, count);
+    for (int i = 0; i < count; ++i) {
         T value{};
         is >> value;
-        v[i] = std::move(value);
+        v.push_back(std::move(value));
     }
 }
 

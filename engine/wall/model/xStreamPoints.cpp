@@ -13,9 +13,12 @@ void read_vec(std::vector<arma::Col<double>::fixed<2>>& points, instream& is) {
     int count = 0;
     is >> count;
     checkVectorCount(is, count, 16, "read_vec");
-    points.resize(static_cast<std::size_t>(count));
-    for (arma::Col<double>::fixed<2>& p : points)
+    reserveForRead(points, count);
+    for (int i = 0; i < count; ++i) {
+        arma::Col<double>::fixed<2> p;
         is >> p(0) >> p(1);
+        points.push_back(p);
+    }
 }
 
 } // namespace dastel

@@ -59,6 +59,9 @@ TEST(EngineMessages, CodeTableRowByRow) {
         {37, "Numero di pali della paratia nullo"},
         // A resistance divided by a correlation factor that was never set.
         {38, "Fattore di correlazione nullo"},
+        // Nothing to calculate, and an at-rest coefficient without a valid OCR.
+        {39, "Nessuna combinazione di carico da calcolare"},
+        {40, "Errore: OCR del terreno non valido"},
     };
     const auto table = dastel::errorCodeTable();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -67,7 +70,7 @@ TEST(EngineMessages, CodeTableRowByRow) {
         EXPECT_STREQ(table[i].text, expected[i].text) << "row " << i + 1;
         EXPECT_EQ(table[i].type, xParaError::TYPE_ERROR) << "row " << i + 1;
     }
-    // Every code from 1 to 38 finds its own row.
+    // Every code from 1 to 40 finds its own row.
     for (const auto& row : expected) {
         const xParaError e(DastelErrorType(row.code), 0);
         EXPECT_EQ(e.getID(), row.code);

@@ -4,9 +4,12 @@
 #include "engine/wall/model/xObjectID.h"
 #include "engine/wall/model/xPersistent.h"
 #include "engine/wall/model/xPoint2d.h"
+#include "engine/wall/model/xSheetpilingRes.h"
 #include "engine/wall/model/xStreamPoints.h"
 
 #include <osg/Referenced>
+
+#include <sys/resource.h>
 
 #include <climits>
 #include <functional>
@@ -268,7 +271,7 @@ TEST(EngineStream, ClassTables) {
     // Copy of the version table: name, version written, oldest read (0: any).
     const dastel::IoClassVersion versions[] = {
         {"xFemResults", 6, 6},
-        {"xStructCombRes", 5, 5},
+        {"xStructCombRes", 6, 5},
         {"xCheckSettings", 4, 4},
         {"xReinforcement_Settings", 4, 4},
         {"xUltimateLimitStates", 4, 4},
@@ -623,3 +626,28 @@ TEST(EngineStream, EmbeddedObjectsSkipTheOneThatFails) {
 }
 
 } // namespace
+
+// A 16 MiB stream whose count claims as many combination results as the bytes could hold at
+// the smallest frame each: reading it costs memory in proportion to what is read, not to the
+// count (before, the whole claimed vector was made up front: about 80 times the file).
+TEST(EngineStream, AClaimedCountCostsOnlyWhatIsRead) {
+    constexpr std::size_t fileBytes = 16u << 20;
+    const int count = int((fileBytes - 4) / dastel::kMinFrameBytes);
+    std::string bytes = le32(count);
+    bytes.resize(fileBytes, '\0'); // no frame marker: the first element fails
+    ASSERT_GT(sizeof(xCombResults), std::size_t(50 * dastel::kMinFrameBytes))
+        << "the element must be much larger than its smallest frame for this test to mean anything";
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long before = usage.ru_maxrss; // KiB
+    {
+        Reader r(bytes);
+        std::vector<xCombResults> results;
+        EXPECT_ANY_THROW(read_vec_obj(results, r.is));
+    }
+    getrusage(RUSAGE_SELF, &usage);
+    const long grownKiB = usage.ru_maxrss - before;
+    // The reader's copy of the bytes and a little more; the claimed vector would be gigabytes.
+    EXPECT_LT(grownKiB, long(3 * fileBytes / 1024)) << "peak grew by " << grownKiB << " KiB";
+}

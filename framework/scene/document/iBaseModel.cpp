@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 KORRIN_REGISTER(iBaseModel)
 
@@ -28,8 +29,10 @@ bool passesFilter(const osg::Node* node, const iClassNameSet* filter) {
     return !filter || filter->empty() || filter->count(node->className()) != 0;
 }
 
-void visitObjects(osg::Node* node, iNodeList& out, const iClassNameSet* filter) {
-    if (node->asGeode())
+// Depth first, each node once (an object below several parents is listed at its first path):
+// a walk per path would cost 2^n on a chain of n objects that share their parents.
+void visitObjects(osg::Node* node, iNodeList& out, const iClassNameSet* filter, std::set<osg::Node*>& seen) {
+    if (node->asGeode() || !seen.insert(node).second)
         return;
     const bool container = isRendererContainer(node);
     if (!container && Kestrum::isClassOf(node->className(), "iNodeGroup") && passesFilter(node, filter))
@@ -38,7 +41,7 @@ void visitObjects(osg::Node* node, iNodeList& out, const iClassNameSet* filter) 
         return;
     if (osg::Group* group = node->asGroup())
         for (unsigned int i = 0; i < group->getNumChildren(); ++i)
-            visitObjects(group->getChild(i), out, filter);
+            visitObjects(group->getChild(i), out, filter, seen);
 }
 
 } // namespace
@@ -74,11 +77,27 @@ void iBaseModel::addObject(osg::Node* node, bool recurse) {
     addChildObject(_currentRoot, node, recurse);
 }
 
+iBaseModel::iRegistrationBatch::iRegistrationBatch(iBaseModel& model)
+    : _model(model), _outermost(model._registering == nullptr) {
+    if (_outermost)
+        _model._registering = &_registered;
+}
+
+iBaseModel::iRegistrationBatch::~iRegistrationBatch() {
+    if (_outermost)
+        _model._registering = nullptr;
+}
+
 void iBaseModel::addChildObject(osg::Group* parent, osg::Node* node, bool recurse) {
     if (!node)
         return;
     if (parent)
         parent->addChild(node);
+    // An object below two parents of the added tree is registered once, not once per path:
+    // a chain of shared parents has as many paths as 2 to the power of its length.
+    iRegistrationBatch batch(*this);
+    if (!_registering->insert(node).second)
+        return;
 
     if (iNodeGroup* object = dynamic_cast<iNodeGroup*>(node)) {
         if (_autoNaming && object->get_name().empty()) {
@@ -101,7 +120,7 @@ void iBaseModel::addChildObject(osg::Group* parent, osg::Node* node, bool recurs
     if (osg::Group* group = node->asGroup()) {
         for (unsigned int i = 0; i < group->getNumChildren(); ++i) {
             osg::Node* child = group->getChild(i);
-            if (!child->asGeode() && !isRendererContainer(child))
+            if (!child->asGeode() && !isRendererContainer(child) && _registering->count(child) == 0)
                 addChildObject(nullptr, child, true);
         }
     }
@@ -360,9 +379,10 @@ iNodeGroup* iBaseModel::addNewInstantiableObject(const std::string& className) {
 void iBaseModel::getObjectsList(osg::Node* node, iNodeList& out, const iClassNameSet* filter) {
     if (!node || node->asGeode())
         return;
+    std::set<osg::Node*> seen{node};
     if (osg::Group* group = node->asGroup())
         for (unsigned int i = 0; i < group->getNumChildren(); ++i)
-            visitObjects(group->getChild(i), out, filter);
+            visitObjects(group->getChild(i), out, filter, seen);
 }
 
 iNodeGroup* iBaseModel::findObjectByName(const std::string& name) {
@@ -383,11 +403,18 @@ iNodeGroup* iBaseModel::findObjectByUniqueId(std::int32_t uid) {
 bool iBaseModel::isRelative(osg::Node* node) {
     if (!node)
         return false;
-    if (node == _root.get())
-        return true;
-    for (osg::Group* parent : node->getParents())
-        if (isRelative(parent))
+    // Each node above `node` is visited once, however many paths lead to it.
+    std::vector<osg::Node*> pending{node};
+    std::set<osg::Node*> seen{node};
+    while (!pending.empty()) {
+        osg::Node* n = pending.back();
+        pending.pop_back();
+        if (n == _root.get())
             return true;
+        for (osg::Group* parent : n->getParents())
+            if (seen.insert(parent).second)
+                pending.push_back(parent);
+    }
     return false;
 }
 
@@ -413,13 +440,51 @@ osg::Group* iBaseModel::getFirstNearParent(osg::Node* node) {
 bool iBaseModel::containObject(osg::Node* container, osg::Node* node) {
     if (!container)
         return false;
-    if (container == node)
-        return true;
-    if (osg::Group* group = container->asGroup())
-        for (unsigned int i = 0; i < group->getNumChildren(); ++i)
-            if (containObject(group->getChild(i), node))
-                return true;
+    std::vector<osg::Node*> pending{container};
+    std::set<osg::Node*> seen{container};
+    while (!pending.empty()) {
+        osg::Node* n = pending.back();
+        pending.pop_back();
+        if (n == node)
+            return true;
+        if (osg::Group* group = n->asGroup())
+            for (unsigned int i = 0; i < group->getNumChildren(); ++i)
+                if (seen.insert(group->getChild(i)).second)
+                    pending.push_back(group->getChild(i));
+    }
     return false;
+}
+
+void iBaseModel::keepContents(iKeptContents& kept) const {
+    kept.roots.clear();
+    for (unsigned int i = 0; i < _root->getNumChildren(); ++i)
+        kept.roots.push_back(_root->getChild(i));
+    kept.selectionOrder = _selectionOrder;
+    kept.selectionData = _selectionData;
+    kept.proxySelectors = _proxySelectors;
+    kept.objectsCount = _objectsCount;
+    kept.currentRoot = _currentRoot;
+}
+
+void iBaseModel::restoreContents(const iKeptContents& kept) {
+    removeAllObjects();
+    // The kept objects were never unregistered (emptying a model only detaches them): they keep
+    // their ids, layer, flags and connections, and only hang back under the root.
+    for (const osg::ref_ptr<osg::Node>& node : kept.roots)
+        _root->addChild(node.get());
+    _objectsCount = kept.objectsCount;
+    _proxySelectors = kept.proxySelectors;
+    _selectionOrder = kept.selectionOrder;
+    _selectionData = kept.selectionData;
+    iNodeList objects;
+    getObjectsList(_root.get(), objects);
+    for (const osg::ref_ptr<osg::Node>& node : objects)
+        sigObjectAdded(node.get());
+    sigObjectsGroupChanged();
+    osg::ref_ptr<osg::Group> currentRoot;
+    if (kept.currentRoot.lock(currentRoot) && currentRoot != _root && isRelative(currentRoot.get()))
+        setCurrentRootObject(currentRoot.get());
+    sigObjectsSelectionChanged();
 }
 
 void iBaseModel::resolveObjectsLinks() {

@@ -123,7 +123,8 @@ public:
     // ---- queries -----------------------------------------------------------------------------
     // Appends every document object below `node` (not `node` itself), depth first, an object
     // before its children, whose exact class name is in `filter` (all when null or empty).
-    // Geodes and renderer containers are not entered.
+    // An object reached through several parents is listed once, at its first path; each node is
+    // visited once. Geodes and renderer containers are not entered.
     void getObjectsList(osg::Node* node, iNodeList& out, const iClassNameSet* filter = nullptr);
     iNodeGroup* findObjectByName(const std::string& name);
     iNodeGroup* findObjectByUniqueId(std::int32_t uid);
@@ -192,6 +193,38 @@ protected:
     // Proxy selector records by the proxy's unique id; layers write, read and resolve them.
     std::map<std::int32_t, iProxySelectorRecord> _proxySelectors;
 
+    // While one lives, every object added to the model is registered once, however many
+    // paths (shared parents) lead to it; batches nest, the outermost one counts.
+    class iRegistrationBatch {
+    public:
+        explicit iRegistrationBatch(iBaseModel& model);
+        ~iRegistrationBatch();
+        iRegistrationBatch(const iRegistrationBatch&) = delete;
+        iRegistrationBatch& operator=(const iRegistrationBatch&) = delete;
+
+    private:
+        iBaseModel& _model;
+        std::set<osg::Node*> _registered;
+        bool _outermost;
+    };
+
+public:
+    // What the model holds: its objects, selection and proxy selectors, kept aside while a
+    // document is read in its place and put back, the very same objects, when that read is
+    // refused.
+    struct iKeptContents {
+        std::vector<osg::ref_ptr<osg::Node>> roots;
+        std::vector<osg::Node*> selectionOrder;
+        std::map<osg::Node*, void*> selectionData;
+        std::map<std::int32_t, iProxySelectorRecord> proxySelectors;
+        std::int32_t objectsCount = 0;
+        osg::observer_ptr<osg::Group> currentRoot;
+    };
+    void keepContents(iKeptContents& kept) const;
+    // Drops whatever the model holds now and hangs the kept objects back under its root, with
+    // their selection and proxy selectors; listeners hear each object added again.
+    void restoreContents(const iKeptContents& kept);
+
 private:
     bool canRemove(osg::Node* node);
     void unregisterObject(osg::Node* node);
@@ -214,6 +247,7 @@ private:
     std::int32_t _objectsCount = 0;
     bool _selectionLocked = false;
     bool _autoNaming = true;
+    std::set<osg::Node*>* _registering = nullptr; // the open registration batch
     std::vector<std::string> _instantiableClasses;
     std::unique_ptr<iModelSearchOptimizer> _index;
 };

@@ -99,7 +99,7 @@ void iDBScannerHandler::collectObjects(iInStream& in, iNodeLayer* target, const 
             try {
                 osg::ref_ptr<iNodeLayer> temporary;
                 {
-                    Kestrum* made = Kestrum::newClass(documentLayer->getClassName());
+                    Kestrum* made = Kestrum::newClassOf(documentLayer->getClassName(), iNodeLayer::staticClassName());
                     temporary = dynamic_cast<iNodeLayer*>(made);
                     if (made && !temporary) {
                         if (auto* referenced = dynamic_cast<osg::Referenced*>(made)) {
@@ -114,10 +114,16 @@ void iDBScannerHandler::collectObjects(iInStream& in, iNodeLayer* target, const 
                     Kestrum::readObject(temporary.get(), in);
                     iNodeList objects;
                     temporary->getObjectsList(temporary->getObjects(), objects);
+                    // Every object read belongs to the layer reading it, which stands for the
+                    // document's layer of that name: they come in as that layer's objects.
                     const std::string layerId = documentLayer->getModelId();
-                    for (const osg::ref_ptr<osg::Node>& object : objects)
-                        if (iNodeGroup::getNodeLayerId(object.get()) == layerId)
-                            target->addObject(object.get(), true);
+                    for (const osg::ref_ptr<osg::Node>& object : objects) {
+                        auto* read = dynamic_cast<iNodeGroup*>(object.get());
+                        if (!read || read->asGhost())
+                            continue; // a record of a class unknown here is no object to import
+                        iNodeGroup::setNodeLayerId(object.get(), layerId);
+                        target->addObject(object.get(), true);
+                    }
                 }
             } catch (const std::exception&) {
                 // Nothing more from this layer.

@@ -17,6 +17,7 @@
 
 #include <osg/ref_ptr>
 
+#include <cstdint>
 #include <string>
 
 namespace osg {
@@ -69,5 +70,16 @@ protected:
 
 namespace korrin {
 // The picture in a file as an RGBA image with rows bottom-up, or null with `error` saying why.
+<<<<<<< HEAD
 KORRIN_EXPORT osg::ref_ptr<osg::Image> readImageFile(const std::string& path, std::string& error);
+=======
+// A picture whose header claims more pixels than imagePixelLimit() is refused before it is
+// decoded.
+KORRIN_EXPORT osg::ref_ptr<osg::Image> readImageFile(const std::string& path, std::string& error);
+// The same for the bytes of a picture file; `name` is what error texts call it.
+KORRIN_EXPORT osg::ref_ptr<osg::Image> readImageData(const std::string& bytes, const std::string& name, std::string& error);
+// The largest picture read, in pixels (width times height); 100 megapixels unless set.
+KORRIN_EXPORT std::int64_t imagePixelLimit();
+KORRIN_EXPORT void setImagePixelLimit(std::int64_t pixels);
+>>>>>>> main
 } // namespace korrin

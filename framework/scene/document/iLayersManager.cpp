@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <fstream>
 #include <iterator>
@@ -76,6 +78,14 @@ private:
     std::ios::iostate _previous;
 };
 
+// A read failure in the system's words: a stream that ran out of bytes says so, not in the
+// library's own text.
+std::string readErrorText(const std::exception& e) {
+    if (dynamic_cast<const std::ios_base::failure*>(&e))
+        return "the data ends before the record it holds";
+    return e.what();
+}
+
 std::streamoff position(iInStream& in) {
     return std::streamoff(in.tellg());
 }
@@ -140,8 +150,17 @@ iNodeLayer* iLayersManager::registerNodeLayerClass(const std::string& className,
     auto it = s.nodelayers.find(name);
     if (it != s.nodelayers.end())
         return it->second.get();
+<<<<<<< HEAD
     osg::ref_ptr<iNodeLayer> layer = Kestrum::create<iNodeLayer>(className);
     if (!layer) // unknown, or a registered class that is no layer
+=======
+    // Checked by name before anything is made: the constructor of another registered class
+    // (a second layers manager) would already act on the shared state.
+    Kestrum* created = Kestrum::newClassOf(className, iNodeLayer::staticClassName());
+    osg::ref_ptr<iNodeLayer> layer = dynamic_cast<iNodeLayer*>(created);
+    if (!layer) {
+        delete created;
+>>>>>>> main
         return nullptr;
     if (!name.empty())
         layer->setModelId(name);
@@ -327,7 +346,7 @@ bool iLayersManager::loadFromStream(iInStream& in) {
             in.readInt(); // the writer's class version
             const std::int32_t count = in.readInt();
             if (count < 0 || !in.canHold(count, 8))
-                throw KestrumReadError("bad layer count");
+                throw KestrumReadError("bad layer count " + std::to_string(count));
 
             SharedState& s = shared();
             std::vector<iNodeLayer*> read;
@@ -335,7 +354,8 @@ bool iLayersManager::loadFromStream(iInStream& in) {
                 const std::string name = in.readString();
                 const std::int32_t size = in.readInt();
                 if (size < 0 || !in.canHold(size, 1))
-                    throw KestrumReadError("bad size of the layer " + name);
+                    throw KestrumReadError("the layer \"" + name + "\" claims " + std::to_string(size) +
+                                           " bytes, more than the file holds after it");
                 const std::streamoff start = position(in);
                 if (iNodeLayer* layer = getLayer(name)) {
                     try {
@@ -344,7 +364,7 @@ bool iLayersManager::loadFromStream(iInStream& in) {
                     } catch (const std::exception& e) {
                         // The layer keeps what was read; the next record starts after its payload.
                         ok = false;
-                        _lastError = "the layer " + name + " is damaged: " + e.what();
+                        _lastError = "the layer \"" + name + "\" is damaged: " + readErrorText(e);
                         in.clear();
                         in.seekg(start + size);
                     }
@@ -385,7 +405,7 @@ bool iLayersManager::loadFromStream(iInStream& in) {
             }
         } catch (const std::exception& e) {
             ok = false;
-            _lastError = std::string("the project file is damaged or cut short: ") + e.what();
+            _lastError = std::string("the project file is damaged or cut short: ") + readErrorText(e);
         }
     }
     loadFinished();
@@ -404,30 +424,72 @@ bool iLayersManager::replaceDocument(const std::string& bytes) {
         }
     }
 
-    // The open document, kept in memory in case the new one proves damaged.
-    std::stringbuf backup(std::ios::in | std::ios::out | std::ios::binary);
-    {
-        ProgressOff quiet(this);
-        sigslot::block_guard started(saveStarted), finished(saveFinished);
-        iOutStream out(&backup);
-        saveToStream(out);
+    // The open document is kept aside, the very objects and layers, and put back when the new
+    // one is refused: views and code holding its objects keep valid pointers, and nothing moves.
+    struct KeptLayer {
+        osg::ref_ptr<iNodeLayer> layer;
+        iBaseModel::iKeptContents contents;
+        std::string record; // the layer's own record (id, name, properties) without its objects
+        bool inScene = false;
+    };
+    SharedState& s = shared();
+    std::map<std::string, KeptLayer> kept;
+    for (auto& [name, layer] : s.nodelayers) {
+        KeptLayer& k = kept[name];
+        k.layer = layer;
+        k.inScene = s.layersroot.valid() && s.layersroot->containsNode(layer->getRoot());
+        if (!layer->isGhost())
+            layer->keepContents(k.contents);
     }
+    const osg::observer_ptr<iNodeLayer> current = s.curnodelayer;
     const std::string fileName = _fileName;
     const bool modified = _modified;
 
     emptyAllLayers();
+    {
+        ProgressOff quiet(this);
+        for (auto& [name, k] : kept) {
+            if (k.layer->isGhost())
+                continue;
+            std::stringbuf record(std::ios::in | std::ios::out | std::ios::binary);
+            iOutStream out(&record);
+            Kestrum::writeObject(k.layer.get(), out);
+            k.record = record.str();
+        }
+    }
+
     std::stringbuf buffer(bytes, std::ios::in);
     iInStream in(&buffer);
     if (loadFromStream(in))
         return true;
 
     const std::string error = _lastError;
-    emptyAllLayers();
     {
         ProgressOff quiet(this);
-        sigslot::block_guard started(loadStarted), finished(loadFinished);
-        iInStream previous(&backup);
-        loadFromStream(previous);
+        // Layers the refused file brought (ghosts of layers not registered here) go.
+        for (auto it = s.nodelayers.begin(); it != s.nodelayers.end();) {
+            auto next = std::next(it);
+            auto k = kept.find(it->first);
+            if (k == kept.end() || k->second.layer != it->second)
+                unregisterLayer(it);
+            it = next;
+        }
+        for (auto& [name, k] : kept) {
+            if (s.nodelayers.emplace(name, k.layer).second && k.inScene && s.layersroot.valid())
+                s.layersroot->addChild(k.layer->getRoot());
+            if (k.layer->isGhost())
+                continue;
+            k.layer->removeAllObjects();
+            std::stringbuf record(k.record, std::ios::in | std::ios::binary);
+            iInStream recordIn(&record);
+            try {
+                Kestrum::readObject(k.layer.get(), recordIn);
+            } catch (const std::exception&) {
+                // Written a moment ago by the same code: cannot fail short of memory.
+            }
+            k.layer->restoreContents(k.contents);
+        }
+        setCurrentLayer(current.get());
     }
     _lastError = error;
     _fileName = fileName;
@@ -446,12 +508,24 @@ bool iLayersManager::saveAs(const std::string& path) {
     if (!saveToStream(out))
         return false;
     const std::string bytes = buffer.str();
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        if (!file.write(bytes.data(), std::streamsize(bytes.size())) || !file.flush()) {
-            _lastError = "the file " + path + " could not be written";
-            return false;
-        }
+    // Written beside the file and renamed over it only once complete, so that a write that
+    // fails part-way (a full disk) leaves the old file as it was. Unbuffered, so that a short
+    // write shows in the count here rather than in a final flush the rename would not see.
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        _lastError = "the file " + path + " could not be written";
+        return false;
+    }
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+        file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        file.commit(); // removes the partial copy
+        _lastError = "the file " + path + " could not be written";
+        return false;
+    }
+    if (!file.commit()) {
+        _lastError = "the file " + path + " could not be written";
+        return false;
     }
     if (path != _fileName) {
         _fileName = path;

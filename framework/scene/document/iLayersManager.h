@@ -137,9 +137,11 @@ protected:
 
     static bool lockCurrentLayer(bool locked);
 
-    // Replaces the document by the project stream in `bytes`. The id is checked first (throws
-    // "i_invalid_ff_id", nothing touched); when the stream proves damaged, the previous
-    // document is read back and false returned.
+public:
+    // Replaces the document by the project stream in `bytes` (what load and undo read). The id
+    // is checked first (throws "i_invalid_ff_id", nothing touched); when the stream proves
+    // damaged, the previous document's very objects, layers and selection are put back and
+    // false returned.
     bool replaceDocument(const std::string& bytes);
 
 private:

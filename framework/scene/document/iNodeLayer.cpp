@@ -4,6 +4,7 @@
 
 #include "translation/Lingwe.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -37,14 +38,26 @@ void patch(iOutStream& out, std::streampos at, std::int32_t value) {
     out.seekp(end);
 }
 
-// True when `node` is `ancestor` or lies below it (the graph above `node` has no cycle).
+// True when `node` is `ancestor` or lies below it. Each node above `node` is visited once,
+// so a graph where objects share parents costs its size, not its number of paths.
 bool isAncestorOrSelf(osg::Node* ancestor, osg::Node* node) {
-    if (node == ancestor)
-        return true;
-    for (osg::Group* parent : node->getParents())
-        if (isAncestorOrSelf(ancestor, parent))
+    std::vector<osg::Node*> pending{node};
+    std::set<osg::Node*> seen{node};
+    while (!pending.empty()) {
+        osg::Node* n = pending.back();
+        pending.pop_back();
+        if (n == ancestor)
             return true;
+        for (osg::Group* parent : n->getParents())
+            if (seen.insert(parent).second)
+                pending.push_back(parent);
+    }
     return false;
+}
+
+// The layer's name as error texts show it.
+std::string quoted(const std::string& name) {
+    return "\"" + name + "\"";
 }
 
 std::string progressText(const std::string& alias, const char* verb, std::size_t count) {
@@ -102,15 +115,28 @@ iNodeGroup* iNodeLayer::iReadNodeGroup(const char* className, iInStream& in, int
     expect(in, size >= 0 && in.canHold(size, 1), "bad size of a record of class " + std::string(className));
     if (size == 0)
         return nullptr;
+<<<<<<< HEAD
     osg::ref_ptr<iNodeGroup> object = Kestrum::create<iNodeGroup>(className);
     if (!object) // a registered class that is no document object
+=======
+    // Only a document object is ever made from a name in a file: any other registered class
+    // (a layers manager, a layer) is kept as a ghost record and never constructed.
+    Kestrum* created = Kestrum::newClassOf(className, iNodeGroup::staticClassName());
+    osg::ref_ptr<iNodeGroup> object = dynamic_cast<iNodeGroup*>(created);
+    if (!object) {
+        delete created;
+>>>>>>> main
         return nullptr;
     Kestrum::readObject(object.get(), in);
     const std::int32_t count = in.readInt();
     expect(in, count >= 0 && in.canHold(count, 4),
            "bad parent count of a record of class " + std::string(className));
-    for (std::int32_t i = 0; i < count; ++i)
-        parentIds.push_back(in.readInt());
+    // A parent named twice is attached once.
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t id = in.readInt();
+        if (std::find(parentIds.begin(), parentIds.end(), id) == parentIds.end())
+            parentIds.push_back(id);
+    }
     expect(in, true, "truncated parent ids of a record of class " + std::string(className));
     return object.release();
 }
@@ -126,7 +152,7 @@ void iNodeLayer::write(iOutStream& out) {
     progress.setRefreshInterval(iProgressHandler::calcOptimalRefreshInterval(int(objects.size())));
     progress.begin();
 
-    // An object reachable through several parents is listed once per parent: write it once.
+    // Each object is written once, with all its parent ids.
     std::set<osg::Node*> written;
     std::int32_t count = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -167,7 +193,7 @@ void iNodeLayer::write(iOutStream& out) {
 
 void iNodeLayer::read(iInStream& in, int version) {
     const std::int32_t count = in.readInt();
-    expect(in, count >= 0 && in.canHold(count, minimumObjectRecordSize), "bad object count of a layer");
+    expect(in, count >= 0 && in.canHold(count, minimumObjectRecordSize), "bad object count " + std::to_string(count) + " in the layer " + quoted(getModelId()));
 
     iProgressHandler progress;
     progress.setInfoText(progressText(getClassAlias(), "Lettura di ", std::size_t(count)));
@@ -185,12 +211,12 @@ void iNodeLayer::read(iInStream& in, int version) {
 
     for (std::int32_t i = 0; i < count; ++i) {
         std::string className = in.readString();
-        expect(in, true, "truncated object record in a layer");
+        expect(in, true, "truncated object record in the layer " + quoted(getModelId()));
         if (version <= 2) {
             // Older records are named by their object header, not by the string before it.
             const std::streampos at = in.tellg();
             in.readInt();
-            expect(in, Kestrum::readObjectHeader(in, className), "bad object header in a layer");
+            expect(in, Kestrum::readObjectHeader(in, className), "bad object header in the layer " + quoted(getModelId()));
             in.seekg(at);
         }
         ReadObject entry;
@@ -202,6 +228,13 @@ void iNodeLayer::read(iInStream& in, int version) {
             ghost->readData(in, size);
             entry.object = ghost;
         } else {
+            // What this layer reads belongs to it and is saved with it: a record claiming
+            // another layer, or a cleared "saved" flag, would make an object that shows but
+            // drops out of every later save.
+            std::bitset<32> flags = iNodeGroup::getNodeFlags(entry.object.get());
+            flags.set(iNodeFlag::Saved);
+            iNodeGroup::setNodeFlags(entry.object.get(), flags);
+            iNodeGroup::setNodeLayerId(entry.object.get(), getModelId());
             // A ghost's own id is a fresh one, not the stored one: it is never anyone's parent.
             byId.emplace(entry.object->getUniqueId(), entry.object.get());
         }
@@ -230,6 +263,7 @@ void iNodeLayer::read(iInStream& in, int version) {
         if (!placed)
             roots.push_back(entry.object.get());
     }
+    iRegistrationBatch batch(*this); // each object read is registered once
     for (const auto& [parent, object] : toExisting)
         addChildObject(parent, object, true);
     for (iNodeGroup* object : roots)
@@ -237,12 +271,12 @@ void iNodeLayer::read(iInStream& in, int version) {
 
     if (version >= 2) {
         const std::int32_t pairs = in.readInt();
-        expect(in, pairs >= 0 && in.canHold(pairs, 8), "bad proxy selector count of a layer");
+        expect(in, pairs >= 0 && in.canHold(pairs, 8), "bad proxy selector count in the layer " + quoted(getModelId()));
         for (std::int32_t i = 0; i < pairs; ++i) {
             iProxySelectorRecord record;
             record.proxyUid = in.readLong();
             record.targetUid = in.readLong();
-            expect(in, true, "truncated proxy selectors of a layer");
+            expect(in, true, "truncated proxy selectors in the layer " + quoted(getModelId()));
             _proxySelectors[record.proxyUid] = record;
         }
     }
@@ -267,11 +301,11 @@ void iNodeLayer::saveLayersSelection(iOutStream& out) {
 
 void iNodeLayer::loadLayersSelection(iInStream& in) {
     const std::int32_t count = in.readInt();
-    expect(in, count >= 0 && in.canHold(count, 4), "bad selection count of a layer");
+    expect(in, count >= 0 && in.canHold(count, 4), "bad selection count in the layer " + quoted(getModelId()));
     std::vector<std::int32_t> ids;
     for (std::int32_t i = 0; i < count; ++i)
         ids.push_back(in.readInt());
-    expect(in, true, "truncated selection of a layer");
+    expect(in, true, "truncated selection in the layer " + quoted(getModelId()));
     for (std::int32_t id : ids)
         if (iNodeGroup* object = findObjectByUniqueId(id))
             addObjectSelection(object);

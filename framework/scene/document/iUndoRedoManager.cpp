@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -202,10 +203,16 @@ bool iUndoRedoManager::restore(State* state) {
     try {
         return state && readUndoRedoData(state->getNumber(), state->getIndexPath());
     } catch (const char*) {
-        // A snapshot that is no project file: the document is untouched, but the lists have
+        // A snapshot that is no project file is refused like any other damaged one (the
+        // manager's last error says why): the document is untouched, but the lists have
         // moved already and no longer match it.
         flush();
-        throw;
+        return false;
+    } catch (const std::exception& e) {
+        if (_manager)
+            _manager->_lastError = std::string("the snapshot could not be read: ") + e.what();
+        flush();
+        return false;
     }
 }
 

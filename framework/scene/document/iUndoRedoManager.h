@@ -69,6 +69,8 @@ public:
     // Stores a step with a snapshot of the document as it is now; discards the redo list.
     bool saveForUndo(const std::string& name);
     // Undoes the steps 0..index of the undo list (0 the newest; a negative index counts as 0).
+    // A damaged snapshot, or one that is no project file, gives false (the manager's last
+    // error says why) and flushes the history; nothing is thrown.
     bool undo(int index, bool keepRedo);
     // Redoes the steps 0..index of the redo list.
     bool redo(int index);

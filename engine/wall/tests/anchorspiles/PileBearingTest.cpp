@@ -82,6 +82,9 @@ struct PileFixture {
         comb.setCombName(name);
         xLoadComb::initChecks(comb.checks);
         comb.checks[CHECK_PILE_BEARING] = true;
+        // The wall's self weight loads the beam model, so the toe reaction carries it.
+        comb.actions.resize(3);
+        comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
         comb.ulsFactors[ULS_PILE_BASE] = 1.35;
         comb.ulsFactors[ULS_PILE_SHAFT_COMPRESSION] = 1.15;
         comb.ulsFactors[ULS_PILE_SHAFT_TENSION] = 1.25;
@@ -122,7 +125,8 @@ xBearCapacityPileData circlePile(double diameter, double length) {
 //   Nq = 1.038462·10 + 51.4769 - (0.056078·10 + 4.233764)·32 + (0.0006525·10 + 0.094698)·32²
 //      = 12.088464, Nc = (Nq - 1) / tan 32° = 17.745252; Plim = 0.152 · Nq · π 400² = 923601.36 N.
 // Shaft: σ'v linear from 0 to 0.152, Slim = P K tan φ · σ'v,toe L / 2 = 477422.26 N.
-// Rd = 477422.26 / (1.15 · 1.7) + 923601.36 / (1.35 · 1.7) = 646646.44 N, sf = 1.293292.
+// Rd = 477422.26 / (1.15 · 1.7) + 923601.36 / (1.35 · 1.7) = 646646.44 N; the toe reaction
+// carries the self weight, so Fd = 500000 N and sf = 1.2932929.
 TEST(PileBearing, PileInSand) {
     PileFixture f(sand());
     ASSERT_EQ(f.run(), DASTEL_OK);
@@ -135,24 +139,24 @@ TEST(PileBearing, PileInSand) {
     EXPECT_NEAR(r.getPlim(), 923601.3622, 1e-3);
     EXPECT_NEAR(r.getSlim(), 477422.2636, 1e-3);
     EXPECT_NEAR(r.getDepthStress(), 0.152, 1e-12); // the running stress at the toe
-    EXPECT_DOUBLE_EQ(r.getFd(), 500000.3);
+    EXPECT_DOUBLE_EQ(r.getFd(), 500000.0);
     EXPECT_NEAR(r.getRd(), 646646.4421, 1e-3);
-    EXPECT_NEAR(r.getSf(), 1.29329211, 1e-8);
-    EXPECT_NEAR(f.design.getSf(), 1.29329211, 1e-8);
+    EXPECT_NEAR(r.getSf(), 1.29329288, 1e-8);
+    EXPECT_NEAR(f.design.getSf(), 1.29329288, 1e-8);
 
-    // Tension: reaction +800000, Fd = -799999.7; the shaft takes γst:
-    // Rd = 477422.26 / (1.25 · 1.7) + 923601.36 / (1.35 · 1.7) = 627109.98, sf = |Rd / Fd| = 0.783888.
+    // Tension: reaction +800000, Fd = -800000; the shaft takes γst:
+    // Rd = 477422.26 / (1.25 · 1.7) + 923601.36 / (1.35 · 1.7) = 627109.98, sf = |Rd / Fd| = 0.783887.
     PileFixture t(sand());
     t.results[0].femResults.reactions[6] = xFemNodeData(800000.0, 0.0, 0.0);
     ASSERT_EQ(t.run(), DASTEL_OK);
     EXPECT_NEAR(t.design.combList[0].getRd(), 627109.9812, 1e-3);
-    EXPECT_NEAR(t.design.combList[0].getSf(), 0.78388777, 1e-8);
+    EXPECT_NEAR(t.design.combList[0].getSf(), 0.78388748, 1e-8);
 }
 
 // Clay, cu 50 kPa divided by the undrained factor 1.4: cu = 35.714 kPa; technology 0:
 // α = 1 - 0.011 (35.714 - 25) = 0.882143. Base: φ 0 gives Nq 1, Nc 9, σ'v = 8000 · 18e-6:
 // Plim = (0.035714 · 9 + 0.144) π 400² = 233949.92 N. Shaft: Slim = P L α cu = 633447.66 N.
-// Rd = 633447.66 / (1.15 · 1.7) + 233949.92 / (1.35 · 1.7) = 425953.11 N, sf = 0.851906.
+// Rd = 633447.66 / (1.15 · 1.7) + 233949.92 / (1.35 · 1.7) = 425953.11 N, sf = Rd / 500000 = 0.851906.
 // Correlation factors left at their default 0 are refused (38), whichever one the settings
 // select; an infinite resistance would otherwise read as a pass.
 TEST(PileBearing, UnsetCorrelationFactorIsAnInputError) {
@@ -176,7 +180,7 @@ TEST(PileBearing, PileInClay) {
     EXPECT_NEAR(r.getPlim(), 233949.9169, 1e-3);
     EXPECT_NEAR(r.getSlim(), 633447.6616, 1e-3);
     EXPECT_NEAR(r.getRd(), 425953.1108, 1e-3);
-    EXPECT_NEAR(r.getSf(), 0.85190571, 1e-8);
+    EXPECT_NEAR(r.getSf(), 0.85190622, 1e-8);
     xCheckInfoList messages;
     f.design.getSfMin(&messages);
     ASSERT_EQ(messages.size(), 1u);
@@ -264,9 +268,9 @@ TEST(PileBearing, CombinationsAndFailures) {
     // The minimum keeps the first of two failing combinations and makes one message.
     {
         PileFixture f(sand());
-        // Fd for sf 0.9 and 0.95 with Rd 646646.44: Fd = Rd / sf (less the weight term 0.3).
-        f.results[0].femResults.reactions[6] = xFemNodeData(-(646646.4421218532 / 0.9 - 0.3), 0.0, 0.0);
-        f.addCombination("B", -(646646.4421218532 / 0.95 - 0.3));
+        // Fd for sf 0.9 and 0.95 with Rd 646646.44: Fd = Rd / sf (the reaction carries the weight).
+        f.results[0].femResults.reactions[6] = xFemNodeData(-(646646.4421218532 / 0.9), 0.0, 0.0);
+        f.addCombination("B", -(646646.4421218532 / 0.95));
         ASSERT_EQ(f.run(), DASTEL_OK);
         ASSERT_EQ(f.design.combList.size(), 2u);
         xCheckInfoList messages;
@@ -289,12 +293,22 @@ TEST(PileBearing, CombinationsAndFailures) {
         ASSERT_EQ(f.run(), DASTEL_OK);
         EXPECT_NEAR(f.design.combList[0].getRd(), 646646.4421 * 1.7 / 1.6, 1e-3);
     }
-    // No reaction below the wall top: no load, only the weight term.
+    // No reaction below the wall top, and a combination that does not load the beam model with
+    // the self weight: the pile's weight is the whole action, a force: 25 kN/m³ · π 0.4² m² ·
+    // 12 m = 150.796447 kN.
     {
         PileFixture f(sand());
         f.results[0].femResults.reactions.clear();
+        f.data.loadCombs[0].actions[0].setIsActive(false);
         ASSERT_EQ(f.run(), DASTEL_OK);
-        EXPECT_DOUBLE_EQ(f.design.combList[0].getFd(), 0.3);
+        EXPECT_NEAR(f.design.combList[0].getFd(), 150796.447, 1e-3);
+    }
+    // The same with the toe reaction: it and the weight, counted once.
+    {
+        PileFixture f(sand());
+        f.data.loadCombs[0].actions[0].setIsActive(false);
+        ASSERT_EQ(f.run(), DASTEL_OK);
+        EXPECT_NEAR(f.design.combList[0].getFd(), 500000.0 + 150796.447, 1e-3);
     }
     {
         PileFixture f(sand());

@@ -5,6 +5,7 @@
 #include "engine/wall/checks/xLimitStates.h"
 #include "engine/wall/model/xSheetpilingRes.h"
 #include "engine/wall/model/xStream.h"
+#include "engine/wall/model/xTolerances.h"
 #include "engine/wall/tests/StreamTestSupport.h"
 #include "engine/wall/tests/WallTestFixtures.h"
 
@@ -322,15 +323,28 @@ TEST(LimitStateStreams, ContainersRoundTripAndRefuseOldVersions) {
     xStructuralDesign design;
     EXPECT_THROW(design.pub_read(dr.is), dastel::StreamError);
 
-    // The identity of a stored xStructCombRes is not part of its stream form.
+    // A stored xStructCombRes carries the identity of its combination (version 6); one of
+    // version 5, without it, still reads, its identity unknown.
+    const xStructCombRes& forces = uls.structural.combStress[0];
+    const xStructCombRes back = dastel_test::roundTrip(forces);
+    EXPECT_EQ(back.getIdObj(), 42);
+    EXPECT_EQ(back.getCombName(), "A");
+    EXPECT_EQ(back.getCombIndex(), forces.getCombIndex());
+    const std::string points = dastel_test::writeBytes([&](outstream& os) { forces.pub_write(os); });
+    EXPECT_EQ(points.substr(4, 4), dastel_test::le32(6));
+    // Version 5: the frame, the points, the end marker (the identity's frame left out).
+    const std::string identity = dastel_test::writeBytes([&](outstream& os) { forces.xCheckCombID::pub_write(os); });
+    std::string v5 = points;
+    v5.replace(4, 4, dastel_test::le32(5));
+    v5.erase(v5.size() - 4 - identity.size(), identity.size());
     xStructCombRes kept;
     kept.setCheckID(7, 3, "keep");
-    const std::string points = dastel_test::writeBytes([&](outstream& os) { uls.structural.combStress[0].pub_write(os); });
-    dastel_test::Reader pr(points);
+    dastel_test::Reader pr(v5);
     kept.pub_read(pr.is);
-    EXPECT_EQ(kept.getIdObj(), 7);
-    EXPECT_EQ(kept.getCombName(), "keep");
-    EXPECT_EQ(kept.stressPoints.size(), uls.structural.combStress[0].stressPoints.size());
+    EXPECT_EQ(pr.left(), 0);
+    EXPECT_EQ(kept.getIdObj(), -1);
+    EXPECT_EQ(kept.getCombName(), "");
+    EXPECT_EQ(kept.stressPoints.size(), forces.stressPoints.size());
 }
 
 TEST(StructuralDesign, CollectStressRefusesInconsistentResults) {
@@ -356,4 +370,85 @@ TEST(StructuralDesign, CollectStressRefusesInconsistentResults) {
     v[7] = 9.0;
     EXPECT_EQ(v[7], 0.0);
     EXPECT_EQ(v[3], 4.0);
+}
+
+TEST(StructuralDesign, SectionAtAConcentratedForceCarriesBothSidesOfTheNode) {
+    // A 100 kN horizontal force on the wall at the node 2 m deep: the shear jumps by 100 kN
+    // across the node, so the two result points there carry different shears. The section
+    // designed at that position must pass its own shear and bending checks for both.
+    xSolver solver = sandWall(10000);
+    xLoadCond cond;
+    osg::ref_ptr<xConcenterdLoad> force = new xConcenterdLoad;
+    force->setPosition(2000);
+    force->force = {0.0, -100000.0};
+    cond.wallLoads.push_back(force);
+    solver.data.loadConds.push_back(cond);
+    xAction a;
+    a.set("Forza in testa", true, 1.0, 1.0);
+    solver.data.loadCombs[0].actions.push_back(a);
+
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solve(results, uls, sls, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    const std::vector<xSollVector>& points = uls.structural.combStress[0].stressPoints;
+    double below = 0.0, above = 0.0;
+    for (const xSollVector& p : points)
+        if (std::fabs(p.z() - 2000) < 1e-6) {
+            (above == 0.0 ? above : below) = p.T();
+        }
+    EXPECT_NEAR(std::fabs(below - above), 100000.0, 1.0) << "the force makes the shear jump at the node";
+    ASSERT_EQ(uls.structural.bendShearRes.combResults.size(), 1u);
+    for (const xSectionCheck& c : uls.structural.bendShearRes.combResults[0].sectionChecks) {
+        SCOPED_TRACE(c.z);
+        EXPECT_GE(c.shear.getSf(), 1.0 - 1e-9);
+        EXPECT_GE(CalculateSF(std::fabs(c.flex.M), c.flex.Mres), 1.0 - 1e-9);
+    }
+    EXPECT_GE(uls.structural.bendShearRes.computeSfMin(), 1.0 - 1e-9);
+}
+
+TEST(CalculationRun, RigidBodyMotionWithTwoAnchorLevelsIsReportedNotRun) {
+    // Two anchor rows, 1 m and 2.5 m below the head: the wall has no single rotation level,
+    // so the check is not run, and the run says so once, as information.
+    xSolver solver = sandWall(9000, 2);
+    std::vector<xAnchor> anchors;
+    for (double depth : {1000.0, 2500.0}) {
+        xAnchor a;
+        a.headDepth = depth;
+        a.setAngleRad(20.0 * pi / 180);
+        a.setFreeLength(6000.0);
+        a.setcableDiam(40.0);
+        a.setNumber(5);
+        a.material.setElasticityModulus(200000);
+        anchors.push_back(a);
+    }
+    solver.data.anchors = anchors;
+    for (xLoadComb& comb : solver.data.loadCombs)
+        comb.checks[CHECK_RIGID_BODY_MOTION] = true;
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solve(results, uls, sls, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    EXPECT_TRUE(uls.rigidBody.records.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].getType(), xParaError::TYPE_INFO);
+    EXPECT_EQ(messages[0].getText(),
+              "Informazione: verifica di moto rigido non eseguita: più livelli di ancoraggio");
+
+    // One anchor level: the check runs and nothing is said.
+    solver = sandWall(9000, 2);
+    solver.data.anchors = {anchors[0]};
+    for (xLoadComb& comb : solver.data.loadCombs)
+        comb.checks[CHECK_RIGID_BODY_MOTION] = true;
+    xSheetpilingRes results1;
+    xUltimateLimitStates uls1;
+    xServiceabilityLimitStates sls1;
+    messages.clear();
+    ASSERT_EQ(solver.solve(results1, uls1, sls1, messages), PARAERR_NONE);
+    EXPECT_EQ(uls1.rigidBody.records.size(), 2u);
+    EXPECT_TRUE(messages.empty());
 }

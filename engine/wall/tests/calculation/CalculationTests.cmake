@@ -5,3 +5,11 @@ vesk_test(dastel_calculation_tests
     ${CMAKE_CURRENT_LIST_DIR}/CalculationTest.cpp
   LIBS Dastel
 )
+
+# The whole run and the global-stability search timed; run by hand, not by CTest.
+if(benchmark_FOUND)
+  add_executable(dastel_solve_benchmark ${CMAKE_CURRENT_LIST_DIR}/SolveBenchmark.cpp)
+  target_link_libraries(dastel_solve_benchmark PRIVATE Dastel benchmark::benchmark)
+  target_include_directories(dastel_solve_benchmark PRIVATE ${PROJECT_SOURCE_DIR})
+  set_target_properties(dastel_solve_benchmark PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endif()

@@ -205,8 +205,10 @@ TEST(CappingBeam, WithoutAnchorsTheHeadCarriesItsShareOfTheAppliedLoads) {
 
 // The designed bars carry M at the smallest bar count: the hand stress block gives a
 // resisting moment at least M with the designed bars and below M with one bar fewer on each
-// face. Fd 9e6 with one anchor on 20000: q = 450, M = 450 × 4000² / 8 = 9e8. The check's
-// resisting moment agrees with the hand value within 0.2 %.
+// face. Fd 9e6 with one anchor on 20000: q = 450, M = 450 × 4000² / 8 = 9e8. The beam bends in
+// the horizontal plane: the section is Htrave = 800 wide and Btrave = 600 deep, the bars on the
+// faces towards and away from the soil. The check's resisting moment agrees with the hand value
+// within 0.2 %.
 TEST(CappingBeam, DesignedBarsAgainstAHandStressBlock) {
     Beam f;
     f.addComb("C1", 0, true);
@@ -222,9 +224,9 @@ TEST(CappingBeam, DesignedBarsAgainstAHandStressBlock) {
     const double As = faceArea(r, true);
     const double bar = kPi * 20.0 * 20.0 / 4.0;
     const double M = 9e8;
-    const double hand = handMresist(600.0, 800.0, 50.0, As);
+    const double hand = handMresist(800.0, 600.0, 50.0, As);
     EXPECT_GE(hand, M);
-    EXPECT_LT(handMresist(600.0, 800.0, 50.0, As - bar), M);
+    EXPECT_LT(handMresist(800.0, 600.0, 50.0, As - bar), M);
 
     const xSectionCheck& mid = f.trave.results.combResults[0].sectionChecks.at(0);
     EXPECT_NEAR(mid.flex.Mres, hand, 0.002 * hand);

@@ -430,4 +430,115 @@ TEST(Calculation, SeismicCombinationsTakeTheSeismicFormulation) {
     }
 }
 
+// The passive pressure the springs of one combination stop at, per node below the
+// excavation: ks × dyPass against Kp γ' (depth below the excavation).
+void expectSpringPassiveLimit(const xCombResults& r, double Kp) {
+    ASSERT_FALSE(r.springs.moduli.empty());
+    for (const auto& [node, m] : r.springs.moduli) {
+        const double depth = m.position - SandWall::H;
+        EXPECT_NEAR(m.ks * m.dyPass, Kp * SandWall::gamma * depth, 1e-9 * SandWall::gamma * 1e4)
+            << "node " << node << " at " << m.position;
+    }
+}
+
+TEST(Calculation, SpringsStopAtThePassivePressureOfTheDiagrams) {
+    const double phi = SandWall::phi;
+    // Coulomb's passive coefficient for a vertical wall without friction and level ground.
+    const double KpCoulomb = (1 + std::sin(phi)) / (1 - std::sin(phi));
+    // The pseudo-static (Mononobe-Okabe) passive coefficient for kh 0.2, kv 0, the same wall:
+    // cos²(phi - psi) / (cos² psi (1 - sqrt(sin phi sin(phi - psi) / cos psi))²), psi = atan kh.
+    const double psi = std::atan(0.2);
+    const double KpSeismic =
+        std::pow(std::cos(phi - psi), 2) /
+        (std::pow(std::cos(psi), 2) * std::pow(1 - std::sqrt(std::sin(phi) * std::sin(phi - psi) / std::cos(psi)), 2));
+    EXPECT_NEAR(KpSeismic, 2.63, 0.005);
+
+    // At rest (OCR 1) the downhill soil still resists with its passive pressure: the wall
+    // converges, and its springs stop at Coulomb's passive pressure, not at K0 σ'v.
+    {
+        xSolver solver = SandWall::make(10000);
+        solver.data.calcSettings.setEpFormuls(false, FORMUL_AT_REST);
+        solver.data.soilLayers[0].soil.setOCR(1.0);
+        xSheetpilingRes results;
+        std::vector<xParaError> messages;
+        ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE)
+            << (messages.empty() ? "" : messages[0].getText());
+        ASSERT_EQ(results.combinations.size(), 1u);
+        expectSpringPassiveLimit(results.combinations[0], KpCoulomb);
+    }
+    // A seismic combination: the springs take the pseudo-static passive coefficient of its
+    // seismic coefficients; the static combination beside it keeps Coulomb's.
+    {
+        xSolver solver = SandWall::make(12000, 2);
+        solver.data.calcSettings.setEpFormuls(true, FORMUL_MONONOBE_OKABE);
+        xLoadComb& seismic = solver.data.loadCombs[1];
+        seismic.setCombType(COMB_SEISMIC);
+        seismic.seismicAction.k = {0.2, 0.0};
+        xSheetpilingRes results;
+        std::vector<xParaError> messages;
+        ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE)
+            << (messages.empty() ? "" : messages[0].getText());
+        ASSERT_EQ(results.combinations.size(), 2u);
+        expectSpringPassiveLimit(results.combinations[0], KpCoulomb);
+        expectSpringPassiveLimit(results.combinations[1], KpSeismic);
+    }
+}
+
+TEST(Calculation, AtRestWithoutAValidOcrIsAnInputError) {
+    // The soil's OCR defaults to 0: at rest that would give no thrust at all.
+    for (double ocr : {0.0, -1.0}) {
+        xSolver solver = SandWall::make(10000);
+        solver.data.calcSettings.setEpFormuls(false, FORMUL_AT_REST);
+        solver.data.soilLayers[0].soil.setOCR(ocr);
+        solver.data.soilLayers[0].soil.setName("Sabbia");
+        xSheetpilingRes results;
+        std::vector<xParaError> messages;
+        EXPECT_EQ(solver.solveCombinations(results, messages), PARAERR_ERROR) << "OCR " << ocr;
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].getID(), DASTEL_ERR_SOIL_OCR);
+        EXPECT_EQ(messages[0].getText(), "Combinazione 'A': Errore: OCR del terreno non valido (Sabbia)");
+        EXPECT_TRUE(results.combinations.empty());
+    }
+    // Under Rankine's formulation the OCR is not read.
+    xSolver solver = SandWall::make(10000);
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    EXPECT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE);
+}
+
+TEST(Calculation, IterationLimitKeepsTheResultWithAWarning) {
+    xSolver solver = SandWall::make(10000, 2);
+    solver.options.maxIterations = 2;
+    solver.options.tolerance = 1e-12;
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE);
+    EXPECT_EQ(results.combinations.size(), 2u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].getType(), xParaError::TYPE_WARNING);
+    EXPECT_EQ(messages[0].getText(),
+              "Attenzione: combinazione 'A': calcolo non lineare non convergente dopo 2 iterazioni");
+    EXPECT_EQ(messages[1].getText(),
+              "Attenzione: combinazione 'B': calcolo non lineare non convergente dopo 2 iterazioni");
+    // With the iterations it needs, no warning.
+    xSolver enough = SandWall::make(10000);
+    messages.clear();
+    xSheetpilingRes again;
+    ASSERT_EQ(enough.solveCombinations(again, messages), PARAERR_NONE);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST(Calculation, NoCombinationIsNoCalculation) {
+    xSolver solver = SandWall::make(10000);
+    solver.data.loadCombs.clear();
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    EXPECT_EQ(solver.solveCombinations(results, messages), PARAERR_ERROR);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].getID(), DASTEL_ERR_NO_COMBINATIONS);
+    EXPECT_EQ(messages[0].getType(), xParaError::TYPE_ERROR);
+    EXPECT_EQ(messages[0].getText(), "Nessuna combinazione di carico da calcolare");
+    EXPECT_TRUE(results.combinations.empty());
+}
+
 } // namespace

@@ -55,19 +55,24 @@ void answerMessageBox(QMessageBox::StandardButton button, Seen& seen) {
 
 // Answers the next file dialog with `fileName`, or cancels it when the name is empty.
 void answerFileDialog(const QString& fileName, Seen& seen) {
-    answerModal([fileName, &seen](QWidget* modal) {
+    auto recorded = std::make_shared<QPointer<QFileDialog>>();
+    answerModal([fileName, &seen, recorded](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return false;
-        seen.titles << dialog->windowTitle();
-        seen.texts << dialog->nameFilters().join(";;");
+        if (recorded->data() != dialog) {
+            *recorded = dialog;
+            seen.titles << dialog->windowTitle();
+            seen.texts << dialog->nameFilters().join(";;");
+        }
         if (fileName.isEmpty()) {
             dialog->reject();
         } else {
             dialog->selectFile(fileName);
             QMetaObject::invokeMethod(dialog, "accept"); // the button's own slot
         }
-        return true;
+        // A dialog that is still open (its view was not ready) is answered again next tick.
+        return !dialog->isVisible();
     });
 }
 

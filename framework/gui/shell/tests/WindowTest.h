@@ -47,9 +47,19 @@ inline void answerModal(std::function<bool(QWidget*)> answer) {
     clock->start();
     QObject::connect(timer, &QTimer::timeout, [timer, answer, clock] {
         QWidget* modal = QApplication::activeModalWidget();
-        if ((modal && answer(modal)) || clock->elapsed() > 60000) {
+        if (modal && answer(modal)) {
             timer->stop();
             timer->deleteLater();
+        } else if (clock->elapsed() > 60000) {
+            // Nothing answerable came: close what is open so the test fails instead of
+            // waiting in a modal loop for ever.
+            timer->stop();
+            timer->deleteLater();
+            if (modal) {
+                ADD_FAILURE() << "an unexpected modal window stayed open: "
+                              << modal->windowTitle().toStdString();
+                modal->close();
+            }
         }
     });
     timer->start(10);

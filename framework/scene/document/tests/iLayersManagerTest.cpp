@@ -6,7 +6,12 @@
 #include "framework/scene/document/iProgressHandler.h"
 #include "framework/scene/document/iProgressInterface.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -275,6 +280,41 @@ TEST_F(Manager, BadFilesKeepTheOpenDocument) {
     EXPECT_TRUE(spy.events.empty());
     EXPECT_FALSE(manager->saveAs(path("no/such/folder.vsk")));
     expectUnchanged("unwritable path");
+}
+
+// A save that fails part-way, here at a file size limit (as a full disk would stop it),
+// leaves the old file byte for byte, returns false and keeps the document modified; no partial
+// copy stays beside the file. A complete save then replaces it.
+TEST_F(Manager, SaveThatFailsPartWayKeepsTheOldFile) {
+    const std::string file = path("project.vsk");
+    ASSERT_TRUE(manager->saveAs(file));
+    const std::string old = readFile(file);
+    fillDocument();
+    manager->storeForUndo("change");
+    ASSERT_TRUE(manager->dbChanged());
+    const std::string wanted = documentBytes(*manager);
+    ASSERT_GT(wanted.size(), old.size() + 16);
+
+    // Past the limit a write fails with EFBIG instead of raising SIGXFSZ.
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(old.size() + 8);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = manager->saveAs(file);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFile(file), old) << "the old file is untouched";
+    EXPECT_TRUE(manager->dbChanged()) << "the document is still modified";
+    EXPECT_FALSE(manager->getLastError().empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"project.vsk"}) << "no partial copy is left";
+
+    ASSERT_TRUE(manager->saveAs(file));
+    EXPECT_EQ(readFile(file), wanted);
+    EXPECT_FALSE(manager->dbChanged());
 }
 
 TEST_F(Manager, ProgressInterfaceAndLoopLock) {

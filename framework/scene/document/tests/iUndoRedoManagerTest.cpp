@@ -151,8 +151,12 @@ TEST_F(Undo, TamperedSnapshotsAreRefused) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("1" + QFile::encodeName(victim));
     }
-    // Reading the victim finds no project file: the wrong-id text passes through undo.
-    EXPECT_THROW(undo->undo(0, false), const char*);
+    // Reading the victim finds no project file: refused like the other damaged snapshots, with
+    // the reason, and nothing thrown out of undo.
+    bool restored = true;
+    EXPECT_NO_THROW(restored = undo->undo(0, false));
+    EXPECT_FALSE(restored);
+    EXPECT_EQ(manager->getLastError(), "not a project file");
     EXPECT_EQ(document(), states[1]);
     EXPECT_FALSE(undo->canUndo() || undo->canRedo()); // flushed: the lists had moved
     EXPECT_TRUE(QFile::exists(victim));
