@@ -14,12 +14,9 @@
 // "unknown class in read_vec_refptr", an element count the stream cannot hold),
 // std::length_error for a negative vector count, and the refused class version as an int.
 
-<<<<<<< HEAD
 #include "dastel_export.h"
 
-=======
 #include <algorithm>
->>>>>>> main
 #include <cstdint>
 #include <ios>
 #include <map>

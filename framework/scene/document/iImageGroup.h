@@ -70,9 +70,6 @@ protected:
 
 namespace korrin {
 // The picture in a file as an RGBA image with rows bottom-up, or null with `error` saying why.
-<<<<<<< HEAD
-KORRIN_EXPORT osg::ref_ptr<osg::Image> readImageFile(const std::string& path, std::string& error);
-=======
 // A picture whose header claims more pixels than imagePixelLimit() is refused before it is
 // decoded.
 KORRIN_EXPORT osg::ref_ptr<osg::Image> readImageFile(const std::string& path, std::string& error);
@@ -81,5 +78,4 @@ KORRIN_EXPORT osg::ref_ptr<osg::Image> readImageData(const std::string& bytes, c
 // The largest picture read, in pixels (width times height); 100 megapixels unless set.
 KORRIN_EXPORT std::int64_t imagePixelLimit();
 KORRIN_EXPORT void setImagePixelLimit(std::int64_t pixels);
->>>>>>> main
 } // namespace korrin

@@ -150,18 +150,14 @@ iNodeLayer* iLayersManager::registerNodeLayerClass(const std::string& className,
     auto it = s.nodelayers.find(name);
     if (it != s.nodelayers.end())
         return it->second.get();
-<<<<<<< HEAD
-    osg::ref_ptr<iNodeLayer> layer = Kestrum::create<iNodeLayer>(className);
-    if (!layer) // unknown, or a registered class that is no layer
-=======
     // Checked by name before anything is made: the constructor of another registered class
     // (a second layers manager) would already act on the shared state.
     Kestrum* created = Kestrum::newClassOf(className, iNodeLayer::staticClassName());
     osg::ref_ptr<iNodeLayer> layer = dynamic_cast<iNodeLayer*>(created);
     if (!layer) {
         delete created;
->>>>>>> main
         return nullptr;
+    }
     if (!name.empty())
         layer->setModelId(name);
     s.nodelayers[name] = layer;

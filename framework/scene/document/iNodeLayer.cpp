@@ -115,18 +115,14 @@ iNodeGroup* iNodeLayer::iReadNodeGroup(const char* className, iInStream& in, int
     expect(in, size >= 0 && in.canHold(size, 1), "bad size of a record of class " + std::string(className));
     if (size == 0)
         return nullptr;
-<<<<<<< HEAD
-    osg::ref_ptr<iNodeGroup> object = Kestrum::create<iNodeGroup>(className);
-    if (!object) // a registered class that is no document object
-=======
     // Only a document object is ever made from a name in a file: any other registered class
     // (a layers manager, a layer) is kept as a ghost record and never constructed.
     Kestrum* created = Kestrum::newClassOf(className, iNodeGroup::staticClassName());
     osg::ref_ptr<iNodeGroup> object = dynamic_cast<iNodeGroup*>(created);
     if (!object) {
         delete created;
->>>>>>> main
         return nullptr;
+    }
     Kestrum::readObject(object.get(), in);
     const std::int32_t count = in.readInt();
     expect(in, count >= 0 && in.canHold(count, 4),
