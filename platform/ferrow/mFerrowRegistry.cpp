@@ -3,11 +3,20 @@
 // registrations (every registry is a function-local static, so no other order matters).
 
 #include "platform/ferrow/mCalcBaseGroup.h"
+#include "platform/ferrow/mCaricoApplicatoGroup.h"
+#include "platform/ferrow/mCaricoGroup.h"
+#include "platform/ferrow/mCaricoLineareBaseGroup.h"
+#include "platform/ferrow/mCaricoNastriformeBaseGroup.h"
 #include "platform/ferrow/mCalcScenarioBaseGroup.h"
 #include "platform/ferrow/mCenterGridGroup.h"
+#include "platform/ferrow/mCoppiaBaseGroup.h"
 #include "platform/ferrow/mCriterionGroup.h"
+#include "platform/ferrow/mGeometricVolumeGroup.h"
+#include "platform/ferrow/mGroundwaterBaseGroup.h"
 #include "platform/ferrow/mLoadConditionGroup.h"
+#include "platform/ferrow/mLoadConstraintBaseGroup.h"
 #include "platform/ferrow/mMaterialGroup.h"
+#include "platform/ferrow/mPileRowsGroup.h"
 #include "platform/ferrow/mPilesCriterionGroup.h"
 #include "platform/ferrow/mReinforcementSetBaseGroup.h"
 #include "platform/ferrow/mRetainingStructureGroup.h"
@@ -15,6 +24,11 @@
 #include "platform/ferrow/mSpettroECBaseGroup.h"
 #include "platform/ferrow/mSpettroGroup.h"
 #include "platform/ferrow/mSpettroNTC2018Group.h"
+#include "platform/ferrow/mStratigrafiaGroup.h"
+#include "platform/ferrow/mStratoBaseGroup.h"
+#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "platform/ferrow/mTerrenoGroup.h"
+#include "platform/ferrow/mWallGroup.h"
 
 #include "translation/Lingwe.h"
 
@@ -31,6 +45,21 @@ KESTRUM_REGISTER(mCalcScenarioBaseGroup)
 KESTRUM_REGISTER(mCalcBaseGroup)
 KESTRUM_REGISTER(mCenterGridGroup)
 KESTRUM_REGISTER(mLoadConditionGroup)
+KESTRUM_REGISTER(mTerrenoGroup)
+KESTRUM_REGISTER(mGeometricVolumeGroup)
+KESTRUM_REGISTER(mStratoBaseGroup)
+KESTRUM_REGISTER(mStratoTerrenoGroup)
+KESTRUM_REGISTER(mGroundwaterBaseGroup)
+KESTRUM_REGISTER(mStratigrafiaGroup)
+KESTRUM_REGISTER(mWallGroup)
+KESTRUM_REGISTER(mPileRowsGroup)
+KESTRUM_REGISTER(mLoadConstraintBaseGroup)
+KESTRUM_REGISTER(mCaricoGroup)
+KESTRUM_REGISTER(mCaricoApplicatoGroup)
+KESTRUM_REGISTER(mCaricoLineareBaseGroup)
+KESTRUM_REGISTER(mCaricoNastriformeBaseGroup)
+KESTRUM_REGISTER(mCoppiaBaseGroup)
+KESTRUM_REGISTER(mCaricoLineareBaseGroupCallback)
 
 namespace {
 

@@ -1,24 +1,27 @@
 #pragma once
 // The base of every retaining structure of the family (the product's wall derives from it): a
-// geometric object with the excavation level, in metres, measured from the head of the
-// structure: 0 at the head, negative below it.
+// volume whose boundary outlines the structure in its own frame, with the excavation level, in
+// metres, measured from the head of the structure: 0 at the head, negative below it.
 //
 // checkDepth() examines the level: a finite level at or below the head is accepted as it is
 // (true); any other level (above the head, not a number, infinite) is set to 0 and the answer
 // is false. Right after a correction the next call answers true.
 //
+// Two vertices of the boundary name the structure's line: the top point (the head) and the key
+// point (the toe). Subclasses say which by getTopPointIndex() and getKeyPointIndex(); the base
+// names none (-1). getTopPoint() is the top vertex, the origin when the index names no vertex;
+// getKeyPoint() gives the key vertex and is false when the index names no vertex. Loads on the
+// structure are placed along the line from the top point to the key point.
+//
 // The record (class version 1): the excavation level as a double.
 
-#include "framework/scene/document/iGeometricGroup.h"
-#include "platform/ferrow/mFerrowClass.h"
+#include "platform/ferrow/mGeometricVolumeGroup.h"
 
-#include "ferrow_export.h"
-
-class FERROW_EXPORT mRetainingStructureGroup : public iGeometricGroup {
-    FERROW_CLASS(mRetainingStructureGroup, iGeometricGroup, 1)
+class FERROW_EXPORT mRetainingStructureGroup : public mGeometricVolumeGroup {
+    FERROW_CLASS(mRetainingStructureGroup, mGeometricVolumeGroup, 1)
 
 public:
-    // Excavation level 0 (at the head).
+    // Excavation level 0 (at the head), empty boundary.
     mRetainingStructureGroup();
     mRetainingStructureGroup(const mRetainingStructureGroup& source,
                              const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
@@ -30,6 +33,14 @@ public:
     // answer is false.
     virtual bool checkDepth();
 
+    virtual int getTopPointIndex() const;
+    virtual int getKeyPointIndex() const;
+    virtual osg::Vec3d getTopPoint() const;
+    bool getKeyPoint(osg::Vec3d& point) const;
+
+    // Top point, then key point, when both name vertices.
+    bool getReferenceLine(std::vector<osg::Vec3d>& line) const override;
+
     void read(iInStream& in, int version);
     void write(iOutStream& out);
 
@@ -37,5 +48,7 @@ protected:
     ~mRetainingStructureGroup() override;
 
 private:
+    bool vertex(int index, osg::Vec3d& point) const;
+
     double _excavationLevel = 0.0;
 };

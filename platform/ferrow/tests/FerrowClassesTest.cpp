@@ -5,6 +5,20 @@
 
 #include "platform/ferrow/mCalcBaseGroup.h"
 #include "platform/ferrow/mCalcScenarioBaseGroup.h"
+#include "platform/ferrow/mCaricoApplicatoGroup.h"
+#include "platform/ferrow/mCaricoGroup.h"
+#include "platform/ferrow/mCaricoLineareBaseGroup.h"
+#include "platform/ferrow/mCaricoNastriformeBaseGroup.h"
+#include "platform/ferrow/mCoppiaBaseGroup.h"
+#include "platform/ferrow/mGeometricVolumeGroup.h"
+#include "platform/ferrow/mGroundwaterBaseGroup.h"
+#include "platform/ferrow/mLoadConstraintBaseGroup.h"
+#include "platform/ferrow/mPileRowsGroup.h"
+#include "platform/ferrow/mStratigrafiaGroup.h"
+#include "platform/ferrow/mStratoBaseGroup.h"
+#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "platform/ferrow/mTerrenoGroup.h"
+#include "platform/ferrow/mWallGroup.h"
 #include "platform/ferrow/mCenterGridGroup.h"
 #include "platform/ferrow/mCriterionGroup.h"
 #include "platform/ferrow/mLoadConditionGroup.h"
@@ -54,6 +68,20 @@ T_SUBCLASS(mCalcScenarioBaseGroup)
 T_SUBCLASS(mCalcBaseGroup)
 T_SUBCLASS(mCenterGridGroup)
 T_SUBCLASS(mLoadConditionGroup)
+T_SUBCLASS(mTerrenoGroup)
+T_SUBCLASS(mGeometricVolumeGroup)
+T_SUBCLASS(mStratoBaseGroup)
+T_SUBCLASS(mStratoTerrenoGroup)
+T_SUBCLASS(mGroundwaterBaseGroup)
+T_SUBCLASS(mStratigrafiaGroup)
+T_SUBCLASS(mWallGroup)
+T_SUBCLASS(mPileRowsGroup)
+T_SUBCLASS(mLoadConstraintBaseGroup)
+T_SUBCLASS(mCaricoGroup)
+T_SUBCLASS(mCaricoApplicatoGroup)
+T_SUBCLASS(mCaricoLineareBaseGroup)
+T_SUBCLASS(mCaricoNastriformeBaseGroup)
+T_SUBCLASS(mCoppiaBaseGroup)
 
 struct FamilyClass {
     const char* name;
@@ -66,7 +94,7 @@ template <class T> std::function<osg::Object*()> make() {
 }
 
 const FamilyClass familyClasses[] = {
-    {"mRetainingStructureGroup", "iGeometricGroup", make<tSub_mRetainingStructureGroup>()},
+    {"mRetainingStructureGroup", "mGeometricVolumeGroup", make<tSub_mRetainingStructureGroup>()},
     {"mMaterialGroup", "iNodeGroup", make<tSub_mMaterialGroup>()},
     {"mCriterionGroup", "iNodeGroup", make<tSub_mCriterionGroup>()},
     {"mPilesCriterionGroup", "mCriterionGroup", make<tSub_mPilesCriterionGroup>()},
@@ -79,6 +107,20 @@ const FamilyClass familyClasses[] = {
     {"mCalcBaseGroup", "iNodeGroup", make<tSub_mCalcBaseGroup>()},
     {"mCenterGridGroup", "iGeometricGroup", make<tSub_mCenterGridGroup>()},
     {"mLoadConditionGroup", "iNodeGroup", make<tSub_mLoadConditionGroup>()},
+    {"mTerrenoGroup", "iNodeGroup", make<tSub_mTerrenoGroup>()},
+    {"mGeometricVolumeGroup", "iGeometricGroup", make<tSub_mGeometricVolumeGroup>()},
+    {"mStratoBaseGroup", "mGeometricVolumeGroup", make<tSub_mStratoBaseGroup>()},
+    {"mStratoTerrenoGroup", "mStratoBaseGroup", make<tSub_mStratoTerrenoGroup>()},
+    {"mGroundwaterBaseGroup", "mStratoBaseGroup", make<tSub_mGroundwaterBaseGroup>()},
+    {"mStratigrafiaGroup", "iGeometricGroup", make<tSub_mStratigrafiaGroup>()},
+    {"mWallGroup", "mRetainingStructureGroup", make<tSub_mWallGroup>()},
+    {"mPileRowsGroup", "iNodeGroup", make<tSub_mPileRowsGroup>()},
+    {"mLoadConstraintBaseGroup", "iGeometricGroup", make<tSub_mLoadConstraintBaseGroup>()},
+    {"mCaricoGroup", "mLoadConstraintBaseGroup", make<tSub_mCaricoGroup>()},
+    {"mCaricoApplicatoGroup", "mCaricoGroup", make<tSub_mCaricoApplicatoGroup>()},
+    {"mCaricoLineareBaseGroup", "mCaricoApplicatoGroup", make<tSub_mCaricoLineareBaseGroup>()},
+    {"mCaricoNastriformeBaseGroup", "mCaricoGroup", make<tSub_mCaricoNastriformeBaseGroup>()},
+    {"mCoppiaBaseGroup", "mCaricoApplicatoGroup", make<tSub_mCoppiaBaseGroup>()},
 };
 
 osg::ref_ptr<osg::Object> newByName(const std::string& name) {

@@ -153,7 +153,7 @@ TEST_F(FamilyDocument, EveryValueComesBackAndTheFileHoldsTheWrittenDownRecords) 
     auto part = [](const std::string& cls, const std::string& payload) { return cls + " 1 " + hex(payload); };
     const std::string spectrumBase = part("mSpettroBaseGroup", doubleBytes(spectrumKh) + doubleBytes(0.0));
     const std::map<std::string, std::vector<std::string>> expected = {
-        {"wall", {part("mRetainingStructureGroup", doubleBytes(-6.5))}},
+        {"wall", {part("mGeometricVolumeGroup", doubleBytes(1.0)), part("mRetainingStructureGroup", doubleBytes(-6.5))}},
         {"grid", {part("mCenterGridGroup", none)}},
         {"C25/30", {part("mMaterialGroup", none)}},
         {"criterion", {part("mCriterionGroup", none)}},

@@ -1,0 +1,23 @@
+#pragma once
+// Reading element counts of the family records: a count is accepted only when that many
+// elements of the given size can still be in the stream. A negative or impossible count marks
+// the read failed (failbit), so the object's read fails before anything is sized.
+
+#include "platform/kestrum/iStream.h"
+
+#include <cstdint>
+#include <ios>
+
+namespace ferrow {
+
+// The count read, or -1 with the stream failed.
+inline std::int32_t readCount(iInStream& in, std::int64_t elementSize) {
+    const std::int32_t count = in.readInt();
+    if (in.fail() || count < 0 || !in.canHold(count, elementSize)) {
+        in.setstate(std::ios::failbit);
+        return -1;
+    }
+    return count;
+}
+
+} // namespace ferrow
