@@ -459,7 +459,7 @@ void iBaseModel::keepContents(iKeptContents& kept) const {
     kept.roots.clear();
     for (unsigned int i = 0; i < _root->getNumChildren(); ++i)
         kept.roots.push_back(_root->getChild(i));
-    kept.selectionOrder = _selectionOrder;
+    kept.selectionOrder = selectedNodes();
     kept.selectionData = _selectionData;
     kept.proxySelectors = _proxySelectors;
     kept.objectsCount = _objectsCount;
@@ -474,7 +474,7 @@ void iBaseModel::restoreContents(const iKeptContents& kept) {
         _root->addChild(node.get());
     _objectsCount = kept.objectsCount;
     _proxySelectors = kept.proxySelectors;
-    _selectionOrder = kept.selectionOrder;
+    _selectionOrder.assign(kept.selectionOrder.begin(), kept.selectionOrder.end());
     _selectionData = kept.selectionData;
     iNodeList objects;
     getObjectsList(_root.get(), objects);
