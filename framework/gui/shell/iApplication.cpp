@@ -1,6 +1,7 @@
 #include "framework/gui/shell/iApplication.h"
 
 #include "framework/gui/shell/iAppInitCallBack.h"
+#include "framework/gui/shell/iIpcServer.h"
 #include "framework/scene/document/iSettingsManager.h"
 #include "platform/kestrum/Kestrum.h"
 #include "translation/Lingwe.h"
@@ -76,9 +77,13 @@ iApplication::iApplication(int& argc, char** argv, iPluginInfoData* info) : QApp
     modInfo().reset();
     if (info)
         modInfo().fill(*info);
+    // The local-socket server, not listening until a component starts it.
+    new iIpcServer(this);
 }
 
 iApplication::~iApplication() {
+    // The server (and the wait dialog it may own) goes while the Qt application still exists.
+    delete findChild<iIpcServer*>(QString(), Qt::FindDirectChildrenOnly);
     freePlugins();
 }
 

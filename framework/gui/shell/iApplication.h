@@ -34,7 +34,8 @@ public:
     // runtime locale from the environment (iInitLocale); connects aboutToQuit to the slot that
     // writes the settings file (before any later connection, so the settings are written before
     // the main window frees the layers); resets the application information to the defaults
-    // and fills it from `info`, which must not be null.
+    // and fills it from `info`, which must not be null; makes the local-socket server
+    // (iIpcServer) as its child, not listening.
     iApplication(int& argc, char** argv, iPluginInfoData* info);
     // Frees the plug-ins (their free entry points).
     ~iApplication() override;

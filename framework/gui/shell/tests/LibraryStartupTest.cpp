@@ -28,6 +28,7 @@ const ClassRow classRows[] = {
     {"iCmdAppLaunchDlg", "Kestrum", true},
     {"iInfoListWidget", "Kestrum", true},
     {"iExceptionWidget", "iExceptionManagerInterface", true},
+    {"iIpcDataHandler", "Kestrum", true},
     {"iDockWidget", "Kestrum", true},
     {"iSlidingDockGadget", "Kestrum", true},
     {"iMainWindow", "Kestrum", true},
