@@ -45,7 +45,8 @@ iScreenShotHandler::WindowCaptureCallback::~WindowCaptureCallback() = default;
 void iScreenShotHandler::WindowCaptureCallback::operator()(osg::RenderInfo& renderInfo) const {
     glReadBuffer(_readBuffer);
     OpenThreads::ScopedLock<OpenThreads::Mutex> lock(_mutex);
-    osg::GraphicsContext* context = renderInfo.getState() ? renderInfo.getState()->getGraphicsContext() : nullptr;
+    osg::GraphicsContext* context =
+        renderInfo.getState() ? renderInfo.getState()->getGraphicsContext() : nullptr;
     if (!context || !context->getTraits() || !_image.valid())
         return;
     const osg::GraphicsContext::Traits* traits = context->getTraits();

@@ -83,7 +83,8 @@ void iViewerShotIA::registerProperties() {
                               &iViewerShotIA::set_imgname);
         __register_property__(cls, "std::string", "suffix", "General", &iViewerShotIA::get_suffix,
                               &iViewerShotIA::set_suffix);
-        __register_property__(cls, "int", "left", "General", &iViewerShotIA::get_left, &iViewerShotIA::set_left);
+        __register_property__(cls, "int", "left", "General", &iViewerShotIA::get_left,
+                              &iViewerShotIA::set_left);
         __register_property__(cls, "int", "top", "General", &iViewerShotIA::get_top, &iViewerShotIA::set_top);
         __register_property__(cls, "int", "right", "General", &iViewerShotIA::get_right,
                               &iViewerShotIA::set_right);
@@ -250,6 +251,7 @@ bool iViewerShotIA::saveImage(const std::string& path) {
         frame->getPixelFormat() == GL_RGBA ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
     const QImage wrapped(frame->data(), frame->s(), frame->t(), int(frame->getRowSizeInBytes()), format);
     // The frame buffer's rows run bottom-up; the rectangle counts from the top.
-    const QImage shot = wrapped.mirrored(false, true).copy(QRect(m_left, m_top, m_right - m_left, m_bottom - m_top));
+    const QImage shot =
+        wrapped.mirrored(false, true).copy(QRect(m_left, m_top, m_right - m_left, m_bottom - m_top));
     return !shot.isNull() && shot.save(QString::fromStdString(path));
 }

@@ -1,6 +1,7 @@
 // The screenshot tool on a real viewer (Xvfb, Mesa's software renderer): one green quad over the
 // background of a 300 x 200 top view. Saved files are read back with Qt and with Python's
 // imaging library; HOME points at a folder of the test build, the tool's default folder.
+#include "framework/scene/viewer/iViewerShotIA.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iImageGroup.h"
 #include "framework/scene/document/iLayersManager.h"
@@ -8,7 +9,6 @@
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iScreenShotHandler.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "framework/scene/viewer/iViewerShotIA.h"
 
 #include <osg/Geode>
 #include <osg/Geometry>
@@ -84,12 +84,14 @@ protected:
         ASSERT_NE(layer, nullptr);
         // A green square 4 x 4 about the origin, unlit.
         quad = new osg::Geode;
-        osg::Geometry* g = osg::createTexturedQuadGeometry(osg::Vec3(-2, -2, 0), osg::Vec3(4, 0, 0), osg::Vec3(0, 4, 0));
+        osg::Geometry* g =
+            osg::createTexturedQuadGeometry(osg::Vec3(-2, -2, 0), osg::Vec3(4, 0, 0), osg::Vec3(0, 4, 0));
         osg::ref_ptr<osg::Vec4Array> green = new osg::Vec4Array;
         green->push_back(osg::Vec4(0, 1, 0, 1));
         g->setColorArray(green.get(), osg::Array::BIND_OVERALL);
         quad->addDrawable(g);
-        quad->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED |
+        quad->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF |
+                                                              osg::StateAttribute::PROTECTED |
                                                               osg::StateAttribute::OVERRIDE);
         layer->addObject(quad.get(), false);
 
@@ -158,9 +160,7 @@ protected:
         QWindow* window = viewer->getGLWindow();
         return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
-    bool bandInView() const {
-        return viewer->getViewLayer()->containsNode(bandCamera.get());
-    }
+    bool bandInView() const { return viewer->getViewLayer()->containsNode(bandCamera.get()); }
     // The view as the user had it: grid, clear colour, axes and no band.
     void expectViewRestored() {
         EXPECT_EQ(viewer->getGrid(), userGrid.get());
@@ -252,7 +252,8 @@ TEST_F(ViewerShotTest, WholeViewOnWhite) {
     saved.save(screenshotPath("viewer-shot-whole.png"));
     const QPoint centre = quadRect.center();
     EXPECT_TRUE(isGreen(saved.pixel(centre))) << std::hex << saved.pixel(centre);
-    for (const QPoint p : {QPoint(5, 5), QPoint(W - 5, 5), QPoint(5, H - 5), QPoint(quadRect.left() - 10, centre.y())})
+    for (const QPoint p :
+         {QPoint(5, 5), QPoint(W - 5, 5), QPoint(5, H - 5), QPoint(quadRect.left() - 10, centre.y())})
         EXPECT_TRUE(isWhite(saved.pixel(p))) << p.x() << "," << p.y() << " " << std::hex << saved.pixel(p);
 
     const QStringList pil = readWithPil(path, {centre, QPoint(5, 5)});
@@ -439,7 +440,8 @@ TEST_F(ViewerShotTest, FilesThatCannotBeWritten) {
         const QString path = c.destpath + "/" + QString::fromStdString(c.imgname + c.suffix);
         ASSERT_EQ(spy.errors.size(), 1);
         EXPECT_TRUE(spy.errors[0].contains(path)) << spy.errors[0].toStdString();
-        EXPECT_TRUE(spy.errors[0].startsWith("Impossibile salvare l'immagine ")) << spy.errors[0].toStdString();
+        EXPECT_TRUE(spy.errors[0].startsWith("Impossibile salvare l'immagine "))
+            << spy.errors[0].toStdString();
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_TRUE(imagesIn(images).empty());
         EXPECT_EQ(tool->getState(), iInteractor::StateClosed);
