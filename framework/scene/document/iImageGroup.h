@@ -13,6 +13,8 @@
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
 
+#include "korrin_export.h"
+
 #include <osg/ref_ptr>
 
 #include <cstdint>
@@ -22,7 +24,7 @@ namespace osg {
 class Image;
 }
 
-class iImageGroup : public iNodeGroup {
+class KORRIN_EXPORT iImageGroup : public iNodeGroup {
     KORRIN_CLASS(iImageGroup, iNodeGroup, 1)
     KESTRUM_PROPERTY(std::string, filename)
     KESTRUM_PROPERTY(std::string, preview)
@@ -55,7 +57,7 @@ private:
 };
 
 // The layer of image objects; it can create "iImageGroup".
-class iImagesLayer : public iNodeLayer {
+class KORRIN_EXPORT iImagesLayer : public iNodeLayer {
     KORRIN_CLASS(iImagesLayer, iNodeLayer, 1)
 
 public:
