@@ -87,6 +87,9 @@ TEST_F(Scanner, TheDefaultHandlerIsTheProjectFileHandler) {
     ASSERT_NE(widget->getScanner()->getHandler(), nullptr);
     EXPECT_STREQ(widget->getScanner()->getHandler()->getClassName(), "iDBScannerHandler");
     EXPECT_EQ(widget->minimumSize(), QSize(640, 480));
+    // The list and the preview show the private layer.
+    EXPECT_EQ(widget->getObjectList()->getViewModel(), widget->getPrivateLayer());
+    EXPECT_EQ(widget->getPreview()->getViewModel(), widget->getPrivateLayer());
 }
 
 TEST_F(Scanner, AddsEachChosenProjectFileOnceAndNoOtherFile) {

@@ -312,8 +312,12 @@ TEST_F(Palette, TheSearchRowFiltersTheListAndSelectsWhatItFinds) {
     osg::Node* south = add(walls, "lvWall", "paratia sud");
     add(walls, "lvAnchor", "Tirante NORD");
     add(walls, "lvAnchor", "Città alta");
+    walls->registerInstantiableClass("lvWall");
+    walls->registerInstantiableClass("lvAnchor");
     showActive();
+    walls->addObjectSelection(south);
     saveScreenshot(*palette, "layer-palette");
+    walls->clearObjectSelection();
 
     QTest::keyClicks(palette->getSearchField(), "NORD paratia");
     EXPECT_EQ(shown(), QStringList{"Paratia Nord"});
