@@ -214,7 +214,7 @@ void iDBScannerWidget::writePathsToSettings() {
 }
 
 void iDBScannerWidget::updatePathsView() {
-    const QSignalBlocker block(m_files);
+    // Not blocked: a selection that goes with the old items empties the private layer.
     m_files->clear();
     for (const std::string& path : m_paths) {
         const QString full = QString::fromUtf8(path.c_str());
@@ -229,7 +229,7 @@ void iDBScannerWidget::setFilter() {}
 
 void iDBScannerWidget::itemSelectionChanged() {
     const QList<QListWidgetItem*> selected = m_files->selectedItems();
-    if (selected.size() == 1)
+    if (selected.size() == 1 && m_pathLabel)
         m_pathLabel->setText(tr8("Percorso: ") +
                              QFileInfo(QString::fromUtf8(itemPath(selected.front()).c_str())).absolutePath());
     rescan();

@@ -86,7 +86,8 @@ public Q_SLOTS:
     // Hands every object of the private layer to the scanner.
     void importAll();
     // Refills the file list with one item per repository path: the file name, the file icon
-    // and, under Qt::UserRole, the full path.
+    // and, under Qt::UserRole, the full path. The selection goes with the old items, and so do
+    // the objects collected from them.
     void updatePathsView();
     // With exactly one selected file the path label shows "Percorso: " and its folder; then
     // rescan().

@@ -96,10 +96,14 @@ TEST_F(Scanner, AddsEachChosenProjectFileOnceAndNoOtherFile) {
     storeState("paths", fileA + ";");
     iDBScannerWidget* widget = make();
     ASSERT_EQ(widget->getFilePaths(), paths({fileA}));
+    selectRows(widget, {0});
+    ASSERT_EQ(widget->getPrivateLayer()->getObjectsCount(), 2);
 
     answerFileDialog({fileA, notProject, fileB});
     widget->addNewDirPath();
     ASSERT_TRUE(answered) << "the dialog was not answered";
+    // The list is new, nothing in it is chosen: nothing is shown.
+    EXPECT_EQ(widget->getPrivateLayer()->getObjectsCount(), 0);
     EXPECT_EQ(widget->getFilePaths(), paths({fileA, fileB}));
     EXPECT_EQ(listed(widget), (QStringList{"a.vsk", "b.vsk"}));
     QListWidgetItem* item = widget->getFileList()->item(1);
