@@ -77,18 +77,18 @@ iDBScannerWidget::iDBScannerWidget() : QWidget(nullptr) {
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    connect(addToolAction(bar, ":/images/plus.png", "Aggiunge un file al repositorio"), &QAction::triggered, this,
-            &iDBScannerWidget::addNewDirPath);
-    connect(addToolAction(bar, ":/images/minus.png", "Rimuove i file selezionati dal repositorio"), &QAction::triggered,
-            this, &iDBScannerWidget::removeSelectedDirPath);
+    connect(addToolAction(bar, ":/images/plus.png", "Aggiunge un file al repositorio"), &QAction::triggered,
+            this, &iDBScannerWidget::addNewDirPath);
+    connect(addToolAction(bar, ":/images/minus.png", "Rimuove i file selezionati dal repositorio"),
+            &QAction::triggered, this, &iDBScannerWidget::removeSelectedDirPath);
     bar->addSeparator();
-    connect(addToolAction(bar, ":/images/importsel.png", "Importa gli oggetti selezionati"), &QAction::triggered, this,
-            &iDBScannerWidget::importSelected);
-    connect(addToolAction(bar, ":/images/importall.png", "Importa tutti gli oggetti"), &QAction::triggered, this,
-            &iDBScannerWidget::importAll);
+    connect(addToolAction(bar, ":/images/importsel.png", "Importa gli oggetti selezionati"),
+            &QAction::triggered, this, &iDBScannerWidget::importSelected);
+    connect(addToolAction(bar, ":/images/importall.png", "Importa tutti gli oggetti"), &QAction::triggered,
+            this, &iDBScannerWidget::importAll);
     bar->addSeparator();
-    m_previewAction =
-        addToolAction(bar, ":/images/selectbyprops.png", "Visualizza le proprieta' degli elementi selezionati");
+    m_previewAction = addToolAction(bar, ":/images/selectbyprops.png",
+                                    "Visualizza le proprieta' degli elementi selezionati");
     m_previewAction->setCheckable(true);
     connect(m_previewAction, &QAction::toggled, this, &iDBScannerWidget::showHidePreview);
     layout->addWidget(bar);

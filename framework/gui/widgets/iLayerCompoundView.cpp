@@ -200,7 +200,8 @@ void iLayerCompoundView::slotLayerSelectionChanged() {
     if (count == 1) {
         iNodeList selected;
         model->getSelectionList(selected);
-        duplicable = !selected.empty() && iNodeGroup::isNodeFlagSet(selected.front().get(), iNodeFlag::Cloneable);
+        duplicable =
+            !selected.empty() && iNodeGroup::isNodeFlagSet(selected.front().get(), iNodeFlag::Cloneable);
     }
     m_duplicateAction->setEnabled(duplicable);
 }
@@ -227,13 +228,15 @@ void iLayerCompoundView::updateNewObjectsMenu() {
     m_newButton->setToolTip(tr8("Nuovo"));
 
     iBaseModel* model = getViewModel();
-    const std::vector<std::string> classes = model ? model->getInstantiableClasses() : std::vector<std::string>();
+    const std::vector<std::string> classes =
+        model ? model->getInstantiableClasses() : std::vector<std::string>();
     if (classes.empty()) {
         m_newAction->setVisible(false);
         return;
     }
     if (classes.size() == 1) {
-        auto* action = new QAction(m_newButton->icon(), QString::fromStdString(Kestrum::getClassAlias(classes[0])), this);
+        auto* action = new QAction(m_newButton->icon(),
+                                   QString::fromStdString(Kestrum::getClassAlias(classes[0])), this);
         action->setProperty(NewObjectClassProperty, QString::fromStdString(classes[0]));
         m_newButton->setDefaultAction(action);
         m_newButton->setToolTip(tr8("Nuovo"));

@@ -77,7 +77,9 @@ protected:
         QStringList out;
         for (const osg::ref_ptr<osg::Node>& node : objects) {
             auto* object = dynamic_cast<iNodeGroup*>(node.get());
-            out << QString("%1#%2").arg(QString::fromStdString(object->get_name())).arg(object->getUniqueId());
+            out << QString("%1#%2")
+                       .arg(QString::fromStdString(object->get_name()))
+                       .arg(object->getUniqueId());
         }
         out.sort();
         return out;
@@ -121,7 +123,8 @@ TEST_F(Palette, TheNewObjectButtonFollowsTheInstantiableClasses) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.classes.size());
-        iNodeLayer* layer = iLayersManager::registerNodeLayerClass("iNodeLayer", "Strato " + std::to_string(n++));
+        iNodeLayer* layer =
+            iLayersManager::registerNodeLayerClass("iNodeLayer", "Strato " + std::to_string(n++));
         for (const std::string& name : c.classes)
             ASSERT_TRUE(layer->registerInstantiableClass(name));
         palette->setViewModel(layer);
@@ -228,7 +231,8 @@ TEST_F(Palette, TheDuplicateActionIsHiddenOnTheGeometricLayerOnly) {
         iNodeLayer* layer;
         bool visible;
     };
-    for (const Case& c : {Case{geometrics, false}, Case{anchors, true}, Case{geometrics, false}, Case{walls, true}}) {
+    for (const Case& c :
+         {Case{geometrics, false}, Case{anchors, true}, Case{geometrics, false}, Case{walls, true}}) {
         SCOPED_TRACE(c.layer->getModelId());
         palette->setViewModel(c.layer);
         EXPECT_EQ(palette->getDuplicateAction()->isVisible(), c.visible);
