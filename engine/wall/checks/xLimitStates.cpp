@@ -24,6 +24,37 @@ osg::ref_ptr<ConcreteSection> makeSection(const xCrossSecProp* section,
     return osg::ref_ptr<ConcreteSection>(ConcreteSection::createClsSection(section, settings));
 }
 
+// The bars of a reinforcement: diameter and count of the downstream, upstream and corner
+// groups, which with the section decide what it resists.
+struct BarLayout {
+    double values[6] = {};
+
+    BarLayout() = default;
+    explicit BarLayout(xReinfCrossSection& r) {
+        const xReinforcementBar* groups[3] = {&r.AValleEff(), &r.AMonteEff(), &r.AVerticeEff()};
+        for (int k = 0; k < 3; ++k) {
+            values[2 * k] = groups[k]->diameter;
+            values[2 * k + 1] = groups[k]->nBars;
+        }
+    }
+    bool operator==(const BarLayout& other) const {
+        return std::equal(std::begin(values), std::end(values), std::begin(other.values));
+    }
+};
+
+// The resisting moment of one bar layout under one axial force, on one side.
+struct KnownResistance {
+    bool valid = false;
+    BarLayout layout;
+    double N = 0.0;
+    bool positive = true;
+    double M = 0.0;
+};
+
+// A moment up to this share of the resisting moment of the bars under the same axial force
+// lies well inside what they carry: no bending design step is needed for it.
+constexpr double kCarriedShare = 0.9;
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -189,6 +220,7 @@ DastelErrorType xStructuralDesign::design(const xCrossSecProp* section,
 
     cls->beginDesign(-1e10);
     designReinf.reset();
+    KnownResistance resistance;
     for (unsigned i = 0; i < n; ++i) {
         const double z = getSoll(0, i)->z();
         const double d = std::fabs(z - cls->getReinforcement()->z);
@@ -196,7 +228,25 @@ DastelErrorType xStructuralDesign::design(const xCrossSecProp* section,
             cls->beginDesign(z);
         for (unsigned j = 0; j < combStress.size(); ++j) {
             const xSollVector q = *getSoll(j, i);
-            cls->AxialDesign(q.N(), q.M());
+            // The combinations at a point mostly share the axial force and differ in the
+            // moment: the resisting moment of the bars under that force is found once, and a
+            // moment well inside it needs no design step (which would solve the section and
+            // find it carried); the others are designed as always.
+            bool carried = false;
+            if (q.M() != 0.0) {
+                const osg::ref_ptr<xReinfCrossSection> r = cls->getReinforcement();
+                const BarLayout layout(*r);
+                const bool positive = q.M() >= 0.0;
+                if (!(resistance.valid && resistance.layout == layout && resistance.N == q.N() &&
+                      resistance.positive == positive)) {
+                    // The bars of the section placed as the reinforcement holds them.
+                    cls->setReinforcement(r);
+                    resistance = {true, layout, q.N(), positive, cls->getAbsMresist(q.N(), positive)};
+                }
+                carried = std::fabs(q.M()) <= kCarriedShare * resistance.M;
+            }
+            if (!carried)
+                cls->AxialDesign(q.N(), q.M());
             cls->ShearDesign(q.T());
         }
         // Points at one position (a node with a concentrated force, a change of section)
