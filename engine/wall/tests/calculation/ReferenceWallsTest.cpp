@@ -6,6 +6,8 @@
 #include "engine/wall/analysis/xSolver.h"
 #include "engine/wall/checks/xLimitStates.h"
 #include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/model/xStream.h"
+#include "engine/wall/tests/StreamTestSupport.h"
 #include "engine/wall/tests/WallTestFixtures.h"
 
 #include <gtest/gtest.h>
@@ -270,4 +272,151 @@ TEST(ReferenceWalls, AnchoredWallCarriesTheFreeEarthSupportForce) {
     ASSERT_EQ(r.uls.hydraulic.upliftChecks.size(), 1u);
     EXPECT_GT(r.uls.hydraulic.pipingChecks[0].headLoss, 0.0);
     EXPECT_LE(r.uls.hydraulic.pipingChecks[0].headLoss, 100.0 + 1e-9);
+}
+
+// Wall 1: a cantilever of Ø600 piles at 800 mm (Rck 30, B450C) retaining H = 4 m of dry sand
+// (φ 30°, γ 18 kN/m³), Rankine pressures, with every check group switched on: the wall, the
+// global stability over a centre grid, the pile bearing capacity, the rigid-body motion, the
+// capping beam, the hydraulic checks (no water: no records) and the displacements. Two
+// combinations: A with unit factors, B with the soil's weight factored 1.3.
+//  - Above the excavation the wall carries Rankine's thrust Pa = Ka γ H² s / 2 (Ka = 1/3,
+//    times the factor of the soil's weight), at H/3 above the excavation: the shear and the
+//    moment there follow by statics.
+//  - Every combination is in equilibrium: the springs below the excavation carry the thrust,
+//    in force and in moment about the toe.
+//  - Below the excavation the analysis takes the soil as the springs' net reaction, limited by
+//    Kp γ z (Kp = 3; see HandWall). Blum's simplified method for this load: the least
+//    embedment d0 balances the moments about the toe, Pa (H/3 + d0) = Kp γ s d0³ / 6, and the
+//    wall is given 1.2 d0. With the passive pressure fully mobilised down to the point of no
+//    shear, Kp γ s x² / 2 = Pa, the largest moment is Pa (H/3 + x) - Kp γ s x³ / 6 (the
+//    passive limit takes no factor of the soil's weight). Springs short of their limit there
+//    would carry less near the excavation and raise the moment; the wall at 1.2 d0 moves
+//    enough to mobilise them fully down to x, so the analysis gives that value, within 0.2 %
+//    for the springs lumped at nodes 100 mm apart.
+TEST(ReferenceWalls, CantileverInSandWithEveryCheck) {
+    const double H = walltest::wallH, gamma = walltest::sandGamma, s = 800, Ka = 1.0 / 3, Kp = 3;
+    double d0 = H;
+    for (int i = 0; i < 200; ++i)
+        d0 = std::cbrt(6 * Ka * H * H / 2 * (H / 3 + d0) / Kp);
+    const double L = H + std::round(1.2 * d0 / 100) * 100;
+
+    xSolver solver = walltest::sandWall(L, 2);
+    xPile_Sheetpiling& wall = walltest::wallOf(solver);
+    wall.setSpacing(s);
+    wall.material.setUnitWeight(2.5e-5);
+    osg::ref_ptr<xCircSecProp> pile = new xCircSecProp;
+    pile->setRadius(300);
+    pile->computeProp();
+    wall.section = pile;
+    const osg::ref_ptr<xRectReinfSettings> rect = walltest::rcSettings();
+    osg::ref_ptr<xCircularReinfSettings> reinf = new xCircularReinfSettings;
+    reinf->materials = rect->materials;
+    reinf->setCover(50.0);
+    reinf->setBarDiam(20.0);
+    reinf->setStep(1);
+    reinf->percMinArmCls = 0.3;
+    reinf->percMaxArmCls = 4.0;
+    reinf->bracketSettings = rect->bracketSettings;
+    xReinforcement_SettingsTrave& beam = reinf->traveSettings;
+    beam.cover = 50.0;
+    beam.barsStep = 1;
+    beam.barDiameter = 20;
+    beam.minPercent = 0.6;
+    beam.maxPercent = 4.0;
+    beam.stirrups = rect->bracketSettings;
+    wall.checkSettings.reinfSettings = reinf;
+    wall.setBtrave(800);
+    wall.setHtrave(600);
+    wall.checkSettings.setHeadDispLim(1e6);
+    wall.checkSettings.setJtsDispLim(1e6);
+    xBearCapacityPileSettings& bearing = wall.checkSettings.pileSettings;
+    bearing.setTechnologyType(TECH_PILES_1);
+    bearing.setCsi3(1.7);
+    bearing.setCsi4(1.6);
+
+    xSheetpilingData& data = solver.data;
+    // The ground with its excavation step at the wall, for the failure circles.
+    data.soilLayers[0].polygons = {
+        {{-30000, -H}, {0, -H}, {0, 0}, {30000, 0}, {30000, -30000}, {-30000, -30000}, {-30000, -H}}};
+    data.soilLayers[0].soil.setCohesion(0.0);
+    xSlopeStabilitySettings& slope = data.calcSettings.slopeSettings;
+    slope.setFormulation(1);
+    slope.setWidthstripe(500);
+    slope.setStepradius(1000);
+    slope.centersGrid.origin = {-6000, 1000};
+    slope.centersGrid.setStep(2000);
+    slope.centersGrid.setXsteps(4);
+    slope.centersGrid.setYsteps(4);
+    slope.centersGrid.buildCentersGrid();
+    for (xGridPoint& p : slope.centersGrid.points) {
+        p.setMinRadius(p.centre(1) + L + 500);
+        p.setMaxRadius(p.centre(1) + L + 6500);
+    }
+    const double weightFactor[2] = {1.0, 1.3};
+    for (int c = 0; c < 2; ++c) {
+        xLoadComb& comb = data.loadCombs[static_cast<std::size_t>(c)];
+        comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
+        comb.actions[1].set("Permanenti geotecniche", true, weightFactor[c], weightFactor[c]);
+        xLoadComb::initChecks(comb.checks);
+        for (pCheckTypes t : {CHECK_RIGID_BODY_MOTION, CHECK_PILE_BEARING, CHECK_GLOBAL_STABILITY,
+                              CHECK_WALL_STRUCTURAL, CHECK_BEAM_STRUCTURAL, CHECK_PIPING, CHECK_UPLIFT,
+                              CHECK_DISPLACEMENTS})
+            comb.checks[t] = true;
+        comb.ulsFactors[ULS_GLOBAL_STABILITY] = 1.1;
+        comb.ulsFactors[ULS_PILE_BASE] = 1.35;
+        comb.ulsFactors[ULS_PILE_SHAFT_COMPRESSION] = 1.15;
+        comb.ulsFactors[ULS_PILE_SHAFT_TENSION] = 1.25;
+    }
+
+    WallRun r = solveAll(solver);
+    ASSERT_EQ(r.code, PARAERR_NONE) << (r.messages.empty() ? "" : r.messages[0].getText());
+    ASSERT_EQ(r.results.combinations.size(), 2u);
+    const int k0 = solver.model.femData.getJtsoil();
+    const std::size_t atExcavation = 2 * static_cast<std::size_t>(k0) - 1; // end of element k0 - 1
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        const xCombResults& cr = r.results.combinations[static_cast<std::size_t>(c)];
+        const xFemResults& f = cr.femResults;
+        const double Pa = Ka * gamma * weightFactor[c] * H * H / 2 * s;
+        double thrust = 0.0;
+        for (const xLayerPress& p : cr.earthPress.layerPress)
+            thrust += p.getResultantX();
+        EXPECT_NEAR(std::fabs(thrust), Pa, 1e-9 * Pa);
+        EXPECT_NEAR(std::fabs(f.shear.points[atExcavation].y), Pa, 1e-5 * Pa);
+        EXPECT_NEAR(std::fabs(f.moment.points[atExcavation].y), Pa * H / 3, 1e-5 * Pa * H);
+        double springs = 0.0, springMoment = 0.0;
+        for (const auto& [n, fs] : f.springForces) {
+            springs += fs[1];
+            springMoment += fs[1] * (L + fs[0]); // fs[0] is the negated depth
+        }
+        EXPECT_NEAR(std::fabs(springs), Pa, 1e-3 * Pa);
+        EXPECT_NEAR(std::fabs(springMoment), Pa * (L - 2 * H / 3), 1e-3 * Pa * L);
+        const double x = std::sqrt(2 * Pa / (Kp * gamma * s));
+        const double mHand = Pa * (H / 3 + x) - Kp * gamma * s * x * x * x / 6;
+        const double mMax = largest(f.moment);
+        EXPECT_NEAR(mMax, mHand, 2e-3 * mHand);
+    }
+
+    // Every group ran, once per combination where it makes records.
+    EXPECT_EQ(r.uls.structural.combStress.size(), 2u);
+    EXPECT_GE(r.uls.structural.bendShearRes.computeSfMin(), 1.0 - 1e-9);
+    EXPECT_EQ(r.uls.slope.results.size(), 2u);
+    EXPECT_EQ(r.uls.pile.combList.size(), 2u);
+    EXPECT_EQ(r.uls.rigidBody.records.size(), 2u);
+    EXPECT_TRUE(r.uls.trave.checkDone);
+    EXPECT_EQ(r.uls.trave.results.combResults.size(), 2u);
+    EXPECT_TRUE(r.uls.hydraulic.pipingChecks.empty());
+    EXPECT_EQ(r.sls.displacements.dispCombRes.size(), 2u);
+
+    // The results and both limit-state containers, written, read back and written again, give
+    // the same bytes.
+    const std::string res = dastel_test::writeBytes([&](outstream& os) { r.results.pub_write(os); });
+    const std::string uls = dastel_test::writeBytes([&](outstream& os) { r.uls.pub_write(os); });
+    const std::string sls = dastel_test::writeBytes([&](outstream& os) { r.sls.pub_write(os); });
+    const xSheetpilingRes resBack = dastel_test::roundTrip(r.results);
+    const xUltimateLimitStates ulsBack = dastel_test::roundTrip(r.uls);
+    const xServiceabilityLimitStates slsBack = dastel_test::roundTrip(r.sls);
+    EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { resBack.pub_write(os); }), res);
+    EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { ulsBack.pub_write(os); }), uls);
+    EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { slsBack.pub_write(os); }), sls);
 }
