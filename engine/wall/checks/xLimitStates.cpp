@@ -42,14 +42,14 @@ struct BarLayout {
     }
 };
 
-// The resisting moment of one bar layout under one axial force, on one side.
-struct KnownResistance {
-    bool valid = false;
-    BarLayout layout;
-    double N = 0.0;
-    bool positive = true;
-    double M = 0.0;
-};
+// The key of a resisting moment: the bar layout, the axial force and the side.
+std::array<double, 8> momentKey(const BarLayout& layout, double N, bool positive) {
+    std::array<double, 8> key;
+    std::copy(std::begin(layout.values), std::end(layout.values), key.begin());
+    key[6] = N;
+    key[7] = positive ? 1.0 : 0.0;
+    return key;
+}
 
 // A moment up to this share of the resisting moment of the bars under the same axial force
 // lies well inside what they carry: no bending design step is needed for it.
@@ -220,7 +220,7 @@ DastelErrorType xStructuralDesign::design(const xCrossSecProp* section,
 
     cls->beginDesign(-1e10);
     designReinf.reset();
-    KnownResistance resistance;
+    knownMoments = KnownMoments{section, settings.get(), {}};
     for (unsigned i = 0; i < n; ++i) {
         const double z = getSoll(0, i)->z();
         const double d = std::fabs(z - cls->getReinforcement()->z);
@@ -235,15 +235,15 @@ DastelErrorType xStructuralDesign::design(const xCrossSecProp* section,
             bool carried = false;
             if (q.M() != 0.0) {
                 const osg::ref_ptr<xReinfCrossSection> r = cls->getReinforcement();
-                const BarLayout layout(*r);
                 const bool positive = q.M() >= 0.0;
-                if (!(resistance.valid && resistance.layout == layout && resistance.N == q.N() &&
-                      resistance.positive == positive)) {
+                const auto key = momentKey(BarLayout(*r), q.N(), positive);
+                auto known = knownMoments.values.find(key);
+                if (known == knownMoments.values.end()) {
                     // The bars of the section placed as the reinforcement holds them.
                     cls->setReinforcement(r);
-                    resistance = {true, layout, q.N(), positive, cls->getAbsMresist(q.N(), positive)};
+                    known = knownMoments.values.emplace(key, cls->getAbsMresist(q.N(), positive)).first;
                 }
-                carried = std::fabs(q.M()) <= kCarriedShare * resistance.M;
+                carried = std::fabs(q.M()) <= kCarriedShare * known->second;
             }
             if (!carried)
                 cls->AxialDesign(q.N(), q.M());
@@ -272,6 +272,10 @@ DastelErrorType xStructuralDesign::check(const xCrossSecProp* section,
     // side in tension alone, and the combinations often share the axial force of a point
     // (the same factor on the self weight): each is computed once.
     std::map<std::tuple<const xReinfCrossSection*, double, bool>, double> resisting;
+    // The moments the design just found for this section and these settings.
+    const bool fromDesign = knownMoments.section == section && knownMoments.settings == settings.get();
+    KnownMoments designed = std::move(knownMoments);
+    knownMoments = KnownMoments{};
     const xReinfCrossSection* current = nullptr;
     for (const xStructCombRes& c : combStress) {
         xBendShearCombResults out;
@@ -297,10 +301,16 @@ DastelErrorType xStructuralDesign::check(const xCrossSecProp* section,
             const auto key = std::make_tuple(s.get(), p.N(), p.M() >= 0.0);
             auto known = resisting.find(key);
             if (known == resisting.end()) {
-                known = resisting.emplace(key, cls->getAbsMresist(p.N(), p.M() >= 0.0)).first;
-                // The library section is set again before the next use, as before every
-                // point, whatever the search for the moment left in it.
-                current = nullptr;
+                const auto found = fromDesign ? designed.values.find(momentKey(BarLayout(*s), p.N(), p.M() >= 0.0))
+                                              : designed.values.end();
+                if (found != designed.values.end()) {
+                    known = resisting.emplace(key, found->second).first;
+                } else {
+                    known = resisting.emplace(key, cls->getAbsMresist(p.N(), p.M() >= 0.0)).first;
+                    // The library section is set again before the next use, as before every
+                    // point, whatever the search for the moment left in it.
+                    current = nullptr;
+                }
             }
             point.flex.Mres = known->second;
             point.z = p.z();
