@@ -487,3 +487,27 @@ TEST(LimitStateStreams, ThreeContainersWithTheFirstDamagedStillReadTheOtherTwo) 
         EXPECT_EQ(slsRead.displacements.dispCombRes.size(), 1u) << d.what;
     }
 }
+
+TEST(StructuralDesign, SectionsWithoutForcesKeepTheMinimumReinforcement) {
+    // A little cohesion (5 kPa) takes the active pressure away down to 2c / (γ √Ka) = 962 mm,
+    // so the forces there vanish (to rounding) and the sections near the head need no more
+    // than the minimum: 0.1 % of 1000 × 600 per face, two Ø20 on each face. A section solved
+    // for forces of a few N·mm must not grow bars because the solution of so small a load
+    // does not converge.
+    xSolver solver = sandWall(10000);
+    solver.data.soilLayers[0].soil.setCohesion(0.005);
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solve(results, uls, sls, messages), PARAERR_NONE);
+    const double minimum = 4 * pi * 20 * 20 / 4;
+    const std::vector<xSollVector>& points = uls.structural.combStress[0].stressPoints;
+    const auto& sections = uls.structural.designReinf.sections;
+    ASSERT_GE(sections.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(sections[k]->z);
+        EXPECT_LT(std::fabs(points[2 * k].M()), 1.0) << "no moment near the head";
+        EXPECT_NEAR(sections[k]->Atot(), minimum, 1e-6);
+    }
+}
