@@ -444,12 +444,35 @@ void stableSortByX(std::vector<Point>& pts) {
 
 PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R, PieceCutBuffers& b,
                             PieceCutResult& cut) {
-    double dmin = 0.0, dmax = 0.0;
-    bboxCornerDistances(piece, O, dmin, dmax);
-    if (dmax == 0.0 || dmin >= R)
-        return PieceCut::Outside;
-    if (R >= dmax)
-        return PieceCut::Whole;
+    // The squared distances of the box corners decide at once where they are clearly apart
+    // from R²; near it (and for a box at the centre) the distances decide as they always
+    // have. The squares are within 4 ulp of the squared distances, far inside the margin.
+    {
+        const double dx[2] = {piece.xmin - O(0), piece.xmax - O(0)};
+        const double dy[2] = {piece.ymin - O(1), piece.ymax - O(1)};
+        double q[4];
+        for (int i = 0; i < 4; ++i)
+            q[i] = dx[i & 1] * dx[i & 1] + dy[i >> 1] * dy[i >> 1];
+        const double qmin = std::min(std::min(q[0], q[1]), std::min(q[2], q[3]));
+        const double qmax = std::max(std::max(q[0], q[1]), std::max(q[2], q[3]));
+        const double R2 = R * R;
+        constexpr double margin = 1e-12;
+        const bool clear = qmax > 1e-200 && R2 > 1e-200 && std::fabs(qmin - R2) > margin * R2 &&
+                           std::fabs(qmax - R2) > margin * R2;
+        if (clear) {
+            if (qmin > R2)
+                return PieceCut::Outside;
+            if (R2 > qmax)
+                return PieceCut::Whole;
+        } else {
+            double dmin = 0.0, dmax = 0.0;
+            bboxCornerDistances(piece, O, dmin, dmax);
+            if (dmax == 0.0 || dmin >= R)
+                return PieceCut::Outside;
+            if (R >= dmax)
+                return PieceCut::Whole;
+        }
+    }
 
     const xClipData& clip = piece.clip;
     const Polygon& Pg = clip.polygon;
