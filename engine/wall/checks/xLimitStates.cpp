@@ -29,16 +29,12 @@ osg::ref_ptr<ConcreteSection> makeSection(const xCrossSecProp* section,
 struct BarLayout {
     double values[6] = {};
 
-    BarLayout() = default;
     explicit BarLayout(xReinfCrossSection& r) {
         const xReinforcementBar* groups[3] = {&r.AValleEff(), &r.AMonteEff(), &r.AVerticeEff()};
         for (int k = 0; k < 3; ++k) {
             values[2 * k] = groups[k]->diameter;
             values[2 * k + 1] = groups[k]->nBars;
         }
-    }
-    bool operator==(const BarLayout& other) const {
-        return std::equal(std::begin(values), std::end(values), std::begin(other.values));
     }
 };
 
