@@ -44,6 +44,8 @@ const ClassRow classRows[] = {
     {"iGeometricsRendererOptionsWidget", "Kestrum", true},
     {"iPropertyEditor", "iBaseView", true},
     {"iPropertyEditorItem", "Kestrum", true},
+    {"iDBScannerWidget", "Kestrum", true},
+    {"iLayerCompoundView", "iBaseView", true},
     {"iFlyMenu", "Kestrum", true},
 };
 
