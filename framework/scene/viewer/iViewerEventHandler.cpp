@@ -446,7 +446,7 @@ bool iViewerEventHandler::handle(const osgGA::GUIEventAdapter& ea, osgGA::GUIAct
         const int buttons = ea.getButtonMask();
         if (buttons == osgGA::GUIEventAdapter::LEFT_MOUSE_BUTTON &&
             iLayersManager::getCurrentLayer() != layer)
-            iLayersManager::setCurrentLayer(layer->get_name());
+            iLayersManager::setCurrentLayer(layer->getModelId());
         switch (buttons) {
         case osgGA::GUIEventAdapter::LEFT_MOUSE_BUTTON:
             return onPlane ? tool->click(point) : false;
