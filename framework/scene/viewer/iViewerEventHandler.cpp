@@ -343,6 +343,10 @@ bool iViewerEventHandler::handle(const osgGA::GUIEventAdapter& ea, osgGA::GUIAct
             manipulators->setGeometricsLayer(layer);
     if (processManipulators(viewer, tool, ea, P))
         return true;
+    // A manipulator's drag that failed may still have changed the stack.
+    tool = manager->getCurrentInteractor();
+    if (!tool)
+        return false;
 
     // 7. Binding.
     manager->setCurrentViewer(viewer);

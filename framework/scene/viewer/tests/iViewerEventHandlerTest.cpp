@@ -611,6 +611,17 @@ TEST_F(HandlerTest, KeyTable) {
     // Nothing selected: no step.
     send(key(0xFF69));
     EXPECT_EQ(undo.size(), steps + 1);
+    // The interactor manager's layer (while editing) comes first.
+    osg::ref_ptr<iGeometricsLayer> editing = new iGeometricsLayer;
+    osg::ref_ptr<tQuad> edited = new tQuad;
+    editing->addObject(edited.get(), false);
+    editing->addObjectSelection(edited.get());
+    layer->addObjectSelection(quad.get());
+    manager->setGeometricsLayer(editing.get());
+    send(key(0xFF69));
+    manager->setGeometricsLayer(nullptr);
+    EXPECT_FALSE(editing->isRelative(edited.get()));
+    EXPECT_TRUE(layer->isRelative(quad.get()));
 }
 
 // ---- presses that push navigation tools ---------------------------------------------------------
