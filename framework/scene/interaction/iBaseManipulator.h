@@ -12,7 +12,8 @@
 //   makes the manipulator registered for the class of the selected objects, puts it into the
 //   layer's interactive group and attaches it to them; it follows the first of them.
 //
-// Manipulators are never stored: they live only in the interactive group. GUI thread only.
+// Manipulators are never stored (no stream record of their own): they live only in the
+// interactive group. GUI thread only.
 
 #include "korrin_export.h"
 
@@ -67,10 +68,6 @@ public:
     const TargetList* getTargets() const { return _targets; }
     // Null when none is bound or it is gone.
     iGeometricsLayer* getGeometricsLayer() const { return _layer.get(); }
-
-    // Nothing is stored.
-    void read(iInStream&, int) {}
-    void write(iOutStream&) {}
 
 protected:
     friend class GantorManager;
@@ -137,9 +134,6 @@ public:
                                           const char* key);
     // The class made when none is registered for the selected class.
     static void setDefaultObjectManipulator(const char* manipulatorClass);
-
-    void read(iInStream&, int) {}
-    void write(iOutStream&) {}
 
 protected:
     // A new manipulator of the class registered for the pair; null when there is none or the

@@ -23,8 +23,10 @@
 #include <osg/Geometry>
 #include <osg/MatrixTransform>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -347,6 +349,46 @@ TEST_F(HandlerTest, ButtonsComeFirstThenTheLayerAndTheTool) {
     ASSERT_EQ(manager->getCurrentInteractor(), nullptr);
     EXPECT_FALSE(send(button(event(EA::PUSH, 200, 150), EA::MIDDLE_MOUSE_BUTTON, EA::MIDDLE_MOUSE_BUTTON)));
     EXPECT_EQ(manager->getCurrentInteractor(), nullptr);
+}
+
+// Installed on the viewer, the handler sees the window's own events: y turned upwards, and the
+// modifiers of each event.
+TEST_F(HandlerTest, InstalledOnTheViewerItGetsTheWindowsEvents) {
+    QWindow* window = viewer->getGLWindow();
+    ASSERT_NE(window, nullptr);
+    viewer->addEventHandler(handler.get());
+    // The traversal takes the events queued up to the frame's time.
+    auto traverse = [this] {
+        viewer->advance();
+        viewer->eventTraversal();
+    };
+    traverse();
+    tool->log.clear();
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 50), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    traverse();
+    ASSERT_FALSE(tool->log.empty());
+    EXPECT_EQ(tool->log.back(), "move");
+    // Pixel row 50 from the top of a window 300 high is row 249 from its bottom, and the plane
+    // point lies under it (picking stretches the pixel range 0 ... 299 over the viewport's 300,
+    // hence the tolerance).
+    const osg::Vec3f window2d = tool->last.getWindowPos();
+    EXPECT_NEAR(window2d.x(), 100, 0.01);
+    EXPECT_NEAR(window2d.y(), 249, 0.01);
+    const osg::Vec3d under = project(osg::Vec3d(tool->last.getGlobalPos()));
+    EXPECT_NEAR(under.x(), 100, 1.0);
+    EXPECT_NEAR(under.y(), 249, 1.0);
+
+    // Ctrl with the right button at once: the interactive zoom.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 50), Qt::RightButton, Qt::RightButton,
+                      Qt::ControlModifier);
+    QCoreApplication::sendEvent(window, &press);
+    traverse();
+    ASSERT_NE(manager->getCurrentInteractor(), tool);
+    EXPECT_STREQ(manager->getCurrentInteractor()->getClassName(), "iZoomInteractiveIA");
+    manager->popInteractor();
+    viewer->removeEventHandler(handler.get());
 }
 
 // ---- the input point ----------------------------------------------------------------------------
