@@ -75,7 +75,8 @@ Sarnet::Sarnet(iApplication* application, SarnetMainWindow* mainWindow, iLayersM
 
     const QString appDir = QCoreApplication::applicationDirPath();
     auto translator = std::make_unique<QTranslator>();
-    if (translator->load(appDir + "/locale/qt_it.qm") && QCoreApplication::installTranslator(translator.get()))
+    if (translator->load(appDir + "/locale/qt_it.qm") &&
+        QCoreApplication::installTranslator(translator.get()))
         m_translator = std::move(translator);
 
     QCoreApplication::addLibraryPath(appDir + "/qplugins");
@@ -170,8 +171,9 @@ QMap<QString, QAction*>& Sarnet::getMainActionsMap() {
     return state().actions;
 }
 
-QAction* Sarnet::addAction(const QString& id, const QString& text, const QString& statusTip, const QString& iconPath,
-                           const QString& description, const QString& shortcut, const QString& helpPage) {
+QAction* Sarnet::addAction(const QString& id, const QString& text, const QString& statusTip,
+                           const QString& iconPath, const QString& description, const QString& shortcut,
+                           const QString& helpPage) {
     auto* action = new QAction(getMainWindow());
     describeAction(action, text, statusTip, iconPath, description, shortcut);
     registerHelpPage(action, helpPage);
@@ -180,8 +182,9 @@ QAction* Sarnet::addAction(const QString& id, const QString& text, const QString
 }
 
 QAction* Sarnet::addInteractorAction(const QString& id, const QString& interactorClass, const QString& text,
-                                     const QString& statusTip, const QString& iconPath, const QString& description,
-                                     const QString& shortcut, const QString& helpPage) {
+                                     const QString& statusTip, const QString& iconPath,
+                                     const QString& description, const QString& shortcut,
+                                     const QString& helpPage) {
     SarnetMainWindow* window = getMainWindow();
     auto* action = new QAction(window);
     state().actions[id] = action;
@@ -249,7 +252,8 @@ QWidget* Sarnet::findRibbonWidget(const QString&, int, int, const QString&) {
     return nullptr;
 }
 
-int Sarnet::insertTabbedGroup(const QString&, int, const QString&, const QString&, const QIcon&, const QString&) {
+int Sarnet::insertTabbedGroup(const QString&, int, const QString&, const QString&, const QIcon&,
+                              const QString&) {
     return -1;
 }
 
@@ -257,8 +261,8 @@ int Sarnet::findTabbedGroupById(const QString&, const QString&) {
     return -1;
 }
 
-int Sarnet::insertTabbedView(const QString&, int, int, iBaseView*, const QString&, const QString&, const QIcon&,
-                             const QString&) {
+int Sarnet::insertTabbedView(const QString&, int, int, iBaseView*, const QString&, const QString&,
+                             const QIcon&, const QString&) {
     return -1;
 }
 
@@ -268,8 +272,9 @@ int Sarnet::findTabbedViewById(const QString&, int, const QString&) {
 
 // ---- start-up entries ----------------------------------------------------------------------
 
-bool Sarnet::registerStartupCallBack(const std::string& id, const std::string& title, const std::string& description,
-                                     const std::string& iconPath, const std::string& callbackClass, void* data) {
+bool Sarnet::registerStartupCallBack(const std::string& id, const std::string& title,
+                                     const std::string& description, const std::string& iconPath,
+                                     const std::string& callbackClass, void* data) {
     if (!Kestrum::findClass(callbackClass))
         return false;
     std::vector<iStartupCBItem>& items = state().startupItems;

@@ -101,10 +101,10 @@ public:
                               const QString& helpPage);
     // As addAction, with the property "interactorClass"; an empty help page becomes the class
     // name. Triggering it makes the main window create the tool by name and push it.
-    static QAction* addInteractorAction(const QString& id, const QString& interactorClass, const QString& text,
-                                        const QString& statusTip, const QString& iconPath,
-                                        const QString& description, const QString& shortcut,
-                                        const QString& helpPage);
+    static QAction* addInteractorAction(const QString& id, const QString& interactorClass,
+                                        const QString& text, const QString& statusTip,
+                                        const QString& iconPath, const QString& description,
+                                        const QString& shortcut, const QString& helpPage);
     // The action stored under the id; null, leaving a null entry, when there is none.
     static QAction* getAction(const QString& id);
 
@@ -114,7 +114,8 @@ public:
 
     // ---- ribbon and palettes (on a main UI mode, see above) ----------------------------------
     static void addCentralView(const QString& mainUIId, iBaseView* view, const QString& title);
-    static int addRibbonTab(const QString& mainUIId, const QString& title, const QString& tabId, const QIcon& icon);
+    static int addRibbonTab(const QString& mainUIId, const QString& title, const QString& tabId,
+                            const QIcon& icon);
     static int findRibbonTab(const QString& mainUIId, const QString& tabId);
     static int insertRibbon(const QString& mainUIId, int tab, int position, const QString& title,
                             const QString& groupId);
@@ -125,8 +126,8 @@ public:
     static bool insertRibbonWidget(const QString& mainUIId, int tab, int group, QWidget* widget,
                                    const QString& itemId, int row, int column);
     static QWidget* findRibbonWidget(const QString& mainUIId, int tab, int group, const QString& itemId);
-    static int insertTabbedGroup(const QString& mainUIId, int position, const QString& title, const QString& groupId,
-                                 const QIcon& icon, const QString& toolTip);
+    static int insertTabbedGroup(const QString& mainUIId, int position, const QString& title,
+                                 const QString& groupId, const QIcon& icon, const QString& toolTip);
     static int findTabbedGroupById(const QString& mainUIId, const QString& groupId);
     static int insertTabbedView(const QString& mainUIId, int group, int position, iBaseView* view,
                                 const QString& title, const QString& viewId, const QIcon& icon,

@@ -279,7 +279,8 @@ void SarnetMainWindow::currentSkinChanged() {
         QApplication::setStyle(style);
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::Inactive, QPalette::ToolTipBase,
-                  skin <= 1 ? palette.color(QPalette::Highlight) : savedPalette().color(QPalette::ToolTipBase));
+                  skin <= 1 ? palette.color(QPalette::Highlight)
+                            : savedPalette().color(QPalette::ToolTipBase));
     QToolTip::setPalette(tips);
     QApplication::setPalette(palette);
 }

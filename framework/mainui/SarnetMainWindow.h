@@ -109,6 +109,7 @@ public Q_SLOTS:
 protected:
     // The base's; on the first show of the process, the skin again and the tip of the day.
     void showEvent(QShowEvent* event) override;
+
 private:
     // The skin setting announced a change: the skin is applied on the next turn of the event
     // loop.

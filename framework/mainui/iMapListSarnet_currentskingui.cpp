@@ -12,7 +12,8 @@ const char* const iMapListSarnet_currentskingui::PropertyName = "Sarnet_currents
 const char* const iMapListSarnet_currentskingui::ListName = "Sarnet_skin_list";
 
 iMapList iMapListSarnet_currentskingui::defaultSkins() {
-    static const char* const names[] = {"Zenthar Onyx", "Zenthar Slate", "Windows XP", "Windows Vista", "Fusion"};
+    static const char* const names[] = {"Zenthar Onyx", "Zenthar Slate", "Windows XP", "Windows Vista",
+                                        "Fusion"};
     static const int values[] = {0, 1, 2, 3, 4};
     return iMapList(names, values, 5, 0, ListName);
 }
@@ -32,7 +33,8 @@ iMapListSarnet_currentskingui::iMapListSarnet_currentskingui() {
 
 iMapListSarnet_currentskingui::iMapListSarnet_currentskingui(const iMapListSarnet_currentskingui& source,
                                                              const osg::CopyOp& copyop)
-    : iSettingNodeBase(source, copyop), m_Sarnet_currentskin(source.m_Sarnet_currentskin), _default(source._default) {
+    : iSettingNodeBase(source, copyop), m_Sarnet_currentskin(source.m_Sarnet_currentskin),
+      _default(source._default) {
     registerProperties();
 }
 

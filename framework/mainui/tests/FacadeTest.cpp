@@ -203,7 +203,8 @@ TEST_F(SarnetFacadeTest, OperationsOnAModeThatIsNoMainUIChangeNothing) {
             {"insertRibbon", Sarnet::insertRibbon(id, 0, 0, "Gruppo", "Sarnet::SarnetMainUI::gruppo")},
             {"addRibbon", Sarnet::addRibbon(id, 0, "Gruppo", "Sarnet::SarnetMainUI::gruppo")},
             {"findRibbon", Sarnet::findRibbon(id, -1, "Sarnet::SarnetMainUI::gruppo")},
-            {"insertTabbedGroup", Sarnet::insertTabbedGroup(id, 0, "Palette", "Sarnet::SarnetMainUI::p", QIcon(), "")},
+            {"insertTabbedGroup",
+             Sarnet::insertTabbedGroup(id, 0, "Palette", "Sarnet::SarnetMainUI::p", QIcon(), "")},
             {"findTabbedGroupById", Sarnet::findTabbedGroupById(id, "Sarnet::SarnetMainUI::p")},
             {"insertTabbedView", Sarnet::insertTabbedView(id, 0, 0, nullptr, "Vista", "v", QIcon(), "")},
             {"findTabbedViewById", Sarnet::findTabbedViewById(id, 0, "v")},
@@ -222,15 +223,15 @@ TEST_F(SarnetFacadeTest, OperationsOnAModeThatIsNoMainUIChangeNothing) {
 
 TEST(SarnetFacadeStartup, EntriesNeedARegisteredClassAndANewIdAndKeepTheirFieldsInPlace) {
     int data = 7;
-    EXPECT_FALSE(Sarnet::registerStartupCallBack("nuovo", "Nuovo progetto", "Una paratia vuota", ":/images/new.png",
-                                                 "NoSuchCallBack", &data));
+    EXPECT_FALSE(Sarnet::registerStartupCallBack("nuovo", "Nuovo progetto", "Una paratia vuota",
+                                                 ":/images/new.png", "NoSuchCallBack", &data));
     EXPECT_TRUE(Sarnet::getStartupCbItems().empty());
-    ASSERT_TRUE(Sarnet::registerStartupCallBack("nuovo", "Nuovo progetto", "Una paratia vuota", ":/images/new.png",
-                                                "tStartupCallBack", &data));
-    EXPECT_FALSE(Sarnet::registerStartupCallBack("nuovo", "Altro", "Altra descrizione", ":/images/library.png",
-                                                 "tStartupCallBack", nullptr));
-    ASSERT_TRUE(Sarnet::registerStartupCallBack("esempio", "Da un esempio", "Apre un esempio", ":/images/library.png",
-                                                "tStartupCallBack", nullptr));
+    ASSERT_TRUE(Sarnet::registerStartupCallBack("nuovo", "Nuovo progetto", "Una paratia vuota",
+                                                ":/images/new.png", "tStartupCallBack", &data));
+    EXPECT_FALSE(Sarnet::registerStartupCallBack("nuovo", "Altro", "Altra descrizione",
+                                                 ":/images/library.png", "tStartupCallBack", nullptr));
+    ASSERT_TRUE(Sarnet::registerStartupCallBack("esempio", "Da un esempio", "Apre un esempio",
+                                                ":/images/library.png", "tStartupCallBack", nullptr));
     const std::vector<iStartupCBItem>& items = Sarnet::getStartupCbItems();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].getId(), "nuovo");

@@ -27,7 +27,8 @@ class tBar : public iNodeGroup {
 
 public:
     tBar() { registerProperties(); }
-    tBar(const tBar& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY) : iNodeGroup(source, copyop) {
+    tBar(const tBar& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY)
+        : iNodeGroup(source, copyop) {
         registerProperties();
         m_diametro = source.m_diametro;
     }
@@ -129,8 +130,10 @@ TEST_F(SarnetLayersManagerTest, AGridEditOfTwoObjectsIsOneStepThatUndoRestoresFo
 
     // The grid's signals reach the manager as the main UI mode connects them.
     iPropertyEditor grid;
-    grid.signalBeginObjectsPropertyChanged.connect(manager.get(), &SarnetLayersManager::slotBeginObjectsPropertyChanged);
-    grid.signalEndObjectsPropertyChanged.connect(manager.get(), &SarnetLayersManager::slotEndObjectsPropertyChanged);
+    grid.signalBeginObjectsPropertyChanged.connect(manager.get(),
+                                                   &SarnetLayersManager::slotBeginObjectsPropertyChanged);
+    grid.signalEndObjectsPropertyChanged.connect(manager.get(),
+                                                 &SarnetLayersManager::slotEndObjectsPropertyChanged);
     const std::vector<Kestrum*> targets = {bars[0].get(), bars[1].get()};
     tNumberItem item;
     item.setPropertyEditor(&grid);

@@ -85,9 +85,9 @@ QPalette greyPalette() {
     return p;
 }
 
-const QPalette::ColorRole SkinRoles[] = {QPalette::Window, QPalette::WindowText, QPalette::Button,
-                                         QPalette::ButtonText, QPalette::Text, QPalette::HighlightedText,
-                                         QPalette::Base, QPalette::Highlight};
+const QPalette::ColorRole SkinRoles[] = {
+    QPalette::Window, QPalette::WindowText,      QPalette::Button, QPalette::ButtonText,
+    QPalette::Text,   QPalette::HighlightedText, QPalette::Base,   QPalette::Highlight};
 
 // The skin's eight colours are the application's, in every colour group.
 void expectSkinColours(const QPalette& expected) {
@@ -155,14 +155,17 @@ TEST_F(SarnetWindowTest, EachSkinSetsItsStyleAndPalette) {
 TEST_F(SarnetWindowTest, TheSettingAppliesTheSkinWhenSetRestoredOrReadBackFromTheSettingsFile) {
     makeFacade();
     setSkin(1); // through the setter: applied once the event loop comes back
-    QTRY_COMPARE(colour(QPalette::Window), QColor(72, 72, 72));
+    ASSERT_TRUE(waitUntil([&] { return colour(QPalette::Window).rgb() == QColor(72, 72, 72).rgb(); }))
+        << "colour(QPalette::Window)";
 
     skinNode()->restoreDefaultValue();
-    QTRY_COMPARE(colour(QPalette::Window), QColor(50, 59, 78).darker(120));
+    ASSERT_TRUE(waitUntil([&] {
+        return colour(QPalette::Window).rgb() == QColor(50, 59, 78).darker(120).rgb();
+    })) << "colour(QPalette::Window)";
 
     // Quitting writes the settings file with the node in it.
     setSkin(4);
-    QTRY_COMPARE(styleName(), QString("fusion"));
+    ASSERT_TRUE(waitUntil([&] { return styleName() == QString("fusion"); })) << "styleName()";
     const QString path = iApplication::getSettingsFilePath();
     QFile::remove(path);
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -175,13 +178,14 @@ TEST_F(SarnetWindowTest, TheSettingAppliesTheSkinWhenSetRestoredOrReadBackFromTh
 
     // Reading it back replaces the node and applies the stored skin.
     setSkin(1);
-    QTRY_COMPARE(colour(QPalette::Window), QColor(72, 72, 72));
+    ASSERT_TRUE(waitUntil([&] { return colour(QPalette::Window).rgb() == QColor(72, 72, 72).rgb(); }))
+        << "colour(QPalette::Window)";
     iMapListSarnet_currentskingui* before = skinNode();
     ASSERT_TRUE(iSettingsManagerBase::read(path.toLocal8Bit().constData()));
     EXPECT_NE(skinNode(), before);
     EXPECT_EQ(skinNode()->get_Sarnet_currentskin().current, 4);
     EXPECT_EQ(skinNode()->getDefaultValue().current, 0);
-    QTRY_COMPARE(styleName(), QString("fusion"));
+    ASSERT_TRUE(waitUntil([&] { return styleName() == QString("fusion"); })) << "styleName()";
     EXPECT_TRUE(sameColours(QApplication::palette(), SarnetMainWindow::defaultPalette()));
 }
 
@@ -203,7 +207,8 @@ TEST(SarnetSkinSetting, TheNodeRegistersItsListTextsAndClass) {
     EXPECT_EQ(property->getCategoryAlias(), "Interfaccia grafica");
     EXPECT_EQ(property->getShortDescription(), "Stile grafico da utilizzare");
     // A node made by the settings reader starts empty and stays out of the layer.
-    osg::ref_ptr<osg::Object> made = dynamic_cast<osg::Object*>(Kestrum::newClass("iMapListSarnet_currentskingui"));
+    osg::ref_ptr<osg::Object> made =
+        dynamic_cast<osg::Object*>(Kestrum::newClass("iMapListSarnet_currentskingui"));
     auto* read = dynamic_cast<iMapListSarnet_currentskingui*>(made.get());
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(read->get_Sarnet_currentskin().map.empty());
@@ -322,8 +327,8 @@ TEST_F(SarnetWindowTest, TheTipOfTheDayShowsAtFirstStartAndKeepsTheNextTipAndThe
 }
 
 TEST_F(SarnetWindowTest, TheChooserOpensAtFirstShowWithItsEntries) {
-    ASSERT_TRUE(Sarnet::registerStartupCallBack("nuovo", "Nuovo progetto", "Una paratia vuota", ":/images/new.png",
-                                                "tChooserCallBack", nullptr));
+    ASSERT_TRUE(Sarnet::registerStartupCallBack("nuovo", "Nuovo progetto", "Una paratia vuota",
+                                                ":/images/new.png", "tChooserCallBack", nullptr));
     makeFacade();
     showWindow();
     iStartUpWidget* chooser = window->startupWidget();
@@ -349,8 +354,8 @@ TEST_F(SarnetWindowTest, TheChooserFollowsItsStateFileAndNeedsEntries) {
     makeFacade();
     window->showStartupWidgetAtStartup();
     EXPECT_EQ(window->startupWidget(), nullptr); // no entries
-    ASSERT_TRUE(Sarnet::registerStartupCallBack("nuovo", "Nuovo progetto", "Una paratia vuota", ":/images/new.png",
-                                                "tChooserCallBack", nullptr));
+    ASSERT_TRUE(Sarnet::registerStartupCallBack("nuovo", "Nuovo progetto", "Una paratia vuota",
+                                                ":/images/new.png", "tChooserCallBack", nullptr));
     struct Case {
         const char* stored; // null: no key
         bool opens;

@@ -61,6 +61,13 @@ protected:
     std::unique_ptr<Sarnet> facade;
 };
 
+// Processes events until the condition holds, for at most `ms` milliseconds of wall-clock
+// time; the caller asserts the result. (QtTest's QTRY macros end the function quietly on a
+// time-out, which GoogleTest does not see.)
+template <class Condition> bool waitUntil(Condition condition, int ms = 10000) {
+    return QTest::qWaitFor(condition, ms);
+}
+
 inline QString screenshotFolder() {
     const QString folder = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
     QDir().mkpath(folder);

@@ -6,6 +6,7 @@
 #include "framework/mainui/iMapListSarnet_currentskingui.h"
 
 #include "framework/gui/shell/iMozilla.h"
+#include "framework/gui/shell/iTipOfTheDay.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iSettingsManager.h"
 #include "framework/scene/interaction/iInteractor.h"
@@ -94,9 +95,9 @@ TEST_F(SarnetScreenTest, EachTickLoopsToolsAndLayersAndRepaintsOnlyAVisibleWindo
     pushCancelledTool();
     geometrics->postDeferredUpdate();
     const int paintsBefore = viewer.paints;
-    QTRY_COMPARE_WITH_TIMEOUT(interactors->getCount(), 0, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(modelChanged.count > 0, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(viewer.paints > paintsBefore, 10000);
+    ASSERT_TRUE(waitUntil([&] { return interactors->getCount() == 0; })) << "interactors->getCount()";
+    ASSERT_TRUE(waitUntil([&] { return modelChanged.count > 0; })) << "modelChanged.count > 0";
+    ASSERT_TRUE(waitUntil([&] { return viewer.paints > paintsBefore; })) << "viewer.paints > paintsBefore";
 
     // Then one tick at a time, in each situation.
     window->mainLoopTimer()->stop();
@@ -142,13 +143,22 @@ TEST_F(SarnetScreenTest, F7CopiesTheWidgetUnderTheCursorAndNothingElsewhere) {
     central->setAutoFillBackground(true);
     window->setCentralWidget(central);
     showWindow();
-    QTRY_VERIFY(central->isVisible() && central->width() > 100);
+    // The tip of the day opens over the window at the first show.
+    ASSERT_NE(window->tipOfTheDay(), nullptr);
+    window->tipOfTheDay()->close();
+    // Shortcuts act only while a window of the application is active.
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+    ASSERT_TRUE(waitUntil([&] { return central->isVisible() && central->width() > 100; }))
+        << "central->isVisible() && central->width() > 100";
 
     QCursor::setPos(central->mapToGlobal(central->rect().center()));
-    QTRY_COMPARE(QApplication::widgetAt(QCursor::pos()), central);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::widgetAt(QCursor::pos()) == central; }))
+        << "QApplication::widgetAt(QCursor::pos())";
     QApplication::clipboard()->setText("prima");
     QTest::keyClick(window.get(), Qt::Key_F7);
-    QTRY_VERIFY(QApplication::clipboard()->mimeData()->hasImage());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::clipboard()->mimeData()->hasImage(); }))
+        << "QApplication::clipboard()->mimeData()->hasImage()";
     const QImage copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), central->size());
 
@@ -156,7 +166,7 @@ TEST_F(SarnetScreenTest, F7CopiesTheWidgetUnderTheCursorAndNothingElsewhere) {
     QApplication::clipboard()->setText("dopo");
     const QPoint outside = window->frameGeometry().bottomRight() + QPoint(20, 20);
     QCursor::setPos(outside);
-    QTRY_COMPARE(QCursor::pos(), outside);
+    ASSERT_TRUE(waitUntil([&] { return QCursor::pos() == outside; })) << "QCursor::pos()";
     ASSERT_EQ(QApplication::widgetAt(outside), nullptr);
     QTest::keyClick(window.get(), Qt::Key_F7);
     QApplication::processEvents();
@@ -198,13 +208,16 @@ TEST_F(SarnetScreenTest, ScreenshotsOfTheDarkAndTheGreySkin) {
     for (const Case& c : {Case{0, "sarnet-skin0-dark.png", QColor(50, 59, 78).darker(120)},
                           Case{1, "sarnet-skin1-grey.png", QColor(72, 72, 72)}}) {
         setSkin(c.skin);
-        QTRY_COMPARE(QApplication::palette().color(QPalette::Window), c.window);
+        ASSERT_TRUE(waitUntil([&] {
+            return QApplication::palette().color(QPalette::Window).rgb() == c.window.rgb();
+        })) << "QApplication::palette().color(QPalette::Window)";
         EXPECT_EQ(QApplication::style()->objectName(), "istyle");
         QApplication::processEvents();
         const QImage shot = window->grab().toImage();
         ASSERT_TRUE(shot.save(screenshotFolder() + "/" + c.file)) << c.file;
         // Below the form's rows the central widget shows the window colour.
-        const QPoint blank = central->mapTo(window.get(), QPoint(central->width() / 2, central->height() - 10));
+        const QPoint blank =
+            central->mapTo(window.get(), QPoint(central->width() / 2, central->height() - 10));
         EXPECT_EQ(QColor(shot.pixel(blank)).rgb(), c.window.rgb()) << c.file;
     }
 }
