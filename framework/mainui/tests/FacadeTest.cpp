@@ -243,15 +243,17 @@ TEST(SarnetFacadeStartup, EntriesNeedARegisteredClassAndANewIdAndKeepTheirFields
     EXPECT_EQ(items[1].getId(), "esempio");
 }
 
-TEST(SarnetFacadeRegistry, TheFacadeMadeByNameTouchesNoProcessState) {
+TEST_F(SarnetFacadeTest, AFacadeMadeByNameLeavesTheLaunchersFacadeAlone) {
+    makeFacade();
     std::unique_ptr<Kestrum> made(Kestrum::newClass("Sarnet"));
     ASSERT_NE(dynamic_cast<Sarnet*>(made.get()), nullptr);
     EXPECT_STREQ(made->getParentClassName(), "Kestrum");
     EXPECT_EQ(made->getClassVersion(), 1);
-    EXPECT_EQ(Sarnet::getInstance(), nullptr);
-    EXPECT_EQ(Sarnet::getApplication(), nullptr);
     made.reset();
-    EXPECT_EQ(Sarnet::getInstance(), nullptr);
+    EXPECT_EQ(Sarnet::getInstance(), facade.get());
+    EXPECT_EQ(Sarnet::getMainWindow(), window.get());
+    EXPECT_EQ(Sarnet::getApplication(), qobject_cast<iApplication*>(qApp));
+    EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(), "Annulla");
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 
 #include <string>
 #include <vector>
@@ -224,6 +225,9 @@ TEST_F(SarnetWindowTest, TheHelpDockShowsThenFloatsHiddenThenDocksAgain) {
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), "Help dinamico...");
     EXPECT_EQ(window->findWidgetById(1), nullptr);
+    EXPECT_EQ(window->dynamicHelp()->browser()->currentAddress(),
+              QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/help/it/dhelp/Indice.html").toString());
+    EXPECT_TRUE(window->dynamicHelp()->isHidden());
 
     action->trigger();
     auto* dock = qobject_cast<QDockWidget*>(window->findWidgetById(1));
