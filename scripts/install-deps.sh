@@ -15,7 +15,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils libxtst-dev
   fonts-dejavu-core fonts-liberation
   python3 python3-numpy python3-shapely python3-ezdxf
-  poppler-utils
+  poppler-utils libxml2-utils
 )
 
 SUDO=""

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeySequence>
+#include <QPointer>
 #include <QTranslator>
 #include <QVariant>
 
@@ -27,7 +28,8 @@ struct FacadeState {
     QString appVersion;
     QString fileExtension;
     iApplication* application = nullptr;
-    SarnetMainWindow* mainWindow = nullptr;
+    // Guarded: a window destroyed before the facade is never handed out again.
+    QPointer<SarnetMainWindow> mainWindow;
     Sarnet* instance = nullptr;
     QMap<QString, QAction*> actions;
     std::vector<iStartupCBItem> startupItems;
