@@ -83,7 +83,7 @@ protected:
 
     std::vector<std::string> undoNames() const {
         std::vector<std::string> names;
-        for (const auto* item : manager->getUndoRedoManager()->getUndoList())
+        for (const auto& item : manager->getUndoRedoManager()->getUndoList())
             names.push_back(item->getName());
         return names;
     }
