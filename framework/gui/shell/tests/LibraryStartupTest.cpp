@@ -43,6 +43,8 @@ const ClassRow classRows[] = {
     {"iGeometricsRendererOptionsWidget", "Kestrum", true},
     {"iPropertyEditor", "iBaseView", true},
     {"iPropertyEditorItem", "Kestrum", true},
+    {"iDBScannerWidget", "Kestrum", true},
+    {"iLayerCompoundView", "iBaseView", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
