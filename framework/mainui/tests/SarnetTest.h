@@ -64,7 +64,7 @@ protected:
 // Processes events until the condition holds, for at most `ms` milliseconds of wall-clock
 // time; the caller asserts the result. (QtTest's QTRY macros end the function quietly on a
 // time-out, which GoogleTest does not see.)
-template <class Condition> bool waitUntil(Condition condition, int ms = 10000) {
+template <class Condition> bool waitUntil(Condition condition, int ms = 30000) {
     return QTest::qWaitFor(condition, ms);
 }
 

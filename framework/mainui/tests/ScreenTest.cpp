@@ -147,8 +147,12 @@ TEST_F(SarnetScreenTest, F7CopiesTheWidgetUnderTheCursorAndNothingElsewhere) {
     ASSERT_NE(window->tipOfTheDay(), nullptr);
     window->tipOfTheDay()->close();
     // Shortcuts act only while a window of the application is active.
-    window->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        if (QApplication::activeWindow() == window.get())
+            return true;
+        window->activateWindow();
+        return false;
+    }));
     ASSERT_TRUE(waitUntil([&] { return central->isVisible() && central->width() > 100; }))
         << "central->isVisible() && central->width() > 100";
 
