@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5opengl5-dev libqt5webkit5-dev libqt5svg5-dev
+  qttranslations5-l10n
   libopenscenegraph-dev
   libarmadillo-dev liblapack-dev libblas-dev
   gettext
@@ -14,7 +15,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils libxtst-dev
   fonts-dejavu-core fonts-liberation
   python3 python3-numpy python3-shapely python3-ezdxf python3-pil
-  poppler-utils
+  poppler-utils libxml2-utils
 )
 
 SUDO=""

@@ -1,0 +1,292 @@
+#include "framework/mainui/Sarnet.h"
+
+#include "framework/mainui/SarnetMainWindow.h"
+
+#include "framework/gui/shell/iApplication.h"
+#include "framework/gui/shell/iMainUI.h"
+#include "framework/gui/shell/iSlidingDockGadget.h"
+#include "framework/gui/widgets/iExtendedToolTip.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/interaction/iInteractorManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QKeySequence>
+#include <QPointer>
+#include <QTranslator>
+#include <QVariant>
+
+KESTRUM_REGISTER(Sarnet)
+
+namespace {
+
+// The process-wide state of the facade.
+struct FacadeState {
+    QString appName;
+    QString appVersion;
+    QString fileExtension;
+    iApplication* application = nullptr;
+    // Guarded: a window destroyed before the facade is never handed out again.
+    QPointer<SarnetMainWindow> mainWindow;
+    Sarnet* instance = nullptr;
+    QMap<QString, QAction*> actions;
+    std::vector<iStartupCBItem> startupItems;
+};
+
+FacadeState& state() {
+    static FacadeState s;
+    return s;
+}
+
+// Text, status tip, icon, extended tool tip and shortcut, as both action makers set them.
+void describeAction(QAction* action, const QString& text, const QString& statusTip, const QString& iconPath,
+                    const QString& description, const QString& shortcut) {
+    action->setText(text);
+    action->setStatusTip(statusTip);
+    action->setIcon(QIcon(iconPath));
+    action->setToolTip(makeExtendedToolTip(text, description));
+    action->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
+}
+
+// The help page of the action for the dynamic help. Nothing reaches through the facade's
+// application: the main window registers its own action before the facade exists.
+void registerHelpPage(QAction* action, const QString& page) {
+    if (qobject_cast<iApplication*>(QCoreApplication::instance()))
+        iApplication::addDynamicHelpAction(action, page);
+}
+
+} // namespace
+
+Sarnet::Sarnet() = default;
+
+Sarnet::Sarnet(iApplication* application, SarnetMainWindow* mainWindow, iLayersManager* layersManager,
+               iInteractorManager* interactorManager)
+    : m_launcher(true) {
+    FacadeState& s = state();
+    s.application = application;
+    s.mainWindow = mainWindow;
+    if (mainWindow)
+        mainWindow->setLayersManager(layersManager);
+    if (interactorManager) {
+        if (mainWindow)
+            mainWindow->setInteractorManager(interactorManager);
+        interactorManager->setLayersManager(layersManager);
+    }
+
+    const QString appDir = QCoreApplication::applicationDirPath();
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(appDir + "/locale/qt_it.qm") &&
+        QCoreApplication::installTranslator(translator.get()))
+        m_translator = std::move(translator);
+
+    QCoreApplication::addLibraryPath(appDir + "/qplugins");
+
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    iSlidingDockGadget::setAnimEnabled(false);
+
+    s.instance = this;
+    if (mainWindow)
+        mainWindow->hide();
+}
+
+Sarnet::~Sarnet() {
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+    if (m_launcher && state().instance == this)
+        state().instance = nullptr;
+}
+
+void Sarnet::postInitialize() {
+    if (SarnetMainWindow* window = getMainWindow()) {
+        window->postInitialize();
+        window->setCurrentUI(0);
+    }
+    iLayersManager::setCurrentLayer(std::string("iGeometricsLayer"));
+    if (auto* application = qobject_cast<iApplication*>(QCoreApplication::instance()))
+        application->postInitialize();
+}
+
+void Sarnet::showMainWindow() {
+    if (SarnetMainWindow* window = getMainWindow())
+        window->showMaximized();
+}
+
+Sarnet* Sarnet::getInstance() {
+    return state().instance;
+}
+
+// ---- application ---------------------------------------------------------------------------
+
+void Sarnet::setAppName(const QString& name) {
+    state().appName = name;
+}
+
+QString Sarnet::getAppName() {
+    return state().appName;
+}
+
+void Sarnet::setAppVersion(const QString& version) {
+    state().appVersion = version;
+}
+
+QString Sarnet::getAppVersion() {
+    return state().appVersion;
+}
+
+void Sarnet::setHandledFileExtension(const QString& extension) {
+    state().fileExtension = extension;
+}
+
+QString Sarnet::getHandledFileExtension() {
+    return state().fileExtension;
+}
+
+QString Sarnet::getAppVersionString() {
+    return QString("%1 - %2").arg(state().appName, state().appVersion);
+}
+
+iApplication* Sarnet::getApplication() {
+    return state().application;
+}
+
+SarnetMainWindow* Sarnet::getMainWindow() {
+    if (state().mainWindow)
+        return state().mainWindow;
+    return SarnetMainWindow::getInstance();
+}
+
+iLayersManager* Sarnet::getLayersManager() {
+    return iLayersManager::getInstance();
+}
+
+iInteractorManager* Sarnet::getInteractorManager() {
+    return iInteractorManager::getInteractorManager();
+}
+
+// ---- actions -------------------------------------------------------------------------------
+
+QMap<QString, QAction*>& Sarnet::getMainActionsMap() {
+    return state().actions;
+}
+
+QAction* Sarnet::addAction(const QString& id, const QString& text, const QString& statusTip,
+                           const QString& iconPath, const QString& description, const QString& shortcut,
+                           const QString& helpPage) {
+    auto* action = new QAction(getMainWindow());
+    describeAction(action, text, statusTip, iconPath, description, shortcut);
+    registerHelpPage(action, helpPage);
+    state().actions[id] = action;
+    return action;
+}
+
+QAction* Sarnet::addInteractorAction(const QString& id, const QString& interactorClass, const QString& text,
+                                     const QString& statusTip, const QString& iconPath,
+                                     const QString& description, const QString& shortcut,
+                                     const QString& helpPage) {
+    SarnetMainWindow* window = getMainWindow();
+    auto* action = new QAction(window);
+    state().actions[id] = action;
+    action->setProperty("interactorClass", interactorClass);
+    describeAction(action, text, statusTip, iconPath, description, shortcut);
+    registerHelpPage(action, helpPage.isEmpty() ? interactorClass : helpPage);
+    if (window)
+        QObject::connect(action, &QAction::triggered, window, &SarnetMainWindow::interactorActionTriggered);
+    return action;
+}
+
+QAction* Sarnet::getAction(const QString& id) {
+    return state().actions[id];
+}
+
+// ---- UI modes ------------------------------------------------------------------------------
+
+iMainUI* Sarnet::getMainUI(const QString& mainUIId) {
+    SarnetMainWindow* window = getMainWindow();
+    return window ? window->getMainUI(mainUIId) : nullptr;
+}
+
+void Sarnet::addUi(iMainUI* ui, const QString& id, const QString& title, const QIcon& icon) {
+    if (SarnetMainWindow* window = getMainWindow())
+        window->addUi(ui, title, id, icon);
+}
+
+// ---- ribbon and palettes -------------------------------------------------------------------
+// These act only on a main UI mode of the class "SarnetMainUI" (or derived from it) and answer
+// their failure value, changing nothing, when the id names no such mode. That class is not
+// part of the library yet, so no id names one: each operation answers its failure value until
+// the mode class brings its ribbon bar, palette gadget and central tabs.
+
+void Sarnet::addCentralView(const QString&, iBaseView*, const QString&) {}
+
+int Sarnet::addRibbonTab(const QString&, const QString&, const QString&, const QIcon&) {
+    return -1;
+}
+
+int Sarnet::findRibbonTab(const QString&, const QString&) {
+    return -1;
+}
+
+int Sarnet::insertRibbon(const QString&, int, int, const QString&, const QString&) {
+    return -1;
+}
+
+int Sarnet::addRibbon(const QString& mainUIId, int tab, const QString& title, const QString& groupId) {
+    return insertRibbon(mainUIId, tab, -1, title, groupId);
+}
+
+int Sarnet::findRibbon(const QString&, int, const QString&) {
+    return -1;
+}
+
+bool Sarnet::insertRibbonAction(const QString&, int, int, QAction*, const QString&, int, int) {
+    return false;
+}
+
+bool Sarnet::insertRibbonWidget(const QString&, int, int, QWidget*, const QString&, int, int) {
+    return false;
+}
+
+QWidget* Sarnet::findRibbonWidget(const QString&, int, int, const QString&) {
+    return nullptr;
+}
+
+int Sarnet::insertTabbedGroup(const QString&, int, const QString&, const QString&, const QIcon&,
+                              const QString&) {
+    return -1;
+}
+
+int Sarnet::findTabbedGroupById(const QString&, const QString&) {
+    return -1;
+}
+
+int Sarnet::insertTabbedView(const QString&, int, int, iBaseView*, const QString&, const QString&,
+                             const QIcon&, const QString&) {
+    return -1;
+}
+
+int Sarnet::findTabbedViewById(const QString&, int, const QString&) {
+    return -1;
+}
+
+// ---- start-up entries ----------------------------------------------------------------------
+
+bool Sarnet::registerStartupCallBack(const std::string& id, const std::string& title,
+                                     const std::string& description, const std::string& iconPath,
+                                     const std::string& callbackClass, void* data) {
+    if (!Kestrum::findClass(callbackClass))
+        return false;
+    std::vector<iStartupCBItem>& items = state().startupItems;
+    for (const iStartupCBItem& item : items)
+        if (item.getId() == id)
+            return false;
+    items.emplace_back(id, iconPath, title, description, callbackClass, data);
+    return true;
+}
+
+const std::vector<iStartupCBItem>& Sarnet::getStartupCbItems() {
+    return state().startupItems;
+}
