@@ -6,6 +6,7 @@
 #include "framework/gui/widgets/iQSigBreak.h"
 #include "framework/scene/entities/iGeometryRenderer.h"
 #include "framework/scene/viewer/iViewer.h"
+#include "framework/scene/viewer/iViewerEventHandler.h"
 #include "translation/Lingwe.h"
 
 #include <QAction>
@@ -141,6 +142,7 @@ iViewerContainer::iViewerContainer(bool showClipBoxSwitch, iViewer* viewer, QWid
         m_viewer = viewer;
     } else {
         m_viewer = new iViewer(nullptr, Qt::WindowFlags());
+        m_viewer->addEventHandler(new iViewerEventHandler);
         m_viewer->init();
     }
     m_mainLayout->addWidget(m_viewer);

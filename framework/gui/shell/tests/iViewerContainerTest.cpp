@@ -12,6 +12,7 @@
 #include "framework/scene/entities/iGeometryRenderer.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/viewer/iViewer.h"
+#include "framework/scene/viewer/iViewerEventHandler.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -136,6 +137,10 @@ TEST_F(ViewerContainer, WithoutAViewerItMakesAndInitialisesItsOwn) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->parentWidget(), container.get());
     EXPECT_NE(viewer->getUICamera(), nullptr); // init() ran
+    int handlers = 0;
+    for (const auto& handler : viewer->getEventHandlers())
+        handlers += dynamic_cast<iViewerEventHandler*>(handler.get()) != nullptr;
+    EXPECT_EQ(handlers, 1);
     EXPECT_EQ(container->getFlyMenu(), nullptr);
     EXPECT_TRUE(container->getViewLookups().empty());
 
@@ -239,7 +244,7 @@ TEST_F(ViewerContainer, RegisteredToolBarWidgetsComeAfterASeparator) {
     EXPECT_TRUE(actions[2]->isSeparator());
     auto* widget = qobject_cast<tToolBarButton*>(container->getToolBar()->widgetForAction(actions[3]));
     ASSERT_NE(widget, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(widget->isVisible(), 5000); // at the tool bar's next layout
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widget->isVisible(); }, 5000)); // at the next layout
 }
 
 TEST_F(ViewerContainer, TabOpensTheFlyMenuInsteadOfReachingTheViewer) {
@@ -420,7 +425,7 @@ TEST_F(RendererMasks, TheOptionsPanelOpensInAPopupThatGoesWhenClosed) {
     const QPoint corner = options->mapToGlobal(QPoint(options->width(), 0));
     EXPECT_LE((popup->pos() - corner).manhattanLength(), 2);
     popup->closeWidget();
-    QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 5000));
 }
 
 TEST_F(RendererMasks, ScreenshotWithThreeTabsAndTheMaskPanelOpen) {
@@ -447,7 +452,7 @@ TEST_F(RendererMasks, ScreenshotWithThreeTabsAndTheMaskPanelOpen) {
     QDir().mkpath(folder);
     EXPECT_TRUE(shot.copy(area).save(folder + "/viewer_container_masks.png"));
     popup->closeWidget();
-    QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 5000));
 }
 
 } // namespace
