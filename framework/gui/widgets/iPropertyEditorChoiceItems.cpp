@@ -3,9 +3,7 @@
 #include "framework/gui/shell/AmbrelLibrary.h"
 
 #include <QAbstractItemView>
-#include <QAbstractProxyModel>
 #include <QCompleter>
-#include <QLineEdit>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -285,10 +283,6 @@ void iPropertyEditorItemptrStringList::activated(int row) {
         return true;
     });
 }
-
-void iPropertyEditorItemptrStringList::completerActivated(const QModelIndex&) {}
-
-void iPropertyEditorItemptrStringList::returnPressed() {}
 
 // ---- iPropertyEditorItemReadOnlyPtrStringList -----------------------------------------------------
 

@@ -14,8 +14,10 @@
 //
 // The map-list and string-list items rebuild their rows at every refresh; the two pointer-list
 // items build them once, when they are bound. The "iptrStringList" combo box is editable and
-// adds no typed row: return on a text that names a row (in any letter case) picks that row, and
-// so does a choice in its completer's pop-up. The "iReadOnlyPtrStringList" one takes no typing.
+// adds no typed row: return on a text that names a row (in any letter case, since the completer
+// ignores case) picks that row, and a choice in the completer's pop-up picks the combo-box row of
+// the same text (the combo box maps the completion row to its own row before it reports the
+// activation). The "iReadOnlyPtrStringList" one takes no typing.
 //
 // GUI thread only.
 
@@ -26,7 +28,6 @@
 
 #include <QComboBox>
 
-class QModelIndex;
 class QStandardItemModel;
 
 class AMBREL_EXPORT iPropertyEditorItemMapList : public QComboBox, public iPropertyEditorItem {
@@ -143,11 +144,6 @@ protected:
     void initValue() override;
     // The rows from the pointed-to list, installed in the combo box.
     void buildRows();
-    // A chosen completion: the combo-box row of the same text is picked.
-    void completerActivated(const QModelIndex& index);
-    // Return in the field: a text that names a row, in any letter case, picks it; any other
-    // text puts the current row's text back.
-    void returnPressed();
 
     iptrStringList m_value;
 };

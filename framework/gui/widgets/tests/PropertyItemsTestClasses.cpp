@@ -1,5 +1,7 @@
 #include "framework/gui/widgets/tests/PropertyItemsTest.h"
 
+#include "framework/gui/widgets/iLayerListView.h"
+
 #include <QApplication>
 #include <QEvent>
 
@@ -7,6 +9,15 @@
 
 KORRIN_REGISTER(piHolder)
 KESTRUM_REGISTER(tRadToDeg)
+
+namespace {
+// The drop-down lists of the material and image choosers: plain layer lists.
+Kestrum* makeListView() {
+    return new iLayerListView;
+}
+const KestrumMapItem materialsViewRecord("iMaterialsView", "iLayerListView", 1, &makeListView, {}, {});
+const KestrumMapItem imagesViewRecord("iImagesView", "iLayerListView", 1, &makeListView, {}, {});
+} // namespace
 
 piHolder::piHolder() {
     staticClass()->registerPropertiesOnce([] {
