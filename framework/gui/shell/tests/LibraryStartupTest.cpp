@@ -43,6 +43,21 @@ const ClassRow classRows[] = {
     {"iGeometricsRendererOptionsWidget", "Kestrum", true},
     {"iPropertyEditor", "iBaseView", true},
     {"iPropertyEditorItem", "Kestrum", true},
+    {"iPropertyEditorItemDouble", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemInt", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemCheckedDouble", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemScaleUnit", "iPropertyEditorItem", true},
+    {"iPropertyEditorAcadColor", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemMapList", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemMapPtrList", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemStringList", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemptrStringList", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemReadOnlyPtrStringList", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemImageSelector", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemMaterialSelector", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemIStringFileName", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemIImagePreview", "iPropertyEditorItem", true},
+    {"iSettingsView", "iBaseView", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and

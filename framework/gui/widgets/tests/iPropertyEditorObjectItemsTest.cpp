@@ -236,3 +236,18 @@ TEST_F(ObjectItems, ThePreviewShowsThePictureKeepsItForAnEmptyPathAndEmptiesForA
     object->set_picture(temp.filePath("note.txt").toStdString());
     EXPECT_TRUE(shown().isNull());
 }
+
+TEST_F(ObjectItems, TheFileNameFieldReportsEveryFinishedEditAndNothingSetFromCode) {
+    iStringFileNameWidget field;
+    EXPECT_EQ(field.getPath(), "/home");
+    EXPECT_EQ(field.getWildcard(), "Tutti i files (*.*)");
+    QStringList reported;
+    QObject::connect(&field, &iStringFileNameWidget::filenameChanged, [&](QString f) { reported << f; });
+    field.getLineEdit()->setText("/tmp/a.txt");
+    EXPECT_TRUE(reported.isEmpty());
+    field.show();
+    QTest::keyClick(field.getLineEdit(), Qt::Key_Return);
+    QTest::keyClick(field.getLineEdit(), Qt::Key_Return);
+    EXPECT_EQ(reported, (QStringList{"/tmp/a.txt", "/tmp/a.txt"}));
+    EXPECT_EQ(field.getFileName(), "/tmp/a.txt");
+}
