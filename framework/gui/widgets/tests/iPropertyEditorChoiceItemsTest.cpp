@@ -37,13 +37,17 @@ const std::vector<std::string> methods{"Rankine", "Coulomb", "Caquot"};
 
 class ChoiceItems : public PropertyItemsTest {
 protected:
-    // Two selected holders in the grid's target order: the second is the one shown.
+    // Two holders in the grid's target order (the second is the one shown), selected.
     std::pair<piHolder*, piHolder*> two() {
+        auto pair = twoUnselected();
+        select({pair.first, pair.second});
+        return pair;
+    }
+    std::pair<piHolder*, piHolder*> twoUnselected() {
         piHolder* a = holder();
         piHolder* b = holder();
         if (b < a)
             std::swap(a, b);
-        select({a, b});
         return {a, b};
     }
 };
@@ -76,7 +80,13 @@ TEST_F(ChoiceItems, AMapListIsListedByLabelAndAPickWritesTheValueWithTheMapUncha
 }
 
 TEST_F(ChoiceItems, EachOfSeveralObjectsTakesThePickAmongItsOwnAlternatives) {
-    auto [first, last] = two();
+    // Lists held elsewhere (their rows are built when the row is made).
+    static const std::vector<std::string> own{"Coulomb", "Rankine"};
+    static const std::vector<std::string> shown = methods;
+    auto [first, last] = twoUnselected();
+    first->set_fixed(iptrStringList(&own, 0));
+    last->set_fixed(iptrStringList(&shown, 1));
+    select({first, last});
     first->set_soil(iStringList({"Argilla", "Sabbia", "Ghiaia"}, 0));
     last->set_soil(iStringList({"Sabbia", "Limo"}, 1));
     first->set_kind(iMapList(iSimpleMapList{{"A", 1}, {"B", 2}}, 1, ""));
@@ -100,12 +110,19 @@ TEST_F(ChoiceItems, EachOfSeveralObjectsTakesThePickAmongItsOwnAlternatives) {
         EXPECT_EQ(last->get_soil(), iStringList({"Sabbia", "Limo"}, c.lastIndex));
     }
 
+    // Lists held elsewhere: each object keeps its own pointer.
+    auto* fixed = item<iPropertyEditorItemReadOnlyPtrStringList>("fixed");
+    ASSERT_NE(fixed, nullptr);
+    pick(fixed, 0); // "Rankine"
+    EXPECT_EQ(first->get_fixed(), iptrStringList(&own, 1));
+    EXPECT_EQ(last->get_fixed(), iptrStringList(&shown, 0));
+
     auto* kind = item<iPropertyEditorItemMapList>("kind");
     ASSERT_NE(kind, nullptr);
     pick(kind, 1); // "C"
     EXPECT_EQ(first->get_kind(), iMapList(iSimpleMapList{{"A", 1}, {"B", 2}}, 3, ""));
     EXPECT_EQ(last->get_kind(), iMapList(iSimpleMapList{{"A", 1}, {"C", 3}}, 3, ""));
-    EXPECT_EQ(recorder.begins(), 3); // one write per pick
+    EXPECT_EQ(recorder.begins(), 4); // one write per pick
 }
 
 TEST_F(ChoiceItems, TheMapPointerItemWritesThePickedValueAndKeepsEachMap) {
