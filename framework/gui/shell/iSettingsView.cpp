@@ -85,8 +85,21 @@ iSettingsView::iSettingsView(QWidget* parent) : QWidget(parent) {
 }
 
 iSettingsView::~iSettingsView() {
-    clearGrid();
+    // The editors go with the page (they are its descendants); until then they must not hear
+    // their settings, whose target lists go now.
+    unbindEditors();
     freeTargetsList();
+}
+
+void iSettingsView::unbindEditors() {
+    for (const auto& [name, widgets] : m_rowWidgets)
+        if (auto* item = dynamic_cast<iPropertyEditorItem*>(widgets.value(0))) {
+            item->setBlocked(true);
+            item->unbind();
+        }
+    for (iProperty* property : m_connectedProperties)
+        property->sigChanged.disconnect(this);
+    m_connectedProperties.clear();
 }
 
 void iSettingsView::setPropertyFilter(const std::set<std::string>& names) {
@@ -149,14 +162,7 @@ void iSettingsView::updateCategoryView() {
 void iSettingsView::clearGrid() {
     // An editor waiting for its deletion must not hear its setting any more: its target list
     // goes with the next fill.
-    for (const auto& [name, widgets] : m_rowWidgets)
-        if (auto* item = dynamic_cast<iPropertyEditorItem*>(widgets.value(0))) {
-            item->setBlocked(true);
-            item->unbind();
-        }
-    for (iProperty* property : m_connectedProperties)
-        property->sigChanged.disconnect(this);
-    m_connectedProperties.clear();
+    unbindEditors();
     while (QLayoutItem* layoutItem = m_grid->takeAt(0)) {
         if (QWidget* widget = layoutItem->widget()) {
             if (auto* item = dynamic_cast<iPropertyEditorItem*>(widget)) {

@@ -89,6 +89,8 @@ protected:
 private:
     // Empties the grid: the editors stop hearing their settings and go later with their rows.
     void clearGrid();
+    // The shown editors stop hearing their settings, and the view their change notifications.
+    void unbindEditors();
 
     QListWidget* m_categories = nullptr;
     QScrollArea* m_scroll = nullptr;

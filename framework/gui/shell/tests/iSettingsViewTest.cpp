@@ -191,8 +191,9 @@ TEST_F(SettingsView, CategoriesAreListedByTitleAndNoneIsChosenAtFirst) {
     QStringList texts, names;
     for (int row = 0; row < view->getCategoryList()->count(); ++row) {
         const QListWidgetItem* item = view->getCategoryList()->item(row);
-        if (row > 0)
+        if (row > 0) {
             EXPECT_LE(view->getCategoryList()->item(row - 1)->text().toUtf8(), item->text().toUtf8());
+        }
         const QString name = item->data(Qt::UserRole).toString();
         if (name.startsWith("c")) {
             texts << item->text();

@@ -209,3 +209,13 @@ TEST_F(ScalarItems, AnUncheckedNumberIsDisabledUntilTheBoxIsTicked) {
 
     saveScreenshot(*editor, "property-items-scalar");
 }
+
+TEST_F(ScalarItems, AnItemOverAPropertyOfAnotherValueTypeThrowsAtTheFirstRead) {
+    piHolder* object = holder();
+    std::vector<Kestrum*> targets{object};
+    iPropertyEditorItemDouble number;
+    iPropertyEditorItem* base = &number;
+    base->setBlocked(true);
+    EXPECT_THROW(base->setProperty(piHolder::staticClass()->getProperty("count"), &targets), TypeMismatchError);
+    base->unbind();
+}
