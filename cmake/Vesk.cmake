@@ -24,6 +24,13 @@ function(vesk_library name kind)
       EXPORT_FILE_NAME ${PROJECT_BINARY_DIR}/generated/${lower}_export.h)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
+    # -fvisibility=hidden -fvisibility-inlines-hidden: a library exports only what carries its
+    # export macro (plug-in entry points are extern "C" with default visibility), so that two
+    # libraries' same-named helpers stay apart and the dynamic symbol tables stay small.
+    set_target_properties(${name} PROPERTIES
+      C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
   if(kind STREQUAL "MODULE")
     set_target_properties(${name} PROPERTIES PREFIX "lib" LIBRARY_OUTPUT_DIRECTORY ${VESK_PLUGIN_OUTPUT_DIRECTORY})
   endif()

@@ -4,20 +4,22 @@
 // user-visible text through iTranslate, which looks it up in all bound domains in the order
 // they were bound.
 
+#include "lingwe_export.h"
+
 #include <QString>
 
 namespace lingwe {
 
-void iBindLocale(const char* domain);
-const char* iBindTextDomain(const char* domain, const char* folder);
-const char* iTranslate(const char* text);
-QString iGetCurrentLocale();
-QString iGetLocalePath();
-void iSetLocalePath(const QString& path);
-void iInitLocale();
-QString iGetExecutableName();
-const char* iSetLocale(int category, const char* locale);
-const char* iTextDomain(const char* domain);
+LINGWE_EXPORT void iBindLocale(const char* domain);
+LINGWE_EXPORT const char* iBindTextDomain(const char* domain, const char* folder);
+LINGWE_EXPORT const char* iTranslate(const char* text);
+LINGWE_EXPORT QString iGetCurrentLocale();
+LINGWE_EXPORT QString iGetLocalePath();
+LINGWE_EXPORT void iSetLocalePath(const QString& path);
+LINGWE_EXPORT void iInitLocale();
+LINGWE_EXPORT QString iGetExecutableName();
+LINGWE_EXPORT const char* iSetLocale(int category, const char* locale);
+LINGWE_EXPORT const char* iTextDomain(const char* domain);
 
 } // namespace lingwe
 

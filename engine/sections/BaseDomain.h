@@ -2,6 +2,8 @@
 // Section components: one material region (a polygon with polygonal holes), its own copy of a
 // material model, a homogenisation coefficient, a name and, for reinforced concrete, round bars.
 
+#include "marvish_export.h"
+
 #include "engine/sections/Dominio.h"
 #include "engine/sections/MarvishArrays.h"
 #include "engine/sections/MarvishGeometry.h"
@@ -15,7 +17,7 @@ class BaseMaterialModel;
 class GraphicEngine;
 
 // A round bar: radius, area (negative: derived from the radius on first use) and position.
-class SteelBar {
+class MARVISH_EXPORT SteelBar {
 public:
     double r = 0.0;
     Vec3d pos; // position (x, y); z stays 0
@@ -52,7 +54,7 @@ private:
 class BaseDomain;
 
 // Result of splitting a component by a line: the parts on the left and on the right.
-class SplitData {
+class MARVISH_EXPORT SplitData {
 public:
     Dominio* left = nullptr;
     Dominio* right = nullptr;
@@ -75,7 +77,7 @@ private:
                const MyArrayNoCopy<SteelBar>& bars) const;
 };
 
-class BaseDomain : public PTrasformer {
+class MARVISH_EXPORT BaseDomain : public PTrasformer {
 protected:
     void getPoints(IndirectPtrArray<Vec3d>& pts) override;
 
@@ -162,7 +164,7 @@ private:
 };
 
 // A reinforced-concrete component: a BaseDomain with bars.
-class ClsDomain : public BaseDomain {
+class MARVISH_EXPORT ClsDomain : public BaseDomain {
 public:
     ClsDomain() = default;
     ClsDomain(const ClsDomain& o);

@@ -4,6 +4,8 @@
 // the limit strain lines of the failure and first-yield curves. Helpers shared by the models
 // integrate regions whose stress is linear in the strain, in closed form over the polygons.
 
+#include "marvish_export.h"
+
 #include "engine/sections/MarvishGeometry.h"
 
 #include <functional>
@@ -24,7 +26,7 @@ enum MaterialModelTypes {
     mmMultiLinear = 6,
 };
 
-class BaseMaterialModel {
+class MARVISH_EXPORT BaseMaterialModel {
 public:
     // A null name gives "Modello generico"; the user name starts equal to the model name.
     explicit BaseMaterialModel(const char* modelName = nullptr);
@@ -80,7 +82,7 @@ private:
 
 // Base of the reinforced-concrete models: the component's bars count, and the stress law is the
 // concrete's.
-class BaseClsAModel : public BaseMaterialModel {
+class MARVISH_EXPORT BaseClsAModel : public BaseMaterialModel {
 public:
     explicit BaseClsAModel(const char* modelName) : BaseMaterialModel(modelName) {}
 
@@ -105,64 +107,64 @@ public:
 // ---------------------------------------------------------------- integration helpers
 
 // N = Mx = My = 0 and, when K is given, K = 0.
-void clearResultants(double& N, double& Mx, double& My, double* K);
+MARVISH_EXPORT void clearResultants(double& N, double& Mx, double& My, double* K);
 // Adds the resultants of model m over part under d and, when K is given, its tangent.
-void addResultants(const BaseMaterialModel& m, const Deform& d, BaseDomain* part, double& N, double& Mx,
+MARVISH_EXPORT void addResultants(const BaseMaterialModel& m, const Deform& d, BaseDomain* part, double& N, double& Mx,
                    double& My, double* K);
 // The reference modulus of a material with a tensile and a compressive modulus: their mean, or the
 // one that is not zero.
-double meanModulus(double Et, double Ec);
+double meanModulus(double Et, double Ec); // for the models of this library only
 
 // M(R): the symmetric matrix of the integrals over R of [1, y, −x]ᵀ[1, y, −x], row-major.
-void momentMatrix(const BaseDomain& r, double M[9]);
+MARVISH_EXPORT void momentMatrix(const BaseDomain& r, double M[9]);
 // K += f·M(R)
-void addMomentMatrix(const BaseDomain& r, double f, double* K);
+MARVISH_EXPORT void addMomentMatrix(const BaseDomain& r, double f, double* K);
 // Adds the resultants of the stress σ = a + b·ε over R (not its tangent).
-void addLinearStress(const BaseDomain& r, const Deform& d, double a, double b, double& N, double& Mx,
+MARVISH_EXPORT void addLinearStress(const BaseDomain& r, const Deform& d, double a, double b, double& N, double& Mx,
                      double& My);
 // Adds the resultants of the constant stress σ over R.
 inline void addConstantStress(const BaseDomain& r, double s, double& N, double& Mx, double& My) {
     addLinearStress(r, Deform(), s, 0.0, N, Mx, My);
 }
 // The line parallel to the neutral axis of d on which the strain is eps.
-Retta strainLine(const Retta& axis, const Deform& d, double eps);
+MARVISH_EXPORT Retta strainLine(const Retta& axis, const Deform& d, double eps);
 // Side of a line on which c lies: +1 left (positive distances), −1 right, 0 when the line crosses
 // it. c lies on one side when the product of its least and greatest vertex distance is ≥ 0; the
 // side is the sign of the distance of larger magnitude.
-int sideOfLine(const BaseDomain& c, const Retta& l);
+MARVISH_EXPORT int sideOfLine(const BaseDomain& c, const Retta& l);
 // Splits c by l into two scratch components (outer boundary and holes; bars are not carried):
 // left of the line and right of it, each null when that side holds no area.
-void splitRegions(BaseDomain& c, const Retta& l, std::unique_ptr<BaseDomain>& left,
+MARVISH_EXPORT void splitRegions(BaseDomain& c, const Retta& l, std::unique_ptr<BaseDomain>& left,
                   std::unique_ptr<BaseDomain>& right);
 // Least and greatest y of the outer boundary of c.
-void outerYRange(const BaseDomain& c, double& ymin, double& ymax);
+MARVISH_EXPORT void outerYRange(const BaseDomain& c, double& ymin, double& ymax);
 // The strain line from (pivot, 0) to the far edge: (ymax, tensile limit) when the pivot is at or
 // below ymin, (ymin, compressive limit) when at or above ymax; otherwise (ymin, compressive limit),
 // switched to (ymax, tensile limit) when switchToTension and the strain at ymax exceeds that limit.
-void pivotLine(EpsilonRetta& l, double pivot, double ymin, double ymax, double tensileLimit,
+MARVISH_EXPORT void pivotLine(EpsilonRetta& l, double pivot, double ymin, double ymax, double tensileLimit,
                double compressiveLimit, bool switchToTension);
 
 // The limit line from (ymin, e0) to (ymax, e1) over the outer boundary of c. Strains closer than
 // geomTol are spread apart, on the tension side by e0 = 0.9·e1, otherwise by e1 = 0.9·e0; false
 // (and l untouched) when they are both 0.
-bool heightLimitLine(const BaseDomain& c, EpsilonRetta& l, double e0, double e1, bool tensionSide);
+MARVISH_EXPORT bool heightLimitLine(const BaseDomain& c, EpsilonRetta& l, double e0, double e1, bool tensionSide);
 
 // ---------------------------------------------------------------- bar helpers
 
 // The bars of a component and the highest and lowest bar centre (ymax and ymin without bars).
-struct BarRange {
+struct MARVISH_EXPORT BarRange {
     int n = 0;
     SteelBar* bars = nullptr;
     double top = 0.0;
     double bottom = 0.0;
 };
-BarRange barRange(BaseDomain* c, double ymin, double ymax);
+MARVISH_EXPORT BarRange barRange(BaseDomain* c, double ymin, double ymax);
 // Adds the resultants of the bars of c as points of stress stress(ε) and, when K is given, their
 // tangent A·modulus(ε)·vvᵀ, v = [1, y, −x].
-void addBarStresses(BaseDomain& c, const Deform& d, const std::function<double(double)>& stress,
+MARVISH_EXPORT void addBarStresses(BaseDomain& c, const Deform& d, const std::function<double(double)>& stress,
                     const std::function<double(double)>& modulus, double& N, double& Mx, double& My,
                     double* K);
 // Adds to j the second moment of the bars of c about axis, weighted w.
-void addBarsJnn(BaseDomain& c, const Retta& axis, double w, double& j);
+MARVISH_EXPORT void addBarsJnn(BaseDomain& c, const Retta& axis, double w, double& j);
 
 } // namespace marvish

@@ -2,6 +2,8 @@
 // Ready-made circular sections: a solid homogeneous circle of one linear material, and a steel
 // tube, optionally filled with concrete, for ultimate-limit-state checks of steel-tube piles.
 
+#include "marvish_export.h"
+
 #include "engine/sections/ClsSLUModel.h"
 #include "engine/sections/LinearModels.h"
 #include "engine/sections/Section.h"
@@ -9,14 +11,14 @@
 
 namespace marvish {
 
-struct OmogCircData {
+struct MARVISH_EXPORT OmogCircData {
     double radius = 0.0;
     LinearMaterialModelData law;
 
     bool IsValid() const { return radius > 0.0; }
 };
 
-class OmogCircular : public Section {
+class MARVISH_EXPORT OmogCircular : public Section {
 public:
     OmogCircular() = default;
     // Builds the section when the radius is positive.
@@ -30,13 +32,13 @@ private:
     OmogCircData m_data;
 };
 
-struct PaloAccClsGeom {
+struct MARVISH_EXPORT PaloAccClsGeom {
     double radius = 0.0;    // outer radius of the tube
     double thickness = 0.0; // wall thickness
     bool hollow = true;     // false: filled with concrete
 };
 
-struct PaloAccClsData {
+struct MARVISH_EXPORT PaloAccClsData {
     PaloAccClsGeom geometry;
     ClsAData concrete;
     SteelData steel;
@@ -45,7 +47,7 @@ struct PaloAccClsData {
     bool IsValid() const { return geometry.radius > 0.0 && geometry.thickness > 0.0; }
 };
 
-class CompositePaloSLU : public Section {
+class MARVISH_EXPORT CompositePaloSLU : public Section {
 public:
     CompositePaloSLU() = default;
     explicit CompositePaloSLU(const PaloAccClsData& d);

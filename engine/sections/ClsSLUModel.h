@@ -4,6 +4,8 @@
 // optional linear hardening. The concrete is integrated in closed form over the polygon, the bars
 // one by one.
 
+#include "marvish_export.h"
+
 #include "engine/sections/BaseMaterialModel.h"
 
 #include <cmath>
@@ -12,13 +14,13 @@
 namespace marvish {
 
 // Effectiveness factors and lateral pressure of a rectangular stirrup cage.
-struct conf_result {
+struct MARVISH_EXPORT conf_result {
     double alphaS = 0.0; // effectiveness of the stirrup spacing
     double alphaN = 0.0; // effectiveness of the leg arrangement
     double sigmaL = 0.0; // lateral pressure before the effectiveness factors
 };
 
-class ClsAData {
+class MARVISH_EXPORT ClsAData {
 public:
     double Es = 2100000.0; // modulus of the bars
     double gammaC = 1.5;
@@ -64,7 +66,7 @@ private:
     static double factor(double g) { return g > 1.0 ? g : 1.0; }
 };
 
-class ClsSLUModel : public BaseClsAModel {
+class MARVISH_EXPORT ClsSLUModel : public BaseClsAModel {
 public:
     ClsSLUModel();
 

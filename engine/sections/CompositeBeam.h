@@ -3,6 +3,8 @@
 // and its longitudinal bars, over a steel beam of one or more parts. Lengths in the caller's unit,
 // y upwards; the finished section has its lowest fibre on y = 0.
 
+#include "marvish_export.h"
+
 #include "engine/sections/ClsSLUModel.h"
 #include "engine/sections/MarvishArrays.h"
 #include "engine/sections/Section.h"
@@ -12,7 +14,7 @@ namespace marvish {
 
 class Dominio;
 
-struct ClsAGeom {
+struct MARVISH_EXPORT ClsAGeom {
     double slabWidth = 0.0;      // B
     double slabThickness = 0.0;  // hs
     double haunchHeight = 0.0;   // hr (0: none)
@@ -26,7 +28,7 @@ struct ClsAGeom {
 };
 
 // The outline and holes of one steel part.
-class sectionAccComponent {
+class MARVISH_EXPORT sectionAccComponent {
 public:
     MyArrayNoCopy<Vec3d> outer;
     MyArrayNoCopy<MyArray<Vec3d>> holes; // one point list per hole
@@ -43,7 +45,7 @@ public:
     void Clear();
 };
 
-class ClsABeamData {
+class MARVISH_EXPORT ClsABeamData {
 public:
     ClsAGeom geometry;
     ClsAData concrete;
@@ -62,7 +64,7 @@ public:
     bool IsValid() const { return geometry.slabWidth > 0.0 && geometry.barArea > 0.0; }
 };
 
-class CompositeBeamSLU : public Section {
+class MARVISH_EXPORT CompositeBeamSLU : public Section {
 public:
     CompositeBeamSLU() = default;
     explicit CompositeBeamSLU(const ClsABeamData& d);
@@ -80,6 +82,6 @@ private:
 
 // Centres the parts' box (over the outlines) on the origin, moving outlines and holes; min and
 // max receive the centred box, (0, 0, 0) for no parts.
-void UpateSectionToBox(MyArrayNoCopy<sectionAccComponent>& parts, Vec3d& min, Vec3d& max);
+MARVISH_EXPORT void UpateSectionToBox(MyArrayNoCopy<sectionAccComponent>& parts, Vec3d& min, Vec3d& max);
 
 } // namespace marvish

@@ -2,6 +2,8 @@
 // A closed polygon, stored counter-clockwise whatever order its vertices were given in, with the
 // exact area integrals up to the third order, clipping by a line, point containment and offsetting.
 
+#include "marvish_export.h"
+
 #include "engine/sections/MarvishArrays.h"
 #include "engine/sections/MarvishGeometry.h"
 
@@ -9,7 +11,7 @@
 
 namespace marvish {
 
-class Dominio {
+class MARVISH_EXPORT Dominio {
 public:
     Dominio() = default;
     Dominio(int n, const Vec3d* p) { setVertices(n, p); }

@@ -2,6 +2,8 @@
 // An elastic–plastic material with separate tension and compression branches, integrated through
 // two steel models (one per branch) over the parts on each side of the neutral axis.
 
+#include "marvish_export.h"
+
 #include "engine/sections/BaseMaterialModel.h"
 #include "engine/sections/SteelSLUModel.h"
 
@@ -9,7 +11,7 @@
 
 namespace marvish {
 
-struct GenericPlasticModelData {
+struct MARVISH_EXPORT GenericPlasticModelData {
     double Et = 2300000.0; // tensile modulus
     double Ec = 0.0;       // compressive modulus
     double fyt = 25000.0;  // tensile yield stress
@@ -29,7 +31,7 @@ struct GenericPlasticModelData {
     void getAsSteel(SteelData& tension, SteelData& compression) const;
 };
 
-class GenericPlasticModel : public BaseMaterialModel {
+class MARVISH_EXPORT GenericPlasticModel : public BaseMaterialModel {
 public:
     GenericPlasticModel();
 

@@ -3,6 +3,8 @@
 // target overrides the primitives. The base keeps the drawing origin (coordinates handed to the
 // primitives are relative to it) and a stack of bounding boxes of what has been drawn.
 
+#include "marvish_export.h"
+
 #include "engine/sections/MarvishArrays.h"
 #include "engine/sections/MarvishGeometry.h"
 
@@ -10,16 +12,16 @@
 
 namespace marvish {
 
-struct MinMax {
+struct MARVISH_EXPORT MinMax {
     double xmin, xmax, ymin, ymax;
 };
 
-struct gpraph_rgb {
+struct MARVISH_EXPORT gpraph_rgb {
     std::int32_t red, green, blue;
 };
 
 // One axis of a diagram.
-struct MarvishGraphAaxisData {
+struct MARVISH_EXPORT MarvishGraphAaxisData {
     double vmin = 0.0, vmax = 0.0; // value range
     double scale = 1.0;            // drawing length per unit of value
     double tick = 0.0;             // tick step in drawing length
@@ -30,7 +32,7 @@ struct MarvishGraphAaxisData {
     int power = 0; // power of ten of the labels
 };
 
-class GraphicEngine {
+class MARVISH_EXPORT GraphicEngine {
 public:
     GraphicEngine();
     GraphicEngine(const GraphicEngine& o);
@@ -85,7 +87,7 @@ private:
 };
 
 // What Section::Draw draws.
-class DrawOpt {
+class MARVISH_EXPORT DrawOpt {
 public:
     std::int32_t drawAxes = 0;
     double scale = 0.05; // symbols and diagrams as a fraction of the characteristic size
@@ -102,11 +104,11 @@ public:
 };
 
 // A process-wide target for callers that want one; the library does not use it.
-void SetGraphicHandler(GraphicEngine* g);
-GraphicEngine* GetGraphicHandler();
+MARVISH_EXPORT void SetGraphicHandler(GraphicEngine* g);
+MARVISH_EXPORT GraphicEngine* GetGraphicHandler();
 
 // Rounds [lo, hi] to whole multiples of a step of 1, 2 or 5 (times a power of ten) giving 5 to 10
 // intervals; power is the power of ten of the labels and format their printf format.
-void niceAxisScale(double& lo, double& hi, double& step, int& power, char* format);
+MARVISH_EXPORT void niceAxisScale(double& lo, double& hi, double& step, int& power, char* format);
 
 } // namespace marvish

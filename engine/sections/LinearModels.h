@@ -3,18 +3,20 @@
 // stresses, and reinforced concrete under permissible stresses (a concrete of modulus Es/n with
 // linear bars).
 
+#include "marvish_export.h"
+
 #include "engine/sections/BaseMaterialModel.h"
 
 namespace marvish {
 
-struct LinearMaterialModelData {
+struct MARVISH_EXPORT LinearMaterialModelData {
     double Et = 0.0;    // modulus for positive strains
     double Ec = 0.0;    // modulus for negative strains
     double ftMax = 0.0; // permissible tensile stress
     double fcMax = 0.0; // permissible compressive stress, positive
 };
 
-class LinearMaterialModel : public BaseMaterialModel {
+class MARVISH_EXPORT LinearMaterialModel : public BaseMaterialModel {
 public:
     LinearMaterialModel();
 
@@ -53,7 +55,7 @@ private:
     LinearMaterialModelData m_data;
 };
 
-struct ClsALinearData {
+struct MARVISH_EXPORT ClsALinearData {
     double fct;             // permissible tensile stress of the concrete
     double fcc = 97.5;      // permissible compressive stress of the concrete, positive
     double Es = 2100000.0;  // modulus of the bars
@@ -68,7 +70,7 @@ struct ClsALinearData {
     double Ect() const { return Es / nHom * kTraz; }
 };
 
-class ClsALinearModel : public BaseClsAModel {
+class MARVISH_EXPORT ClsALinearModel : public BaseClsAModel {
 public:
     ClsALinearModel();
 

@@ -3,6 +3,8 @@
 // neutral axis, strain lines, directed lines and segments, the rigid transformation of section
 // components and a general coordinate frame.
 
+#include "marvish_export.h"
+
 #include "engine/sections/MarvishArrays.h"
 
 #include <cmath>
@@ -16,9 +18,9 @@ inline constexpr double geomTol = 1e-9;
 inline constexpr int naSpacingExponent = 2;
 // A strain that stands for a limit that is never reached.
 inline constexpr double neverStrain = 1000.0;
-extern const double PI;
+extern MARVISH_EXPORT const double PI;
 
-struct Vec3d {
+struct MARVISH_EXPORT Vec3d {
     double x = 0.0, y = 0.0, z = 0.0;
 
     constexpr Vec3d() = default;
@@ -65,7 +67,7 @@ inline constexpr Vec3d axisZ{0.0, 0.0, 1.0};
 
 // Point equality relative to the points' size: 2·|a − b| / m < tol with m = |a| + |b| (1 when
 // that is below the tolerance).
-bool equals(const Vec3d& a, const Vec3d& b);
+MARVISH_EXPORT bool equals(const Vec3d& a, const Vec3d& b);
 inline Vec3d cross(const Vec3d& a, const Vec3d& b) {
     return a.cross(b);
 }
@@ -85,7 +87,7 @@ inline double length(const Vec3d& a) {
     return a.length();
 }
 // Angle of v in the plane, in [0, 2π); 0 for a vector shorter than the tolerance.
-double planeAngle(const Vec3d& v);
+MARVISH_EXPORT double planeAngle(const Vec3d& v);
 inline double planeAngle(const Vec3d& a, const Vec3d& b) {
     return planeAngle(b - a);
 }
@@ -93,7 +95,7 @@ inline double planeAngle(const Vec3d& a, const Vec3d& b) {
 class Retta;
 
 // Plane of strain: ε(x, y) = e0 + kx·y − ky·x.
-class Deform {
+class MARVISH_EXPORT Deform {
 public:
     enum AsseResult { asseFound = 1, uniformNonNegative = 2, uniformNegative = 3 };
 
@@ -127,7 +129,7 @@ public:
 };
 
 // A strain line in the (y, ε) plane through (y1, e1) and (y2, e2).
-class EpsilonRetta {
+class MARVISH_EXPORT EpsilonRetta {
 public:
     double y1 = 0.0, e1 = 0.0, y2 = 0.0, e2 = 0.0;
 
@@ -149,7 +151,7 @@ public:
     double getYn() const;
 };
 
-struct EpsilonPoint {
+struct MARVISH_EXPORT EpsilonPoint {
     double y = 0.0, eps = 0.0;
     constexpr EpsilonPoint() = default;
     constexpr EpsilonPoint(double a, double b) : y(a), eps(b) {}
@@ -160,7 +162,7 @@ struct EpsilonPoint {
 };
 
 // One point (strain, stress) of a piecewise-linear stress–strain law.
-struct LinPoint {
+struct MARVISH_EXPORT LinPoint {
     double eps = 0.0, sigma = 0.0;
     constexpr LinPoint() = default;
     constexpr LinPoint(double e, double s) : eps(e), sigma(s) {}
@@ -174,7 +176,7 @@ class Segment;
 
 // A directed line through p0 with the unit direction u; valid is 0 when built from a zero direction.
 // A default line is the x axis.
-class Retta {
+class MARVISH_EXPORT Retta {
 public:
     int valid = 1;
     Vec3d p0;
@@ -194,7 +196,7 @@ public:
     int intersectSegment(const Segment& s, Vec3d& out, bool withEnds) const;
 };
 
-class Segment {
+class MARVISH_EXPORT Segment {
 public:
     int valid = 0;
     Vec3d a, b;
@@ -206,7 +208,7 @@ public:
 };
 
 // Base of every movable component: the transformation reaches all its points through getPoints.
-class PTrasformer {
+class MARVISH_EXPORT PTrasformer {
 protected:
     virtual void getPoints(IndirectPtrArray<Vec3d>& pts) = 0;
 
@@ -220,13 +222,13 @@ public:
 };
 
 // The same transformation on a plain array of points.
-class baseTrasformer {
+class MARVISH_EXPORT baseTrasformer {
 public:
     void tranform(double x0, double y0, double angle, int toLocal, int n, Vec3d* p) const;
 };
 
 // An origin and three axes.
-class CoordFrame {
+class MARVISH_EXPORT CoordFrame {
 public:
     Vec3d origin;
     Vec3d ax{1.0, 0.0, 0.0}, ay{0.0, 1.0, 0.0}, az{0.0, 0.0, 1.0};

@@ -2,13 +2,15 @@
 // A material whose stress–strain law is a polyline of points, integrated over strips parallel to
 // the neutral axis, one per segment of the law that the component spans.
 
+#include "marvish_export.h"
+
 #include "engine/sections/BaseMaterialModel.h"
 #include "engine/sections/MarvishArrays.h"
 
 namespace marvish {
 
 // One boundary of an integration strip: signed distance from the neutral axis, strain, stress.
-struct sliceDist {
+struct MARVISH_EXPORT sliceDist {
     double dist = 0.0, eps = 0.0, sigma = 0.0;
 };
 
@@ -31,7 +33,7 @@ public:
     }
 };
 
-class MultiLinearModelData {
+class MARVISH_EXPORT MultiLinearModelData {
 public:
     // The law of the default steel: (−εu, −s(εu)), (−εy, −s(εy)), (0, 0), (εy, s(εy)), (εu, s(εu)).
     MultiLinearModelData();
@@ -59,7 +61,7 @@ private:
     double m_epsUc = 0.0; // ultimate compressive strain, negative
 };
 
-class MultiLinearModel : public BaseMaterialModel {
+class MARVISH_EXPORT MultiLinearModel : public BaseMaterialModel {
 public:
     MultiLinearModel();
 

@@ -3,6 +3,8 @@
 // homogenised section and finds, by Newton iterations inside a halving load ramp, the strain plane
 // whose stress resultants equal a given (N, Mx, My).
 
+#include "marvish_export.h"
+
 #include "engine/sections/BaseDomain.h"
 #include "engine/sections/MarvishArrays.h"
 #include "engine/sections/MarvishGeometry.h"
@@ -14,7 +16,7 @@ class sectionRettaCallBack;
 class GraphicEngine;
 class DrawOpt;
 
-class Section {
+class MARVISH_EXPORT Section {
 protected:
     // Initial strain plane: the linear solution at the zero plane's tangent.
     virtual void StartIterData(Deform& d, Vec3d forces, double tol, int maxIter);
@@ -129,13 +131,13 @@ protected:
 // Gaussian elimination with partial pivoting on the n×n matrix A and the n×m right-hand sides B
 // (both row-major, both overwritten; B receives the solution). 0 when a pivot column is not above
 // eps while its right-hand side is.
-int gaussSolve(int n, double* A, int m, double* B, double eps);
+MARVISH_EXPORT int gaussSolve(int n, double* A, int m, double* B, double eps);
 // v[0..n−1] = value (nothing for a null v).
-void fillValues(int n, double* v, double value);
+MARVISH_EXPORT void fillValues(int n, double* v, double value);
 // y[i] = a·y[i] + b·x[i] (nothing when either is null).
-void scaleAdd(int n, double* y, const double* x, double a, double b);
+MARVISH_EXPORT void scaleAdd(int n, double* y, const double* x, double a, double b);
 
 // The handle of the loaded library (its base address).
-void* Marvish_GetInstance();
+MARVISH_EXPORT void* Marvish_GetInstance();
 
 } // namespace marvish

@@ -2,6 +2,8 @@
 // The two families of limit states a section is searched along, failure and first yield, as
 // callback objects over one code path, and the root functions of the resisting-moment search.
 
+#include "marvish_export.h"
+
 #include "engine/sections/RootFinding.h"
 #include "engine/sections/Section.h"
 
@@ -9,7 +11,7 @@
 
 namespace marvish {
 
-class sectionRettaCallBack {
+class MARVISH_EXPORT sectionRettaCallBack {
 public:
     explicit sectionRettaCallBack(Section* s) : m_sez(s) {}
     sectionRettaCallBack(const sectionRettaCallBack&) = default;
@@ -29,7 +31,7 @@ protected:
     Section* m_sez;
 };
 
-class sectionRettaUltimaCallBack : public sectionRettaCallBack {
+class MARVISH_EXPORT sectionRettaUltimaCallBack : public sectionRettaCallBack {
 public:
     using sectionRettaCallBack::sectionRettaCallBack;
     bool get_RettaLim(EpsilonRetta& line, int side) override {
@@ -44,7 +46,7 @@ public:
     double getNLimite(int side, Deform* d) override { return m_sez ? m_sez->GetNLimite(side, d) : 0.0; }
 };
 
-class sectionRettaSnervCallBack : public sectionRettaCallBack {
+class MARVISH_EXPORT sectionRettaSnervCallBack : public sectionRettaCallBack {
 public:
     using sectionRettaCallBack::sectionRettaCallBack;
     bool get_RettaLim(EpsilonRetta& line, int side) override {
@@ -57,7 +59,7 @@ public:
 };
 
 // f(x) = N − target for the plane through the pivot (yp, εp) with the strain x at y = 0.
-class func_rootEps : public root_function {
+class MARVISH_EXPORT func_rootEps : public root_function {
 public:
     func_rootEps(double target, double yp, double ep, Section& s, Deform& plane)
         : m_target(target), m_yp(yp), m_ep(ep), m_sez(s), m_plane(plane) {}
@@ -70,13 +72,13 @@ private:
 };
 
 // The error a neutral-axis position without a governing line raises inside the root search.
-class rootNError : public std::runtime_error {
+class MARVISH_EXPORT rootNError : public std::runtime_error {
 public:
     rootNError() : std::runtime_error("func_rootN error") {}
 };
 
 // f(x) = N − target for the governing line of the neutral axis at y = x.
-class func_rootN : public root_function {
+class MARVISH_EXPORT func_rootN : public root_function {
 public:
     func_rootN(double target, sectionRettaCallBack& cb, Deform& plane)
         : m_target(target), m_cb(cb), m_plane(plane) {}

@@ -3,6 +3,8 @@
 // angles, tapered channels, double channels, hollow sections, solid rectangles and circles, hats,
 // Z and T shapes, with the fillets drawn as short arcs.
 
+#include "marvish_export.h"
+
 #include "engine/sections/CompositeBeam.h"
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 namespace marvish {
 
 // A shape code and 29 dimensions; MakeSection reads b, h, tw, tf, b2, tf2, r1 and r2.
-struct GeomSezAcciaio {
+struct MARVISH_EXPORT GeomSezAcciaio {
     std::int32_t type = 0;
     double values[29] = {};
 
@@ -35,7 +37,7 @@ struct GeomSezAcciaio {
 // The outlines of the profile's parts (two for the double channels), every dimension times
 // `scale`, centred on the origin; min and max receive the box. 0 with no parts for an unknown
 // shape code, else 1.
-int MakeSection(const GeomSezAcciaio& g, MyArrayNoCopy<sectionAccComponent>& parts, Vec3d& min, Vec3d& max,
+MARVISH_EXPORT int MakeSection(const GeomSezAcciaio& g, MyArrayNoCopy<sectionAccComponent>& parts, Vec3d& min, Vec3d& max,
                 double scale);
 
 } // namespace marvish

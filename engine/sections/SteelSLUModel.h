@@ -2,13 +2,15 @@
 // Elastic–plastic steel with optional linear hardening, integrated in closed form over the whole
 // polygon of a component.
 
+#include "marvish_export.h"
+
 #include "engine/sections/BaseMaterialModel.h"
 
 #include <cstdint>
 
 namespace marvish {
 
-struct SteelData {
+struct MARVISH_EXPORT SteelData {
     double fyk = 2750.0;  // characteristic yield strength
     double gammaM = 1.05; // partial factor (values below 1 count as 1)
     double Es = 2100000.0;
@@ -22,7 +24,7 @@ struct SteelData {
     double Epsfy() const;
 };
 
-class SteelSLUModel : public BaseMaterialModel {
+class MARVISH_EXPORT SteelSLUModel : public BaseMaterialModel {
 public:
     SteelSLUModel();
 

@@ -5,9 +5,11 @@
 // values are not kept in step with the dimensions: they change only in computeProp() and in
 // their own setters.
 
+#include "pellik_export.h"
+
 #include <osg/Referenced>
 
-class xCrossSecProp : public osg::Referenced {
+class PELLIK_EXPORT xCrossSecProp : public osg::Referenced {
 public:
     xCrossSecProp() = default;
     xCrossSecProp(const xCrossSecProp& other);
@@ -70,7 +72,7 @@ protected:
 // Solid rectangle: width b measured along the y axis, depth h along the z axis. For a wall
 // the width is the size along the wall and the depth the thickness across it, so the wall's
 // bending about its own axis uses Jy = b·h³/12.
-class xRectSecProp : public xCrossSecProp {
+class PELLIK_EXPORT xRectSecProp : public xCrossSecProp {
 public:
     xRectSecProp() = default;
     xRectSecProp(const xRectSecProp& other);
@@ -105,7 +107,7 @@ protected:
 };
 
 // Solid circle of the given radius.
-class xCircSecProp : public xCrossSecProp {
+class PELLIK_EXPORT xCircSecProp : public xCrossSecProp {
 public:
     xCircSecProp() = default;
     xCircSecProp(const xCircSecProp& other);

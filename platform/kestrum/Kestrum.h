@@ -20,6 +20,8 @@
 // accepted, and every relation is resolved by name when asked. All registry state lives in
 // function-local statics, so registrations from static initialisers of any library are safe.
 
+#include "kestrum_export.h"
+
 #include "platform/kestrum/iClass.h"
 #include "platform/kestrum/iStream.h"
 #include "platform/kestrum/iStreamHandler.h"
@@ -29,15 +31,20 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <memory>
 #include <typeinfo>
 
+namespace osg {
+template <class T> class ref_ptr;
+}
+
 // A damaged or foreign object record (readObject).
-class KestrumReadError : public std::runtime_error {
+class KESTRUM_EXPORT KestrumReadError : public std::runtime_error {
 public:
     explicit KestrumReadError(const std::string& what) : std::runtime_error(what) {}
 };
 
-class Kestrum : public sigslot::has_slots<sigslot::multi_threaded_local> {
+class KESTRUM_EXPORT Kestrum : public sigslot::has_slots<sigslot::multi_threaded_local> {
 public:
     using ClassCallback = void (*)(const char* className);
 
@@ -82,8 +89,12 @@ public:
     sigslot::signal2<Kestrum*, std::string> sigNameChanged;
     // Emitted by property setters after a change, with the property name.
     sigslot::signal2<Kestrum*, const char*> sigPropertyChanged;
-    // Removal or destruction of the object: emitted by the destructor and by whoever removes
-    // the object (it may be emitted explicitly).
+    // Removal or destruction of the object. An owner that removes or deletes an object emits
+    // it first, while the object is whole: a slot may then use the object through any of its
+    // classes. The destructor of Kestrum emits it once more as the last word, when the parts of
+    // the derived classes are already gone: a slot called from there may only compare the
+    // pointer, read the unique id and the name, and disconnect; it must not call virtual
+    // functions, cast the pointer to a derived class or keep it.
     sigslot::signal1<Kestrum*> sigDestroyed;
 
     // Typed access to a property by name (this class or an ancestor). Throws
@@ -100,6 +111,10 @@ public:
     // by name before anything is constructed, so a name read from a file can never make an
     // object of another kind (whose constructor alone may have effects). Null otherwise.
     static Kestrum* newClassOf(const std::string& className, const std::string& ancestorName);
+    // A new object of a registered class as a T (a class derived from osg::Referenced and
+    // Kestrum), held from the start; null when the class is unknown, has no factory or is no
+    // T (the object made is then deleted). The caller includes <osg/ref_ptr>.
+    template <class T> static osg::ref_ptr<T> create(const std::string& className);
     // True when a registration record exists for the class.
     static bool findClass(const std::string& className);
     // True when the class is `ancestorName` or derives from it.
@@ -172,7 +187,7 @@ private:
 // The static registration record of one class. It lives as long as the class's library is
 // loaded; its destruction unregisters the class (the descriptor stays, without factory,
 // stream functions and properties).
-class KestrumMapItem {
+class KESTRUM_EXPORT KestrumMapItem {
 public:
     using Factory = iClass::Factory;
     using ReadFunction = iClass::ReadFunction;
@@ -350,6 +365,15 @@ template <class T> T iProperty::getValue(const Kestrum* object) const {
 template <class T> void iProperty::setValue(Kestrum* object, const T& value) {
     typedMember<T>(object)->set(object, value);
     notifyAllChanged(object);
+}
+
+template <class T> osg::ref_ptr<T> Kestrum::create(const std::string& className) {
+    std::unique_ptr<Kestrum> made(newClass(className));
+    T* typed = dynamic_cast<T*>(made.get());
+    if (!typed)
+        return osg::ref_ptr<T>();
+    made.release();
+    return osg::ref_ptr<T>(typed);
 }
 
 template <class T> T Kestrum::getPropertyValue(const std::string& name) const {

@@ -184,12 +184,25 @@ std::vector<iProperty*> iClass::getProperties() const {
 void iClass::registerPropertiesOnce(const std::function<void()>& registrar) {
     if (m_propertiesRegistered.load(std::memory_order_acquire))
         return;
+    // The classes whose registrar this thread is running: a registrar that constructs an
+    // object of its own class comes back here and goes on with what is registered so far.
+    thread_local std::set<const iClass*> running;
+    if (running.count(this))
+        return;
+    // Another thread running the registrar holds the lock until it has finished, so a second
+    // first object waits here instead of seeing half the properties.
     std::lock_guard lock(registry().mutex);
     if (m_propertiesRegistered.load(std::memory_order_relaxed))
         return;
-    m_propertiesRegistered.store(true, std::memory_order_release);
+    running.insert(this);
+    struct Leave {
+        const iClass* cls;
+        ~Leave() { running.erase(cls); }
+    } leave{this};
     if (registrar)
         registrar();
+    // Set last: the properties count as registered only once the registrar has finished.
+    m_propertiesRegistered.store(true, std::memory_order_release);
 }
 
 iProperty* iClass::addProperty(std::unique_ptr<MemberBase> member, const std::string& category) {

@@ -7,6 +7,8 @@
 // the properties the class itself declares. Properties are registered once per class, at the
 // first construction of an object of it (iClass::registerPropertiesOnce).
 
+#include "kestrum_export.h"
+
 #include "platform/nodwell/sigslot.h"
 
 #include <atomic>
@@ -28,14 +30,14 @@ class iProperty;
 
 // Thrown by the typed access to a property: what() is "object" when the object is not of the
 // property's class, else the property's name (wrong value type, or no such property).
-class TypeMismatchError : public std::runtime_error {
+class KESTRUM_EXPORT TypeMismatchError : public std::runtime_error {
 public:
     explicit TypeMismatchError(const std::string& what) : std::runtime_error(what) {}
 };
 
 // The untyped part of a property accessor: name, value type name and C++ value type, the class
 // that declares it and one user object that the caller may attach (the property editor).
-class MemberBase {
+class KESTRUM_EXPORT MemberBase {
 public:
     MemberBase(std::string name, std::string typeName, const std::type_info& valueType)
         : m_name(std::move(name)), m_type(std::move(typeName)), m_valueType(&valueType) {}
@@ -101,7 +103,7 @@ private:
 // Descriptor of one property of a class. The display texts come from Kestrum::setPropertyInfo
 // (given before or after the property registers); without them the alias is the property name
 // and the category alias the category.
-class iProperty {
+class KESTRUM_EXPORT iProperty {
 public:
     iProperty(std::unique_ptr<MemberBase> member, std::string category);
     iProperty(const iProperty&) = delete;
@@ -168,7 +170,7 @@ private:
 };
 
 // Class descriptor.
-class iClass {
+class KESTRUM_EXPORT iClass {
 public:
     using Factory = Kestrum* (*)();
     using ReadFunction = std::function<void(Kestrum*, iInStream&, int)>;
@@ -208,7 +210,9 @@ public:
     std::vector<iProperty*> getProperties() const;
 
     // Runs `registrar` once for this class (the first construction of one of its objects
-    // calls it); later calls return at once.
+    // calls it); later calls return at once. The properties count as registered only when
+    // the registrar has finished: a call from another thread meanwhile waits for it, a call
+    // from the registrar itself (an object of the class made while registering) returns.
     void registerPropertiesOnce(const std::function<void()>& registrar);
     // Adds a property to the class; a second property of the same name is refused and the
     // existing one returned. Display texts and visibility given earlier are applied.
@@ -255,9 +259,9 @@ iProperty* __register_property__(iClass* cls, const char* typeName, const char* 
 }
 
 // True when `property` is a descriptor named `name`.
-bool iIsProperty(const iProperty* property, const std::string& name);
+KESTRUM_EXPORT bool iIsProperty(const iProperty* property, const std::string& name);
 // Hides or shows a property in property editors, for exactly that class (not its parents or
 // subclasses); may come before the property registers.
-void iHideShowProperty(const std::string& className, const std::string& propertyName, bool show);
+KESTRUM_EXPORT void iHideShowProperty(const std::string& className, const std::string& propertyName, bool show);
 // False only when iHideShowProperty hid the property for exactly that class.
-bool iIsPropertyVisible(const std::string& className, const std::string& propertyName);
+KESTRUM_EXPORT bool iIsPropertyVisible(const std::string& className, const std::string& propertyName);

@@ -8,12 +8,14 @@
 //   string            : int32 byte count, then that many UTF-8 bytes, no terminator
 // Typed and raw operations (std::istream::read / std::ostream::write) share one position.
 
+#include "kestrum_export.h"
+
 #include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
 
-class iOutStream : public std::ostream {
+class KESTRUM_EXPORT iOutStream : public std::ostream {
 public:
     explicit iOutStream(std::streambuf* buf);
 
@@ -26,7 +28,7 @@ public:
     iOutStream& writeRaw(const void* data, std::size_t size);
 };
 
-class iInStream : public std::istream {
+class KESTRUM_EXPORT iInStream : public std::istream {
 public:
     explicit iInStream(std::streambuf* buf);
 

@@ -3,12 +3,14 @@
 // from the registry streams. A handler receives a pointer to a value of the named type.
 // Built in: "double", "int" (std::int32_t), "bool", "std::string" (also as "string").
 
+#include "kestrum_export.h"
+
 #include <string>
 
 class iInStream;
 class iOutStream;
 
-class iStreamHandler {
+class KESTRUM_EXPORT iStreamHandler {
 public:
     using ReadHandler = void (*)(iInStream& in, void* value);
     using WriteHandler = void (*)(iOutStream& out, const void* value);

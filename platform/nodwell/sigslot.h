@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -34,6 +35,7 @@ namespace sigslot {
 class single_threaded {
 public:
     void lock() {}
+    bool try_lock() { return true; }
     void unlock() {}
 };
 
@@ -45,6 +47,7 @@ public:
     multi_threaded_local& operator=(const multi_threaded_local&) { return *this; }
 
     void lock() { m_mutex.lock(); }
+    bool try_lock() { return m_mutex.try_lock(); }
     void unlock() { m_mutex.unlock(); }
     std::recursive_mutex& mutex() { return m_mutex; }
 
@@ -76,6 +79,8 @@ public:
     // Sets the blocked state and returns the previous one.
     virtual bool block(bool value = true) = 0;
     virtual void lock() = 0;
+    // Takes the lock when it is free (or held by this thread); false, without waiting, else.
+    virtual bool try_lock() = 0;
     virtual void unlock() = 0;
 
 protected:
@@ -112,12 +117,32 @@ public:
     }
 
     // Ends every connection of this holder.
+    //
+    // Lock order: a signal takes its own lock and then the holder's (connect, disconnect, its
+    // destruction). Here the holder's lock comes first, so each signal's lock is only tried,
+    // never waited for: a signal that is busy (another thread connecting or destroying it)
+    // keeps its place, the holder lets go of its own lock for that thread to finish, and tries
+    // again. While the holder's lock is held, every signal still in m_senders is alive: a
+    // signal going away must first take that lock to remove itself.
     void disconnect_all() {
-        lock_block<mt_policy> guard(this);
-        std::set<_signal_base*> senders;
-        senders.swap(m_senders);
-        for (_signal_base* sender : senders)
-            sender->slot_disconnect(this);
+        for (;;) {
+            {
+                lock_block<mt_policy> guard(this);
+                for (auto it = m_senders.begin(); it != m_senders.end();) {
+                    _signal_base* sender = *it;
+                    if (!sender->try_lock()) {
+                        ++it;
+                        continue;
+                    }
+                    it = m_senders.erase(it);
+                    sender->slot_disconnect(this);
+                    sender->unlock();
+                }
+                if (m_senders.empty())
+                    return;
+            }
+            std::this_thread::yield();
+        }
     }
 
     // Number of distinct signals connected to this holder.
@@ -234,6 +259,7 @@ public:
 
     // The signal's own lock, the one held while it delivers.
     void lock() override { m_state->policy.lock(); }
+    bool try_lock() override { return m_state->policy.try_lock(); }
     void unlock() override { m_state->policy.unlock(); }
 
     void emit(Args... args) {

@@ -18,6 +18,8 @@
 // The size given to the constructor is the number of integer steps per coordinate unit
 // (see docs/design.md, "Polygon booleans").
 
+#include "quillon_export.h"
+
 #include <osg/Array>
 #include <osg/ref_ptr>
 
@@ -25,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-class Quillon {
+class QUILLON_EXPORT Quillon {
 public:
     // Operation codes and fill rules, in the numbering the callers pass.
     enum Operation : int { Intersection = 0, Union = 1, Difference = 2, Xor = 3 };

@@ -22,7 +22,7 @@ extern "C" BRENMO_EXPORT bool Brenmo_Init();
 namespace brenmo {
 
 // One display-text record of Brenmo_Init, in the order they are set.
-struct pPropertyTextRecord {
+struct BRENMO_EXPORT pPropertyTextRecord {
     const char* className;
     const char* property;
     const char* label;

@@ -3,6 +3,8 @@
 // band layout of LAPACK, and the two linear solvers of the FEM system: the band LU (dgbsv)
 // and the dense LU (dgesv), both with partial pivoting and without a condition test.
 
+#include "dastel_export.h"
+
 #include <armadillo>
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 
 namespace dastel {
 
-class xBandMatrix {
+class DASTEL_EXPORT xBandMatrix {
 public:
     xBandMatrix() = default;
     // Zero matrix of order n with halfBand sub- and super-diagonals.
@@ -52,6 +54,6 @@ private:
 // Replaces b by the solution of K · x = b with LAPACK's dense LU with partial pivoting (dgesv);
 // K is taken by value because the factorisation overwrites it. False when a pivot is exactly
 // zero or the sizes do not match; b is then unchanged.
-bool solveDenseLU(arma::mat K, std::vector<double>& b);
+DASTEL_EXPORT bool solveDenseLU(arma::mat K, std::vector<double>& b);
 
 } // namespace dastel

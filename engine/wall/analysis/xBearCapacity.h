@@ -4,6 +4,8 @@
 // factors. Formulation 1 follows EN 1997-1 Annex D, every other value the general (Vesić,
 // Brinch Hansen) one. Units N, mm, rad; the limit pressure in N/mm².
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xNameTables.h"
 #include "engine/wall/model/xParaError.h"
 #include "engine/wall/model/xSoil.h"
@@ -13,22 +15,22 @@
 namespace dastel {
 
 // Nq, Nc, Ngamma of a friction angle (taken as 0 below the angle tolerance).
-struct BearingFactors {
+struct DASTEL_EXPORT BearingFactors {
     double Nq;
     double Nc;
     double Ng;
 };
 // General: Nq = e^(pi tan phi)·(1 + sin phi)/(1 - sin phi), Nc = (Nq - 1)/tan phi (pi + 2 without
 // friction), Ngamma = 2 (Nq + 1) tan phi.
-BearingFactors bearingFactorsGeneral(double phi);
+DASTEL_EXPORT BearingFactors bearingFactorsGeneral(double phi);
 // EN 1997-1 Annex D: Nq = e^(pi tan phi)·tan²(pi/4 + phi/2), Nc as above, Ngamma = 2 (Nq - 1) tan phi.
-BearingFactors bearingFactorsEC7(double phi);
+DASTEL_EXPORT BearingFactors bearingFactorsEC7(double phi);
 
 } // namespace dastel
 
 // Geometry of the foundation: width B, length L, embedment D, base inclination alpha and
 // ground inclination beta.
-class xGeomPropsFound {
+class DASTEL_EXPORT xGeomPropsFound {
 public:
     xGeomPropsFound() = default;
     virtual ~xGeomPropsFound() = default;
@@ -55,7 +57,7 @@ private:
 };
 
 // The input of one bearing-capacity computation.
-class xBearCapacityData {
+class DASTEL_EXPORT xBearCapacityData {
 public:
     xBearCapacityData();
     xBearCapacityData(const xBearCapacityData&) = default;
@@ -113,7 +115,7 @@ private:
 
 // Bearing factors, correction factors and the limit pressure of one computation. A group of
 // factors whose switch is off keeps its value (1 after construction and reset).
-class xBearCapacityFound {
+class DASTEL_EXPORT xBearCapacityFound {
 public:
     xBearCapacityFound() = default;
     virtual ~xBearCapacityFound() = default;

@@ -1,12 +1,14 @@
 #pragma once
 // A soil together with its last computed earth-pressure coefficient.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xNameTables.h"
 #include "engine/wall/model/xSoil.h"
 
 #include <armadillo>
 
-class xDesignSoil {
+class DASTEL_EXPORT xDesignSoil {
 public:
     xDesignSoil() = default;
     explicit xDesignSoil(const xSoilProps& soil) : soil(soil) {}

@@ -4,6 +4,8 @@
 // pressure above that level (xHydrostaticPress). Depths in mm, pressures in N/mm²; a diagram
 // value is a pressure times the pile spacing, a load per unit length of wall (N/mm).
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xCombFactors.h"
 #include "engine/wall/model/xDiagram.h"
 #include "engine/wall/model/xFemData.h"
@@ -18,7 +20,7 @@
 
 // The pressure diagram of one layer: start and end point on the wall axis, (0, -depth) and
 // (0, -(depth + thickness)); point abscissas measured from the start point.
-class xLayerPress {
+class DASTEL_EXPORT xLayerPress {
 public:
     xLayerPress() = default;
     virtual ~xLayerPress() = default;
@@ -55,10 +57,10 @@ private:
 
 // Merges a list of diagrams into the first one (the others are dropped); fewer than two
 // diagrams stay as they are.
-void packLayerPress(std::vector<xLayerPress>& v);
+DASTEL_EXPORT void packLayerPress(std::vector<xLayerPress>& v);
 
 // The earth pressure of the retained soil, one diagram per layer above the excavation level.
-class xEarthPress {
+class DASTEL_EXPORT xEarthPress {
 public:
     xEarthPress() = default;
     virtual ~xEarthPress() = default;
@@ -92,7 +94,7 @@ public:
 };
 
 // The water pressure on the wall above the excavation level.
-class xHydrostaticPress {
+class DASTEL_EXPORT xHydrostaticPress {
 public:
     xHydrostaticPress() = default;
     virtual ~xHydrostaticPress() = default;
@@ -109,7 +111,7 @@ public:
 };
 
 // Two soil force records (not used by the calculation).
-class ResPassiva {
+class DASTEL_EXPORT ResPassiva {
 public:
     Fsoil first;
     Fsoil second;

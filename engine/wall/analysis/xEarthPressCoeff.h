@@ -3,28 +3,30 @@
 // wall-soil friction, theta the inclination of the wall back, beta the inclination of the
 // ground. "active" selects the active coefficient, its negation the passive one.
 
+#include "dastel_export.h"
+
 namespace dastel {
 
 // At rest: K0 = (1 - sin phi)·sqrt(OCR), or nu/(1 - nu) for a soil without friction
 // (|phi| < 1e-6); raised by (1 + sin beta) for sloping ground and turned onto the wall back:
 // sqrt(K0'²·cos²theta + sin²theta).
-double steadyCoeff(double phi, double ocr, double nu, double theta, double beta);
+DASTEL_EXPORT double steadyCoeff(double phi, double ocr, double nu, double theta, double beta);
 
 // Rankine on ground inclined by beta; 1 for a soil without friction. Ground steeper than phi
 // has no real value (not a number).
-double rankineCoeff(bool active, double phi, double beta);
+DASTEL_EXPORT double rankineCoeff(bool active, double phi, double beta);
 
 // Coulomb; 1 when |phi| is below the angle tolerance. On the active side a ground at least as
 // steep as phi drops the square-root term.
-double coulombCoeff(bool active, double phi, double delta, double theta, double beta);
+DASTEL_EXPORT double coulombCoeff(bool active, double phi, double delta, double theta, double beta);
 
 // Mononobe-Okabe for the seismic coefficients kh and kv, with the seismic angle
 // psi = atan(kh / (1 - kv)) that matches the weight factor (1 - kv) of the soil. Equal to
 // Coulomb at kh = kv = 0; 1 for a soil without friction.
-double mononobeOkabeCoeff(bool active, double phi, double delta, double theta, double beta, double kh,
+DASTEL_EXPORT double mononobeOkabeCoeff(bool active, double phi, double delta, double theta, double beta, double kh,
                           double kv);
 
 // The seismic angle psi of the Mononobe-Okabe coefficient.
-double seismicAngle(double kh, double kv);
+DASTEL_EXPORT double seismicAngle(double kh, double kv);
 
 } // namespace dastel

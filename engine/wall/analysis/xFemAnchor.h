@@ -2,9 +2,11 @@
 // An anchor of the beam model: its node, its elastic stiffness per pile split into the
 // beam's degrees of freedom, and the factor that turns a force per pile into a force per anchor.
 
+#include "dastel_export.h"
+
 #include <cstdint>
 
-class info_Fem_anchor {
+class DASTEL_EXPORT info_Fem_anchor {
 public:
     // The anchor force -(a·sinA + b·cosA)·(kxx + kyy)·forceFactor from the axial displacement a
     // and the transverse displacement b of the anchor node: the elongation along the anchor

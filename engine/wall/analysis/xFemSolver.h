@@ -6,6 +6,8 @@
 // solved with LAPACK's band LU, or with the dense LU when asked for (both with partial
 // pivoting and without a condition test).
 
+#include "dastel_export.h"
+
 #include "engine/wall/analysis/xBandMatrix.h"
 #include "engine/wall/analysis/xFemAnchor.h"
 #include "engine/wall/analysis/xFemSolverOptions.h"
@@ -21,16 +23,16 @@
 namespace dastel {
 
 // u[3n + c], or 0 when n is -1, u is absent or too short.
-double dofValue(int n, int c, const std::vector<double>* u);
+DASTEL_EXPORT double dofValue(int n, int c, const std::vector<double>* u);
 // Sum over the spring nodes of |u - uPrev| on the transverse degree of freedom, compared with
 // the tolerance; code becomes 16 when every spring is beyond its limit displacement (also
 // when there is no spring), else 0.
-bool checkConvergence(double tolerance, const std::map<int, NodeModulus>& moduli,
+DASTEL_EXPORT bool checkConvergence(double tolerance, const std::map<int, NodeModulus>& moduli,
                       const std::vector<double>& uPrev, const std::vector<double>& u, int& code);
 
 } // namespace dastel
 
-class xFemSolver {
+class DASTEL_EXPORT xFemSolver {
 public:
     enum class SolveMethod {
         band,  // LAPACK dgbsv on the band of the matrix

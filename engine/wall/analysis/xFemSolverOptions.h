@@ -1,10 +1,12 @@
 #pragma once
 // Options of the FEM solution of one combination.
 
+#include "dastel_export.h"
+
 #include <cstdint>
 #include <string>
 
-class xFemSolverOptions {
+class DASTEL_EXPORT xFemSolverOptions {
 public:
     bool linearOnly = false;          // one linear solution, no spring iteration
     double tolerance = 0.001;         // convergence tolerance of the spring iteration (mm)

@@ -5,6 +5,8 @@
 // pressure, a diagram value is a pressure times the pile spacing, a load per unit length of
 // one pile (N/mm); depths in mm, positive downwards.
 
+#include "dastel_export.h"
+
 #include "engine/wall/analysis/xDesignSoil.h"
 #include "engine/wall/analysis/xEarthPress.h"
 #include "engine/wall/model/xCombFactors.h"
@@ -18,7 +20,7 @@
 
 // The pressure of one soil load: name and id of the load, one diagram per layer above the
 // reference depth, top to bottom.
-class xLoadPress : public xObjectID {
+class DASTEL_EXPORT xLoadPress : public xObjectID {
 public:
     xLoadPress() = default;
     xLoadPress(const xLoadPress& other) = default;
@@ -36,7 +38,7 @@ public:
 
 // The pressures of the soil loads of one load condition, in the order of its list; name and
 // id those of the condition.
-class xLoadCondPress : public xObjectID {
+class DASTEL_EXPORT xLoadCondPress : public xObjectID {
 public:
     xLoadCondPress() = default;
     xLoadCondPress(const xLoadCondPress& other) = default;
@@ -60,7 +62,7 @@ public:
 
 // Uniform surcharge q: p = f·s·r·q·K·(1 - kv), K the active coefficient of the layer's soil
 // after the partial factors of side t.
-class xUniform {
+class DASTEL_EXPORT xUniform {
 public:
     xUniform() = default;
     virtual ~xUniform() = default;
@@ -77,7 +79,7 @@ public:
 
 // Line load Q at the distance a from the wall, with m = a/H and n = z/H:
 // sigma = 0.203·n/(n² + 0.16)²/H for m < 0.4, else 4·m²·n/(pi·H·(n² + m²)²).
-class xLinear {
+class DASTEL_EXPORT xLinear {
 public:
     xLoadPress computeLoadPress(xLinearLoad* load, double f, double theta,
                                 const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,
@@ -86,7 +88,7 @@ public:
 
 // Strip load from a to a + b, taken as uniform at the mean of its two values: the elastic
 // solution (2/pi)·q·(dAlpha - sin dAlpha·cos 2alpha_m), doubled for the rigid wall.
-class xNastriform {
+class DASTEL_EXPORT xNastriform {
 public:
     xLoadPress computeLoadPress(xNastriformLoad* load, double f, double theta,
                                 const std::vector<xSoilLayer>& layers, const arma::Col<double>::fixed<2>& k,
@@ -96,7 +98,7 @@ public:
 // Point load P at the distance a from the wall, spread across the width that one pile
 // carries: 0.28·n²/(n² + 0.16)³ for m < 0.4, else 1.77·m²·n²/(m² + n²)³, times P/H² and the
 // spread width.
-class xPuntiform {
+class DASTEL_EXPORT xPuntiform {
 public:
     xLoadPress computeLoadPress(xPuntiformLoad* load, double f, double theta,
                                 const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,

@@ -4,6 +4,8 @@
 // from the wall head (positive); levels (polygons, water level, anchor y) have 0 at the wall
 // head and are negative below it.
 
+#include "dastel_export.h"
+
 #include "engine/wall/analysis/xFemAnchor.h"
 #include "engine/wall/model/xFemData.h"
 #include "engine/wall/model/xParaError.h"
@@ -17,14 +19,14 @@
 class xSheetpilingData;
 
 // One crossing of the probe line with a polygon edge.
-class EdgeCrossing {
+class DASTEL_EXPORT EdgeCrossing {
 public:
     arma::Col<double>::fixed<2> edgeStart;
     arma::Col<double>::fixed<2> edgeEnd;
     arma::Col<double>::fixed<2> point;
 };
 
-class xSheetpilingModel {
+class DASTEL_EXPORT xSheetpilingModel {
 public:
     xSheetpilingModel() = default;
     virtual ~xSheetpilingModel() = default;
@@ -71,18 +73,18 @@ namespace dastel {
 
 // The element whose depths hold z (within tol), or -1; node becomes the element's start or
 // end node when z lies within tol of it, else -1.
-int findFemElement(const xFemData& fem, double z, double tol, int& node);
+DASTEL_EXPORT int findFemElement(const xFemData& fem, double z, double tol, int& node);
 // Crossings of the segment p1-p2 with every polygon of a region, sorted along the segment,
 // without crossings closer than dupTol to the one kept before them.
-void intersectSegmentRegion(const arma::Col<double>::fixed<2>& p1, const arma::Col<double>::fixed<2>& p2,
+DASTEL_EXPORT void intersectSegmentRegion(const arma::Col<double>::fixed<2>& p1, const arma::Col<double>::fixed<2>& p2,
                             const std::vector<xBoundSoilLayer::Polygon>& polygons,
                             std::vector<EdgeCrossing>& out, double eps, double dupTol);
 // Crossings with the edges of one polygon chain (open: a closed polygon repeats its first
 // vertex at its end), in edge order.
-void intersectSegmentPolygon(const arma::Col<double>::fixed<2>& p1, const arma::Col<double>::fixed<2>& p2,
+DASTEL_EXPORT void intersectSegmentPolygon(const arma::Col<double>::fixed<2>& p1, const arma::Col<double>::fixed<2>& p2,
                              const xBoundSoilLayer::Polygon& polygon, std::vector<EdgeCrossing>& out,
                              double eps);
-bool segmentsParallel(const arma::Col<double>::fixed<2>& p1, const arma::Col<double>::fixed<2>& p2,
+DASTEL_EXPORT bool segmentsParallel(const arma::Col<double>::fixed<2>& p1, const arma::Col<double>::fixed<2>& p2,
                       const arma::Col<double>::fixed<2>& q1, const arma::Col<double>::fixed<2>& q2,
                       double eps);
 

@@ -167,7 +167,8 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
                  GEO_FACTOR_ACTION, comb->geoFactors, geotechnical.getFactor(ACT_UNFAVOURABLE), formulation,
                  0.0, model.layers, k, D, s)) != DASTEL_OK)
             return code;
-        applyPress(out.earthPress.layerPress, cond.elementLoads);
+        if ((code = applyPress(out.earthPress.layerPress, cond.elementLoads)) != DASTEL_OK)
+            return code;
         out.femLoadConds.push_back(cond);
     }
     // Water pressure, only with a water table.
@@ -176,7 +177,8 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
         xFemLoadCond cond(hydrostatic.getCondName());
         out.hydroPress.computeHydroPress(-data.waterTable.getLivelloMonte(),
                                          hydrostatic.getFactor(ACT_UNFAVOURABLE), model.layers, D, s);
-        applyPress(out.hydroPress.layerPress, cond.elementLoads);
+        if ((code = applyPress(out.hydroPress.layerPress, cond.elementLoads)) != DASTEL_OK)
+            return code;
         out.femLoadConds.push_back(cond);
     }
     // The load conditions of the input.
@@ -192,7 +194,8 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
             xLoadPress p = computeLoadPress(action, comb, load.get(), s);
             if (p.layerPress.empty())
                 return DASTEL_ERR_LOAD_UNDEFINED;
-            applyPress(p.layerPress, cond.elementLoads);
+            if ((code = applyPress(p.layerPress, cond.elementLoads)) != DASTEL_OK)
+                return code;
             condPress.loadPress.push_back(std::move(p));
         }
         out.loadCondPress.push_back(condPress);

@@ -3,6 +3,8 @@
 // over the load combinations and the application of the loads of one combination to the beam
 // model. Depths are measured downwards from the wall head.
 
+#include "dastel_export.h"
+
 #include "engine/wall/analysis/xFemSolverOptions.h"
 #include "engine/wall/analysis/xLoadPress.h"
 #include "engine/wall/analysis/xSheetpilingModel.h"
@@ -24,7 +26,7 @@ class xUltimateLimitStates;
 // One solver serves one run: fill data and options, run once, read the outputs. The run
 // changes data (a support at the wall toe, the vertical seismic coefficients reversed), so it
 // must not be repeated on the same solver.
-class xSolver {
+class DASTEL_EXPORT xSolver {
 public:
     xSolver();
     // Not virtual: the solver is not a base class.

@@ -3,6 +3,8 @@
 // modulus of subgrade reaction ks and the limit displacement beyond which the soil pressure
 // stays at ks·dyLim.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xCombFactors.h"
 #include "engine/wall/model/xFemData.h"
 #include "engine/wall/model/xNameTables.h"
@@ -17,15 +19,15 @@ namespace dastel {
 
 // The limit displacement of a spring law: dyUlt for rule 0, dyPass for rule 1, the smaller of
 // both otherwise.
-double getDyLim(const NodeModulus& m);
+DASTEL_EXPORT double getDyLim(const NodeModulus& m);
 // The secant modulus at the displacement u: ks up to the limit displacement, ks·dyLim/|u| beyond.
-double getKmolla(const NodeModulus& m, double u);
+DASTEL_EXPORT double getKmolla(const NodeModulus& m, double u);
 // The soil pressure at the displacement u: ks·u, capped at ±ks·dyLim.
-double getSoilPressure(const NodeModulus& m, double u);
+DASTEL_EXPORT double getSoilPressure(const NodeModulus& m, double u);
 
 } // namespace dastel
 
-class xSubgradeReactionModulus {
+class DASTEL_EXPORT xSubgradeReactionModulus {
 public:
     xSubgradeReactionModulus() = default;
     virtual ~xSubgradeReactionModulus() = default;

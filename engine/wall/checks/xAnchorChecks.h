@@ -2,6 +2,8 @@
 // The tendon and pull-out checks of the anchors (declared with their result classes in
 // model/xAnchorResults.h) and the vertical effective stress they use along the bulb.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xCombFactors.h"
 #include "engine/wall/model/xSoil.h"
 
@@ -14,7 +16,7 @@ namespace dastel {
 // the saturated unit weight less the unit weight of water. layer becomes the index of the
 // (last) layer holding the point, -1 when none does. The walk goes through the layers in list
 // order and stops at the first one the vertical through the point does not cross.
-double verticalStressAt(double x, double y, const std::vector<GeoCombFactor>& geoFactors,
+DASTEL_EXPORT double verticalStressAt(double x, double y, const std::vector<GeoCombFactor>& geoFactors,
                         const xWaterTable& water, const std::vector<xBoundSoilLayer>& layers, int& layer);
 
 } // namespace dastel

@@ -5,6 +5,8 @@
 // for a shear force, and gives its resisting moment and shear resistance. Lengths in mm,
 // forces in N, moments in N·mm.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xReinforcement.h"
 #include "engine/wall/model/xReinforcementSettings.h"
 #include "engine/wall/model/xShear.h"
@@ -23,7 +25,7 @@ class Deform;
 } // namespace marvish
 
 // A section that can be designed and checked for bending and shear.
-class designSection : public osg::Referenced {
+class DASTEL_EXPORT designSection : public osg::Referenced {
 public:
     // Bending safety factor: CalculateSF(M, getAbsMresist(N, M ≥ 0)); 0 when the resisting
     // moment cannot be found.
@@ -46,7 +48,7 @@ protected:
 
 // A reinforced-concrete design section. The library section solves strains and resistances;
 // it holds the bars of the working reinforcement as of their last placement.
-class ConcreteSection : public designSection {
+class DASTEL_EXPORT ConcreteSection : public designSection {
 public:
     // A new, built section for the cross-section and the settings: a circle needs circular
     // settings, a rectangle rectangular ones (breadth: the width, along the wall; height: the
@@ -94,7 +96,7 @@ protected:
 
 // Rectangle b × h centred on the origin, bending about the x axis: the downstream (valle) bars
 // on the face y = +(h/2 - c), the upstream (monte) bars on y = -(h/2 - c).
-class rect_ConcreteSection : public ConcreteSection {
+class DASTEL_EXPORT rect_ConcreteSection : public ConcreteSection {
 public:
     rect_ConcreteSection(double b, double h, xRectReinfSettings* settings);
     rect_ConcreteSection(const rect_ConcreteSection& other);
@@ -129,7 +131,7 @@ protected:
 };
 
 // Circle of diameter D centred on the origin (a 40-gon), one ring of bars c inside its edge.
-class circ_ConcreteSection : public ConcreteSection {
+class DASTEL_EXPORT circ_ConcreteSection : public ConcreteSection {
 public:
     circ_ConcreteSection(double D, xCircularReinfSettings* settings);
     circ_ConcreteSection(const circ_ConcreteSection& other);

@@ -6,6 +6,8 @@
 // down the retained side of the wall to its toe and up the excavation side, its pieces in
 // series (Darcy). Units: mm, N, N/mm³; levels are elevations, negative below the wall top.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xCheckCombID.h"
 #include "engine/wall/model/xCheckInfo.h"
 #include "engine/wall/model/xLoadComb.h"
@@ -18,7 +20,7 @@
 #include <vector>
 
 // Message of a failed piping or uplift check.
-class HydroCheckInfo : public xCheckInfo {
+class DASTEL_EXPORT HydroCheckInfo : public xCheckInfo {
 public:
     HydroCheckInfo() = default;
     HydroCheckInfo(const HydroCheckInfo&) = default;
@@ -36,7 +38,7 @@ protected:
 };
 
 // Piping result of one combination.
-class verificaSifonamento : public xCheckCombID {
+class DASTEL_EXPORT verificaSifonamento : public xCheckCombID {
 public:
     verificaSifonamento() = default;
     verificaSifonamento(const verificaSifonamento&) = default;
@@ -59,7 +61,7 @@ public:
 };
 
 // Uplift result of one combination.
-class verificaSollevamento : public xCheckCombID {
+class DASTEL_EXPORT verificaSollevamento : public xCheckCombID {
 public:
     verificaSollevamento() = default;
     verificaSollevamento(const verificaSollevamento&) = default;
@@ -84,7 +86,7 @@ public:
 };
 
 // The hydraulic results of a calculation, one record per combination that enables the check.
-class verificheIdrauliche {
+class DASTEL_EXPORT verificheIdrauliche {
 public:
     verificheIdrauliche() = default;
     verificheIdrauliche(const verificheIdrauliche&) = default;
@@ -111,7 +113,7 @@ namespace dastel {
 
 // One piece of the seepage path: abscissae along the path, permeability, saturated unit
 // weight.
-struct SeepageSegment {
+struct DASTEL_EXPORT SeepageSegment {
     double s0 = 0.0;
     double s1 = 0.0;
     double k = 0.0;
@@ -119,7 +121,7 @@ struct SeepageSegment {
 };
 
 // The seepage path of one combination.
-struct SeepagePath {
+struct DASTEL_EXPORT SeepagePath {
     double gammaW = 1e-5;
     double hUp = 0.0;   // upstream (retained-side) level
     double hDown = 0.0; // downstream (excavation-side) level
@@ -128,7 +130,7 @@ struct SeepagePath {
 };
 
 // Piezometric heads at the ends of one segment.
-struct SeepageHead {
+struct DASTEL_EXPORT SeepageHead {
     double h0 = 0.0;
     double h1 = 0.0;
     double s0 = 0.0;
@@ -140,18 +142,18 @@ struct SeepageHead {
 // The path of one combination: the retained side (probe x = +1) from its water level down to
 // zToe, then the excavation side (x = -1) from zToe up to its water level, the soils divided
 // by the combination's permeability and unit-weight factors. 4 when a side crosses no soil.
-DastelErrorType buildSeepagePath(const xWaterTable& wt, const std::vector<xBoundSoilLayer>& soil,
+DASTEL_EXPORT DastelErrorType buildSeepagePath(const xWaterTable& wt, const std::vector<xBoundSoilLayer>& soil,
                                  const xLoadComb& comb, double zToe, SeepagePath& path);
 
 // Heads along the path for a flow through the segments in series. A segment of zero
 // permeability is taken as the limit of a vanishing permeability: such segments take the
 // whole head loss, in proportion to their length.
-std::vector<SeepageHead> seepageHeads(const SeepagePath& path);
+DASTEL_EXPORT std::vector<SeepageHead> seepageHeads(const SeepagePath& path);
 
 // The piping and uplift checks of every combination that enables them. Empties out first;
 // 0 without a water table, with levels that drive no flow under the wall or without
 // combinations; 4 (the records made so far stay) when a path crosses no soil.
-DastelErrorType hyDroCheck(std::int64_t idObj, const xWaterTable& wt,
+DASTEL_EXPORT DastelErrorType hyDroCheck(std::int64_t idObj, const xWaterTable& wt,
                            const std::vector<xBoundSoilLayer>& soil, const std::vector<xLoadComb>& combs,
                            double zToe, double zExc, verificheIdrauliche& out);
 

@@ -5,6 +5,8 @@
 // internal forces per combination, reinforcement design along the wall, bending and shear
 // check at every point.
 
+#include "dastel_export.h"
+
 #include "engine/wall/checks/xAnchorChecks.h"
 #include "engine/wall/checks/xHydraulicChecks.h"
 #include "engine/wall/checks/xRigidBodyMotion.h"
@@ -32,7 +34,7 @@ class xCombResults;
 class xCrossSecProp;
 
 // Internal forces at one point of the wall: z (depth of the node), N, T, M.
-class xSollVector {
+class DASTEL_EXPORT xSollVector {
 public:
     xSollVector() = default;
     xSollVector(double z, double N, double T, double M) : v{z, N, T, M} {}
@@ -59,7 +61,7 @@ private:
 
 // The internal forces of one combination at every element end along the wall (two per
 // element, start then end). The identity is not part of the stream form.
-class xStructCombRes : public xCheckCombID {
+class DASTEL_EXPORT xStructCombRes : public xCheckCombID {
 public:
     xStructCombRes() = default;
     xStructCombRes(const xStructCombRes&) = default;
@@ -77,7 +79,7 @@ public:
 // Structural design of the wall: the internal forces of every combination that enables the
 // wall check, the reinforcement designed for them and the bending and shear check of every
 // point with the reinforcement to check.
-class xStructuralDesign {
+class DASTEL_EXPORT xStructuralDesign {
 public:
     xStructuralDesign() = default;
     xStructuralDesign(const xStructuralDesign& other);
@@ -116,7 +118,7 @@ public:
 };
 
 // The ultimate-limit-state checks of one calculation, in the order they run.
-class xUltimateLimitStates {
+class DASTEL_EXPORT xUltimateLimitStates {
 public:
     xUltimateLimitStates() = default;
     xUltimateLimitStates(const xUltimateLimitStates&) = default;
@@ -147,7 +149,7 @@ public:
 };
 
 // The serviceability check of one calculation.
-class xServiceabilityLimitStates {
+class DASTEL_EXPORT xServiceabilityLimitStates {
 public:
     xServiceabilityLimitStates() = default;
     xServiceabilityLimitStates(const xServiceabilityLimitStates&) = default;

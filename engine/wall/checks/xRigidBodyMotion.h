@@ -5,6 +5,8 @@
 // vertical coordinates with 0 at the wall head, negative downwards (mm); forces in N,
 // moments in N·mm.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xCheckCombID.h"
 #include "engine/wall/model/xCheckInfo.h"
 #include "engine/wall/model/xParaError.h"
@@ -23,7 +25,7 @@ class xSheetpilingData;
 class xSheetpilingModel;
 
 // Message of a failed rigid-body check: sf is the translation factor, SfRot the rotation one.
-class rigidBodyMotionCheckInfo : public xCheckInfo {
+class DASTEL_EXPORT rigidBodyMotionCheckInfo : public xCheckInfo {
 public:
     rigidBodyMotionCheckInfo() = default;
     rigidBodyMotionCheckInfo(const rigidBodyMotionCheckInfo&) = default;
@@ -41,7 +43,7 @@ protected:
 };
 
 // The actions and resistances of one combination about its rotation level.
-class rigidBodyMotionCheck : public xCheckCombID {
+class DASTEL_EXPORT rigidBodyMotionCheck : public xCheckCombID {
 public:
     rigidBodyMotionCheck() = default;
     rigidBodyMotionCheck(const rigidBodyMotionCheck&) = default;
@@ -67,7 +69,7 @@ public:
 
 // The rigid-body check of a calculation: one record per combination that enables it and has
 // a rotation level, in combination order.
-class xrigidBodyDesign {
+class DASTEL_EXPORT xrigidBodyDesign {
 public:
     xrigidBodyDesign() { reset(); }
     xrigidBodyDesign(const xrigidBodyDesign&) = default;
@@ -97,18 +99,18 @@ public:
 namespace dastel {
 
 // The distinct levels of the anchors, in the order first met (two within 1e-4 are one).
-std::vector<double> anchorLevels(const std::vector<info_Fem_anchor>& femAnchors);
+DASTEL_EXPORT std::vector<double> anchorLevels(const std::vector<info_Fem_anchor>& femAnchors);
 
 // The rotation level of one combination: the anchors' level when they all lie at one level
 // (within 1e-4), none for anchors at two or more levels; without anchors, the level where the
 // spring force, walked in node order and interpolated linearly, first changes sign, else the
 // deepest spring node; none without anchors and spring forces. False when there is none.
-bool rigidBodyRotationLevel(const std::vector<info_Fem_anchor>& femAnchors,
+DASTEL_EXPORT bool rigidBodyRotationLevel(const std::vector<info_Fem_anchor>& femAnchors,
                             const std::map<int, Fsoil>& springForces, double& zRot);
 
 // Fills the actions and resistances of record about record.zRot from the applied loads and
 // spring forces of one combination and the tendon resistance of the anchors that pull.
-void rigidBodyActions(const std::vector<info_Fem_anchor>& femAnchors, const xSheetpilingData& data,
+DASTEL_EXPORT void rigidBodyActions(const std::vector<info_Fem_anchor>& femAnchors, const xSheetpilingData& data,
                       const xCombResults& result, rigidBodyMotionCheck& record);
 
 } // namespace dastel

@@ -3,6 +3,8 @@
 // transverse displacement of the wall head and at the excavation level against the admissible
 // values of the wall's check settings. Lengths in mm.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xBaseResults.h"
 #include "engine/wall/model/xCheckCombID.h"
 #include "engine/wall/model/xCheckInfo.h"
@@ -20,7 +22,7 @@ class xCombResults;
 class xSheetpilingData;
 
 // Message of a failed displacement check; position is the depth of the governing node.
-class slsCheckInfo : public xCheckInfo {
+class DASTEL_EXPORT slsCheckInfo : public xCheckInfo {
 public:
     slsCheckInfo() = default;
     slsCheckInfo(const slsCheckInfo&) = default;
@@ -38,7 +40,7 @@ protected:
 };
 
 // The displacements of one combination and their admissible values.
-class xServiceLimitDispCombRes : public xCheckCombID {
+class DASTEL_EXPORT xServiceLimitDispCombRes : public xCheckCombID {
 public:
     xServiceLimitDispCombRes() = default;
     xServiceLimitDispCombRes(const xServiceLimitDispCombRes&) = default;
@@ -83,7 +85,7 @@ private:
 };
 
 // The displacement check of a calculation.
-class xServiceLimitDisplacements : public xBaseResults {
+class DASTEL_EXPORT xServiceLimitDisplacements : public xBaseResults {
 public:
     xServiceLimitDisplacements() = default;
     xServiceLimitDisplacements(const xServiceLimitDisplacements&) = default;

@@ -7,6 +7,8 @@
 // The values of every piece (weight, angles, pore pressure, loads) are stored in its
 // xClipData, so that the worst circle can be reported and drawn.
 
+#include "dastel_export.h"
+
 #include "engine/wall/checks/xSlopeStripes.h"
 #include "engine/wall/model/xCombFactors.h"
 #include "engine/wall/model/xLoadComb.h"
@@ -20,34 +22,34 @@ namespace dastel {
 
 // One pass of the method: Fellenius, or Bishop with the factor F assumed in its term.
 // Returns CalculateSF(Mdestab, Mstab).
-double calc_sfslope(const SlopePoint& O, double R, double s, double gammaW, double F, bool bishop,
+DASTEL_EXPORT double calc_sfslope(const SlopePoint& O, double R, double s, double gammaW, double F, bool bishop,
                     const std::vector<xLoadCond>& conditions, const xLoadComb& comb, const xWaterTable& water,
                     xSliceStrips& slices, double& Mstab, double& Mdestab);
-double fellenius_new(const SlopePoint& O, double R, double s, double gammaW,
+DASTEL_EXPORT double fellenius_new(const SlopePoint& O, double R, double s, double gammaW,
                      const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
                      const xWaterTable& water, xSliceStrips& slices, double& Mstab, double& Mdestab);
 // Iterates from F = 1 until two passes differ by at most 0.005, at most 101 passes.
-double bishop_new(const SlopePoint& O, double R, double s, double gammaW,
+DASTEL_EXPORT double bishop_new(const SlopePoint& O, double R, double s, double gammaW,
                   const std::vector<xLoadCond>& conditions, const xLoadComb& comb, const xWaterTable& water,
                   xSliceStrips& slices, double& Mstab, double& Mdestab);
 // Formulation 0 Fellenius, 1 Bishop; any other sets code 33 and returns 0.
-double calcSafetyFactor_new(int formulation, SlopePoint O, double R, double s, double gammaW,
+DASTEL_EXPORT double calcSafetyFactor_new(int formulation, SlopePoint O, double R, double s, double gammaW,
                             const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
                             const xWaterTable& water, xSliceStrips& slices, DastelErrorType& err,
                             double& Mstab, double& Mdestab);
 // Total vertical surface load on the slice of base piece b for side t; stores the four
 // components and the hasLoad flag of t in b. 0, changing nothing, for a slice not right of
 // the wall or without load conditions.
-double soil_LoadEffect_new(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+DASTEL_EXPORT double soil_LoadEffect_new(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
                            sliceSeg& b, actType t);
 // Moments of the wall loads about O: the resisting ones added to X, the magnitude of the
 // driving ones to Y.
-void shpileLoadLoadEffect(const SlopePoint& O, double s, const std::vector<xLoadCond>& conditions,
+DASTEL_EXPORT void shpileLoadLoadEffect(const SlopePoint& O, double s, const std::vector<xLoadCond>& conditions,
                           const xLoadComb& comb, double& X, double& Y);
 
 // The slices of one circle reduced to what the safety factor needs, independent of the
 // combination, so that one cut serves every combination of a run.
-struct SlopeCircleSlices {
+struct DASTEL_EXPORT SlopeCircleSlices {
     struct Piece {
         int stripPiece = -1;   // index of the strip piece it was cut from
         bool submerged = false;
@@ -77,7 +79,7 @@ struct SlopeCircleSlices {
 // The soil of every strip piece factored for one combination, and the factor of a circle
 // for that combination computed from its SlopeCircleSlices: the arithmetic of calc_sfslope
 // in the same order, without writing into the pieces.
-class SlopeCombinationFactors {
+class DASTEL_EXPORT SlopeCombinationFactors {
 public:
     // Numbers the strip pieces (sliceSeg::stripPiece) and factors their soil.
     SlopeCombinationFactors(xSliceStrips& strips, double s, const std::vector<xLoadCond>& conditions,
@@ -102,7 +104,7 @@ private:
 
 // The total of the surface loads on the base piece's width, as soil_LoadEffect_new sums
 // it, stored nowhere; loads receives the four components (uniform, strip, line, point).
-double soilLoadTotal(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
+DASTEL_EXPORT double soilLoadTotal(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
                      const xClipData& clip, actType t, double loads[4]);
 
 } // namespace dastel

@@ -4,6 +4,8 @@
 // with the best circle of every centre and the slices of the overall worst one. Lengths in
 // mm, forces in N.
 
+#include "dastel_export.h"
+
 #include "engine/wall/checks/xSlopeSafetyFactor.h"
 #include "engine/wall/checks/xSlopeStripes.h"
 #include "engine/wall/model/xBaseResults.h"
@@ -25,7 +27,7 @@ class xSheetpilingData;
 class xSlopeStabilitySettings;
 
 // One failure circle: centre, factor, radius and its two moments.
-struct stabChekData {
+struct DASTEL_EXPORT stabChekData {
     double xc = 0.0;
     double yc = 0.0;
     double sf = 1e10;
@@ -35,7 +37,7 @@ struct stabChekData {
 };
 
 // The rejected radii of one centre (not persistent).
-struct err_circle {
+struct DASTEL_EXPORT err_circle {
     double xc = 0.0;
     double yc = 0.0;
     double rMin = 0.0; // smallest rejected radius
@@ -43,7 +45,7 @@ struct err_circle {
 };
 
 // The best circle of one centre.
-class xGridPointResults {
+class DASTEL_EXPORT xGridPointResults {
 public:
     xGridPointResults() = default;
     xGridPointResults(double Mstab, double Mdestab, const xPoint2d& centre, double sf, double radius)
@@ -63,7 +65,7 @@ public:
 };
 
 // The message of a failed global-stability check.
-class slopeStabilityCheckInfo : public xCheckInfo {
+class DASTEL_EXPORT slopeStabilityCheckInfo : public xCheckInfo {
 public:
     slopeStabilityCheckInfo() = default;
     slopeStabilityCheckInfo(const slopeStabilityCheckInfo&) = default;
@@ -80,7 +82,7 @@ protected:
 };
 
 // The check of one combination.
-class xSlopeStability : public xCheckCombID {
+class DASTEL_EXPORT xSlopeStability : public xCheckCombID {
 public:
     using Point = arma::Col<double>::fixed<2>;
 
@@ -169,7 +171,7 @@ private:
 };
 
 // The global-stability results of all combinations.
-class xSlopeStabilityDesign : public xBaseResults {
+class DASTEL_EXPORT xSlopeStabilityDesign : public xBaseResults {
 public:
     xSlopeStabilityDesign() = default;
     xSlopeStabilityDesign(const xSlopeStabilityDesign&) = default;
@@ -201,7 +203,7 @@ namespace dastel {
 // One warning per rejected centre: "Il cerchio di centro (x,y) di raggio R=..." for a single
 // radius, "I cerchi di centro (x,y) e raggi tra [min,max]..." otherwise; lengths in m with
 // two decimals.
-void addIgnoredCircleMessages(const std::vector<err_circle>& rejected, std::vector<xParaError>& errors);
+DASTEL_EXPORT void addIgnoredCircleMessages(const std::vector<err_circle>& rejected, std::vector<xParaError>& errors);
 
 } // namespace dastel
 

@@ -4,6 +4,8 @@
 // failure circle into the slices of that circle. Coordinates in mm, x horizontal, y up, the
 // wall on x = 0.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xParaError.h"
 #include "engine/wall/model/xPersistent.h"
 #include "engine/wall/model/xSoil.h"
@@ -19,7 +21,7 @@ class xSlopeStabilitySettings;
 
 // One soil piece: its outline, a copy of its layer, and the values the safety-factor
 // computation stores for it.
-class xClipData {
+class DASTEL_EXPORT xClipData {
 public:
     using Point = arma::Col<double>::fixed<2>;
 
@@ -54,7 +56,7 @@ public:
 };
 
 // Polygons with the layer that owns each (the layers are not owned).
-class xPolyClipHelper {
+class DASTEL_EXPORT xPolyClipHelper {
 public:
     using Point = arma::Col<double>::fixed<2>;
     using Polygon = std::vector<Point>;
@@ -75,7 +77,7 @@ public:
 };
 
 // A piece in a strip or in a slice of a circle, shared by reference count.
-class sliceSeg : public osg::Referenced {
+class DASTEL_EXPORT sliceSeg : public osg::Referenced {
 public:
     using Point = arma::Col<double>::fixed<2>;
 
@@ -118,45 +120,45 @@ using SlopePolygon = std::vector<SlopePoint>;
 // split at the water level. 0, or 32 when a layer holds an empty polygon (strips untouched),
 // or 1 when widthstripe is not a positive number or gives more than 1e6 strips (strips
 // untouched).
-DastelErrorType buildSlopeStripes(const xWaterTable& water, const xSlopeStabilitySettings& settings,
+DASTEL_EXPORT DastelErrorType buildSlopeStripes(const xWaterTable& water, const xSlopeStabilitySettings& settings,
                                   const std::vector<xBoundSoilLayer>& soilLayers,
                                   const xBoundSoilLayer& boundaryLayer, xSliceStrips& strips);
 // The pieces of every polygon of the list between x1 and x2, appended to strip, which is then
 // sorted by barycentre y.
-void clipStripe(const xPolyClipHelper& list, double x1, double x2, double ymin, double ymax,
+DASTEL_EXPORT void clipStripe(const xPolyClipHelper& list, double x1, double x2, double ymin, double ymax,
                 xSliceStrip& strip);
 // Splits the pieces that cross the water level and marks the pieces below it submerged.
-void splitStripeAtWaterTable(const xWaterTable& water, xSliceStrip& strip);
+DASTEL_EXPORT void splitStripeAtWaterTable(const xWaterTable& water, xSliceStrip& strip);
 // Fills a piece from its outline; with a list its layer is the owner of the barycentre.
 // False for an area below 0.01 or a barycentre in no polygon of the list.
-bool initSliceSeg(const xPolyClipHelper* list, const SlopePolygon& polygon, double width, double baseLength,
+DASTEL_EXPORT bool initSliceSeg(const xPolyClipHelper* list, const SlopePolygon& polygon, double width, double baseLength,
                   const SlopePoint& basePoint, sliceSeg& piece);
 // 1 above the level h, 0 below, 2 across.
-int polygonSideOfLevel(double h, const xClipData& clip);
-bool pointOnSegment(const SlopePoint& P, const SlopePoint& A, const SlopePoint& B, double tol, bool endValue,
+DASTEL_EXPORT int polygonSideOfLevel(double h, const xClipData& clip);
+DASTEL_EXPORT bool pointOnSegment(const SlopePoint& P, const SlopePoint& A, const SlopePoint& B, double tol, bool endValue,
                     double* t = nullptr);
 // The same, false for vertical segments.
-bool pointOnSlopedSegment(const SlopePoint& P, const SlopePoint& A, const SlopePoint& B, double tol,
+DASTEL_EXPORT bool pointOnSlopedSegment(const SlopePoint& P, const SlopePoint& A, const SlopePoint& B, double tol,
                           bool endValue, double* t = nullptr);
 
 // When the last point of pts lies on an edge of the polygon and short of xmax, appends the
 // polygon's vertices from that edge's right end onwards, away from the edge, up to the first
 // at xmax − tol or beyond. At most one turn of the polygon is walked.
-void extendEdgeRight(double xmax, std::vector<SlopePoint>& pts, const SlopePolygon& polygon, double tol);
+DASTEL_EXPORT void extendEdgeRight(double xmax, std::vector<SlopePoint>& pts, const SlopePolygon& polygon, double tol);
 // The mirror image at the front of pts, towards xmin.
-void extendEdgeLeft(double xmin, std::vector<SlopePoint>& pts, const SlopePolygon& polygon, double tol);
+DASTEL_EXPORT void extendEdgeLeft(double xmin, std::vector<SlopePoint>& pts, const SlopePolygon& polygon, double tol);
 
 // The slices of the circle (O, R): per strip reached, the parts of its pieces inside the
 // circle, lowest first. False when the circle is to be rejected (slices built so far stay).
-bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xSliceStrips& slices);
+DASTEL_EXPORT bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xSliceStrips& slices);
 // Crossings of the edges (i, i+1) of Pg with the circle, appended to I.
-bool circlePolygonIntersections(const SlopePolygon& Pg, const SlopePoint& O, double R,
+DASTEL_EXPORT bool circlePolygonIntersections(const SlopePolygon& Pg, const SlopePoint& O, double R,
                                 std::vector<SlopePoint>& I, double tol);
-int segmentCircleIntersection(const SlopePoint& A, const SlopePoint& B, const SlopePoint& O, double R,
+DASTEL_EXPORT int segmentCircleIntersection(const SlopePoint& A, const SlopePoint& B, const SlopePoint& O, double R,
                               double t[2], SlopePoint p[2], double tol);
 // I sorted by x with points closer than tol in x dropped; false when empty or when a point
 // lies above the centre.
-bool filterCircleIntersections(double tol, const SlopePoint& O, const std::vector<SlopePoint>& I,
+DASTEL_EXPORT bool filterCircleIntersections(double tol, const SlopePoint& O, const std::vector<SlopePoint>& I,
                                std::vector<SlopePoint>& J);
 
 } // namespace dastel

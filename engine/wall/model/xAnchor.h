@@ -2,13 +2,15 @@
 // Input of one row of tie-back anchors: tendon, bulb, prestress and the settings of its checks.
 // Lengths in mm, forces in N, stresses in N/mm², angles in radians. Not persistent.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xElasticProps.h"
 #include "engine/wall/model/xNameTables.h"
 
 #include <cstdint>
 
 // Settings of the tendon and pull-out checks of an anchor.
-class xAnchorSettings {
+class DASTEL_EXPORT xAnchorSettings {
 public:
     xAnchorSettings() { xAnchorSettings::reset(); }
     virtual ~xAnchorSettings() = default;
@@ -48,7 +50,7 @@ private:
 };
 
 // One row of anchors.
-class xAnchor {
+class DASTEL_EXPORT xAnchor {
 public:
     xAnchor() { xAnchor::reset(); }
     virtual ~xAnchor() = default;

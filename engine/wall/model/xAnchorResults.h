@@ -3,6 +3,8 @@
 // result of each check in each combination, the results of each anchor and of all anchors,
 // and the message of a failed check. Lengths in mm, forces in N, stresses in N/mm².
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xBaseResults.h"
 #include "engine/wall/model/xCheckCombID.h"
 #include "engine/wall/model/xCheckInfo.h"
@@ -22,7 +24,7 @@ class xCombResults;
 class xSheetpilingData;
 
 // Message of a failed anchor check: tendon resistance (isStructural) or pull-out.
-class anchorCheckInfo : public xCheckInfo {
+class DASTEL_EXPORT anchorCheckInfo : public xCheckInfo {
 public:
     anchorCheckInfo() = default;
     anchorCheckInfo(const anchorCheckInfo&) = default;
@@ -41,7 +43,7 @@ protected:
 };
 
 // The partial factors of the pull-out check of one anchor in one combination.
-class xAnchorPartialFactors {
+class DASTEL_EXPORT xAnchorPartialFactors {
 public:
     xAnchorPartialFactors() = default;
     virtual ~xAnchorPartialFactors() = default;
@@ -57,7 +59,7 @@ public:
 };
 
 // One straight piece of the bulb inside one soil layer.
-class xBulbAnchor {
+class DASTEL_EXPORT xBulbAnchor {
 public:
     xBulbAnchor() = default;
     virtual ~xBulbAnchor() = default;
@@ -95,7 +97,7 @@ private:
 
 // The outcome of one anchor check in one combination; the identification holds the anchor's
 // id and the combination's index and name.
-class xAnchorResults : public xCheckCombID {
+class DASTEL_EXPORT xAnchorResults : public xCheckCombID {
 public:
     xAnchorResults() = default;
     xAnchorResults(const xAnchorResults&) = default;
@@ -125,7 +127,7 @@ protected:
 };
 
 // Pull-out result of one anchor in one combination, with the pieces of its bulb.
-class xGeoAnchorCombRes : public xAnchorResults {
+class DASTEL_EXPORT xGeoAnchorCombRes : public xAnchorResults {
 public:
     void reset() override;
 
@@ -147,7 +149,7 @@ public:
 };
 
 // Tendon result of one anchor in one combination.
-class xStrAnchorCombRes : public xAnchorResults {
+class DASTEL_EXPORT xStrAnchorCombRes : public xAnchorResults {
 public:
     DASTEL_IO_CLASS()
 
@@ -185,7 +187,7 @@ double anchorSfMin(xBaseResults& minimum, const std::vector<CombRes>& list, xChe
 } // namespace dastel
 
 // The pull-out results of one anchor over the combinations that enable the check.
-class xGeoAnchorResults : public xBaseResults {
+class DASTEL_EXPORT xGeoAnchorResults : public xBaseResults {
 public:
     void reset() override;
 
@@ -198,7 +200,7 @@ public:
 };
 
 // The tendon results of one anchor over the combinations that enable the check.
-class xStrAnchorResults : public xBaseResults {
+class DASTEL_EXPORT xStrAnchorResults : public xBaseResults {
 public:
     void reset() override;
 
@@ -234,7 +236,7 @@ double anchorDesignSfMin(xBaseResults& minimum, std::vector<AnchorRes>& list, xC
 } // namespace dastel
 
 // The pull-out results of all anchors that have the check in at least one combination.
-class xGeotechnicalAnchorDesign : public xBaseResults {
+class DASTEL_EXPORT xGeotechnicalAnchorDesign : public xBaseResults {
 public:
     void reset() override;
 
@@ -253,7 +255,7 @@ public:
 };
 
 // The tendon results of all anchors that have the check in at least one combination.
-class xStructuralAnchorDesign : public xBaseResults {
+class DASTEL_EXPORT xStructuralAnchorDesign : public xBaseResults {
 public:
     void reset() override;
 

@@ -1,9 +1,11 @@
 #pragma once
 // Smallest safety factor of a group of check results and the index of the item giving it.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xPersistent.h"
 
-class xBaseResults {
+class DASTEL_EXPORT xBaseResults {
 public:
     xBaseResults() = default;
     xBaseResults(const xBaseResults&) = default;

@@ -4,6 +4,8 @@
 // combinations and the message of a failed check. Lengths in mm, forces in N, stresses in
 // N/mm², unit weights in N/mm³.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xBaseResults.h"
 #include "engine/wall/model/xCheckCombID.h"
 #include "engine/wall/model/xCheckInfo.h"
@@ -23,7 +25,7 @@ class xPoint2d;
 class xSheetpilingData;
 
 // Message of a failed pile bearing check.
-class bearCapacityCheckInfo : public xCheckInfo {
+class DASTEL_EXPORT bearCapacityCheckInfo : public xCheckInfo {
 public:
     bearCapacityCheckInfo() = default;
     bearCapacityCheckInfo(const bearCapacityCheckInfo&) = default;
@@ -40,7 +42,7 @@ protected:
 // The input of one pile evaluation: the layers along the embedded length (depths from the
 // excavation level), the section, the embedded length, the load at the base (compression
 // positive), the stress at the excavation level and the weight term added to the load.
-class xBearCapacityPileData {
+class DASTEL_EXPORT xBearCapacityPileData {
 public:
     xBearCapacityPileData() = default;
     virtual ~xBearCapacityPileData() = default;
@@ -76,7 +78,7 @@ private:
 
 // The partial factors of one combination: the soil factors and the factors of the base
 // resistance and of the shaft resistance in compression and in tension.
-class xPilePartialFactors {
+class DASTEL_EXPORT xPilePartialFactors {
 public:
     xPilePartialFactors() = default;
     virtual ~xPilePartialFactors() = default;
@@ -114,7 +116,7 @@ private:
 
 // The bearing check of one combination; the identification holds the wall's id and the
 // combination's index and name.
-class xBearCapacityPile : public xCheckCombID {
+class DASTEL_EXPORT xBearCapacityPile : public xCheckCombID {
 public:
     xBearCapacityPile() = default;
     xBearCapacityPile(const xBearCapacityPile&) = default;
@@ -169,7 +171,7 @@ private:
 };
 
 // The pile bearing results of all combinations that enable the check.
-class xGeotechnicalPileDesign : public xBaseResults {
+class DASTEL_EXPORT xGeotechnicalPileDesign : public xBaseResults {
 public:
     xGeotechnicalPileDesign() = default;
     xGeotechnicalPileDesign(const xGeotechnicalPileDesign&) = default;

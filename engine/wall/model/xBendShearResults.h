@@ -2,6 +2,8 @@
 // Results of the bending and shear check of the wall: one point, all points of one
 // combination, all combinations, and the message of a failed point.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xBaseResults.h"
 #include "engine/wall/model/xCheckCombID.h"
 #include "engine/wall/model/xCheckInfo.h"
@@ -12,7 +14,7 @@
 #include <vector>
 
 // Message of a failed point of the wall check: shear (isShear) or bending with axial force.
-class concreteCheckInfo : public xCheckInfo {
+class DASTEL_EXPORT concreteCheckInfo : public xCheckInfo {
 public:
     concreteCheckInfo() = default;
     concreteCheckInfo(const concreteCheckInfo&) = default;
@@ -31,7 +33,7 @@ protected:
 };
 
 // Bending with axial force at one point.
-class xFlexCheck {
+class DASTEL_EXPORT xFlexCheck {
 public:
     xFlexCheck() = default;
     virtual ~xFlexCheck() = default;
@@ -53,7 +55,7 @@ public:
 };
 
 // Bending and shear at one point of the wall.
-class xSectionCheck {
+class DASTEL_EXPORT xSectionCheck {
 public:
     xSectionCheck() = default;
     virtual ~xSectionCheck() = default;
@@ -72,7 +74,7 @@ public:
 };
 
 // The checks of all points of one combination.
-class xBendShearCombResults : public xBaseResults, public xCheckCombID {
+class DASTEL_EXPORT xBendShearCombResults : public xBaseResults, public xCheckCombID {
 public:
     xBendShearCombResults() = default;
     xBendShearCombResults(const xBendShearCombResults&) = default;
@@ -92,7 +94,7 @@ public:
 };
 
 // The checks of every combination for which the wall check ran.
-class xBendShearResults : public xBaseResults {
+class DASTEL_EXPORT xBendShearResults : public xBaseResults {
 public:
     xBendShearResults() = default;
     xBendShearResults(const xBendShearResults&) = default;

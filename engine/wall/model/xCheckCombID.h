@@ -2,12 +2,14 @@
 // Which object and which load combination a check result concerns: the base of every
 // per-combination check record.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xPersistent.h"
 
 #include <string>
 #include <utility>
 
-class xCheckCombID {
+class DASTEL_EXPORT xCheckCombID {
 public:
     xCheckCombID() = default;
     xCheckCombID(const xCheckCombID&) = default;

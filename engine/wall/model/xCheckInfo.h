@@ -1,6 +1,8 @@
 #pragma once
 // Base of the message of every failed check, and the message list the getSfMin family fills.
 
+#include "dastel_export.h"
+
 #include <osg/Referenced>
 #include <osg/ref_ptr>
 
@@ -10,7 +12,7 @@
 
 // One failed item of a check (a combination, a point of the wall, an anchor). Each check
 // derives its own message and builds the text in getString.
-class xCheckInfo : public osg::Referenced {
+class DASTEL_EXPORT xCheckInfo : public osg::Referenced {
 public:
     xCheckInfo() = default;
     // Copies the four fields; the reference count starts afresh (osg::Referenced's copy).

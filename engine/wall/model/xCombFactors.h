@@ -2,6 +2,8 @@
 // Partial factors of a load combination: which side of the verification a factor applies to,
 // and the soil factor pair.
 
+#include "dastel_export.h"
+
 #include <cstdint>
 
 // Side of a soil partial factor: 0 the action side, 1 the resistance side. Any other value
@@ -19,7 +21,7 @@ enum actType : std::int32_t {
 };
 
 // A soil partial factor for the action side and for the resistance side.
-struct GeoCombFactor {
+struct DASTEL_EXPORT GeoCombFactor {
     GeoCombFactor(double actionFactor = 1.0, double resistanceFactor = 1.0)
         : actionFactor(actionFactor), resistanceFactor(resistanceFactor) {}
 

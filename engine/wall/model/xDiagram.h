@@ -2,6 +2,8 @@
 // Diagrams drawn along a base line: the wall's displacement, reaction and action diagrams,
 // the anchor diagrams and the pressure diagrams.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xPoint2d.h"
 
 #include <armadillo>
@@ -9,7 +11,7 @@
 #include <vector>
 
 // One point of a diagram: its abscissa along the base line and its value.
-class diag_Point {
+class DASTEL_EXPORT diag_Point {
 public:
     diag_Point() = default;
     diag_Point(double x, double y) : x(x), y(y) {}
@@ -30,7 +32,7 @@ public:
 
 // A diagram: the base line from start to end in the model plane (x horizontal, y vertical)
 // and its points in the order they were added.
-class xDiagram {
+class DASTEL_EXPORT xDiagram {
 public:
     xDiagram() = default;
     virtual ~xDiagram() = default;

@@ -1,12 +1,14 @@
 #pragma once
 // Elastic material of the wall. Moduli in N/mm², unit weight in N/mm³.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xPersistent.h"
 
 #include <string>
 #include <utility>
 
-class xElasticProps {
+class DASTEL_EXPORT xElasticProps {
 public:
     xElasticProps() = default;
     virtual ~xElasticProps() = default;
@@ -36,7 +38,7 @@ protected:
 };
 
 // The material of the wall: elastic properties and unit weight.
-class xSheetpilingMaterial : public xElasticProps {
+class DASTEL_EXPORT xSheetpilingMaterial : public xElasticProps {
 public:
     void reset() override;
 

@@ -4,6 +4,8 @@
 // 0 axial, 1 transverse (the direction of the soil springs), 2 rotation; element ends carry
 // N, T, M in the matching order. Units: mm, N, N·mm, rad.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xPoint2d.h"
 #include "engine/wall/model/xRestriction.h"
 
@@ -14,7 +16,7 @@
 #include <vector>
 
 // Internal actions at one end of a beam element.
-class xPointStress {
+class DASTEL_EXPORT xPointStress {
 public:
     xPointStress() = default;
     xPointStress(double N, double T, double M) : N(N), T(T), M(M) {}
@@ -35,7 +37,7 @@ public:
 
 // Internal actions of one beam element: after a solve, points[0] at the start node and
 // points[1] at the end node.
-class xBeamStress {
+class DASTEL_EXPORT xBeamStress {
 public:
     xBeamStress() = default;
     virtual ~xBeamStress() = default;
@@ -58,7 +60,7 @@ private:
 };
 
 // A triple of node values (displacements or forces) in degree-of-freedom order.
-class xFemNodeData {
+class DASTEL_EXPORT xFemNodeData {
 public:
     xFemNodeData() = default;
     xFemNodeData(double v0, double v1, double v2) : values{v0, v1, v2} {}
@@ -77,7 +79,7 @@ public:
 };
 
 // A node triple with the node's depth; ordered by position alone.
-class xFemNodeData_pos {
+class DASTEL_EXPORT xFemNodeData_pos {
 public:
     xFemNodeData_pos() = default;
     xFemNodeData_pos(double position, const xFemNodeData& data) : position(position), data(data) {}
@@ -94,7 +96,7 @@ public:
 // Soil reaction at a spring node: second with the node's transverse displacement limited to
 // the spring's limit displacement; first the unlimited reaction when the solve is linear only,
 // else equal to second.
-class reacTerr {
+class DASTEL_EXPORT reacTerr {
 public:
     reacTerr() = default;
     reacTerr(double first, double second) : first(first), second(second) {}
@@ -108,7 +110,7 @@ public:
 
 // Four force values per spring node: [0] the node's negated depth, [1] the spring force,
 // [2] and [3] the nodal force and moment of the limit soil-pressure diagram.
-class Fsoil {
+class DASTEL_EXPORT Fsoil {
 public:
     Fsoil() = default;
     Fsoil(double v0, double v1, double v2, double v3) : values{v0, v1, v2, v3} {}
@@ -124,7 +126,7 @@ public:
 
 // Distributed load on one beam element, linear between its ends: transverse (orthogonal to
 // the element, degree of freedom 1) and axial (degree of freedom 0), per unit length.
-class PressAtEnds {
+class DASTEL_EXPORT PressAtEnds {
 public:
     PressAtEnds() = default;
     PressAtEnds(double transStart, double transEnd) : transStart(transStart), transEnd(transEnd) {}
@@ -140,7 +142,7 @@ public:
 
 // The soil spring of one FEM node. dyPass, the passive limit displacement, is set when the
 // spring is computed: it is 0 before that and after a stream read, which does not carry it.
-class NodeModulus {
+class DASTEL_EXPORT NodeModulus {
 public:
     NodeModulus() = default;
     virtual ~NodeModulus() = default;
@@ -156,7 +158,7 @@ public:
 };
 
 // One beam element. Not persistent.
-class xElemData {
+class DASTEL_EXPORT xElemData {
 public:
     xElemData() = default;
     virtual ~xElemData() = default;
@@ -189,7 +191,7 @@ private:
 // The FEM model of the wall: nodes on the wall axis (x 0, y the depth; index = node index),
 // element e joining nodes e and e + 1, imposed displacements and added springs per degree of
 // freedom (node index to value). Not persistent.
-class xFemData {
+class DASTEL_EXPORT xFemData {
 public:
     xFemData() = default;
     virtual ~xFemData() = default;
@@ -220,7 +222,7 @@ private:
 
 // The FEM loads of one load condition: nodal loads by node index, distributed loads by
 // element index.
-class xFemLoadCond {
+class DASTEL_EXPORT xFemLoadCond {
 public:
     explicit xFemLoadCond(std::string condName = std::string()) : m_condName(std::move(condName)) {}
     virtual ~xFemLoadCond() = default;
@@ -241,7 +243,7 @@ private:
 };
 
 // The raw output of one FEM solve.
-class xCombRes {
+class DASTEL_EXPORT xCombRes {
 public:
     xCombRes() = default;
     virtual ~xCombRes() = default;

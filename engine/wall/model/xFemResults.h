@@ -2,6 +2,8 @@
 // The results of one combination as drawn and checked: the wall diagrams, the node maps, the
 // applied loads by depth and the anchor diagrams. Filled from the raw FEM output.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xDiagram.h"
 #include "engine/wall/model/xFemData.h"
 #include "engine/wall/model/xParaError.h"
@@ -10,7 +12,7 @@
 #include <vector>
 
 // The action diagrams of one anchor: N, T, M along it.
-class AnchorSoll {
+class DASTEL_EXPORT AnchorSoll {
 public:
     AnchorSoll() = default;
     virtual ~AnchorSoll() = default;
@@ -29,7 +31,7 @@ public:
 class info_Fem_anchor;
 class xSheetpilingData;
 
-class xFemResults {
+class DASTEL_EXPORT xFemResults {
 public:
     xFemResults() = default;
     virtual ~xFemResults() = default;

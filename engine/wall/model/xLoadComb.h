@@ -3,6 +3,8 @@
 // factors, the resistance factors per check group, the enabled checks and the seismic
 // action of the combination. The seismic actions are persistent; the combination is not.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xCombFactors.h"
 #include "engine/wall/model/xNameTables.h"
 #include "engine/wall/model/xObjectID.h"
@@ -16,7 +18,7 @@
 
 // Seismic coefficients of a combination: k(0) horizontal (kh), k(1) vertical (kv). The
 // description is not part of the stream.
-class xSeismicAction : public xDescription {
+class DASTEL_EXPORT xSeismicAction : public xDescription {
 public:
     xSeismicAction() { k.zeros(); }
 
@@ -44,7 +46,7 @@ protected:
 };
 
 // Parameters of the EC8 kind; values only, nothing is derived from them.
-class xSeismicActionEC8 : public xSeismicAction {
+class DASTEL_EXPORT xSeismicActionEC8 : public xSeismicAction {
 public:
     xSeismicActionEC8() = default;
 
@@ -80,7 +82,7 @@ private:
 };
 
 // Parameters of the NTC 2008 kind; values only. siteVector is not streamed.
-class xSeismicActionNTC2008 : public xSeismicAction {
+class DASTEL_EXPORT xSeismicActionNTC2008 : public xSeismicAction {
 public:
     xSeismicActionNTC2008() { xSeismicActionNTC2008::reset(); }
 
@@ -135,7 +137,7 @@ private:
 };
 
 // The part a load condition takes in a combination. Not persistent.
-class xAction {
+class DASTEL_EXPORT xAction {
 public:
     xAction() = default;
     virtual ~xAction() = default;
@@ -163,7 +165,7 @@ private:
 // + i] to the i-th load condition of the input; geoFactors holds six entries when filled
 // (tan phi, tan delta, cohesion, undrained cohesion, unit weights, permeability). Not
 // persistent.
-class xLoadComb {
+class DASTEL_EXPORT xLoadComb {
 public:
     xLoadComb() { xLoadComb::reset(); }
 

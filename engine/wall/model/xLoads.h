@@ -5,6 +5,8 @@
 // (xShpileLoad) act on the wall itself. Lengths in mm, forces in N, moments in N·mm; soil
 // loads and the distributed wall loads are per unit width of wall.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xObjectID.h"
 
 #include <armadillo>
@@ -14,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class xBaseLoad : public xObjectID, public osg::Referenced {
+class DASTEL_EXPORT xBaseLoad : public xObjectID, public osg::Referenced {
 public:
     xBaseLoad() = default;
     xBaseLoad(const xBaseLoad&) = default;
@@ -30,7 +32,7 @@ protected:
     ~xBaseLoad() override = default;
 };
 
-class xSoilLoad : public xBaseLoad {
+class DASTEL_EXPORT xSoilLoad : public xBaseLoad {
 public:
     DASTEL_IO_CLASS()
 
@@ -41,7 +43,7 @@ protected:
 };
 
 // Uniform surcharge per unit area.
-class xUniformLoad : public xSoilLoad {
+class DASTEL_EXPORT xUniformLoad : public xSoilLoad {
 public:
     xUniformLoad() = default;
     xUniformLoad(const xUniformLoad&) = default;
@@ -63,7 +65,7 @@ protected:
 
 // Strip surcharge, linear from startValue at the near edge to endValue at the far edge;
 // position is the near edge's distance from the wall, extension the strip's width.
-class xNastriformLoad : public xSoilLoad {
+class DASTEL_EXPORT xNastriformLoad : public xSoilLoad {
 public:
     xNastriformLoad() = default;
     xNastriformLoad(const xNastriformLoad&) = default;
@@ -93,7 +95,7 @@ protected:
 };
 
 // A load at a horizontal distance from the wall; a line load or a point load below it.
-class xLocalizedLoad : public xSoilLoad {
+class DASTEL_EXPORT xLocalizedLoad : public xSoilLoad {
 public:
     xLocalizedLoad() = default;
     xLocalizedLoad(const xLocalizedLoad&) = default;
@@ -116,7 +118,7 @@ protected:
     ~xLocalizedLoad() override = default;
 };
 
-class xLinearLoad : public xLocalizedLoad {
+class DASTEL_EXPORT xLinearLoad : public xLocalizedLoad {
 public:
     xLinearLoad() = default;
     xLinearLoad(const xLinearLoad&) = default;
@@ -129,7 +131,7 @@ protected:
     ~xLinearLoad() override = default;
 };
 
-class xPuntiformLoad : public xLocalizedLoad {
+class DASTEL_EXPORT xPuntiformLoad : public xLocalizedLoad {
 public:
     xPuntiformLoad() = default;
     xPuntiformLoad(const xPuntiformLoad&) = default;
@@ -142,7 +144,7 @@ protected:
     ~xPuntiformLoad() override = default;
 };
 
-class xShpileLoad : public xBaseLoad {
+class DASTEL_EXPORT xShpileLoad : public xBaseLoad {
 public:
     // Keeps everything: the wall loads reset their own values only, never name and id.
     void reset() override {}
@@ -157,7 +159,7 @@ protected:
 
 // A force on the wall at a depth below its head: component 0 along the wall axis,
 // component 1 transverse.
-class xConcenterdLoad : public xShpileLoad {
+class DASTEL_EXPORT xConcenterdLoad : public xShpileLoad {
 public:
     xConcenterdLoad() { force.zeros(); }
     xConcenterdLoad(const xConcenterdLoad&) = default;
@@ -180,7 +182,7 @@ protected:
 };
 
 // The same per unit width of wall.
-class xDistribuitedLoad : public xConcenterdLoad {
+class DASTEL_EXPORT xDistribuitedLoad : public xConcenterdLoad {
 public:
     xDistribuitedLoad() = default;
     xDistribuitedLoad(const xDistribuitedLoad&) = default;
@@ -194,7 +196,7 @@ protected:
 };
 
 // A moment on the wall at a depth below its head.
-class xTorqueLoad : public xShpileLoad {
+class DASTEL_EXPORT xTorqueLoad : public xShpileLoad {
 public:
     xTorqueLoad() = default;
     xTorqueLoad(const xTorqueLoad&) = default;
@@ -219,7 +221,7 @@ protected:
 };
 
 // The same per unit width of wall.
-class xDistribuitedTorque : public xTorqueLoad {
+class DASTEL_EXPORT xDistribuitedTorque : public xTorqueLoad {
 public:
     xDistribuitedTorque() = default;
     xDistribuitedTorque(const xDistribuitedTorque&) = default;
@@ -236,8 +238,8 @@ namespace dastel {
 
 // Load factories of the load-condition reader: a new default object of the named concrete
 // class, null for any other name (the abstract classes included).
-xSoilLoad* createSoilLoad(const std::string& className);
-xShpileLoad* createShpileLoad(const std::string& className);
+DASTEL_EXPORT xSoilLoad* createSoilLoad(const std::string& className);
+DASTEL_EXPORT xShpileLoad* createShpileLoad(const std::string& className);
 
 } // namespace dastel
 
@@ -246,7 +248,7 @@ using dastel::createSoilLoad;
 
 // A named group of soil loads and wall loads. The condition holds one reference to each of
 // its loads; copying clones every load.
-class xLoadCond : public xObjectID {
+class DASTEL_EXPORT xLoadCond : public xObjectID {
 public:
     xLoadCond() = default;
     xLoadCond(const xLoadCond& other) : xObjectID() { copy(other); }

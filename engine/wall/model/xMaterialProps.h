@@ -2,11 +2,13 @@
 // Concrete and reinforcing-steel properties of the reinforced-concrete design, and the pair
 // of both with the modular ratio. Stresses and moduli in N/mm², strains as plain numbers.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xPersistent.h"
 
 // Concrete defined by its characteristic cube strength; the design values follow the
 // Eurocode 2 / NTC 2018 relations and are recomputed on every call.
-class xConcreteProps {
+class DASTEL_EXPORT xConcreteProps {
 public:
     xConcreteProps() = default;
     virtual ~xConcreteProps() = default;
@@ -50,7 +52,7 @@ private:
 
 // Reinforcing steel with a bilinear diagram and a hardening branch. GammaS has no usable
 // default: the owner sets it before asking for a design value.
-class xSteelProps {
+class DASTEL_EXPORT xSteelProps {
 public:
     xSteelProps() = default;
     virtual ~xSteelProps() = default;
@@ -83,7 +85,7 @@ private:
     double m_GammaS = 0.0;
 };
 
-class xMaterialProps {
+class DASTEL_EXPORT xMaterialProps {
 public:
     xMaterialProps() { xMaterialProps::reset(); }
     virtual ~xMaterialProps() = default;

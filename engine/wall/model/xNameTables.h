@@ -3,6 +3,8 @@
 // filled at its first call, with the names translated by iTranslate at that moment, and never
 // changes afterwards. The first call of a table must not be made from two threads at once.
 
+#include "dastel_export.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -71,16 +73,16 @@ enum SoilCoeffKType : std::int32_t {
 
 namespace dastel {
 
-const std::map<pCheckTypes, std::string>* xGetChecksTypeMap();
-const std::map<pCombinationTypes, std::string>* xGetCombTypeMap();
-const std::map<checkUlsFactors, std::string>* xcheckUlsFactorsMap();
-const std::map<formulType, frmtype>* xformulType_Map();
-const std::map<AnchorCsiData, std::string>* xAnchorCsiDataMap();
-const std::map<SoilCoeffKType, std::string>* xSoilCoeffKTypeMap();
+DASTEL_EXPORT const std::map<pCheckTypes, std::string>* xGetChecksTypeMap();
+DASTEL_EXPORT const std::map<pCombinationTypes, std::string>* xGetCombTypeMap();
+DASTEL_EXPORT const std::map<checkUlsFactors, std::string>* xcheckUlsFactorsMap();
+DASTEL_EXPORT const std::map<formulType, frmtype>* xformulType_Map();
+DASTEL_EXPORT const std::map<AnchorCsiData, std::string>* xAnchorCsiDataMap();
+DASTEL_EXPORT const std::map<SoilCoeffKType, std::string>* xSoilCoeffKTypeMap();
 
 // Translated name of predefined load condition 0, 1 or 2 (the three the driver adds); empty
 // for any other index.
-std::string getPredefined_CondName(int index);
+DASTEL_EXPORT std::string getPredefined_CondName(int index);
 
 } // namespace dastel
 

@@ -2,6 +2,8 @@
 // Identity of an input object and a free description: small persistent bases of many engine
 // classes.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xPersistent.h"
 
 #include <string>
@@ -10,7 +12,7 @@
 // Name and id of an input object (base of loads, load conditions and pressure diagrams).
 // Assignment goes through the virtual copy, so assigning through a base reference copies the
 // whole derived object; derived classes override copy to copy their own members as well.
-class xObjectID {
+class DASTEL_EXPORT xObjectID {
 public:
     xObjectID() { xObjectID::reset(); }
     xObjectID(const xObjectID& other) : m_name(other.m_name), m_id(other.m_id) {}
@@ -34,7 +36,7 @@ protected:
 };
 
 // A free description (base of the check settings and of the seismic actions).
-class xDescription {
+class DASTEL_EXPORT xDescription {
 public:
     xDescription() = default;
     virtual ~xDescription() = default;

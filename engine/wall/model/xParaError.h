@@ -1,14 +1,17 @@
 #pragma once
 // Result codes of the engine and the messages built from them.
 
+#include "dastel_export.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-// Outcome of every engine operation that can fail; 0 is success. The texts of the codes are
-// in the code table (xParaError.cpp).
-enum DastelErrorType : std::int32_t {
+// Outcome of every engine operation that can fail; 0 is success. A code is never dropped
+// unread: callers handle it, or discard it with (void) and a comment saying why. The texts of
+// the codes are in the code table (xParaError.cpp).
+enum [[nodiscard]] DastelErrorType : std::int32_t {
     DASTEL_OK = 0,
     DASTEL_ERR_UNDEFINED = 1,
     DASTEL_ERR_LOAD_TOO_INCLINED = 2,
@@ -62,7 +65,7 @@ enum xParaErrorsType : std::int32_t {
 
 // One user message: a code (-1 for free text), its type, the text as shown (already
 // translated) and the identifier of the input object it concerns (-1 for none).
-class xParaError {
+class DASTEL_EXPORT xParaError {
 public:
     enum typeErr : std::int32_t {
         TYPE_ERROR = 0,
@@ -109,7 +112,7 @@ private:
 };
 
 // One translated row of the code table; by default the first row.
-struct predefinedErr {
+struct DASTEL_EXPORT predefinedErr {
     predefinedErr();
 
     DastelErrorType id;
@@ -120,17 +123,17 @@ struct predefinedErr {
 namespace dastel {
 
 // A row of the code table, text untranslated.
-struct ErrorCodeRow {
+struct DASTEL_EXPORT ErrorCodeRow {
     DastelErrorType code;
     xParaError::typeErr type;
     const char* text;
 };
 
 // The code table in its row order (row 1 is the fallback of every lookup).
-std::span<const ErrorCodeRow> errorCodeTable();
+DASTEL_EXPORT std::span<const ErrorCodeRow> errorCodeTable();
 
 // Fills out from the row of id (the first row for a code not in the table), text translated.
-void getpredefinedErr(DastelErrorType id, predefinedErr& out);
+DASTEL_EXPORT void getpredefinedErr(DastelErrorType id, predefinedErr& out);
 
 } // namespace dastel
 

@@ -17,6 +17,8 @@
 //     DASTEL_IO_DEFINE_BASE_PAYLOAD(xLinearLoad, xLocalizedLoad)
 // A name that is not in the table does not compile.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xStream.h"
 
 #include <cstddef>
@@ -25,7 +27,7 @@
 
 namespace dastel {
 
-struct IoClassVersion {
+struct DASTEL_EXPORT IoClassVersion {
     const char* name;
     int written;
     int oldest; // 0: every version is read

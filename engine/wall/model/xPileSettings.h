@@ -2,6 +2,8 @@
 // The pile cross-section as the bearing-capacity check sees it, and the options of that check.
 // Lengths in mm. Not persistent.
 
+#include "dastel_export.h"
+
 #include <cstdint>
 
 // Pile construction technology; it selects the Kishida rule, the adhesion table and the
@@ -12,7 +14,7 @@ enum xtechPiles : std::int32_t {
     TECH_PILES_2 = 2,
 };
 
-class bearSecPile {
+class DASTEL_EXPORT bearSecPile {
 public:
     // How a rectangular pile gets an equivalent diameter.
     enum evalDiamMethod : std::int32_t {
@@ -45,7 +47,7 @@ public:
     double dim2 = 0.0; // second side (depth) of a rectangle
 };
 
-class xBearCapacityPileSettings {
+class DASTEL_EXPORT xBearCapacityPileSettings {
 public:
     xBearCapacityPileSettings() = default;
     virtual ~xBearCapacityPileSettings() = default;

@@ -1,11 +1,13 @@
 #pragma once
 // A plane point.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xPersistent.h"
 
 #include <armadillo>
 
-class xPoint2d {
+class DASTEL_EXPORT xPoint2d {
 public:
     xPoint2d() = default;
     xPoint2d(double x, double y) : x(x), y(y) {}

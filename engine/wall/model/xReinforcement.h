@@ -3,6 +3,8 @@
 // settings, the bars of one cross-section at one position along the wall, and the list of
 // those sections. Lengths in mm, areas in mm².
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xPersistent.h"
 
 #include <osg/Referenced>
@@ -12,7 +14,7 @@
 #include <vector>
 
 // A group of equal bars.
-class xReinforcementBar {
+class DASTEL_EXPORT xReinforcementBar {
 public:
     xReinforcementBar() = default;
     xReinforcementBar(unsigned int nBars, double diameter) : nBars(nBars), diameter(diameter) {}
@@ -45,7 +47,7 @@ public:
 };
 
 // One set of stirrups.
-class xBracket {
+class DASTEL_EXPORT xBracket {
 public:
     xBracket() = default;
     xBracket(double diameter, int nArms, double step) : Diameter(diameter), NArms(nArms), Step(step) {}
@@ -76,7 +78,7 @@ private:
 };
 
 // The rules of the stirrup design.
-class xBracketSettings {
+class DASTEL_EXPORT xBracketSettings {
 public:
     xBracketSettings() = default;
     virtual ~xBracketSettings() = default;
@@ -113,7 +115,7 @@ enum TipoFerro2d : int {
 };
 
 // The bars and stirrups of one cross-section at position z along the wall.
-class xReinfCrossSection : public osg::Referenced {
+class DASTEL_EXPORT xReinfCrossSection : public osg::Referenced {
 public:
     xReinfCrossSection() = default;
     xReinfCrossSection(const xReinfCrossSection&) = default;
@@ -161,7 +163,7 @@ protected:
 };
 
 // A rectangular section: bars on the downstream face, on the upstream face and at the corners.
-class xReinfRectSection : public xReinfCrossSection {
+class DASTEL_EXPORT xReinfRectSection : public xReinfCrossSection {
 public:
     xReinfRectSection() = default;
     xReinfRectSection(const xReinfRectSection&) = default;
@@ -199,7 +201,7 @@ protected:
 };
 
 // A circular section: one group of bars on a circle; its stirrups always have 2 legs.
-class xReinfCircSection : public xReinfCrossSection {
+class DASTEL_EXPORT xReinfCircSection : public xReinfCrossSection {
 public:
     xReinfCircSection() = default;
     xReinfCircSection(const xReinfCircSection&) = default;
@@ -228,7 +230,7 @@ protected:
 };
 
 // The reinforced sections along the wall, in the order they were added. Copies are deep.
-class xReinforcement {
+class DASTEL_EXPORT xReinforcement {
 public:
     xReinforcement() = default;
     xReinforcement(const xReinforcement& other) { deepcopy(other); }

@@ -2,6 +2,8 @@
 // The rules by which the wall section and its capping beam are reinforced: bar diameter,
 // cover, bar step, reinforcement ratios, materials and stirrup settings. Lengths in mm.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xMaterialProps.h"
 #include "engine/wall/model/xPersistent.h"
 #include "engine/wall/model/xReinforcement.h"
@@ -11,7 +13,7 @@
 #include <string>
 
 // How the capping beam is reinforced.
-class xReinforcement_SettingsTrave {
+class DASTEL_EXPORT xReinforcement_SettingsTrave {
 public:
     xReinforcement_SettingsTrave() = default;
     virtual ~xReinforcement_SettingsTrave() = default;
@@ -31,7 +33,7 @@ public:
 
 // The reinforcement settings of the wall section; the concrete forms are xRectReinfSettings
 // and xCircularReinfSettings. Shared by the check settings and the design sections.
-class xReinforcement_Settings : public osg::Referenced {
+class DASTEL_EXPORT xReinforcement_Settings : public osg::Referenced {
 public:
     xReinforcement_Settings() = default;
     xReinforcement_Settings(const xReinforcement_Settings&) = default;
@@ -67,7 +69,7 @@ private:
 };
 
 // Settings of a rectangular section: ratios per face, in % of the concrete area.
-class xRectReinfSettings : public xReinforcement_Settings {
+class DASTEL_EXPORT xRectReinfSettings : public xReinforcement_Settings {
 public:
     xRectReinfSettings() = default;
     xRectReinfSettings(const xRectReinfSettings&) = default;
@@ -94,7 +96,7 @@ protected:
 };
 
 // Settings of a circular section: ratio of all bars, in % of the concrete area.
-class xCircularReinfSettings : public xReinforcement_Settings {
+class DASTEL_EXPORT xCircularReinfSettings : public xReinforcement_Settings {
 public:
     xCircularReinfSettings() = default;
     xCircularReinfSettings(const xCircularReinfSettings&) = default;

@@ -2,6 +2,8 @@
 // External constraints and springs of the wall, and the intervals along the embedded wall
 // that fix which limit pressure its soil springs take. Not persistent.
 
+#include "dastel_export.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,7 +11,7 @@
 
 // One degree of freedom of a constraint: it takes part only when Active. Value is the
 // displacement imposed (constraints) or the stiffness added (springs).
-class xNodeConstraint {
+class DASTEL_EXPORT xNodeConstraint {
 public:
     xNodeConstraint() = default;
     virtual ~xNodeConstraint() = default;
@@ -30,7 +32,7 @@ private:
 };
 
 // A constraint or spring at one position along the wall (mm from the wall head).
-class xConstraint {
+class DASTEL_EXPORT xConstraint {
 public:
     xConstraint() = default;
     virtual ~xConstraint() = default;
@@ -48,7 +50,7 @@ private:
     double m_Position = 0.0;
 };
 
-class xRestriction {
+class DASTEL_EXPORT xRestriction {
 public:
     xRestriction() = default;
     virtual ~xRestriction() = default;
@@ -62,7 +64,7 @@ public:
 
 // One interval of the spring limit rule. from and to are positions along the embedded wall
 // as a fraction of the embedded length (0 at the excavation level, 1 at the toe).
-class xSpringInterval {
+class DASTEL_EXPORT xSpringInterval {
 public:
     // Which limit pressure the springs of an interval take.
     enum QlimSpring : std::int32_t {
@@ -88,7 +90,7 @@ namespace dastel {
 
 // The first interval, in list order, with from - t <= z <= to + t (t: tolerance 1 of
 // getTolerances()); null when none.
-const xSpringInterval* find_SprInterval(const std::vector<xSpringInterval>& intervals, double z);
+DASTEL_EXPORT const xSpringInterval* find_SprInterval(const std::vector<xSpringInterval>& intervals, double z);
 
 } // namespace dastel
 

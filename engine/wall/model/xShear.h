@@ -3,6 +3,8 @@
 // variable strut inclination (1 ≤ cotθ ≤ 2.5), lever arm 0.9 d, strength reduction 0.5 of the
 // cracked concrete. Lengths in mm, forces in N, stresses in N/mm².
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xBaseResults.h"
 #include "engine/wall/model/xCheckCombID.h"
 #include "engine/wall/model/xCheckInfo.h"
@@ -16,7 +18,7 @@ class xRectReinfSettings;
 class xCircularReinfSettings;
 
 // The shear check of one section: acting shear and the resistances of stirrups and struts.
-class xShear {
+class DASTEL_EXPORT xShear {
 public:
     xShear() = default;
     xShear(const xShear&) = default;
@@ -60,7 +62,7 @@ private:
 };
 
 // Shear of a rectangular section.
-class xRectShear : public xShear {
+class DASTEL_EXPORT xRectShear : public xShear {
 public:
     xRectShear* clone() const override;
 
@@ -76,7 +78,7 @@ public:
 };
 
 // Shear of a circular section, checked as the equivalent rectangle of the circle.
-class xCircShear : public xShear {
+class DASTEL_EXPORT xCircShear : public xShear {
 public:
     xCircShear* clone() const override;
 
@@ -95,7 +97,7 @@ public:
 };
 
 // The shear checks of all sections in one combination.
-class xShearCombResults : public xBaseResults, public xCheckCombID {
+class DASTEL_EXPORT xShearCombResults : public xBaseResults, public xCheckCombID {
 public:
     xShearCombResults() = default;
     xShearCombResults(const xShearCombResults&) = default;
@@ -115,7 +117,7 @@ public:
 };
 
 // The shear checks of all combinations.
-class xShearResults : public xBaseResults {
+class DASTEL_EXPORT xShearResults : public xBaseResults {
 public:
     xShearResults() = default;
     xShearResults(const xShearResults&) = default;

@@ -2,6 +2,8 @@
 // The wall: its check settings, the wall in general, the row of piles or continuous wall, and
 // the wall record a stored calculation keeps for drawing displacements. Lengths in mm.
 
+#include "dastel_export.h"
+
 #include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/model/xElasticProps.h"
 #include "engine/wall/model/xObjectID.h"
@@ -16,7 +18,7 @@
 #include <string>
 
 // The check settings of the wall. Copies share the reinforcement settings.
-class xCheckSettings : public xDescription {
+class DASTEL_EXPORT xCheckSettings : public xDescription {
 public:
     xCheckSettings() = default;
     xCheckSettings(const xCheckSettings&) = default;
@@ -44,7 +46,7 @@ private:
 };
 
 // The wall in general.
-class xSheetpiling_Props : public osg::Referenced {
+class DASTEL_EXPORT xSheetpiling_Props : public osg::Referenced {
 public:
     xSheetpiling_Props() = default;
     xSheetpiling_Props(const xSheetpiling_Props&) = default;
@@ -76,7 +78,7 @@ private:
 
 // The wall as a row of piles or a continuous wall, with an optional capping beam. Copies share
 // the section object.
-class xPile_Sheetpiling : public xSheetpiling_Props {
+class DASTEL_EXPORT xPile_Sheetpiling : public xSheetpiling_Props {
 public:
     xPile_Sheetpiling() = default;
     xPile_Sheetpiling(const xPile_Sheetpiling&) = default;
@@ -120,7 +122,7 @@ private:
 
 // The wall of a stored calculation, kept beside its results to draw displacements. Not
 // copyable: a copy starts without a wall and assignment does nothing.
-class DispData : public osg::Referenced {
+class DASTEL_EXPORT DispData : public osg::Referenced {
 public:
     DispData() = default;
 

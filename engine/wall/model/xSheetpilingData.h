@@ -2,6 +2,8 @@
 // The complete input of one wall calculation, and the settings of the calculation. The product
 // fills the members directly before it runs the driver. Not persistent.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xAnchor.h"
 #include "engine/wall/model/xLoadComb.h"
 #include "engine/wall/model/xLoads.h"
@@ -18,7 +20,7 @@
 #include <vector>
 
 // Settings of one calculation.
-class xCalcSettings {
+class DASTEL_EXPORT xCalcSettings {
 public:
     xCalcSettings() { xCalcSettings::reset(); }
     virtual ~xCalcSettings() = default;
@@ -48,7 +50,7 @@ private:
 };
 
 // The input of one calculation. Copies share the wall object.
-class xSheetpilingData {
+class DASTEL_EXPORT xSheetpilingData {
 public:
     xSheetpilingData() { xSheetpilingData::reset(); }
     virtual ~xSheetpilingData() = default;

@@ -3,6 +3,8 @@
 // result of one calculation (xSheetpilingRes), which the product stores in its project file.
 // Units: mm, N, N·mm, rad.
 
+#include "dastel_export.h"
+
 #include "engine/wall/analysis/xEarthPress.h"
 #include "engine/wall/analysis/xLoadPress.h"
 #include "engine/wall/analysis/xSubgradeReactionModulus.h"
@@ -14,7 +16,7 @@
 #include <vector>
 
 // Everything kept for one load combination.
-class xCombResults {
+class DASTEL_EXPORT xCombResults {
 public:
     xCombResults() = default;
     virtual ~xCombResults() = default;
@@ -47,7 +49,7 @@ private:
 
 // The result of one calculation: one entry per successfully computed combination, in the
 // order the calculation treated them.
-class xSheetpilingRes {
+class DASTEL_EXPORT xSheetpilingRes {
 public:
     xSheetpilingRes() = default;
     virtual ~xSheetpilingRes() = default;

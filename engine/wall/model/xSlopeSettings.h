@@ -3,12 +3,14 @@
 // range of radii to try, and the method and discretisation lengths. Lengths in mm. Not
 // persistent.
 
+#include "dastel_export.h"
+
 #include <armadillo>
 
 #include <vector>
 
 // One candidate centre.
-class xGridPoint {
+class DASTEL_EXPORT xGridPoint {
 public:
     xGridPoint() { centre.zeros(); }
     virtual ~xGridPoint() = default;
@@ -33,7 +35,7 @@ public:
 
 // A regular grid of centres from origin (its lower-left corner) with the same step in x and
 // y: xsteps + 1 columns and ysteps + 1 rows.
-class xCentersGrid {
+class DASTEL_EXPORT xCentersGrid {
 public:
     xCentersGrid() { origin.zeros(); }
     virtual ~xCentersGrid() = default;
@@ -66,7 +68,7 @@ public:
     int ysteps = 0;
 };
 
-class xSlopeStabilitySettings {
+class DASTEL_EXPORT xSlopeStabilitySettings {
 public:
     xSlopeStabilitySettings() { centersGrid.clear(); }
     virtual ~xSlopeStabilitySettings() = default;

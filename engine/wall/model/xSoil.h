@@ -3,6 +3,8 @@
 // ground surface behind the wall, the water table, and the horizontal layers along the wall
 // that the model build makes of them. Units: N, mm, radians.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xCombFactors.h"
 #include "engine/wall/model/xElasticProps.h"
 
@@ -12,7 +14,7 @@
 
 // The parameters of one soil: the elastic part (name, E, G, nu) and its strength, weight and
 // permeability.
-class xSoilProps : public xElasticProps {
+class DASTEL_EXPORT xSoilProps : public xElasticProps {
 public:
     xSoilProps() = default;
 
@@ -63,7 +65,7 @@ protected:
 
 // One layer of the profile: polygons in the plane of the wall section (x, y in mm), its soil
 // and its inclination.
-class xBoundSoilLayer {
+class DASTEL_EXPORT xBoundSoilLayer {
 public:
     using Polygon = std::vector<arma::Col<double>::fixed<2>>;
 
@@ -87,7 +89,7 @@ protected:
 
 // The ground surface behind the wall: points (x, y in mm) in the order the product gives
 // them; slopes are measured from the origin (0, 0). Not persistent.
-class xEmbankmentSurface {
+class DASTEL_EXPORT xEmbankmentSurface {
 public:
     xEmbankmentSurface() = default;
     virtual ~xEmbankmentSurface() = default;
@@ -106,7 +108,7 @@ public:
 };
 
 // Water levels, relative to the wall top and negative below it. Not persistent.
-class xWaterTable {
+class DASTEL_EXPORT xWaterTable {
 public:
     xWaterTable() = default;
     virtual ~xWaterTable() = default;
@@ -132,7 +134,7 @@ private:
 
 // A horizontal layer along the wall, made by the model build. Depths are positive downwards
 // from the wall top. Not persistent.
-class xSoilLayer {
+class DASTEL_EXPORT xSoilLayer {
 public:
     xSoilLayer() = default;
     virtual ~xSoilLayer() = default;

@@ -14,6 +14,8 @@
 // "unknown class in read_vec_refptr", an element count the stream cannot hold),
 // std::length_error for a negative vector count, and the refused class version as an int.
 
+#include "dastel_export.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <ios>
@@ -35,7 +37,7 @@ using xlong32 = std::int32_t;
 // 64-bit signed integer of the stream format (object ids).
 using xint64 = std::int64_t;
 
-class instream {
+class DASTEL_EXPORT instream {
 public:
     instream(iInStream* stream = nullptr) : m_stream(stream) {}
 
@@ -59,7 +61,7 @@ private:
     iInStream* m_stream;
 };
 
-class outstream {
+class DASTEL_EXPORT outstream {
 public:
     outstream(iOutStream* stream = nullptr) : m_stream(stream) {}
 
@@ -72,21 +74,21 @@ private:
     iOutStream* m_stream;
 };
 
-instream& operator>>(instream& is, int& v);
-instream& operator>>(instream& is, unsigned int& v);
-instream& operator>>(instream& is, xint64& v);
-instream& operator>>(instream& is, double& v);
-instream& operator>>(instream& is, bool& v);
-instream& operator>>(instream& is, std::string& v);
+DASTEL_EXPORT instream& operator>>(instream& is, int& v);
+DASTEL_EXPORT instream& operator>>(instream& is, unsigned int& v);
+DASTEL_EXPORT instream& operator>>(instream& is, xint64& v);
+DASTEL_EXPORT instream& operator>>(instream& is, double& v);
+DASTEL_EXPORT instream& operator>>(instream& is, bool& v);
+DASTEL_EXPORT instream& operator>>(instream& is, std::string& v);
 
-outstream& operator<<(outstream& os, int v);
-outstream& operator<<(outstream& os, unsigned int v);
-outstream& operator<<(outstream& os, xint64 v);
-outstream& operator<<(outstream& os, double v);
-outstream& operator<<(outstream& os, bool v);
-outstream& operator<<(outstream& os, const std::string& v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, int v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, unsigned int v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, xint64 v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, double v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, bool v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, const std::string& v);
 // Without it a string literal would be written as a bool.
-outstream& operator<<(outstream& os, const char* v);
+DASTEL_EXPORT outstream& operator<<(outstream& os, const char* v);
 
 namespace dastel {
 
@@ -97,7 +99,7 @@ inline constexpr const char* kNullIoClass = "NullIoClass";
 inline constexpr std::int64_t kMinFrameBytes = 12;
 
 // A stream read failure with its message as what().
-class StreamError : public std::runtime_error {
+class DASTEL_EXPORT StreamError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -108,19 +110,19 @@ template <class T> std::string ioClass(const T* object) {
 }
 
 // Frame of a persistent object (used by the DASTEL_IO_DEFINE macro).
-void writeFrameBegin(outstream& os, int version);
-void writeFrameEnd(outstream& os);
+DASTEL_EXPORT void writeFrameBegin(outstream& os, int version);
+DASTEL_EXPORT void writeFrameEnd(outstream& os);
 // Reads and checks the begin marker, returns the version read.
-int readFrameBegin(instream& is, const std::string& className);
-void readFrameEnd(instream& is, const std::string& className);
+DASTEL_EXPORT int readFrameBegin(instream& is, const std::string& className);
+DASTEL_EXPORT void readFrameEnd(instream& is, const std::string& className);
 // Throws version as an int when it is below oldest (0: every version is accepted).
-void checkVersion(int version, int oldest);
+DASTEL_EXPORT void checkVersion(int version, int oldest);
 
 // Checks an element count read for a vector or list before it is resized: negative gives
 // std::length_error, more elements than the stream can hold gives StreamError.
-void checkVectorCount(instream& is, int count, std::int64_t elementBytes, const char* where);
+DASTEL_EXPORT void checkVectorCount(instream& is, int count, std::int64_t elementBytes, const char* where);
 // The same for a count of at least 1 (map entries).
-void checkCount(instream& is, int count, std::int64_t elementBytes, const char* where);
+DASTEL_EXPORT void checkCount(instream& is, int count, std::int64_t elementBytes, const char* where);
 
 // Bytes a plain value takes at least in the stream.
 template <class T> constexpr std::int64_t plainValueBytes() {

@@ -2,6 +2,8 @@
 // Point lists (polygons) in the engine's stream format: int count, then x and y of every
 // point as doubles, without frames.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xStream.h"
 
 #include <armadillo>
@@ -10,10 +12,10 @@
 
 namespace dastel {
 
-void write_vec(const std::vector<arma::Col<double>::fixed<2>>& points, outstream& os);
+DASTEL_EXPORT void write_vec(const std::vector<arma::Col<double>::fixed<2>>& points, outstream& os);
 // Empties the list, then reads it; a negative count throws std::length_error, a count the
 // stream cannot hold throws StreamError.
-void read_vec(std::vector<arma::Col<double>::fixed<2>>& points, instream& is);
+DASTEL_EXPORT void read_vec(std::vector<arma::Col<double>::fixed<2>>& points, instream& is);
 
 } // namespace dastel
 

@@ -2,13 +2,15 @@
 // The document classes the product accepts as soil loads of each group, from the class
 // registry.
 
+#include "dastel_export.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-class SupportedSoilLoadItem {
+class DASTEL_EXPORT SupportedSoilLoadItem {
 public:
     enum TypeGroup : std::int32_t {
         GROUP_NONE = 0,
@@ -41,9 +43,9 @@ namespace dastel {
 // "mCaricoLineareGroup", "mCaricoPuntiformeGroup"). Filled at the first call that finds one
 // of them; while it is empty every call tries again. The first call must not be made from two
 // threads at once.
-std::vector<SupportedSoilLoadItem>* getSupportedCarchiTerrenoClass();
+DASTEL_EXPORT std::vector<SupportedSoilLoadItem>* getSupportedCarchiTerrenoClass();
 // Empties out, then maps each group of the table to its item (pointers into the table).
-void getSupportedCarchiTerrenoClass(std::map<SupportedSoilLoadItem::TypeGroup, SupportedSoilLoadItem*>& out);
+DASTEL_EXPORT void getSupportedCarchiTerrenoClass(std::map<SupportedSoilLoadItem::TypeGroup, SupportedSoilLoadItem*>& out);
 
 } // namespace dastel
 

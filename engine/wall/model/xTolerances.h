@@ -1,8 +1,10 @@
 #pragma once
 // Process-wide numeric tolerances and the safety-factor rule shared by every check.
 
+#include "dastel_export.h"
+
 // Eight tolerances, each 1e-6 by default, each with one use.
-struct xTolerances {
+struct DASTEL_EXPORT xTolerances {
     double tol0 = 1e-6; // index 0: no use
     double zero = 1e-6; // index 1: a partial factor below it counts as zero; widening of spring intervals
     double tol2 = 1e-6; // index 2: no use
@@ -15,13 +17,13 @@ struct xTolerances {
 
 namespace dastel {
 
-const xTolerances* getTolerances();
+DASTEL_EXPORT const xTolerances* getTolerances();
 // Copies all eight values into the process-wide instance.
-void setTolerances(const xTolerances& tolerances);
+DASTEL_EXPORT void setTolerances(const xTolerances& tolerances);
 
 // Safety factor of an acting value against a resisting or admissible one: 1e10 for a zero
 // action, else the smaller of 1e10 and |resistance / action|. Below 1 is a failure.
-double CalculateSF(double action, double resistance);
+DASTEL_EXPORT double CalculateSF(double action, double resistance);
 
 } // namespace dastel
 

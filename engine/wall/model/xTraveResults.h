@@ -3,6 +3,8 @@
 // mid-span check of every combination that asks for it, the designed reinforcement and the
 // copy of it that the check verifies; and the message of a failed beam check.
 
+#include "dastel_export.h"
+
 #include "engine/wall/model/xBendShearResults.h"
 #include "engine/wall/model/xMaterialProps.h"
 #include "engine/wall/model/xPersistent.h"
@@ -14,7 +16,7 @@
 #include <string>
 
 // Message of a failed capping-beam check: shear (isShear) or bending with axial force.
-class concreteTraveCheckInfo : public concreteCheckInfo {
+class DASTEL_EXPORT concreteTraveCheckInfo : public concreteCheckInfo {
 public:
     concreteTraveCheckInfo() = default;
     // The fields of a message of the section check.
@@ -32,7 +34,7 @@ protected:
 };
 
 // The capping-beam design and check. Copies share the two reinforcement objects.
-class TraveResults {
+class DASTEL_EXPORT TraveResults {
 public:
     TraveResults() { reset(); }
     virtual ~TraveResults() = default;

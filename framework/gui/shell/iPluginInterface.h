@@ -17,10 +17,12 @@
 // A plug-in is a MODULE library ending in ".so" in the plug-in folder of the application
 // (the application folder followed by "/plugins") or in a folder added to the plug-in path.
 
+#include "ambrel_export.h"
+
 // What iPluginInformations fills (and what the launcher gives the application object): five
 // texts owned by whoever fills the record. The reader zeroes the record first; a field left
 // null keeps the reader's default.
-struct iPluginInfoData {
+struct AMBREL_EXPORT iPluginInfoData {
     const char* name;
     const char* version;
     const char* description;

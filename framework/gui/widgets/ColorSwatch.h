@@ -1,6 +1,8 @@
 #pragma once
 // Painting shared by the colour buttons and cells. Internal to the widget layer.
 
+#include "ambrel_export.h"
+
 #include <QColor>
 
 class QWidget;
@@ -8,11 +10,11 @@ class QWidget;
 namespace ambrel {
 
 // The 8-bit colour of a colour-table index (clamped to 0..255), opaque.
-QColor acadColor(int index);
+AMBREL_EXPORT QColor acadColor(int index);
 // Gives w a background of a small grey chequer pattern (seen through translucent colours),
 // filled automatically.
-void setSwatchBackground(QWidget* w);
+AMBREL_EXPORT void setSwatchBackground(QWidget* w);
 // Fills the whole of w with colour; call from w's paintEvent.
-void paintSwatch(QWidget* w, const QColor& colour);
+AMBREL_EXPORT void paintSwatch(QWidget* w, const QColor& colour);
 
 } // namespace ambrel

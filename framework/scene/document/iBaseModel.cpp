@@ -181,7 +181,7 @@ void iBaseModel::forgetSelectionOf(osg::Node* removed) {
     // selection they would point at freed nodes.
     auto gone = [&](osg::Node* n) { return containObject(removed, n) && !isRelative(n); };
     std::vector<osg::Node*> drop;
-    for (osg::Node* n : _selectionOrder)
+    for (osg::Node* n : selectedNodes())
         if (gone(n))
             drop.push_back(n);
     for (const auto& entry : _selectionData)
@@ -459,7 +459,7 @@ void iBaseModel::keepContents(iKeptContents& kept) const {
     kept.roots.clear();
     for (unsigned int i = 0; i < _root->getNumChildren(); ++i)
         kept.roots.push_back(_root->getChild(i));
-    kept.selectionOrder = _selectionOrder;
+    kept.selectionOrder = selectedNodes();
     kept.selectionData = _selectionData;
     kept.proxySelectors = _proxySelectors;
     kept.objectsCount = _objectsCount;
@@ -474,7 +474,7 @@ void iBaseModel::restoreContents(const iKeptContents& kept) {
         _root->addChild(node.get());
     _objectsCount = kept.objectsCount;
     _proxySelectors = kept.proxySelectors;
-    _selectionOrder = kept.selectionOrder;
+    _selectionOrder.assign(kept.selectionOrder.begin(), kept.selectionOrder.end());
     _selectionData = kept.selectionData;
     iNodeList objects;
     getObjectsList(_root.get(), objects);
@@ -569,6 +569,15 @@ osg::Node* substituteProxy(const iBaseModel& model, osg::Node* node) {
 
 } // namespace
 
+std::vector<osg::Node*> iBaseModel::selectedNodes() const {
+    std::vector<osg::Node*> out;
+    out.reserve(_selectionOrder.size());
+    for (const osg::observer_ptr<osg::Node>& node : _selectionOrder)
+        if (node.valid())
+            out.push_back(node.get());
+    return out;
+}
+
 void iBaseModel::addObjectSelection(osg::Node* node) {
     if (_selectionLocked || !node)
         return;
@@ -576,7 +585,7 @@ void iBaseModel::addObjectSelection(osg::Node* node) {
     if (_selectionData.count(node))
         return;
     _selectionData[node] = nullptr;
-    _selectionOrder.push_back(node);
+    _selectionOrder.emplace_back(node);
     sigObjectSelectionAdded(node);
     sigObjectsSelectionChanged();
 }
@@ -656,17 +665,17 @@ bool iBaseModel::isObjectSelected(osg::Node* node) const {
 }
 
 void iBaseModel::getSelectionList(iNodeList& out, const iClassNameSet* filter) const {
-    for (osg::Node* node : _selectionOrder)
+    for (osg::Node* node : selectedNodes())
         if (passesFilter(node, filter))
             out.push_back(node);
 }
 
 void iBaseModel::getSelectionRoots(iNodeList& out, const iClassNameSet* filter) const {
     std::set<osg::Node*> inFilter;
-    for (osg::Node* node : _selectionOrder)
+    for (osg::Node* node : selectedNodes())
         if (passesFilter(node, filter))
             inFilter.insert(node);
-    for (osg::Node* node : _selectionOrder)
+    for (osg::Node* node : selectedNodes())
         if (node->getNumParents() > 0 && inFilter.count(node->getParent(0)) == 0)
             out.push_back(node);
 }
@@ -748,7 +757,7 @@ iNodeGroup* iBaseModel::getProxySelector(iNodeGroup* proxy) const {
 }
 
 void iBaseModel::setFlagOnSelected(unsigned int flag, bool value) {
-    const std::vector<osg::Node*> selected = _selectionOrder;
+    const std::vector<osg::Node*> selected = selectedNodes();
     for (osg::Node* node : selected) {
         const bool old = iNodeGroup::isNodeFlagSet(node, flag);
         iNodeGroup::setNodeFlag(node, flag, value);

@@ -8,6 +8,8 @@
 // Nodes are held through osg::ref_ptr; a node pointer handed to a model is kept alive by the
 // model root once it is attached.
 
+#include "korrin_export.h"
+
 #include "framework/scene/document/iKorrinClass.h"
 
 #include "platform/nodwell/sigslot.h"
@@ -31,7 +33,7 @@ class iProperty;
 
 // One proxy selector: selecting `proxy` selects `target` instead. The ids are kept so that a
 // layer can write the pair and, after reading, point the observers at the objects again.
-struct iProxySelectorRecord {
+struct KORRIN_EXPORT iProxySelectorRecord {
     osg::observer_ptr<iNodeGroup> proxy;
     osg::observer_ptr<iNodeGroup> target;
     std::int32_t proxyUid = 0;
@@ -41,7 +43,7 @@ struct iProxySelectorRecord {
 using iNodeList = std::vector<osg::ref_ptr<osg::Node>>;
 using iClassNameSet = std::set<std::string>;
 
-class iBaseModel : public Kestrum, public osg::Object {
+class KORRIN_EXPORT iBaseModel : public Kestrum, public osg::Object {
     KORRIN_CLASS(iBaseModel, Kestrum, 1)
 
 public:
@@ -146,7 +148,7 @@ public:
 
     // ---- selection (non-virtual) -----------------------------------------------------------
     bool isObjectSelected(osg::Node* node) const;
-    std::uint32_t getSelectionCount() const { return std::uint32_t(_selectionOrder.size()); }
+    std::uint32_t getSelectionCount() const { return std::uint32_t(selectedNodes().size()); }
     void getSelectionList(iNodeList& out, const iClassNameSet* filter = nullptr) const;
     void getSelectionRoots(iNodeList& out, const iClassNameSet* filter = nullptr) const;
     void* getSelectionData(osg::Node* node) const;
@@ -232,8 +234,12 @@ private:
     bool _locked = false;
     osg::ref_ptr<osg::Group> _root;
     osg::Group* _currentRoot = nullptr;
+    // The selected nodes live in the scene graph, which owns them: the selection only
+    // observes them, so a node freed without passing through the model drops out of it
+    // instead of dangling.
+    std::vector<osg::Node*> selectedNodes() const;
     std::map<osg::Node*, void*> _selectionData;
-    std::vector<osg::Node*> _selectionOrder;
+    std::vector<osg::observer_ptr<osg::Node>> _selectionOrder;
     iClassNameSet _selectionFilter;
     bool _selectionFilterActive = false;
     bool _deferredUpdatePending = false;

@@ -3,22 +3,24 @@
 // editor. Plug-ins fill the maps when they initialise. There is no fallback to the entry of a
 // parent class. Entries are never removed, only replaced. GUI thread only.
 
+#include "korrin_export.h"
+
 #include <QMap>
 #include <QString>
 
 namespace korrin {
 // Sets the icon resource path of the class (for example ":/images/grid.png").
-void iAddClassIcon(const QString& className, const QString& iconPath);
+KORRIN_EXPORT void iAddClassIcon(const QString& className, const QString& iconPath);
 // The same: creates the entry when missing, otherwise replaces the path.
-void iOverrideClassIcon(const QString& className, const QString& iconPath);
+KORRIN_EXPORT void iOverrideClassIcon(const QString& className, const QString& iconPath);
 // The path registered for the class; a class without one gets an entry with an empty path.
-QString iGetClassIcon(const QString& className);
+KORRIN_EXPORT QString iGetClassIcon(const QString& className);
 // The map itself: a held reference sees every later change.
-const QMap<QString, QString>& iGetClassIconsMap();
+KORRIN_EXPORT const QMap<QString, QString>& iGetClassIconsMap();
 
 // Sets the label under which a view may group the objects of the class.
-void iAddVirtualRootItemClass(const QString& className, const QString& label);
-const QMap<QString, QString>& iGetVirtualItemMap();
+KORRIN_EXPORT void iAddVirtualRootItemClass(const QString& className, const QString& label);
+KORRIN_EXPORT const QMap<QString, QString>& iGetVirtualItemMap();
 } // namespace korrin
 
 using korrin::iAddClassIcon;

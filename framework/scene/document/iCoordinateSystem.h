@@ -3,9 +3,11 @@
 // axes. The default is the frame whose matrix (iTransformGroup::setCoordinateSystem) is the
 // identity: right X, up Z, normal Y.
 
+#include "korrin_export.h"
+
 #include <osg/Vec3f>
 
-class iCoordinateSystem {
+class KORRIN_EXPORT iCoordinateSystem {
 public:
     iCoordinateSystem() = default;
     iCoordinateSystem(const osg::Vec3f& origin, const osg::Vec3f& right, const osg::Vec3f& up,

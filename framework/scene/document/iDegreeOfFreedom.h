@@ -4,9 +4,11 @@
 // A type of its own, so that the property editor finds its editor by the type name
 // "iDegreeOfFreedom".
 
+#include "korrin_export.h"
+
 #include <cstdint>
 
-class iDegreeOfFreedom {
+class KORRIN_EXPORT iDegreeOfFreedom {
 public:
     static constexpr std::uint32_t Free = 0xFFFFFF;
     static constexpr std::uint32_t TranslateX = 1;

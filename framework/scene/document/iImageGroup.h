@@ -10,6 +10,8 @@
 //
 // The record: the file name as a string. The preview path and the picture follow from it.
 
+#include "korrin_export.h"
+
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
 
@@ -22,7 +24,7 @@ namespace osg {
 class Image;
 }
 
-class iImageGroup : public iNodeGroup {
+class KORRIN_EXPORT iImageGroup : public iNodeGroup {
     KORRIN_CLASS(iImageGroup, iNodeGroup, 1)
     KESTRUM_PROPERTY(std::string, filename)
     KESTRUM_PROPERTY(std::string, preview)
@@ -55,7 +57,7 @@ private:
 };
 
 // The layer of image objects; it can create "iImageGroup".
-class iImagesLayer : public iNodeLayer {
+class KORRIN_EXPORT iImagesLayer : public iNodeLayer {
     KORRIN_CLASS(iImagesLayer, iNodeLayer, 1)
 
 public:
@@ -70,10 +72,10 @@ namespace korrin {
 // The picture in a file as an RGBA image with rows bottom-up, or null with `error` saying why.
 // A picture whose header claims more pixels than imagePixelLimit() is refused before it is
 // decoded.
-osg::ref_ptr<osg::Image> readImageFile(const std::string& path, std::string& error);
+KORRIN_EXPORT osg::ref_ptr<osg::Image> readImageFile(const std::string& path, std::string& error);
 // The same for the bytes of a picture file; `name` is what error texts call it.
-osg::ref_ptr<osg::Image> readImageData(const std::string& bytes, const std::string& name, std::string& error);
+KORRIN_EXPORT osg::ref_ptr<osg::Image> readImageData(const std::string& bytes, const std::string& name, std::string& error);
 // The largest picture read, in pixels (width times height); 100 megapixels unless set.
-std::int64_t imagePixelLimit();
-void setImagePixelLimit(std::int64_t pixels);
+KORRIN_EXPORT std::int64_t imagePixelLimit();
+KORRIN_EXPORT void setImagePixelLimit(std::int64_t pixels);
 } // namespace korrin

@@ -7,6 +7,8 @@
 // The layer registry, the current layer and the layers' scene root are shared by every
 // manager; the launcher makes exactly one manager, which getInstance() returns.
 
+#include "korrin_export.h"
+
 #include "platform/kestrum/Kestrum.h"
 #include "platform/nodwell/sigslot.h"
 
@@ -28,7 +30,7 @@ class iNodeLayer;
 class iProgressInterface;
 class iUndoRedoManager;
 
-class iLayersManager : public Kestrum {
+class KORRIN_EXPORT iLayersManager : public Kestrum {
     KESTRUM_DECLARE(iLayersManager, Kestrum, 1)
 
 public:
@@ -156,7 +158,7 @@ private:
 };
 
 // The back and forward history of current layers (at most 16 names, oldest first).
-class iLayerManagerHistory : public Kestrum {
+class KORRIN_EXPORT iLayerManagerHistory : public Kestrum {
     KESTRUM_DECLARE(iLayerManagerHistory, Kestrum, 1)
 
 public:
@@ -192,7 +194,7 @@ private:
 
 // While it lives the current layer cannot change; the outermost lock makes the layer that was
 // current when it began current again.
-class iLayersManagerLock {
+class KORRIN_EXPORT iLayersManagerLock {
 public:
     iLayersManagerLock();
     ~iLayersManagerLock();
@@ -205,7 +207,7 @@ private:
 };
 
 // While it lives the loop of the process-wide manager is locked.
-class iLoopLock {
+class KORRIN_EXPORT iLoopLock {
 public:
     iLoopLock();
     ~iLoopLock();
@@ -217,7 +219,7 @@ private:
 };
 
 // Finds objects anywhere in the document on behalf of one object (for link resolution).
-class iNodeFinder {
+class KORRIN_EXPORT iNodeFinder {
 public:
     explicit iNodeFinder(iNodeGroup* object = nullptr);
     iNodeFinder(const iNodeFinder& other) = default;

@@ -4,6 +4,8 @@
 // "iMaterialGroupObserver") asks for "iMaterialGroup" in "iMaterialsLayer", the image chooser
 // (type "iImageObserver") for "iImageGroup" in "iImagesLayer".
 
+#include "korrin_export.h"
+
 #include "framework/scene/document/iBaseModel.h"
 
 #include <string>
@@ -12,6 +14,6 @@ namespace korrin {
 
 // The objects in model order (depth first, an object before its children); empty when no layer
 // is registered under `layerName` or the class is not registered.
-iNodeList getLinkChoices(const std::string& layerName, const std::string& className);
+KORRIN_EXPORT iNodeList getLinkChoices(const std::string& layerName, const std::string& className);
 
 } // namespace korrin

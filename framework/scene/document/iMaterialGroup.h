@@ -11,6 +11,8 @@
 // alpha), shininess and transparency as doubles, then the linked image's unique id as an int
 // (-1 for none). The link is made by resolveLinks after the whole document is read.
 
+#include "korrin_export.h"
+
 #include "framework/scene/document/iImageGroup.h"
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
@@ -27,7 +29,7 @@ class Material;
 class Texture2D;
 } // namespace osg
 
-class iMaterialGroup : public iNodeGroup {
+class KORRIN_EXPORT iMaterialGroup : public iNodeGroup {
     KORRIN_CLASS(iMaterialGroup, iNodeGroup, 1)
     KESTRUM_PROPERTY(osg::observer_ptr<iMaterialGroup>, preview)
     KESTRUM_PROPERTY(osg::Vec4f, ambient)
@@ -78,7 +80,7 @@ private:
 };
 
 // The layer of materials; it can create "iMaterialGroup".
-class iMaterialsLayer : public iNodeLayer {
+class KORRIN_EXPORT iMaterialsLayer : public iNodeLayer {
     KORRIN_CLASS(iMaterialsLayer, iNodeLayer, 1)
 
 public:

@@ -4,6 +4,8 @@
 // node without the model, does not mark it: such changes show only after the next add or
 // removal.
 
+#include "korrin_export.h"
+
 #include "platform/kestrum/Kestrum.h"
 
 #include <cstdint>
@@ -15,7 +17,7 @@ class Node;
 class iBaseModel;
 class iNodeGroup;
 
-class iModelSearchOptimizer : public Kestrum {
+class KORRIN_EXPORT iModelSearchOptimizer : public Kestrum {
     KESTRUM_DECLARE(iModelSearchOptimizer, Kestrum, 1)
 
 public:

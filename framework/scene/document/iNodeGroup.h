@@ -13,6 +13,8 @@
 // Links to other objects are kept as the target's unique id and resolved after loading by an
 // override of resolveLinks(); updateTargetUid() re-targets them when ids change.
 
+#include "korrin_export.h"
+
 #include "framework/scene/document/iKorrinClass.h"
 
 #include "platform/nodwell/sigslot.h"
@@ -38,7 +40,7 @@ constexpr unsigned int Cloneable = 9;
 constexpr unsigned int SelectionHighlight = 11;
 } // namespace iNodeFlag
 
-class iNodeGroup : public Kestrum, public osg::PositionAttitudeTransform {
+class KORRIN_EXPORT iNodeGroup : public Kestrum, public osg::PositionAttitudeTransform {
     KORRIN_CLASS(iNodeGroup, Kestrum, 1)
 
 public:

@@ -9,6 +9,8 @@
 //   selection count, then the selected ids in selection order. Version 3 has no selection
 //   block; versions 1 and 2 take the class name from the object header; version 1 has no pairs.
 
+#include "korrin_export.h"
+
 #include "framework/scene/document/iBaseModel.h"
 #include "framework/scene/document/iNodeGroup.h"
 
@@ -18,7 +20,7 @@
 
 // The record of an object whose class is not registered (or is no document object): its bytes
 // after the size field, kept unchanged and written back as they came.
-class iGhostNode : public iNodeGroup {
+class KORRIN_EXPORT iGhostNode : public iNodeGroup {
     KORRIN_CLASS(iGhostNode, iNodeGroup, 1)
 
 public:
@@ -45,7 +47,7 @@ private:
     std::vector<char> _data;
 };
 
-class iNodeLayer : public iBaseModel {
+class KORRIN_EXPORT iNodeLayer : public iBaseModel {
     KORRIN_CLASS(iNodeLayer, iBaseModel, 4)
 
 public:
@@ -79,7 +81,7 @@ protected:
 };
 
 // A layer whose name is not registered: one iGhostNode holds its whole stored payload.
-class iGhostLayer : public iNodeLayer {
+class KORRIN_EXPORT iGhostLayer : public iNodeLayer {
     KORRIN_CLASS(iGhostLayer, iNodeLayer, 1)
 
 public:

@@ -3,13 +3,15 @@
 // the 32 node flags, the node mask that showing the node again restores, and the id of the
 // layer that owns the node. A node without it counts as having every flag set.
 
+#include "korrin_export.h"
+
 #include <osg/Referenced>
 
 #include <bitset>
 #include <cstdint>
 #include <string>
 
-class iObjectData : public osg::Referenced {
+class KORRIN_EXPORT iObjectData : public osg::Referenced {
 public:
     iObjectData() = default;
     iObjectData(const iObjectData& other)

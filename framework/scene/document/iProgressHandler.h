@@ -2,11 +2,13 @@
 // Forwards progress reports to the progress interface of a layers manager (the process-wide
 // one when made with null). Ends the progress when it goes away.
 
+#include "korrin_export.h"
+
 #include <string>
 
 class iLayersManager;
 
-class iProgressHandler {
+class KORRIN_EXPORT iProgressHandler {
 public:
     explicit iProgressHandler(iLayersManager* manager = nullptr);
     iProgressHandler(const iProgressHandler&) = default;

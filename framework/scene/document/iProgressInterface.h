@@ -2,9 +2,11 @@
 // What long document operations (loading, saving, importing) report their progress to. The
 // application shell's progress gadget implements it; this base shows nothing.
 
+#include "korrin_export.h"
+
 class QString;
 
-class iProgressInterface {
+class KORRIN_EXPORT iProgressInterface {
 public:
     virtual ~iProgressInterface() = default;
 

@@ -13,6 +13,8 @@
 // Only "iMapList" and "iColor4" have stream handlers (Korrin_initDefaultTypesIOHandler);
 // classes with properties of the other types store them in their own read and write.
 
+#include "korrin_export.h"
+
 #include <osg/Vec4f>
 
 #include <cstdint>
@@ -25,7 +27,7 @@ using iColor4 = osg::Vec4f;
 // Labels in byte-wise ascending order, each with its value.
 using iSimpleMapList = std::map<std::string, std::int32_t>;
 
-class iMapList {
+class KORRIN_EXPORT iMapList {
 public:
     // An empty map; the current value is set by the caller before use.
     iMapList() = default;
@@ -55,7 +57,7 @@ protected:
     static const iSimpleMapList* findRegisteredMap(const std::string& name);
 };
 
-class iStringList {
+class KORRIN_EXPORT iStringList {
 public:
     iStringList() = default;
     iStringList(const iStringList&) = default;
@@ -76,7 +78,7 @@ public:
 };
 
 // Pointer and position are compared, never the texts pointed to.
-class iptrStringList {
+class KORRIN_EXPORT iptrStringList {
 public:
     iptrStringList() = default;
     iptrStringList(const std::vector<std::string>* list, int current) : list(list), current(current) {}
@@ -91,7 +93,7 @@ public:
 };
 
 // Pointer and value are compared, never the map pointed to.
-class iSimpleMapListPtr {
+class KORRIN_EXPORT iSimpleMapListPtr {
 public:
     iSimpleMapListPtr() = default;
     iSimpleMapListPtr(const iSimpleMapList* map, int current) : map(map), current(current) {}
@@ -111,7 +113,7 @@ public:
     std::int32_t current = 0;
 };
 
-class iCheckedDouble {
+class KORRIN_EXPORT iCheckedDouble {
 public:
     iCheckedDouble() = default;
     iCheckedDouble(bool checked, double value) : checked(checked), value(value) {}
@@ -130,6 +132,6 @@ namespace korrin {
 // Installs the stream handlers of "iMapList" and "iColor4" with the registry, once per process.
 // Layouts: "iMapList" int n, n times (string label, int value) in label order, int current;
 // "iColor4" four doubles red, green, blue, alpha.
-void Korrin_initDefaultTypesIOHandler();
+KORRIN_EXPORT void Korrin_initDefaultTypesIOHandler();
 } // namespace korrin
 using korrin::Korrin_initDefaultTypesIOHandler;

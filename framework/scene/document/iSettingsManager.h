@@ -17,13 +17,15 @@
 //
 // GUI thread only.
 
+#include "korrin_export.h"
+
 #include "framework/scene/document/iNodeGroup.h"
 
 #include <string>
 
 class iNodeLayer;
 
-class iSettingNodeBase : public iNodeGroup {
+class KORRIN_EXPORT iSettingNodeBase : public iNodeGroup {
     KORRIN_CLASS(iSettingNodeBase, iNodeGroup, 1)
 
 public:
@@ -38,7 +40,7 @@ protected:
     ~iSettingNodeBase() override;
 };
 
-class iSettingsManagerBase {
+class KORRIN_EXPORT iSettingsManagerBase {
 public:
     // The id that opens every settings file.
     static const char* const FileId;
@@ -80,7 +82,7 @@ private:
 // Keeps the property of the named setting from announcing changes while it lives (its
 // descriptor's notifications are blocked); the destructor puts the previous blocked states
 // back. Does nothing when there is no setting or property of that name.
-class iSettingsManagerNotifierLock {
+class KORRIN_EXPORT iSettingsManagerNotifierLock {
 public:
     explicit iSettingsManagerNotifierLock(const char* name);
     ~iSettingsManagerNotifierLock();

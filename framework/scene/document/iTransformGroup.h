@@ -5,6 +5,8 @@
 // The scene-graph transform follows the properties through slots on their changed signals;
 // every change of it ends with sigMatrixChanged.
 
+#include "korrin_export.h"
+
 #include "framework/scene/document/iCoordinateSystem.h"
 #include "framework/scene/document/iDegreeOfFreedom.h"
 #include "framework/scene/document/iNodeGroup.h"
@@ -12,7 +14,7 @@
 #include <osg/Matrixd>
 #include <osg/Vec3f>
 
-class iTransformGroup : public iNodeGroup {
+class KORRIN_EXPORT iTransformGroup : public iNodeGroup {
     KORRIN_CLASS(iTransformGroup, iNodeGroup, 1)
     KESTRUM_PROPERTY(osg::Vec3f, position)
     KESTRUM_PROPERTY(osg::Vec3f, rotation)

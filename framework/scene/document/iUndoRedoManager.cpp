@@ -87,31 +87,25 @@ State::~iUndoRedoManagerState() {
 
 iUndoRedoManager::iUndoRedoManagerItem::iUndoRedoManagerItem(const std::string& name) : _name(name) {}
 
-iUndoRedoManager::iUndoRedoManagerItem::~iUndoRedoManagerItem() {
-    delete _prevState;
-    delete _newState;
-}
+iUndoRedoManager::iUndoRedoManagerItem::~iUndoRedoManagerItem() = default;
 
 State* iUndoRedoManager::iUndoRedoManagerItem::setPrevState(const std::string& indexPath, int number) {
-    delete _prevState;
-    _prevState = new State(indexPath, number);
-    return _prevState;
+    _prevState = std::make_unique<State>(indexPath, number);
+    return _prevState.get();
 }
 
 State* iUndoRedoManager::iUndoRedoManagerItem::setNewState(const std::string& indexPath, int number) {
-    delete _newState;
-    _newState = new State(indexPath, number);
-    return _newState;
+    _newState = std::make_unique<State>(indexPath, number);
+    return _newState.get();
 }
 
 State* iUndoRedoManager::iUndoRedoManagerItem::setSharedNewState(const std::string& indexPath, int number) {
     setNewState(indexPath, number)->setShared(true);
-    return _newState;
+    return _newState.get();
 }
 
 void iUndoRedoManager::iUndoRedoManagerItem::clearNewState() {
-    delete _newState;
-    _newState = nullptr;
+    _newState.reset();
 }
 
 // ---- the manager ------------------------------------------------------------------------------
@@ -135,11 +129,11 @@ bool iUndoRedoManager::lock(bool locked) {
     return previous;
 }
 
-void iUndoRedoManager::clearList(std::list<iUndoRedoManagerItem*>& list) {
-    std::list<iUndoRedoManagerItem*> items;
+void iUndoRedoManager::clearList(std::list<std::unique_ptr<iUndoRedoManagerItem>>& list) {
+    // Taken out first: an item going away may remove snapshot files, and the list is empty
+    // by then.
+    std::list<std::unique_ptr<iUndoRedoManagerItem>> items;
     items.swap(list);
-    for (iUndoRedoManagerItem* item : items)
-        delete item;
 }
 
 std::string iUndoRedoManager::composeUndoRedoName() {
@@ -238,7 +232,7 @@ bool iUndoRedoManager::saveForUndo(const std::string& name) {
         flush();
         return false;
     }
-    _undoList.push_front(item.release());
+    _undoList.push_front(std::move(item));
     undoRedoChanged();
     return true;
 }
@@ -251,7 +245,7 @@ bool iUndoRedoManager::undo(int index, bool keepRedo) {
     std::vector<std::unique_ptr<iUndoRedoManagerItem>> dropped;
     iUndoRedoManagerItem* last = nullptr;
     for (int k = 0; k < steps; ++k) {
-        iUndoRedoManagerItem* item = _undoList.front();
+        iUndoRedoManagerItem* item = _undoList.front().get();
         if (keepRedo) {
             if (k == 0 && !item->getNewState()) {
                 const std::string path = composeUndoRedoName();
@@ -262,9 +256,9 @@ bool iUndoRedoManager::undo(int index, bool keepRedo) {
                     return false;
                 }
             }
-            _redoList.push_front(item);
+            _redoList.push_front(std::move(_undoList.front()));
         } else {
-            dropped.emplace_back(item);
+            dropped.push_back(std::move(_undoList.front()));
         }
         _undoList.pop_front();
         last = item;
@@ -291,9 +285,9 @@ bool iUndoRedoManager::redo(int index) {
     const int steps = (index < 0 ? 0 : index) + 1;
     iUndoRedoManagerItem* last = nullptr;
     for (int k = 0; k < steps; ++k) {
-        last = _redoList.front();
+        last = _redoList.front().get();
+        _undoList.push_front(std::move(_redoList.front()));
         _redoList.pop_front();
-        _undoList.push_front(last);
     }
     if (!restore(last->getNewState())) {
         flush();
@@ -308,7 +302,7 @@ bool iUndoRedoManager::redo(int index) {
 void iUndoRedoManager::removeLastSaved() {
     if (_undoList.empty())
         return;
-    std::unique_ptr<iUndoRedoManagerItem> item(_undoList.front());
+    std::unique_ptr<iUndoRedoManagerItem> item = std::move(_undoList.front());
     _undoList.pop_front();
     if (nextuid > 0)
         --nextuid;

@@ -5,14 +5,17 @@
 // folder: "iUR<tag><number>_<unique>.iur", a text holding the snapshot number followed by the
 // path of the data file, and that path plus "data", the document as a project file.
 
+#include "korrin_export.h"
+
 #include "platform/nodwell/sigslot.h"
 
 #include <list>
+#include <memory>
 #include <string>
 
 class iLayersManager;
 
-class iUndoRedoManager {
+class KORRIN_EXPORT iUndoRedoManager {
 public:
     class iUndoRedoManagerItem {
     public:
@@ -41,8 +44,8 @@ public:
         iUndoRedoManagerItem& operator=(const iUndoRedoManagerItem&) = delete;
 
         std::string getName() const { return _name; }
-        iUndoRedoManagerState* getPrevState() const { return _prevState; }
-        iUndoRedoManagerState* getNewState() const { return _newState; }
+        iUndoRedoManagerState* getPrevState() const { return _prevState.get(); }
+        iUndoRedoManagerState* getNewState() const { return _newState.get(); }
         // Replace the state by a new owning one (the old one goes, with its files if it owns them).
         iUndoRedoManagerState* setPrevState(const std::string& indexPath, int number);
         iUndoRedoManagerState* setNewState(const std::string& indexPath, int number);
@@ -52,8 +55,8 @@ public:
 
     private:
         std::string _name;
-        iUndoRedoManagerState* _prevState = nullptr;
-        iUndoRedoManagerState* _newState = nullptr;
+        std::unique_ptr<iUndoRedoManagerState> _prevState;
+        std::unique_ptr<iUndoRedoManagerState> _newState;
     };
 
     // Without a layers manager no snapshot is taken.
@@ -75,8 +78,8 @@ public:
     void flush();
     bool canUndo() const { return !_undoList.empty(); }
     bool canRedo() const { return !_redoList.empty(); }
-    const std::list<iUndoRedoManagerItem*>& getUndoList() const { return _undoList; }
-    const std::list<iUndoRedoManagerItem*>& getRedolist() const { return _redoList; }
+    const std::list<std::unique_ptr<iUndoRedoManagerItem>>& getUndoList() const { return _undoList; }
+    const std::list<std::unique_ptr<iUndoRedoManagerItem>>& getRedolist() const { return _redoList; }
     bool lock(bool locked);
 
     // The number of the last snapshot named.
@@ -97,10 +100,10 @@ protected:
 
 private:
     bool restore(iUndoRedoManagerItem::iUndoRedoManagerState* state);
-    void clearList(std::list<iUndoRedoManagerItem*>& list);
+    void clearList(std::list<std::unique_ptr<iUndoRedoManagerItem>>& list);
 
-    std::list<iUndoRedoManagerItem*> _undoList;
-    std::list<iUndoRedoManagerItem*> _redoList;
+    std::list<std::unique_ptr<iUndoRedoManagerItem>> _undoList;
+    std::list<std::unique_ptr<iUndoRedoManagerItem>> _redoList;
     iLayersManager* _manager;
     bool _locked = false;
 

@@ -5,12 +5,14 @@
 // name and a pointer to the value to iUnitConverterManager, which creates the converter by
 // name and converts the value in place. An empty or unregistered name converts nothing.
 
+#include "korrin_export.h"
+
 #include "platform/kestrum/Kestrum.h"
 
 #include <string>
 
 // Base converter: converts nothing, has no symbol.
-class iUnitConverterItem : public Kestrum {
+class KORRIN_EXPORT iUnitConverterItem : public Kestrum {
     KESTRUM_DECLARE(iUnitConverterItem, Kestrum, 1)
 
 public:
@@ -25,7 +27,7 @@ public:
 };
 
 // Three float angles (an osg::Vec3f): stored in radians, shown in degrees.
-class iUCVec3fRadToGrad : public iUnitConverterItem {
+class KORRIN_EXPORT iUCVec3fRadToGrad : public iUnitConverterItem {
     KESTRUM_DECLARE(iUCVec3fRadToGrad, iUnitConverterItem, 1)
 
 public:
@@ -36,7 +38,7 @@ public:
     std::string getSymbol() override;
 };
 
-class iUnitConverterManager : public Kestrum {
+class KORRIN_EXPORT iUnitConverterManager : public Kestrum {
     KESTRUM_DECLARE(iUnitConverterManager, Kestrum, 1)
 
 public:

@@ -132,12 +132,10 @@ void iEntityGroup::read(iInStream& in, int /*version*/) {
         if (!in)
             return;
         // Only drawing entities are created from a file; anything else is stepped over.
-        Kestrum* object = Kestrum::isClassOf(className, iGeometricEntity::staticClassName())
-                              ? Kestrum::newClass(className)
-                              : nullptr;
-        osg::ref_ptr<iGeometricEntity> entity = dynamic_cast<iGeometricEntity*>(object);
-        if (object && !entity)
-            delete object;
+        osg::ref_ptr<iGeometricEntity> entity =
+            Kestrum::isClassOf(className, iGeometricEntity::staticClassName())
+                ? Kestrum::create<iGeometricEntity>(className)
+                : osg::ref_ptr<iGeometricEntity>();
         if (entity) {
             Kestrum::readObject(entity.get(), in);
             _entities.push_back(entity);

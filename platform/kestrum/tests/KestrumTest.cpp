@@ -1,13 +1,18 @@
 #include "platform/kestrum/Kestrum.h"
 
 #include <gtest/gtest.h>
+#include <osg/Referenced>
+#include <osg/ref_ptr>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A three-level chain, each level with its own stream part and version.
@@ -99,7 +104,40 @@ public:
     }
 };
 
+// Its registrar stops half-way until a second thread has asked for the class's properties
+// (or a second has passed), so that thread would see half of them were the class counted as
+// registered before the registrar finished.
+std::atomic<bool> g_slowHalfway{false};
+std::atomic<bool> g_slowSecondStarted{false};
+class tSlowProps : public Kestrum {
+    KESTRUM_DECLARE(tSlowProps, Kestrum, 1)
+    KESTRUM_PROPERTY(double, first)
+    KESTRUM_PROPERTY(double, second)
+public:
+    tSlowProps() {
+        staticClass()->registerPropertiesOnce([] {
+            __register_property__(staticClass(), "double", "first", "G", &tSlowProps::get_first,
+                                  &tSlowProps::set_first);
+            g_slowHalfway = true;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (!g_slowSecondStarted && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            tSlowProps inner; // an object of the class made by its own registrar
+            __register_property__(staticClass(), "double", "second", "G", &tSlowProps::get_second,
+                                  &tSlowProps::set_second);
+        });
+    }
+};
+
+// A reference-counted registry class, and one that is not.
+class tCounted : public osg::Referenced, public Kestrum {
+    KESTRUM_DECLARE(tCounted, Kestrum, 1)
+};
+
 KESTRUM_REGISTER(tLevel1)
+KESTRUM_REGISTER(tSlowProps)
+KESTRUM_REGISTER(tCounted)
 KESTRUM_REGISTER(tLevel2)
 KESTRUM_REGISTER(tLevel3)
 KESTRUM_REGISTER(tChildEarly)
@@ -748,3 +786,29 @@ TEST(KestrumStreamHandler, BuiltInHandlersAndRegistration) {
 }
 
 } // namespace
+
+TEST(KestrumProperty, SecondThreadCreatingTheFirstObjectSeesEveryProperty) {
+    std::size_t seenBySecond = 0;
+    std::thread first([] { tSlowProps object; });
+    std::thread second([&] {
+        while (!g_slowHalfway)
+            std::this_thread::yield();
+        g_slowSecondStarted = true;
+        tSlowProps object;
+        seenBySecond = tSlowProps::staticClass()->getProperties().size();
+    });
+    first.join();
+    second.join();
+    EXPECT_EQ(seenBySecond, 2u);
+    EXPECT_EQ(tSlowProps::staticClass()->getProperties().size(), 2u);
+}
+
+TEST(KestrumRegistry, TypedCreateGivesAHeldObjectOrNull) {
+    osg::ref_ptr<tCounted> counted = Kestrum::create<tCounted>("tCounted");
+    ASSERT_TRUE(counted.valid());
+    EXPECT_EQ(counted->referenceCount(), 1);
+    EXPECT_STREQ(counted->getClassName(), "tCounted");
+    EXPECT_FALSE(Kestrum::create<tCounted>("tLevel1").valid()); // not a tCounted
+    EXPECT_FALSE(Kestrum::create<tCounted>("noSuchClass").valid());
+    EXPECT_FALSE(Kestrum::create<tCounted>("").valid());
+}

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -268,6 +270,80 @@ TEST(Nodwell, StaticSignalsAndSingleThreadedPolicy) {
     sig.emit();
     EXPECT_EQ(plain.calls, 2);
     EXPECT_EQ(log, (Log{"a5"}));
+}
+
+// Two threads on one signal and one holder: one connects (the signal's lock, then the
+// holder's) and emits, the other ends the holder's connections (the holder's lock first).
+// Each round is bounded; a deadlock shows as the whole run not finishing in time.
+struct Counter : sigslot::has_slots<> {
+    std::atomic<int> hits{0};
+    void hit(int) { ++hits; }
+};
+
+// Runs `body` on a worker thread; false when it has not finished within `limit` (the worker
+// is then left behind, keeping alive what it uses).
+bool finishesWithin(std::function<void()> body, std::chrono::seconds limit) {
+    std::packaged_task<void()> task(std::move(body));
+    std::future<void> done = task.get_future();
+    std::thread(std::move(task)).detach();
+    if (done.wait_for(limit) != std::future_status::ready)
+        return false;
+    done.get(); // a failure inside the worker comes out here
+    return true;
+}
+
+TEST(Nodwell, ConnectingWhileAnotherThreadDisconnectsTheHolderDoesNotDeadlock) {
+    struct Shared {
+        sigslot::signal1<int> sig;
+        Counter holder;
+    };
+    auto shared = std::make_shared<Shared>();
+    constexpr int rounds = 4000;
+    ASSERT_TRUE(finishesWithin(
+        [shared] {
+            std::thread connector([shared] {
+                for (int i = 0; i < rounds; ++i) {
+                    shared->sig.connect(&shared->holder, &Counter::hit);
+                    shared->sig.emit(i);
+                }
+            });
+            for (int i = 0; i < rounds; ++i)
+                shared->holder.disconnect_all();
+            connector.join();
+            shared->holder.disconnect_all();
+        },
+        std::chrono::seconds(30)))
+        << "connect and disconnect_all deadlock";
+    EXPECT_EQ(shared->sig.connection_count(), 0u);
+    EXPECT_EQ(shared->holder.connected_signals(), 0u);
+    EXPECT_GT(shared->holder.hits.load(), 0);
+}
+
+TEST(Nodwell, SignalAndHolderDestroyedTogetherOnTwoThreadsDoNotDeadlock) {
+    constexpr int rounds = 500;
+    ASSERT_TRUE(finishesWithin(
+        [] {
+            for (int i = 0; i < rounds; ++i) {
+                auto sig = std::make_unique<sigslot::signal1<int>>();
+                auto other = std::make_unique<sigslot::signal1<int>>();
+                auto holder = std::make_unique<Counter>();
+                sig->connect(holder.get(), &Counter::hit);
+                other->connect(holder.get(), &Counter::hit);
+                std::atomic<bool> go{false};
+                std::thread destroyer([&] {
+                    while (!go.load())
+                        std::this_thread::yield();
+                    sig.reset();
+                });
+                go = true;
+                holder.reset();
+                destroyer.join();
+                if (other->connection_count() != 0)
+                    throw std::runtime_error("a destroyed holder is still connected");
+            }
+        },
+        std::chrono::seconds(30)))
+        << "destroying a signal and a holder at once deadlocks";
 }
 
 } // namespace

@@ -111,8 +111,9 @@ TEST(EarthPress, RangeFactorsAndSeismicWeight) {
     std::vector<GeoCombFactor> factors(6);
     factors[0] = GeoCombFactor(1.25, 1.0); // tan(phi) / 1.25 on the action side
     xEarthPress factored;
-    factored.computeActiveEarthPress(GEO_FACTOR_ACTION, factors, 1.0, FORMUL_RANKINE, 0.0, layers, kStatic,
-                                     4000, 1000);
+    EXPECT_EQ(factored.computeActiveEarthPress(GEO_FACTOR_ACTION, factors, 1.0, FORMUL_RANKINE, 0.0, layers,
+                                               kStatic, 4000, 1000),
+              DASTEL_OK);
     const double phiD = std::atan(std::tan(deg(30)) / 1.25);
     const double Kd = (1 - std::sin(phiD)) / (1 + std::sin(phiD));
     EXPECT_NEAR(factored.layerPress[0].points.back().y, Kd * 2e-5 * 4000 * 1000, 1e-9);
@@ -134,8 +135,9 @@ TEST(EarthPress, RangeFactorsAndSeismicWeight) {
 TEST(EarthPress, PassiveDiagram) {
     const std::vector<xSoilLayer> layers = {layer(0, 3000, 1000, 2e-5, deg(30), 0.01)};
     std::vector<xLayerPress> out;
-    xEarthPress::compute_EarthPress(GEO_FACTOR_ACTION, kUnitFactors, 1.0, FORMUL_RANKINE, 0.0, layers,
-                                    kStatic, 1000, false, -1000, 3000, out);
+    EXPECT_EQ(xEarthPress::compute_EarthPress(GEO_FACTOR_ACTION, kUnitFactors, 1.0, FORMUL_RANKINE, 0.0,
+                                              layers, kStatic, 1000, false, -1000, 3000, out),
+              DASTEL_OK);
     ASSERT_EQ(out.size(), 1u);
     for (const diag_Point& pt : out[0].points)
         EXPECT_NEAR(pt.y, (3 * 2e-5 * pt.x + 2 * 0.01 * std::sqrt(3.0)) * 1000, 1e-9);

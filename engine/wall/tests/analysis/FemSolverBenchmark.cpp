@@ -64,17 +64,18 @@ Wall makeWall() {
     data.restriction.constraints = {toe};
 
     Wall w;
-    w.model.create_Stratigraphy(&data);
-    w.model.create_FemModel(&data);
+    // The benchmark's wall is valid by construction; the codes are not what it measures.
+    (void)w.model.create_Stratigraphy(&data);
+    (void)w.model.create_FemModel(&data);
     xSubgradeReactionModulus springs;
-    springs.compute_SkSpring(w.model.femData.getJtsoil(), FORMUL_COULOMB, 0.0, {xSpringInterval()},
-                             GEO_FACTOR_RESISTANCE, std::vector<GeoCombFactor>(6), w.model.layers, D, L, s,
-                             25.4);
+    (void)springs.compute_SkSpring(w.model.femData.getJtsoil(), FORMUL_COULOMB, 0.0, {xSpringInterval()},
+                                   GEO_FACTOR_RESISTANCE, std::vector<GeoCombFactor>(6), w.model.layers, D, L,
+                                   s, 25.4);
     w.moduli = springs.moduli;
 
     xEarthPress earth;
-    earth.computeActiveEarthPress(GEO_FACTOR_ACTION, std::vector<GeoCombFactor>(6), 1.0, FORMUL_COULOMB, 0.0,
-                                  w.model.layers, {0.0, 0.0}, D, s);
+    (void)earth.computeActiveEarthPress(GEO_FACTOR_ACTION, std::vector<GeoCombFactor>(6), 1.0, FORMUL_COULOMB,
+                                        0.0, w.model.layers, {0.0, 0.0}, D, s);
     xFemLoadCond cond("Permanenti geotecniche");
     int e = 0;
     for (const xLayerPress& p : earth.layerPress)

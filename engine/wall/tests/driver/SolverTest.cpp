@@ -81,16 +81,16 @@ TEST(LoadApplication, DeadLoadOfWallAndCappingBeam) {
 TEST(LoadApplication, PressuresMapOntoConsecutiveElementsAndAddUp) {
     xSolver solver;
     std::map<int, PressAtEnds> loads;
-    solver.applyPress({diagram({10, 20, 30})}, loads);
+    EXPECT_EQ(solver.applyPress({diagram({10, 20, 30})}, loads), DASTEL_OK);
     EXPECT_EQ(loads.at(0).transStart, -10.0);
     EXPECT_EQ(loads.at(0).transEnd, -20.0);
     EXPECT_EQ(loads.at(1).transStart, -20.0);
     EXPECT_EQ(loads.at(1).transEnd, -30.0);
-    solver.applyPress({diagram({5, 5})}, loads);
+    EXPECT_EQ(solver.applyPress({diagram({5, 5})}, loads), DASTEL_OK);
     EXPECT_EQ(loads.at(0).transEnd, -25.0);
 
     std::map<int, PressAtEnds> layered;
-    solver.applyPress({diagram({1, 2, 3}), diagram({7}), diagram({4, 5})}, layered);
+    EXPECT_EQ(solver.applyPress({diagram({1, 2, 3}), diagram({7}), diagram({4, 5})}, layered), DASTEL_OK);
     ASSERT_EQ(layered.size(), 3u);
     EXPECT_EQ(layered.at(2).transStart, -4.0);
     EXPECT_EQ(layered.at(2).transEnd, -5.0);
@@ -450,7 +450,8 @@ TEST(Calculation, SpringsStopAtThePassivePressureOfTheDiagrams) {
     const double psi = std::atan(0.2);
     const double KpSeismic =
         std::pow(std::cos(phi - psi), 2) /
-        (std::pow(std::cos(psi), 2) * std::pow(1 - std::sqrt(std::sin(phi) * std::sin(phi - psi) / std::cos(psi)), 2));
+        (std::pow(std::cos(psi), 2) *
+         std::pow(1 - std::sqrt(std::sin(phi) * std::sin(phi - psi) / std::cos(psi)), 2));
     EXPECT_NEAR(KpSeismic, 2.63, 0.005);
 
     // At rest (OCR 1) the downhill soil still resists with its passive pressure: the wall
