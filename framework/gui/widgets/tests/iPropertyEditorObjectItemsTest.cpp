@@ -220,7 +220,7 @@ TEST_F(ObjectItems, ThePreviewShowsThePictureKeepsItForAnEmptyPathAndEmptiesForA
     EXPECT_EQ(preview->getWidgetDirection(), iPropertyEditorItem::iVertical);
     auto shown = [preview] {
         auto* label = qobject_cast<QLabel*>(preview->widget());
-        return label && label->pixmap() ? label->pixmap()->toImage() : QImage();
+        return label ? label->pixmap(Qt::ReturnByValue).toImage() : QImage();
     };
     ASSERT_EQ(shown().size(), QSize(12, 8));
     EXPECT_EQ(shown().pixelColor(5, 5), QColor(Qt::red));
