@@ -13,7 +13,7 @@ packages=(
   libpolyclipping-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils libxtst-dev
   fonts-dejavu-core fonts-liberation
-  python3 python3-numpy python3-shapely python3-ezdxf
+  python3 python3-numpy python3-shapely python3-ezdxf python3-pil
   poppler-utils
 )
 

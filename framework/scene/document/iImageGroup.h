@@ -15,6 +15,8 @@
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
 
+#include "korrin_export.h"
+
 #include <osg/ref_ptr>
 
 #include <cstdint>

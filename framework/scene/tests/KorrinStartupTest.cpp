@@ -127,7 +127,7 @@ const Registration registrations[] = {
     {"iColor4Korrin_viewerbgview", "iSettingNodeBase", 1, true, true},
     {"iViewerManager", "Kestrum", 1, false, true},
     {"iViewer", "iBaseView", 1, false, true},
-    {"iViewerShotIA", "iInteractor", 1, false, false},
+    {"iViewerShotIA", "iInteractor", 1, false, true},
     {"iZoomAllIA", "iImmediateInteractor", 1, false, true},
     {"iZoomInIA", "iStackedInteractor", 1, false, true},
     {"iZoomInteractiveIA", "iStackedInteractor", 1, false, true},

@@ -31,15 +31,6 @@ namespace {
 
 class FamilyDocument : public Document {
 protected:
-    template <class T> T* add(iNodeLayer* layer, const std::string& name) {
-        osg::ref_ptr<T> object = new T;
-        object->set_name(name);
-        layer->addObject(object.get(), true);
-        return object.get();
-    }
-    template <class T> T* find(iNodeLayer* layer, const std::string& name) {
-        return dynamic_cast<T*>(layer->findObjectByName(name));
-    }
 
     // One object of every class, with values that differ from the defaults.
     void fill() {

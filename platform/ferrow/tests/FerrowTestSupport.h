@@ -129,6 +129,17 @@ protected:
         return iLayersManager::registerNodeLayerClass("iNodeLayer", name);
     }
 
+    // A new object of class T named `name`, added to `layer`, which owns it.
+    template <class T> T* add(iNodeLayer* layer, const std::string& name) {
+        osg::ref_ptr<T> object = new T;
+        object->set_name(name);
+        layer->addObject(object.get(), true);
+        return object.get();
+    }
+    template <class T> T* find(iNodeLayer* layer, const std::string& name) {
+        return dynamic_cast<T*>(layer->findObjectByName(name));
+    }
+
     std::unique_ptr<iLayersManager> manager;
     iNodeLayer* geometrics;
     iNodeLayer* materials;

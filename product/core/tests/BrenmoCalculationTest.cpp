@@ -53,33 +53,6 @@ std::string payloadOf(pCalculationGroup* calc) {
     return partOf(recordOf(calc), "pCalculationGroup").payload;
 }
 
-std::string withVersion(const std::string& record, const std::string& name, int version, const std::string& payload) {
-    std::stringbuf source(record, std::ios::in | std::ios::binary);
-    iInStream in(&source);
-    std::stringbuf target(std::ios::in | std::ios::out | std::ios::binary);
-    iOutStream out(&target);
-    out.writeString(in.readString());
-    out.writeInt(in.readInt());
-    out.writeString(in.readString());
-    const int parts = in.readInt();
-    out.writeInt(parts);
-    for (int i = 0; i < parts; ++i) {
-        const std::string part = in.readString();
-        int partVersion = in.readInt();
-        std::string bytes(std::size_t(in.readInt()), '\0');
-        in.readRaw(bytes.data(), bytes.size());
-        if (part == name) {
-            bytes = payload;
-            partVersion = version;
-        }
-        out.writeString(part);
-        out.writeInt(partVersion);
-        out.writeInt(int(bytes.size()));
-        out.writeRaw(bytes.data(), bytes.size());
-    }
-    return target.str();
-}
-
 osg::ref_ptr<pCalculationGroup> readAs(const std::string& record) {
     osg::ref_ptr<pCalculationGroup> calc = new pCalculationGroup;
     readRecord(calc.get(), record);
@@ -201,7 +174,7 @@ TEST(Calculation, DamagedPartsAndOldVersions) {
     // Version 4 (no solver settings) with a bad begin marker in the ULS part.
     std::string v4 = payload.substr(0, blockEnd);
     v4.replace(parts[1].at + 4, 4, int32Bytes(0x01010100));
-    osg::ref_ptr<pCalculationGroup> damaged = readAs(withVersion(record, "pCalculationGroup", 4, v4));
+    osg::ref_ptr<pCalculationGroup> damaged = readAs(withPartVersion(record, "pCalculationGroup", 4, v4));
     EXPECT_FALSE(damaged->get_isValid());
     EXPECT_EQ(damaged->getCalcResults().combinations.size(), 2u);
     EXPECT_EQ(frameOf(damaged->getSlsCheckRes()), frameOf(calc->getSlsCheckRes()));
@@ -215,7 +188,7 @@ TEST(Calculation, DamagedPartsAndOldVersions) {
     // An L larger than the bytes left ends the block: no crash, not valid, settings kept.
     std::string tooLong = payload;
     tooLong.replace(parts[2].at, 4, int32Bytes(1 << 30));
-    osg::ref_ptr<pCalculationGroup> cut = readAs(withVersion(record, "pCalculationGroup", 5, tooLong));
+    osg::ref_ptr<pCalculationGroup> cut = readAs(withPartVersion(record, "pCalculationGroup", 5, tooLong));
     EXPECT_FALSE(cut->get_isValid());
     EXPECT_EQ(cut->getCalcResults().combinations.size(), 2u);
     EXPECT_EQ(cut->get_maxiter(), 100);
@@ -224,7 +197,7 @@ TEST(Calculation, DamagedPartsAndOldVersions) {
     std::string padded = payload;
     padded.insert(parts[1].at + 4 + std::size_t(parts[1].length), "junk");
     padded.replace(parts[1].at, 4, int32Bytes(parts[1].length + 4));
-    osg::ref_ptr<pCalculationGroup> resynced = readAs(withVersion(record, "pCalculationGroup", 5, padded));
+    osg::ref_ptr<pCalculationGroup> resynced = readAs(withPartVersion(record, "pCalculationGroup", 5, padded));
     EXPECT_TRUE(resynced->get_isValid());
     EXPECT_EQ(framesOf(resynced.get()), framesOf(calc.get()));
 
@@ -233,7 +206,7 @@ TEST(Calculation, DamagedPartsAndOldVersions) {
     // count the stream can hold: the block ends there.
     std::string shortened = payload;
     shortened.replace(parts[2].at, 4, int32Bytes(parts[2].length - 4));
-    osg::ref_ptr<pCalculationGroup> over = readAs(withVersion(record, "pCalculationGroup", 5, shortened));
+    osg::ref_ptr<pCalculationGroup> over = readAs(withPartVersion(record, "pCalculationGroup", 5, shortened));
     EXPECT_FALSE(over->get_isValid());
     EXPECT_EQ(frameOf(over->getSlsCheckRes()), frameOf(xServiceabilityLimitStates()));
     EXPECT_EQ(frameOf(over->getUlsCheckRes()), frameOf(calc->getUlsCheckRes()));
@@ -242,7 +215,7 @@ TEST(Calculation, DamagedPartsAndOldVersions) {
     // Version 1: the seismic choice counted from 0; no spring settings, no block.
     const std::string v1 = int32Bytes(-1) + int32Bytes(1) + int32Bytes(1) + int32Bytes(1) + doubleBytes(0.05) +
                            doubleBytes(0.75);
-    osg::ref_ptr<pCalculationGroup> old = readAs(withVersion(record, "pCalculationGroup", 1, v1));
+    osg::ref_ptr<pCalculationGroup> old = readAs(withPartVersion(record, "pCalculationGroup", 1, v1));
     EXPECT_EQ(old->get_seismcond().current, FORMUL_WOOD);
     EXPECT_EQ(old->get_nonseismcond().current, FORMUL_RANKINE);
     EXPECT_EQ(old->get_formulation().current, 1);

@@ -27,35 +27,6 @@ std::string pairBytes(bool active, double favourable, double unfavourable) {
     return boolByte(active) + doubleBytes(favourable) + doubleBytes(unfavourable);
 }
 
-// The record with class part `name` replaced by `payload` stored under `version`.
-std::string withPartVersion(const std::string& record, const std::string& name, int version,
-                            const std::string& payload) {
-    std::stringbuf source(record, std::ios::in | std::ios::binary);
-    iInStream in(&source);
-    std::stringbuf target(std::ios::in | std::ios::out | std::ios::binary);
-    iOutStream out(&target);
-    out.writeString(in.readString());
-    out.writeInt(in.readInt());
-    out.writeString(in.readString());
-    const int parts = in.readInt();
-    out.writeInt(parts);
-    for (int i = 0; i < parts; ++i) {
-        const std::string part = in.readString();
-        int partVersion = in.readInt();
-        std::string bytes(std::size_t(in.readInt()), '\0');
-        in.readRaw(bytes.data(), bytes.size());
-        if (part == name) {
-            bytes = payload;
-            partVersion = version;
-        }
-        out.writeString(part);
-        out.writeInt(partVersion);
-        out.writeInt(int(bytes.size()));
-        out.writeRaw(bytes.data(), bytes.size());
-    }
-    return target.str();
-}
-
 // One combination record of the old layouts: version 1 (check bit set, five ULS doubles) or
 // version 2 (counted lists), with the given middle parts.
 std::string combinationBytes(const std::string& checks, const std::string& uls, const std::string& conditions,
@@ -300,15 +271,7 @@ TEST(CombinationRecord, OldLayoutsAndRepeatedKeys) {
 
 // --- The scenario ------------------------------------------------------------------------------
 
-class Scenario : public Document {
-protected:
-    template <class T> T* add(iNodeLayer* layer, const std::string& name) {
-        osg::ref_ptr<T> object = new T;
-        object->set_name(name);
-        layer->addObject(object.get(), true);
-        return object.get();
-    }
-};
+using Scenario = Document;
 
 TEST_F(Scenario, NewScenarioAndItsRoundTrip) {
     osg::ref_ptr<pCalcScenarioGroup> scenario = new pCalcScenarioGroup;

@@ -41,15 +41,6 @@ std::string component(bool checked, double value) {
 
 class ProductDocument : public Document {
 protected:
-    template <class T> T* add(iNodeLayer* layer, const std::string& name) {
-        osg::ref_ptr<T> object = new T;
-        object->set_name(name);
-        layer->addObject(object.get(), true);
-        return object.get();
-    }
-    template <class T> T* find(iNodeLayer* layer, const std::string& name) {
-        return dynamic_cast<T*>(layer->findObjectByName(name));
-    }
 };
 
 TEST_F(ProductDocument, WallConstraintAndSpringComeBackAndTheFileHoldsTheirRecords) {
