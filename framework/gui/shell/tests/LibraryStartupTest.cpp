@@ -58,6 +58,8 @@ const ClassRow classRows[] = {
     {"iPropertyEditorItemIStringFileName", "iPropertyEditorItem", true},
     {"iPropertyEditorItemIImagePreview", "iPropertyEditorItem", true},
     {"iSettingsView", "iBaseView", true},
+    {"iDBScannerWidget", "Kestrum", true},
+    {"iLayerCompoundView", "iBaseView", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
