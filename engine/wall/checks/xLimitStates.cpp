@@ -24,6 +24,33 @@ osg::ref_ptr<ConcreteSection> makeSection(const xCrossSecProp* section,
     return osg::ref_ptr<ConcreteSection>(ConcreteSection::createClsSection(section, settings));
 }
 
+// The bars of a reinforcement: diameter and count of the downstream, upstream and corner
+// groups, which with the section decide what it resists.
+struct BarLayout {
+    double values[6] = {};
+
+    explicit BarLayout(xReinfCrossSection& r) {
+        const xReinforcementBar* groups[3] = {&r.AValleEff(), &r.AMonteEff(), &r.AVerticeEff()};
+        for (int k = 0; k < 3; ++k) {
+            values[2 * k] = groups[k]->diameter;
+            values[2 * k + 1] = groups[k]->nBars;
+        }
+    }
+};
+
+// The key of a resisting moment: the bar layout, the axial force and the side.
+std::array<double, 8> momentKey(const BarLayout& layout, double N, bool positive) {
+    std::array<double, 8> key;
+    std::copy(std::begin(layout.values), std::end(layout.values), key.begin());
+    key[6] = N;
+    key[7] = positive ? 1.0 : 0.0;
+    return key;
+}
+
+// A moment up to this share of the resisting moment of the bars under the same axial force
+// lies well inside what they carry: no bending design step is needed for it.
+constexpr double kCarriedShare = 0.9;
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -189,6 +216,7 @@ DastelErrorType xStructuralDesign::design(const xCrossSecProp* section,
 
     cls->beginDesign(-1e10);
     designReinf.reset();
+    knownMoments = KnownMoments{section, settings.get(), {}};
     for (unsigned i = 0; i < n; ++i) {
         const double z = getSoll(0, i)->z();
         const double d = std::fabs(z - cls->getReinforcement()->z);
@@ -196,7 +224,25 @@ DastelErrorType xStructuralDesign::design(const xCrossSecProp* section,
             cls->beginDesign(z);
         for (unsigned j = 0; j < combStress.size(); ++j) {
             const xSollVector q = *getSoll(j, i);
-            cls->AxialDesign(q.N(), q.M());
+            // The combinations at a point mostly share the axial force and differ in the
+            // moment: the resisting moment of the bars under that force is found once, and a
+            // moment well inside it needs no design step (which would solve the section and
+            // find it carried); the others are designed as always.
+            bool carried = false;
+            if (q.M() != 0.0) {
+                const osg::ref_ptr<xReinfCrossSection> r = cls->getReinforcement();
+                const bool positive = q.M() >= 0.0;
+                const auto key = momentKey(BarLayout(*r), q.N(), positive);
+                auto known = knownMoments.values.find(key);
+                if (known == knownMoments.values.end()) {
+                    // The bars of the section placed as the reinforcement holds them.
+                    cls->setReinforcement(r);
+                    known = knownMoments.values.emplace(key, cls->getAbsMresist(q.N(), positive)).first;
+                }
+                carried = std::fabs(q.M()) <= kCarriedShare * known->second;
+            }
+            if (!carried)
+                cls->AxialDesign(q.N(), q.M());
             cls->ShearDesign(q.T());
         }
         // Points at one position (a node with a concentrated force, a change of section)
@@ -222,6 +268,10 @@ DastelErrorType xStructuralDesign::check(const xCrossSecProp* section,
     // side in tension alone, and the combinations often share the axial force of a point
     // (the same factor on the self weight): each is computed once.
     std::map<std::tuple<const xReinfCrossSection*, double, bool>, double> resisting;
+    // The moments the design just found for this section and these settings.
+    const bool fromDesign = knownMoments.section == section && knownMoments.settings == settings.get();
+    KnownMoments designed = std::move(knownMoments);
+    knownMoments = KnownMoments{};
     const xReinfCrossSection* current = nullptr;
     for (const xStructCombRes& c : combStress) {
         xBendShearCombResults out;
@@ -247,10 +297,16 @@ DastelErrorType xStructuralDesign::check(const xCrossSecProp* section,
             const auto key = std::make_tuple(s.get(), p.N(), p.M() >= 0.0);
             auto known = resisting.find(key);
             if (known == resisting.end()) {
-                known = resisting.emplace(key, cls->getAbsMresist(p.N(), p.M() >= 0.0)).first;
-                // The library section is set again before the next use, as before every
-                // point, whatever the search for the moment left in it.
-                current = nullptr;
+                const auto found = fromDesign ? designed.values.find(momentKey(BarLayout(*s), p.N(), p.M() >= 0.0))
+                                              : designed.values.end();
+                if (found != designed.values.end()) {
+                    known = resisting.emplace(key, found->second).first;
+                } else {
+                    known = resisting.emplace(key, cls->getAbsMresist(p.N(), p.M() >= 0.0)).first;
+                    // The library section is set again before the next use, as before every
+                    // point, whatever the search for the moment left in it.
+                    current = nullptr;
+                }
             }
             point.flex.Mres = known->second;
             point.z = p.z();

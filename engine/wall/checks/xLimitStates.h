@@ -28,6 +28,8 @@
 #include <osg/ref_ptr>
 
 #include <cstdint>
+#include <array>
+#include <map>
 #include <vector>
 
 class xCombResults;
@@ -115,6 +117,18 @@ public:
     xBendShearResults bendShearRes;
     xReinforcement designReinf;
     xReinforcement checkReinf;
+
+private:
+    // The resisting moments the last design found, by bar layout (diameter and count of the
+    // three bar groups), axial force and side (1 positive), with the section and settings
+    // they belong to. The check that follows with the same section and settings takes them
+    // instead of searching again, and empties them. Not stored, not copied.
+    struct KnownMoments {
+        const xCrossSecProp* section = nullptr;
+        const xReinforcement_Settings* settings = nullptr;
+        std::map<std::array<double, 8>, double> values;
+    };
+    KnownMoments knownMoments;
 };
 
 // The ultimate-limit-state checks of one calculation, in the order they run.

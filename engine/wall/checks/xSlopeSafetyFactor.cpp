@@ -171,11 +171,15 @@ double soil_LoadEffect_new(double s, const std::vector<xLoadCond>& conditions, c
 
 double soilLoadTotal(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
                      const xClipData& clip, actType t, double loads[4]) {
+    return soilLoadTotal(s, conditions, comb, clip.width, clip.basePoint, t, loads);
+}
+
+double soilLoadTotal(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb, double w,
+                     const SlopePoint& basePoint, actType t, double loads[4]) {
     for (int j = 0; j < 4; ++j)
         loads[j] = 0.0;
-    const double w = clip.width;
-    const double xl = clip.basePoint(0) - w / 2.0;
-    const double xr = clip.basePoint(0) + w / 2.0;
+    const double xl = basePoint(0) - w / 2.0;
+    const double xr = basePoint(0) + w / 2.0;
     if (xr <= 0.0 || conditions.empty())
         return 0.0;
 
@@ -216,6 +220,39 @@ double soilLoadTotal(double s, const std::vector<xLoadCond>& conditions, const x
 
 // --- one cut, every combination ------------------------------------------------------------
 
+SlopeCircleSlices::Slice& SlopeCircleSlices::addSlice(double width, double baseLength, const SlopePoint& P,
+                                                      bool submerged, double gammaW, const xWaterTable& water) {
+    Slice& out = list.emplace_back();
+    out.width = width;
+    out.basePoint = P;
+    const SlopePoint d = O - P;
+    out.alpha = -std::atan(d(0) / d(1));
+    out.cosAlpha = std::cos(out.alpha);
+    out.sinAlpha = std::sin(out.alpha);
+    out.tanAbsAlpha = std::tan(std::fabs(out.alpha));
+    if (submerged) {
+        const double h = P(0) >= 0.0 ? water.getLivelloMonte() : water.getLivelloValle();
+        out.porePressure = (h - P(1)) * gammaW;
+    }
+    out.favourable = d(0) > 0.0;
+    out.baseLength = baseLength;
+    out.baseArmX = O(0) - P(0);
+    out.firstPiece = pieces.size();
+    out.endPiece = pieces.size();
+    return out;
+}
+
+void SlopeCircleSlices::addPiece(int stripPiece, bool submerged, double area, const SlopePoint& barycentre,
+                                 double s) {
+    Piece& q = pieces.emplace_back();
+    q.stripPiece = stripPiece;
+    q.submerged = submerged;
+    q.volume = s * area;
+    q.leverArmX = O(0) - barycentre(0);
+    q.leverArmY = O(1) - barycentre(1);
+    list.back().endPiece = pieces.size();
+}
+
 void SlopeCircleSlices::build(const SlopePoint& centre, double radius, double s, double gammaW,
                               const xWaterTable& water, const xSliceStrips& slices) {
     O = centre;
@@ -225,35 +262,44 @@ void SlopeCircleSlices::build(const SlopePoint& centre, double radius, double s,
     for (const xSliceStrip& slice : slices) {
         if (slice.empty())
             continue;
-        const sliceSeg& b = *slice.front();
-        const xClipData& base = b.clip;
-        Slice& out = list.emplace_back();
-        out.base = &b;
-        const SlopePoint P = base.basePoint;
-        const SlopePoint d = O - P;
-        out.alpha = -std::atan(d(0) / d(1));
-        out.cosAlpha = std::cos(out.alpha);
-        out.sinAlpha = std::sin(out.alpha);
-        out.tanAbsAlpha = std::tan(std::fabs(out.alpha));
-        if (base.submerged) {
-            const double h = P(0) >= 0.0 ? water.getLivelloMonte() : water.getLivelloValle();
-            out.porePressure = (h - P(1)) * gammaW;
-        }
-        out.favourable = d(0) > 0.0;
-        out.baseLength = base.baseLength;
-        out.baseArmX = O(0) - P(0);
-        out.firstPiece = pieces.size();
-        for (const osg::ref_ptr<sliceSeg>& piece : slice) {
-            const xClipData& p = piece->clip;
-            Piece& q = pieces.emplace_back();
-            q.stripPiece = piece->stripPiece;
-            q.submerged = p.submerged;
-            q.volume = s * p.area;
-            q.leverArmX = O(0) - p.barycentre(0);
-            q.leverArmY = O(1) - p.barycentre(1);
-        }
-        out.endPiece = pieces.size();
+        const xClipData& base = slice.front()->clip;
+        addSlice(base.width, base.baseLength, base.basePoint, base.submerged, gammaW, water);
+        for (const osg::ref_ptr<sliceSeg>& piece : slice)
+            addPiece(piece->stripPiece, piece->clip.submerged, piece->clip.area, piece->clip.barycentre, s);
     }
+}
+
+bool SlopeCircleSlices::cut(const SlopePoint& centre, double radius, double s, double gammaW,
+                            const xWaterTable& water, const xSliceStrips& strips) {
+    O = centre;
+    R = radius;
+    list.clear();
+    pieces.clear();
+    PieceCutResult part;
+    for (const xSliceStrip& strip : strips) {
+        bool first = true;
+        for (const osg::ref_ptr<sliceSeg>& piece : strip) {
+            const xClipData& clip = piece->clip;
+            switch (cutPieceWithCircle(*piece, O, R, buffers, part)) {
+            case PieceCut::Reject:
+                return false;
+            case PieceCut::Outside:
+                continue;
+            case PieceCut::Whole:
+                if (first)
+                    addSlice(clip.width, clip.baseLength, clip.basePoint, clip.submerged, gammaW, water);
+                addPiece(piece->stripPiece, clip.submerged, clip.area, clip.barycentre, s);
+                break;
+            case PieceCut::Part:
+                if (first)
+                    addSlice(clip.width, part.baseLength, part.basePoint, clip.submerged, gammaW, water);
+                addPiece(piece->stripPiece, clip.submerged, part.area, part.barycentre, s);
+                break;
+            }
+            first = false;
+        }
+    }
+    return true;
 }
 
 SlopeCombinationFactors::SlopeCombinationFactors(xSliceStrips& strips, double s,
@@ -330,11 +376,12 @@ double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bo
             Md -= seismicForce * p.leverArmY;
         }
         double loads[4];
-        const xClipData& base = slice.base->clip;
-        const double Q1 =
-            soilLoadTotal(s, conditions, comb, base, slice.favourable ? ACT_FAVOURABLE : ACT_UNFAVOURABLE, loads);
+        const double Q1 = soilLoadTotal(s, conditions, comb, slice.width, slice.basePoint,
+                                        slice.favourable ? ACT_FAVOURABLE : ACT_UNFAVOURABLE, loads);
         Md += Q1 * slice.baseArmX;
-        const double Q0 = slice.favourable ? Q1 : soilLoadTotal(s, conditions, comb, base, ACT_FAVOURABLE, loads);
+        const double Q0 =
+            slice.favourable ? Q1
+                             : soilLoadTotal(s, conditions, comb, slice.width, slice.basePoint, ACT_FAVOURABLE, loads);
         vertical[i] = (1.0 - kv) * sumW + Q0;
         sumH[i] = H;
         Mdestab += Md;

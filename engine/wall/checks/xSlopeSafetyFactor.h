@@ -58,8 +58,9 @@ struct DASTEL_EXPORT SlopeCircleSlices {
         double leverArmY = 0.0; // centre y − barycentre y
     };
     struct Slice {
-        const sliceSeg* base = nullptr; // the lowest piece, whose base lies on the circle
-        bool favourable = false;        // the centre lies right of the base
+        double width = 0.0;       // of the strip
+        SlopePoint basePoint;     // of the lowest piece, whose base lies on the circle
+        bool favourable = false;  // the centre lies right of the base
         double alpha = 0.0, cosAlpha = 0.0, sinAlpha = 0.0, tanAbsAlpha = 0.0;
         double baseLength = 0.0;
         double porePressure = 0.0;
@@ -69,11 +70,24 @@ struct DASTEL_EXPORT SlopeCircleSlices {
     // Reads the slices of the circle (O, R); the pieces must carry their strip piece index.
     void build(const SlopePoint& O, double R, double s, double gammaW, const xWaterTable& water,
                const xSliceStrips& slices);
+    // The same from the strips themselves: each piece cut by the circle as
+    // cutStripesWithCircle cuts it, giving the same numbers without building the slices.
+    // False when the circle is to be rejected.
+    bool cut(const SlopePoint& O, double R, double s, double gammaW, const xWaterTable& water,
+             const xSliceStrips& strips);
 
     SlopePoint O;
     double R = 0.0;
     std::vector<Slice> list;
     std::vector<Piece> pieces;
+
+private:
+    // One slice from its lowest piece's values.
+    Slice& addSlice(double width, double baseLength, const SlopePoint& basePoint, bool submerged, double gammaW,
+                    const xWaterTable& water);
+    void addPiece(int stripPiece, bool submerged, double area, const SlopePoint& barycentre, double s);
+
+    PieceCutBuffers buffers;
 };
 
 // The soil of every strip piece factored for one combination, and the factor of a circle
@@ -106,6 +120,9 @@ private:
 // it, stored nowhere; loads receives the four components (uniform, strip, line, point).
 DASTEL_EXPORT double soilLoadTotal(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb,
                      const xClipData& clip, actType t, double loads[4]);
+// The same for a slice of the given width whose base has its midpoint at basePoint.
+double soilLoadTotal(double s, const std::vector<xLoadCond>& conditions, const xLoadComb& comb, double width,
+                     const SlopePoint& basePoint, actType t, double loads[4]);
 
 } // namespace dastel
 

@@ -267,7 +267,9 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
         bool found = false;
         double R = Rmin;
         for (int k = 0; k < n && active > 0; ++k, R += dR) {
-            if (!cutStripesWithCircle(O, R, strips, slices)) {
+            // The factors need the numbers of the slices only; the slices themselves are
+            // built for a circle that becomes the worst of a combination.
+            if (!circle.cut(O, R, spacing, gammaW, water, strips)) {
                 auto same = std::find_if(rejected.begin(), rejected.end(), [&](const err_circle& e) {
                     return std::fabs(e.xc - O(0)) < 1e-5 && std::fabs(e.yc - O(1)) < 1e-5;
                 });
@@ -284,7 +286,7 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
                 failAll(DASTEL_ERR_STABILITY_FORMULATION);
                 break;
             }
-            circle.build(O, R, spacing, gammaW, water, slices);
+            bool sliced = false;
             for (std::size_t c = 0; c < nComb; ++c) {
                 if (codes[c] != DASTEL_OK)
                     continue;
@@ -310,6 +312,8 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
                     S.data.Mdestab = Mdestab;
                     // The values of this circle for this combination into its pieces, then
                     // copied: the worst circle is reported with them.
+                    if (!sliced)
+                        sliced = cutStripesWithCircle(O, R, strips, slices);
                     double ms = 0.0, md = 0.0;
                     dastel::calc_sfslope(O, R, spacing, gammaW, 1.0, formulation == 1, conditions, *combs[c],
                                          water, slices, ms, md);

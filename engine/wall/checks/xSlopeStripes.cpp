@@ -32,6 +32,22 @@ Polygon closedRect(double xa, double ya, double xb, double yb, double xc, double
 
 } // namespace
 
+namespace dastel {
+
+void bboxCornerDistances(const sliceSeg& piece, const SlopePoint& O, double& dmin, double& dmax) {
+    const double corners[4][2] = {
+        {piece.xmin, piece.ymax}, {piece.xmax, piece.ymax}, {piece.xmin, piece.ymin}, {piece.xmax, piece.ymin}};
+    for (int i = 0; i < 4; ++i) {
+        const double d = std::hypot(corners[i][0] - O(0), corners[i][1] - O(1));
+        if (i == 0 || d < dmin)
+            dmin = d;
+        if (i == 0 || d > dmax)
+            dmax = d;
+    }
+}
+
+} // namespace dastel
+
 // --- xClipData -----------------------------------------------------------------------------
 
 DASTEL_IO_DEFINE(xClipData)
@@ -152,14 +168,7 @@ sliceSeg& sliceSeg::operator=(const sliceSeg& other) {
 }
 
 void sliceSeg::getPseudoMinDist(const Point& O, double& dmin, double& dmax) const {
-    const double corners[4][2] = {{xmin, ymax}, {xmax, ymax}, {xmin, ymin}, {xmax, ymin}};
-    for (int i = 0; i < 4; ++i) {
-        const double d = std::hypot(corners[i][0] - O(0), corners[i][1] - O(1));
-        if (i == 0 || d < dmin)
-            dmin = d;
-        if (i == 0 || d > dmax)
-            dmax = d;
-    }
+    dastel::bboxCornerDistances(*this, O, dmin, dmax);
 }
 
 void sliceSeg::make_poly_edge(std::vector<Point>& pts, double tol) const {
@@ -170,62 +179,21 @@ void sliceSeg::make_poly_edge(std::vector<Point>& pts, double tol) const {
 
 bool sliceSeg::iIntersect(const Point& O, double R, osg::ref_ptr<sliceSeg>& out) {
     out = nullptr;
-    double dmin = 0.0, dmax = 0.0;
-    getPseudoMinDist(O, dmin, dmax);
-    if (dmax == 0.0 || dmin >= R)
+    dastel::PieceCutBuffers buffers;
+    dastel::PieceCutResult cut;
+    switch (dastel::cutPieceWithCircle(*this, O, R, buffers, cut)) {
+    case dastel::PieceCut::Reject:
+        return false;
+    case dastel::PieceCut::Outside:
         return true;
-    if (R >= dmax) {
+    case dastel::PieceCut::Whole:
         out = this;
         return true;
+    case dastel::PieceCut::Part:
+        break;
     }
-
-    const Polygon& Pg = clip.polygon;
-    std::vector<Point> I, J;
-    dastel::circlePolygonIntersections(Pg, O, R, I, getTolerances()->zero);
-    dastel::filterCircleIntersections(1e-4, O, I, J);
-    for (const Point& p : J)
-        if (p(1) > O(1))
-            return false;
-
-    if (J.size() < 2) {
-        if (arma::norm(clip.barycentre - O) <= R)
-            out = this;
-        return true;
-    }
-
-    const double chord = arma::norm(J[1] - J[0]);
-    const Point M = (J[0] + J[1]) / 2.0;
-    const int n = static_cast<int>(Pg.size());
-    int e0 = -1, e1 = -1;
-    for (int i = 0; i + 1 < n && e0 < 0; ++i)
-        if (dastel::pointOnSegment(J.front(), Pg[i], Pg[i + 1], 1e-8, true))
-            e0 = i;
-    for (int i = 0; i + 1 < n && e1 < 0; ++i)
-        if (dastel::pointOnSegment(J.back(), Pg[i], Pg[i + 1], 1e-8, true))
-            e1 = i;
-    auto inside = [&](const Point& p) { return arma::norm(p - O) <= R + 1e-8; };
-
-    Polygon N;
-    for (int i = 0; i <= e0 && i < n; ++i)
-        if (inside(Pg[i]))
-            N.push_back(Pg[i]);
-    Polygon middle = J;
-    for (int i = e0 + 1; i <= e1 && i < n; ++i)
-        if (inside(Pg[i]))
-            middle.push_back(Pg[i]);
-    std::stable_sort(middle.begin(), middle.end(),
-                     [](const Point& a, const Point& b) { return a(0) < b(0); });
-    N.insert(N.end(), middle.begin(), middle.end());
-    if (e1 > e0)
-        for (int i = e1 + 1; i < n; ++i)
-            if (inside(Pg[i]))
-                N.push_back(Pg[i]);
-    if (!N.empty() && arma::norm(N.back() - N.front()) > 1e-8)
-        N.push_back(N.front());
-    pellik::mergeCoincidentVertices(N, 1e-4);
-
     osg::ref_ptr<sliceSeg> S = new sliceSeg;
-    if (!dastel::initSliceSeg(nullptr, N, clip.width, chord, M, *S))
+    if (!dastel::initSliceSeg(nullptr, buffers.N, clip.width, cut.baseLength, cut.basePoint, *S))
         return true;
     S->clip.ownerFlag = clip.ownerFlag;
     S->clip.hasLoad[0] = clip.hasLoad[0];
@@ -458,6 +426,109 @@ void extendEdgeLeft(double xmin, std::vector<SlopePoint>& pts, const SlopePolygo
 
 // --- the cut by a circle --------------------------------------------------------------------
 
+namespace {
+
+// A sort that keeps equal keys in their order, like std::stable_sort, without the buffer
+// std::stable_sort allocates: the lists it sorts hold a handful of points.
+void stableSortByX(std::vector<Point>& pts) {
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const Point p = pts[i];
+        std::size_t j = i;
+        for (; j > 0 && p(0) < pts[j - 1](0); --j)
+            pts[j] = pts[j - 1];
+        pts[j] = p;
+    }
+}
+
+} // namespace
+
+PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R, PieceCutBuffers& b,
+                            PieceCutResult& cut) {
+    // The squared distances of the box corners decide at once where they are clearly apart
+    // from R²; near it (and for a box at the centre) the distances decide as they always
+    // have. The squares are within 4 ulp of the squared distances, far inside the margin.
+    {
+        const double dx[2] = {piece.xmin - O(0), piece.xmax - O(0)};
+        const double dy[2] = {piece.ymin - O(1), piece.ymax - O(1)};
+        double q[4];
+        for (int i = 0; i < 4; ++i)
+            q[i] = dx[i & 1] * dx[i & 1] + dy[i >> 1] * dy[i >> 1];
+        const double qmin = std::min(std::min(q[0], q[1]), std::min(q[2], q[3]));
+        const double qmax = std::max(std::max(q[0], q[1]), std::max(q[2], q[3]));
+        const double R2 = R * R;
+        constexpr double margin = 1e-12;
+        const bool clear = qmax > 1e-200 && R2 > 1e-200 && std::fabs(qmin - R2) > margin * R2 &&
+                           std::fabs(qmax - R2) > margin * R2;
+        if (clear) {
+            if (qmin > R2)
+                return PieceCut::Outside;
+            if (R2 > qmax)
+                return PieceCut::Whole;
+        } else {
+            double dmin = 0.0, dmax = 0.0;
+            bboxCornerDistances(piece, O, dmin, dmax);
+            if (dmax == 0.0 || dmin >= R)
+                return PieceCut::Outside;
+            if (R >= dmax)
+                return PieceCut::Whole;
+        }
+    }
+
+    const xClipData& clip = piece.clip;
+    const Polygon& Pg = clip.polygon;
+    b.I.clear();
+    circlePolygonIntersections(Pg, O, R, b.I, getTolerances()->zero);
+    filterCircleIntersections(1e-4, O, b.I, b.J);
+    const std::vector<Point>& J = b.J;
+    for (const Point& p : J)
+        if (p(1) > O(1))
+            return PieceCut::Reject;
+
+    if (J.size() < 2)
+        return arma::norm(clip.barycentre - O) <= R ? PieceCut::Whole : PieceCut::Outside;
+
+    cut.baseLength = arma::norm(J[1] - J[0]);
+    cut.basePoint = (J[0] + J[1]) / 2.0;
+    const int n = static_cast<int>(Pg.size());
+    int e0 = -1, e1 = -1;
+    for (int i = 0; i + 1 < n && e0 < 0; ++i)
+        if (pointOnSegment(J.front(), Pg[i], Pg[i + 1], 1e-8, true))
+            e0 = i;
+    for (int i = 0; i + 1 < n && e1 < 0; ++i)
+        if (pointOnSegment(J.back(), Pg[i], Pg[i + 1], 1e-8, true))
+            e1 = i;
+    auto inside = [&](const Point& p) { return arma::norm(p - O) <= R + 1e-8; };
+
+    // The part above the chord: the vertices inside the circle before the first crossed edge,
+    // the crossings with the vertices between the crossed edges sorted by x, then the
+    // vertices inside after the last crossed edge, closed.
+    Polygon& N = b.N;
+    N.clear();
+    for (int i = 0; i <= e0 && i < n; ++i)
+        if (inside(Pg[i]))
+            N.push_back(Pg[i]);
+    Polygon& middle = b.middle;
+    middle = J;
+    for (int i = e0 + 1; i <= e1 && i < n; ++i)
+        if (inside(Pg[i]))
+            middle.push_back(Pg[i]);
+    stableSortByX(middle);
+    N.insert(N.end(), middle.begin(), middle.end());
+    if (e1 > e0)
+        for (int i = e1 + 1; i < n; ++i)
+            if (inside(Pg[i]))
+                N.push_back(Pg[i]);
+    if (!N.empty() && arma::norm(N.back() - N.front()) > 1e-8)
+        N.push_back(N.front());
+    pellik::mergeCoincidentVertices(N, 1e-4);
+
+    cut.area = pellik::polyArea(N);
+    if (cut.area < kMinPieceArea)
+        return PieceCut::Outside;
+    pellik::polyBaricenter(N, cut.barycentre);
+    return PieceCut::Part;
+}
+
 bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xSliceStrips& slices) {
     slices.clear();
     xSliceStrip slice;
@@ -535,7 +606,7 @@ bool filterCircleIntersections(double tol, const SlopePoint& O, const std::vecto
     J = I;
     if (J.empty())
         return false;
-    std::stable_sort(J.begin(), J.end(), [](const Point& a, const Point& b) { return a(0) < b(0); });
+    stableSortByX(J);
     for (const Point& p : J)
         if (p(1) > O(1))
             return false;

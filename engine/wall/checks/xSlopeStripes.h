@@ -151,6 +151,27 @@ DASTEL_EXPORT void extendEdgeLeft(double xmin, std::vector<SlopePoint>& pts, con
 // The slices of the circle (O, R): per strip reached, the parts of its pieces inside the
 // circle, lowest first. False when the circle is to be rejected (slices built so far stay).
 DASTEL_EXPORT bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xSliceStrips& slices);
+// How a circle (O, R) leaves one strip piece: outside the circle (or a part too small to
+// count), wholly inside, cut along the chord of the circle, or crossed above the centre (the
+// circle is rejected).
+enum class PieceCut { Outside, Whole, Part, Reject };
+// The part of a piece above the chord: its area, barycentre, chord length and midpoint.
+struct PieceCutResult {
+    double area = 0.0;
+    SlopePoint barycentre;
+    double baseLength = 0.0;
+    SlopePoint basePoint;
+};
+// Lists a cut works in, kept from piece to piece so that cutting allocates nothing once
+// they have grown; N holds the outline of the last Part.
+struct PieceCutBuffers {
+    SlopePolygon I, J, N, middle;
+};
+// The cut of one piece as iIntersect makes it, without building a piece: a Part fills cut.
+PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R,
+                            PieceCutBuffers& buffers, PieceCutResult& cut);
+// Smallest and largest distance from O to the corners of the piece's bounding box.
+void bboxCornerDistances(const sliceSeg& piece, const SlopePoint& O, double& dmin, double& dmax);
 // Crossings of the edges (i, i+1) of Pg with the circle, appended to I.
 DASTEL_EXPORT bool circlePolygonIntersections(const SlopePolygon& Pg, const SlopePoint& O, double R,
                                 std::vector<SlopePoint>& I, double tol);

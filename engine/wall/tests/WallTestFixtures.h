@@ -3,6 +3,7 @@
 
 #include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/model/xReinforcementSettings.h"
 
 #include <numbers>
 #include <string>
@@ -61,6 +62,32 @@ inline xSolver sandWall(double length, int combinations = 1) {
     }
     solver.options.maxIterations = 200;
     return solver;
+}
+
+// Reinforcement rules of the walls the checks design: concrete Rck 30 (αcc 0.85, γc 1.5),
+// steel fyk 450 (γs 1.15), cover 40, bars Ø20 added one at a time between 0.1 % and 4 % per
+// face, two-legged Ø8 stirrups at 100 to 300 mm in steps of 50.
+inline osg::ref_ptr<xRectReinfSettings> rcSettings() {
+    osg::ref_ptr<xRectReinfSettings> r = new xRectReinfSettings;
+    r->materials.concrete.setRck(30.0);
+    r->materials.concrete.setAlfaCC(0.85);
+    r->materials.concrete.setGammaC(1.5);
+    r->materials.steel.setFyk(450.0);
+    r->materials.steel.setGammaS(1.15);
+    r->materials.steel.setEs(210000.0);
+    r->materials.steel.setK(1.0);
+    r->setCover(40.0);
+    r->setBarDiam(20.0);
+    r->setStep(1);
+    r->percMinValle = r->percMinMonte = 0.1;
+    r->percMaxValle = r->percMaxMonte = 4.0;
+    r->bracketSettings.bar.diameter = 8.0;
+    r->bracketSettings.bar.nBars = 1;
+    r->bracketSettings.setNArms(2);
+    r->bracketSettings.setMinStep(100.0);
+    r->bracketSettings.setMaxStep(300.0);
+    r->bracketSettings.setStepIncr(50.0);
+    return r;
 }
 
 // The wall of a solver built by sandWall.

@@ -22,29 +22,6 @@ constexpr double gammaSoil = walltest::sandGamma; // N/mm³, dry sand
 constexpr double phi = walltest::sandPhi;
 constexpr double H = walltest::wallH, s = walltest::wallSpacing; // retained height, pile spacing (mm)
 
-osg::ref_ptr<xRectReinfSettings> rcSettings() {
-    osg::ref_ptr<xRectReinfSettings> r = new xRectReinfSettings;
-    r->materials.concrete.setRck(30.0);
-    r->materials.concrete.setAlfaCC(0.85);
-    r->materials.concrete.setGammaC(1.5);
-    r->materials.steel.setFyk(450.0);
-    r->materials.steel.setGammaS(1.15);
-    r->materials.steel.setEs(210000.0);
-    r->materials.steel.setK(1.0);
-    r->setCover(40.0);
-    r->setBarDiam(20.0);
-    r->setStep(1);
-    r->percMinValle = r->percMinMonte = 0.1;
-    r->percMaxValle = r->percMaxMonte = 4.0;
-    r->bracketSettings.bar.diameter = 8.0;
-    r->bracketSettings.bar.nBars = 1;
-    r->bracketSettings.setNArms(2);
-    r->bracketSettings.setMinStep(100.0);
-    r->bracketSettings.setMaxStep(300.0);
-    r->bracketSettings.setStepIncr(50.0);
-    return r;
-}
-
 // A cantilevered wall of 1000 × 600 panels in dry sand, ground at the wall head, Rankine
 // pressures, springs limited by the passive pressure. Checks 5 (wall), 7 and 8 (hydraulic) and
 // 9 (displacements) are enabled.
@@ -52,7 +29,7 @@ xSolver sandWall(double length, int combinations = 1) {
     xSolver solver = walltest::sandWall(length, combinations);
     xPile_Sheetpiling& wall = walltest::wallOf(solver);
     wall.material.setUnitWeight(2.5e-5);
-    wall.checkSettings.reinfSettings = rcSettings();
+    wall.checkSettings.reinfSettings = walltest::rcSettings();
     wall.checkSettings.setHeadDispLim(1e6);
     wall.checkSettings.setJtsDispLim(1e6);
     for (xLoadComb& comb : solver.data.loadCombs) {
@@ -508,5 +485,29 @@ TEST(LimitStateStreams, ThreeContainersWithTheFirstDamagedStillReadTheOtherTwo) 
         EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { slsRead.pub_write(os); }), slsBytes) << d.what;
         EXPECT_EQ(ulsRead.structural.combStress.size(), 1u) << d.what;
         EXPECT_EQ(slsRead.displacements.dispCombRes.size(), 1u) << d.what;
+    }
+}
+
+TEST(StructuralDesign, SectionsWithoutForcesKeepTheMinimumReinforcement) {
+    // A little cohesion (5 kPa) takes the active pressure away down to 2c / (γ √Ka) = 962 mm,
+    // so the forces there vanish (to rounding) and the sections near the head need no more
+    // than the minimum: 0.1 % of 1000 × 600 per face, two Ø20 on each face. A section solved
+    // for forces of a few N·mm must not grow bars because the solution of so small a load
+    // does not converge.
+    xSolver solver = sandWall(10000);
+    solver.data.soilLayers[0].soil.setCohesion(0.005);
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solve(results, uls, sls, messages), PARAERR_NONE);
+    const double minimum = 4 * pi * 20 * 20 / 4;
+    const std::vector<xSollVector>& points = uls.structural.combStress[0].stressPoints;
+    const auto& sections = uls.structural.designReinf.sections;
+    ASSERT_GE(sections.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(sections[k]->z);
+        EXPECT_LT(std::fabs(points[2 * k].M()), 1.0) << "no moment near the head";
+        EXPECT_NEAR(sections[k]->Atot(), minimum, 1e-6);
     }
 }

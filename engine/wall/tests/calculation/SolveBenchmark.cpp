@@ -20,29 +20,6 @@
 
 namespace {
 
-osg::ref_ptr<xRectReinfSettings> rcSettings() {
-    osg::ref_ptr<xRectReinfSettings> r = new xRectReinfSettings;
-    r->materials.concrete.setRck(30.0);
-    r->materials.concrete.setAlfaCC(0.85);
-    r->materials.concrete.setGammaC(1.5);
-    r->materials.steel.setFyk(450.0);
-    r->materials.steel.setGammaS(1.15);
-    r->materials.steel.setEs(210000.0);
-    r->materials.steel.setK(1.0);
-    r->setCover(40.0);
-    r->setBarDiam(20.0);
-    r->setStep(1);
-    r->percMinValle = r->percMinMonte = 0.1;
-    r->percMaxValle = r->percMaxMonte = 4.0;
-    r->bracketSettings.bar.diameter = 8.0;
-    r->bracketSettings.bar.nBars = 1;
-    r->bracketSettings.setNArms(2);
-    r->bracketSettings.setMinStep(100.0);
-    r->bracketSettings.setMaxStep(300.0);
-    r->bracketSettings.setStepIncr(50.0);
-    return r;
-}
-
 // The sand wall of the calculation tests, 20 m long, excavated 4 m in front: the soil
 // outline has the excavation step at the wall. Combinations with soil weight factors 1.00 to
 // 1.38 and the soil strength factor 1.25 from the eleventh on; the wall, hydraulic,
@@ -51,7 +28,7 @@ xSolver benchmarkWall() {
     xSolver solver = walltest::sandWall(20000, 20);
     xPile_Sheetpiling& wall = walltest::wallOf(solver);
     wall.material.setUnitWeight(2.5e-5);
-    wall.checkSettings.reinfSettings = rcSettings();
+    wall.checkSettings.reinfSettings = walltest::rcSettings();
     wall.checkSettings.setHeadDispLim(1e6);
     wall.checkSettings.setJtsDispLim(1e6);
     xSheetpilingData& data = solver.data;

@@ -2,6 +2,8 @@
 
 #include "SlopeTestSupport.h"
 
+#include "engine/wall/checks/xSlopeSafetyFactor.h"
+
 #include <gtest/gtest.h>
 
 using namespace slope_test;
@@ -131,6 +133,67 @@ TEST(SlopeCircleCut, TangentPointCountsTwiceAndIsFilteredToOne) {
     // A point above the centre fails the filter.
     EXPECT_FALSE(filterCircleIntersections(1e-4, O, {Point{1, 1}, Point{2, 6}}, J));
     EXPECT_FALSE(filterCircleIntersections(1e-4, O, {}, J));
+}
+
+// The search reads each circle's slices straight from the strips; the worst circle is reported
+// from the slices themselves. Both give the same numbers, bit for bit, for every circle of a
+// grid over a sloping two-layer ground split by a water level (pieces whole, cut, left out,
+// submerged, and circles rejected).
+TEST(SlopeCircleCut, SlicesReadFromTheStripsAreTheSlicesOfTheCut) {
+    const Polygon upper{{0, -3000}, {20000, -3000}, {20000, 0}, {8000, 0}, {0, -2000}, {0, -3000}};
+    const Polygon lower = rect(0, -12000, 20000, -3000);
+    xWaterTable water;
+    water.setIsDefined(true);
+    water.setLivelloMonte(-2500);
+    water.setLivelloValle(-2500);
+    xSliceStrips s;
+    ASSERT_EQ(buildSlopeStripes(water, settings(700), {layer(upper), layer(lower)}, xBoundSoilLayer(), s),
+              DASTEL_OK);
+    int index = 0;
+    for (xSliceStrip& strip : s)
+        for (osg::ref_ptr<sliceSeg>& piece : strip)
+            piece->stripPiece = index++;
+    int rejected = 0, circles = 0;
+    dastel::SlopeCircleSlices direct, fromSlices;
+    xSliceStrips slices;
+    for (double xc = 0; xc <= 12000; xc += 1500)
+        for (double yc = -1500; yc <= 6000; yc += 1500)
+            for (double R = 2000; R <= yc + 11500; R += 1750) { // above the soil's base
+                SCOPED_TRACE(testing::Message() << xc << ", " << yc << ", R " << R);
+                const Point O{xc, yc};
+                const bool cut = cutStripesWithCircle(O, R, s, slices);
+                ASSERT_EQ(direct.cut(O, R, 1000, 1e-5, water, s), cut);
+                ++circles;
+                if (!cut) {
+                    ++rejected;
+                    continue;
+                }
+                fromSlices.build(O, R, 1000, 1e-5, water, slices);
+                ASSERT_EQ(direct.list.size(), fromSlices.list.size());
+                ASSERT_EQ(direct.pieces.size(), fromSlices.pieces.size());
+                for (std::size_t i = 0; i < direct.list.size(); ++i) {
+                    const auto &a = direct.list[i], &b = fromSlices.list[i];
+                    EXPECT_EQ(a.width, b.width);
+                    EXPECT_EQ(a.basePoint(0), b.basePoint(0));
+                    EXPECT_EQ(a.basePoint(1), b.basePoint(1));
+                    EXPECT_EQ(a.alpha, b.alpha);
+                    EXPECT_EQ(a.baseLength, b.baseLength);
+                    EXPECT_EQ(a.porePressure, b.porePressure);
+                    EXPECT_EQ(a.firstPiece, b.firstPiece);
+                    EXPECT_EQ(a.endPiece, b.endPiece);
+                }
+                for (std::size_t k = 0; k < direct.pieces.size(); ++k) {
+                    const auto &a = direct.pieces[k], &b = fromSlices.pieces[k];
+                    EXPECT_EQ(a.stripPiece, b.stripPiece);
+                    EXPECT_EQ(a.submerged, b.submerged);
+                    EXPECT_EQ(a.volume, b.volume);
+                    EXPECT_EQ(a.leverArmX, b.leverArmX);
+                    EXPECT_EQ(a.leverArmY, b.leverArmY);
+                }
+            }
+    // The grid holds both kinds of circle.
+    EXPECT_GT(rejected, 0);
+    EXPECT_LT(rejected, circles);
 }
 
 } // namespace

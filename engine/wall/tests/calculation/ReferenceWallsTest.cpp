@@ -1,0 +1,422 @@
+// Walls through the whole calculation (analysis and checks) against results worked out by
+// hand from textbook methods: a wall on linear springs against the beam on elastic
+// foundation, a cantilever in sand against Rankine's limit pressures, an anchored wall
+// against the free-earth-support method.
+
+#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/checks/xLimitStates.h"
+#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/model/xStream.h"
+#include "engine/wall/tests/StreamTestSupport.h"
+#include "engine/wall/tests/WallTestFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+struct WallRun {
+    xSheetpilingRes results;
+    xUltimateLimitStates uls;
+    xServiceabilityLimitStates sls;
+    std::vector<xParaError> messages;
+    xParaErrorsType code = PARAERR_NONE;
+};
+
+WallRun solveAll(xSolver& solver) {
+    WallRun r;
+    r.code = solver.solve(r.results, r.uls, r.sls, r.messages);
+    return r;
+}
+
+// The largest |y| of a diagram, and the abscissa where it lies.
+double largest(const xDiagram& d, double* at = nullptr) {
+    double m = 0.0;
+    for (const diag_Point& p : d.points)
+        if (std::fabs(p.y) > m) {
+            m = std::fabs(p.y);
+            if (at)
+                *at = p.x;
+        }
+    return m;
+}
+
+// The value of a diagram at abscissa x (the first point there).
+double valueAt(const xDiagram& d, double x) {
+    for (const diag_Point& p : d.points)
+        if (std::fabs(p.x - x) < 1e-6)
+            return p.y;
+    ADD_FAILURE() << "no point at " << x;
+    return 0.0;
+}
+
+} // namespace
+
+// Wall 3: a wall of 1000 × 600 panels (E 30000 N/mm², spacing s = 1000) in a weightless clay
+// with φ = 0 and c = 0.05 N/mm², excavated D = 1 m, loaded by P at its head. Its earth
+// pressures vanish (Ka = 1 with γ = 0: σa = -2c, cut to 0), so P alone loads it. The springs
+// take the ultimate bearing pressure: for φ = 0 and no overburden q_lim = c (π + 2) at every
+// depth, over the limit displacement 25.4 mm: one modulus ks = c (π + 2) / 25.4 all along the
+// embedment, k = ks s per unit length, and the displacements stay below 25.4 mm, so the
+// springs stay linear.
+//  - Rigid wall (E × 1000, embedment d = 3 m, λd ≈ 0.14): y = y0 + θz below the excavation,
+//    with the force and the moment about the excavation level in equilibrium,
+//    k (y0 d + θ d²/2) = P and k (y0 d²/2 + θ d³/3) = -P D, so
+//    θ = -12 P (D + d/2) / (k d³), y0 = P (4 + 6 D/d) / (k d); the head moves y0 - θ D, and
+//    the moment below the excavation is M(z) = P (D + z) - k (y0 z²/2 + θ z³/6).
+//  - Long wall (d = 25 m, λd ≈ 6.5): the embedment is Hetényi's semi-infinite beam (Beams on
+//    Elastic Foundation, 1946) under the shear P and the moment P D at its end, λ = (k/4EI)^¼:
+//    y0 = 2 P λ (1 + λD) / k, rotation θ0 = 2 P λ² (1 + 2λD) / k, and
+//    |M(z)| = (P/λ) e^(-λz) [(1 + λD) sin λz + λD cos λz]; the head moves
+//    y0 + θ0 D + P D³ / 3EI.
+// Tolerance 1 %: the springs are lumped at nodes 100 mm apart (λ⁻¹ ≈ 3.8 m) and the first
+// spring below the excavation is taken at 0.9 of its share, 5 mm of spring in 3 m.
+TEST(ReferenceWalls, WallOnLinearSpringsMatchesTheBeamOnElasticFoundation) {
+    const double c = 0.05, dispLim = 25.4, s = 1000, D = 1000, E = 30000, J = 1000.0 * 600 * 600 * 600 / 12;
+    const double k = c * (pi + 2) / dispLim * s;
+    struct Case {
+        const char* what;
+        double E, d, P;
+    };
+    const Case cases[] = {{"rigid wall", 1000 * E, 3000, 20000}, {"long wall", E, 25000, 100000}};
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        const double L = D + t.d, EI = t.E * J, P = t.P;
+        xSolver solver = walltest::sandWall(L);
+        xPile_Sheetpiling& wall = walltest::wallOf(solver);
+        wall.setDepth(D);
+        wall.material.setElasticityModulus(t.E);
+        wall.checkSettings.reinfSettings = walltest::rcSettings();
+        xSheetpilingData& data = solver.data;
+        xBoundSoilLayer& clay = data.soilLayers[0];
+        clay.soil.setUnitWeight(0.0);
+        clay.soil.set_InternalFriction(0.0);
+        clay.soil.setCohesion(c);
+        data.springIntervals = {xSpringInterval(0.0, 1.0, xSpringInterval::QLIM_ULTIMATE, 1.0)};
+        data.calcSettings.setDispLim(dispLim);
+        xLoadCond cond;
+        osg::ref_ptr<xConcenterdLoad> force = new xConcenterdLoad;
+        force->setPosition(0);
+        force->force = {0.0, -P};
+        cond.wallLoads.push_back(force);
+        data.loadConds = {cond};
+        xLoadComb& comb = data.loadCombs[0];
+        xAction a;
+        a.set("Forza in testa", true, 1.0, 1.0);
+        comb.actions.push_back(a);
+        comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
+        xLoadComb::initChecks(comb.checks);
+        comb.checks[CHECK_WALL_STRUCTURAL] = true;
+
+        WallRun r = solveAll(solver);
+        ASSERT_EQ(r.code, PARAERR_NONE) << (r.messages.empty() ? "" : r.messages[0].getText());
+        ASSERT_EQ(r.results.combinations.size(), 1u);
+        const xFemResults& f = r.results.combinations[0].femResults;
+
+        double yD = 0.0, yHead = 0.0, mMax = 0.0;
+        if (t.E > E) {
+            const double theta = -12 * P * (D + t.d / 2) / (k * t.d * t.d * t.d);
+            const double y0 = P * (4 + 6 * D / t.d) / (k * t.d);
+            yD = y0;
+            yHead = y0 - theta * D + P * D * D * D / (3 * EI);
+            for (double z = 0; z <= t.d; z += 1)
+                mMax = std::max(mMax, std::fabs(P * (D + z) - k * (y0 * z * z / 2 + theta * z * z * z / 6)));
+        } else {
+            const double lambda = std::pow(k / (4 * EI), 0.25);
+            ASSERT_GT(lambda * t.d, 2 * pi);
+            yD = 2 * P * lambda * (1 + lambda * D) / k;
+            const double theta0 = 2 * P * lambda * lambda * (1 + 2 * lambda * D) / k;
+            yHead = yD + theta0 * D + P * D * D * D / (3 * EI);
+            for (double z = 0; z <= t.d; z += 1)
+                mMax = std::max(mMax, P / lambda * std::exp(-lambda * z) *
+                                          ((1 + lambda * D) * std::sin(lambda * z) +
+                                           lambda * D * std::cos(lambda * z)));
+        }
+        ASSERT_LT(yHead, dispLim) << "the springs must stay linear";
+        EXPECT_NEAR(std::fabs(valueAt(f.transDisp, D)), yD, 0.01 * yD);
+        EXPECT_NEAR(std::fabs(valueAt(f.transDisp, 0)), yHead, 0.01 * yHead);
+        EXPECT_NEAR(largest(f.moment), mMax, 0.01 * mMax);
+        // Statics above the excavation: the moment there is P D.
+        EXPECT_NEAR(std::fabs(valueAt(f.moment, D)), P * D, 1e-6 * P * D);
+        // The springs carry P.
+        double springs = 0.0;
+        for (const auto& [n, fs] : f.springForces)
+            springs += fs[1];
+        EXPECT_NEAR(std::fabs(springs), P, 1e-6 * P);
+        // The checks ran on the results: the design carries the forces it was designed for.
+        EXPECT_EQ(r.uls.structural.combStress.size(), 1u);
+        EXPECT_GE(r.uls.structural.bendShearRes.computeSfMin(), 1.0 - 1e-9);
+    }
+}
+
+namespace {
+
+// Rankine's pressures by hand on a wall in dry sand over a water table, as the analysis
+// loads it: the active pressure and the water on the retained height, the passive pressure
+// below the excavation (the soil below that level is the springs' net reaction, which the
+// passive pressure limits, as in Blum's simplified method). Unit weight γ above the water,
+// γsat - γw below it, water pressure γw × depth below its level. Depths from the wall head
+// (mm), pressures per unit width (N/mm²).
+struct HandWall {
+    double gamma, gammaSat, gammaW = 1e-5, Ka, Kp;
+    double H;                  // excavation depth
+    double waterUp, waterDown; // depths of the water level behind and in front of the wall
+
+    double effective(double z, double top, double water) const {
+        if (z <= top)
+            return 0.0;
+        const double dry = std::min(z, std::max(water, top)) - top;
+        const double wet = std::max(0.0, z - std::max(water, top));
+        return gamma * dry + (gammaSat - gammaW) * wet;
+    }
+    double water(double z, double level) const { return std::max(0.0, z - level) * gammaW; }
+    // Behind, down to the excavation: the active pressure and the water; in front, below
+    // it: the passive pressure divided by F.
+    double behind(double z) const { return z >= H ? 0.0 : Ka * effective(z, 0.0, waterUp) + water(z, waterUp); }
+    double front(double z, double F) const { return z <= H ? 0.0 : Kp / F * effective(z, H, waterDown); }
+    // Resultants down to L and their moments about depth a (midpoint rule on 1 mm steps).
+    void resultants(double L, double a, double F, double& Pa, double& Ma, double& Pp, double& Mp) const {
+        Pa = Ma = Pp = Mp = 0.0;
+        for (double z = 0.5; z < L; z += 1.0) {
+            Pa += behind(z);
+            Ma += behind(z) * (z - a);
+            Pp += front(z, F);
+            Mp += front(z, F) * (z - a);
+        }
+    }
+    // Free earth support with the anchor at depth a: the wall of length L turns about the
+    // anchor, so the moments of the pressures about it balance; F, the share of the passive
+    // pressure that this needs, by bisection; the anchor carries the rest of the thrust.
+    double anchorForce(double L, double a, double& F) const {
+        double lo = 0.2, hi = 20.0;
+        for (int i = 0; i < 60; ++i) {
+            F = (lo + hi) / 2;
+            double Pa, Ma, Pp, Mp;
+            resultants(L, a, F, Pa, Ma, Pp, Mp);
+            (Mp > Ma ? lo : hi) = F;
+        }
+        double Pa, Ma, Pp, Mp;
+        resultants(L, a, F, Pa, Ma, Pp, Mp);
+        return Pa - Pp;
+    }
+};
+
+} // namespace
+
+// Wall 2: the sand wall (φ 30°, γ 18 kN/m³, saturated 20 kN/m³) excavated 5 m, one row of
+// horizontal anchors 1 m below the head (one per pile), the water 4.95 m deep behind the wall
+// and at the excavation level in front. The free-earth-support method (Rankine, Ka = 1/3,
+// Kp = 3; see HandWall): the least embedment d0 balances the moments about the anchor with
+// the whole passive pressure; the wall is given 1.2 d0, which needs the share 1/F of it, and
+// the anchor carries the thrust less that share. The springs mobilise the passive pressure
+// unevenly (fully near the excavation, less towards the toe) and the wall bends, so the
+// analysis is within 5 % of it, not equal. (The 0.5 kPa of water pressure that the 50 mm
+// between the levels leaves below the excavation is left out by both.)
+TEST(ReferenceWalls, AnchoredWallCarriesTheFreeEarthSupportForce) {
+    const double H = 5000, a = 1000, s = walltest::wallSpacing;
+    HandWall hand{walltest::sandGamma, 2e-5, 1e-5, 1.0 / 3, 3.0, H, 4950, H};
+    // The embedment at which the passive pressure is just enough (F = 1), and the wall 20 %
+    // longer in its embedment.
+    double lo = 100, hi = 20000;
+    for (int i = 0; i < 50; ++i) {
+        const double d = (lo + hi) / 2;
+        double F;
+        hand.anchorForce(H + d, a, F);
+        (F < 1 ? lo : hi) = d;
+    }
+    const double d = std::round(1.2 * hi / 100) * 100, L = H + d;
+    double F = 0;
+    const double T = hand.anchorForce(L, a, F) * s;
+    ASSERT_GT(F, 1.05);
+
+    xSolver solver = walltest::sandWall(L);
+    xPile_Sheetpiling& wall = walltest::wallOf(solver);
+    wall.setDepth(H);
+    wall.checkSettings.reinfSettings = walltest::rcSettings();
+    wall.checkSettings.setHeadDispLim(1e6);
+    wall.checkSettings.setJtsDispLim(1e6);
+    xSheetpilingData& data = solver.data;
+    data.soilLayers[0].soil.setSaturatedUnitWeight(2e-5);
+    data.waterTable.setIsDefined(true);
+    data.waterTable.setLivelloMonte(-4950);
+    data.waterTable.setLivelloValle(-H);
+    xAnchor anchor;
+    anchor.setIdObj(71);
+    anchor.headDepth = a;
+    anchor.setFreeLength(8000);
+    anchor.setcableDiam(40);
+    anchor.setNumber(wall.getNumPiles());
+    anchor.material.setElasticityModulus(200000);
+    data.anchors = {anchor};
+    xLoadComb& comb = data.loadCombs[0];
+    comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
+    xLoadComb::initChecks(comb.checks);
+    for (pCheckTypes t : {CHECK_WALL_STRUCTURAL, CHECK_PIPING, CHECK_UPLIFT, CHECK_DISPLACEMENTS})
+        comb.checks[t] = true;
+
+    WallRun r = solveAll(solver);
+    ASSERT_EQ(r.code, PARAERR_NONE) << (r.messages.empty() ? "" : r.messages[0].getText());
+    const xFemResults& f = r.results.combinations[0].femResults;
+    ASSERT_EQ(f.anchors.size(), 1u);
+    ASSERT_FALSE(f.anchors[0].N.points.empty());
+    const double force = std::fabs(f.anchors[0].N.points[0].y);
+    EXPECT_NEAR(force, T, 0.05 * T) << "free earth support: F = " << F << ", d = " << d;
+    // The water flows under the wall: one record of each hydraulic check, whose head loss is
+    // at most the 100 mm between the levels.
+    ASSERT_EQ(r.uls.hydraulic.pipingChecks.size(), 1u);
+    ASSERT_EQ(r.uls.hydraulic.upliftChecks.size(), 1u);
+    EXPECT_GT(r.uls.hydraulic.pipingChecks[0].headLoss, 0.0);
+    EXPECT_LE(r.uls.hydraulic.pipingChecks[0].headLoss, 100.0 + 1e-9);
+}
+
+// Wall 1: a cantilever of Ø600 piles at 800 mm (Rck 30, B450C) retaining H = 4 m of dry sand
+// (φ 30°, γ 18 kN/m³), Rankine pressures, with every check group switched on: the wall, the
+// global stability over a centre grid, the pile bearing capacity, the rigid-body motion, the
+// capping beam, the hydraulic checks (no water: no records) and the displacements. Two
+// combinations: A with unit factors, B with the soil's weight factored 1.3.
+//  - Above the excavation the wall carries Rankine's thrust Pa = Ka γ H² s / 2 (Ka = 1/3,
+//    times the factor of the soil's weight), at H/3 above the excavation: the shear and the
+//    moment there follow by statics.
+//  - Every combination is in equilibrium: the springs below the excavation carry the thrust,
+//    in force and in moment about the toe.
+//  - Below the excavation the analysis takes the soil as the springs' net reaction, limited by
+//    Kp γ z (Kp = 3; see HandWall). Blum's simplified method for this load: the least
+//    embedment d0 balances the moments about the toe, Pa (H/3 + d0) = Kp γ s d0³ / 6, and the
+//    wall is given 1.2 d0. With the passive pressure fully mobilised down to the point of no
+//    shear, Kp γ s x² / 2 = Pa, the largest moment is Pa (H/3 + x) - Kp γ s x³ / 6 (the
+//    passive limit takes no factor of the soil's weight). Springs short of their limit there
+//    would carry less near the excavation and raise the moment; the wall at 1.2 d0 moves
+//    enough to mobilise them fully down to x, so the analysis gives that value, within 0.2 %
+//    for the springs lumped at nodes 100 mm apart.
+TEST(ReferenceWalls, CantileverInSandWithEveryCheck) {
+    const double H = walltest::wallH, gamma = walltest::sandGamma, s = 800, Ka = 1.0 / 3, Kp = 3;
+    double d0 = H;
+    for (int i = 0; i < 200; ++i)
+        d0 = std::cbrt(6 * Ka * H * H / 2 * (H / 3 + d0) / Kp);
+    const double L = H + std::round(1.2 * d0 / 100) * 100;
+
+    xSolver solver = walltest::sandWall(L, 2);
+    xPile_Sheetpiling& wall = walltest::wallOf(solver);
+    wall.setSpacing(s);
+    wall.material.setUnitWeight(2.5e-5);
+    osg::ref_ptr<xCircSecProp> pile = new xCircSecProp;
+    pile->setRadius(300);
+    pile->computeProp();
+    wall.section = pile;
+    const osg::ref_ptr<xRectReinfSettings> rect = walltest::rcSettings();
+    osg::ref_ptr<xCircularReinfSettings> reinf = new xCircularReinfSettings;
+    reinf->materials = rect->materials;
+    reinf->setCover(50.0);
+    reinf->setBarDiam(20.0);
+    reinf->setStep(1);
+    reinf->percMinArmCls = 0.3;
+    reinf->percMaxArmCls = 4.0;
+    reinf->bracketSettings = rect->bracketSettings;
+    xReinforcement_SettingsTrave& beam = reinf->traveSettings;
+    beam.cover = 50.0;
+    beam.barsStep = 1;
+    beam.barDiameter = 20;
+    beam.minPercent = 0.6;
+    beam.maxPercent = 4.0;
+    beam.stirrups = rect->bracketSettings;
+    wall.checkSettings.reinfSettings = reinf;
+    wall.setBtrave(800);
+    wall.setHtrave(600);
+    wall.checkSettings.setHeadDispLim(1e6);
+    wall.checkSettings.setJtsDispLim(1e6);
+    xBearCapacityPileSettings& bearing = wall.checkSettings.pileSettings;
+    bearing.setTechnologyType(TECH_PILES_1);
+    bearing.setCsi3(1.7);
+    bearing.setCsi4(1.6);
+
+    xSheetpilingData& data = solver.data;
+    // The ground with its excavation step at the wall, for the failure circles.
+    data.soilLayers[0].polygons = {
+        {{-30000, -H}, {0, -H}, {0, 0}, {30000, 0}, {30000, -30000}, {-30000, -30000}, {-30000, -H}}};
+    data.soilLayers[0].soil.setCohesion(0.0);
+    xSlopeStabilitySettings& slope = data.calcSettings.slopeSettings;
+    slope.setFormulation(1);
+    slope.setWidthstripe(500);
+    slope.setStepradius(1000);
+    slope.centersGrid.origin = {-6000, 1000};
+    slope.centersGrid.setStep(2000);
+    slope.centersGrid.setXsteps(4);
+    slope.centersGrid.setYsteps(4);
+    slope.centersGrid.buildCentersGrid();
+    for (xGridPoint& p : slope.centersGrid.points) {
+        p.setMinRadius(p.centre(1) + L + 500);
+        p.setMaxRadius(p.centre(1) + L + 6500);
+    }
+    const double weightFactor[2] = {1.0, 1.3};
+    for (int c = 0; c < 2; ++c) {
+        xLoadComb& comb = data.loadCombs[static_cast<std::size_t>(c)];
+        comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
+        comb.actions[1].set("Permanenti geotecniche", true, weightFactor[c], weightFactor[c]);
+        xLoadComb::initChecks(comb.checks);
+        for (pCheckTypes t : {CHECK_RIGID_BODY_MOTION, CHECK_PILE_BEARING, CHECK_GLOBAL_STABILITY,
+                              CHECK_WALL_STRUCTURAL, CHECK_BEAM_STRUCTURAL, CHECK_PIPING, CHECK_UPLIFT,
+                              CHECK_DISPLACEMENTS})
+            comb.checks[t] = true;
+        comb.ulsFactors[ULS_GLOBAL_STABILITY] = 1.1;
+        comb.ulsFactors[ULS_PILE_BASE] = 1.35;
+        comb.ulsFactors[ULS_PILE_SHAFT_COMPRESSION] = 1.15;
+        comb.ulsFactors[ULS_PILE_SHAFT_TENSION] = 1.25;
+    }
+
+    WallRun r = solveAll(solver);
+    ASSERT_EQ(r.code, PARAERR_NONE) << (r.messages.empty() ? "" : r.messages[0].getText());
+    ASSERT_EQ(r.results.combinations.size(), 2u);
+    const int k0 = solver.model.femData.getJtsoil();
+    const std::size_t atExcavation = 2 * static_cast<std::size_t>(k0) - 1; // end of element k0 - 1
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        const xCombResults& cr = r.results.combinations[static_cast<std::size_t>(c)];
+        const xFemResults& f = cr.femResults;
+        const double Pa = Ka * gamma * weightFactor[c] * H * H / 2 * s;
+        double thrust = 0.0;
+        for (const xLayerPress& p : cr.earthPress.layerPress)
+            thrust += p.getResultantX();
+        EXPECT_NEAR(std::fabs(thrust), Pa, 1e-9 * Pa);
+        EXPECT_NEAR(std::fabs(f.shear.points[atExcavation].y), Pa, 1e-5 * Pa);
+        EXPECT_NEAR(std::fabs(f.moment.points[atExcavation].y), Pa * H / 3, 1e-5 * Pa * H);
+        double springs = 0.0, springMoment = 0.0;
+        for (const auto& [n, fs] : f.springForces) {
+            springs += fs[1];
+            springMoment += fs[1] * (L + fs[0]); // fs[0] is the negated depth
+        }
+        EXPECT_NEAR(std::fabs(springs), Pa, 1e-3 * Pa);
+        EXPECT_NEAR(std::fabs(springMoment), Pa * (L - 2 * H / 3), 1e-3 * Pa * L);
+        const double x = std::sqrt(2 * Pa / (Kp * gamma * s));
+        const double mHand = Pa * (H / 3 + x) - Kp * gamma * s * x * x * x / 6;
+        const double mMax = largest(f.moment);
+        EXPECT_NEAR(mMax, mHand, 2e-3 * mHand);
+    }
+
+    // Every group ran, once per combination where it makes records.
+    EXPECT_EQ(r.uls.structural.combStress.size(), 2u);
+    EXPECT_GE(r.uls.structural.bendShearRes.computeSfMin(), 1.0 - 1e-9);
+    EXPECT_EQ(r.uls.slope.results.size(), 2u);
+    EXPECT_EQ(r.uls.pile.combList.size(), 2u);
+    EXPECT_EQ(r.uls.rigidBody.records.size(), 2u);
+    EXPECT_TRUE(r.uls.trave.checkDone);
+    EXPECT_EQ(r.uls.trave.results.combResults.size(), 2u);
+    EXPECT_TRUE(r.uls.hydraulic.pipingChecks.empty());
+    EXPECT_EQ(r.sls.displacements.dispCombRes.size(), 2u);
+
+    // The results and both limit-state containers, written, read back and written again, give
+    // the same bytes.
+    const std::string res = dastel_test::writeBytes([&](outstream& os) { r.results.pub_write(os); });
+    const std::string uls = dastel_test::writeBytes([&](outstream& os) { r.uls.pub_write(os); });
+    const std::string sls = dastel_test::writeBytes([&](outstream& os) { r.sls.pub_write(os); });
+    const xSheetpilingRes resBack = dastel_test::roundTrip(r.results);
+    const xUltimateLimitStates ulsBack = dastel_test::roundTrip(r.uls);
+    const xServiceabilityLimitStates slsBack = dastel_test::roundTrip(r.sls);
+    EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { resBack.pub_write(os); }), res);
+    EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { ulsBack.pub_write(os); }), uls);
+    EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { slsBack.pub_write(os); }), sls);
+}
