@@ -9,7 +9,7 @@
 #include "engine/wall/model/xFemResults.h"
 #include "engine/wall/model/xLoads.h"
 #include "engine/wall/model/xReinforcement.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/model/xSoil.h"
 #include "engine/wall/model/xStream.h"
 #include "platform/kestrum/iStream.h"

@@ -3,7 +3,9 @@
 #   - no source under framework/scene/document/ includes a header of the entities, the viewer
 #     or the interaction (framework/scene/{entities,viewer,interaction}/), of Qt Widgets or of
 #     osgViewer;
-#   - no source under engine/ includes a Qt header.
+#   - no source under engine/ includes a Qt header;
+#   - the wall engine's layers run one way, model -> analysis -> checks -> driver: no source of
+#     a layer includes a header of a layer after it.
 # Tests (the tests/ folders) may use what they need. Prints every offending include and exits
 # with 1 when there is one.
 # Usage: check-layers.sh <source root>
@@ -36,5 +38,14 @@ done | grep . && status=1
 for file in $(sources engine); do
     grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]Q[A-Za-z]' "$file" |
         sed "s|^|$file:|; s|\$|: the engine includes Qt|"
+done | grep . && status=1
+# engine/wall/<layer>: the layers after it, which it may not include.
+for pair in 'model:analysis|checks|driver' 'analysis:checks|driver' 'checks:driver'; do
+    layer=${pair%%:*}
+    later=${pair#*:}
+    for file in $(sources "engine/wall/$layer"); do
+        grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]engine/wall/($later)/" "$file" |
+            sed "s|^|$file:|; s|\$|: the engine's $layer layer includes a later layer|"
+    done
 done | grep . && status=1
 exit $status

@@ -37,7 +37,7 @@
 
 #include "engine/wall/checks/xLimitStates.h"
 #include "engine/wall/model/xSheetpiling.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 
 #include "brenmo_export.h"
 

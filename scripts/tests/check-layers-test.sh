@@ -26,4 +26,20 @@ done
 printf '#include <QString>\n' >> "$scratch/engine/wall/model/xClean.cpp"
 if sh "$guard" "$scratch" > "$scratch/out"; then fail "a Qt include in the engine is not caught"; fi
 grep -q 'xClean.cpp:2:' "$scratch/out" || fail "the report does not name the line: $(cat "$scratch/out")"
+sed -i '$d' "$scratch/engine/wall/model/xClean.cpp"
+
+# The engine's layers: a later layer may include an earlier one, never the reverse.
+mkdir -p "$scratch/engine/wall/analysis" "$scratch/engine/wall/checks" "$scratch/engine/wall/driver"
+printf '#include "engine/wall/model/xSoil.h"\n' > "$scratch/engine/wall/analysis/xA.cpp"
+printf '#include "engine/wall/analysis/xA.h"\n#include "engine/wall/model/xSoil.h"\n' > "$scratch/engine/wall/checks/xC.cpp"
+printf '#include "engine/wall/checks/xC.h"\n#include "engine/wall/analysis/xA.h"\n' > "$scratch/engine/wall/driver/xD.cpp"
+sh "$guard" "$scratch" > "$scratch/out" || fail "includes of earlier layers are refused: $(cat "$scratch/out")"
+for planted in 'model/xPlanted.h:engine/wall/analysis/xA.h' 'model/xPlanted.h:engine/wall/driver/xSolver.h' \
+    'analysis/xPlanted.h:engine/wall/checks/xC.h' 'checks/xPlanted.h:engine/wall/driver/xSolver.h'; do
+    file=$scratch/engine/wall/${planted%%:*}
+    printf '#include <vector>\n#include "%s"\n' "${planted#*:}" > "$file"
+    if sh "$guard" "$scratch" > "$scratch/out"; then fail "a later layer's header is not caught: $planted"; fi
+    grep -q "xPlanted.h:2:" "$scratch/out" || fail "the report does not name the file and line: $(cat "$scratch/out")"
+    rm "$file"
+done
 echo "layer guard catches every planted include"

@@ -3,7 +3,7 @@
 #include "engine/wall/model/xAnchorResults.h"
 #include "engine/wall/model/xLoadComb.h"
 #include "engine/wall/model/xSheetpilingData.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/model/xTolerances.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/checks/xConcreteSection.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/model/xTolerances.h"
 
 #include <algorithm>

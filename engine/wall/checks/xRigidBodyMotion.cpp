@@ -7,7 +7,7 @@
 #include "engine/wall/model/xFormat.h"
 #include "engine/wall/model/xNameTables.h"
 #include "engine/wall/model/xSheetpilingData.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/model/xTolerances.h"
 #include "translation/Lingwe.h"
 

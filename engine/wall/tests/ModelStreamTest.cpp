@@ -4,7 +4,7 @@
 #include "engine/wall/model/xObjectID.h"
 #include "engine/wall/model/xPersistent.h"
 #include "engine/wall/model/xPoint2d.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/model/xStreamPoints.h"
 
 #include <osg/Referenced>

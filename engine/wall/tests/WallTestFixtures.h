@@ -2,7 +2,7 @@
 // The cantilever wall in dry sand that the solver, check and calculation tests compute.
 
 #include "engine/utilities/CrossSecProp.h"
-#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/driver/xSolver.h"
 #include "engine/wall/model/xReinforcementSettings.h"
 
 #include <numbers>

@@ -39,7 +39,7 @@ struct Registration {
 
 const Registration registrations[] = {
     {"iBaseHandle", "iGeometricGroup", 1, false, true},
-    {"iBaseManipulator", "iTransformGroup", 1, false, false},
+    {"iBaseManipulator", "iTransformGroup", 1, false, true},
     {"iBaseModel", "Kestrum", 1, false, true},
     {"iBaseQuote", "iGeometricGroup", 2, true, true},
     {"iBaseSnap", "Kestrum", 1, false, true},
@@ -95,7 +95,7 @@ const Registration registrations[] = {
     {"iLayersManager", "Kestrum", 1, false, true},
     {"iLeader", "iBaseQuote", 1, true, true},
     {"iLinearQuote", "iBaseQuote", 2, true, true},
-    {"GantorManager", "Kestrum", 1, false, false},
+    {"GantorManager", "Kestrum", 1, false, true},
     {"iMaterialGroup", "iNodeGroup", 1, true, true},
     {"iMaterialsLayer", "iNodeLayer", 1, false, true},
     {"iMirrorIA", "iTransformIA", 1, false, false},

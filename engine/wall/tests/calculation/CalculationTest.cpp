@@ -1,9 +1,9 @@
 // The complete calculation: analysis, the limit-state checks in their order, the shared
 // message list of the minimum safety factors, and the stream form of the result containers.
 
-#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/driver/xSolver.h"
 #include "engine/wall/checks/xLimitStates.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/model/xStream.h"
 #include "engine/wall/model/xTolerances.h"
 #include "engine/wall/tests/StreamTestSupport.h"

@@ -3,9 +3,9 @@
 // foundation, a cantilever in sand against Rankine's limit pressures, an anchored wall
 // against the free-earth-support method.
 
-#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/driver/xSolver.h"
 #include "engine/wall/checks/xLimitStates.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/model/xStream.h"
 #include "engine/wall/tests/StreamTestSupport.h"
 #include "engine/wall/tests/WallTestFixtures.h"

@@ -4,9 +4,9 @@
 // (analysis, ultimate and serviceability limit states) to FILE instead, so that two builds
 // can be compared.
 
-#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/driver/xSolver.h"
 #include "engine/wall/checks/xLimitStates.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/model/xStream.h"
 #include "engine/wall/tests/WallTestFixtures.h"
 #include "platform/kestrum/iStream.h"

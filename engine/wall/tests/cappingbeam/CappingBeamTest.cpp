@@ -5,7 +5,7 @@
 #include "engine/wall/checks/xCappingBeam.h"
 #include "engine/wall/model/xAnchorResults.h"
 #include "engine/wall/model/xSheetpilingData.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/tests/StreamTestSupport.h"
 
 #include <gtest/gtest.h>

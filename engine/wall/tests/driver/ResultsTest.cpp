@@ -1,6 +1,6 @@
 // Stream forms of the combination results and of the result of a calculation.
 
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 
 #include "../StreamTestSupport.h"
 

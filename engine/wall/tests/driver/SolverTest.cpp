@@ -1,7 +1,7 @@
 // The driver: load application onto the beam model and the analysis of whole calculations.
 
-#include "engine/wall/analysis/xSolver.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/driver/xSolver.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/tests/WallTestFixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // safety factors and messages, the codes of bad input, the stream form, and the check of a
 // computed cantilever wall.
 
-#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/driver/xSolver.h"
 #include "engine/wall/checks/xServiceLimitDisplacements.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/tests/StreamTestSupport.h"
 #include "engine/wall/tests/WallTestFixtures.h"
 

@@ -2,9 +2,9 @@
 // the conventions the solver writes them in, so the solved beam's equilibrium shows in the
 // record.
 
-#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/driver/xSolver.h"
 #include "engine/wall/checks/xRigidBodyMotion.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/tests/WallTestFixtures.h"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include "engine/wall/analysis/xSheetpilingModel.h"
 #include "engine/wall/checks/xRigidBodyMotion.h"
 #include "engine/wall/model/xSheetpilingData.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/tests/StreamTestSupport.h"
 
 #include <gtest/gtest.h>

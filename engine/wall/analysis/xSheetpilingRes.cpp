@@ -1,4 +1,4 @@
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 
 DASTEL_IO_DEFINE(xCombResults)
 

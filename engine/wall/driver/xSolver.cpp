@@ -1,10 +1,10 @@
-#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/driver/xSolver.h"
 
 #include "engine/wall/analysis/xEarthPress.h"
 #include "engine/wall/analysis/xFemSolver.h"
 #include "engine/wall/analysis/xResultExtraction.h"
 #include "engine/wall/analysis/xSubgradeReactionModulus.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "translation/Lingwe.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The complete run of the driver: the analysis of the combinations followed by the
 // limit-state checks over their results.
-#include "engine/wall/analysis/xSolver.h"
+#include "engine/wall/driver/xSolver.h"
 
 #include "engine/wall/checks/xCappingBeam.h"
 #include "engine/wall/checks/xLimitStates.h"
-#include "engine/wall/model/xSheetpilingRes.h"
+#include "engine/wall/analysis/xSheetpilingRes.h"
 #include "translation/Lingwe.h"
 
 #include <algorithm>
