@@ -144,6 +144,24 @@ protected:
             property->setValue<T>(target, value);
         initValue();
     }
+    // Writes into every target a value made from that target's own, under the same protocol:
+    // `adjust(value)` gets the target's value in the shown unit, changes it and answers whether
+    // to write it (false leaves that target as it is). Choice items use it so that each target
+    // keeps its own alternatives when several objects take one choice.
+    template <class T, class F> void writeEach(F adjust) {
+        if (!canWrite())
+            return;
+        WriteScope scope(*this);
+        iProperty* property = writableProperty();
+        for (Kestrum* target : *m_targets) {
+            T value = shownValue(property->getValue<T>(target));
+            if (!adjust(value))
+                continue;
+            convertTo(&value);
+            property->setValue<T>(target, value);
+        }
+        initValue();
+    }
     // Writes the stored value, unconverted and force-set, into the first target only.
     template <class T> void writeFirstForced(const T& stored) {
         if (m_conflict || m_blocked)

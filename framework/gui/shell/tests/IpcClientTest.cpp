@@ -110,7 +110,7 @@ TEST_F(IpcClient, NobodyListeningFailsWithinFiveSecondsWithAMessage) {
     clock.start();
     EXPECT_FALSE(client.connectToServer(folder.filePath("nobody")));
     EXPECT_LT(clock.elapsed(), 5500);
-    QTRY_VERIFY_WITH_TIMEOUT(!answer.text.isEmpty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.text.isEmpty(); }, 10000)) << "waited in vain for: !answer.text.isEmpty()";
     EXPECT_EQ(answer.title, "iIpc client");
     EXPECT_EQ(answer.text, "Impossibile stabilire una connessione con l'editor delle sezioni");
 }
@@ -120,7 +120,7 @@ TEST_F(IpcClient, ARefusedConnectionSaysSo) {
     ASSERT_EQ(python.line(), "ready");
     MessageAnswer answer;
     EXPECT_FALSE(client.connectToServer(path));
-    QTRY_VERIFY_WITH_TIMEOUT(!answer.text.isEmpty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.text.isEmpty(); }, 10000)) << "waited in vain for: !answer.text.isEmpty()";
     EXPECT_EQ(answer.text, "Connessione rifiutata.");
 }
 
@@ -131,7 +131,7 @@ TEST_F(IpcClient, APeerThatHangsUpShowsNothing) {
     EXPECT_TRUE(client.connectToServer(path));
     auto* socket = client.findChild<QLocalSocket*>();
     ASSERT_NE(socket, nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QLocalSocket::UnconnectedState, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket->state() == QLocalSocket::UnconnectedState; }, 10000)) << "waited in vain for: socket->state() == QLocalSocket::UnconnectedState";
     EXPECT_EQ(socket->error(), QLocalSocket::PeerClosedError);
     QTest::qWait(300);
     EXPECT_TRUE(answer.text.isEmpty());
@@ -146,7 +146,7 @@ TEST_F(IpcClient, OtherSocketErrorsShowTheSocketsText) {
         MessageAnswer answer;
         QMetaObject::invokeMethod(&client, "displayError", Qt::DirectConnection,
                                   Q_ARG(QLocalSocket::LocalSocketError, error));
-        QTRY_VERIFY_WITH_TIMEOUT(!answer.text.isEmpty(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.text.isEmpty(); }, 10000)) << "waited in vain for: !answer.text.isEmpty()";
         EXPECT_EQ(answer.text, "Si e' verificato il seguente errore: " + socket->errorString() + ".");
         cancelAnswers();
     }

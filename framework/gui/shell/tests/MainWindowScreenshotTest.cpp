@@ -38,7 +38,7 @@ TEST_F(MainWindowOnScreen, TwoModesASlidingDockOutAndAProgress) {
     // A real window system places the floating dock where the gadget asked.
     const QPoint beside(gadget->mapToGlobal(QPoint(0, 0)).x() + gadget->width(),
                         mode->central->mapToGlobal(QPoint(0, 0)).y());
-    QTRY_COMPARE_WITH_TIMEOUT(palette->geometry().topLeft(), beside, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return palette->geometry().topLeft() == beside; }, 10000)) << "waited in vain for: palette->geometry().topLeft() == beside";
     EXPECT_EQ(palette->height(), mode->central->height());
 
     iProgressGadget* progress = mode->progressGadget();

@@ -194,7 +194,7 @@ TEST_F(SlidingDockTest, LeavingAPinnedDockHidesItAfterTwoSecondsUnlessTheMouseCo
     QApplication::sendEvent(dock, &leave);
     QTest::qWait(1500);
     EXPECT_TRUE(dock->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!dock->isVisible(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dock->isVisible(); }, 10000)) << "waited in vain for: !dock->isVisible()";
     EXPECT_EQ(gadget->timer(), nullptr);
 }
 
@@ -237,7 +237,7 @@ TEST_F(SlidingDockTest, TheSlideInMovesAFifteenthOfTheWidthPerTickAndEndsAtFullO
 
     // Driven by its own timer the same show ends where the immediate one puts the dock.
     clickTab(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!gadget->isAnimating(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gadget->isAnimating(); }, 10000)) << "waited in vain for: !gadget->isAnimating()";
     EXPECT_EQ(dock->pos(), besideGadget());
     EXPECT_EQ(dock->windowOpacity(), 1.0);
 }

@@ -213,7 +213,7 @@ TEST_F(Palette, AClassPickedFromTheMenuMakesOneObjectOfIt) {
     });
     timer.start(10);
     QTest::mousePress(button, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 60000)) << "waited in vain for: !menu->isVisible()";
     ASSERT_TRUE(picked);
     QTest::mouseRelease(button, Qt::LeftButton);
     ASSERT_EQ(walls->getObjectsCount(), 1);
@@ -304,10 +304,10 @@ TEST_F(Palette, FocusOnTheInnerViewMakesItsLayerCurrent) {
     ASSERT_TRUE(iLayersManager::setCurrentLayer("Paratie"));
     showActive();
     palette->getSearchField()->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(palette->getSearchField()->hasFocus(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return palette->getSearchField()->hasFocus(); }, 10000)) << "waited in vain for: palette->getSearchField()->hasFocus()";
     EXPECT_EQ(iLayersManager::getCurrentLayer(), walls);
     anchorList->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(anchorList->hasFocus(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anchorList->hasFocus(); }, 10000)) << "waited in vain for: anchorList->hasFocus()";
     EXPECT_EQ(iLayersManager::getCurrentLayer(), anchors);
 }
 
@@ -376,7 +376,7 @@ TEST_F(Palette, ImportOpensARepositoryScannerOfTheCurrentLayer) {
     EXPECT_EQ(scanner->getLayerFilter(), std::set<std::string>{"Tiranti"});
     saveScreenshot(*popup, "layer-palette-import");
     popup->closeWidget();
-    QTRY_VERIFY_WITH_TIMEOUT(!popup, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup; }, 10000)) << "waited in vain for: !popup";
 }
 
 TEST_F(Palette, SelectByPropertiesShowsThePanelOverTheCurrentLayerOnceItIsRegistered) {

@@ -1,0 +1,43 @@
+#include "framework/gui/widgets/iStringFileNameWidget.h"
+
+#include "translation/Lingwe.h"
+
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+iStringFileNameWidget::iStringFileNameWidget(const QString& path, const QString& wildcard) : QWidget(nullptr) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_lineEdit = new QLineEdit;
+    m_button = new QPushButton;
+    m_button->setIcon(QFileIconProvider().icon(QFileIconProvider::Folder));
+    layout->addWidget(m_lineEdit);
+    layout->addWidget(m_button);
+    connect(m_lineEdit, &QLineEdit::editingFinished, this, &iStringFileNameWidget::editingFinished);
+    connect(m_button, &QPushButton::clicked, this, &iStringFileNameWidget::buttonClicked);
+    m_path = path;
+    m_wildcard = wildcard;
+}
+
+iStringFileNameWidget::~iStringFileNameWidget() = default;
+
+QString iStringFileNameWidget::getFileName() const {
+    return m_lineEdit->text();
+}
+
+void iStringFileNameWidget::editingFinished() {
+    Q_EMIT filenameChanged(m_lineEdit->text());
+}
+
+void iStringFileNameWidget::buttonClicked() {
+    const QString file =
+        QFileDialog::getOpenFileName(this, QString::fromUtf8(iTranslate("Apri file")), m_path, m_wildcard);
+    if (file.isEmpty())
+        return;
+    m_lineEdit->setText(file);
+    Q_EMIT filenameChanged(file);
+}
