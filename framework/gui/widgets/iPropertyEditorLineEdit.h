@@ -23,6 +23,8 @@ Q_SIGNALS:
     // Not QLineEdit::textChanged(const QString&): this one carries no text.
     void textChanged();
 
-private:
+protected:
+    // Set by the user's typing, cleared when the edit is reported; subclasses that report
+    // edits of their own read and clear it too.
     bool m_edited = false;
 };

@@ -70,7 +70,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(temp.isValid());
         qputenv("TEMP", QFile::encodeName(temp.path()));
-        manager = std::make_unique<iLayersManager>();
+        manager = makeManager();
         Kestrum::setClassAlias("lvWall", "Paratia");
         Kestrum::setClassAlias("lvAnchor", "Tirante");
         Kestrum::setClassAlias("lvTieback", "Tirante attivo");
@@ -88,6 +88,9 @@ protected:
         manager.reset();
         qunsetenv("TEMP");
     }
+
+    // The process-wide layers manager of the test.
+    virtual std::unique_ptr<iLayersManager> makeManager() { return std::make_unique<iLayersManager>(); }
 
     // A new object of `className` named `name` in `layer` (the name set after adding, so that an
     // empty name stays empty).
