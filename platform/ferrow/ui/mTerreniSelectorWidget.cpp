@@ -1,39 +1,28 @@
 #include "platform/ferrow/ui/mTerreniSelectorWidget.h"
 
-#include "framework/gui/widgets/iQSigBreak.h"
 #include "platform/ferrow/mTerrenoGroup.h"
 
-#include <QComboBox>
-
-mTerreniSelectorWidget::mTerreniSelectorWidget(QWidget* parent) : iLayerListViewSelector(parent) {
+mTerreniSelectorWidget::mTerreniSelectorWidget(QWidget* parent) : mNodeGroupSelectorWidget(parent) {
     setHandledClasses("mTerreniLayer", "iLayerListView", "mTerrenoGroup");
-    connect(getComboBox(), qOverload<int>(&QComboBox::activated), this, &mTerreniSelectorWidget::slotActivated);
+    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mTerreniSelectorWidget::slotNodeValueChanged);
 }
 
 mTerreniSelectorWidget::~mTerreniSelectorWidget() = default;
 
 mTerrenoGroup* mTerreniSelectorWidget::getItemAt(int index) const {
-    return dynamic_cast<mTerrenoGroup*>(getObjectAt(index));
+    return dynamic_cast<mTerrenoGroup*>(mNodeGroupSelectorWidget::getItemAt(index));
 }
 
 mTerrenoGroup* mTerreniSelectorWidget::getValue() const {
-    return getItemAt(getComboBox()->currentIndex());
+    return dynamic_cast<mTerrenoGroup*>(mNodeGroupSelectorWidget::getValue());
 }
 
 void mTerreniSelectorWidget::setValue(iNodeGroup* value) {
-    auto* soil = dynamic_cast<mTerrenoGroup*>(value);
-    int row = -1;
-    const int rows = getComboBox()->count();
-    for (int i = 0; i < rows && row < 0; ++i)
-        if (i == 0 ? soil == nullptr : (soil && getItemAt(i) == soil))
-            row = i;
-    const iQSigBreak guard(getListView());
-    const QSignalBlocker block(getComboBox());
-    getComboBox()->setCurrentIndex(row);
+    const QSignalBlocker block(this);
+    mNodeGroupSelectorWidget::setValue(value);
 }
 
-void mTerreniSelectorWidget::slotActivated(int index) {
-    mTerrenoGroup* soil = getItemAt(index);
-    Q_EMIT valueChanged(static_cast<iNodeGroup*>(soil));
-    Q_EMIT valueChanged(soil);
+void mTerreniSelectorWidget::slotNodeValueChanged(iNodeGroup* value) {
+    Q_EMIT valueChanged(dynamic_cast<mTerrenoGroup*>(value));
 }

@@ -3,20 +3,21 @@
 // name, in the layer's order, after the empty choice (row 0, "none"); the drop-down list is the
 // layer's list view, so it follows soils added to and removed from the layer.
 //
-// A choice of the user (the combo box's activated) emits valueChanged(iNodeGroup*) and then
+// A node-group selector of the item class mTerrenoGroup. A change of the soil shown by the user
+// (or by the soil leaving the layer) emits valueChanged(iNodeGroup*) and then
 // valueChanged(mTerrenoGroup*) with the same soil, null for none. setValue() shows a soil (the
 // empty choice for null, no current row for a soil that is not listed) and emits nothing.
 //
 // GUI thread only.
 
-#include "framework/gui/widgets/iLayerListView.h"
+#include "platform/ferrow/ui/mNodeGroupSelectorWidget.h"
 
 #include "ferrowui_export.h"
 
 class iNodeGroup;
 class mTerrenoGroup;
 
-class FERROWUI_EXPORT mTerreniSelectorWidget : public iLayerListViewSelector {
+class FERROWUI_EXPORT mTerreniSelectorWidget : public mNodeGroupSelectorWidget {
     Q_OBJECT
 
 public:
@@ -28,10 +29,12 @@ public:
     mTerrenoGroup* getValue() const;
     void setValue(iNodeGroup* value);
 
+    // The signal of the base, beside the soil's own.
+    using mNodeGroupSelectorWidget::valueChanged;
+
 Q_SIGNALS:
-    void valueChanged(iNodeGroup* value);
     void valueChanged(mTerrenoGroup* value);
 
-protected Q_SLOTS:
-    void slotActivated(int index);
+private Q_SLOTS:
+    void slotNodeValueChanged(iNodeGroup* value);
 };

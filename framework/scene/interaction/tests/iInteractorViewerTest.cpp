@@ -2,6 +2,7 @@
 // a tool, the working-plane matrices, typed points on the working plane, the manager with a
 // viewer, and the gathering of snap candidates. One fixture: a 400 x 300 top view over a
 // geometrics layer with three quads drawn by a test renderer.
+#include "framework/scene/viewer/tests/ViewerTestSupport.h"
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
@@ -201,27 +202,11 @@ protected:
         resetStatics();
     }
     std::unique_ptr<iViewer> makeViewer(iBaseModel* model) {
-        auto v = std::make_unique<iViewer>();
-        v->resize(400, 300);
-        v->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(v.get()));
-        v->init();
-        v->setViewModel(model);
-        if (v->getGLWindow()) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(v->getGLWindow()));
-        }
-        QTest::qWait(20);
-        v->resizeGL(400, 300);
-        while (v->isLookupAnimationRunning())
-            v->lookupAnimation();
-        v->setLookupSwitchAnimate(false);
-        return v;
+        return viewer_test::makeSettledViewer(model);
     }
     // The window position of a world point.
     osg::Vec3d project(const osg::Vec3d& world) {
-        osg::Camera* camera = viewer->getCamera();
-        return world * camera->getViewMatrix() * camera->getProjectionMatrix() *
-               camera->getViewport()->computeWindowMatrix();
+        return viewer_test::windowPosition(*viewer, world);
     }
     std::list<iSnapGeometry> gather(const osg::Vec3d& world) {
         const osg::Vec3d w = project(world);

@@ -1,6 +1,7 @@
 // Picking and the navigation tools on a real viewer (Xvfb, Mesa's software renderer). One
 // fixture: a 400 x 300 top view over a geometrics layer with two 2 x 2 quads, at (-4, 0, 0) and
 // at the origin, and an interactor manager whose current viewer it is.
+#include "framework/scene/viewer/tests/ViewerTestSupport.h"
 #include "framework/scene/viewer/iNavigationIA.h"
 #include "framework/scene/document/iCoordinateSystem.h"
 #include "framework/scene/document/iGeometricGroup.h"
@@ -156,26 +157,10 @@ protected:
         }
     }
     std::unique_ptr<tViewer> makeViewer() {
-        auto v = std::make_unique<tViewer>();
-        v->resize(400, 300);
-        v->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(v.get()));
-        v->init();
-        v->setViewModel(layer);
-        if (v->getGLWindow()) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(v->getGLWindow()));
-        }
-        QTest::qWait(20);
-        v->resizeGL(400, 300);
-        while (v->isLookupAnimationRunning())
-            v->lookupAnimation();
-        v->setLookupSwitchAnimate(false);
-        return v;
+        return viewer_test::makeSettledViewer<tViewer>(layer);
     }
     osg::Vec3d project(const osg::Vec3d& world) {
-        osg::Camera* camera = viewer->getCamera();
-        return world * camera->getViewMatrix() * camera->getProjectionMatrix() *
-               camera->getViewport()->computeWindowMatrix();
+        return viewer_test::windowPosition(*viewer, world);
     }
     // The world point of the working plane z = 0 under a window position.
     osg::Vec3f unproject(float x, float y) {

@@ -1,6 +1,7 @@
 // The viewer's event handler on a real viewer (Xvfb, Mesa's software renderer): synthetic
 // OpenSceneGraph events handed to handle() on a 400 x 300 top view over a geometrics layer with
 // one quad, a recording tool as the current tool.
+#include "framework/scene/viewer/tests/ViewerTestSupport.h"
 #include "framework/scene/viewer/iViewerEventHandler.h"
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iGeometricsLayer.h"
@@ -196,19 +197,8 @@ protected:
         layer->addObject(quad.get(), false);
         quad->updateGeometry(true);
 
-        viewer = std::make_unique<iViewer>();
-        viewer->resize(400, 300);
-        viewer->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
-        viewer->init();
-        viewer->setViewModel(layer);
-        if (viewer->getGLWindow()) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer->getGLWindow()));
-        }
-        viewer->resizeGL(400, 300);
-        while (viewer->isLookupAnimationRunning())
-            viewer->lookupAnimation();
-        viewer->setLookupSwitchAnimate(false);
+        viewer = viewer_test::makeSettledViewer(layer);
+        ASSERT_FALSE(HasFailure());
         ASSERT_EQ(viewer->getCurrentViewLookup(), iView::Top);
 
         manager = std::make_unique<iInteractorManager>();
@@ -231,9 +221,7 @@ protected:
     }
 
     osg::Vec3d project(const osg::Vec3d& world) {
-        osg::Camera* camera = viewer->getCamera();
-        return world * camera->getViewMatrix() * camera->getProjectionMatrix() *
-               camera->getViewport()->computeWindowMatrix();
+        return viewer_test::windowPosition(*viewer, world);
     }
     osg::ref_ptr<EA> event(EA::EventType type, float x, float y) {
         osg::ref_ptr<EA> ea = new EA;

@@ -2,6 +2,7 @@
 // masks, background setting, clip box, axes, camera moves, trackball refusals, on-screen buttons,
 // drag payloads and one drawn frame. One fixture: a 600 x 400 viewer on a geometrics layer with
 // three quads drawn by a test renderer.
+#include "framework/scene/viewer/tests/ViewerTestSupport.h"
 #include "framework/scene/viewer/iViewer.h"
 #include "framework/scene/document/iColor4Korrin_viewerbgview.h"
 #include "framework/scene/document/iDragDropInterface.h"
@@ -173,9 +174,7 @@ void expectMatrixNear(const osg::Matrixd& a, const osg::Matrixd& b, double toler
 }
 
 osg::Vec3d project(iViewer& viewer, const osg::Vec3d& world) {
-    osg::Camera* camera = viewer.getCamera();
-    return world * camera->getViewMatrix() * camera->getProjectionMatrix() *
-           camera->getViewport()->computeWindowMatrix();
+    return viewer_test::windowPosition(viewer, world);
 }
 
 class ViewerTest : public ::testing::Test {

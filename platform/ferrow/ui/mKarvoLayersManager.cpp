@@ -1,0 +1,5 @@
+#include "platform/ferrow/ui/mKarvoLayersManager.h"
+
+mKarvoLayersManager::mKarvoLayersManager() = default;
+
+mKarvoLayersManager::~mKarvoLayersManager() = default;
