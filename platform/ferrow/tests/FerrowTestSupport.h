@@ -83,8 +83,10 @@ inline Part partOf(const std::string& record, const std::string& name) {
     return {};
 }
 
-// The record with the payload of class part `name` replaced.
-inline std::string withPart(const std::string& record, const std::string& name, const std::string& payload) {
+// The record with the payload of class part `name` replaced, stored under `version` (its own
+// version when `version` is negative).
+inline std::string withPartVersion(const std::string& record, const std::string& name, int version,
+                                   const std::string& payload) {
     std::stringbuf source(record, std::ios::in | std::ios::binary);
     iInStream in(&source);
     std::stringbuf target(std::ios::in | std::ios::out | std::ios::binary);
@@ -96,17 +98,25 @@ inline std::string withPart(const std::string& record, const std::string& name, 
     out.writeInt(parts);
     for (int i = 0; i < parts; ++i) {
         const std::string part = in.readString();
-        const int version = in.readInt();
+        int partVersion = in.readInt();
         std::string bytes(std::size_t(in.readInt()), '\0');
         in.readRaw(bytes.data(), bytes.size());
-        if (part == name)
+        if (part == name) {
             bytes = payload;
+            if (version >= 0)
+                partVersion = version;
+        }
         out.writeString(part);
-        out.writeInt(version);
+        out.writeInt(partVersion);
         out.writeInt(int(bytes.size()));
         out.writeRaw(bytes.data(), bytes.size());
     }
     return target.str();
+}
+
+// The record with the payload of class part `name` replaced, its version kept.
+inline std::string withPart(const std::string& record, const std::string& name, const std::string& payload) {
+    return withPartVersion(record, name, -1, payload);
 }
 
 // A document: a layers manager and plain layers under the names the family's callers use (the

@@ -59,33 +59,5 @@ struct Recorder : sigslot::has_slots<sigslot::multi_threaded_local> {
     }
 };
 
-// The record with class part `name` replaced by `payload` stored under `version`.
-inline std::string withPartVersion(const std::string& record, const std::string& name, int version,
-                            const std::string& payload) {
-    std::stringbuf source(record, std::ios::in | std::ios::binary);
-    iInStream in(&source);
-    std::stringbuf target(std::ios::in | std::ios::out | std::ios::binary);
-    iOutStream out(&target);
-    out.writeString(in.readString());
-    out.writeInt(in.readInt());
-    out.writeString(in.readString());
-    const int parts = in.readInt();
-    out.writeInt(parts);
-    for (int i = 0; i < parts; ++i) {
-        const std::string part = in.readString();
-        int partVersion = in.readInt();
-        std::string bytes(std::size_t(in.readInt()), '\0');
-        in.readRaw(bytes.data(), bytes.size());
-        if (part == name) {
-            bytes = payload;
-            partVersion = version;
-        }
-        out.writeString(part);
-        out.writeInt(partVersion);
-        out.writeInt(int(bytes.size()));
-        out.writeRaw(bytes.data(), bytes.size());
-    }
-    return target.str();
-}
 
 } // namespace brenmo_test
