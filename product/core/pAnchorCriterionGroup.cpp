@@ -10,7 +10,8 @@ namespace {
 using C = pAnchorCriterionGroup;
 
 const C::CsiFactors csiTable[] = {
-    {0, "1", 1.80, 1.80}, {1, "2", 1.75, 1.70}, {2, "3", 1.70, 1.65}, {3, "4", 1.65, 1.60}, {4, ">=5", 1.60, 1.55},
+    {0, "1", 1.80, 1.80}, {1, "2", 1.75, 1.70},   {2, "3", 1.70, 1.65},
+    {3, "4", 1.65, 1.60}, {4, ">=5", 1.60, 1.55},
 };
 
 // A list of label to key from one of the engine's name tables. A catalogue that gave two names
@@ -106,7 +107,8 @@ void pAnchorCriterionGroup::registerProperties() {
                               &C::set_numeroProfili);
         __register_property__(cls, "double", "csi3", "General", &C::get_csi3, &C::set_csi3);
         __register_property__(cls, "double", "csi4", "General", &C::get_csi4, &C::set_csi4);
-        __register_property__(cls, "iSimpleMapListPtr", "csiType", "General", &C::get_csiType, &C::set_csiType);
+        __register_property__(cls, "iSimpleMapListPtr", "csiType", "General", &C::get_csiType,
+                              &C::set_csiType);
         __register_property__(cls, "iSimpleMapListPtr", "soilcoefftype", "General", &C::get_soilcoefftype,
                               &C::set_soilcoefftype);
     });

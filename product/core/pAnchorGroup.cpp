@@ -38,8 +38,8 @@ void pAnchorGroup::registerProperties() {
         iClass* cls = staticClass();
         __register_property__(cls, "osg::observer_ptr<pAnchorMaterialGroup>", "amat", "Fem", &C::get_amat,
                               &C::set_amat);
-        __register_property__(cls, "osg::observer_ptr<pAnchorCriterionGroup>", "acrit", "Verifica", &C::get_acrit,
-                              &C::set_acrit);
+        __register_property__(cls, "osg::observer_ptr<pAnchorCriterionGroup>", "acrit", "Verifica",
+                              &C::get_acrit, &C::set_acrit);
         __register_property__(cls, "double", "prestress", "Verifica", &C::get_prestress, &C::set_prestress);
         __register_property__(cls, "bool", "use_soil", "Aderenza", &C::get_use_soil, &C::set_use_soil);
         __register_property__(cls, "double", "adesion", "Aderenza", &C::get_adesion, &C::set_adesion);
@@ -48,8 +48,10 @@ void pAnchorGroup::registerProperties() {
         __register_property__(cls, "double", "bulbDiam", "Geometry", &C::get_bulbDiam, &C::set_bulbDiam);
         __register_property__(cls, "double", "alphaD", "Geometry", &C::get_alphaD, &C::set_alphaD);
         __register_property__(cls, "double", "angleDeg", "Geometry", &C::get_angleDeg, &C::set_angleDeg);
-        __register_property__(cls, "double", "freelength", "Geometry", &C::get_freelength, &C::set_freelength);
-        __register_property__(cls, "double", "bulblength", "Geometry", &C::get_bulblength, &C::set_bulblength);
+        __register_property__(cls, "double", "freelength", "Geometry", &C::get_freelength,
+                              &C::set_freelength);
+        __register_property__(cls, "double", "bulblength", "Geometry", &C::get_bulblength,
+                              &C::set_bulblength);
         __register_property__(cls, "int", "number", "Geometry", &C::get_number, &C::set_number);
     });
 }

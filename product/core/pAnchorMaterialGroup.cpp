@@ -19,7 +19,8 @@ void pAnchorMaterialGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
         using C = pAnchorMaterialGroup;
         __register_property__(staticClass(), "double", "young", "General", &C::get_young, &C::set_young);
-        __register_property__(staticClass(), "double", "poisson", "General", &C::get_poisson, &C::set_poisson);
+        __register_property__(staticClass(), "double", "poisson", "General", &C::get_poisson,
+                              &C::set_poisson);
     });
 }
 

@@ -17,7 +17,8 @@ class BRENMO_EXPORT pAnchorMaterialGroup : public iNodeGroup {
 
 public:
     pAnchorMaterialGroup();
-    pAnchorMaterialGroup(const pAnchorMaterialGroup& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
+    pAnchorMaterialGroup(const pAnchorMaterialGroup& source,
+                         const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 
     void read(iInStream& in, int version);
     void write(iOutStream& out);

@@ -26,7 +26,8 @@ pAnchorCriterionsSelectorWidget::pAnchorCriterionsSelectorWidget(QWidget* parent
 
 pAnchorCriterionsSelectorWidget::~pAnchorCriterionsSelectorWidget() = default;
 
-pAnchorMaterialsSelectorWidget::pAnchorMaterialsSelectorWidget(QWidget* parent) : mNodeGroupSelectorWidget(parent) {
+pAnchorMaterialsSelectorWidget::pAnchorMaterialsSelectorWidget(QWidget* parent)
+    : mNodeGroupSelectorWidget(parent) {
     setHandledClasses("mMaterialsLayer", "mMaterialsView", "pAnchorMaterialGroup");
 }
 

@@ -49,7 +49,7 @@ public:
 };
 
 class BRENMO_EXPORT pPropertyEditorItempAnchorCriterionsSelector : public pAnchorCriterionsSelectorWidget,
-                                                                    public iPropertyEditorItem {
+                                                                   public iPropertyEditorItem {
     Q_OBJECT
     KESTRUM_DECLARE(pPropertyEditorItempAnchorCriterionsSelector, iPropertyEditorItem, 1)
 
@@ -79,7 +79,7 @@ private:
 };
 
 class BRENMO_EXPORT pPropertyEditorItempAnchorMaterialsSelector : public pAnchorMaterialsSelectorWidget,
-                                                                   public iPropertyEditorItem {
+                                                                  public iPropertyEditorItem {
     Q_OBJECT
     KESTRUM_DECLARE(pPropertyEditorItempAnchorMaterialsSelector, iPropertyEditorItem, 1)
 

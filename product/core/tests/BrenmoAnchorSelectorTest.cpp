@@ -68,15 +68,17 @@ protected:
         qputenv("HOME", QFile::encodeName(temp.path()));
         static const bool registered =
             iPropertyEditor::registerPropertyItemClass("osg::observer_ptr<pAnchorCriterionGroup>",
-                                                       "pPropertyEditorItempAnchorCriterionsSelector", nullptr) &&
+                                                       "pPropertyEditorItempAnchorCriterionsSelector",
+                                                       nullptr) &&
             iPropertyEditor::registerPropertyItemClass("osg::observer_ptr<pAnchorMaterialGroup>",
-                                                       "pPropertyEditorItempAnchorMaterialsSelector", nullptr);
+                                                       "pPropertyEditorItempAnchorMaterialsSelector",
+                                                       nullptr);
         ASSERT_TRUE(registered);
         // The anchor's other rows, with the items the widget library's start-up gives these types
         // (a type registered already keeps its item).
-        for (const auto& [type, itemClass] : {std::pair{"double", "iPropertyEditorItemDouble"},
-                                             std::pair{"int", "iPropertyEditorItemInt"},
-                                             std::pair{"bool", "iPropertyEditorItemBool"}})
+        for (const auto& [type, itemClass] :
+             {std::pair{"double", "iPropertyEditorItemDouble"}, std::pair{"int", "iPropertyEditorItemInt"},
+              std::pair{"bool", "iPropertyEditorItemBool"}})
             iPropertyEditor::registerPropertyItemClass(type, itemClass, nullptr);
         ASSERT_TRUE(Brenmo_Init());
         manager = std::make_unique<SarnetLayersManager>();
@@ -100,8 +102,8 @@ protected:
         }
 
         editor = new iPropertyEditor;
-        editor->signalBeginObjectsPropertyChanged.connect(manager.get(),
-                                                          &SarnetLayersManager::slotBeginObjectsPropertyChanged);
+        editor->signalBeginObjectsPropertyChanged.connect(
+            manager.get(), &SarnetLayersManager::slotBeginObjectsPropertyChanged);
         editor->signalEndObjectsPropertyChanged.connect(manager.get(),
                                                         &SarnetLayersManager::slotEndObjectsPropertyChanged);
         editor->signalBeginObjectsPropertyChanged.connect(&writes, &WriteCounter::begin);
@@ -134,7 +136,8 @@ protected:
         return object.get();
     }
     template <class Item> Item* item(const char* property) const {
-        return dynamic_cast<Item*>(editor->findWidgetByProperty((std::string("pAnchorGroup::") + property).c_str()));
+        return dynamic_cast<Item*>(
+            editor->findWidgetByProperty((std::string("pAnchorGroup::") + property).c_str()));
     }
     // The grid's row of a property of the anchor.
     const iPropertyEditor::iPropertyGridItem* row(const char* property) const {

@@ -120,10 +120,19 @@ TEST(Anchor, CorrectsPrestressAndNumberAndUpdatesTheGeometryOnlyForItsShape) {
         {"number 0", [](A& a) { a.set_number(0); }, number, "1", {"0", "1"}, 2},
         {"number -3", [](A& a) { a.set_number(-3); }, number, "1", {"-3", "1"}, 2},
         {"number 4", [](A& a) { a.set_number(4); }, number, "4", {"4"}, 1},
-        {"prestress -0.1", [](A& a) { a.set_prestress(-0.1); }, dbl(&A::get_prestress), "0", {"-0.1", "0"}, 0},
+        {"prestress -0.1",
+         [](A& a) { a.set_prestress(-0.1); },
+         dbl(&A::get_prestress),
+         "0",
+         {"-0.1", "0"},
+         0},
         {"prestress 250", [](A& a) { a.set_prestress(250.0); }, dbl(&A::get_prestress), "250", {"250"}, 0},
-        {"use_soil", [](A& a) { a.set_use_soil(false); },
-         [](A& a) { return std::string(a.get_use_soil() ? "true" : "false"); }, "false", {"false"}, 0},
+        {"use_soil",
+         [](A& a) { a.set_use_soil(false); },
+         [](A& a) { return std::string(a.get_use_soil() ? "true" : "false"); },
+         "false",
+         {"false"},
+         0},
         {"adesion", [](A& a) { a.set_adesion(800.0); }, dbl(&A::get_adesion), "800", {"800"}, 0},
         {"friction", [](A& a) { a.set_friction(-12.0); }, dbl(&A::get_friction), "-12", {"-12"}, 0},
         {"cableDiam", [](A& a) { a.set_cableDiam(0.02); }, dbl(&A::get_cableDiam), "0.02", {"0.02"}, 1},
@@ -139,9 +148,10 @@ TEST(Anchor, CorrectsPrestressAndNumberAndUpdatesTheGeometryOnlyForItsShape) {
         Announced announced;
         anchor->numberChanging.connect(&announced, &Announced::onChanging<int>);
         anchor->use_soilChanging.connect(&announced, &Announced::onChanging<bool>);
-        for (auto* signal : {&anchor->prestressChanging, &anchor->adesionChanging, &anchor->frictionChanging,
-                             &anchor->cableDiamChanging, &anchor->bulbDiamChanging, &anchor->alphaDChanging,
-                             &anchor->angleDegChanging, &anchor->freelengthChanging, &anchor->bulblengthChanging})
+        for (auto* signal :
+             {&anchor->prestressChanging, &anchor->adesionChanging, &anchor->frictionChanging,
+              &anchor->cableDiamChanging, &anchor->bulbDiamChanging, &anchor->alphaDChanging,
+              &anchor->angleDegChanging, &anchor->freelengthChanging, &anchor->bulblengthChanging})
             signal->connect(&announced, &Announced::onChanging<double>);
         Recorder geometry;
         geometry.listenGeometry(anchor.get());
@@ -315,7 +325,8 @@ TEST_F(AnchorDocument, ACopyHasEveryValueAndBothIds) {
         osg::ref_ptr<pAnchorGroup> anchor = readAnchor(57, 13, 40);
         if (resolved)
             anchor->resolveLinks();
-        osg::ref_ptr<pAnchorGroup> copy = dynamic_cast<pAnchorGroup*>(anchor->clone(osg::CopyOp::SHALLOW_COPY));
+        osg::ref_ptr<pAnchorGroup> copy =
+            dynamic_cast<pAnchorGroup*>(anchor->clone(osg::CopyOp::SHALLOW_COPY));
         ASSERT_NE(copy, nullptr);
         AnchorFields expected = distinctFields();
         expected.material = 13;
@@ -336,8 +347,11 @@ TEST_F(AnchorDocument, ImportedAnchorsFollowTheNewIdsOfTheirMaterialAndCriterion
     osg::ref_ptr<pAnchorGroup> anchor = readAnchor(57, 12, 41);
     anchor->resolveLinks();
     std::vector<std::pair<iNodeLayer*, osg::ref_ptr<iNodeGroup>>> imported;
-    for (auto [layer, object] : std::vector<std::pair<iNodeLayer*, iNodeGroup*>>{
-             {geometrics, wall.get()}, {materials, m1.get()}, {criteria, c2.get()}, {geometrics, anchor.get()}}) {
+    for (auto [layer, object] :
+         std::vector<std::pair<iNodeLayer*, iNodeGroup*>>{{geometrics, wall.get()},
+                                                          {materials, m1.get()},
+                                                          {criteria, c2.get()},
+                                                          {geometrics, anchor.get()}}) {
         osg::ref_ptr<iNodeGroup> copy = dynamic_cast<iNodeGroup*>(Kestrum::newClass(object->getClassName()));
         readRecord(copy.get(), recordOf(object));
         imported.emplace_back(layer, copy);
@@ -387,8 +401,8 @@ TEST(AnchorMaterial, DefaultsCopyAndRecord) {
 }
 
 std::string criterionPayload(double fyk, double gammas, double csi3, double csi4, int csiType, int soil) {
-    return doubleBytes(fyk) + doubleBytes(gammas) + doubleBytes(csi3) + doubleBytes(csi4) + int32Bytes(csiType) +
-           int32Bytes(soil);
+    return doubleBytes(fyk) + doubleBytes(gammas) + doubleBytes(csi3) + doubleBytes(csi4) +
+           int32Bytes(csiType) + int32Bytes(soil);
 }
 
 TEST(AnchorCriterion, ANewCriterionHasItsDefaults) {
@@ -465,18 +479,19 @@ TEST(AnchorCriterion, SavedAndReadBackItKeepsTheFactorsTheUserSet) {
         std::string payload;
         int profiles;
     };
-    for (const Case& c : {Case{2, fields + int32Bytes(2), 2}, Case{2, fields + int32Bytes(4), 4},
-                          Case{1, fields, 4}}) {
+    for (const Case& c :
+         {Case{2, fields + int32Bytes(2), 2}, Case{2, fields + int32Bytes(4), 4}, Case{1, fields, 4}}) {
         SCOPED_TRACE(c.version * 10 + c.profiles);
-        osg::ref_ptr<pAnchorCriterionGroup> r =
-            readAs<pAnchorCriterionGroup>(withPartVersion(base, "pAnchorCriterionGroup", c.version, c.payload));
+        osg::ref_ptr<pAnchorCriterionGroup> r = readAs<pAnchorCriterionGroup>(
+            withPartVersion(base, "pAnchorCriterionGroup", c.version, c.payload));
         EXPECT_EQ(r->get_fyk(), 1770.0);
         EXPECT_EQ(r->get_gammas(), 1.2);
         EXPECT_EQ(r->get_csi3(), 1.7);
         EXPECT_EQ(r->get_csi4(), 1.6);
         EXPECT_EQ(r->get_csiType(), iSimpleMapListPtr(pAnchorCriterionGroup::getCsiTypes(), 1));
         EXPECT_EQ(r->get_soilcoefftype(), iSimpleMapListPtr(pAnchorCriterionGroup::getSoilCoeffTypes(), 2));
-        EXPECT_EQ(r->get_numeroProfili(), iSimpleMapListPtr(pAnchorCriterionGroup::getProfiles(), c.profiles));
+        EXPECT_EQ(r->get_numeroProfili(),
+                  iSimpleMapListPtr(pAnchorCriterionGroup::getProfiles(), c.profiles));
         EXPECT_EQ(hex(partOf(recordOf(r.get()), "pAnchorCriterionGroup").payload),
                   hex(fields + int32Bytes(c.profiles)));
     }
