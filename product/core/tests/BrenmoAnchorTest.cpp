@@ -174,6 +174,28 @@ TEST(Anchor, ANewAnchorHasItsDefaultsAndNoLinks) {
     EXPECT_EQ(cls->getProperty("acrit")->getType(), "osg::observer_ptr<pAnchorCriterionGroup>");
 }
 
+// initialize() is a hook of the class's own: it runs the defaults again, with the slots connected.
+class tInitializedAnchor : public pAnchorGroup {
+public:
+    using pAnchorGroup::initialize;
+};
+
+TEST(Anchor, InitializeRestoresTheDefaultsAndKeepsOneConnectionPerSlot) {
+    osg::ref_ptr<tInitializedAnchor> anchor = new tInitializedAnchor;
+    anchor->set_bulblength(6.0);
+    anchor->set_number(3);
+    anchor->set_use_soil(false);
+    Recorder geometry;
+    geometry.listenGeometry(anchor.get());
+    anchor->initialize();
+    EXPECT_EQ(hex(fieldsOf(*anchor).bytes()), hex(AnchorFields().bytes()));
+    EXPECT_GT(geometry.count("geometry"), 0);
+    geometry.events.clear();
+    anchor->set_number(0);
+    EXPECT_EQ(anchor->get_number(), 1);
+    EXPECT_EQ(geometry.count("geometry"), 2);
+}
+
 // --- Anchor: the record --------------------------------------------------------------------
 
 TEST(AnchorRecord, HoldsTheThirteenFieldsInTheirOrder) {
