@@ -35,8 +35,9 @@ TEST(VeskDimensionFlags, EachDimensionClassEndsWithBothFilterFlagsAfterItsOwnTex
 namespace {
 
 // The classes of the test: every base class of the table under "iTransformGroup" (which
-// declares the placement properties), with one subclass "<base>_leaf" each; "pAnchorGroup" sits
-// under "mCaricoGroup", so that it and its leaf are listed under two bases of the second batch.
+// declares the placement properties), with one subclass "<base>_leaf" each. As in the family,
+// "mCaricoGroup" sits under "mLoadConstraintBaseGroup"; "pAnchorGroup" sits under "mCaricoGroup",
+// so that it and its leaf are listed under two bases of the second batch.
 // "mStratigrafiaMonteGroup" is left unregistered (its plug-in is not loaded): its leaf, whose
 // parent is unknown, must get nothing. "iSectionMesher" is registered by name.
 class PropertyHidingTest : public testing::Test {
@@ -47,7 +48,9 @@ protected:
             for (const std::string& base : batch.baseClasses) {
                 if (base == unknownBase || parents.count(base))
                     continue;
-                add(base, base == "pAnchorGroup" ? "mCaricoGroup" : "iTransformGroup");
+                const std::map<std::string, std::string> nested = {{"mCaricoGroup", "mLoadConstraintBaseGroup"},
+                                                                   {"pAnchorGroup", "mCaricoGroup"}};
+                add(base, nested.count(base) ? nested.at(base) : "iTransformGroup");
             }
         // The leaves after every base, so each parent is known when its leaf registers.
         std::vector<std::string> bases;
@@ -142,7 +145,8 @@ TEST_F(PropertyHidingTest, HidesEachListedPropertyOnceOnEveryClassOfEachFamilyIn
     };
     for (const char* property : {"material", "usecolor", "usematerial", "clr"})
         EXPECT_EQ(count("pAnchorGroup_leaf", property), 1) << property;
-    // "position" once for its first batch and once for the second.
+    // "position" once in the first batch (under "mLoadConstraintBaseGroup") and once in the
+    // second.
     EXPECT_EQ(count("pAnchorGroup_leaf", "position"), 2);
 }
 

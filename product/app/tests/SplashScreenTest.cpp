@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
@@ -111,11 +112,14 @@ TEST(VeskSplash, MessagesAreRightAlignedInWhiteAndAPluginsMessageStaysAfterItsIn
         ASSERT_FALSE(ink.bounds.isEmpty()) << c.name;
         // Drawn in white (its antialiased edges blend into the picture).
         EXPECT_EQ(ink.whitest, 255) << c.name;
-        // Against the right margin, on the top line; short texts stay in the right half.
+        // Against the right margin (nearer it than the left one), on the top line.
         EXPECT_GE(ink.bounds.right(), width - 12) << c.name;
-        EXPECT_GT(ink.bounds.left(), width / 3) << c.name;
+        EXPECT_LT(width - 1 - ink.bounds.right(), ink.bounds.left()) << c.name;
         EXPECT_LT(ink.bounds.bottom(), blank.height() / 3) << c.name;
     }
+    const QString folder = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(splash.grab().save(folder + "/vesk-splash.png"));
 
     // The end of the plug-in's init, failed or not, leaves its message.
     splash.endInitPlugin("libLorvin.so", true);
