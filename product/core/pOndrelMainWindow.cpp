@@ -1,5 +1,7 @@
 #include "product/core/pOndrelMainWindow.h"
 
+#include "product/core/ondrelAboutBox.h"
+
 #include "framework/gui/shell/iMainUI.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iGeometricsLayer.h"
@@ -65,6 +67,7 @@ pOndrelMainWindow::pOndrelMainWindow(QWidget* parent, Qt::WindowFlags flags) : S
         makeCommand(this, command);
     for (const Command& command : hideCommands)
         makeCommand(this, command);
+    new ondrelAboutBox(this, Qt::SplashScreen);
 }
 
 pOndrelMainWindow::~pOndrelMainWindow() = default;
