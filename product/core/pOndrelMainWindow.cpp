@@ -1,5 +1,8 @@
 #include "product/core/pOndrelMainWindow.h"
 
+#include "product/core/ondrelAboutBox.h"
+#include "product/core/pOndrelUI.h"
+
 #include "framework/gui/shell/iMainUI.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iGeometricsLayer.h"
@@ -61,10 +64,26 @@ QAction* makeCommand(pOndrelMainWindow* window, const Command& command) {
 
 pOndrelMainWindow::pOndrelMainWindow(QWidget* parent, Qt::WindowFlags flags) : SarnetMainWindow(parent, flags) {
     setWindowTitle(Sarnet::getAppVersionString());
+
+    auto* ui = new pOndrelUI;
+    addUi(ui, QStringLiteral("Vesk"), QString::fromLatin1(MainUIId), QIcon());
+
+    int tab = ui->findRibbonTab(QString::fromLatin1(ViewTabId));
+    if (tab == -1)
+        tab = ui->addRibbonTab(tr8("&Vista"), QString::fromLatin1(ViewTabId), QIcon());
+    // The group of the id, added under `title` when the tab does not have it yet.
+    auto group = [ui, tab](const char* id, const char* title) {
+        const int found = ui->findRibbon(tab, QString::fromLatin1(id));
+        return found != -1 ? found : ui->addRibbon(tab, tr8(title), QString::fromLatin1(id));
+    };
+    const int show = group(ShowGroupId, "Visualizza");
     for (const Command& command : showCommands)
-        makeCommand(this, command);
+        ui->insertRibbonAction(tab, show, makeCommand(this, command), QString(), 0, 0);
+    const int hide = group(HideGroupId, "Nascondi");
     for (const Command& command : hideCommands)
-        makeCommand(this, command);
+        ui->insertRibbonAction(tab, hide, makeCommand(this, command), QString(), 0, 0);
+
+    ui->setAboutBox(new ondrelAboutBox(this, Qt::SplashScreen));
 }
 
 pOndrelMainWindow::~pOndrelMainWindow() = default;

@@ -23,6 +23,11 @@ class BRENMO_EXPORT pOndrelMainWindow : public SarnetMainWindow {
     Q_OBJECT
 
 public:
+    static constexpr const char* MainUIId = "dEdivoru";
+    static constexpr const char* ViewTabId = "Sarnet::SarnetMainUI::iRibbonViewTab";
+    static constexpr const char* ShowGroupId = "pOndrelMainWindow::Visualizza";
+    static constexpr const char* HideGroupId = "pOndrelMainWindow::Nascondi";
+
     // The main window, titled with the facade's "<name> - <version>", the product UI mode under
     // "dEdivoru", the tab "&Vista" with its five commands and the about box.
     explicit pOndrelMainWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = {});

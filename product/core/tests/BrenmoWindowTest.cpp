@@ -1,8 +1,17 @@
 // The product window: its title, the show and hide commands over "iGeometricsLayer", the close
 // guard that asks every UI mode, the version string and the help addresses.
 
+#include "product/core/ondrelAboutBox.h"
 #include "product/core/pOndrelHelp.h"
 #include "product/core/pOndrelMainWindow.h"
+#include "product/core/pOndrelUI.h"
+
+#include "UrlCatcher.h"
+#include "platform/ferrow/tests/FerrowTestSupport.h"
+
+#include "framework/gui/shell/iApplication.h"
+#include "framework/gui/shell/iRibbonBar.h"
+#include "framework/mainui/Sarnet.h"
 
 #include "framework/gui/shell/iMainUI.h"
 #include "framework/mainui/SarnetLayersManager.h"
@@ -15,6 +24,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QTabBar>
+#include <QToolButton>
 #include <QIcon>
 #include <QString>
 
@@ -70,36 +83,109 @@ TEST_F(ProductWindow, IsTitledWithTheFacadesVersionString) {
     EXPECT_EQ(window->windowTitle(), QString("Vesk - 1.0.4"));
 }
 
-// The five commands with their texts, tips and icons (the icons are the library's own
-// resources, so a missing one would give a null icon).
-TEST_F(ProductWindow, TheShowAndHideCommandsCarryTheirTextsTipsAndIcons) {
+TEST_F(ProductWindow, HoldsTheProductModeUnderItsId) {
     makeWindow();
-    struct Row {
+    ASSERT_EQ(window->getUIList().size(), 1);
+    auto* ui = dynamic_cast<pOndrelUI*>(window->getUIList().front());
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->getMainUIID(), QString("dEdivoru"));
+    EXPECT_EQ(window->getMainUI("dEdivoru"), ui);
+    EXPECT_EQ(window->modesTabBar()->count(), 1);
+    EXPECT_EQ(window->modesTabBar()->tabText(0), QString("Vesk"));
+    // The about box is the window's child, handed to the mode.
+    auto* box = window->findChild<ondrelAboutBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ui->aboutBox(), box);
+    EXPECT_EQ(box->windowType(), Qt::SplashScreen);
+}
+
+// The registration record: made by name, parent "mKarvoMainUI", version 1, nothing of its own
+// in its record.
+TEST_F(ProductWindow, TheModeIsMadeByName) {
+    makeWindow();
+    iClass* cls = iClass::findClass("pOndrelUI");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->getParentName(), "mKarvoMainUI");
+    EXPECT_EQ(cls->getVersion(), 1);
+    std::unique_ptr<Kestrum> made(Kestrum::newClass("pOndrelUI"));
+    ASSERT_NE(dynamic_cast<pOndrelUI*>(made.get()), nullptr);
+    EXPECT_STREQ(made->getClassName(), "pOndrelUI");
+    EXPECT_EQ(made->getClassVersion(), 1);
+    const ferrow_test::Part part = ferrow_test::partOf(ferrow_test::recordOf(made.get()), "pOndrelUI");
+    EXPECT_TRUE(part.found);
+    EXPECT_TRUE(part.payload.empty());
+}
+
+// The tab "&Vista" with its two groups and five commands: texts, tips and icons (the icons are
+// the library's own resources, so a missing one gives a null picture). A second lookup by id
+// finds the same tab and groups, as a plug-in adding to them does.
+TEST_F(ProductWindow, TheViewTabHoldsTheShowAndHideCommands) {
+    makeWindow();
+    auto* ui = dynamic_cast<pOndrelUI*>(window->getMainUI("dEdivoru"));
+    ASSERT_NE(ui, nullptr);
+    const int tab = ui->findRibbonTab("Sarnet::SarnetMainUI::iRibbonViewTab");
+    ASSERT_GE(tab, 0);
+    EXPECT_EQ(ui->getRibbonBar()->tabWidget()->tabText(tab), QString("&Vista"));
+    EXPECT_EQ(ui->findRibbonTab("Sarnet::SarnetMainUI::iRibbonViewTab"), tab);
+    EXPECT_EQ(ui->getRibbonBar()->findTabById("Sarnet::SarnetMainUI::iRibbonViewTab"), tab);
+
+    struct Command {
         const char* name;
         const char* text;
         const char* tip;
         const char* icon;
     };
-    const Row rows[] = {
-        {"showAll", "Tutti", "Visualizza tutti gli oggetti precedentemente nascosti", ":/images/general/showall.png"},
-        {"showSelected", "Selezionati", "Visualizza tutti gli oggetti selezionati precedentemente nascosti",
-         ":/images/general/showsel.png"},
-        {"hideAll", "Tutti", "Nasconde tutti gli oggetti", ":/images/general/hideall.png"},
-        {"hideSelected", "Selezionati", "Nasconde tutti gli oggetti selezionati", ":/images/general/hidesel.png"},
-        {"hideUnSelected", "Non selezionati", "Nasconde tutti gli oggetti non selezionati",
-         ":/images/general/hideunsel.png"},
+    struct Group {
+        const char* id;
+        const char* title;
+        std::vector<Command> commands;
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        QAction* action = command(row.name);
-        ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->text(), QString(row.text));
-        EXPECT_EQ(action->statusTip(), QString(row.tip));
-        EXPECT_EQ(action->toolTip(), QString(row.tip));
-        EXPECT_EQ(action->parent(), window.get());
-        EXPECT_FALSE(QIcon(row.icon).pixmap(32, 32).isNull());
-        EXPECT_EQ(action->icon().pixmap(32, 32).toImage(), QIcon(row.icon).pixmap(32, 32).toImage());
+    const Group groups[] = {
+        {"pOndrelMainWindow::Visualizza",
+         "Visualizza",
+         {{"showAll", "Tutti", "Visualizza tutti gli oggetti precedentemente nascosti", ":/images/general/showall.png"},
+          {"showSelected", "Selezionati", "Visualizza tutti gli oggetti selezionati precedentemente nascosti",
+           ":/images/general/showsel.png"}}},
+        {"pOndrelMainWindow::Nascondi",
+         "Nascondi",
+         {{"hideAll", "Tutti", "Nasconde tutti gli oggetti", ":/images/general/hideall.png"},
+          {"hideSelected", "Selezionati", "Nasconde tutti gli oggetti selezionati", ":/images/general/hidesel.png"},
+          {"hideUnSelected", "Non selezionati", "Nasconde tutti gli oggetti non selezionati",
+           ":/images/general/hideunsel.png"}}},
+    };
+    int position = 0;
+    for (const Group& group : groups) {
+        SCOPED_TRACE(group.title);
+        const int index = ui->findRibbon(tab, group.id);
+        ASSERT_EQ(index, position++);
+        iRibbonWidget* widget = ui->getRibbonBar()->getRibbon(tab, index);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->getTitle(), QString(group.title));
+        std::vector<QAction*> actions;
+        for (int i = 0; i < widget->grid()->count(); ++i)
+            if (auto* button = qobject_cast<QToolButton*>(widget->grid()->itemAt(i)->widget()))
+                actions.push_back(button->defaultAction());
+        ASSERT_EQ(actions.size(), group.commands.size());
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            const Command& row = group.commands[i];
+            SCOPED_TRACE(row.name);
+            QAction* action = actions[i];
+            EXPECT_EQ(action, command(row.name));
+            EXPECT_EQ(action->text(), QString(row.text));
+            EXPECT_EQ(action->statusTip(), QString(row.tip));
+            EXPECT_EQ(action->toolTip(), QString(row.tip));
+            EXPECT_EQ(action->parent(), window.get());
+            const QImage expected = QIcon(row.icon).pixmap(32, 32).toImage();
+            EXPECT_FALSE(expected.isNull());
+            EXPECT_EQ(action->icon().pixmap(32, 32).toImage(), expected);
+        }
     }
+
+    // Through the facade, as plug-ins look them up.
+    Sarnet facade(qobject_cast<iApplication*>(qApp), window.get(), layers.get(), interactors.get());
+    EXPECT_EQ(Sarnet::findRibbonTab("dEdivoru", "Sarnet::SarnetMainUI::iRibbonViewTab"), tab);
+    EXPECT_EQ(Sarnet::findRibbon("dEdivoru", tab, "pOndrelMainWindow::Visualizza"), 0);
+    EXPECT_EQ(Sarnet::findRibbon("dEdivoru", tab, "pOndrelMainWindow::Nascondi"), 1);
 }
 
 // Three objects, the middle one selected; each row triggers its command on the state the rows
@@ -198,6 +284,43 @@ TEST_F(ProductWindow, ClosingAsksEveryModeAndStopsAtTheFirstRefusal) {
         EXPECT_EQ(second->asked, row.secondAsked);
         window.reset();
     }
+}
+
+// The product mode with openUrl recorded instead of shown.
+class RecordingUI : public pOndrelUI {
+public:
+    void openUrl(const QString& key, const QString& title, const QString& address) override {
+        calls.push_back({key, title, address});
+    }
+    std::vector<std::vector<QString>> calls;
+};
+
+TEST_F(ProductWindow, TheHelpPagesReachTheirWindowsAndTheViewer) {
+    makeWindow();
+    auto* ui = new RecordingUI;
+    window->addUi(ui, "registra", "registra", QIcon());
+    const QString help = QCoreApplication::applicationDirPath() + "/help/it/";
+    ui->showNews();
+    ui->showTutorial();
+    ASSERT_EQ(ui->calls.size(), 2u);
+    EXPECT_EQ(ui->calls[0], (std::vector<QString>{"VeskNews", "Vesk - Novita'",
+                                                  QUrl::fromLocalFile(help + "dhelp/Novitadelleversioni.html").toString()}));
+    EXPECT_EQ(ui->calls[1], (std::vector<QString>{"VeskTutorial", "Vesk - Tutorial",
+                                                  QUrl::fromLocalFile(help + "dhelp/tutorial.html").toString()}));
+    // The commands of the mode's "Aiuto" group lead there too.
+    ui->newsAction()->trigger();
+    EXPECT_EQ(ui->calls.size(), 3u);
+
+    // The manual goes to the desktop's viewer, here a handler of the test.
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "catchUrl");
+    ui->showPdfHelp();
+    ui->manualAction()->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(help + "veskman.pdf"));
+    EXPECT_EQ(catcher.urls[0].toLocalFile(), help + "veskman.pdf");
+    EXPECT_TRUE(ui->calls.size() == 3u);
 }
 
 TEST(ProductVersion, IsOneStaticText) {
