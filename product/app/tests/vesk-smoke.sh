@@ -50,17 +50,17 @@ else
     env -u I_NO_PLUGINS "$vesk" >"$log" 2>&1 &
 fi
 pid=$!
+started=$(date +%s)
 
 # The main window, by its exact name.
 wid=""
-tries=0
 while [ -z "$wid" ]; do
     kill -0 "$pid" 2>/dev/null || fail "Vesk ended before its window appeared"
     wid=$(xdotool search --name '^Vesk - 1\.0\.4$' 2>/dev/null | head -n 1)
-    tries=$((tries + 1))
-    [ "$tries" -gt 300 ] && fail "no window named \"Vesk - 1.0.4\" within 30 s"
+    [ $(($(date +%s) - started)) -gt 30 ] && fail "no window named \"Vesk - 1.0.4\" within 30 s"
     [ -z "$wid" ] && sleep 0.1
 done
+echo "vesk-smoke: window $wid after $(($(date +%s) - started)) s"
 
 # Maximised by the window manager, across the whole screen.
 screen_width=$(xwininfo -root | sed -n 's/^ *Width: *//p')
@@ -119,8 +119,8 @@ PY
     echo "vesk-smoke: screenshot $shot, $colours colours in the top band"
 fi
 
-# Alt+F4 on the main window.
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
+# Alt+F4 on the main window (activated first: openbox closes the active window).
+timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || timeout 10 xdotool windowfocus --sync "$wid"
 xdotool key --clearmodifiers alt+F4
 tries=0
 while kill -0 "$pid" 2>/dev/null; do
