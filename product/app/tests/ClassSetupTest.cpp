@@ -48,8 +48,8 @@ protected:
             for (const std::string& base : batch.baseClasses) {
                 if (base == unknownBase || parents.count(base))
                     continue;
-                const std::map<std::string, std::string> nested = {{"mCaricoGroup", "mLoadConstraintBaseGroup"},
-                                                                   {"pAnchorGroup", "mCaricoGroup"}};
+                const std::map<std::string, std::string> nested = {
+                    {"mCaricoGroup", "mLoadConstraintBaseGroup"}, {"pAnchorGroup", "mCaricoGroup"}};
                 add(base, nested.count(base) ? nested.at(base) : "iTransformGroup");
             }
         // The leaves after every base, so each parent is known when its leaf registers.
@@ -65,7 +65,8 @@ protected:
 
     void add(const std::string& name, const std::string& parent) {
         parents[name] = parent;
-        items.push_back(std::make_unique<KestrumMapItem>(name.c_str(), parent.c_str(), 1, nullptr, nullptr, nullptr));
+        items.push_back(
+            std::make_unique<KestrumMapItem>(name.c_str(), parent.c_str(), 1, nullptr, nullptr, nullptr));
     }
 
     // True when `name` is `base` or lies below it in the test's classes.
@@ -120,7 +121,8 @@ TEST_F(PropertyHidingTest, HidesEachListedPropertyOnceOnEveryClassOfEachFamilyIn
         properties.insert(batch.properties.begin(), batch.properties.end());
     for (const auto& [name, parent] : parents)
         for (const std::string& property : properties)
-            EXPECT_EQ(iIsPropertyVisible(name, property), !hidden.count({name, property})) << name << " " << property;
+            EXPECT_EQ(iIsPropertyVisible(name, property), !hidden.count({name, property}))
+                << name << " " << property;
 
     // The points the table makes, spelt out.
     EXPECT_TRUE(iIsPropertyVisible("iTransformGroup", "position"));
@@ -154,17 +156,20 @@ TEST(VeskPropertyHidingTable, HoldsTheSixStepsInOrder) {
     ASSERT_EQ(kPropertyHidingBatches.size(), 6u);
     const std::vector<std::string> placement = {"position", "rotation", "scale", "dof"};
     EXPECT_EQ(kPropertyHidingBatches[0].baseClasses,
-              (std::vector<std::string>{"mGeometricVolumeGroup", "mLoadConstraintBaseGroup", "pAppliedConstraintGroup",
-                                        "mProjectGroup", "mStratigrafiaMonteGroup", "mSectionGroup"}));
+              (std::vector<std::string>{"mGeometricVolumeGroup", "mLoadConstraintBaseGroup",
+                                        "pAppliedConstraintGroup", "mProjectGroup", "mStratigrafiaMonteGroup",
+                                        "mSectionGroup"}));
     EXPECT_EQ(kPropertyHidingBatches[0].properties, placement);
     EXPECT_EQ(kPropertyHidingBatches[1].baseClasses,
               (std::vector<std::string>{"mProjectGroup", "mCenterGridGroup", "mSectionGroup", "mCaricoGroup",
                                         "pAnchorGroup"}));
     EXPECT_EQ(kPropertyHidingBatches[1].properties,
-              (std::vector<std::string>{"material", "usecolor", "usematerial", "position", "rotation", "scale", "dof",
-                                        "clr"}));
-    EXPECT_EQ(kPropertyHidingBatches[2].baseClasses, (std::vector<std::string>{"mSectionGroup", "mCenterGridGroup"}));
-    EXPECT_EQ(kPropertyHidingBatches[2].properties, (std::vector<std::string>{"visible", "selectable", "clr"}));
+              (std::vector<std::string>{"material", "usecolor", "usematerial", "position", "rotation",
+                                        "scale", "dof", "clr"}));
+    EXPECT_EQ(kPropertyHidingBatches[2].baseClasses,
+              (std::vector<std::string>{"mSectionGroup", "mCenterGridGroup"}));
+    EXPECT_EQ(kPropertyHidingBatches[2].properties,
+              (std::vector<std::string>{"visible", "selectable", "clr"}));
     EXPECT_TRUE(kPropertyHidingBatches[3].baseClasses.empty());
     EXPECT_EQ(kPropertyHidingBatches[3].className, "iSectionMesher");
     EXPECT_EQ(kPropertyHidingBatches[3].properties, placement);

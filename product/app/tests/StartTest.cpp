@@ -87,7 +87,9 @@ TEST(VeskStart, BuildsTheProcessObjectsShowsTheWindowMaximisedAndReturnsTheLoopR
         beforeLoopRan = true;
         // The loop is asked to end with 3 however the checks below end.
         struct EndLoop {
-            ~EndLoop() { QTimer::singleShot(0, [] { QCoreApplication::exit(3); }); }
+            ~EndLoop() {
+                QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
+            }
         } endLoop;
         EXPECT_EQ(QCoreApplication::applicationName(), "Vesk");
         EXPECT_NE(dynamic_cast<mKarvoLayersManager*>(iLayersManager::getInstance()), nullptr);
@@ -101,7 +103,8 @@ TEST(VeskStart, BuildsTheProcessObjectsShowsTheWindowMaximisedAndReturnsTheLoopR
         const QString plugins = QDir(binaryDir() + "/bin/plugins").absolutePath();
         EXPECT_EQ(QDir(QCoreApplication::applicationDirPath()).absolutePath(),
                   QDir(binaryDir() + "/bin").absolutePath());
-        EXPECT_TRUE(iApplication::getPluginsPaths().contains(plugins)) << iApplication::getPluginsPaths().join(", ").toStdString();
+        EXPECT_TRUE(iApplication::getPluginsPaths().contains(plugins))
+            << iApplication::getPluginsPaths().join(", ").toStdString();
 
         iPluginInfo info;
         iApplication::getAppInfo(info);
