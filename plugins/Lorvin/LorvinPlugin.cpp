@@ -5,6 +5,7 @@
 
 #include "plugins/Lorvin/LorvinTables.h"
 
+#include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
@@ -97,8 +98,8 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     for (const ClassText& row : toolAliases())
         Kestrum::setClassAlias(row.className, iTranslate(row.text));
 
-    // The control-bar panels of the tools (controlBarPanels()) are bound once the control bar
-    // is part of the application shell.
+    for (const ClassPair& row : controlBarPanels())
+        iControlBarManager::registerInteractorItemClass(row.objectClass, row.otherClass);
 
     for (const ClassPair& row : geometryCallbacks())
         iGeometricsLayer::registerGeometryCallback(row.objectClass, row.otherClass, CallbackId);

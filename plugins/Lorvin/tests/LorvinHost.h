@@ -20,3 +20,16 @@ struct LorvinHost {
 };
 
 LorvinHost& lorvinHost();
+
+class QAction;
+
+// What the ribbon of the main UI "dEdivoru" shows of the stratigraphy group.
+struct LorvinRibbon {
+    int tabs = 0;   // tabs with the id of "Crea"
+    int groups = 0; // groups with the stratigraphy id in that tab
+    QString tabTitle;
+    QString groupTitle;
+    std::vector<QAction*> buttons; // the default actions of the group's buttons, in grid order
+};
+
+LorvinRibbon lorvinRibbon();

@@ -4,6 +4,7 @@
 
 #include "plugins/Lorvin/tests/LorvinHost.h"
 
+#include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iClassIcons.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QString>
 #include <QImage>
 #include <QLibrary>
 
@@ -186,6 +188,27 @@ TEST(LorvinInit, MakesTheToolActionsOfTheRibbon) {
         EXPECT_TRUE(action->shortcut().isEmpty());
     }
     EXPECT_EQ(Sarnet::getMainActionsMap().value("mCreateStratValleIA"), nullptr);
+
+    // Made in the tab "Crea" and the group "Stratigrafie", in this order.
+    const LorvinRibbon ribbon = lorvinRibbon();
+    EXPECT_EQ(ribbon.tabs, 1);
+    EXPECT_EQ(ribbon.groups, 1);
+    EXPECT_EQ(ribbon.tabTitle, "Crea");
+    EXPECT_EQ(ribbon.groupTitle, "Stratigrafie");
+    EXPECT_EQ(ribbon.buttons,
+              (std::vector<QAction*>{Sarnet::getAction("mCreateStratMonteIA"), Sarnet::getAction("mCreateGroundwaterIA")}));
+}
+
+TEST(LorvinInit, BindsTheToolPanels) {
+    for (const auto& [tool, panel] : {std::pair{"mCreateStratMonteIA", "mCreateStratMonteIACBItem"},
+                                      std::pair{"mCreateStratValleIA", "mCreateStratValleIACBItem"},
+                                      std::pair{"mCreateGroundwaterIA", "mCreateGroundwaterIACBItem"}}) {
+        std::string bound;
+        EXPECT_TRUE(iControlBarManager::getInteractorItemClass(tool, bound)) << tool;
+        EXPECT_EQ(bound, panel);
+    }
+    std::string none;
+    EXPECT_FALSE(iControlBarManager::getInteractorItemClass("mCreateStratoIA", none));
 }
 
 TEST(LorvinInit, PutsTheRenderersOnEveryLayerClassRegisteredBeforeIt) {
@@ -263,7 +286,6 @@ TEST(LorvinInit, ZFreeDeletesTheObjectsManagerOnce) {
     };
     // While the plug-in is initialised its objects manager answers a wall leaving the layer.
     EXPECT_TRUE(removingTheWallRunsTheHook());
-    testing::Test::RecordProperty("phase", "freed");
     QLibrary library(lorvinHost().pluginPath);
     ASSERT_TRUE(library.load());
     auto freePlugin = reinterpret_cast<void (*)()>(library.resolve("iPluginFree"));
