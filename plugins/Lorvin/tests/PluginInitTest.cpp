@@ -7,6 +7,9 @@
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainUI.h"
+#include "framework/mainui/SarnetMainWindow.h"
+#include "framework/gui/shell/iRibbonBar.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iKorrinClass.h"
@@ -22,6 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QString>
 #include <QImage>
 #include <QLibrary>
@@ -197,6 +204,35 @@ TEST(LorvinInit, MakesTheToolActionsOfTheRibbon) {
     EXPECT_EQ(ribbon.groupTitle, "Stratigrafie");
     EXPECT_EQ(ribbon.buttons,
               (std::vector<QAction*>{Sarnet::getAction("mCreateStratMonteIA"), Sarnet::getAction("mCreateGroundwaterIA")}));
+}
+
+TEST(LorvinInit, ShowsTheGroupInTheTabCrea) {
+    SarnetMainWindow* window = Sarnet::getMainWindow();
+    ASSERT_NE(window, nullptr);
+    window->setCurrentUI(0);
+    window->resize(1000, 640);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI("dEdivoru"));
+    ASSERT_NE(ui, nullptr);
+    iRibbonBar* bar = ui->getRibbonBar();
+    const int tab = bar->findTabById("Sarnet::SarnetMainUI::iRibbonCreateTab");
+    ASSERT_GE(tab, 0);
+    bar->tabWidget()->setCurrentIndex(tab);
+    const LorvinRibbon ribbon = lorvinRibbon();
+    ASSERT_EQ(ribbon.buttons.size(), 2u);
+    for (QAction* action : ribbon.buttons) {
+        for (QWidget* button : action->associatedWidgets()) {
+            if (qobject_cast<QToolButton*>(button)) {
+                EXPECT_TRUE(QTest::qWaitFor([button] { return button->isVisible(); }, 10000))
+                    << action->text().toStdString();
+            }
+        }
+    }
+    const QString folder = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().save(folder + "/lorvin-ribbon-host.png"));
+    window->hide();
 }
 
 TEST(LorvinInit, BindsTheToolPanels) {
