@@ -172,6 +172,10 @@ TEST(LorvinInit, GivesTheClassesTheirAliasesAndIcons) {
         EXPECT_FALSE(image.isNull()) << path;
         EXPECT_EQ(image.size(), QSize(32, 32)) << path;
     }
+    // The application shell's images that the plug-in's tools and panels show.
+    for (const char* path : {":/images/general/new.png", ":/images/general/delete.png", ":/images/accept.png",
+                             ":/images/cancel.png"})
+        EXPECT_FALSE(QImage(path).isNull()) << path;
 }
 
 TEST(LorvinInit, MakesTheToolActionsOfTheRibbon) {
