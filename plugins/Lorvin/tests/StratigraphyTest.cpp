@@ -376,6 +376,9 @@ TEST_F(Stratigraphy, LayerPolygonsOfTheTestWall) {
     EXPECT_NEAR(clippedArea(stratum(strat, 1)), a1, 1e-4);
     EXPECT_NEAR(clippedArea(stratum(strat, 2)), a2, 1e-4);
     EXPECT_NEAR(a0 + a1 + a2, 65.0001 * 60.0 - e * 4.0, 1e-6);
+    // The same differences computed by shapely.
+    EXPECT_NEAR(clippedArea(stratum(strat, 1)), 475.5732, 1e-4);
+    EXPECT_NEAR(clippedArea(stratum(strat, 2)), 3179.4324, 1e-4);
     // Layer 2's top line in its own frame.
     const auto& p2 = stratum(strat, 2)->getProfile();
     ASSERT_EQ(p2.size(), 2u);
