@@ -1,7 +1,6 @@
 #pragma once
 // The fixture of the built-in property item tests: one document class holding a property of
-// each type the items edit, a radians-to-degrees converter for a "double", the type-to-item rows
-// the tests need, and a property grid over the walls layer that records the begin and end of
+// each type the items edit, a radians-to-degrees converter for a "double", and a property grid over the walls layer that records the begin and end of
 // every write.
 
 #include "framework/gui/widgets/iPropertyEditor.h"

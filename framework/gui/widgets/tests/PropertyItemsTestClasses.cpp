@@ -66,28 +66,8 @@ void PropertyItemsTest::SetUp() {
     ASSERT_TRUE(home.isValid());
     previousHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home.path()));
-    static const bool registered = [] {
-        // The rows of the library's start-up table that these tests use.
-        const char* rows[][2] = {{"double", "iPropertyEditorItemDouble"},
-                                 {"int", "iPropertyEditorItemInt"},
-                                 {"iCheckedDouble", "iPropertyEditorItemCheckedDouble"},
-                                 {"iScaleUnit", "iPropertyEditorItemScaleUnit"},
-                                 {"iAcadColor", "iPropertyEditorAcadColor"},
-                                 {"iMapList", "iPropertyEditorItemMapList"},
-                                 {"iSimpleMapListPtr", "iPropertyEditorItemMapPtrList"},
-                                 {"iStringList", "iPropertyEditorItemStringList"},
-                                 {"iptrStringList", "iPropertyEditorItemptrStringList"},
-                                 {"iReadOnlyPtrStringList", "iPropertyEditorItemReadOnlyPtrStringList"},
-                                 {"iImageObserver", "iPropertyEditorItemImageSelector"},
-                                 {"iMaterialGroupObserver", "iPropertyEditorItemMaterialSelector"},
-                                 {"iStringFileName", "iPropertyEditorItemIStringFileName"},
-                                 {"iImagePreview", "iPropertyEditorItemIImagePreview"}};
-        bool ok = true;
-        for (const auto& row : rows)
-            ok &= iPropertyEditor::registerPropertyItemClass(row[0], row[1], nullptr);
-        ok &= iUnitConverterManager::registerConverterItem("tRadToDeg");
-        return ok;
-    }();
+    // The item rows of the value types come from the library's start-up routine.
+    static const bool registered = iUnitConverterManager::registerConverterItem("tRadToDeg");
     ASSERT_TRUE(registered);
     iHideShowProperty("piHolder", "name", false);
     editor = keep(new iPropertyEditor);

@@ -66,12 +66,6 @@ protected:
 
     void SetUp() override {
         PropertyItemsTest::SetUp();
-        static const bool registered =
-            iPropertyEditor::registerPropertyItemClass("bool", "iPropertyEditorItemBool", nullptr) &&
-            iPropertyEditor::registerPropertyItemClass("iBoolSwitch", "iPropertyEditorItemIBoolSwitch",
-                                                       nullptr) &&
-            iPropertyEditor::registerPropertyItemClass("std::string", "iPropertyEditorItemString", nullptr);
-        ASSERT_TRUE(registered);
         auto* sarnet = static_cast<SarnetLayersManager*>(manager.get());
         editor->signalBeginObjectsPropertyChanged.connect(
             sarnet, &SarnetLayersManager::slotBeginObjectsPropertyChanged);
