@@ -1,6 +1,8 @@
 #include "framework/gui/widgets/tests/PropertyItemsTest.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
+#include "framework/mainui/SarnetLayersManager.h"
+#include "framework/scene/document/iUndoRedoManager.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -106,4 +108,30 @@ void PropertyItemsTest::showGrid() {
 
 void PropertyItemsTest::flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+class tLockable : public iNodeLayer {
+public:
+    void setLocked(bool locked) { locked ? beginLock() : endLock(); }
+};
+} // namespace
+
+std::unique_ptr<iLayersManager> UndoablePropertyItemsTest::makeManager() {
+    return std::make_unique<SarnetLayersManager>();
+}
+
+void UndoablePropertyItemsTest::SetUp() {
+    PropertyItemsTest::SetUp();
+    auto* sarnet = static_cast<SarnetLayersManager*>(manager.get());
+    editor->signalBeginObjectsPropertyChanged.connect(sarnet, &SarnetLayersManager::slotBeginObjectsPropertyChanged);
+    editor->signalEndObjectsPropertyChanged.connect(sarnet, &SarnetLayersManager::slotEndObjectsPropertyChanged);
+}
+
+std::size_t UndoablePropertyItemsTest::undoSteps() const {
+    return manager->getUndoRedoManager()->getUndoList().size();
+}
+
+void UndoablePropertyItemsTest::lock(bool locked) {
+    static_cast<tLockable*>(walls)->setLocked(locked);
 }

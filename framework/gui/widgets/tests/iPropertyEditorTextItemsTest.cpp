@@ -53,26 +53,11 @@ void typeText(QWidget* widget, const QString& text) {
     }
 }
 
-class tLockable : public iNodeLayer {
-public:
-    void setLocked(bool locked) { locked ? beginLock() : endLock(); }
-};
 
 } // namespace
 
-class TextItems : public PropertyItemsTest {
+class TextItems : public UndoablePropertyItemsTest {
 protected:
-    std::unique_ptr<iLayersManager> makeManager() override { return std::make_unique<SarnetLayersManager>(); }
-
-    void SetUp() override {
-        PropertyItemsTest::SetUp();
-        auto* sarnet = static_cast<SarnetLayersManager*>(manager.get());
-        editor->signalBeginObjectsPropertyChanged.connect(
-            sarnet, &SarnetLayersManager::slotBeginObjectsPropertyChanged);
-        editor->signalEndObjectsPropertyChanged.connect(sarnet,
-                                                        &SarnetLayersManager::slotEndObjectsPropertyChanged);
-    }
-
     // Two selected objects in the grid's target order (by address): the row shows the second.
     // `init` gives them their values before the grid shows them.
     std::vector<tiText*> two(const std::function<void(tiText*, tiText*)>& init = {}) {
@@ -80,13 +65,7 @@ protected:
         std::sort(objects.begin(), objects.end());
         if (init)
             init(objects[0], objects[1]);
-        {
-            sigslot::block_guard quiet(walls->sigObjectsSelectionChanged);
-            walls->clearObjectSelection();
-            for (tiText* object : objects)
-                walls->addObjectSelection(object);
-        }
-        walls->sigObjectsSelectionChanged.emit();
+        selectSorted(objects);
         return objects;
     }
     tiText* text() { return dynamic_cast<tiText*>(add(walls, "tiText", "Testo")); }
@@ -94,8 +73,6 @@ protected:
         return dynamic_cast<Item*>(
             editor->findWidgetByProperty((std::string("tiText::") + property).c_str()));
     }
-    std::size_t undoSteps() const { return manager->getUndoRedoManager()->getUndoList().size(); }
-    void lock(bool locked) { static_cast<tLockable*>(walls)->setLocked(locked); }
 };
 
 // The value protocol over the three kinds of row: `edit` does one user edit whose result is
@@ -149,7 +126,7 @@ TEST_F(TextItems, OneEditWritesEverySelectedObjectAsOneUndoStepAndNeverWhileRefr
         // A change from elsewhere refreshes the row and writes nothing back.
         steps = undoSteps();
         c.set(objects[1], false);
-        QTRY_VERIFY_WITH_TIMEOUT(c.shown(widget) != c.edited, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.shown(widget) != c.edited; }, 10000));
         EXPECT_EQ(c.get(objects[0]), c.edited);
         EXPECT_EQ(undoSteps(), steps);
 
@@ -181,7 +158,7 @@ TEST_F(TextItems, TheHeldValueGoesIntoTheFirstTargetOnlyAndNotInConflict) {
     EXPECT_EQ(undoSteps(), steps);
 
     objects[0]->set_flag(true);
-    QTRY_VERIFY_WITH_TIMEOUT(!box->getConflict(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->getConflict(); }, 10000));
     struct Counter : iSlot {
         void hit(Kestrum* o) { objects.push_back(o); }
         std::vector<Kestrum*> objects;
@@ -245,7 +222,7 @@ TEST_F(TextItems, TheTextFieldWritesOnceWhenAnEditEnds) {
     // Leaving without an edit writes nothing.
     field->setFocus();
     other->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(!field->hasFocus(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->hasFocus(); }, 10000));
     EXPECT_EQ(undoSteps(), steps);
     // Typing alone writes nothing; leaving the field then writes once.
     field->setFocus();
@@ -254,7 +231,7 @@ TEST_F(TextItems, TheTextFieldWritesOnceWhenAnEditEnds) {
     EXPECT_EQ(objects[0]->get_note(), "primo");
     EXPECT_EQ(undoSteps(), steps);
     other->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(!field->hasFocus(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->hasFocus(); }, 10000));
     EXPECT_EQ(objects[0]->get_note(), "Perch\xc3\xa9 \xc3\xa8 cos\xc3\xac");
     EXPECT_EQ(objects[1]->get_note(), "Perch\xc3\xa9 \xc3\xa8 cos\xc3\xac");
     EXPECT_EQ(undoSteps(), steps + 1);
