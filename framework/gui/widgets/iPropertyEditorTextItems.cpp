@@ -118,7 +118,16 @@ void iPropertyEditorItemIBoolSwitch::initWidget() {
 }
 
 void iPropertyEditorItemIBoolSwitch::updateFromProperty() {
-    setChecked(getValue());
+    const bool value = getValue();
+    if (value || !isChecked() || !autoExclusive()) {
+        setChecked(value);
+        return;
+    }
+    // Qt keeps the checked button of an exclusive set checked: switched off for the moment, so
+    // that a false value (set elsewhere, or restored on a locked model) is shown as false.
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
 }
 
 bool iPropertyEditorItemIBoolSwitch::getValue() const {

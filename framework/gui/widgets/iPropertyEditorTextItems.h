@@ -71,6 +71,8 @@ public:
     const char* getHandledType() const override;
     bool compareProperty(Kestrum* object, unsigned index) override;
     void initWidget() override;
+    // setChecked(getValue()); a false value unchecks the button also when it is the checked one
+    // of the exclusive set (which Qt otherwise refuses).
     void updateFromProperty() override;
 
     bool getValue() const;

@@ -15,10 +15,12 @@
 #include <algorithm>
 #include <functional>
 
-// A boolean, a string, and an int registered as "bool" (its accessors have another type).
+// A boolean, a switch, a string, and an int registered as "bool" (its accessors have another
+// type).
 class tiText : public iNodeGroup {
     KORRIN_CLASS(tiText, iNodeGroup, 1)
     KESTRUM_PROPERTY(bool, flag)
+    KESTRUM_PROPERTY(bool, toggle)
     KESTRUM_PROPERTY(std::string, note)
     KESTRUM_PROPERTY(int, wrong)
 
@@ -27,6 +29,8 @@ public:
         staticClass()->registerPropertiesOnce([] {
             auto* cls = staticClass();
             __register_property__(cls, "bool", "flag", "Generale", &tiText::get_flag, &tiText::set_flag);
+            __register_property__(cls, "iBoolSwitch", "toggle", "Generale", &tiText::get_toggle,
+                                  &tiText::set_toggle);
             __register_property__(cls, "std::string", "note", "Generale", &tiText::get_note,
                                   &tiText::set_note);
             __register_property__(cls, "bool", "wrong", "Generale", &tiText::get_wrong, &tiText::set_wrong);
@@ -99,6 +103,9 @@ TEST_F(TextItems, OneEditWritesEverySelectedObjectAsOneUndoStepAndNeverWhileRefr
         {"check box", "flag", click, [](tiText* o) { return std::string(o->get_flag() ? "1" : "0"); },
          [](tiText* o, bool v) { o->set_flag(v); }, "1",
          [](QWidget* w) { return std::string(static_cast<QCheckBox*>(w)->isChecked() ? "1" : "0"); }},
+        {"switch", "toggle", click, [](tiText* o) { return std::string(o->get_toggle() ? "1" : "0"); },
+         [](tiText* o, bool v) { o->set_toggle(v); }, "1",
+         [](QWidget* w) { return std::string(static_cast<QRadioButton*>(w)->isChecked() ? "1" : "0"); }},
         {"text field", "note", type, [](tiText* o) { return o->get_note(); },
          [](tiText* o, bool v) { o->set_note(v ? "nuovo" : "vecchio"); }, "nuovo",
          [](QWidget* w) { return static_cast<QLineEdit*>(w)->text().toStdString(); }},
@@ -174,7 +181,7 @@ TEST_F(TextItems, TheHeldValueGoesIntoTheFirstTargetOnlyAndNotInConflict) {
 }
 
 // The two switches of a geometric object exclude each other: checking the unchecked one writes
-// both, and one stays true.
+// both, and one stays true; a refresh shows both off when both are.
 TEST_F(TextItems, TheColourAndMaterialSwitchesOfAGeometricObjectExcludeEachOther) {
     auto* object = dynamic_cast<iGeometricGroup*>(add(walls, "iGeometricGroup", "Solido"));
     ASSERT_NE(object, nullptr);
@@ -201,6 +208,13 @@ TEST_F(TextItems, TheColourAndMaterialSwitchesOfAGeometricObjectExcludeEachOther
     EXPECT_FALSE(object->get_usecolor());
     EXPECT_EQ(undoSteps(), steps + 2); // each switch that changed wrote its own property
     saveScreenshot(*editor, "property-switches");
+    // Both switched off elsewhere: the refresh shows both off, although Qt keeps the checked
+    // radio button of an exclusive set checked when code unchecks it.
+    object->set_usematerial(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !material->isChecked(); }, 10000));
+    EXPECT_FALSE(colour->isChecked());
+    EXPECT_FALSE(object->get_usecolor());
+    EXPECT_EQ(undoSteps(), steps + 2);
 }
 
 // The text field writes once, when an edit is finished, and keeps accented text as it is.
