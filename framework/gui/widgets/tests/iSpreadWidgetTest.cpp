@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaEnum>
 #include <QTest>
@@ -360,4 +361,54 @@ TEST(iSpreadWidget, ARightClickOnACellOpensTheMenu) {
     rightClick(QPoint(t.columnViewportPosition(0) + 5, t.rowViewportPosition(0) + 5));
     EXPECT_NE(t.item(0, 0), nullptr);
     EXPECT_FALSE(menu->isVisible());
+}
+
+// The row-count dialog and the small value editor, which nothing in the program opens.
+TEST(iSpreadWidget, AddRowsAsksForACountAndTheValueEditorReportsItsText) {
+    iSpreadWidget t(2, 2, nullptr);
+    QString title, label;
+    int first = 0, minimum = 0, maximum = 0, step = 0;
+    auto previous = iSpreadWidget::setIntInputFunction(
+        [&](QWidget*, const QString& ti, const QString& la, int& value, int mi, int ma, int st) {
+            title = ti;
+            label = la;
+            first = value;
+            minimum = mi;
+            maximum = ma;
+            step = st;
+            value = 3;
+            return true;
+        });
+    t.actAddRigheTriggered();
+    EXPECT_EQ(t.rowCount(), 5);
+    EXPECT_EQ(title, "Aggiungi righe");
+    EXPECT_EQ(label, "N");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(minimum, 1);
+    EXPECT_EQ(maximum, 2147483647);
+    EXPECT_EQ(step, 1);
+    iSpreadWidget::setIntInputFunction([](QWidget*, const QString&, const QString&, int& value, int, int, int) {
+        value = 9;
+        return false;
+    });
+    t.actAddRigheTriggered();
+    EXPECT_EQ(t.rowCount(), 5);
+    iSpreadWidget::setIntInputFunction(previous);
+
+    iImpostaValoreWidget editor;
+    QLineEdit field;
+    field.setText("12.5");
+    QStringList reported;
+    QObject::connect(&editor, &iImpostaValoreWidget::valueChanged, [&](const QString& v) { reported << v; });
+    editor.show();
+    editor.ok(); // without a line edit: an empty text
+    editor.setLineEdit(&field);
+    editor.show();
+    editor.ok();
+    EXPECT_EQ(reported, QStringList({"", "12.5"}));
+    EXPECT_FALSE(editor.isVisible());
+    editor.show();
+    editor.cancel();
+    EXPECT_EQ(reported.size(), 2);
+    EXPECT_FALSE(editor.isVisible());
 }
