@@ -65,6 +65,11 @@ const ClassRow classRows[] = {
     {"iDBScannerWidget", "Kestrum", true},
     {"iLayerCompoundView", "iBaseView", true},
     {"iFlyMenu", "Kestrum", true},
+    {"iContControlBarItem", "iOCControlBarItem", true},
+    {"iContLinkControlBarItem", "iContControlBarItem", true},
+    {"iControlBarItem", "Kestrum", true},
+    {"iControlBarManager", "iBaseView", true},
+    {"iOCControlBarItem", "iControlBarItem", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
