@@ -4,6 +4,7 @@
 #include "framework/mainui/SarnetLayersManager.h"
 #include "framework/mainui/SarnetMainWindow.h"
 
+#include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iDockWidget.h"
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iRibbonBar.h"
@@ -13,7 +14,9 @@
 #include "framework/gui/widgets/iQSigBreak.h"
 #include "framework/scene/document/iBaseModel.h"
 #include "framework/scene/document/iClassIcons.h"
+#include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/interaction/iEditingManager.h"
 #include "framework/scene/interaction/iInteractor.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iBaseView.h"
@@ -81,6 +84,11 @@ SarnetMainUI::SarnetMainUI(const std::string& mainUIId) : iMainUI(mainUIId) {
     buildControlBar();
     buildStatusBar();
     buildPropertyEditor();
+
+    if (iEditingManager* editing = iEditingManager::getInstance()) {
+        editing->sigEditingStarted.connect(this, &SarnetMainUI::slotBeginEditingState);
+        editing->sigEditingEnded.connect(this, &SarnetMainUI::slotEndEditingState);
+    }
 }
 
 SarnetMainUI::~SarnetMainUI() {
@@ -110,6 +118,17 @@ void SarnetMainUI::buildRibbonBar() {
 void SarnetMainUI::buildControlBar() {
     m_controlToolBar = new QToolBar("Control bar");
     addToolBar(Qt::TopToolBarArea, m_controlToolBar);
+    m_controlBar = new iControlBarManager;
+    m_controlToolBar->addWidget(m_controlBar);
+    const std::string id = getMainUIID().toStdString();
+    if (!id.empty())
+        m_controlBar->setMainUIIds({id});
+    if (iLayersManager* layers = iLayersManager::getInstance())
+        layers->currentLayerChanged.connect(m_controlBar, &iControlBarManager::setViewModel);
+    if (iInteractorManager* interactors = iInteractorManager::getInteractorManager()) {
+        interactors->sigInteractorStarted.connect(m_controlBar, &iControlBarManager::interactorStarted);
+        interactors->sigInteractorFinished.connect(m_controlBar, &iControlBarManager::interactorFinished);
+    }
 }
 
 void SarnetMainUI::buildStatusBar() {
@@ -378,4 +397,23 @@ void SarnetMainUI::deactivated() {
     m_propertyEditor->signalEndObjectsPropertyChanged.disconnect(layers);
 }
 
-void SarnetMainUI::postDeinitialize() {}
+void SarnetMainUI::postDeinitialize() {
+    if (!m_controlBar)
+        return;
+    m_controlBar->disconnect_all();
+    m_controlBar->setViewModel(nullptr);
+}
+
+// ---- editing -------------------------------------------------------------------------------
+
+void SarnetMainUI::slotBeginEditingState() {
+    iEditingManager* editing = iEditingManager::getInstance();
+    if (m_propertyEditor && editing)
+        m_propertyEditor->setViewModel(editing->getWorkingLayer());
+}
+
+void SarnetMainUI::slotEndEditingState() {
+    iLayersManager* layers = iLayersManager::getInstance();
+    if (m_propertyEditor && layers)
+        m_propertyEditor->setViewModel(layers->getCurrentLayer());
+}
