@@ -25,16 +25,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 KESTRUM_REGISTER(SarnetMainUI)
 
@@ -177,8 +181,14 @@ int SarnetMainUI::insertRibbon(int tab, int position, const QString& title, cons
     auto* group = new iRibbonWidget(title, id);
     // Every position that names no group appends, negative ones included.
     const int index = m_ribbonBar->insertRibbon(tab, position < 0 ? -1 : position, group);
-    if (index < 0)
+    if (index < 0) {
         delete group; // no such tab: the group would belong to nothing
+        return index;
+    }
+    // The group's size changes with its items and with the style (the skin comes at the first
+    // show): each time the ribbon's height follows.
+    group->installEventFilter(this);
+    fitRibbonHeight();
     return index;
 }
 
@@ -196,6 +206,7 @@ bool SarnetMainUI::insertRibbonAction(int tab, int group, QAction* action, const
     if (!ribbon)
         return false;
     ribbon->addAction(action, id, row, column);
+    fitRibbonHeight();
     return true;
 }
 
@@ -205,7 +216,33 @@ bool SarnetMainUI::insertRibbonWidget(int tab, int group, QWidget* widget, const
     if (!ribbon)
         return false;
     ribbon->addWidget(widget, id, row, column);
+    fitRibbonHeight();
     return true;
+}
+
+bool SarnetMainUI::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::Show:
+        if (qobject_cast<iRibbonWidget*>(watched))
+            fitRibbonHeight();
+        break;
+    default:
+        break;
+    }
+    return iMainUI::eventFilter(watched, event);
+}
+
+void SarnetMainUI::fitRibbonHeight() {
+    QTabWidget* tabs = m_ribbonBar->tabWidget();
+    int tallest = 0;
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        for (int index = 0; iRibbonWidget* group = m_ribbonBar->getRibbon(tab, index); ++index)
+            tallest = std::max(tallest, group->sizeHint().height());
+    const int frame = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+    m_ribbonBar->setMinimumHeight(tabs->tabBar()->sizeHint().height() + tallest + 2 * frame + 2);
 }
 
 QWidget* SarnetMainUI::findRibbonWidget(int tab, int group, const QString& id) const {

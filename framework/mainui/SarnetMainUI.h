@@ -144,6 +144,8 @@ protected Q_SLOTS:
     void tbvViewActionToggled();
 
 protected:
+    // The ribbon groups made here report their size changes (fitRibbonHeight).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The coloured text of a message of that type.
     static QString colouredText(const QString& message, int type);
     // Shows the line and appends it, numbered, to the history.
@@ -152,6 +154,9 @@ protected:
     QGroupBox* palettesGroupBox(int group) const;
 
 private:
+    // The ribbon is as high as its tab bar and its tallest group: its pages do not ask for the
+    // height of what they hold.
+    void fitRibbonHeight();
     void buildRibbonBar();
     void buildControlBar();
     void buildStatusBar();
