@@ -120,6 +120,7 @@ TEST_F(BarTest, CallBacksRunOncePerPanelTheLastRegisteredFirst) {
 
 TEST_F(BarTest, AToolWithAPanelReplacesTheShownOneAndReadsItsStateFile) {
     writeState("tContPanel_tBarTool", {{"mine", "letto"}, {"ripeti", "true"}});
+    ASSERT_TRUE(stateFileExists("tContPanel_tBarTool")); // <settings folder>/tContPanel_tBarTool.xml
     auto* tool = push<tBarTool>();
     auto* panel = dynamic_cast<tContPanel*>(bar->getCurrentControlItem());
     ASSERT_NE(panel, nullptr);
