@@ -1,5 +1,6 @@
 #include "framework/mainui/Sarnet.h"
 
+#include "framework/mainui/SarnetMainUI.h"
 #include "framework/mainui/SarnetMainWindow.h"
 
 #include "framework/gui/shell/iApplication.h"
@@ -216,60 +217,84 @@ void Sarnet::addUi(iMainUI* ui, const QString& id, const QString& title, const Q
 
 // ---- ribbon and palettes -------------------------------------------------------------------
 // These act only on a main UI mode of the class "SarnetMainUI" (or derived from it) and answer
-// their failure value, changing nothing, when the id names no such mode. That class is not
-// part of the library yet, so no id names one: each operation answers its failure value until
-// the mode class brings its ribbon bar, palette gadget and central tabs.
+// their failure value, changing nothing, when the id names no such mode.
 
-void Sarnet::addCentralView(const QString&, iBaseView*, const QString&) {}
+namespace {
 
-int Sarnet::addRibbonTab(const QString&, const QString&, const QString&, const QIcon&) {
-    return -1;
+SarnetMainUI* mainUIMode(const QString& mainUIId) {
+    return qobject_cast<SarnetMainUI*>(Sarnet::getMainUI(mainUIId));
 }
 
-int Sarnet::findRibbonTab(const QString&, const QString&) {
-    return -1;
+} // namespace
+
+void Sarnet::addCentralView(const QString& mainUIId, iBaseView* view, const QString& title) {
+    if (SarnetMainUI* ui = mainUIMode(mainUIId))
+        ui->addCentralView(view, title);
 }
 
-int Sarnet::insertRibbon(const QString&, int, int, const QString&, const QString&) {
-    return -1;
+int Sarnet::addRibbonTab(const QString& mainUIId, const QString& title, const QString& tabId, const QIcon& icon) {
+    SarnetMainUI* ui = mainUIMode(mainUIId);
+    return ui ? ui->addRibbonTab(title, tabId, icon) : -1;
+}
+
+int Sarnet::findRibbonTab(const QString& mainUIId, const QString& tabId) {
+    SarnetMainUI* ui = mainUIMode(mainUIId);
+    return ui ? ui->findRibbonTab(tabId) : -1;
+}
+
+int Sarnet::insertRibbon(const QString& mainUIId, int tab, int position, const QString& title,
+                         const QString& groupId) {
+    SarnetMainUI* ui = mainUIMode(mainUIId);
+    return ui ? ui->insertRibbon(tab, position, title, groupId) : -1;
 }
 
 int Sarnet::addRibbon(const QString& mainUIId, int tab, const QString& title, const QString& groupId) {
     return insertRibbon(mainUIId, tab, -1, title, groupId);
 }
 
-int Sarnet::findRibbon(const QString&, int, const QString&) {
-    return -1;
+int Sarnet::findRibbon(const QString& mainUIId, int tab, const QString& groupId) {
+    SarnetMainUI* ui = mainUIMode(mainUIId);
+    return ui ? ui->findRibbon(tab, groupId) : -1;
 }
 
-bool Sarnet::insertRibbonAction(const QString&, int, int, QAction*, const QString&, int, int) {
-    return false;
+bool Sarnet::insertRibbonAction(const QString& mainUIId, int tab, int group, QAction* action,
+                                const QString& itemId, int row, int column) {
+    SarnetMainUI* ui = mainUIMode(mainUIId);
+    return ui && ui->insertRibbonAction(tab, group, action, itemId, row, column);
 }
 
-bool Sarnet::insertRibbonWidget(const QString&, int, int, QWidget*, const QString&, int, int) {
-    return false;
+bool Sarnet::insertRibbonWidget(const QString& mainUIId, int tab, int group, QWidget* widget,
+                                const QString& itemId, int row, int column) {
+    SarnetMainUI* ui = mainUIMode(mainUIId);
+    return ui && ui->insertRibbonWidget(tab, group, widget, itemId, row, column);
 }
 
-QWidget* Sarnet::findRibbonWidget(const QString&, int, int, const QString&) {
-    return nullptr;
+QWidget* Sarnet::findRibbonWidget(const QString& mainUIId, int tab, int group, const QString& itemId) {
+    SarnetMainUI* ui = mainUIMode(mainUIId);
+    return ui ? ui->findRibbonWidget(tab, group, itemId) : nullptr;
 }
 
-int Sarnet::insertTabbedGroup(const QString&, int, const QString&, const QString&, const QIcon&,
-                              const QString&) {
-    return -1;
+int Sarnet::insertTabbedGroup(const QString& mainUIId, int position, const QString& title,
+                              const QString& groupId, const QIcon& icon, const QString& toolTip) {
+    SarnetMainUI* ui = mainUIMode(mainUIId);
+    return ui ? ui->insertTabbedGroup(position, title, groupId, icon, toolTip) : -1;
 }
 
-int Sarnet::findTabbedGroupById(const QString&, const QString&) {
-    return -1;
+int Sarnet::findTabbedGroupById(const QString& mainUIId, const QString& groupId) {
+    SarnetMainUI* ui = mainUIMode(mainUIId);
+    return ui ? ui->findTabbedGroupById(groupId) : -1;
 }
 
-int Sarnet::insertTabbedView(const QString&, int, int, iBaseView*, const QString&, const QString&,
-                             const QIcon&, const QString&) {
-    return -1;
+int Sarnet::insertTabbedView(const QString& mainUIId, int group, int position, iBaseView* view,
+                             const QString& title, const QString& viewId, const QIcon& icon,
+                             const QString& toolTip) {
+    SarnetMainUI* ui = mainUIMode(mainUIId);
+    return ui ? ui->insertTabbedView(group, position, view, title, viewId, icon, toolTip) : -1;
 }
 
-int Sarnet::findTabbedViewById(const QString&, int, const QString&) {
-    return -1;
+int Sarnet::findTabbedViewById(const QString& mainUIId, int group, const QString& viewId) {
+    SarnetMainUI* ui = mainUIMode(mainUIId);
+    return ui ? ui->findTabbedViewById(group, viewId) : -1;
 }
 
 // ---- start-up entries ----------------------------------------------------------------------
