@@ -174,13 +174,36 @@ TEST_F(BarTest, AnEndingToolSavesItsPanelAndTheBarTurnsToTheSelection) {
     EXPECT_EQ(shownClass(), "tObjectPanel");
 }
 
-TEST_F(BarTest, AToolEndingWithAnEmptyHostSavesNothing) {
+TEST_F(BarTest, AToolEndingWithAnEmptyHostSavesNothingAndShowsTheSelection) {
+    bar->setViewModel(geometrics);
+    osg::ref_ptr<tBarShape> a = addShape<tBarShape>();
     push<tNoPanelTool>();
+    select({a.get()}); // ignored while the tool runs
     ASSERT_EQ(bar->getCurrentControlItem(), nullptr);
     endCurrent();
     EXPECT_EQ(manager->getCount(), 0);
+    EXPECT_EQ(shownClass(), "tObjectPanel");
     EXPECT_TRUE(cbar_test::events().empty());
     EXPECT_TRUE(QDir(iSettingsFolder()).entryList({"*.xml"}, QDir::Files).isEmpty());
+}
+
+TEST_F(BarTest, AnObjectPanelIsNeverSavedUnderATool) {
+    bar->setViewModel(geometrics);
+    osg::ref_ptr<tBarShape> a = addShape<tBarShape>();
+    select({a.get()});
+    ASSERT_EQ(shownClass(), "tObjectPanel");
+    // A tool without a panel leaves the object panel; neither the change of tool nor its end
+    // writes a state file for it.
+    push<tNoPanelTool>();
+    push<tOtherBarTool>(); // the current tool changes while the object panel is still shown
+    ASSERT_EQ(shownClass(), "tOCPanel");
+    endCurrent();
+    endCurrent();
+    EXPECT_EQ(manager->getCount(), 0);
+    EXPECT_EQ(shownClass(), "tObjectPanel");
+    EXPECT_EQ(countEvents("save tObjectPanel"), 0);
+    EXPECT_EQ(countEvents("save tOCPanel"), 1);
+    EXPECT_EQ(QDir(iSettingsFolder()).entryList({"*.xml"}, QDir::Files), QStringList{"tOCPanel_tOtherBarTool.xml"});
 }
 
 TEST_F(BarTest, APanelClassThatMakesNoPanelShowsNothingAndIsDiscarded) {
