@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
+#include <QToolBar>
 
 namespace {
 class BarTest : public ControlBarFixture {
@@ -372,4 +374,22 @@ TEST_F(BarModeTest, APanelLeftInTheBarForgetsItsToolOnceTheToolIsGone) {
     iSettings file("after", iSettings::iOpenWrite);
     panel->saveState(file);
     EXPECT_EQ(file.read("ripeti").toString(), "true");
+}
+
+TEST_F(BarTest, TheButtonsOfAShownPanelAnswerClicksInsideTheScrollContainer) {
+    bar->resize(500, 70);
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+    push<tOtherBarTool>();
+    auto* panel = dynamic_cast<tOCPanel*>(bar->getCurrentControlItem());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 10000));
+    QWidget* accept = nullptr;
+    for (QToolBar* tools : panel->findChildren<QToolBar*>())
+        if (QWidget* button = tools->widgetForAction(panel->acceptAction()))
+            accept = button;
+    ASSERT_NE(accept, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accept->isVisible(); }, 10000));
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_EQ(cbar_test::events(), std::vector<std::string>{"close tOtherBarTool"});
 }
