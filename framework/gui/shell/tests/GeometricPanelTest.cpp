@@ -251,6 +251,13 @@ TEST_F(GeometricPanelTest, ScreenshotsOfTheBarWithAPanelShown) {
     const QImage picture = bar->grab().toImage();
     const QPoint inTitle = tool->titleBar()->mapTo(bar.get(), QPoint(2, tool->titleBar()->height() / 2));
     EXPECT_EQ(picture.pixelColor(inTitle), bar->palette().color(QPalette::Button));
+    // The title is written in the highlight colour.
+    const QRect titleArea(tool->titleBar()->mapTo(bar.get(), QPoint(0, 0)), tool->titleBar()->size());
+    int highlighted = 0;
+    for (int y = titleArea.top(); y <= titleArea.bottom(); ++y)
+        for (int x = titleArea.left(); x <= titleArea.right(); ++x)
+            highlighted += picture.pixelColor(x, y) == bar->palette().color(QPalette::Highlight);
+    EXPECT_GT(highlighted, 10);
     popAll();
 
     // The panel of a selected geometric object.
