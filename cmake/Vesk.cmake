@@ -36,13 +36,24 @@ function(vesk_library name kind)
   endif()
 endfunction()
 
-# vesk_test(<name> SOURCES ... LIBS ... [OPENGL] [ENVIRONMENT VAR=value ...] [WORKING_DIRECTORY dir])
+# vesk_window_manager_launcher(<var>): the command prefix that runs a command on an X server of
+# its own (cmake/run-on-xvfb.sh) with the openbox window manager on it (cmake/run-with-openbox.sh).
+# Tests that show the real main window run this way, on Qt's xcb platform: without a window
+# manager a maximised window keeps its size. No other test shares that window manager.
+function(vesk_window_manager_launcher var)
+  set(${var} ${PROJECT_SOURCE_DIR}/cmake/run-on-xvfb.sh ${PROJECT_SOURCE_DIR}/cmake/run-with-openbox.sh PARENT_SCOPE)
+endfunction()
+
+# vesk_test(<name> SOURCES ... LIBS ... [OPENGL|WINDOW_MANAGER] [ENVIRONMENT VAR=value ...]
+#           [WORKING_DIRECTORY dir])
 # A GoogleTest executable registered with CTest. Tests are listed at test time, so building
 # does not run them. Widget tests run on Qt's offscreen platform; OPENGL tests run on the xcb
 # platform, each on an Xvfb server of its own with Mesa's software renderer
-# (cmake/run-on-xvfb.sh), and carry the label "opengl".
+# (cmake/run-on-xvfb.sh), and carry the label "opengl". WINDOW_MANAGER tests run the same way with
+# openbox on their server (vesk_window_manager_launcher) and carry the labels "opengl" and
+# "windowmanager".
 function(vesk_test name)
-  cmake_parse_arguments(ARG "OPENGL" "WORKING_DIRECTORY" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "OPENGL;WINDOW_MANAGER" "WORKING_DIRECTORY" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -54,7 +65,7 @@ function(vesk_test name)
   # the first entry of a list-valued ENVIRONMENT property, and the launcher also serves the
   # discovery run.
   set(launcher /usr/bin/env)
-  if(ARG_OPENGL)
+  if(ARG_OPENGL OR ARG_WINDOW_MANAGER)
     list(APPEND launcher QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1)
   else()
     list(APPEND launcher QT_QPA_PLATFORM=offscreen)
@@ -62,7 +73,11 @@ function(vesk_test name)
   list(APPEND launcher VESK_PYTHON=${VESK_PYTHON} VESK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
     VESK_BINARY_DIR=${PROJECT_BINARY_DIR} ${ARG_ENVIRONMENT})
   set(properties "")
-  if(ARG_OPENGL)
+  if(ARG_WINDOW_MANAGER)
+    vesk_window_manager_launcher(wm_launcher)
+    list(APPEND launcher ${wm_launcher})
+    set(properties PROPERTIES LABELS "opengl;windowmanager")
+  elseif(ARG_OPENGL)
     list(APPEND launcher ${PROJECT_SOURCE_DIR}/cmake/run-on-xvfb.sh)
     set(properties PROPERTIES LABELS opengl)
   endif()
@@ -80,4 +95,14 @@ function(vesk_script_test name)
   add_test(NAME ${name} COMMAND ${ARG_COMMAND})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;VESK_PYTHON=${VESK_PYTHON};VESK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VESK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# vesk_window_manager_test(<name> COMMAND ...): a test command run on an X server of its own with
+# openbox on it (vesk_window_manager_launcher), labelled "opengl" and "windowmanager".
+function(vesk_window_manager_test name)
+  cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+  vesk_window_manager_launcher(launcher)
+  add_test(NAME ${name} COMMAND /usr/bin/env QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 ${launcher} ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS "opengl;windowmanager" ENVIRONMENT
+    "VESK_PYTHON=${VESK_PYTHON};VESK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VESK_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

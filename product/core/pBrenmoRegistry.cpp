@@ -8,6 +8,7 @@
 #include "product/core/pConstraintBaseGroup.h"
 #include "product/core/pConstraintGroup.h"
 #include "product/core/pNTSpectrumGroup.h"
+#include "product/core/pOndrelUI.h"
 #include "product/core/pSheetPilingGroup.h"
 #include "product/core/pSpringGroup.h"
 #include "product/core/pVeskCriterionClsBaseGroup.h"
@@ -25,6 +26,7 @@ KESTRUM_REGISTER(pCalculationGroup)
 KESTRUM_REGISTER(pConstraintBaseGroup)
 KESTRUM_REGISTER(pConstraintGroup)
 KESTRUM_REGISTER(pNTSpectrumGroup)
+KESTRUM_REGISTER(pOndrelUI)
 KESTRUM_REGISTER(pSheetPilingGroup)
 KESTRUM_REGISTER(pSpringGroup)
 KESTRUM_REGISTER(pVeskCriterionClsBaseGroup)

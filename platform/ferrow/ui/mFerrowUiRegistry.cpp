@@ -1,12 +1,29 @@
-// The registration records of every class of the family's user-interface library.
+// The registration records of every class of the family's user-interface library, then the
+// library's load-time work. Within this one file static objects are made in order, so the work
+// runs after the registrations.
 
 #include "platform/ferrow/ui/m2DBaseRenderer.h"
 #include "platform/ferrow/ui/m3DBaseRenderer.h"
 #include "platform/ferrow/ui/mInfoRenderer.h"
 #include "platform/ferrow/ui/mKarvoLayersManager.h"
+#include "platform/ferrow/ui/mKarvoMainUI.h"
+
+#include "translation/Lingwe.h"
 
 KESTRUM_REGISTER(m3DBaseRenderer)
 KESTRUM_REGISTER(m2DBaseRenderer)
 KESTRUM_REGISTER(mInfoRenderer)
 KESTRUM_REGISTER(mInfoRendererCallBack)
 KESTRUM_REGISTER(mKarvoLayersManager)
+KESTRUM_REGISTER(mKarvoMainUI)
+
+namespace {
+
+// When the library is loaded: the family's text domain.
+struct FerrowUiLoad {
+    FerrowUiLoad() { iBindLocale("Karvo"); }
+};
+
+const FerrowUiLoad ferrowUiLoad;
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "product/app/veskMain.h"
+
+#include "product/app/VeskClassSetup.h"
+#include "product/app/pSplashScreen.h"
+
+#include "framework/gui/shell/iApplication.h"
+#include "framework/mainui/Sarnet.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/interaction/iBaseManipulator.h"
+#include "framework/scene/interaction/iInteractorManager.h"
+#include "platform/ferrow/ui/mKarvoLayersManager.h"
+#include "product/core/pOndrelMainWindow.h"
+#include "translation/Lingwe.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QString>
+
+namespace {
+
+QString tr8(const char* text) {
+    return QString::fromUtf8(iTranslate(text));
+}
+
+// The application's own information record, filled once before the application object.
+iPluginInfoData applicationInfo{};
+
+} // namespace
+
+int veskMain(int& argc, char** argv, const VeskStartHooks* hooks) {
+    // 1. The product's text domain.
+    iBindLocale("Vesk");
+
+    // 2. The family layers manager: the process-wide layers manager for the whole run.
+    mKarvoLayersManager layersManager;
+
+    // 3. The geometrics layer; being the first layer, it becomes the current one.
+    iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer");
+    if (hooks && hooks->afterLayers)
+        hooks->afterLayers();
+
+    // 4. The interactor manager, bound to the layers manager.
+    iInteractorManager interactorManager;
+    interactorManager.setLayersManager(&layersManager);
+
+    // 5. Name, version and project-file extension of the application.
+    Sarnet::setAppName("Vesk");
+    Sarnet::setAppVersion("1.0.4");
+    Sarnet::setHandledFileExtension("vsk");
+
+    // 6. The application information record (the description translated).
+    applicationInfo.name = "Vesk";
+    applicationInfo.version = "1.0.4";
+    applicationInfo.description = iTranslate("Modellazione e calcolo paratie");
+    applicationInfo.company = "Tovask";
+    applicationInfo.webAddress = "http://www.tovask.example";
+
+    // 7. The application object; Qt may take its own arguments out of argc and argv.
+    iApplication application(argc, argv, &applicationInfo);
+
+    // 8. The product main window, no parent and no window flags; first shown at step 21.
+    pOndrelMainWindow mainWindow(nullptr, Qt::WindowFlags());
+
+    // 9. The splash screen over the product picture (the pixmap is dropped at once).
+    pSplashScreen splash(QPixmap(":/images/general/psplash.png"), Qt::WindowFlags());
+
+    // 10. Shown at opacity 0, then faded in over about 600 ms without processing events.
+    vesk::fadeInSplash(splash);
+
+    // 11. First message.
+    splash.showStatus(tr8("Inizializzazione..."));
+
+    // 12. Qt's application name is the facade's.
+    QCoreApplication::setApplicationName(Sarnet::getAppName());
+
+    // 13. The facade over the application, the main window and the two managers.
+    Sarnet facade(&application, &mainWindow, &layersManager, &interactorManager);
+
+    // 14. Second message.
+    splash.showStatus(tr8("Caricamento Plugins..."));
+
+    // 15. The manipulators manager, bound to the geometrics layer when there is one.
+    GantorManager manipulatorsManager;
+    if (auto* geometrics = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer")))
+        manipulatorsManager.setGeometricsLayer(geometrics);
+
+    // 16. The plug-ins, the splash naming each one as it initialises.
+    application.findAndLoadPlugins(argc, argv, &splash);
+
+    // 17. The facade's post step: window set-up, first UI mode, current layer, start-up callbacks.
+    facade.postInitialize();
+
+    // 18. The dimension classes leave the selection and snap filters.
+    vesk::flagDimensionClasses();
+
+    // 19. The splash closes over the main window.
+    splash.finish(Sarnet::getMainWindow());
+
+    // 20. Properties the product does not let the user edit, per class family.
+    vesk::hideClassFamilyProperties();
+
+    // 21. The main window, maximised.
+    facade.showMainWindow();
+
+    // 22. The event loop; its result is the routine's.
+    if (hooks && hooks->beforeEventLoop)
+        hooks->beforeEventLoop();
+    const int result = QApplication::exec();
+
+    // 23. The stack unwinds in reverse order of construction: manipulators manager, facade,
+    //     splash, main window, application (it frees the plug-ins), interactor manager, layers
+    //     manager.
+    return result;
+}
