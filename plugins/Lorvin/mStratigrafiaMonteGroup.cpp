@@ -36,6 +36,9 @@ mStratigrafiaMonteGroup::mStratigrafiaMonteGroup(const mStratigrafiaMonteGroup& 
         set_layersdataarray(source.get_layersdataarray());
         set_profondita(source.get_profondita());
         set_lungvalle(source.get_lungvalle());
+        // The source's ids, not the ids of its links: a copy of an object read but not yet
+        // resolved (an import) must keep the ids that name its soils.
+        _soilUids = source._soilUids;
     }
 }
 

@@ -57,7 +57,8 @@ class mStratigrafiaMonteGroup : public mStratigrafiaGroup {
 
 public:
     mStratigrafiaMonteGroup();
-    // The source's wall link, then its records, "profondita" and "lungvalle" through the setters.
+    // The source's wall link, then its records, "profondita" and "lungvalle" through the setters,
+    // then the source's soil ids.
     mStratigrafiaMonteGroup(const mStratigrafiaMonteGroup& source,
                             const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 

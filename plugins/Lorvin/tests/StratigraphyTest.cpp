@@ -266,7 +266,8 @@ TEST_F(Stratigraphy, RecordIsWrittenAsLaidOutAndReadBack) {
     EXPECT_DOUBLE_EQ(copy->get_profondita(), 6.0);
     EXPECT_EQ(copy->getSoilUids(), (std::vector<std::int32_t>{17, -1}));
     copy->resolveLinks();
-    EXPECT_EQ(copy->get_layersdataarray()[0].terreno.get(), soil);
+    EXPECT_EQ(copy->get_layersdataarray()[0].terreno.get(), soil)
+        << copy->getSoilUids()[0] << " " << soil->getUniqueId() << " " << (copy->findObjectByUniqueId(soil->getUniqueId()) != nullptr);
     EXPECT_FALSE(copy->get_layersdataarray()[1].terreno.valid());
 
     // The id of a deleted soil leaves the link empty.
@@ -315,6 +316,18 @@ TEST_F(Stratigraphy, RenumberedSoilIdsFollowTheSoil) {
     EXPECT_EQ(strat->getSoilUids(), (std::vector<std::int32_t>{renumbered, -1}));
     strat->resolveLinks();
     EXPECT_EQ(strat->get_layersdataarray()[0].terreno.get(), soil);
+
+    // An import copies the object as read, before its links are resolved: the copy keeps the
+    // stored ids, which the renumbering then re-targets.
+    auto* read = add<mStratigrafiaMonteGroup>(geometrics, "read");
+    readRecord(read, recordOf(strat));
+    ASSERT_FALSE(read->get_layersdataarray()[0].terreno.valid());
+    osg::ref_ptr<mStratigrafiaMonteGroup> copy =
+        dynamic_cast<mStratigrafiaMonteGroup*>(read->clone(osg::CopyOp::SHALLOW_COPY));
+    ASSERT_TRUE(copy.valid());
+    EXPECT_EQ(copy->getSoilUids(), (std::vector<std::int32_t>{renumbered, -1}));
+    copy->updateTargetUid(renumbered, renumbered + 1);
+    EXPECT_EQ(copy->getSoilUids(), (std::vector<std::int32_t>{renumbered + 1, -1}));
 }
 
 // ---- geometry --------------------------------------------------------------------------
