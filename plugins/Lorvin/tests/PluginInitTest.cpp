@@ -3,6 +3,7 @@
 // by the registry they go to, and their checks switch on when the classes come.
 
 #include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
@@ -345,6 +346,9 @@ TEST(LorvinInit, BindsTheUphillStratigraphyToItsGeometryCallback) {
     ASSERT_TRUE(strat.valid());
     layer->addObject(strat.get(), true);
     strat->set_name("uphill");
+    // A new stratigraphy holds no record (the creation tool gives it its first); one record
+    // through the registry's typed write, as the plug-in's own objects are out of reach here.
+    strat->setPropertyValue<mStratigraphy>("layersdataarray", mStratigraphy(1));
     strat->updateGeometry(false);
     layer->beginFrame();
     layer->finalizeAll();
