@@ -165,6 +165,18 @@ void iTransformIA::cancelTransform() {
             object->setWorldMatrix(_startMatrices[i]);
 }
 
+void iTransformIA::goBack() {
+    if (getCurrentStep() == 1) {
+        cancelTransform();
+        if (m_makecopy)
+            if (osg::Group* preview = getILayer())
+                for (const osg::ref_ptr<osg::Node>& node : _objects)
+                    preview->removeChild(node.get());
+        cancelUndoStore();
+    }
+    iInteractor::goBack();
+}
+
 void iTransformIA::cancel() {
     cancelUndoStore();
     cancelTransform();

@@ -60,6 +60,10 @@ public:
     void set_makecopy(Kestrum*, bool value) { set_makecopy(value); }
 
     // ---- the tool's operations ---------------------------------------------------------------
+    // Back to the first point the run begins again: the objects return to their start
+    // matrices, copies leave the preview group and the undo step is withdrawn (the restart of
+    // the idle tool stores it again).
+    void goBack() override;
     void start() override;
     bool release(const iIAPoint& p) override;
     void cancel() override;

@@ -229,3 +229,25 @@ TEST(ClosestPointsBetweenLines, CrossingAndParallelLines) {
     EXPECT_EQ(onFirst, osg::Vec3f(9, 9, 9));
     EXPECT_EQ(onSecond, osg::Vec3f(9, 9, 9));
 }
+
+// Back to the first point the run begins again: the object returns, the copies leave the
+// preview and the undo step is withdrawn; the restart stores one step again.
+TEST_F(TranslateTest, GoingBackToTheFirstPointBeginsTheRunAgain) {
+    for (bool makecopy : {false, true}) {
+        SCOPED_TRACE(makecopy);
+        tool.set_makecopy(makecopy);
+        tool.start();
+        tool.release(at(0, 0, 0));
+        osg::ref_ptr<osg::Node> moved = tool.getObjects()[0];
+        tool.move(at(3, 3, 0));
+        tool.goBack();
+        EXPECT_EQ(tool.getCurrentStep(), 0);
+        EXPECT_EQ(tool.getState(), iInteractor::StateIdle);
+        EXPECT_TRUE(matricesNear(a->getWorldMatrix(), osg::Matrixd::translate(1, 2, 3), 1e-9));
+        EXPECT_FALSE(tool.getILayer()->containsNode(moved.get()));
+        EXPECT_FALSE(canUndo());
+        tool.start();
+        EXPECT_TRUE(canUndo());
+        tool.cancel();
+    }
+}
