@@ -3,6 +3,7 @@
 // use of the translation manipulators.
 #include "framework/scene/interaction/iInputPlane.h"
 #include "framework/scene/interaction/iInteractorManager.h"
+#include "framework/scene/interaction/iRotateScaleMirrorIA.h"
 #include "framework/scene/interaction/iTransformIA.h"
 #include "framework/scene/interaction/tests/TransformTestSupport.h"
 #include "framework/scene/viewer/tests/ViewerTestSupport.h"
@@ -71,6 +72,36 @@ TEST_F(TransformViewerTest, MoveOnTheFrontViewFollowsTheCursorInWorldCoordinates
     tool.move(to);
     tool.release(to);
     EXPECT_TRUE(matricesNear(a->getWorldMatrix(), osg::Matrixd::translate(1, 2, 4)));
+}
+
+// On the front view a rotation from the plane's x axis to its y axis turns the objects about the
+// plane's normal, world (0, 1, 0), through the picked point.
+TEST_F(TransformViewerTest, RotateOnTheFrontViewTurnsAboutThePlaneNormal) {
+    look(iView::Front);
+    const osg::Matrixd w = viewer->getIPlane()->getWorldMatrix();
+    const osg::Vec3d x = osg::Matrixd::transform3x3(osg::Vec3d(1, 0, 0), w);
+    const osg::Vec3d y = osg::Matrixd::transform3x3(osg::Vec3d(0, 1, 0), w);
+    const osg::Vec3d axis = x ^ y;
+    ASSERT_TRUE(pointsNear(osg::Vec3d(std::abs(axis.x()), std::abs(axis.y()), std::abs(axis.z())), {0, 1, 0}, 1e-6));
+    const osg::Vec3d origin = osg::Vec3d(1, 1, 0) * w;
+    const osg::Matrixd start = osg::Matrixd::translate(origin + x * 2.0);
+    iGeometricGroup* a = add("A", start);
+
+    iRotateIA tool;
+    bind(tool);
+    tool.start();
+    tool.release(onPlane(origin));
+    tool.release(onPlane(origin + x * 2.0));
+    tool.move(onPlane(origin + y * 3.0));
+    // The quarter turn that takes the plane's x axis onto its y axis, about the origin.
+    osg::Matrixd turn;
+    turn.makeRotate(x, y);
+    const osg::Matrixd expected =
+        start * osg::Matrixd::translate(-origin) * turn * osg::Matrixd::translate(origin);
+    EXPECT_TRUE(matricesNear(a->getWorldMatrix(), expected));
+    EXPECT_TRUE(pointsNear(a->getWorldMatrix().getTrans(), origin + y * 2.0));
+    tool.release(onPlane(origin + y * 3.0));
+    EXPECT_TRUE(matricesNear(a->getWorldMatrix(), expected));
 }
 
 // A line drag along local x of an object whose local x is world y moves it along world y only;
