@@ -2,6 +2,10 @@
 // Within this one file static objects are made in order, so the work runs after the
 // registrations (every registry is a function-local static, so no other order matters).
 
+#include "product/core/pAnchorCriterionGroup.h"
+#include "product/core/pAnchorGroup.h"
+#include "product/core/pAnchorMaterialGroup.h"
+#include "product/core/pAnchorSelectors.h"
 #include "product/core/pAppliedConstraintGroup.h"
 #include "product/core/pCalcScenarioGroup.h"
 #include "product/core/pCalculationGroup.h"
@@ -33,6 +37,11 @@ KESTRUM_REGISTER(pVeskCriterionClsBaseGroup)
 KESTRUM_REGISTER(pVeskCriterionClsCircularGroup)
 KESTRUM_REGISTER(pVeskCriterionClsRectangularGroup)
 KESTRUM_REGISTER(pVeskReinforcementSetBaseGroup)
+KESTRUM_REGISTER(pAnchorCriterionGroup)
+KESTRUM_REGISTER(pAnchorGroup)
+KESTRUM_REGISTER(pAnchorMaterialGroup)
+KESTRUM_REGISTER(pPropertyEditorItempAnchorCriterionsSelector)
+KESTRUM_REGISTER(pPropertyEditorItempAnchorMaterialsSelector)
 
 namespace {
 

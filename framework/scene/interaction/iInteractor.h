@@ -220,6 +220,13 @@ protected:
     // standing on the manager's stack).
     void detachPreview();
 
+    // Ends a press that will get no release (the release went elsewhere): the button counts as
+    // up again, so that the next move is no drag.
+    void leavePress() {
+        _clicked = false;
+        _dragging = false;
+    }
+
 public:
     // Slots.
     void slotLayerSelectionChanged();

@@ -14,6 +14,7 @@
 
 #include <dlfcn.h>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -44,8 +45,11 @@ void iAddClassIcon(const QString& className, const QString& iconPath) {
 namespace {
 
 bool hasOwnRecord(const std::string& className) {
-    osg::ref_ptr<osg::Object> object = dynamic_cast<osg::Object*>(Kestrum::newClass(className));
-    Part part = partOf(recordOf(dynamic_cast<Kestrum*>(object.get())), className);
+    Kestrum* made = Kestrum::newClass(className);
+    // A document object is reference counted; the property items are plain objects.
+    osg::ref_ptr<osg::Object> object = dynamic_cast<osg::Object*>(made);
+    std::unique_ptr<Kestrum> item(object ? nullptr : made);
+    Part part = partOf(recordOf(made), className);
     EXPECT_TRUE(part.found) << className;
     return !part.payload.empty();
 }
@@ -74,6 +78,11 @@ TEST(ProductSetup, EveryClassIsCreatedByNameRightAfterLoading) {
         {"pVeskCriterionClsCircularGroup", "pVeskCriterionClsBaseGroup", 1, true},
         {"pVeskCriterionClsRectangularGroup", "pVeskCriterionClsBaseGroup", 1, true},
         {"pVeskReinforcementSetBaseGroup", "mReinforcementSetBaseGroup", 3, true},
+        {"pAnchorGroup", "pAppliedConstraintGroup", 3, true},
+        {"pAnchorMaterialGroup", "iNodeGroup", 1, true},
+        {"pAnchorCriterionGroup", "iNodeGroup", 2, true},
+        {"pPropertyEditorItempAnchorCriterionsSelector", "iPropertyEditorItem", 1, false},
+        {"pPropertyEditorItempAnchorMaterialsSelector", "iPropertyEditorItem", 1, false},
     };
     ASSERT_EQ(iconCalls, 0) << "Brenmo_Init ran before this test";
     for (const Row& row : rows) {
@@ -81,8 +90,11 @@ TEST(ProductSetup, EveryClassIsCreatedByNameRightAfterLoading) {
         Kestrum* created = Kestrum::newClass(row.name);
         ASSERT_NE(created, nullptr);
         osg::ref_ptr<osg::Object> keep = dynamic_cast<osg::Object*>(created);
+        std::unique_ptr<Kestrum> item(keep ? nullptr : created);
         EXPECT_STREQ(created->getClassName(), row.name);
-        EXPECT_STREQ(keep->className(), row.name);
+        if (keep) {
+            EXPECT_STREQ(keep->className(), row.name);
+        }
         iClass* cls = iClass::findClass(row.name);
         ASSERT_NE(cls, nullptr);
         EXPECT_EQ(cls->getParentName(), row.parent);

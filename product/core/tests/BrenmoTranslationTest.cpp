@@ -4,6 +4,7 @@
 // process-wide, so this test has its own executable.
 
 #include "product/core/Brenmo.h"
+#include "product/core/pAnchorCriterionGroup.h"
 #include "product/core/pAppliedConstraintGroup.h"
 #include "product/core/pVeskCriterionClsBaseGroup.h"
 #include "product/core/pVeskCriterionClsRectangularGroup.h"
@@ -110,6 +111,16 @@ TEST(ProductTranslation, TextsAreTranslatedExceptTheTwoLabelsShownAsTheyStand) {
     osg::ref_ptr<pVeskCriterionClsRectangularGroup> rectangular = new pVeskCriterionClsRectangularGroup;
     EXPECT_EQ(rectangular->get_diamMethod().getStrAt(2), "Diametro equivalente (Vesk)");
     EXPECT_EQ(rectangular->get_diamMethod().getStrAt(0), "Inscritto (Vesk)");
+
+    // The anchor criterion's choices carry the engine's names as translated when the lists are
+    // first built; a new criterion still takes mean values and the earth pressure at rest.
+    osg::ref_ptr<pAnchorCriterionGroup> anchorCriterion = new pAnchorCriterionGroup;
+    EXPECT_EQ(*anchorCriterion->get_csiType().map,
+              (iSimpleMapList{{"Valori medi (Vesk)", 0}, {"Valori minimi (Vesk)", 1}}));
+    EXPECT_EQ(anchorCriterion->get_csiType().current, 0);
+    EXPECT_EQ(anchorCriterion->get_soilcoefftype().getStrAt(anchorCriterion->get_soilcoefftype().current),
+              "Coefficiente di spinta a riposo K0 (Vesk)");
+    EXPECT_EQ(anchorCriterion->get_soilcoefftype().getStrAt(2), "Valore medio tra K0 e Ka");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "framework/scene/interaction/iBaseSnap.h"
 #include "framework/scene/interaction/iInteractor.h"
 #include "framework/scene/interaction/iInteractorManager.h"
+#include "framework/scene/interaction/iSelectIA.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -118,12 +119,6 @@ class tOtherTool : public iInteractor {
     KESTRUM_DECLARE(tOtherTool, iInteractor, 1)
 };
 KESTRUM_REGISTER(tOtherTool)
-
-// Reports the selection tool's class name.
-class iSelectIA : public tOtherTool {
-public:
-    const char* getClassName() const override { return "iSelectIA"; }
-};
 
 struct EditingSpy : sigslot::has_slots<> {
     std::vector<std::string> log;
@@ -454,4 +449,37 @@ TEST_F(EditingTest, SwitchingOffAfterTheToolWasDeletedLeavesTheToolAlone) {
     editing()->setEditing(true, "tPointsHandler");
     EXPECT_TRUE(editing()->getEditing());
     EXPECT_EQ(handles().size(), 5u);
+}
+
+// The selection tools as they are made: one step without snaps, their prompts; a copy of the
+// pick tool has a hover handler of its own (each tool deletes its own).
+TEST(SelectionToolsTest, ConstructionAndCopies) {
+    iSelectIA pick;
+    EXPECT_EQ(pick.getNumSteps(), 1);
+    EXPECT_FALSE(pick.getAcceptSnap());
+    EXPECT_FALSE(pick.getAllowConstructionLines());
+    EXPECT_EQ(pick.getCurrentMessage().toStdString(),
+              "Cliccare col pulsante sinistro del mouse per selezionare un oggetto");
+    EXPECT_EQ(pick.getCurrentStepType(), iInteractor::IaPoint3D);
+    EXPECT_EQ(pick.getHitCount(), 0);
+    ASSERT_NE(pick.getHoveredHandler(), nullptr);
+    {
+        iSelectIA copy(pick);
+        ASSERT_NE(copy.getHoveredHandler(), nullptr);
+        EXPECT_NE(copy.getHoveredHandler(), pick.getHoveredHandler());
+    }
+    EXPECT_NE(pick.getHoveredHandler()->metaObject(), nullptr);
+
+    iSelectWindowIA window;
+    EXPECT_TRUE(window.isStacked());
+    EXPECT_EQ(window.getNumSteps(), 1);
+    EXPECT_FALSE(window.getAcceptSnap());
+    EXPECT_EQ(window.getSelectionMode(), iSelectWindowIA::InsideRect);
+    EXPECT_EQ(window.getCurrentMessage().toStdString(),
+              "Cliccare col pulsante sinistro del mouse e trascinare per definire la finestra di selezione");
+    EXPECT_FALSE(window.getRubberBand().camera.valid());
+    EXPECT_STREQ(window.getParentClassName(), "iStackedInteractor");
+    EXPECT_STREQ(pick.getParentClassName(), "iInteractor");
+    EXPECT_EQ(Kestrum::getClassAlias("iSelectIA"), "Selezione");
+    EXPECT_EQ(Kestrum::getClassAlias("iSelectWindowIA"), "Selezione finestra");
 }
