@@ -1,8 +1,10 @@
 // The start-up of the library Fassot: the last source of the library, so that its static
 // initialiser runs after every class of the library has registered. It binds the text domain
-// "Vorlak".
+// "Vorlak" and pairs the two dimension tools with their panels in the control bar (a tool that
+// has a panel already keeps it).
 #include "framework/cadsupport/fassot/Fassot.h"
 
+#include "framework/gui/shell/iControlBarManager.h"
 #include "translation/Lingwe.h"
 
 void Fassot_init() {}
@@ -11,6 +13,8 @@ namespace {
 
 void fassotStartup() {
     iBindLocale("Vorlak");
+    iControlBarManager::registerInteractorItemClass("iCreateLeaderIA", "iCreateLeaderIAControlBarItem");
+    iControlBarManager::registerInteractorItemClass("iCreateLinearQuoteIA", "iCreateLinearQuoteIAControlBarItem");
 }
 
 const bool started = (fassotStartup(), true);
