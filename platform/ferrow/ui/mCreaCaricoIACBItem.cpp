@@ -31,7 +31,8 @@ mCreaCaricoIACBItem::mCreaCaricoIACBItem() {
         m_selector->setValue(tool->get_condition().get());
         tool->conditionChanged.connect(this, &mCreaCaricoIACBItem::slotConditionChanged);
     }
-    connect(m_selector, &mNodeGroupSelectorWidget::activated, this, &mCreaCaricoIACBItem::slotConditionPicked);
+    connect(m_selector, &mNodeGroupSelectorWidget::activated, this,
+            &mCreaCaricoIACBItem::slotConditionPicked);
 }
 
 mCreaCaricoIACBItem::~mCreaCaricoIACBItem() = default;

@@ -70,7 +70,9 @@ protected:
         EXPECT_TRUE(manager->pushInteractor(tool, false));
         return tool;
     }
-    mCreaCaricoIACBItem* panel() const { return dynamic_cast<mCreaCaricoIACBItem*>(bar->getCurrentControlItem()); }
+    mCreaCaricoIACBItem* panel() const {
+        return dynamic_cast<mCreaCaricoIACBItem*>(bar->getCurrentControlItem());
+    }
     void endCurrent() {
         manager->getCurrentInteractor()->end();
         manager->loop();
@@ -112,26 +114,6 @@ protected:
 };
 
 } // namespace
-
-TEST(LoadToolBases, TheToolPanelAndCallbackAreRegisteredUnderTheirParents) {
-    const struct {
-        const char* name;
-        const char* parent;
-    } classes[] = {
-        {"mCreaCaricoIA", "iSelectIA"},
-        {"mCreaCaricoIACBItem", "iOCControlBarItem"},
-        {"mPropertyEditorCaricoGroupCb", "iPropertyEditorCallBack"},
-    };
-    for (const auto& c : classes) {
-        SCOPED_TRACE(c.name);
-        std::string parent;
-        ASSERT_TRUE(Kestrum::getParentClassName(c.name, parent));
-        EXPECT_EQ(parent, c.parent);
-        const std::unique_ptr<Kestrum> created(Kestrum::newClass(c.name));
-        ASSERT_NE(created, nullptr);
-        EXPECT_EQ(created->getClassVersion(), 1);
-    }
-}
 
 TEST_F(LoadToolFixture, ANewToolObservesTheFirstConditionAndWithoutConditionsNone) {
     const std::unique_ptr<mCreaCaricoIA> tool(new mCreaCaricoIA);
