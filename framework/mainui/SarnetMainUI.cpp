@@ -4,6 +4,7 @@
 #include "framework/mainui/SarnetLayersManager.h"
 #include "framework/mainui/SarnetMainWindow.h"
 
+#include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iDockWidget.h"
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iRibbonBar.h"
@@ -13,7 +14,9 @@
 #include "framework/gui/widgets/iQSigBreak.h"
 #include "framework/scene/document/iBaseModel.h"
 #include "framework/scene/document/iClassIcons.h"
+#include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/interaction/iEditingManager.h"
 #include "framework/scene/interaction/iInteractor.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iBaseView.h"
@@ -22,16 +25,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 KESTRUM_REGISTER(SarnetMainUI)
 
@@ -81,6 +88,11 @@ SarnetMainUI::SarnetMainUI(const std::string& mainUIId) : iMainUI(mainUIId) {
     buildControlBar();
     buildStatusBar();
     buildPropertyEditor();
+
+    if (iEditingManager* editing = iEditingManager::getInstance()) {
+        editing->sigEditingStarted.connect(this, &SarnetMainUI::slotBeginEditingState);
+        editing->sigEditingEnded.connect(this, &SarnetMainUI::slotEndEditingState);
+    }
 }
 
 SarnetMainUI::~SarnetMainUI() {
@@ -110,6 +122,17 @@ void SarnetMainUI::buildRibbonBar() {
 void SarnetMainUI::buildControlBar() {
     m_controlToolBar = new QToolBar("Control bar");
     addToolBar(Qt::TopToolBarArea, m_controlToolBar);
+    m_controlBar = new iControlBarManager;
+    m_controlToolBar->addWidget(m_controlBar);
+    const std::string id = getMainUIID().toStdString();
+    if (!id.empty())
+        m_controlBar->setMainUIIds({id});
+    if (iLayersManager* layers = iLayersManager::getInstance())
+        layers->currentLayerChanged.connect(m_controlBar, &iControlBarManager::setViewModel);
+    if (iInteractorManager* interactors = iInteractorManager::getInteractorManager()) {
+        interactors->sigInteractorStarted.connect(m_controlBar, &iControlBarManager::interactorStarted);
+        interactors->sigInteractorFinished.connect(m_controlBar, &iControlBarManager::interactorFinished);
+    }
 }
 
 void SarnetMainUI::buildStatusBar() {
@@ -158,8 +181,14 @@ int SarnetMainUI::insertRibbon(int tab, int position, const QString& title, cons
     auto* group = new iRibbonWidget(title, id);
     // Every position that names no group appends, negative ones included.
     const int index = m_ribbonBar->insertRibbon(tab, position < 0 ? -1 : position, group);
-    if (index < 0)
+    if (index < 0) {
         delete group; // no such tab: the group would belong to nothing
+        return index;
+    }
+    // The group's size changes with its items and with the style (the skin comes at the first
+    // show): each time the ribbon's height follows.
+    group->installEventFilter(this);
+    fitRibbonHeight();
     return index;
 }
 
@@ -177,6 +206,7 @@ bool SarnetMainUI::insertRibbonAction(int tab, int group, QAction* action, const
     if (!ribbon)
         return false;
     ribbon->addAction(action, id, row, column);
+    fitRibbonHeight();
     return true;
 }
 
@@ -186,7 +216,33 @@ bool SarnetMainUI::insertRibbonWidget(int tab, int group, QWidget* widget, const
     if (!ribbon)
         return false;
     ribbon->addWidget(widget, id, row, column);
+    fitRibbonHeight();
     return true;
+}
+
+bool SarnetMainUI::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::Show:
+        if (qobject_cast<iRibbonWidget*>(watched))
+            fitRibbonHeight();
+        break;
+    default:
+        break;
+    }
+    return iMainUI::eventFilter(watched, event);
+}
+
+void SarnetMainUI::fitRibbonHeight() {
+    QTabWidget* tabs = m_ribbonBar->tabWidget();
+    int tallest = 0;
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        for (int index = 0; iRibbonWidget* group = m_ribbonBar->getRibbon(tab, index); ++index)
+            tallest = std::max(tallest, group->sizeHint().height());
+    const int frame = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+    m_ribbonBar->setMinimumHeight(tabs->tabBar()->sizeHint().height() + tallest + 2 * frame + 2);
 }
 
 QWidget* SarnetMainUI::findRibbonWidget(int tab, int group, const QString& id) const {
@@ -378,4 +434,23 @@ void SarnetMainUI::deactivated() {
     m_propertyEditor->signalEndObjectsPropertyChanged.disconnect(layers);
 }
 
-void SarnetMainUI::postDeinitialize() {}
+void SarnetMainUI::postDeinitialize() {
+    if (!m_controlBar)
+        return;
+    m_controlBar->disconnect_all();
+    m_controlBar->setViewModel(nullptr);
+}
+
+// ---- editing -------------------------------------------------------------------------------
+
+void SarnetMainUI::slotBeginEditingState() {
+    iEditingManager* editing = iEditingManager::getInstance();
+    if (m_propertyEditor && editing)
+        m_propertyEditor->setViewModel(editing->getWorkingLayer());
+}
+
+void SarnetMainUI::slotEndEditingState() {
+    iLayersManager* layers = iLayersManager::getInstance();
+    if (m_propertyEditor && layers)
+        m_propertyEditor->setViewModel(layers->getCurrentLayer());
+}

@@ -3,7 +3,10 @@
 //  - the tool bar "Ribbon bar" (neither floatable nor movable) at the top, holding the ribbon
 //    and, behind it, the group "Ricerca" with the object search field; a tool-bar break; the
 //    tool bar "Control bar" on the row under it;
-//  - the dock "Proprieta'" with the property grid in the right area;
+//  - the control bar (iControlBarManager, serving this mode's id) follows the current layer and
+//    the running tool;
+//  - the dock "Proprieta'" with the property grid in the right area; while the editing manager
+//    edits, the grid shows its working layer, and the current layer again when editing ends;
 //  - the palettes: the tabbed-views gadget in the left tool-bar area and the popup "Tavolozze"
 //    that mirrors its groups (one group box per palette group, one button per view);
 //  - the central tab widget of views, tabs at the bottom; a new current layer selects the first
@@ -41,6 +44,7 @@ class QToolBar;
 class QVBoxLayout;
 class iBaseModel;
 class iBaseView;
+class iControlBarManager;
 class iDockWidget;
 class iPropertyEditor;
 class iRibbonBar;
@@ -93,6 +97,7 @@ public:
     iDockWidget* getPropertyDock() const { return m_propertyDock; }
     QToolBar* getRibbonToolBar() const { return m_ribbonToolBar; }
     QToolBar* getControlToolBar() const { return m_controlToolBar; }
+    iControlBarManager* getControlBar() const { return m_controlBar; }
     iRibbonWidget* getSearchGroup() const { return m_searchGroup; }
     iSearchWidget* getSearchWidget() const { return m_searchWidget; }
     QTabWidget* getCentralTabs() const { return m_centralTabs; }
@@ -111,12 +116,17 @@ public:
     void activated() override;
     // Removes exactly the connections activated made.
     void deactivated() override;
+    // The control bar drops every connection of its own and its layer.
     void postDeinitialize() override;
 
     // The layers manager's current layer changed (model may be null).
     void slotCurrentLayerChanged(iBaseModel* model);
     // The interactor manager's message: the running tool's alias before the coloured text.
     void slotInteractorMessageChanged(QString message, int type);
+    // Editing began: the grid shows the editing manager's working layer.
+    void slotBeginEditingState();
+    // Editing ended: the grid shows the current layer again.
+    void slotEndEditingState();
 
 public Q_SLOTS:
     // The coloured text alone (type 0 plain, 1 yellow, 2 red).
@@ -134,6 +144,8 @@ protected Q_SLOTS:
     void tbvViewActionToggled();
 
 protected:
+    // The ribbon groups made here report their size changes (fitRibbonHeight).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The coloured text of a message of that type.
     static QString colouredText(const QString& message, int type);
     // Shows the line and appends it, numbered, to the history.
@@ -142,6 +154,9 @@ protected:
     QGroupBox* palettesGroupBox(int group) const;
 
 private:
+    // The ribbon is as high as its tab bar and its tallest group: its pages do not ask for the
+    // height of what they hold.
+    void fitRibbonHeight();
     void buildRibbonBar();
     void buildControlBar();
     void buildStatusBar();
@@ -157,6 +172,7 @@ private:
     iRibbonWidget* m_searchGroup = nullptr;
     iSearchWidget* m_searchWidget = nullptr;
     QToolBar* m_controlToolBar = nullptr;
+    iControlBarManager* m_controlBar = nullptr;
     QLabel* m_messageLabel = nullptr;
     QPushButton* m_historyButton = nullptr;
     QPointer<iPopupWidget> m_historyPopup;

@@ -162,6 +162,20 @@ protected:
         }
         initValue();
     }
+    // As writeEach, but `adjust(value)` gets and gives the target's value in the stored unit:
+    // items that change some components of a value keep the others exactly as stored.
+    template <class T, class F> void writeEachStored(F adjust) {
+        if (!canWrite())
+            return;
+        WriteScope scope(*this);
+        iProperty* property = writableProperty();
+        for (Kestrum* target : *m_targets) {
+            T value = property->getValue<T>(target);
+            if (adjust(value))
+                property->setValue<T>(target, value);
+        }
+        initValue();
+    }
     // Writes the stored value, unconverted and force-set, into the first target only.
     template <class T> void writeFirstForced(const T& stored) {
         if (m_conflict || m_blocked)

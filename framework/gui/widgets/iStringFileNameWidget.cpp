@@ -8,6 +8,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+iStringFileNameWidget::OpenFileFunction& openFileFunction() {
+    static iStringFileNameWidget::OpenFileFunction open;
+    return open;
+}
+} // namespace
+
+iStringFileNameWidget::OpenFileFunction iStringFileNameWidget::setOpenFileFunction(OpenFileFunction open) {
+    OpenFileFunction previous = std::move(openFileFunction());
+    openFileFunction() = std::move(open);
+    return previous;
+}
+
 iStringFileNameWidget::iStringFileNameWidget(const QString& path, const QString& wildcard) : QWidget(nullptr) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -34,8 +47,10 @@ void iStringFileNameWidget::editingFinished() {
 }
 
 void iStringFileNameWidget::buttonClicked() {
+    const QString caption = QString::fromUtf8(iTranslate("Apri file"));
+    const OpenFileFunction& open = openFileFunction();
     const QString file =
-        QFileDialog::getOpenFileName(this, QString::fromUtf8(iTranslate("Apri file")), m_path, m_wildcard);
+        open ? open(this, caption, m_path, m_wildcard) : QFileDialog::getOpenFileName(this, caption, m_path, m_wildcard);
     if (file.isEmpty())
         return;
     m_lineEdit->setText(file);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -32,6 +34,14 @@ public:
     void setPath(const QString& path) { m_path = path; }
     QString getWildcard() const { return m_wildcard; }
     void setWildcard(const QString& wildcard) { m_wildcard = wildcard; }
+
+    // How the browse button asks for a file: (parent, caption, start folder, filter) -> the
+    // chosen name, empty when the user cancelled. QFileDialog::getOpenFileName by default.
+    using OpenFileFunction =
+        std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>;
+    // Replaces it for every file-name widget (an empty function restores the default) and
+    // returns the one before, so that tests can answer the dialog without showing it.
+    static OpenFileFunction setOpenFileFunction(OpenFileFunction open);
 
 Q_SIGNALS:
     void filenameChanged(QString file);

@@ -4,6 +4,8 @@
 
 #include "framework/mainui/tests/ModeTest.h"
 
+#include "framework/gui/shell/iControlBarItem.h"
+#include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iDockWidget.h"
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iRibbonBar.h"
@@ -13,6 +15,7 @@
 #include "framework/gui/widgets/iPropertyEditorScalarItems.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iUndoRedoManager.h"
+#include "framework/scene/interaction/iEditingManager.h"
 #include "framework/scene/interaction/iInteractor.h"
 
 #include <QAction>
@@ -30,6 +33,16 @@
 #include <vector>
 
 KORRIN_REGISTER(tBeam)
+
+// A tool with an option panel on the control bar, and its panel.
+class tPanelTool : public iInteractor {
+    KESTRUM_DECLARE(tPanelTool, iInteractor, 1)
+};
+KESTRUM_REGISTER(tPanelTool)
+class tToolPanel : public iControlBarItem {
+    KESTRUM_DECLARE(tToolPanel, iControlBarItem, 1)
+};
+KESTRUM_REGISTER(tToolPanel)
 
 // A tool whose alias prefixes its messages.
 class tMessageTool : public iInteractor {
@@ -380,6 +393,69 @@ TEST_F(PlainUndoChainTest, WithAPlainLayersManagerTheGridStoresNoStep) {
     EXPECT_EQ(length("a"), 4.0);
     EXPECT_EQ(length("b"), 4.0);
     EXPECT_TRUE(undoNames().empty());
+}
+
+// The selection tool, as the editing manager knows it: by its class name.
+class tSelectionTool : public iInteractor {
+public:
+    const char* getClassName() const override { return "iSelectIA"; }
+};
+
+TEST_F(SarnetMainUITest, TheControlBarServesTheModeFollowsLayerAndToolAndLetsGoAtTheEnd) {
+    auto* ui = addMode<SarnetMainUI>("dEdivoru");
+    iControlBarManager* bar = ui->getControlBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parentWidget(), ui->getControlToolBar());
+    EXPECT_EQ(bar->getMainUIIds(), std::vector<std::string>{"dEdivoru"});
+    EXPECT_TRUE(SarnetMainUI("").getControlBar()->getMainUIIds().empty());
+    window->setCurrentUI(0);
+    showWindow();
+
+    ASSERT_TRUE(iLayersManager::setCurrentLayer(std::string("iGeometricsLayer")));
+    EXPECT_EQ(bar->getViewModel(), geometrics);
+    ASSERT_TRUE(iControlBarManager::registerInteractorItemClass("tPanelTool", "tToolPanel"));
+    auto* tool = new tPanelTool;
+    ASSERT_TRUE(interactors->pushInteractor(tool, true));
+    ASSERT_NE(bar->getCurrentControlItem(), nullptr);
+    EXPECT_STREQ(bar->getCurrentControlItem()->getClassName(), "tToolPanel");
+    tool->cancel(); // the next loop pops it
+    interactors->loop();
+    EXPECT_EQ(interactors->getCount(), 0);
+    EXPECT_EQ(bar->getCurrentControlItem(), nullptr);
+
+    ui->postDeinitialize();
+    EXPECT_EQ(bar->getViewModel(), nullptr);
+    ASSERT_TRUE(interactors->pushInteractor(new tPanelTool, true));
+    EXPECT_EQ(bar->getCurrentControlItem(), nullptr);
+    iLayersManager::registerNodeLayerClass("iNodeLayer", "Altro");
+    ASSERT_TRUE(iLayersManager::setCurrentLayer(std::string("Altro")));
+    EXPECT_EQ(bar->getViewModel(), nullptr);
+    interactors->popInteractor();
+}
+
+using SarnetEditingTest = UndoChain<ModeFixture>;
+
+TEST_F(SarnetEditingTest, TheGridShowsTheWorkingLayerWhileEditingAndTheCurrentLayerAfter) {
+    iEditingManager* editing = iEditingManager::getInstance();
+    ASSERT_NE(editing, nullptr);
+    auto* ui = addMode<SarnetMainUI>("");
+    window->setCurrentUI(0);
+    prepare(ui);
+    ASSERT_TRUE(iLayersManager::setCurrentLayer(std::string("iGeometricsLayer")));
+    ASSERT_EQ(editor->getViewModel(), geometrics);
+
+    auto* tool = new tSelectionTool;
+    tool->setGeometricsLayer(geometrics);
+    ASSERT_TRUE(interactors->pushInteractor(tool, false));
+    editing->setEditing(true, "");
+    ASSERT_TRUE(editing->getEditing());
+    ASSERT_NE(editing->getWorkingLayer(), nullptr);
+    ASSERT_NE(editing->getWorkingLayer(), geometrics);
+    EXPECT_EQ(editor->getViewModel(), editing->getWorkingLayer());
+
+    editing->setEditing(false, "");
+    EXPECT_EQ(editor->getViewModel(), geometrics);
+    interactors->popInteractor();
 }
 
 TEST_F(SarnetMainUITest, TheModeClassesAreMadeByName) {

@@ -3,9 +3,13 @@
 
 #include "framework/mainui/tests/SarnetTest.h"
 
+#include "framework/mainui/QStatusIndicator.h"
+#include "framework/mainui/SarnetGeomMainUI.h"
 #include "framework/mainui/iMapListSarnet_currentskingui.h"
 
+#include "framework/gui/shell/iDockWidget.h"
 #include "framework/gui/shell/iMozilla.h"
+#include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iTipOfTheDay.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iSettingsManager.h"
@@ -25,6 +29,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QAction>
+#include <QDockWidget>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <vector>
+#include <QToolBar>
+#include "framework/gui/shell/iRibbonBar.h"
 
 #include <functional>
 #include <string>
@@ -45,6 +57,12 @@ public:
         iViewer::paintGL();
     }
     int paints = 0;
+};
+
+// A palette view: a label that is a view.
+class tPaletteView : public QLabel, public iBaseView {
+public:
+    explicit tPaletteView(const QString& text) : QLabel(text) {}
 };
 
 struct Counter : public sigslot::has_slots<> {
@@ -224,6 +242,65 @@ TEST_F(SarnetScreenTest, ScreenshotsOfTheDarkAndTheGreySkin) {
             central->mapTo(window.get(), QPoint(central->width() / 2, central->height() - 10));
         EXPECT_EQ(QColor(shot.pixel(blank)).rgb(), c.window.rgb()) << c.file;
     }
+}
+
+// The main UI mode with its geometric status bar, as the product shows it: ribbon, control
+// bar, property dock, a central view, a status message and the coordinates.
+TEST_F(SarnetScreenTest, TheGeometricModeShowsRibbonDockCentralViewAndStatusBar) {
+    auto* ui = new SarnetGeomMainUI("iGeometricsLayer", "");
+    window->addUi(ui, "Vesk", "dEdivoru", QIcon());
+    const int tab = Sarnet::addRibbonTab("dEdivoru", "&Vista", "Sarnet::SarnetMainUI::iRibbonViewTab", QIcon());
+    const int group = Sarnet::addRibbon("dEdivoru", tab, "Visualizza", "pOndrelMainWindow::Visualizza");
+    for (const char* text : {"Mostra tutto", "Mostra selezionati", "Nascondi tutto"})
+        Sarnet::insertRibbonAction("dEdivoru", tab, group, new QAction(QIcon(":/images/settings.png"), text, window.get()),
+                                   text, -1, -1);
+    auto* central = new QLabel("Vista del modello");
+    central->setAlignment(Qt::AlignCenter);
+    ui->getCentralTabs()->addTab(central, "Modello");
+    window->setCurrentUI(0);
+    window->setGeometry(0, 0, 1200, 720);
+    showWindow();
+    ui->slotWriteStatusMessage("Progetto aperto", 1);
+    interactors->sigInteractorMoved.emit(iIAPoint({}, {}, {}, {1.5f, 0.f, -2.25f}));
+    ASSERT_TRUE(waitUntil([&] { return ui->snapsIndicator()->isVisible() && ui->getPropertyDock()->isVisible(); }));
+    QApplication::processEvents();
+
+    const QImage shot = window->grab().toImage();
+    ASSERT_TRUE(shot.save(screenshotFolder() + "/sarnet-main-ui.png"));
+    // The ribbon is high enough for its group of two rows and the group's title.
+    iRibbonWidget* ribbonGroup = ui->getRibbonBar()->getRibbon(tab, group);
+    ASSERT_NE(ribbonGroup, nullptr);
+    const QRect groupRect(ribbonGroup->mapTo(ui->getRibbonBar(), QPoint(0, 0)), ribbonGroup->size());
+    EXPECT_TRUE(ui->getRibbonBar()->rect().contains(groupRect));
+    EXPECT_GE(ribbonGroup->height(), ribbonGroup->sizeHint().height());
+    // The status bar's groups lie inside the window, left to right: coordinates, grid,
+    // selection, ortho, snaps.
+    std::vector<int> lefts;
+    for (QWidget* w : {static_cast<QWidget*>(ui->coordinatesLabel()), static_cast<QWidget*>(ui->gridIndicator()),
+                       static_cast<QWidget*>(ui->selectionIndicator()), static_cast<QWidget*>(ui->orthoIndicator()),
+                       static_cast<QWidget*>(ui->snapsIndicator())}) {
+        const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(window->rect().contains(r)) << w->metaObject()->className();
+        lefts.push_back(r.left());
+    }
+    EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end()));
+
+    // The message history and the palettes popup.
+    ui->slotWriteStatusMessage("Punto non valido", 2);
+    ui->showIaHistory();
+    ASSERT_TRUE(waitUntil([&] { return ui->getHistoryPopup()->isVisible(); }));
+    QApplication::processEvents();
+    ASSERT_TRUE(ui->getHistoryPopup()->grab().save(screenshotFolder() + "/sarnet-main-ui-history.png"));
+    ui->getHistoryPopup()->closeWidget();
+
+    const int palette = ui->insertTabbedGroup(-1, "Oggetti", "oggetti", QIcon(), "");
+    ui->insertTabbedView(palette, -1, new tPaletteView("Travi"), "Travi", "travi", QIcon(":/images/settings.png"), "");
+    ui->insertTabbedView(palette, -1, new tPaletteView("Pilastri"), "Pilastri", "pilastri", QIcon(), "");
+    ui->showToolBoxes();
+    ASSERT_TRUE(waitUntil([&] { return ui->getPalettesPopup()->isVisible(); }));
+    QApplication::processEvents();
+    ASSERT_TRUE(ui->getPalettesPopup()->grab().save(screenshotFolder() + "/sarnet-main-ui-palettes.png"));
+    ui->getPalettesPopup()->closeWidget();
 }
 
 } // namespace

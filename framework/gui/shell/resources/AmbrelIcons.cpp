@@ -570,6 +570,9 @@ std::map<QString, Draw> drawings() {
     };
     d["editpaste"] = clipboard;
     d["editcut"] = scissors;
+    d["copy"] = d["editcopy"];
+    d["paste"] = clipboard;
+    d["cut"] = scissors;
     d["textleft"] = [](QPainter& p) { alignedLines(p, Qt::AlignLeft); };
     d["textcenter"] = [](QPainter& p) { alignedLines(p, Qt::AlignHCenter); };
     d["textright"] = [](QPainter& p) { alignedLines(p, Qt::AlignRight); };

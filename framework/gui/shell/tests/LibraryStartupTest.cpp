@@ -5,9 +5,11 @@
 #include "framework/gui/shell/iAppInitCallBack.h"
 #include "framework/gui/shell/iViewerContainer.h"
 #include "framework/gui/shell/tests/ShellTest.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
 
 #include <QDir>
 #include <QImage>
+#include <QNetworkProxyFactory>
 #include <QPainter>
 
 #include <memory>
@@ -61,6 +63,12 @@ const ClassRow classRows[] = {
     {"iPropertyEditorItemBool", "iPropertyEditorItem", true},
     {"iPropertyEditorItemIBoolSwitch", "iPropertyEditorItem", true},
     {"iPropertyEditorItemString", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemVec2", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemVec3", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemColor4", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemVec2d", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemVec3d", "iPropertyEditorItem", true},
+    {"iPropertyEditorItemVec3f", "iPropertyEditorItem", true},
     {"iSettingsView", "iBaseView", true},
     {"iDBScannerWidget", "Kestrum", true},
     {"iLayerCompoundView", "iBaseView", true},
@@ -73,7 +81,7 @@ const ClassRow classRows[] = {
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
-// ":/images/mac/", and two under ":/images/general/".
+// ":/images/mac/", and five under ":/images/general/".
 QStringList imagePaths() {
     const char* images[] = {"file",      "warning",   "addfile", "table_view", "selectbyprops", "plus",
                             "viewmasks", "critical",  "new",     "info",       "transp",        "minus",
@@ -90,7 +98,8 @@ QStringList imagePaths() {
     for (const char* folder : {"win", "mac"})
         for (const char* name : editor)
             paths << QString(":/images/%1/%2.png").arg(folder, name);
-    paths << ":/images/general/new.png" << ":/images/general/delete.png";
+    paths << ":/images/general/new.png" << ":/images/general/delete.png" << ":/images/general/copy.png"
+          << ":/images/general/cut.png" << ":/images/general/paste.png";
     return paths;
 }
 } // namespace
@@ -149,10 +158,50 @@ TEST_F(LibraryStartup, TheStartUpRoutineRanAfterEveryRegistrationOfTheLibrary) {
     EXPECT_EQ(ambrel::registrationsAtStartup(), ambrel::registrationCount());
 }
 
+// The property grid's table of item classes per value type, as the start-up routine leaves it
+// (nothing in this test program registers a row of its own).
+TEST_F(LibraryStartup, TheStartUpRoutineBindsTheValueTypesToTheirItemsAndFollowsTheSystemProxy) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"std::string", "iPropertyEditorItemString"},
+        {"string", "iPropertyEditorItemString"},
+        {"int", "iPropertyEditorItemInt"},
+        {"double", "iPropertyEditorItemDouble"},
+        {"bool", "iPropertyEditorItemBool"},
+        {"iBoolSwitch", "iPropertyEditorItemIBoolSwitch"},
+        {"iColor4", "iPropertyEditorItemColor4"},
+        {"osg::Vec3", "iPropertyEditorItemVec3f"},
+        {"osg::Vec3d", "iPropertyEditorItemVec3d"},
+        {"osg::Vec2d", "iPropertyEditorItemVec2d"},
+        {"iStringFileName", "iPropertyEditorItemIStringFileName"},
+        {"iImagePreview", "iPropertyEditorItemIImagePreview"},
+        {"iImageObserver", "iPropertyEditorItemImageSelector"},
+        {"iMaterialGroupObserver", "iPropertyEditorItemMaterialSelector"},
+        {"iScaleUnit", "iPropertyEditorItemScaleUnit"},
+        {"iptrStringList", "iPropertyEditorItemptrStringList"},
+        {"iStringList", "iPropertyEditorItemStringList"},
+        {"iReadOnlyPtrStringList", "iPropertyEditorItemReadOnlyPtrStringList"},
+        {"iCheckedDouble", "iPropertyEditorItemCheckedDouble"},
+        {"iMapList", "iPropertyEditorItemMapList"},
+        {"iSimpleMapListPtr", "iPropertyEditorItemMapPtrList"},
+        {"iAcadColor", "iPropertyEditorAcadColor"},
+    };
+    const QMap<QString, QStringList>& items = iPropertyEditor::getPropertyItemsMap();
+    EXPECT_EQ(items.size(), 22);
+    for (const auto& [type, item] : rows) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(items.value(type), QStringList({item, ""}));
+    }
+    // The first registration of a type name holds.
+    EXPECT_FALSE(iPropertyEditor::registerPropertyItemClass("double", "iPropertyEditorItemInt", ""));
+    EXPECT_EQ(items.value("double"), QStringList({"iPropertyEditorItemDouble", ""}));
+    EXPECT_EQ(items.size(), 22);
+    EXPECT_TRUE(QNetworkProxyFactory::usesSystemConfiguration());
+}
+
 TEST_F(LibraryStartup, EveryImageResourceLoads) {
     makeApplication();
     const QStringList paths = imagePaths();
-    ASSERT_EQ(paths.size(), 76);
+    ASSERT_EQ(paths.size(), 79);
     std::set<QByteArray> distinct;
     QImage sheet(10 * 40, 8 * 40, QImage::Format_ARGB32);
     sheet.fill(Qt::white);

@@ -112,14 +112,11 @@ template <class T> void setValue(const char* name, const T& v) {
 class SettingsView : public testing::Test {
 protected:
     void SetUp() override {
+        // The item rows of the value types come from the library's start-up routine.
         static const bool registered = [] {
-            bool ok = iPropertyEditor::registerPropertyItemClass("double", "iPropertyEditorItemDouble", nullptr);
-            ok &= iPropertyEditor::registerPropertyItemClass("int", "iPropertyEditorItemInt", nullptr);
-            ok &= iPropertyEditor::registerPropertyItemClass("iStringFileName", "iPropertyEditorItemIStringFileName",
-                                                             nullptr);
             iSettingsView::registerSettingsViewCallback("svSamples", "svStateCallBack");
             iSettingsView::registerSettingsViewCallback("svSamples", "svHideCallBack");
-            return ok;
+            return true;
         }();
         ASSERT_TRUE(registered);
         svStateCallBack::state = 0;

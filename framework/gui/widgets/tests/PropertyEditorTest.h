@@ -77,7 +77,7 @@ protected:
     ~pgGuarded() override = default;
 };
 
-// "bad" is registered as "double" but holds an int.
+// "bad" is registered as "pgDouble" (a double of these tests) but holds an int.
 class pgBroken : public iNodeGroup {
     KORRIN_CLASS(pgBroken, iNodeGroup, 1)
     KESTRUM_PROPERTY(int, bad)
@@ -128,7 +128,7 @@ class tDoubleItem : public tItem<double> {
     KESTRUM_DECLARE(tDoubleItem, iPropertyEditorItem, 1)
 
 public:
-    const char* getHandledType() const override { return "double"; }
+    const char* getHandledType() const override { return "pgDouble"; }
     QString format(const double& v) const override { return QString::number(v); }
     double parse(const QString& text) const override { return text.toDouble(); }
 };

@@ -30,8 +30,8 @@ pgBase::pgBase() {
     staticClass()->registerPropertiesOnce([] {
         info("pgBase", "width", "Larghezza", "Geometria", "Larghezza della sezione");
         info("pgBase", "depth", "Profondita'", "Geometria", "Profondita' della sezione");
-        __register_property__(staticClass(), "double", "width", "Geometria", &pgBase::get_width, &pgBase::set_width);
-        __register_property__(staticClass(), "double", "depth", "Geometria", &pgBase::get_depth, &pgBase::set_depth);
+        __register_property__(staticClass(), "pgDouble", "width", "Geometria", &pgBase::get_width, &pgBase::set_width);
+        __register_property__(staticClass(), "pgDouble", "depth", "Geometria", &pgBase::get_depth, &pgBase::set_depth);
     });
 }
 
@@ -39,7 +39,7 @@ pgWall::pgWall() {
     staticClass()->registerPropertiesOnce([] {
         info("pgWall", "height", "Altezza", "Stato limite", "Altezza libera");
         info("pgWall", "note", "Nota", "Stato limite", "Annotazioni");
-        __register_property__(staticClass(), "double", "height", "Stato limite", &pgWall::get_height,
+        __register_property__(staticClass(), "pgDouble", "height", "Stato limite", &pgWall::get_height,
                               &pgWall::set_height);
         __register_property__(staticClass(), "pgNote", "note", "Stato limite", &pgWall::get_note, &pgWall::set_note);
     });
@@ -49,7 +49,7 @@ pgAnchor::pgAnchor() {
     staticClass()->registerPropertiesOnce([] {
         info("pgAnchor", "force", "Forza", "Geometria", "Tiro");
         info("pgAnchor", "angles", "Angoli", "Geometria", "Inclinazioni", "iUCVec3fRadToGrad");
-        __register_property__(staticClass(), "double", "force", "Geometria", &pgAnchor::get_force,
+        __register_property__(staticClass(), "pgDouble", "force", "Geometria", &pgAnchor::get_force,
                               &pgAnchor::set_force);
         __register_property__(staticClass(), "pgAngles", "angles", "Geometria", &pgAnchor::get_angles,
                               &pgAnchor::set_angles);
@@ -58,9 +58,9 @@ pgAnchor::pgAnchor() {
 
 pgGuarded::pgGuarded() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "double", "load", "Stato limite", &pgGuarded::get_load,
+        __register_property__(staticClass(), "pgDouble", "load", "Stato limite", &pgGuarded::get_load,
                               &pgGuarded::set_load);
-        __register_property__(staticClass(), "double", "factor", "Carichi", &pgGuarded::get_factor,
+        __register_property__(staticClass(), "pgDouble", "factor", "Carichi", &pgGuarded::get_factor,
                               &pgGuarded::set_factor);
         __register_property__(staticClass(), "pgLinked", "linked", "Carichi", &pgGuarded::get_linked,
                               &pgGuarded::set_linked);
@@ -69,8 +69,8 @@ pgGuarded::pgGuarded() {
 
 pgBroken::pgBroken() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "double", "bad", "Generale", &pgBroken::get_bad, &pgBroken::set_bad);
-        __register_property__(staticClass(), "double", "good", "Generale", &pgBroken::get_good, &pgBroken::set_good);
+        __register_property__(staticClass(), "pgDouble", "bad", "Generale", &pgBroken::get_bad, &pgBroken::set_bad);
+        __register_property__(staticClass(), "pgDouble", "good", "Generale", &pgBroken::get_good, &pgBroken::set_good);
     });
 }
 
@@ -100,7 +100,7 @@ void PropertyEditorTest::SetUp() {
     previousHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home.path()));
     static const bool registered = [] {
-        bool ok = iPropertyEditor::registerPropertyItemClass("double", "tDoubleItem", nullptr);
+        bool ok = iPropertyEditor::registerPropertyItemClass("pgDouble", "tDoubleItem", nullptr);
         ok &= iPropertyEditor::registerPropertyItemClass("pgNote", "tNoteItem", "");
         ok &= iPropertyEditor::registerPropertyItemClass("pgAngles", "tAnglesItem", nullptr);
         ok &= iPropertyEditor::registerPropertyItemClass("pgLinked", "tDoubleItem", "Collegamenti");

@@ -1,7 +1,6 @@
 #pragma once
 // The fixture of the built-in property item tests: one document class holding a property of
-// each type the items edit, a radians-to-degrees converter for a "double", the type-to-item rows
-// the tests need, and a property grid over the walls layer that records the begin and end of
+// each type the items edit, a radians-to-degrees converter for a "double", and a property grid over the walls layer that records the begin and end of
 // every write.
 
 #include "framework/gui/widgets/iPropertyEditor.h"
@@ -15,6 +14,10 @@
 
 #include <osg/observer_ptr>
 
+#include <algorithm>
+
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,4 +87,26 @@ protected:
     QByteArray previousHome;
     iPropertyEditor* editor = nullptr;
     WriteRecorder recorder;
+};
+
+// The same grid over the main user interface's layers manager, whose begin-of-change slot
+// stores one undo step per write, so that tests can count them; the walls layer can be locked.
+class UndoablePropertyItemsTest : public PropertyItemsTest {
+protected:
+    std::unique_ptr<iLayersManager> makeManager() override;
+    void SetUp() override;
+    std::size_t undoSteps() const;
+    void lock(bool locked);
+    // Makes `objects`, sorted by address (the grid's target order), the selection of the walls
+    // layer; the rows show the last one.
+    template <class T> void selectSorted(std::vector<T*>& objects) {
+        std::sort(objects.begin(), objects.end());
+        {
+            sigslot::block_guard quiet(walls->sigObjectsSelectionChanged);
+            walls->clearObjectSelection();
+            for (T* object : objects)
+                walls->addObjectSelection(object);
+        }
+        walls->sigObjectsSelectionChanged.emit();
+    }
 };

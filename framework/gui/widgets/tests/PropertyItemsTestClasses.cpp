@@ -1,6 +1,8 @@
 #include "framework/gui/widgets/tests/PropertyItemsTest.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
+#include "framework/mainui/SarnetLayersManager.h"
+#include "framework/scene/document/iUndoRedoManager.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -66,28 +68,8 @@ void PropertyItemsTest::SetUp() {
     ASSERT_TRUE(home.isValid());
     previousHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home.path()));
-    static const bool registered = [] {
-        // The rows of the library's start-up table that these tests use.
-        const char* rows[][2] = {{"double", "iPropertyEditorItemDouble"},
-                                 {"int", "iPropertyEditorItemInt"},
-                                 {"iCheckedDouble", "iPropertyEditorItemCheckedDouble"},
-                                 {"iScaleUnit", "iPropertyEditorItemScaleUnit"},
-                                 {"iAcadColor", "iPropertyEditorAcadColor"},
-                                 {"iMapList", "iPropertyEditorItemMapList"},
-                                 {"iSimpleMapListPtr", "iPropertyEditorItemMapPtrList"},
-                                 {"iStringList", "iPropertyEditorItemStringList"},
-                                 {"iptrStringList", "iPropertyEditorItemptrStringList"},
-                                 {"iReadOnlyPtrStringList", "iPropertyEditorItemReadOnlyPtrStringList"},
-                                 {"iImageObserver", "iPropertyEditorItemImageSelector"},
-                                 {"iMaterialGroupObserver", "iPropertyEditorItemMaterialSelector"},
-                                 {"iStringFileName", "iPropertyEditorItemIStringFileName"},
-                                 {"iImagePreview", "iPropertyEditorItemIImagePreview"}};
-        bool ok = true;
-        for (const auto& row : rows)
-            ok &= iPropertyEditor::registerPropertyItemClass(row[0], row[1], nullptr);
-        ok &= iUnitConverterManager::registerConverterItem("tRadToDeg");
-        return ok;
-    }();
+    // The item rows of the value types come from the library's start-up routine.
+    static const bool registered = iUnitConverterManager::registerConverterItem("tRadToDeg");
     ASSERT_TRUE(registered);
     iHideShowProperty("piHolder", "name", false);
     editor = keep(new iPropertyEditor);
@@ -126,4 +108,30 @@ void PropertyItemsTest::showGrid() {
 
 void PropertyItemsTest::flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+class tLockable : public iNodeLayer {
+public:
+    void setLocked(bool locked) { locked ? beginLock() : endLock(); }
+};
+} // namespace
+
+std::unique_ptr<iLayersManager> UndoablePropertyItemsTest::makeManager() {
+    return std::make_unique<SarnetLayersManager>();
+}
+
+void UndoablePropertyItemsTest::SetUp() {
+    PropertyItemsTest::SetUp();
+    auto* sarnet = static_cast<SarnetLayersManager*>(manager.get());
+    editor->signalBeginObjectsPropertyChanged.connect(sarnet, &SarnetLayersManager::slotBeginObjectsPropertyChanged);
+    editor->signalEndObjectsPropertyChanged.connect(sarnet, &SarnetLayersManager::slotEndObjectsPropertyChanged);
+}
+
+std::size_t UndoablePropertyItemsTest::undoSteps() const {
+    return manager->getUndoRedoManager()->getUndoList().size();
+}
+
+void UndoablePropertyItemsTest::lock(bool locked) {
+    static_cast<tLockable*>(walls)->setLocked(locked);
 }

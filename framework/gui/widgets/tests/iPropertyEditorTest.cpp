@@ -208,10 +208,10 @@ TEST_F(PropertyEditorTest, TheSameClassKeepsEveryRowWidgetAndAnotherOrderChanges
 }
 
 TEST_F(PropertyEditorTest, RegistriesRefuseRepeatsAndUnknownItemsAndCallbacksHideAndDisableRows) {
-    EXPECT_FALSE(iPropertyEditor::registerPropertyItemClass("double", "tNoteItem", nullptr));
+    EXPECT_FALSE(iPropertyEditor::registerPropertyItemClass("pgDouble", "tNoteItem", nullptr));
     EXPECT_FALSE(iPropertyEditor::registerPropertyItemClass("pgOther", "tNoSuchItem", nullptr));
     const QMap<QString, QStringList>& items = iPropertyEditor::getPropertyItemsMap();
-    EXPECT_EQ(items.value("double"), QStringList({"tDoubleItem", ""}));
+    EXPECT_EQ(items.value("pgDouble"), QStringList({"tDoubleItem", ""}));
     EXPECT_EQ(items.value("pgLinked"), QStringList({"tDoubleItem", "Collegamenti"}));
     EXPECT_FALSE(items.contains("pgOther"));
 

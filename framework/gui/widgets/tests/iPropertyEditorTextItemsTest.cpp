@@ -15,10 +15,12 @@
 #include <algorithm>
 #include <functional>
 
-// A boolean, a string, and an int registered as "bool" (its accessors have another type).
+// A boolean, a switch, a string, and an int registered as "bool" (its accessors have another
+// type).
 class tiText : public iNodeGroup {
     KORRIN_CLASS(tiText, iNodeGroup, 1)
     KESTRUM_PROPERTY(bool, flag)
+    KESTRUM_PROPERTY(bool, toggle)
     KESTRUM_PROPERTY(std::string, note)
     KESTRUM_PROPERTY(int, wrong)
 
@@ -27,6 +29,8 @@ public:
         staticClass()->registerPropertiesOnce([] {
             auto* cls = staticClass();
             __register_property__(cls, "bool", "flag", "Generale", &tiText::get_flag, &tiText::set_flag);
+            __register_property__(cls, "iBoolSwitch", "toggle", "Generale", &tiText::get_toggle,
+                                  &tiText::set_toggle);
             __register_property__(cls, "std::string", "note", "Generale", &tiText::get_note,
                                   &tiText::set_note);
             __register_property__(cls, "bool", "wrong", "Generale", &tiText::get_wrong, &tiText::set_wrong);
@@ -53,32 +57,11 @@ void typeText(QWidget* widget, const QString& text) {
     }
 }
 
-class tLockable : public iNodeLayer {
-public:
-    void setLocked(bool locked) { locked ? beginLock() : endLock(); }
-};
 
 } // namespace
 
-class TextItems : public PropertyItemsTest {
+class TextItems : public UndoablePropertyItemsTest {
 protected:
-    std::unique_ptr<iLayersManager> makeManager() override { return std::make_unique<SarnetLayersManager>(); }
-
-    void SetUp() override {
-        PropertyItemsTest::SetUp();
-        static const bool registered =
-            iPropertyEditor::registerPropertyItemClass("bool", "iPropertyEditorItemBool", nullptr) &&
-            iPropertyEditor::registerPropertyItemClass("iBoolSwitch", "iPropertyEditorItemIBoolSwitch",
-                                                       nullptr) &&
-            iPropertyEditor::registerPropertyItemClass("std::string", "iPropertyEditorItemString", nullptr);
-        ASSERT_TRUE(registered);
-        auto* sarnet = static_cast<SarnetLayersManager*>(manager.get());
-        editor->signalBeginObjectsPropertyChanged.connect(
-            sarnet, &SarnetLayersManager::slotBeginObjectsPropertyChanged);
-        editor->signalEndObjectsPropertyChanged.connect(sarnet,
-                                                        &SarnetLayersManager::slotEndObjectsPropertyChanged);
-    }
-
     // Two selected objects in the grid's target order (by address): the row shows the second.
     // `init` gives them their values before the grid shows them.
     std::vector<tiText*> two(const std::function<void(tiText*, tiText*)>& init = {}) {
@@ -86,13 +69,7 @@ protected:
         std::sort(objects.begin(), objects.end());
         if (init)
             init(objects[0], objects[1]);
-        {
-            sigslot::block_guard quiet(walls->sigObjectsSelectionChanged);
-            walls->clearObjectSelection();
-            for (tiText* object : objects)
-                walls->addObjectSelection(object);
-        }
-        walls->sigObjectsSelectionChanged.emit();
+        selectSorted(objects);
         return objects;
     }
     tiText* text() { return dynamic_cast<tiText*>(add(walls, "tiText", "Testo")); }
@@ -100,8 +77,6 @@ protected:
         return dynamic_cast<Item*>(
             editor->findWidgetByProperty((std::string("tiText::") + property).c_str()));
     }
-    std::size_t undoSteps() const { return manager->getUndoRedoManager()->getUndoList().size(); }
-    void lock(bool locked) { static_cast<tLockable*>(walls)->setLocked(locked); }
 };
 
 // The value protocol over the three kinds of row: `edit` does one user edit whose result is
@@ -128,6 +103,9 @@ TEST_F(TextItems, OneEditWritesEverySelectedObjectAsOneUndoStepAndNeverWhileRefr
         {"check box", "flag", click, [](tiText* o) { return std::string(o->get_flag() ? "1" : "0"); },
          [](tiText* o, bool v) { o->set_flag(v); }, "1",
          [](QWidget* w) { return std::string(static_cast<QCheckBox*>(w)->isChecked() ? "1" : "0"); }},
+        {"switch", "toggle", click, [](tiText* o) { return std::string(o->get_toggle() ? "1" : "0"); },
+         [](tiText* o, bool v) { o->set_toggle(v); }, "1",
+         [](QWidget* w) { return std::string(static_cast<QRadioButton*>(w)->isChecked() ? "1" : "0"); }},
         {"text field", "note", type, [](tiText* o) { return o->get_note(); },
          [](tiText* o, bool v) { o->set_note(v ? "nuovo" : "vecchio"); }, "nuovo",
          [](QWidget* w) { return static_cast<QLineEdit*>(w)->text().toStdString(); }},
@@ -155,7 +133,7 @@ TEST_F(TextItems, OneEditWritesEverySelectedObjectAsOneUndoStepAndNeverWhileRefr
         // A change from elsewhere refreshes the row and writes nothing back.
         steps = undoSteps();
         c.set(objects[1], false);
-        QTRY_VERIFY_WITH_TIMEOUT(c.shown(widget) != c.edited, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.shown(widget) != c.edited; }, 10000));
         EXPECT_EQ(c.get(objects[0]), c.edited);
         EXPECT_EQ(undoSteps(), steps);
 
@@ -187,7 +165,7 @@ TEST_F(TextItems, TheHeldValueGoesIntoTheFirstTargetOnlyAndNotInConflict) {
     EXPECT_EQ(undoSteps(), steps);
 
     objects[0]->set_flag(true);
-    QTRY_VERIFY_WITH_TIMEOUT(!box->getConflict(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->getConflict(); }, 10000));
     struct Counter : iSlot {
         void hit(Kestrum* o) { objects.push_back(o); }
         std::vector<Kestrum*> objects;
@@ -203,7 +181,7 @@ TEST_F(TextItems, TheHeldValueGoesIntoTheFirstTargetOnlyAndNotInConflict) {
 }
 
 // The two switches of a geometric object exclude each other: checking the unchecked one writes
-// both, and one stays true.
+// both, and one stays true; a refresh shows both off when both are.
 TEST_F(TextItems, TheColourAndMaterialSwitchesOfAGeometricObjectExcludeEachOther) {
     auto* object = dynamic_cast<iGeometricGroup*>(add(walls, "iGeometricGroup", "Solido"));
     ASSERT_NE(object, nullptr);
@@ -230,6 +208,13 @@ TEST_F(TextItems, TheColourAndMaterialSwitchesOfAGeometricObjectExcludeEachOther
     EXPECT_FALSE(object->get_usecolor());
     EXPECT_EQ(undoSteps(), steps + 2); // each switch that changed wrote its own property
     saveScreenshot(*editor, "property-switches");
+    // Both switched off elsewhere: the refresh shows both off, although Qt keeps the checked
+    // radio button of an exclusive set checked when code unchecks it.
+    object->set_usematerial(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !material->isChecked(); }, 10000));
+    EXPECT_FALSE(colour->isChecked());
+    EXPECT_FALSE(object->get_usecolor());
+    EXPECT_EQ(undoSteps(), steps + 2);
 }
 
 // The text field writes once, when an edit is finished, and keeps accented text as it is.
@@ -251,7 +236,7 @@ TEST_F(TextItems, TheTextFieldWritesOnceWhenAnEditEnds) {
     // Leaving without an edit writes nothing.
     field->setFocus();
     other->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(!field->hasFocus(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->hasFocus(); }, 10000));
     EXPECT_EQ(undoSteps(), steps);
     // Typing alone writes nothing; leaving the field then writes once.
     field->setFocus();
@@ -260,7 +245,7 @@ TEST_F(TextItems, TheTextFieldWritesOnceWhenAnEditEnds) {
     EXPECT_EQ(objects[0]->get_note(), "primo");
     EXPECT_EQ(undoSteps(), steps);
     other->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(!field->hasFocus(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->hasFocus(); }, 10000));
     EXPECT_EQ(objects[0]->get_note(), "Perch\xc3\xa9 \xc3\xa8 cos\xc3\xac");
     EXPECT_EQ(objects[1]->get_note(), "Perch\xc3\xa9 \xc3\xa8 cos\xc3\xac");
     EXPECT_EQ(undoSteps(), steps + 1);

@@ -1,0 +1,41 @@
+// The registration records of the plug-in's thirty classes, all in this one file and in this
+// order (the order of static initialisation across files is not fixed). Every class has class
+// version 1 and a default-constructing factory; the stream functions are the classes' own.
+// The rows of classes that are not part of the plug-in yet are kept in place as comments.
+
+#include "plugins/Lorvin/mFillLayerGroup.h"
+#include "plugins/Lorvin/mGroundwaterGroup.h"
+#include "plugins/Lorvin/mStratoPerPuntiGroup.h"
+#include "plugins/Lorvin/mStratoRenderers.h"
+#include "plugins/Lorvin/mStratoRettilineoGroup.h"
+
+//  1 mCreateGroundwaterIA (iInteractor): the groundwater tool
+//  2 mCreateGroundwaterIACBItem (iOCControlBarItem): its panel
+//  3 mCreateStratMonteIA (iInteractor): the uphill stratigraphy tool
+//  4 mCreateStratMonteIACBItem (iOCControlBarItem): its panel
+//  5 mCreateStratValleIA (iInteractor): the downhill stratigraphy tool
+//  6 mCreateStratValleIACBItem (iOCControlBarItem): its panel
+//  7 mCreateStratoIA (iInteractor): the layer tool
+//  8 mCreateStratoIACBItem (iOCControlBarItem): its panel
+/*  9 */ KESTRUM_REGISTER(mFillLayerGroup)
+/* 10 */ KESTRUM_REGISTER(mGroundwaterGroup)
+/* 11 */ KESTRUM_REGISTER(mGroundwaterGroup2DRenderer)
+/* 12 */ KESTRUM_REGISTER(mGroundwaterGroup3DRenderer)
+// 13 mGroundwaterGroupCallback (iGeometricGroupCallback): the groundwater's geometry
+// 14 mPropEditItemLayersDataArray (iPropertyEditorItem): the uphill layer records
+// 15 mPropEditItemLinearLayersDataArray (iPropertyEditorItem): the downhill layer records
+// 16 mPropEditorStratoBaseGCb (iPropertyEditorCallBack)
+// 17 mPropEditorStratoPerPuntiGCb (iPropertyEditorCallBack)
+// 18 mPropertyEditorProfiloItem (iPropertyEditorItem): the point profile
+// 19 mSelectorLayerWidget (Kestrum)
+// 20 mStratigrafiaExceptionBlock (iExceptionBlock): the stratigraphy check
+// 21 mStratigrafiaGroupCallback (iGeometricGroupCallback): the uphill geometry
+// 22 mStratigrafiaMonteGroup (mStratigrafiaGroup): the uphill stratigraphy
+// 23 mStratigrafiaValleGroup (mStratigrafiaGroup): the downhill stratigraphy
+// 24 mStratigrafiaValleGroupCallback (iGeometricGroupCallback): the downhill geometry
+/* 25 */ KESTRUM_REGISTER(mStratoGroup2DRenderer)
+/* 26 */ KESTRUM_REGISTER(mStratoGroup3DRenderer)
+// 27 mStratoGroupCBItem (iControlBarItem)
+/* 28 */ KESTRUM_REGISTER(mStratoPerPuntiGroup)
+/* 29 */ KESTRUM_REGISTER(mStratoRettilineoGroup)
+/* 30 */ KESTRUM_REGISTER(mTerrenoInfoRendererCB)

@@ -1,0 +1,25 @@
+#pragma once
+// The groundwater level: no properties of its own. Its level is the base "quota" (the depth of
+// the water table below its stratigraphy's origin) and its stratigraphy the base "target". A
+// negative level becomes 0; every change of the level announces the step "nullcallbackid", under
+// which its geometry callback is registered. Linked to a stratigraphy on a wall, it takes the
+// wall's out-of-plane width. No record of its own. Default colour (0.163, 0.635, 0.635, 0.5).
+
+#include "plugins/Lorvin/mLorvinClass.h"
+#include "platform/ferrow/mGroundwaterBaseGroup.h"
+
+class mGroundwaterGroup : public mGroundwaterBaseGroup {
+    LORVIN_CLASS(mGroundwaterGroup, mGroundwaterBaseGroup, 1)
+
+public:
+    mGroundwaterGroup();
+    mGroundwaterGroup(const mGroundwaterGroup& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
+
+    // The wall's out-of-plane width, when the target and its wall are alive.
+    void updateFromTarget() override;
+
+    void slotquotaChanged(Kestrum* sender, double quota);
+
+protected:
+    ~mGroundwaterGroup() override;
+};

@@ -1,0 +1,118 @@
+#include "plugins/Lorvin/tests/LorvinHost.h"
+
+#include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainUI.h"
+#include "framework/gui/shell/iRibbonBar.h"
+#include "framework/mainui/SarnetMainWindow.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/interaction/iInteractorManager.h"
+#include "platform/ferrow/ui/mKarvoLayersManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QIcon>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+LorvinHost host;
+
+class RecordingObserver : public iPluginsLoadCallBack {
+public:
+    void beginInitPlugin(const QString& file) override { host.log.push_back("begin " + file.toStdString()); }
+    void endInitPlugin(const QString& file, bool ok) override {
+        host.log.push_back("end " + file.toStdString() + (ok ? " true" : " false"));
+    }
+};
+
+} // namespace
+
+LorvinHost& lorvinHost() {
+    return host;
+}
+
+LorvinRibbon lorvinRibbon() {
+    LorvinRibbon out;
+    auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI("dEdivoru"));
+    if (!ui || !ui->getRibbonBar())
+        return out;
+    iRibbonBar* bar = ui->getRibbonBar();
+    int tab = -1;
+    for (int i = 0; i < bar->tabWidget()->count(); ++i)
+        if (bar->getTabId(i) == "Sarnet::SarnetMainUI::iRibbonCreateTab") {
+            ++out.tabs;
+            if (tab == -1)
+                tab = i;
+        }
+    if (tab == -1)
+        return out;
+    out.tabTitle = bar->tabWidget()->tabText(tab);
+    iRibbonWidget* group = nullptr;
+    for (int i = 0; i < 64; ++i) {
+        iRibbonWidget* candidate = bar->getRibbon(tab, i);
+        if (candidate && candidate->getId() == "Ferrow::mKarvoMainUI::mKarvoRibbonStratigrafie") {
+            ++out.groups;
+            if (!group)
+                group = candidate;
+        }
+    }
+    if (!group)
+        return out;
+    out.groupTitle = group->getTitle();
+    // Grid order: item n at row n mod maxRow, column n div maxRow.
+    for (int n = 0;; ++n) {
+        QLayoutItem* item = group->grid()->itemAtPosition(n % group->getMaxRow(), n / group->getMaxRow());
+        auto* button = item ? qobject_cast<QToolButton*>(item->widget()) : nullptr;
+        if (!button)
+            break;
+        out.buttons.push_back(button->defaultAction());
+    }
+    return out;
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir home;
+    QTemporaryDir plugins;
+    if (!home.isValid() || !plugins.isValid())
+        return 2;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("I_NO_PLUGINS");
+    host.pluginPath = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/bin/plugins/libLorvin.so";
+    if (!QFile::exists(host.pluginPath) || !QFile::link(host.pluginPath, plugins.filePath("libLorvin.so")))
+        return 3;
+    // A plug-in to load before it, when the program has one.
+    const QString first = QString::fromUtf8(LORVIN_HOST_FIRST_PLUGIN);
+    if (!first.isEmpty() && !QFile::link(first, plugins.filePath(QFileInfo(first).fileName())))
+        return 3;
+
+    static iPluginInfoData info{"Vesk", "1.0.4", "Modellazione e calcolo paratie", "Tovask", "http://www.tovask.example"};
+    iApplication application(argc, argv, &info);
+    auto layers = std::make_unique<mKarvoLayersManager>();
+    if (LORVIN_HOST_GEOMETRICS)
+        iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer");
+    auto interactors = std::make_unique<iInteractorManager>();
+    auto window = std::make_unique<SarnetMainWindow>();
+    window->addUi(new SarnetMainUI("dEdivoru"), "Vesk", "dEdivoru", QIcon());
+    auto facade = std::make_unique<Sarnet>(&application, window.get(), layers.get(), interactors.get());
+
+    iApplication::addPluginsPath(plugins.path());
+    RecordingObserver observer;
+    application.findAndLoadPlugins(argc, argv, &observer);
+
+    const int result = RUN_ALL_TESTS();
+    application.freePlugins();
+    facade.reset();
+    window.reset();
+    interactors.reset();
+    layers->freeLayerObjects();
+    layers.reset();
+    return result;
+}
