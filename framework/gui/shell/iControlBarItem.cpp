@@ -198,7 +198,10 @@ iOCControlBarItem::iOCControlBarItem() {
         tool->sigUpdated.connect(this, &iOCControlBarItem::sigIAStateChanged);
     }
 
+    // The block keeps its own width: a tool bar grows along its orientation, and a growing item
+    // would stretch the whole strip over the bar instead of packing it to the left.
     auto* container = new QWidget;
+    container->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(container);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);

@@ -203,21 +203,18 @@ void iControlBarManager::slotCurrentInteractorChanging() {
     if (!current)
         return;
     iControlBarItem* item = getCurrentControlItem();
-    if (!item)
-        return;
-    iInteractor* tool = item->ownInteractor() ? item->ownInteractor() : current;
-    if (tool == current)
-        saveItemState(item, tool);
+    // Only a tool's panel has a state file; an object panel (no tool of its own) has none.
+    if (item && item->ownInteractor() == current)
+        saveItemState(item, current);
 }
 
 void iControlBarManager::interactorFinished() {
     if (!canInstantiateControlBarItem())
         return;
-    if (iControlBarItem* item = getCurrentControlItem()) {
-        iInteractor* tool = item->ownInteractor() ? item->ownInteractor() : currentInteractor();
-        if (tool)
+    // Only a tool's panel has a state file; an object panel (no tool of its own) has none.
+    if (iControlBarItem* item = getCurrentControlItem())
+        if (iInteractor* tool = item->ownInteractor())
             saveItemState(item, tool);
-    }
     layerSelectionChanged();
 }
 

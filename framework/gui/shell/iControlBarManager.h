@@ -13,7 +13,8 @@
 //
 // A tool panel keeps its options in the state file (iSettings) named "<panel class>_<tool
 // class>": read when the panel is shown for the tool, written when the current tool is about to
-// change and when the tool ends. Object panels have no state file.
+// change while its tool is current, and when its tool ends. Object panels (shown for a
+// selection, with no tool of their own) have no state file: they are never read nor written.
 //
 // Registrations (process-wide, for the process's life; class names in UTF-8):
 //   registerInteractorItemClass(tool class, panel class)   the first panel of a tool class stays;

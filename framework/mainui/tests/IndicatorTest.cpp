@@ -24,8 +24,9 @@ TEST(QStatusIndicatorTest, TheTitleShowsWithAColonOnlyWhenThereIsOne) {
         indicator.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&indicator));
         EXPECT_EQ(indicator.titleLabel()->isVisible(), c.shown) << c.title;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(indicator.titleLabel()->text(), c.label);
+        }
         EXPECT_EQ(indicator.rowLayout()->itemAt(0)->widget(), indicator.titleLabel());
         EXPECT_EQ(indicator.rowLayout()->spacing(), 0);
         EXPECT_EQ(indicator.rowLayout()->contentsMargins(), QMargins(1, 1, 1, 1));

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
+#include <QToolBar>
 
 namespace {
 class BarTest : public ControlBarFixture {
@@ -120,6 +122,7 @@ TEST_F(BarTest, CallBacksRunOncePerPanelTheLastRegisteredFirst) {
 
 TEST_F(BarTest, AToolWithAPanelReplacesTheShownOneAndReadsItsStateFile) {
     writeState("tContPanel_tBarTool", {{"mine", "letto"}, {"ripeti", "true"}});
+    ASSERT_TRUE(stateFileExists("tContPanel_tBarTool")); // <settings folder>/tContPanel_tBarTool.xml
     auto* tool = push<tBarTool>();
     auto* panel = dynamic_cast<tContPanel*>(bar->getCurrentControlItem());
     ASSERT_NE(panel, nullptr);
@@ -173,13 +176,36 @@ TEST_F(BarTest, AnEndingToolSavesItsPanelAndTheBarTurnsToTheSelection) {
     EXPECT_EQ(shownClass(), "tObjectPanel");
 }
 
-TEST_F(BarTest, AToolEndingWithAnEmptyHostSavesNothing) {
+TEST_F(BarTest, AToolEndingWithAnEmptyHostSavesNothingAndShowsTheSelection) {
+    bar->setViewModel(geometrics);
+    osg::ref_ptr<tBarShape> a = addShape<tBarShape>();
     push<tNoPanelTool>();
+    select({a.get()}); // ignored while the tool runs
     ASSERT_EQ(bar->getCurrentControlItem(), nullptr);
     endCurrent();
     EXPECT_EQ(manager->getCount(), 0);
+    EXPECT_EQ(shownClass(), "tObjectPanel");
     EXPECT_TRUE(cbar_test::events().empty());
     EXPECT_TRUE(QDir(iSettingsFolder()).entryList({"*.xml"}, QDir::Files).isEmpty());
+}
+
+TEST_F(BarTest, AnObjectPanelIsNeverSavedUnderATool) {
+    bar->setViewModel(geometrics);
+    osg::ref_ptr<tBarShape> a = addShape<tBarShape>();
+    select({a.get()});
+    ASSERT_EQ(shownClass(), "tObjectPanel");
+    // A tool without a panel leaves the object panel; neither the change of tool nor its end
+    // writes a state file for it.
+    push<tNoPanelTool>();
+    push<tOtherBarTool>(); // the current tool changes while the object panel is still shown
+    ASSERT_EQ(shownClass(), "tOCPanel");
+    endCurrent();
+    endCurrent();
+    EXPECT_EQ(manager->getCount(), 0);
+    EXPECT_EQ(shownClass(), "tObjectPanel");
+    EXPECT_EQ(countEvents("save tObjectPanel"), 0);
+    EXPECT_EQ(countEvents("save tOCPanel"), 1);
+    EXPECT_EQ(QDir(iSettingsFolder()).entryList({"*.xml"}, QDir::Files), QStringList{"tOCPanel_tOtherBarTool.xml"});
 }
 
 TEST_F(BarTest, APanelClassThatMakesNoPanelShowsNothingAndIsDiscarded) {
@@ -348,4 +374,22 @@ TEST_F(BarModeTest, APanelLeftInTheBarForgetsItsToolOnceTheToolIsGone) {
     iSettings file("after", iSettings::iOpenWrite);
     panel->saveState(file);
     EXPECT_EQ(file.read("ripeti").toString(), "true");
+}
+
+TEST_F(BarTest, TheButtonsOfAShownPanelAnswerClicksInsideTheScrollContainer) {
+    bar->resize(500, 70);
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+    push<tOtherBarTool>();
+    auto* panel = dynamic_cast<tOCPanel*>(bar->getCurrentControlItem());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 10000));
+    QWidget* accept = nullptr;
+    for (QToolBar* tools : panel->findChildren<QToolBar*>())
+        if (QWidget* button = tools->widgetForAction(panel->acceptAction()))
+            accept = button;
+    ASSERT_NE(accept, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accept->isVisible(); }, 10000));
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_EQ(cbar_test::events(), std::vector<std::string>{"close tOtherBarTool"});
 }

@@ -247,7 +247,7 @@ protected:
 
     static QString iSettingsFolder() { return iApplication::getSettingsDirPath(); }
     static bool stateFileExists(const QString& name) {
-        return QFile::exists(iSettingsFolder() + "/" + iSettings::fileNameFor(name));
+        return QFile::exists(iSettingsFolder() + "/" + name + ".xml");
     }
 
     std::unique_ptr<iLayersManager> layers;

@@ -78,6 +78,7 @@ const ClassRow classRows[] = {
     {"iControlBarItem", "Kestrum", true},
     {"iControlBarManager", "iBaseView", true},
     {"iOCControlBarItem", "iControlBarItem", true},
+    {"iGeometricGroupControlBarItem", "iControlBarItem", true},
 };
 
 // The image resources: 36 under ":/images/", 19 under each of ":/images/win/" and
