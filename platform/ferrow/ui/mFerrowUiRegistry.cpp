@@ -4,9 +4,12 @@
 
 #include "platform/ferrow/ui/m2DBaseRenderer.h"
 #include "platform/ferrow/ui/m3DBaseRenderer.h"
+#include "platform/ferrow/ui/mCreaCaricoIA.h"
+#include "platform/ferrow/ui/mCreaCaricoIACBItem.h"
 #include "platform/ferrow/ui/mInfoRenderer.h"
 #include "platform/ferrow/ui/mKarvoLayersManager.h"
 #include "platform/ferrow/ui/mKarvoMainUI.h"
+#include "platform/ferrow/ui/mPropertyEditorCaricoGroupCb.h"
 
 #include "translation/Lingwe.h"
 
@@ -16,6 +19,9 @@ KESTRUM_REGISTER(mInfoRenderer)
 KESTRUM_REGISTER(mInfoRendererCallBack)
 KESTRUM_REGISTER(mKarvoLayersManager)
 KESTRUM_REGISTER(mKarvoMainUI)
+KESTRUM_REGISTER(mCreaCaricoIA)
+KESTRUM_REGISTER(mCreaCaricoIACBItem)
+KESTRUM_REGISTER(mPropertyEditorCaricoGroupCb)
 
 namespace {
 

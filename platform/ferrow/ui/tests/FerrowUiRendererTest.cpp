@@ -104,6 +104,9 @@ TEST(RendererBases, TheThreeRendererClassesAreRegisteredWithTheirMasks) {
         {"m2DBaseRenderer", "iGeometryRenderer"},
         {"mInfoRenderer", "m2DBaseRenderer"},
         {"mInfoRendererCallBack", "Kestrum"},
+        {"mCreaCaricoIA", "iSelectIA"},
+        {"mCreaCaricoIACBItem", "iOCControlBarItem"},
+        {"mPropertyEditorCaricoGroupCb", "iPropertyEditorCallBack"},
     };
     for (const auto& c : classes) {
         SCOPED_TRACE(c.name);
