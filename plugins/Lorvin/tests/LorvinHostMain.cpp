@@ -20,6 +20,15 @@
 
 #include <memory>
 
+// The plug-in under test and the ribbon group that lorvinRibbon() reports; the loads plug-in's
+// tests use the same host with their own.
+#ifndef LORVIN_HOST_PLUGIN
+#define LORVIN_HOST_PLUGIN "libLorvin.so"
+#endif
+#ifndef LORVIN_HOST_GROUP
+#define LORVIN_HOST_GROUP "Ferrow::mKarvoMainUI::mKarvoRibbonStratigrafie"
+#endif
+
 namespace {
 
 LorvinHost host;
@@ -57,7 +66,7 @@ LorvinRibbon lorvinRibbon() {
     iRibbonWidget* group = nullptr;
     for (int i = 0; i < 64; ++i) {
         iRibbonWidget* candidate = bar->getRibbon(tab, i);
-        if (candidate && candidate->getId() == "Ferrow::mKarvoMainUI::mKarvoRibbonStratigrafie") {
+        if (candidate && candidate->getId() == LORVIN_HOST_GROUP) {
             ++out.groups;
             if (!group)
                 group = candidate;
@@ -85,8 +94,8 @@ int main(int argc, char** argv) {
         return 2;
     qputenv("HOME", QFile::encodeName(home.path()));
     qunsetenv("I_NO_PLUGINS");
-    host.pluginPath = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/bin/plugins/libLorvin.so";
-    if (!QFile::exists(host.pluginPath) || !QFile::link(host.pluginPath, plugins.filePath("libLorvin.so")))
+    host.pluginPath = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/bin/plugins/" LORVIN_HOST_PLUGIN;
+    if (!QFile::exists(host.pluginPath) || !QFile::link(host.pluginPath, plugins.filePath(LORVIN_HOST_PLUGIN)))
         return 3;
     // A plug-in to load before it, when the program has one.
     const QString first = QString::fromUtf8(LORVIN_HOST_FIRST_PLUGIN);

@@ -1,0 +1,53 @@
+// The registration records of the plug-in's forty classes, all in this one file and in this
+// order (the order of static initialisation across files is not fixed). Every class has class
+// version 1 and a default-constructing factory; the stream functions are the classes' own.
+// The rows of classes that are not part of the plug-in yet are kept in place as comments, with
+// the static objects that follow them.
+
+#include "plugins/Quendo/mCarichiExceptionBlock.h"
+#include "plugins/Quendo/mQuendoLoads.h"
+
+/*  1 */ KESTRUM_REGISTER(mCarichiExceptionBlock)
+//  2 mCarichiRendererOptionWidget (Kestrum): the renderers' options page
+//  3 mCaricoGroup3DRenderer (iGeometryRenderer): the renderer base
+//    (then its state: shown load conditions, settings-notifier map, cached geometry)
+/*  4 */ KESTRUM_REGISTER(mCaricoLineareGroup)
+//  5 mCaricoLineareGroup2DRenderer (mCaricoLineareGroup3DRenderer)
+//  6 mCaricoLineareGroup3DRenderer (mCaricoGroup3DRenderer)
+//    (then its cached geometry and the lower bound of the force times the display scale)
+//  7 mCaricoNastriformeBaseGroup2DRenderer (mCaricoNastriformeBaseGroup3DRenderer)
+//  8 mCaricoNastriformeBaseGroup3DRenderer (mCaricoGroup3DRenderer)
+/*  9 */ KESTRUM_REGISTER(mCaricoNastriformeGroup)
+/* 10 */ KESTRUM_REGISTER(mCaricoPuntiformeGroup)
+// 11 mCaricoPuntiformeGroup2DRenderer (mCaricoPuntiformeGroup3DRenderer)
+// 12 mCaricoPuntiformeGroup3DRenderer (mCaricoGroup3DRenderer)
+//    (then its cached geometry)
+/* 13 */ KESTRUM_REGISTER(mCaricoUniformeGroup)
+/* 14 */ KESTRUM_REGISTER(mCoppiaConcentrataGroup)
+// 15 mCoppiaConcentrataGroup2DRenderer (mCoppiaConcentrataGroup3DRenderer)
+// 16 mCoppiaConcentrataGroup3DRenderer (mCaricoGroup3DRenderer)
+/* 17 */ KESTRUM_REGISTER(mCoppiaDistribuitaGroup)
+// 18 mCoppiaDistribuitaGroup2DRenderer (mCoppiaDistribuitaGroup3DRenderer)
+// 19 mCoppiaDistribuitaGroup3DRenderer (mCaricoGroup3DRenderer)
+// 20 mCreaCaricoApplicatoIA (mCreaCaricoIA)
+// 21 mCreaCaricoApplicatoIACBItem (mCreaCaricoIACBItem)
+// 22 mCreaCaricoLineareIA (mCreaCaricoApplicatoIA)
+// 23 mCreaCaricoLineareIACBItem (mCreaCaricoApplicatoIACBItem)
+// 24 mCreaCaricoNastriformeIA (mCreaCaricoIA)
+// 25 mCreaCaricoNastriformeIACBItem (mCreaCaricoIACBItem)
+// 26 mCreaCaricoPuntiformeIA (mCreaCaricoApplicatoIA)
+// 27 mCreaCaricoPuntiformeIACBItem (mCreaCaricoApplicatoIACBItem)
+// 28 mCreaCaricoUniformeIA (mCreaCaricoIA)
+// 29 mCreaCaricoUniformeIACBItem (mCreaCaricoIACBItem)
+// 30 mCreaCoppiaConcentrataIA (mCreaCaricoApplicatoIA)
+// 31 mCreaCoppiaConcentrataIACBItem (mCreaCaricoApplicatoIACBItem)
+// 32 mCreaCoppiaDistribuitaIA (mCreaCaricoApplicatoIA)
+// 33 mCreaCoppiaDistribuitaIACBItem (mCreaCaricoApplicatoIACBItem)
+// 34 mPropertyEditorItemAsseSelector (iPropertyEditorItem): the reference-axis selector
+//    (then the render-mask manager)
+// 35 doubleQuendo_scalauniformiloads (iSettingNodeBase), then its static node
+// 36 doubleQuendo_scalanastriformiloads (iSettingNodeBase), then its static node
+// 37 doubleQuendo_scalalineariloads (iSettingNodeBase), then its static node
+// 38 doubleQuendo_scalapuntiformiloads (iSettingNodeBase), then its static node
+// 39 doubleQuendo_scalacoppiedistribuiteloads (iSettingNodeBase), then its static node
+// 40 doubleQuendo_scalacoppieconcentrateloads (iSettingNodeBase), then its static node
