@@ -3,6 +3,8 @@
 
 #include "BrenmoTestSupport.h"
 
+#include "framework/gui/shell/tests/WindowTest.h"
+
 #include "framework/gui/widgets/iLayerListView.h"
 #include "platform/ferrow/mLoadConditionGroup.h"
 #include "platform/ferrow/mSpettroBaseGroup.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace brenmo_test;
 
@@ -319,4 +324,39 @@ TEST_F(CombinationTable, RoundTripRoundsToSixDigitsAndKeepsFactorsTypedAsNoNumbe
     EXPECT_TRUE(back.combinations.empty());
     ASSERT_EQ(back.conditions.size(), 1u);
     EXPECT_EQ(back.conditions[0].get(), snow);
+}
+
+TEST_F(CombinationTable, ScreenshotOfThreeCombinationsAndTwoConditionsAndRebuildTime) {
+    mLoadConditionGroup* snow = add<mLoadConditionGroup>(conditions, "Neve");
+    mLoadConditionGroup* wind = add<mLoadConditionGroup>(conditions, "Vento");
+    add<mSpettroBaseGroup>(spectra, "SLV");
+    pCombinationSet set;
+    for (int i = 0; i < 3; ++i)
+        set.appendNewCombination();
+    set.addCondition(snow);
+    set.addCondition(wind);
+    set.getCombination(1)->type = COMB_SEISMIC;
+    set.getCombination(2)->type = COMB_RARE;
+    set.getCombination(0)->setCheckOn(CHECK_PIPING, true);
+    Table table;
+    table.setValue(set);
+    table.resize(1100, 1100);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    // The title rows span the three columns: their cell is as wide as the three columns.
+    const int width = table.columnWidth(0) + table.columnWidth(1) + table.columnWidth(2);
+    EXPECT_NEAR(table.visualItemRect(table.item(4, 0)).width(), width, 2); // grid lines
+    saveScreenshot(table, "combination-table");
+
+    // A full rebuild of 10 combinations over 20 conditions, for the record.
+    pCombinationSet large;
+    for (int i = 0; i < 10; ++i)
+        large.appendNewCombination();
+    for (int i = 0; i < 20; ++i)
+        large.addCondition(add<mLoadConditionGroup>(conditions, "C" + std::to_string(i)));
+    QElapsedTimer clock;
+    clock.start();
+    table.setValue(large);
+    std::cout << "rebuild of 10 combinations x 20 conditions: " << clock.elapsed() << " ms\n";
+    EXPECT_EQ(table.rowCount(), 36 + 20);
 }
