@@ -5,6 +5,8 @@
 
 #include "plugins/Lorvin/mFillLayerGroup.h"
 #include "plugins/Lorvin/mGroundwaterGroup.h"
+#include "plugins/Lorvin/mStratigrafiaGroupCallback.h"
+#include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 #include "plugins/Lorvin/mStratoPerPuntiGroup.h"
 #include "plugins/Lorvin/mStratoRenderers.h"
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
@@ -29,8 +31,8 @@
 // 18 mPropertyEditorProfiloItem (iPropertyEditorItem): the point profile
 // 19 mSelectorLayerWidget (Kestrum)
 // 20 mStratigrafiaExceptionBlock (iExceptionBlock): the stratigraphy check
-// 21 mStratigrafiaGroupCallback (iGeometricGroupCallback): the uphill geometry
-// 22 mStratigrafiaMonteGroup (mStratigrafiaGroup): the uphill stratigraphy
+/* 21 */ KESTRUM_REGISTER(mStratigrafiaGroupCallback)
+/* 22 */ KESTRUM_REGISTER(mStratigrafiaMonteGroup)
 // 23 mStratigrafiaValleGroup (mStratigrafiaGroup): the downhill stratigraphy
 // 24 mStratigrafiaValleGroupCallback (iGeometricGroupCallback): the downhill geometry
 /* 25 */ KESTRUM_REGISTER(mStratoGroup2DRenderer)

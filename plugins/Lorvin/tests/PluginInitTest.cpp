@@ -335,3 +335,22 @@ TEST(LorvinInit, ZFreeDeletesTheObjectsManagerOnce) {
     freePlugin(); // nothing left to delete
     EXPECT_FALSE(removingTheWallRunsTheHook());
 }
+
+TEST(LorvinInit, BindsTheUphillStratigraphyToItsGeometryCallback) {
+    // Made by name, and its callback, bound by the init, builds its top layer at the next run.
+    auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(Kestrum::findClass("mStratigrafiaGroupCallback"));
+    osg::ref_ptr<mStratigrafiaGroup> strat = Kestrum::create<mStratigrafiaGroup>("mStratigrafiaMonteGroup");
+    ASSERT_TRUE(strat.valid());
+    layer->addObject(strat.get(), true);
+    strat->set_name("uphill");
+    strat->updateGeometry(false);
+    layer->beginFrame();
+    layer->finalizeAll();
+    ASSERT_EQ(strat->getListaStrati().size(), 1u);
+    ASSERT_TRUE(strat->getListaStrati()[0].valid());
+    EXPECT_STREQ(strat->getListaStrati()[0]->getClassName(), "mStratoPerPuntiGroup");
+    EXPECT_EQ(strat->getListaStrati()[0]->getParent(0), strat.get());
+    layer->removeObject(strat.get(), true);
+}

@@ -4,6 +4,7 @@
 // lorvin-renderers-3d.png.
 
 #include "plugins/Lorvin/mGroundwaterGroup.h"
+#include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 #include "plugins/Lorvin/mStratoPerPuntiGroup.h"
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
 
@@ -12,6 +13,8 @@
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/viewer/iViewer.h"
 #include "framework/scene/viewer/tests/ViewerTestSupport.h"
+#include "platform/ferrow/mTerrenoGroup.h"
+#include "platform/ferrow/tests/FerrowFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,9 @@
 
 #include <cstdlib>
 #include <memory>
+
+using ferrow_test::tTestWall;
+KORRIN_REGISTER(tTestWall)
 
 namespace {
 
@@ -114,6 +120,76 @@ TEST(StratoRenderShot, SectionFacesWithOutlinesAndPrismsIn3D) {
     const QImage solid = shot(*viewer);
     EXPECT_TRUE(solid.save(screenshotPath("lorvin-renderers-3d.png")));
     EXPECT_NE(solid, flat);
+
+    viewer.reset();
+    manager.freeLayerObjects();
+}
+
+// The uphill stratigraphy of the test wall (head at 0, toe at -10, excavation at -4) with three
+// layers (quotas 0, 3 and 8, the last inclined by 10 degrees), its geometry made by its callback
+// and drawn in the section view: three bands, cut out left of the wall down to -4. Screenshot:
+// <build>/screenshots/stratigraphy-uphill.png.
+TEST(StratoRenderShot, UphillStratigraphyOfTheTestWall) {
+    iLayersManager manager;
+    auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer"));
+    ASSERT_NE(layer, nullptr);
+    iNodeLayer* materials = iLayersManager::registerNodeLayerClass("iNodeLayer", "mMaterialsLayer");
+    for (const char* object : {"mStratoPerPuntiGroup", "mStratoRettilineoGroup"})
+        iGeometryRendererManager::registerGeometricRenderer(object, "mStratoGroup2DRenderer", 1);
+    iGeometricsLayer::registerGeometryCallback("mStratigrafiaMonteGroup", "mStratigrafiaGroupCallback",
+                                               "nullcallbackid");
+    osg::ref_ptr<ferrow_test::tTestWall> wall = new ferrow_test::tTestWall;
+    layer->addObject(wall.get(), true);
+    osg::ref_ptr<mTerrenoGroup> soil = new mTerrenoGroup;
+    materials->addObject(soil.get(), true);
+    osg::ref_ptr<mStratigrafiaMonteGroup> strat = new mStratigrafiaMonteGroup;
+    layer->addObject(strat.get(), true);
+    strat->set_wall(mRetainingStructureObserver(wall.get()));
+    mStratigraphy records(3);
+    records[0].terreno = soil.get();
+    records[1].quota = 3.0;
+    records[2].quota = 8.0;
+    records[2].angle = 10.0;
+    strat->set_layersdataarray(records);
+    for (int i = 0; i < 3; ++i) {
+        layer->beginFrame();
+        layer->finalizeAll();
+    }
+    ASSERT_EQ(strat->getListaStrati().size(), 3u);
+    std::vector<iGeometricGroup*> layers;
+    std::vector<osg::ref_ptr<osg::Node>> nodes;
+    for (const auto& entry : strat->getListaStrati()) {
+        ASSERT_TRUE(entry.valid());
+        layers.push_back(entry.get());
+        nodes.emplace_back(entry.get());
+    }
+
+    auto viewer = viewer_test::makeSettledViewer(layer, W, H);
+    viewer->addRendererMask(32, "2D", nullptr);
+    viewer->setRendererMaskEnabled(32, true);
+    for (iGeometricGroup* object : layers)
+        object->updateGeometry(true);
+    viewer->setViewLookup(iView::Top);
+    viewer->zoomBounds(nodes);
+    const QImage image = shot(*viewer);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(screenshotPath("stratigraphy-uphill.png")));
+    const auto pixelAt = [&](const osg::Vec3d& world) {
+        const osg::Vec3d p = viewer_test::windowPosition(*viewer, world);
+        return QColor(image.pixel(int(p.x()), H - 1 - int(p.y()))).rgb();
+    };
+    // The excavation left of the wall is empty down to -4: the same colour as outside the model.
+    const QRgb outside = pixelAt({-20, 10, 0});
+    EXPECT_EQ(pixelAt({-20, -1.5, 0}), outside);
+    // The bands: the top layer right of the wall, the middle and the bottom ones below the cut.
+    const QRgb band0 = pixelAt({8, -1.5, 0});
+    const QRgb band1 = pixelAt({-20, -6, 0});
+    const QRgb band2 = pixelAt({-20, -30, 0});
+    EXPECT_NE(band0, outside);
+    EXPECT_NE(band1, outside);
+    EXPECT_NE(band2, outside);
+    EXPECT_NE(band0, band1);
+    EXPECT_NE(band1, band2);
 
     viewer.reset();
     manager.freeLayerObjects();
