@@ -6,6 +6,7 @@
 #include "product/core/pAnchorGroup.h"
 #include "product/core/pAnchorMaterialGroup.h"
 #include "product/core/pAnchorSelectors.h"
+#include "product/core/pPropertyEditorItemCombinationSet.h"
 #include "product/core/pAppliedConstraintGroup.h"
 #include "product/core/pCalcScenarioGroup.h"
 #include "product/core/pCalculationGroup.h"
@@ -42,6 +43,7 @@ KESTRUM_REGISTER(pAnchorGroup)
 KESTRUM_REGISTER(pAnchorMaterialGroup)
 KESTRUM_REGISTER(pPropertyEditorItempAnchorCriterionsSelector)
 KESTRUM_REGISTER(pPropertyEditorItempAnchorMaterialsSelector)
+KESTRUM_REGISTER(pPropertyEditorItemCombinationSet)
 
 namespace {
 

@@ -83,6 +83,7 @@ TEST(ProductSetup, EveryClassIsCreatedByNameRightAfterLoading) {
         {"pAnchorCriterionGroup", "iNodeGroup", 2, true},
         {"pPropertyEditorItempAnchorCriterionsSelector", "iPropertyEditorItem", 1, false},
         {"pPropertyEditorItempAnchorMaterialsSelector", "iPropertyEditorItem", 1, false},
+        {"pPropertyEditorItemCombinationSet", "iPropertyEditorItem", 1, false},
     };
     ASSERT_EQ(iconCalls, 0) << "Brenmo_Init ran before this test";
     for (const Row& row : rows) {
