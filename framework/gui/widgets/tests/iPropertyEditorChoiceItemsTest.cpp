@@ -25,10 +25,10 @@ QStringList rows(const QComboBox* combo) {
 void pick(QComboBox* combo, int row) {
     combo->showPopup();
     QAbstractItemView* view = combo->view();
-    QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 5000));
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-    QTRY_VERIFY_WITH_TIMEOUT(!view->isVisible(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 5000));
 }
 
 const std::vector<std::string> methods{"Rankine", "Coulomb", "Caquot"};
@@ -177,7 +177,7 @@ TEST_F(ChoiceItems, TypingNeverAddsARowAndReturnOrTheCompleterPicksANamedRow) {
     edit->selectAll();
     QTest::keyClicks(combo, "Ca");
     QAbstractItemView* popup = combo->completer()->popup();
-    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 5000));
     ASSERT_EQ(popup->model()->rowCount(), 1); // "Caquot" alone: completion row 0, combo row 2
     QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);

@@ -153,9 +153,9 @@ TEST_F(ObjectItems, AFileNameIsWrittenOnlyWhenTypedOrBrowsed) {
 
     // In and out of the field without typing: nothing is written.
     edit->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
     item<QWidget>("length")->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(!edit->hasFocus(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !edit->hasFocus(); }, 5000));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(first->get_file(), "/progetti/uno.dxf");
     EXPECT_EQ(last->get_file(), "/progetti/due.dxf");

@@ -80,7 +80,7 @@ void checkCommonValue(std::vector<piHolder*> objects, const char* property, Item
     EXPECT_TRUE(box->isEdited());
     EXPECT_EQ(values(), (std::vector<T>{1, 2, 3}));
     elsewhere->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(!box->hasFocus(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }, 5000));
     EXPECT_EQ(values(), (std::vector<T>{3, 3, 3}));
     EXPECT_FALSE(box->isEdited());
 }
@@ -106,7 +106,7 @@ TEST_F(ScalarItems, ThreeObjectsTakeOneNumberByReturnOrByRetypingTheShownOne) {
     const int before = recorder.begins();
     item<QWidget>("length")->setFocus();
     elsewhere()->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(!item<QWidget>("length")->hasFocus(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !item<QWidget>("length")->hasFocus(); }, 5000));
     EXPECT_EQ(recorder.begins(), before);
 }
 
@@ -179,7 +179,7 @@ TEST_F(ScalarItems, TheUnitComboListsFiveUnitsAndWritesTheChosenFactor) {
 
     combo->showPopup();
     QAbstractItemView* view = combo->view();
-    QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 5000));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(4, 0)).center());
     EXPECT_EQ(object->get_unit(), 1000.0);
     EXPECT_EQ(combo->currentIndex(), 4);

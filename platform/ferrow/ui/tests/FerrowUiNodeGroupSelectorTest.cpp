@@ -56,7 +56,7 @@ protected:
         ASSERT_NE(item, nullptr);
         const QRect rect = selector.getListView()->visualItemRect(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-        QTRY_VERIFY_WITH_TIMEOUT(!list->window()->isVisible(), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list->window()->isVisible(); }, 5000));
     }
 
     std::unique_ptr<iLayersManager> manager;
