@@ -2,22 +2,14 @@
 // registered under its parent with version 1 and a factory; the others are not registered yet
 // (their rows switch on as the classes come).
 
-#include "framework/scene/document/iKorrinClass.h"
+#include "plugins/tests/ClassRecordsCheck.h"
 
-#include <gtest/gtest.h>
-
-#include <osg/Object>
-
-#include <memory>
-#include <string>
+#include <iterator>
 
 namespace {
 
-struct Row {
-    const char* className;
-    const char* parent;
-    bool built;
-};
+using Row = plugin_test::ClassRecordRow;
+
 const Row classTable[] = {
     {"mCarichiExceptionBlock", "iExceptionBlock", true},
     {"mCarichiRendererOptionWidget", "Kestrum", false},
@@ -65,28 +57,5 @@ const Row classTable[] = {
 
 TEST(QuendoClassRecords, MatchTheClassTable) {
     ASSERT_EQ(std::size(classTable), 40u);
-    for (const Row& row : classTable) {
-        SCOPED_TRACE(row.className);
-        if (!row.built) {
-            EXPECT_FALSE(Kestrum::findClass(row.className));
-            continue;
-        }
-        ASSERT_TRUE(Kestrum::findClass(row.className));
-        std::string parent;
-        ASSERT_TRUE(Kestrum::getParentClassName(row.className, parent));
-        EXPECT_EQ(parent, row.parent);
-        Kestrum* made = Kestrum::newClass(row.className);
-        ASSERT_NE(made, nullptr);
-        EXPECT_STREQ(made->getClassName(), row.className);
-        EXPECT_EQ(made->getClassVersion(), 1);
-        if (auto* node = dynamic_cast<osg::Object*>(made)) {
-            osg::ref_ptr<osg::Object> keep = node;
-            EXPECT_STREQ(node->libraryName(), "Quendo");
-            EXPECT_STREQ(node->className(), row.className);
-            osg::ref_ptr<osg::Object> copy = node->clone(osg::CopyOp::SHALLOW_COPY);
-            EXPECT_STREQ(copy->className(), row.className);
-        } else {
-            delete made;
-        }
-    }
+    plugin_test::expectClassRecords(classTable, "Quendo");
 }
