@@ -107,3 +107,24 @@ TEST_F(GroundwaterGeometry, AnyOtherTargetLeavesTheGeometryAsItIs) {
         layer->removeObject(water.get(), true);
     }
 }
+
+namespace {
+// The test wall with a key-point index that names no vertex of its boundary.
+class tNoKeyWall : public tTestWall {
+public:
+    int getKeyPointIndex() const override { return 42; }
+
+protected:
+    ~tNoKeyWall() override = default;
+};
+} // namespace
+
+TEST_F(GroundwaterGeometry, AWallWithoutAKeyPointCountsAsNoWall) {
+    osg::ref_ptr<tNoKeyWall> wall = new tNoKeyWall;
+    auto* strat = addUphill(wall.get());
+    mGroundwaterGroup* water = addWater(strat, 0.5);
+    const std::vector<osg::Vec3d> got = inStratFrame(water, strat);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_NEAR(got[1].x(), -3.0, 1e-12);
+    EXPECT_NEAR(got[2].y(), -1.0, 1e-12);
+}

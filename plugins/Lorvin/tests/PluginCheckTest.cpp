@@ -1,7 +1,10 @@
-// The stratigraphy check through the real check manager, with the plug-in loaded and
-// initialised: a data check of a document that holds only a wall shows the block "Controllo
+// With the plug-in loaded and initialised: the downhill stratigraphy and the groundwater made by
+// name get their geometry from the callbacks the init binds; and the stratigraphy check through
+// the real check manager: a data check of a document that holds only a wall shows the block "Controllo
 // stratigrafia" with one error in the check-result list. Screenshot:
 // <build>/screenshots/stratigraphy-check.png.
+
+#include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 
 #include "framework/gui/shell/iExceptionWidget.h"
 #include "framework/mainui/Sarnet.h"
@@ -9,6 +12,7 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
+#include "platform/ferrow/mGroundwaterBaseGroup.h"
 #include "platform/ferrow/tests/FerrowFixtures.h"
 
 #include <gtest/gtest.h>
@@ -67,4 +71,36 @@ TEST(LorvinCheck, ADataCheckOfAWallAloneShowsTheMissingUphillStratigraphy) {
     list->hide();
     manager.clear();
     layer->removeObject(wall.get(), true);
+}
+
+TEST(LorvinCheck, TheDownhillAndGroundwaterCallbacksAreBound) {
+    auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
+    ASSERT_NE(layer, nullptr);
+    osg::ref_ptr<mStratigrafiaGroup> downhill = Kestrum::create<mStratigrafiaGroup>("mStratigrafiaValleGroup");
+    osg::ref_ptr<mStratigrafiaGroup> uphill = Kestrum::create<mStratigrafiaGroup>("mStratigrafiaMonteGroup");
+    osg::ref_ptr<mGroundwaterBaseGroup> water = Kestrum::create<mGroundwaterBaseGroup>("mGroundwaterGroup");
+    ASSERT_TRUE(downhill.valid() && uphill.valid() && water.valid());
+    layer->addObject(downhill.get(), true);
+    layer->addObject(uphill.get(), true);
+    uphill->setPropertyValue<mStratigraphy>("layersdataarray", mStratigraphy(1));
+    downhill->setPropertyValue<double>("quota", 1.0);
+    for (int i = 0; i < 2; ++i) {
+        layer->beginFrame();
+        layer->finalizeAll();
+    }
+    ASSERT_EQ(downhill->getListaStrati().size(), 1u);
+    ASSERT_TRUE(downhill->getListaStrati()[0].valid());
+    EXPECT_STREQ(downhill->getListaStrati()[0]->getClassName(), "mStratoRettilineoGroup");
+    EXPECT_EQ(downhill->getListaStrati()[0]->getBoundary().size(), 5u);
+
+    layer->addChildObject(uphill.get(), water.get(), true);
+    water->set_target(mStratigrafiaObserver(uphill.get()));
+    water->set_quota(0.5);
+    layer->beginFrame();
+    layer->finalizeAll();
+    EXPECT_EQ(water->getBoundary().size(), 5u);
+    EXPECT_EQ(water->getClippedBoundary().size(), 1u);
+
+    layer->removeObject(downhill.get(), true);
+    layer->removeObject(uphill.get(), true);
 }
