@@ -30,19 +30,25 @@ struct Watch : sigslot::has_slots<> {
     void destroyed(Kestrum*) { gone = true; }
 };
 
+// A tool that never ran: its preview group leaves the layer it was shown in.
+void discard(iInteractor* tool) {
+    tool->setGeometricsLayer(nullptr);
+    delete tool;
+}
+
 } // namespace
 
 iInteractor* startDrag(iInteractor* tool, const iIAPoint& point) {
     iInteractorManager* manager = iInteractorManager::getInteractorManager();
     if (!manager) {
-        delete tool;
+        discard(tool);
         return nullptr;
     }
     Watch watch;
     tool->sigDestroyed.connect(&watch, &Watch::destroyed);
     if (!manager->pushInteractor(tool, true)) {
         if (!watch.gone)
-            delete tool;
+            discard(tool);
         return nullptr;
     }
     tool->sigDestroyed.disconnect(&watch);

@@ -13,7 +13,8 @@ KESTRUM_REGISTER(iTranslate1DManipulator)
 
 iTranslate1DManipulator::iTranslate1DManipulator() = default;
 
-iTranslate1DManipulator::iTranslate1DManipulator(const iTranslate1DManipulator& source, const osg::CopyOp& copyop)
+iTranslate1DManipulator::iTranslate1DManipulator(const iTranslate1DManipulator& source,
+                                                 const osg::CopyOp& copyop)
     : iBaseManipulator(source, copyop), _axis(source._axis), _axisColor(source._axisColor) {}
 
 iTranslate1DManipulator::~iTranslate1DManipulator() = default;

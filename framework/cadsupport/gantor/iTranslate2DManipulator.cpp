@@ -14,7 +14,8 @@ KESTRUM_REGISTER(iTranslate2DManipulator)
 
 iTranslate2DManipulator::iTranslate2DManipulator() = default;
 
-iTranslate2DManipulator::iTranslate2DManipulator(const iTranslate2DManipulator& source, const osg::CopyOp& copyop)
+iTranslate2DManipulator::iTranslate2DManipulator(const iTranslate2DManipulator& source,
+                                                 const osg::CopyOp& copyop)
     : iBaseManipulator(source, copyop), _plane(source._plane), _planeColor(source._planeColor) {}
 
 iTranslate2DManipulator::~iTranslate2DManipulator() = default;
@@ -47,7 +48,8 @@ void iTranslate2DManipulator::buildGeometry() {
     geode->addDrawable(square.get());
     // Blended after the opaque scene, so that the object under the square shows through.
     osg::StateSet* blended = geode->getOrCreateStateSet();
-    blended->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), osg::StateAttribute::ON);
+    blended->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
+                                  osg::StateAttribute::ON);
     blended->setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
 
     osg::ref_ptr<osg::AutoTransform> transform = gantor::screenScaled();
@@ -56,7 +58,8 @@ void iTranslate2DManipulator::buildGeometry() {
     // Local x to right, local y to the normal, local z to up: the square spans right and normal.
     osg::ref_ptr<iTransformGroup> frame = new iTransformGroup;
     frame->setCoordinateSystem(_plane);
-    frame->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+    frame->getOrCreateStateSet()->setMode(GL_LIGHTING,
+                                          osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
     frame->addChild(transform.get());
     addChild(frame.get());
     _drawn = frame;

@@ -16,7 +16,8 @@ osg::ref_ptr<iTranslate1DManipulator> arrow(const osg::Vec3f& axis, const osg::V
     return m;
 }
 
-osg::ref_ptr<iTranslate2DManipulator> square(const osg::Vec3f& right, const osg::Vec3f& up, const osg::Vec3f& normal) {
+osg::ref_ptr<iTranslate2DManipulator> square(const osg::Vec3f& right, const osg::Vec3f& up,
+                                             const osg::Vec3f& normal) {
     osg::ref_ptr<iTranslate2DManipulator> m = new iTranslate2DManipulator;
     m->setPlaneCoordSys(iCoordinateSystem(osg::Vec3f(0, 0, 0), right, up, normal));
     return m;
@@ -33,7 +34,8 @@ iTranslate3DManipulator::iTranslate3DManipulator() {
     adopt();
 }
 
-iTranslate3DManipulator::iTranslate3DManipulator(const iTranslate3DManipulator& source, const osg::CopyOp& copyop)
+iTranslate3DManipulator::iTranslate3DManipulator(const iTranslate3DManipulator& source,
+                                                 const osg::CopyOp& copyop)
     : iBaseManipulator(source, copyop) {
     for (std::size_t i = 0; i < _axes.size(); ++i)
         _axes[i] = new iTranslate1DManipulator(*source._axes[i], copyop);

@@ -84,7 +84,8 @@ iMirrorIAControlBarItem::iMirrorIAControlBarItem() {
         m_axis->setCurrentIndex(tool->get_axis());
         tool->sigAxisChanged.connect(this, &iMirrorIAControlBarItem::slotaxisChanged);
     }
-    connect(m_axis, qOverload<int>(&QComboBox::currentIndexChanged), this, &iMirrorIAControlBarItem::axisChanged);
+    connect(m_axis, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &iMirrorIAControlBarItem::axisChanged);
 }
 
 iMirrorIAControlBarItem::~iMirrorIAControlBarItem() = default;

@@ -102,7 +102,8 @@ protected:
 
 TEST(GantorClasses, RegisteredUnderTheLibrarysName) {
     Gantor_init();
-    for (const char* name : {"iTranslate1DManipulator", "iTranslate2DManipulator", "iTranslate3DManipulator"}) {
+    for (const char* name :
+         {"iTranslate1DManipulator", "iTranslate2DManipulator", "iTranslate3DManipulator"}) {
         EXPECT_TRUE(Kestrum::isClassOf(name, "iBaseManipulator")) << name;
         osg::ref_ptr<osg::Object> made = dynamic_cast<osg::Object*>(Kestrum::newClass(name));
         ASSERT_NE(made, nullptr) << name;
@@ -121,8 +122,9 @@ TEST_F(GantorTest, TheThreeAxisManipulatorDrawsWhatTheTargetMayDo) {
         unsigned int dof;
         const char* drawn;
     } cases[] = {
-        {X | Y, "110100"}, {iDegreeOfFreedom::Free, "111111"}, {Z, "001000"},
-        {Y | Z, "011010"}, {X | Z, "101001"}, {0, "000000"},
+        {X | Y, "110100"}, {iDegreeOfFreedom::Free, "111111"},
+        {Z, "001000"},     {Y | Z, "011010"},
+        {X | Z, "101001"}, {0, "000000"},
     };
     for (const auto& c : cases) {
         iTranslate3DManipulator* m = selectBlock(c.dof);
@@ -155,7 +157,8 @@ TEST_F(GantorTest, TheThreeAxisManipulatorDrawsWhatTheTargetMayDo) {
         auto* frame = dynamic_cast<iTransformGroup*>(square->getChild(0));
         ASSERT_NE(frame, nullptr);
         const osg::Vec3f corner = osg::Vec3f(osg::Vec3d(30, 30, 0) * frame->getMatrix());
-        EXPECT_TRUE(near(corner, corners[i])) << i << ": " << corner.x() << " " << corner.y() << " " << corner.z();
+        EXPECT_TRUE(near(corner, corners[i]))
+            << i << ": " << corner.x() << " " << corner.y() << " " << corner.z();
     }
 
     // No target: nothing.
@@ -229,7 +232,8 @@ TEST_F(GantorTest, TheSquareIsAnUnlitTranslucentQuadInItsPlane) {
     ASSERT_EQ(m->getNumChildren(), 1u);
     auto* frame = dynamic_cast<iTransformGroup*>(m->getChild(0));
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->getStateSet()->getMode(GL_LIGHTING), osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+    EXPECT_EQ(frame->getStateSet()->getMode(GL_LIGHTING),
+              osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
     osg::AutoTransform* t = screenTransformOf(m.get());
     expectScreenScaled(t);
     ASSERT_NE(t, nullptr);

@@ -10,13 +10,13 @@
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/interaction/iRotateScaleMirrorIA.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QAbstractItemView>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
@@ -143,8 +143,8 @@ TEST_F(WendalPanels, TheMirrorAxisFollowsTheToolAndIsKeptInTheStateFile) {
         EXPECT_TRUE(panel->grab().save(folder + "/wendal-mirror-panel.png"));
         pop();
     }
-    const QString path =
-        iApplication::getSettingsDirPath() + "/" + iSettings::fileNameFor("iMirrorIAControlBarItem_iMirrorIA");
+    const QString path = iApplication::getSettingsDirPath() + "/" +
+                         iSettings::fileNameFor("iMirrorIAControlBarItem_iMirrorIA");
     ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
     QProcess python;
     python.start("/usr/bin/python3", {"-c",
