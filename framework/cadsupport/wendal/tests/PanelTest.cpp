@@ -132,6 +132,10 @@ TEST_F(WendalPanels, TheMirrorAxisFollowsTheToolAndIsKeptInTheStateFile) {
         EXPECT_EQ(tool->get_axis(), 1);
         tool->set_axis(0);
         EXPECT_EQ(axis->currentText(), "X");
+        // An axis the box has no entry for leaves the box empty, and the empty box is no choice.
+        tool->set_axis(5);
+        EXPECT_EQ(axis->currentIndex(), -1);
+        EXPECT_EQ(tool->get_axis(), 5);
         tool->set_axis(1);
         EXPECT_EQ(axis->currentText(), "Y");
         QTest::mouseClick(panel->copyCheckBox(), Qt::LeftButton);
