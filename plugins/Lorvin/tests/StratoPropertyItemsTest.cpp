@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -315,6 +316,7 @@ TEST_F(PropertyItems, LayerTablesSitBelowTheirLabelAndTheProfileButtonBesideIt) 
     // The table with three layers and entry 1 selected.
     auto* item = row<mPropEditItemLayersDataArray>(LayersKey);
     selectEntry(item->getList(), 1);
+    QTest::qWait(50); // the grid lays the new rows out
     QDir().mkpath("screenshots");
     item->grab().save("screenshots/lorvin-uphill-layer-table.png");
 
