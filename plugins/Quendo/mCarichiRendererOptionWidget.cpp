@@ -84,6 +84,7 @@ void mCarichiRendererOptionWidget::initConditionsOptions() {
             m_buttons->addButton(button);
             contentLayout->addWidget(button);
         }
+        contentLayout->addStretch(); // the buttons stay together at the top
         scroll->setWidget(content);
         boxLayout->addWidget(scroll);
         connect(m_buttons, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,

@@ -71,13 +71,7 @@ TEST(RendererOptionsPage, TogglesTheConditionsAndShowsTheSixScales) {
     EXPECT_TRUE(buttons[0]->isChecked());
     EXPECT_FALSE(buttons[1]->isChecked());
 
-    // One condition on: appended at the end, one redraw.
-    int redraws = document.redraws();
-    QTest::mouseClick(buttons[1], Qt::LeftButton);
-    EXPECT_EQ(mCaricoGroup3DRenderer::getConditionsFilter(), (Filter{elsewhere, p, v}));
-    EXPECT_EQ(document.redraws(), redraws + 1);
-
-    // Screenshot of both tabs side by side, with the first tab as it is now.
+    // Screenshot of both tabs side by side, "Permanenti" on, "Variabili" off.
     const QPixmap first = page->grab();
     tabs->setCurrentIndex(1);
     QTest::qWait(50);
@@ -93,6 +87,12 @@ TEST(RendererOptionsPage, TogglesTheConditionsAndShowsTheSixScales) {
     const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
     QDir().mkpath(shots);
     EXPECT_TRUE(both.save(shots + "/quendo-renderer-options.png"));
+
+    // One condition on: appended at the end, one redraw.
+    int redraws = document.redraws();
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_EQ(mCaricoGroup3DRenderer::getConditionsFilter(), (Filter{elsewhere, p, v}));
+    EXPECT_EQ(document.redraws(), redraws + 1);
 
     // "Nessuna": every listed condition leaves the filter, one redraw.
     redraws = document.redraws();
