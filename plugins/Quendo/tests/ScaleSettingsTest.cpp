@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -184,7 +185,22 @@ TEST_F(ScaleSettings, AGenericWriteRedrawsEveryLinearLoadDrawnSoFarAndTheSetterA
                                                   {"mCoppiaDistribuitaGroup", "Quendo_scalacoppiedistribuite"},
                                                   {"mCaricoNastriformeGroup", "Quendo_scalanastriformi"},
                                                   {"mCoppiaConcentrataGroup", "Quendo_scalacoppieconcentrate"}};
-    EXPECT_EQ(mCaricoGroup3DRenderer::getSettingsNotifiersMap(), keys);
+    // Every load class maps to its key; classes derived from them (another test of this program
+    // registers one) map to the key of their base.
+    const auto& notifiers = mCaricoGroup3DRenderer::getSettingsNotifiersMap();
+    for (const auto& [className, key] : keys) {
+        ASSERT_EQ(notifiers.count(className), 1u) << className;
+        EXPECT_EQ(notifiers.at(className), key) << className;
+    }
+    for (const auto& [className, key] : notifiers) {
+        if (keys.count(className) == 0) {
+            const auto base = std::find_if(keys.begin(), keys.end(), [&](const auto& entry) {
+                return Kestrum::isClassOf(className, entry.first);
+            });
+            ASSERT_NE(base, keys.end()) << className;
+            EXPECT_EQ(key, base->second) << className;
+        }
+    }
 
     mQuendoScaleSetting* node = liveNode("Quendo_scalalineari");
     ASSERT_NE(node, nullptr);
