@@ -7,17 +7,19 @@
 #include "plugins/Lorvin/mGroundwaterGroup.h"
 #include "plugins/Lorvin/mStratigrafiaGroupCallback.h"
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
+#include "plugins/Lorvin/mStratigraphyPanels.h"
+#include "plugins/Lorvin/mStratigraphyTools.h"
 #include "plugins/Lorvin/mStratoPerPuntiGroup.h"
 #include "plugins/Lorvin/mStratoRenderers.h"
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
 
-//  1 mCreateGroundwaterIA (iInteractor): the groundwater tool
-//  2 mCreateGroundwaterIACBItem (iOCControlBarItem): its panel
-//  3 mCreateStratMonteIA (iInteractor): the uphill stratigraphy tool
-//  4 mCreateStratMonteIACBItem (iOCControlBarItem): its panel
+/*  1 */ KESTRUM_REGISTER(mCreateGroundwaterIA)
+/*  2 */ KESTRUM_REGISTER(mCreateGroundwaterIACBItem)
+/*  3 */ KESTRUM_REGISTER(mCreateStratMonteIA)
+/*  4 */ KESTRUM_REGISTER(mCreateStratMonteIACBItem)
 //  5 mCreateStratValleIA (iInteractor): the downhill stratigraphy tool
 //  6 mCreateStratValleIACBItem (iOCControlBarItem): its panel
-//  7 mCreateStratoIA (iInteractor): the layer tool
+/*  7 */ KESTRUM_REGISTER(mCreateStratoIA)
 //  8 mCreateStratoIACBItem (iOCControlBarItem): its panel
 /*  9 */ KESTRUM_REGISTER(mFillLayerGroup)
 /* 10 */ KESTRUM_REGISTER(mGroundwaterGroup)
@@ -37,7 +39,7 @@
 // 24 mStratigrafiaValleGroupCallback (iGeometricGroupCallback): the downhill geometry
 /* 25 */ KESTRUM_REGISTER(mStratoGroup2DRenderer)
 /* 26 */ KESTRUM_REGISTER(mStratoGroup3DRenderer)
-// 27 mStratoGroupCBItem (iControlBarItem)
+/* 27 */ KESTRUM_REGISTER(mStratoGroupCBItem)
 /* 28 */ KESTRUM_REGISTER(mStratoPerPuntiGroup)
 /* 29 */ KESTRUM_REGISTER(mStratoRettilineoGroup)
 /* 30 */ KESTRUM_REGISTER(mTerrenoInfoRendererCB)
