@@ -11,13 +11,13 @@ namespace {
 using Row = plugin_test::ClassRecordRow;
 
 const Row classTable[] = {
-    {"mCreateGroundwaterIA", "iInteractor", false},
-    {"mCreateGroundwaterIACBItem", "iOCControlBarItem", false},
-    {"mCreateStratMonteIA", "iInteractor", false},
-    {"mCreateStratMonteIACBItem", "iOCControlBarItem", false},
+    {"mCreateGroundwaterIA", "iInteractor", true},
+    {"mCreateGroundwaterIACBItem", "iOCControlBarItem", true},
+    {"mCreateStratMonteIA", "iInteractor", true},
+    {"mCreateStratMonteIACBItem", "iOCControlBarItem", true},
     {"mCreateStratValleIA", "iInteractor", false},
     {"mCreateStratValleIACBItem", "iOCControlBarItem", false},
-    {"mCreateStratoIA", "iInteractor", false},
+    {"mCreateStratoIA", "iInteractor", true},
     {"mCreateStratoIACBItem", "iOCControlBarItem", false},
     {"mFillLayerGroup", "mStratoBaseGroup", true},
     {"mGroundwaterGroup", "mGroundwaterBaseGroup", true},
@@ -37,7 +37,7 @@ const Row classTable[] = {
     {"mStratigrafiaValleGroupCallback", "iGeometricGroupCallback", false},
     {"mStratoGroup2DRenderer", "m2DBaseRenderer", true},
     {"mStratoGroup3DRenderer", "m3DBaseRenderer", true},
-    {"mStratoGroupCBItem", "iControlBarItem", false},
+    {"mStratoGroupCBItem", "iControlBarItem", true},
     {"mStratoPerPuntiGroup", "mStratoTerrenoGroup", true},
     {"mStratoRettilineoGroup", "mStratoTerrenoGroup", true},
     {"mTerrenoInfoRendererCB", "mInfoRendererCallBack", true},
