@@ -5,8 +5,12 @@
 
 #include "plugins/Lorvin/mFillLayerGroup.h"
 #include "plugins/Lorvin/mGroundwaterGroup.h"
+#include "plugins/Lorvin/mGroundwaterGroupCallback.h"
+#include "plugins/Lorvin/mStratigrafiaExceptionBlock.h"
 #include "plugins/Lorvin/mStratigrafiaGroupCallback.h"
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
+#include "plugins/Lorvin/mStratigrafiaValleGroup.h"
+#include "plugins/Lorvin/mStratigrafiaValleGroupCallback.h"
 #include "plugins/Lorvin/mStratigraphyPanels.h"
 #include "plugins/Lorvin/mStratigraphyTools.h"
 #include "plugins/Lorvin/mStratoPerPuntiGroup.h"
@@ -25,18 +29,18 @@
 /* 10 */ KESTRUM_REGISTER(mGroundwaterGroup)
 /* 11 */ KESTRUM_REGISTER(mGroundwaterGroup2DRenderer)
 /* 12 */ KESTRUM_REGISTER(mGroundwaterGroup3DRenderer)
-// 13 mGroundwaterGroupCallback (iGeometricGroupCallback): the groundwater's geometry
+/* 13 */ KESTRUM_REGISTER(mGroundwaterGroupCallback)
 // 14 mPropEditItemLayersDataArray (iPropertyEditorItem): the uphill layer records
 // 15 mPropEditItemLinearLayersDataArray (iPropertyEditorItem): the downhill layer records
 // 16 mPropEditorStratoBaseGCb (iPropertyEditorCallBack)
 // 17 mPropEditorStratoPerPuntiGCb (iPropertyEditorCallBack)
 // 18 mPropertyEditorProfiloItem (iPropertyEditorItem): the point profile
 // 19 mSelectorLayerWidget (Kestrum)
-// 20 mStratigrafiaExceptionBlock (iExceptionBlock): the stratigraphy check
+/* 20 */ KESTRUM_REGISTER(mStratigrafiaExceptionBlock)
 /* 21 */ KESTRUM_REGISTER(mStratigrafiaGroupCallback)
 /* 22 */ KESTRUM_REGISTER(mStratigrafiaMonteGroup)
-// 23 mStratigrafiaValleGroup (mStratigrafiaGroup): the downhill stratigraphy
-// 24 mStratigrafiaValleGroupCallback (iGeometricGroupCallback): the downhill geometry
+/* 23 */ KESTRUM_REGISTER(mStratigrafiaValleGroup)
+/* 24 */ KESTRUM_REGISTER(mStratigrafiaValleGroupCallback)
 /* 25 */ KESTRUM_REGISTER(mStratoGroup2DRenderer)
 /* 26 */ KESTRUM_REGISTER(mStratoGroup3DRenderer)
 /* 27 */ KESTRUM_REGISTER(mStratoGroupCBItem)
