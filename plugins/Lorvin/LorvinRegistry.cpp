@@ -6,6 +6,7 @@
 #include "plugins/Lorvin/mFillLayerGroup.h"
 #include "plugins/Lorvin/mGroundwaterGroup.h"
 #include "plugins/Lorvin/mGroundwaterGroupCallback.h"
+#include "plugins/Lorvin/mSelectorLayerWidget.h"
 #include "plugins/Lorvin/mStratigrafiaExceptionBlock.h"
 #include "plugins/Lorvin/mStratigrafiaGroupCallback.h"
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
@@ -14,6 +15,7 @@
 #include "plugins/Lorvin/mStratigraphyPanels.h"
 #include "plugins/Lorvin/mStratigraphyTools.h"
 #include "plugins/Lorvin/mStratoPerPuntiGroup.h"
+#include "plugins/Lorvin/mStratoPropertyItems.h"
 #include "plugins/Lorvin/mStratoRenderers.h"
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
 
@@ -30,12 +32,12 @@
 /* 11 */ KESTRUM_REGISTER(mGroundwaterGroup2DRenderer)
 /* 12 */ KESTRUM_REGISTER(mGroundwaterGroup3DRenderer)
 /* 13 */ KESTRUM_REGISTER(mGroundwaterGroupCallback)
-// 14 mPropEditItemLayersDataArray (iPropertyEditorItem): the uphill layer records
-// 15 mPropEditItemLinearLayersDataArray (iPropertyEditorItem): the downhill layer records
-// 16 mPropEditorStratoBaseGCb (iPropertyEditorCallBack)
-// 17 mPropEditorStratoPerPuntiGCb (iPropertyEditorCallBack)
-// 18 mPropertyEditorProfiloItem (iPropertyEditorItem): the point profile
-// 19 mSelectorLayerWidget (Kestrum)
+/* 14 */ KESTRUM_REGISTER(mPropEditItemLayersDataArray)
+/* 15 */ KESTRUM_REGISTER(mPropEditItemLinearLayersDataArray)
+/* 16 */ KESTRUM_REGISTER(mPropEditorStratoBaseGCb)
+/* 17 */ KESTRUM_REGISTER(mPropEditorStratoPerPuntiGCb)
+/* 18 */ KESTRUM_REGISTER(mPropertyEditorProfiloItem)
+/* 19 */ KESTRUM_REGISTER(mSelectorLayerWidget)
 /* 20 */ KESTRUM_REGISTER(mStratigrafiaExceptionBlock)
 /* 21 */ KESTRUM_REGISTER(mStratigrafiaGroupCallback)
 /* 22 */ KESTRUM_REGISTER(mStratigrafiaMonteGroup)
