@@ -1,5 +1,6 @@
 #include "plugins/Lorvin/mStratigraphyPanels.h"
 
+#include "plugins/Lorvin/mStratiWidget.h"
 #include "plugins/Lorvin/mStratigraphyTools.h"
 
 #include "framework/gui/shell/iPopupWidget.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-QString tr(const char* text) {
+QString translated(const char* text) {
     return QString::fromUtf8(iTranslate(text));
 }
 
@@ -36,7 +37,7 @@ QHBoxLayout* newRow(QWidget*& container) {
 // ---- groundwater ----------------------------------------------------------------------------------
 
 mCreateGroundwaterIACBItem::mCreateGroundwaterIACBItem() {
-    addWidget(new QLabel(tr("Quota [m]")), QString());
+    addWidget(new QLabel(translated("Quota [m]")), QString());
     m_quota = new iDoubleSpinBox;
     m_quota->setMinimum(0.0);
     addWidget(m_quota, QString());
@@ -85,20 +86,25 @@ void mCreateGroundwaterIACBItem::write(iOutStream&) {}
 mCreateStratMonteIACBItem::mCreateStratMonteIACBItem() {
     QWidget* container = nullptr;
     QHBoxLayout* row = newRow(container);
-    row->addWidget(new QLabel(tr("N. Strati")));
+    row->addWidget(new QLabel(translated("N. Strati")));
     m_count = new QSpinBox;
     m_count->setMinimum(1);
     row->addWidget(m_count);
-    m_values = new QPushButton(tr("Valori strati"));
+    m_values = new QPushButton(translated("Valori strati"));
     row->addWidget(m_values);
     row->addSpacing(300);
     addWidget(container, QString());
+    m_popup = new iPopupWidget(this);
+    m_table = new mStratiWidget;
+    m_popup->setWidget(m_table);
 
     if (mCreateStratMonteIA* ia = tool()) {
         m_count->setValue(int(ia->get_strat().size()));
+        m_table->setData(ia->get_strat());
         ia->stratChanged.connect(this, &mCreateStratMonteIACBItem::slotStratChanged);
     }
     connect(m_values, &QPushButton::clicked, this, &mCreateStratMonteIACBItem::isClicked);
+    connect(m_table, &mStratiWidget::dataChanged, this, &mCreateStratMonteIACBItem::changedData);
     connect(m_count, qOverload<int>(&QSpinBox::valueChanged), this, &mCreateStratMonteIACBItem::isChanged);
     sigIAStateChanged();
 }
@@ -111,12 +117,13 @@ mCreateStratMonteIA* mCreateStratMonteIACBItem::tool() const {
 
 void mCreateStratMonteIACBItem::slotStratChanged(Kestrum*, mStratigraphy records) {
     iQSigBreak countBreak(m_count);
+    iQSigBreak tableBreak(m_table);
     m_count->setValue(int(records.size()));
+    m_table->setData(records);
 }
 
 void mCreateStratMonteIACBItem::isClicked() {
-    if (m_popup)
-        m_popup->exec(QCursor::pos());
+    m_popup->exec(QCursor::pos());
 }
 
 void mCreateStratMonteIACBItem::isChanged(int num) {
@@ -153,7 +160,7 @@ void mCreateStratMonteIACBItem::write(iOutStream&) {}
 // ---- soil-layer objects --------------------------------------------------------------------------
 
 mStratoGroupCBItem::mStratoGroupCBItem() {
-    const QString text = tr("Aggiungi strato");
+    const QString text = translated("Aggiungi strato");
     m_add = new QAction(QIcon(":/images/add_strato.png"), text, this);
     m_add->setToolTip(text);
     m_add->setStatusTip(text);

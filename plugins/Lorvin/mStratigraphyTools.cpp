@@ -18,7 +18,7 @@ namespace {
 
 const char* const CallbackId = "nullcallbackid";
 
-QString tr(const char* text) {
+QString translated(const char* text) {
     return QString::fromUtf8(iTranslate(text));
 }
 
@@ -107,8 +107,8 @@ mCreateGroundwaterIA::mCreateGroundwaterIA() {
                               &mCreateGroundwaterIA::set_quota);
     });
     setUpSteps(this);
-    addStep(tr("Impostare i dati della falda e cliccare Ok"), IaPoint3D, osg::Vec3f());
-    addStep(tr("Falda creata"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Impostare i dati della falda e cliccare Ok"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Falda creata"), IaPoint3D, osg::Vec3f());
     set_quota(2.0);
 }
 
@@ -167,8 +167,8 @@ mCreateStratMonteIA::mCreateStratMonteIA() {
     });
     setUpSteps(this);
     set_strat(mStratigraphy{mLayerData{}});
-    addStep(tr("Impostare i dati della stratigrafia e cliccare Ok"), IaPoint3D, osg::Vec3f());
-    addStep(tr("Stratigrafia creata"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Impostare i dati della stratigrafia e cliccare Ok"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Stratigrafia creata"), IaPoint3D, osg::Vec3f());
 }
 
 mCreateStratMonteIA::~mCreateStratMonteIA() = default;
@@ -230,9 +230,9 @@ mCreateStratoIA::mCreateStratoIA() {
                               &mCreateStratoIA::set_angolo);
     });
     setUpSteps(this);
-    addStep(tr("Scegliere lo strato corrente, impostare il numero di strati da creare e cliccare Ok"), IaPoint3D,
+    addStep(translated("Scegliere lo strato corrente, impostare il numero di strati da creare e cliccare Ok"), IaPoint3D,
             osg::Vec3f());
-    addStep(tr("Strati aggiunti"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Strati aggiunti"), IaPoint3D, osg::Vec3f());
     set_nstrati(1);
     set_aggiungiprima(false);
     set_angolo(0.0);

@@ -4,11 +4,13 @@
 
 #include "plugins/Lorvin/LorvinTables.h"
 #include "plugins/Lorvin/mGroundwaterGroup.h"
+#include "plugins/Lorvin/mStratiWidget.h"
 #include "plugins/Lorvin/mStratigraphyPanels.h"
 #include "plugins/Lorvin/mStratigraphyTools.h"
 
 #include "framework/gui/shell/iApplication.h"
 #include "framework/gui/shell/iControlBarManager.h"
+#include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iSettings.h"
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/scene/document/iGeometricsLayer.h"
@@ -16,12 +18,15 @@
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "platform/ferrow/mTerrenoGroup.h"
 #include "platform/ferrow/tests/FerrowFixtures.h"
+#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
 #include "platform/ferrow/tests/FerrowTestSupport.h"
 #include "translation/Lingwe.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -277,4 +282,37 @@ TEST_F(StratigraphyPanels, AddLayerCancelsTheRunningToolAndPushesTheAddLayersToo
     iNodeList waters;
     layer->getObjectsList(layer->getObjects(), waters, &classes);
     EXPECT_TRUE(waters.empty());
+}
+
+TEST_F(StratigraphyPanels, ValoriStratiOpensTheLayerTableWhoseEditsReachTheTool) {
+    layer->addObject(new tTestWall, true);
+    osg::ref_ptr<mTerrenoGroup> soil = new mTerrenoGroup;
+    soil->set_name("Argilla");
+    soils->addObject(soil.get(), true);
+    auto* tool = push<mCreateStratMonteIA>();
+    auto* item = panel<mCreateStratMonteIACBItem>();
+    ASSERT_NE(item, nullptr);
+    mStratiWidget* table = item->layerTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getData(), tool->get_strat());
+    show();
+    EXPECT_FALSE(item->popup()->isVisible());
+    QTest::mouseClick(item->valuesButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(item->popup()));
+    EXPECT_TRUE(item->popup()->isAncestorOf(table));
+
+    // The tool's records are shown in the table ...
+    QTest::keyClick(item->countSpinBox(), Qt::Key_Up);
+    ASSERT_EQ(table->getList()->count(), 2);
+    // ... and a soil chosen there for both layers reaches the tool and its stratigraphy.
+    table->getList()->selectAll();
+    QComboBox* combo = table->getSoilSelector()->getComboBox();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    const mStratigraphy records = tool->get_strat();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].terreno.get(), soil.get());
+    EXPECT_EQ(records[1].terreno.get(), soil.get());
+    EXPECT_EQ(tool->getCreated()->get_layersdataarray()[1].terreno.get(), soil.get());
+    saveShot(item->popup(), "lorvin-uphill-layer-table.png");
 }
