@@ -1,9 +1,11 @@
 #include "plugins/Lorvin/mStratigraphyTools.h"
 
 #include "plugins/Lorvin/mGroundwaterGroup.h"
+#include "plugins/Lorvin/mStratigrafiaValleGroup.h"
 
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "platform/ferrow/mRetainingStructureGroup.h"
 #include "platform/ferrow/mStratoBaseGroup.h"
@@ -215,6 +217,88 @@ bool mCreateStratMonteIA::canAccept() {
 
 void mCreateStratMonteIA::read(iInStream&, int) {}
 void mCreateStratMonteIA::write(iOutStream&) {}
+
+// ---- downhill stratigraphy ---------------------------------------------------------------------
+
+mCreateStratValleIA::mCreateStratValleIA() {
+    staticClass()->registerPropertiesOnce([] {
+        __register_property__(staticClass(), "double", "quota", "None", &mCreateStratValleIA::get_quota,
+                              &mCreateStratValleIA::set_quota);
+        __register_property__(staticClass(), "double", "angolo", "None", &mCreateStratValleIA::get_angolo,
+                              &mCreateStratValleIA::set_angolo);
+        __register_property__(staticClass(), "osg::observer_ptr<mTerrenoGroup>", "terreno", "None",
+                              &mCreateStratValleIA::get_terreno, &mCreateStratValleIA::set_terreno);
+    });
+    setUpSteps(this);
+    addStep(translated("Impostare i dati della stratigrafia e cliccare Ok"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Stratigrafia creata"), IaPoint3D, osg::Vec3f());
+    set_quota(0.5);
+    set_angolo(0.0);
+    set_terreno(firstSoil());
+}
+
+mCreateStratValleIA::~mCreateStratValleIA() = default;
+
+mStratigrafiaValleGroup* mCreateStratValleIA::getCreated() const {
+    return _created.get();
+}
+
+mTerrenoObserver mCreateStratValleIA::firstSoil() {
+    iNodeLayer* layer = iLayersManager::getLayer("mTerreniLayer");
+    if (!layer)
+        return {};
+    iClassNameSet classes;
+    if (!Kestrum::getChildrenClassesList("mTerrenoGroup", classes, true) || classes.empty())
+        return {};
+    iNodeList soils;
+    layer->getObjectsList(layer->getObjects(), soils, &classes);
+    for (const auto& node : soils)
+        if (auto* soil = dynamic_cast<mTerrenoGroup*>(node.get()))
+            return mTerrenoObserver(soil);
+    return {};
+}
+
+void mCreateStratValleIA::start() {
+    iInteractor::start();
+    iGeometricsLayer* layer = getGeometricsLayer();
+    if (!layer || _created || !objectsOf(layer, "mStratigrafiaValleGroup").empty())
+        return;
+    mRetainingStructureGroup* wall = onlyWall(layer);
+    if (!wall)
+        return;
+    _created = new mStratigrafiaValleGroup;
+    _created->set_wall(mRetainingStructureObserver(wall));
+    _created->set_quota(get_quota());
+    _created->set_angolo(get_angolo());
+    _created->set_terreno(get_terreno());
+    _step.before();
+    storeForUndo(aliasOf(this));
+    _step.after();
+    layer->addObject(_created.get(), true);
+    _created->finalize(CallbackId);
+    using Setter = void (mStratigrafiaValleGroup::*)(Kestrum*, double);
+    quotaChanged.connect(_created.get(), static_cast<Setter>(&mStratigrafiaValleGroup::set_quota));
+    angoloChanged.connect(_created.get(), static_cast<Setter>(&mStratigrafiaValleGroup::set_angolo));
+    terrenoChanged.connect(_created.get(), static_cast<void (mStratigrafiaValleGroup::*)(Kestrum*, mTerrenoObserver)>(
+                                               &mStratigrafiaValleGroup::set_terreno));
+    sigUpdated.emit();
+}
+
+void mCreateStratValleIA::cancel() {
+    if (_created) {
+        if (iGeometricsLayer* layer = getGeometricsLayer())
+            layer->removeObject(_created.get(), true);
+        _step.withdraw();
+    }
+    iInteractor::cancel();
+}
+
+bool mCreateStratValleIA::canAccept() {
+    return _created.valid();
+}
+
+void mCreateStratValleIA::read(iInStream&, int) {}
+void mCreateStratValleIA::write(iOutStream&) {}
 
 // ---- add layers ----------------------------------------------------------------------------------
 

@@ -41,6 +41,7 @@
 class iInStream;
 class iOutStream;
 class mGroundwaterGroup;
+class mStratigrafiaValleGroup;
 class mStratoBaseGroup;
 class mTerrenoGroup;
 
@@ -111,6 +112,33 @@ protected:
 
 private:
     osg::ref_ptr<mStratigrafiaMonteGroup> _created;
+    lorvin::CreationStep _step;
+};
+
+class mCreateStratValleIA : public iInteractor {
+    KESTRUM_DECLARE(mCreateStratValleIA, iInteractor, 1)
+    KESTRUM_PROPERTY(double, quota)
+    KESTRUM_PROPERTY(double, angolo)
+    KESTRUM_PROPERTY(mTerrenoObserver, terreno)
+
+public:
+    mCreateStratValleIA();
+    ~mCreateStratValleIA() override;
+
+    void start() override;
+    void cancel() override;
+    bool canAccept() override;
+
+    mStratigrafiaValleGroup* getCreated() const;
+
+    // The first soil of the layer "mTerreniLayer"; none without the layer or a soil in it.
+    static mTerrenoObserver firstSoil();
+
+    void read(iInStream& in, int version);
+    void write(iOutStream& out);
+
+private:
+    osg::ref_ptr<mStratigrafiaValleGroup> _created;
     lorvin::CreationStep _step;
 };
 
