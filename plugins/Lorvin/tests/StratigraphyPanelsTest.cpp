@@ -317,7 +317,7 @@ TEST_F(StratigraphyPanels, ValoriStratiOpensTheLayerTableWhoseEditsReachTheTool)
     EXPECT_EQ(records[0].terreno.get(), soil.get());
     EXPECT_EQ(records[1].terreno.get(), soil.get());
     EXPECT_EQ(tool->getCreated()->get_layersdataarray()[1].terreno.get(), soil.get());
-    saveShot(item->popup(), "lorvin-uphill-layer-table.png");
+    saveShot(item->popup(), "lorvin-uphill-panel-popup.png");
     EXPECT_EQ(table->getList()->count(), 2) << tool->get_strat().size();
 }
 
