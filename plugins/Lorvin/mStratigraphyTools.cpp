@@ -99,6 +99,14 @@ void CreationStep::withdraw() {
             manager->cancelUndoStore();
 }
 
+void CreationStep::undoCreation(iGeometricsLayer* layer, osg::Node* created) {
+    if (!created)
+        return;
+    if (layer)
+        layer->removeObject(created, true);
+    withdraw();
+}
+
 } // namespace lorvin
 
 // ---- groundwater --------------------------------------------------------------------------------
@@ -145,11 +153,7 @@ void mCreateGroundwaterIA::start() {
 }
 
 void mCreateGroundwaterIA::cancel() {
-    if (_created) {
-        if (iGeometricsLayer* layer = getGeometricsLayer())
-            layer->removeObject(_created.get(), true);
-        _step.withdraw();
-    }
+    _step.undoCreation(getGeometricsLayer(), _created.get());
     iInteractor::cancel();
 }
 
@@ -203,11 +207,7 @@ void mCreateStratMonteIA::slotstratChanged(Kestrum*, mStratigraphy records) {
 }
 
 void mCreateStratMonteIA::cancel() {
-    if (_created) {
-        if (iGeometricsLayer* layer = getGeometricsLayer())
-            layer->removeObject(_created.get(), true);
-        _step.withdraw();
-    }
+    _step.undoCreation(getGeometricsLayer(), _created.get());
     iInteractor::cancel();
 }
 
@@ -285,11 +285,7 @@ void mCreateStratValleIA::start() {
 }
 
 void mCreateStratValleIA::cancel() {
-    if (_created) {
-        if (iGeometricsLayer* layer = getGeometricsLayer())
-            layer->removeObject(_created.get(), true);
-        _step.withdraw();
-    }
+    _step.undoCreation(getGeometricsLayer(), _created.get());
     iInteractor::cancel();
 }
 

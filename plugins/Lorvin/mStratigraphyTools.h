@@ -38,6 +38,7 @@
 
 #include <cstddef>
 
+class iGeometricsLayer;
 class iInStream;
 class iOutStream;
 class mGroundwaterGroup;
@@ -54,8 +55,10 @@ public:
     // Call before and after storing the step.
     void before();
     void after();
-    // True once; removes the step when it is still the newest one of the history.
+    // Once: removes the step when it is still the newest one of the history.
     void withdraw();
+    // Takes the created object (when there is one) out of the layer and withdraws the step.
+    void undoCreation(iGeometricsLayer* layer, osg::Node* created);
 
 private:
     const void* _before = nullptr;

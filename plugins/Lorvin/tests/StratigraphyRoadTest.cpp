@@ -10,6 +10,7 @@
 // The plug-in's classes live in the loaded library only: the test reaches them through the
 // framework's and the family's bases (tools, panels, stratigraphies, layers) and the widgets.
 
+#include "plugins/Lorvin/tests/LorvinDocument.h"
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iControlBarManager.h"
@@ -95,24 +96,6 @@ template <class T> std::vector<T*> objectsOf(const char* className) {
     return found;
 }
 
-double ringArea(const osg::Vec3dArray& ring) {
-    double twice = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const osg::Vec3d& a = ring[i];
-        const osg::Vec3d& b = ring[(i + 1) % ring.size()];
-        twice += a.x() * b.y() - b.x() * a.y();
-    }
-    return std::abs(twice) / 2.0;
-}
-
-double clippedArea(const mStratoBaseGroup* layer) {
-    double sum = 0.0;
-    for (const auto& ring : layer->getClippedBoundary())
-        if (ring)
-            sum += ringArea(*ring);
-    return sum;
-}
-
 // The panel the control bar shows, once it is of class `panelClass`.
 iOCControlBarItem* shownPanel(const char* panelClass) {
     auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI));
@@ -188,14 +171,14 @@ Snapshot snapshot() {
         for (const mStratoObserver& entry : stratigraphies[0]->getListaStrati())
             if (auto* layer = dynamic_cast<mStratoTerrenoGroup*>(entry.get())) {
                 s.quotas.push_back(layer->get_quota());
-                s.areas.push_back(clippedArea(layer));
+                s.areas.push_back(lorvin_test::clippedArea(layer));
                 s.soils.push_back(layer->get_terreno().get());
             }
     const auto waters = objectsOf<mGroundwaterBaseGroup>("mGroundwaterBaseGroup");
     s.waters = waters.size();
     if (waters.size() == 1) {
         s.waterQuota = waters[0]->get_quota();
-        s.waterArea = clippedArea(waters[0]);
+        s.waterArea = lorvin_test::clippedArea(waters[0]);
     }
     return s;
 }
