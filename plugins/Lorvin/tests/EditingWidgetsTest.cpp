@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -445,6 +446,33 @@ TEST(UphillTable, WithoutLayersThePanelIsDisabled) {
     EXPECT_EQ(table->getList()->count(), 0);
     EXPECT_FALSE(table->getGroupBox()->isEnabled());
     EXPECT_FALSE(table->getDeleteButton()->isEnabled());
+}
+
+TEST(LayerTables, PanelTextsAreTheSystemsOwn) {
+    // Label, then the tooltip of the control beside it, row by row.
+    const QStringList uphill = {"Terreno", "Terreno", "Quota [m]", "Quota", "Angolo [gradi]", "Angolo", "Profilo",
+                                "Profilo"};
+    const QStringList downhill = {"Terreni", "Terreni", "Quota", "Quota", "Angolo", "Angolo"};
+    const auto panelTexts = [](QGroupBox* box) {
+        QStringList texts;
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        for (int row = 0; grid && row < grid->rowCount(); ++row) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
+            texts << (label ? label->text() : QString()) << grid->itemAtPosition(row, 1)->widget()->toolTip();
+        }
+        return texts;
+    };
+    mStratiWidget up;
+    EXPECT_EQ(up.getGroupBox()->title(), "Dati dello strato");
+    EXPECT_EQ(panelTexts(up.getGroupBox()), uphill);
+    EXPECT_EQ(up.getAngleSpin()->minimum(), -90.0);
+    EXPECT_EQ(up.getAngleSpin()->maximum(), 90.0);
+    EXPECT_GT(up.getQuotaSpin()->maximum(), 1e38);
+    mStratiValleWidget down;
+    EXPECT_EQ(down.getGroupBox()->title(), "Dati della sezione");
+    EXPECT_EQ(panelTexts(down.getGroupBox()), downhill);
+    EXPECT_EQ(down.getAngleSpin()->height(), 20);
+    EXPECT_EQ(down.getAngleSpin()->minimum(), -90.0);
 }
 
 // ---- the downhill layer table -----------------------------------------------------------------
