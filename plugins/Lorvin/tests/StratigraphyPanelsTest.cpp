@@ -12,6 +12,7 @@
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iSettings.h"
+#include <QTemporaryDir>
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "plugins/Lorvin/mSelectorLayerWidget.h"
 #include "plugins/Lorvin/mStratigrafiaValleGroup.h"
@@ -80,6 +81,10 @@ protected:
             return true;
         }();
         (void)registered;
+        // The panels' state files live in the settings folder under HOME: each test has its own,
+        // so that tests run side by side never read each other's files.
+        previousHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
         removeStateFiles();
         layer = dynamic_cast<iGeometricsLayer*>(geometrics);
         soils = Document::layer("mTerreniLayer");
@@ -98,6 +103,7 @@ protected:
         manager->freeLayerObjects();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         removeStateFiles();
+        qputenv("HOME", previousHome);
     }
 
     static QString statePath(const QString& name) {
@@ -132,6 +138,8 @@ protected:
         tools->loop();
     }
 
+    QTemporaryDir home;
+    QByteArray previousHome;
     iGeometricsLayer* layer = nullptr;
     iNodeLayer* soils = nullptr;
     std::unique_ptr<iInteractorManager> tools;
