@@ -3,12 +3,17 @@
 
 #include "BrenmoTestSupport.h"
 
+#include "framework/scene/document/iClassIcons.h"
 #include "product/core/pAnchorCriterionGroup.h"
 #include "product/core/pLayFilterComboBoxWidget.h"
 #include "product/core/pVeskCriterionClsCircularGroup.h"
 #include "product/core/pVeskCriterionClsRectangularGroup.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -22,12 +27,21 @@ namespace {
 class LayFilterCombo : public Document {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(temp.isValid());
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::darkCyan);
+        iconPath = temp.filePath("circular.png");
+        ASSERT_TRUE(image.save(iconPath));
+        iOverrideClassIcon("pVeskCriterionClsCircularGroup", iconPath);
         circular = add<pVeskCriterionClsCircularGroup>(criteria, "Pali");
         rectangular = add<pVeskCriterionClsRectangularGroup>(criteria, "Paratia");
         twin = add<pVeskCriterionClsRectangularGroup>(criteria, "Pali");
         anchor = add<pAnchorCriterionGroup>(criteria, "Tiranti");
     }
-    void TearDown() override { combo.reset(); }
+    void TearDown() override {
+        combo.reset();
+        iOverrideClassIcon("pVeskCriterionClsCircularGroup", QString());
+    }
 
     pLayFilterComboBoxWidget& make(const std::vector<std::string>& classes, bool subclasses,
                                    const char* layer = "mCriterionsLayer") {
@@ -56,6 +70,8 @@ protected:
     iNodeGroup* rectangular = nullptr;
     iNodeGroup* twin = nullptr;
     iNodeGroup* anchor = nullptr;
+    QTemporaryDir temp;
+    QString iconPath;
     std::unique_ptr<pLayFilterComboBoxWidget> combo;
     std::vector<iNodeGroup*> changed;
     std::vector<iNodeGroup*> picked;
@@ -95,8 +111,11 @@ TEST_F(LayFilterCombo, ListsTheObjectsOfTheClassesInTheLayerAfterABlankEntry) {
         EXPECT_EQ(box.getValue(-1), nullptr);
         EXPECT_TRUE(changed.empty()) << "nothing is announced while the list is filled";
     }
-    // Two objects of one name are two entries.
+    // Two objects of one name are two entries; each shows its class icon.
     make({"mCriterionGroup"}, true);
+    const QImage shown = combo->itemIcon(1).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown, QImage(iconPath).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_TRUE(combo->itemIcon(2).isNull()) << "a class without icon";
     EXPECT_EQ(combo->itemText(1), "Pali");
     EXPECT_EQ(combo->itemText(3), "Pali");
 }
@@ -127,6 +146,17 @@ TEST_F(LayFilterCombo, AUserPickAnnouncesTheObjectOnce) {
     EXPECT_EQ(changed, std::vector<iNodeGroup*>{circular});
     userStep(Qt::Key_Up);
     EXPECT_EQ(picked, (std::vector<iNodeGroup*>{circular, nullptr}));
+
+    box.setValue(rectangular);
+    box.resize(220, box.sizeHint().height());
+    box.showPopup();
+    QCoreApplication::processEvents();
+    const QString folder = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(folder);
+    box.grab().save(folder + "/layer-filter-combo.png");
+    box.view()->window()->grab().save(folder + "/layer-filter-combo-list.png");
+    box.hidePopup();
+    EXPECT_EQ(picked.size(), 2u) << "showing the list picks nothing";
 }
 
 TEST_F(LayFilterCombo, ADeletedObjectsEntryStandsForNoObject) {
