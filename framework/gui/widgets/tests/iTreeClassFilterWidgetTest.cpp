@@ -138,6 +138,13 @@ TEST_F(TreeClassFilter, AClickReportsTheFullyTickedItems) {
 }
 
 TEST_F(TreeClassFilter, WithoutAListTheButtonsDoNothing) {
+    for (const char* name : {"iTreeClassFilterWidget", "iSelectByPropertyWidget"}) {
+        const iClass* record = iClass::findClass(name);
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_TRUE(record->isRegistered()) << name;
+        EXPECT_EQ(record->getParentName(), "Kestrum") << name;
+        EXPECT_EQ(record->getVersion(), 1) << name;
+    }
     EXPECT_EQ(filter->getGroupBox()->title(), "Filtro");
     EXPECT_EQ(filter->getAllButton()->text(), "Tutti");
     EXPECT_EQ(filter->getNoneButton()->text(), "Nessuno");
