@@ -15,7 +15,8 @@ iPropertyEditorItem::iPropertyEditorItem() = default;
 iPropertyEditorItem::iPropertyEditorItem(const iPropertyEditorItem& other)
     : Kestrum(other), m_value(other.m_value), m_conflict(other.m_conflict), m_blocked(other.m_blocked),
       m_targets(other.m_targets), m_property(other.m_property), m_viewModel(other.m_viewModel),
-      m_propertyEditor(other.m_propertyEditor), m_direction(other.m_direction) {}
+      m_propertyEditor(other.m_propertyEditor), m_direction(other.m_direction),
+      m_copyValue(other.m_copyValue) {}
 
 iPropertyEditorItem& iPropertyEditorItem::operator=(const iPropertyEditorItem& other) {
     if (this == &other)
@@ -29,6 +30,7 @@ iPropertyEditorItem& iPropertyEditorItem::operator=(const iPropertyEditorItem& o
     m_viewModel = other.m_viewModel;
     m_propertyEditor = other.m_propertyEditor;
     m_direction = other.m_direction;
+    m_copyValue = other.m_copyValue;
     return *this;
 }
 
@@ -96,6 +98,17 @@ void iPropertyEditorItem::convertFrom(void* value) const {
 void iPropertyEditorItem::forceUpdateFromProperty() {
     initValue();
     updateFromProperty();
+}
+
+bool iPropertyEditorItem::copyValueTo(Kestrum* object, iProperty* property) const {
+    if (!m_copyValue || !m_property || !m_targets || m_targets->empty() || !object || !property)
+        return false;
+    try {
+        m_copyValue(*m_property, m_targets->front(), *property, object);
+    } catch (const TypeMismatchError&) {
+        return false;
+    }
+    return true;
 }
 
 void iPropertyEditorItem::disconnectAll() {

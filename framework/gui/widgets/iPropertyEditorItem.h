@@ -100,6 +100,11 @@ public:
 
     // initValue(), then updateFromProperty().
     void forceUpdateFromProperty();
+    // Copies the bound property's value on the first target into `object` through `property`,
+    // a property of the same value type that another class declares, with the typed access of
+    // the item's own value type (known once the item has read its value). False, copying
+    // nothing, before that read, without targets, or when the registry refuses the access.
+    bool copyValueTo(Kestrum* object, iProperty* property) const;
     // Removes every receiver of the bound property's object-changed notification (the rows of
     // every editor that shows the property), under the notification's lock.
     void disconnectAll();
@@ -117,6 +122,7 @@ protected:
     // ---- typed helpers for item classes ----------------------------------------------------
     // stored = the property of the last target, when there are targets.
     template <class T> void readLastTarget(T& stored) const {
+        m_copyValue = &copyTypedValue<T>;
         if (m_targets && !m_targets->empty() && m_property)
             stored = m_property->getValue<T>(m_targets->back());
     }
@@ -197,6 +203,13 @@ private:
     // On a locked model: shows the property's value again (blocked meanwhile) and answers true.
     bool refreshWhenLocked();
     iProperty* writableProperty() const { return const_cast<iProperty*>(m_property); }
+
+    // Typed copy of one property value between objects of two classes (copyValueTo).
+    using ValueCopier = void (*)(const iProperty& from, const Kestrum* source, iProperty& to, Kestrum* target);
+    template <class T>
+    static void copyTypedValue(const iProperty& from, const Kestrum* source, iProperty& to, Kestrum* target) {
+        to.setValue<T>(target, from.getValue<T>(source));
+    }
     void emitBegin();
     void emitEnd();
 
@@ -233,6 +246,7 @@ private:
     iBaseModel* m_viewModel = nullptr;
     iPropertyEditor* m_propertyEditor = nullptr;
     iLayoutDirection m_direction = iHorizontal;
+    mutable ValueCopier m_copyValue = nullptr;
 };
 
 // The base of the classes registered per object class with

@@ -5,8 +5,10 @@
 #include "framework/gui/widgets/iLayerCompoundView.h"
 
 #include "framework/gui/shell/iPopupWidget.h"
+#include "framework/gui/widgets/iClassFilterWidget.h"
 #include "framework/gui/widgets/iDBScannerWidget.h"
 #include "framework/gui/widgets/iLayerListView.h"
+#include "framework/gui/widgets/iSelectByPropertyWidget.h"
 #include "framework/gui/widgets/tests/LayerPaletteTest.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 
@@ -21,17 +23,6 @@
 #include <QToolButton>
 
 #include <memory>
-
-// Stands in for the select-by-property panel: keeps the layers it is given.
-class tSelectByProperty : public QWidget, public Kestrum {
-    Q_OBJECT
-
-public:
-    std::vector<iNodeLayer*> layers;
-
-public Q_SLOTS:
-    void setLayers(const std::vector<iNodeLayer*>& given) { layers = given; }
-};
 
 namespace {
 
@@ -379,23 +370,18 @@ TEST_F(Palette, ImportOpensARepositoryScannerOfTheCurrentLayer) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !popup; }, 10000)) << "waited in vain for: !popup";
 }
 
-TEST_F(Palette, SelectByPropertiesShowsThePanelOverTheCurrentLayerOnceItIsRegistered) {
-    palette->getSelectByPropertiesButton()->click();
-    EXPECT_EQ(palette->findChild<iPopupWidget*>(), nullptr);
-
-    const KestrumMapItem record("iSelectByPropertyWidget", "Kestrum", 1,
-                                []() -> Kestrum* { return new tSelectByProperty; }, {}, {});
+TEST_F(Palette, SelectByPropertiesShowsThePanelOverTheCurrentLayer) {
     ASSERT_TRUE(iLayersManager::setCurrentLayer("Tiranti"));
     palette->getSelectByPropertiesButton()->click();
     QPointer<iPopupWidget> popup = palette->findChild<iPopupWidget*>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getTitle(), "Seleziona per proprieta'");
-    auto* panel = popup->findChild<tSelectByProperty*>();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->layers, std::vector<iNodeLayer*>{anchors});
+    auto* panel = popup->findChild<iSelectByPropertyWidget*>();
+    ASSERT_NE(panel, nullptr) << "the panel registered under \"iSelectByPropertyWidget\"";
+    EXPECT_EQ(panel->getLayers(), std::vector<iNodeLayer*>{anchors});
+    EXPECT_EQ(panel->getClassSelector()->getLayers(), std::vector<iNodeLayer*>{anchors});
     delete popup.data();
 }
 
 } // namespace
 
-#include "iLayerCompoundViewTest.moc"
