@@ -5,6 +5,7 @@
 // found in the domains already bound.
 
 #include "plugins/Quendo/QuendoTables.h"
+#include "plugins/Quendo/mLoadConditionRMaskManager.h"
 
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iPluginInterface.h"
@@ -108,8 +109,10 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     return true;
 }
 
-// The render-mask manager's binding to the load conditions comes with the renderers.
-IPLUGIN_ENTRY_POINT void iPluginPostInit() {}
+// The conditions filter follows the load conditions from here on (when their layer exists).
+IPLUGIN_ENTRY_POINT void iPluginPostInit() {
+    mLoadConditionRMaskManager::instance().bindToConditionsLayer();
+}
 
 IPLUGIN_ENTRY_POINT void iPluginFree() {}
 

@@ -6,14 +6,19 @@
 
 #include "plugins/Quendo/mAsseSelectorWidget.h"
 #include "plugins/Quendo/mCarichiExceptionBlock.h"
+#include "plugins/Quendo/mCarichiRendererOptionWidget.h"
+#include "plugins/Quendo/mCaricoGroup3DRenderer.h"
+#include "plugins/Quendo/mLoadConditionRMaskManager.h"
 #include "plugins/Quendo/mQuendoLoads.h"
 #include "plugins/Quendo/mQuendoToolPanels.h"
 #include "plugins/Quendo/mQuendoTools.h"
+#include "plugins/Quendo/mQuendoScaleSettings.h"
 
 /*  1 */ KESTRUM_REGISTER(mCarichiExceptionBlock)
-//  2 mCarichiRendererOptionWidget (Kestrum): the renderers' options page
-//  3 mCaricoGroup3DRenderer (iGeometryRenderer): the renderer base
-//    (then its state: shown load conditions, settings-notifier map, cached geometry)
+/*  2 */ KESTRUM_REGISTER(mCarichiRendererOptionWidget)
+/*  3 */ KESTRUM_REGISTER(mCaricoGroup3DRenderer)
+//    (its state, the shown load conditions, the settings-notifier map and the arrow head, are
+//    function-local statics of the class)
 /*  4 */ KESTRUM_REGISTER(mCaricoLineareGroup)
 //  5 mCaricoLineareGroup2DRenderer (mCaricoLineareGroup3DRenderer)
 //  6 mCaricoLineareGroup3DRenderer (mCaricoGroup3DRenderer)
@@ -47,10 +52,17 @@
 /* 32 */ KESTRUM_REGISTER(mCreaCoppiaDistribuitaIA)
 /* 33 */ KESTRUM_REGISTER(mCreaCoppiaDistribuitaIACBItem)
 /* 34 */ KESTRUM_REGISTER(mPropertyEditorItemAsseSelector)
-//    (then the render-mask manager)
-// 35 doubleQuendo_scalauniformiloads (iSettingNodeBase), then its static node
-// 36 doubleQuendo_scalanastriformiloads (iSettingNodeBase), then its static node
-// 37 doubleQuendo_scalalineariloads (iSettingNodeBase), then its static node
-// 38 doubleQuendo_scalapuntiformiloads (iSettingNodeBase), then its static node
-// 39 doubleQuendo_scalacoppiedistribuiteloads (iSettingNodeBase), then its static node
-// 40 doubleQuendo_scalacoppieconcentrateloads (iSettingNodeBase), then its static node
+// The render-mask manager.
+static mLoadConditionRMaskManager& quendoMaskManager = mLoadConditionRMaskManager::instance();
+/* 35 */ KORRIN_REGISTER(doubleQuendo_scalauniformiloads)
+static const quendo::StaticScaleSetting<doubleQuendo_scalauniformiloads> quendoUniformScale;
+/* 36 */ KORRIN_REGISTER(doubleQuendo_scalanastriformiloads)
+static const quendo::StaticScaleSetting<doubleQuendo_scalanastriformiloads> quendoStripScale;
+/* 37 */ KORRIN_REGISTER(doubleQuendo_scalalineariloads)
+static const quendo::StaticScaleSetting<doubleQuendo_scalalineariloads> quendoLinearScale;
+/* 38 */ KORRIN_REGISTER(doubleQuendo_scalapuntiformiloads)
+static const quendo::StaticScaleSetting<doubleQuendo_scalapuntiformiloads> quendoPointScale;
+/* 39 */ KORRIN_REGISTER(doubleQuendo_scalacoppiedistribuiteloads)
+static const quendo::StaticScaleSetting<doubleQuendo_scalacoppiedistribuiteloads> quendoDistributedCoupleScale;
+/* 40 */ KORRIN_REGISTER(doubleQuendo_scalacoppieconcentrateloads)
+static const quendo::StaticScaleSetting<doubleQuendo_scalacoppieconcentrateloads> quendoConcentratedCoupleScale;

@@ -19,6 +19,8 @@ struct ClassRecordRow {
     const char* className;
     const char* parent;
     bool built;
+    // The library a node of the class names, when it is not the plug-in's.
+    const char* library = nullptr;
 };
 
 inline void expectClassRecords(std::span<const ClassRecordRow> table, const char* library) {
@@ -38,7 +40,7 @@ inline void expectClassRecords(std::span<const ClassRecordRow> table, const char
         EXPECT_EQ(made->getClassVersion(), 1);
         if (auto* node = dynamic_cast<osg::Object*>(made)) {
             osg::ref_ptr<osg::Object> keep = node;
-            EXPECT_STREQ(node->libraryName(), library);
+            EXPECT_STREQ(node->libraryName(), row.library ? row.library : library);
             EXPECT_STREQ(node->className(), row.className);
             // A copy is an object of the same class.
             osg::ref_ptr<osg::Object> copy = node->clone(osg::CopyOp::SHALLOW_COPY);

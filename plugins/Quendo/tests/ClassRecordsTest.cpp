@@ -1,6 +1,7 @@
 // The plug-in's class records against a copy of its class table: every class built so far is
 // registered under its parent with version 1 and a factory; the others are not registered yet
-// (their rows switch on as the classes come).
+// (their rows switch on as the classes come). The setting nodes name the document library as
+// theirs, as every setting node does.
 
 #include "plugins/tests/ClassRecordsCheck.h"
 
@@ -12,8 +13,8 @@ using Row = plugin_test::ClassRecordRow;
 
 const Row classTable[] = {
     {"mCarichiExceptionBlock", "iExceptionBlock", true},
-    {"mCarichiRendererOptionWidget", "Kestrum", false},
-    {"mCaricoGroup3DRenderer", "iGeometryRenderer", false},
+    {"mCarichiRendererOptionWidget", "Kestrum", true},
+    {"mCaricoGroup3DRenderer", "iGeometryRenderer", true},
     {"mCaricoLineareGroup", "mCaricoLineareBaseGroup", true},
     {"mCaricoLineareGroup2DRenderer", "mCaricoLineareGroup3DRenderer", false},
     {"mCaricoLineareGroup3DRenderer", "mCaricoGroup3DRenderer", false},
@@ -45,12 +46,12 @@ const Row classTable[] = {
     {"mCreaCoppiaDistribuitaIA", "mCreaCaricoApplicatoIA", true},
     {"mCreaCoppiaDistribuitaIACBItem", "mCreaCaricoApplicatoIACBItem", true},
     {"mPropertyEditorItemAsseSelector", "iPropertyEditorItem", true},
-    {"doubleQuendo_scalauniformiloads", "iSettingNodeBase", false},
-    {"doubleQuendo_scalanastriformiloads", "iSettingNodeBase", false},
-    {"doubleQuendo_scalalineariloads", "iSettingNodeBase", false},
-    {"doubleQuendo_scalapuntiformiloads", "iSettingNodeBase", false},
-    {"doubleQuendo_scalacoppiedistribuiteloads", "iSettingNodeBase", false},
-    {"doubleQuendo_scalacoppieconcentrateloads", "iSettingNodeBase", false},
+    {"doubleQuendo_scalauniformiloads", "iSettingNodeBase", true, "Korrin"},
+    {"doubleQuendo_scalanastriformiloads", "iSettingNodeBase", true, "Korrin"},
+    {"doubleQuendo_scalalineariloads", "iSettingNodeBase", true, "Korrin"},
+    {"doubleQuendo_scalapuntiformiloads", "iSettingNodeBase", true, "Korrin"},
+    {"doubleQuendo_scalacoppiedistribuiteloads", "iSettingNodeBase", true, "Korrin"},
+    {"doubleQuendo_scalacoppieconcentrateloads", "iSettingNodeBase", true, "Korrin"},
 };
 
 } // namespace

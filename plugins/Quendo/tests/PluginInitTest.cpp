@@ -7,16 +7,38 @@
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iKorrinClass.h"
+#include "framework/scene/entities/iGeometryRenderer.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "platform/ferrow/mCaricoLineareBaseGroup.h"
+#include "platform/ferrow/tests/FerrowFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 
+#include <set>
 #include <string>
 #include <vector>
+
+using ferrow_test::tTestWall;
+KORRIN_REGISTER(tTestWall)
+
+namespace {
+
+const char* const loadClasses[] = {"mCaricoNastriformeGroup", "mCaricoUniformeGroup",    "mCaricoLineareGroup",
+                                   "mCaricoPuntiformeGroup",  "mCoppiaDistribuitaGroup", "mCoppiaConcentrataGroup"};
+
+template <class T> osg::ref_ptr<T> made(const char* className) {
+    osg::ref_ptr<T> object = Kestrum::create<T>(className);
+    EXPECT_TRUE(object.valid()) << className;
+    return object;
+}
+
+} // namespace
 
 TEST(QuendoInit, SucceedsInTheLoader) {
     EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libQuendo.so", "end libQuendo.so true"}));
@@ -114,5 +136,78 @@ TEST(QuendoInit, BindsTheCheckUnderItsKey) {
     // The reference-axis item comes with its class.
     if (!Kestrum::findClass("mPropertyEditorItemAsseSelector")) {
         EXPECT_FALSE(iPropertyEditor::getPropertyItemsMap().contains("mAsseRiferimento"));
+    }
+}
+
+TEST(QuendoInit, BindsThePlacementCallbackToTheLinearAndPointLoads) {
+    auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
+    ASSERT_NE(layer, nullptr);
+    osg::ref_ptr<tTestWall> wall = new tTestWall;
+    layer->addObject(wall.get(), true);
+    for (const char* className : {"mCaricoLineareGroup", "mCaricoPuntiformeGroup"}) {
+        SCOPED_TRACE(className);
+        osg::ref_ptr<mCaricoLineareBaseGroup> load = made<mCaricoLineareBaseGroup>(className);
+        ASSERT_TRUE(load.valid());
+        wall->addChild(load.get());
+        layer->addObject(load.get(), false);
+        load->set_asseriferimento(mLoadConstraintBaseGroup::AsseY);
+        load->set_pos(4);
+        load->set_target(wall.get());
+        EXPECT_NE(load->getPosition().y(), -4.0) << "placed by the callback only";
+        layer->finalizeAll();
+        EXPECT_NEAR(load->getPosition().y(), -4.0, 1e-6);
+        layer->removeObject(load.get(), false);
+        wall->removeChild(load.get());
+    }
+    layer->removeObject(wall.get(), true);
+}
+
+TEST(QuendoInit, BindsTheEditorCallbackToEveryLoadClass) {
+    // A load without a target has no FEM elements to choose: the callback hides "femtarget".
+    for (const char* className : loadClasses) {
+        SCOPED_TRACE(className);
+        osg::ref_ptr<mLoadConstraintBaseGroup> load = made<mLoadConstraintBaseGroup>(className);
+        ASSERT_TRUE(load.valid());
+        const iProperty* femtarget = load->getClass()->getProperty("femtarget", true);
+        ASSERT_NE(femtarget, nullptr);
+        EXPECT_EQ(iPropertyEditor::processPropertyState(load->getClass(), femtarget, {load.get()}), 1u);
+    }
+    // Not bound to the classes of other families.
+    osg::ref_ptr<tTestWall> wall = new tTestWall;
+    EXPECT_EQ(iPropertyEditor::processPropertyState(wall->getClass(), nullptr, {wall.get()}), 0u);
+}
+
+TEST(QuendoInit, GivesEveryLoadItsRenderersAndTheInfoRenderer) {
+    // Strip and uniform loads share the family pair; each other load has its own. Renderer
+    // classes the process does not have are refused by the registry.
+    const struct {
+        const char* load;
+        const char* renderer3D;
+        const char* renderer2D;
+    } rows[] = {
+        {"mCaricoNastriformeGroup", "mCaricoNastriformeBaseGroup3DRenderer", "mCaricoNastriformeBaseGroup2DRenderer"},
+        {"mCaricoUniformeGroup", "mCaricoNastriformeBaseGroup3DRenderer", "mCaricoNastriformeBaseGroup2DRenderer"},
+        {"mCaricoLineareGroup", "mCaricoLineareGroup3DRenderer", "mCaricoLineareGroup2DRenderer"},
+        {"mCaricoPuntiformeGroup", "mCaricoPuntiformeGroup3DRenderer", "mCaricoPuntiformeGroup2DRenderer"},
+        {"mCoppiaConcentrataGroup", "mCoppiaConcentrataGroup3DRenderer", "mCoppiaConcentrataGroup2DRenderer"},
+        {"mCoppiaDistribuitaGroup", "mCoppiaDistribuitaGroup3DRenderer", "mCoppiaDistribuitaGroup2DRenderer"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.load);
+        std::set<std::string> expected{"mInfoRenderer"};
+        for (const char* renderer : {row.renderer2D, row.renderer3D})
+            if (Kestrum::findClass(renderer))
+                expected.insert(renderer);
+        // The renderers a load makes at its first forced update, in its renderer container.
+        osg::ref_ptr<iGeometricGroup> load = made<iGeometricGroup>(row.load);
+        ASSERT_TRUE(load.valid());
+        load->forceGeometryUpdate();
+        std::set<std::string> renderers;
+        for (unsigned int i = 0; i < load->getNumChildren(); ++i)
+            if (osg::Group* container = load->getChild(i)->asGroup())
+                for (unsigned int j = 0; j < container->getNumChildren(); ++j)
+                    if (auto* renderer = dynamic_cast<iGeometryRenderer*>(container->getChild(j)))
+                        renderers.insert(renderer->getClassName());
+        EXPECT_EQ(renderers, expected);
     }
 }

@@ -3,17 +3,19 @@
 # and checks it from outside:
 #   - a window named "Vesk - 1.0.4" appears within 30 s, maximised (xprop) across the screen's
 #     width (xwininfo);
-#   - with plug-ins, every lib*.so of bin/plugins is mapped into the process (/proc/<pid>/maps);
-#     with I_NO_PLUGINS=1 none is;
+#   - with plug-ins, every lib*.so of bin/plugins is mapped into the process (/proc/<pid>/maps),
+#     and each plug-in named after the mode must be among them; with I_NO_PLUGINS=1 none is;
 #   - with plug-ins, a screenshot of the screen (import -window root) is saved as
 #     <screenshots>/vesk-main-window.png, and the window's top band is not one flat colour;
 #   - Alt+F4 closes the window and the process exits with 0 within 10 s, leaving the settings
 #     file $HOME/.Vesk1/Vesk1_Settings.ift.
-# usage: vesk-smoke.sh <Vesk executable> <screenshot folder> plugins|noplugins
+# usage: vesk-smoke.sh <Vesk executable> <screenshot folder> plugins|noplugins [plug-in file ...]
 set -u
 vesk=$1
 shots=$2
 mode=$3
+shift 3
+required="$*"
 bin=$(dirname "$vesk")
 python=${VESK_PYTHON:-/usr/bin/python3}
 
@@ -90,6 +92,9 @@ for lib in "$bin"/plugins/lib*.so; do
     else
         grep -qF "$real" "/proc/$pid/maps" || fail "plug-in $real is not mapped"
     fi
+done
+for name in $required; do
+    [ -e "$bin/plugins/$name" ] || fail "plug-in $bin/plugins/$name is missing"
 done
 echo "vesk-smoke: $plugins plug-in(s) in $bin/plugins checked ($mode)"
 
