@@ -5,39 +5,47 @@
 
 #include "plugins/Lorvin/mFillLayerGroup.h"
 #include "plugins/Lorvin/mGroundwaterGroup.h"
+#include "plugins/Lorvin/mGroundwaterGroupCallback.h"
+#include "plugins/Lorvin/mSelectorLayerWidget.h"
+#include "plugins/Lorvin/mStratigrafiaExceptionBlock.h"
 #include "plugins/Lorvin/mStratigrafiaGroupCallback.h"
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
+#include "plugins/Lorvin/mStratigrafiaValleGroup.h"
+#include "plugins/Lorvin/mStratigrafiaValleGroupCallback.h"
+#include "plugins/Lorvin/mStratigraphyPanels.h"
+#include "plugins/Lorvin/mStratigraphyTools.h"
 #include "plugins/Lorvin/mStratoPerPuntiGroup.h"
+#include "plugins/Lorvin/mStratoPropertyItems.h"
 #include "plugins/Lorvin/mStratoRenderers.h"
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
 
-//  1 mCreateGroundwaterIA (iInteractor): the groundwater tool
-//  2 mCreateGroundwaterIACBItem (iOCControlBarItem): its panel
-//  3 mCreateStratMonteIA (iInteractor): the uphill stratigraphy tool
-//  4 mCreateStratMonteIACBItem (iOCControlBarItem): its panel
+/*  1 */ KESTRUM_REGISTER(mCreateGroundwaterIA)
+/*  2 */ KESTRUM_REGISTER(mCreateGroundwaterIACBItem)
+/*  3 */ KESTRUM_REGISTER(mCreateStratMonteIA)
+/*  4 */ KESTRUM_REGISTER(mCreateStratMonteIACBItem)
 //  5 mCreateStratValleIA (iInteractor): the downhill stratigraphy tool
 //  6 mCreateStratValleIACBItem (iOCControlBarItem): its panel
-//  7 mCreateStratoIA (iInteractor): the layer tool
+/*  7 */ KESTRUM_REGISTER(mCreateStratoIA)
 //  8 mCreateStratoIACBItem (iOCControlBarItem): its panel
 /*  9 */ KESTRUM_REGISTER(mFillLayerGroup)
 /* 10 */ KESTRUM_REGISTER(mGroundwaterGroup)
 /* 11 */ KESTRUM_REGISTER(mGroundwaterGroup2DRenderer)
 /* 12 */ KESTRUM_REGISTER(mGroundwaterGroup3DRenderer)
-// 13 mGroundwaterGroupCallback (iGeometricGroupCallback): the groundwater's geometry
-// 14 mPropEditItemLayersDataArray (iPropertyEditorItem): the uphill layer records
-// 15 mPropEditItemLinearLayersDataArray (iPropertyEditorItem): the downhill layer records
-// 16 mPropEditorStratoBaseGCb (iPropertyEditorCallBack)
-// 17 mPropEditorStratoPerPuntiGCb (iPropertyEditorCallBack)
-// 18 mPropertyEditorProfiloItem (iPropertyEditorItem): the point profile
-// 19 mSelectorLayerWidget (Kestrum)
-// 20 mStratigrafiaExceptionBlock (iExceptionBlock): the stratigraphy check
+/* 13 */ KESTRUM_REGISTER(mGroundwaterGroupCallback)
+/* 14 */ KESTRUM_REGISTER(mPropEditItemLayersDataArray)
+/* 15 */ KESTRUM_REGISTER(mPropEditItemLinearLayersDataArray)
+/* 16 */ KESTRUM_REGISTER(mPropEditorStratoBaseGCb)
+/* 17 */ KESTRUM_REGISTER(mPropEditorStratoPerPuntiGCb)
+/* 18 */ KESTRUM_REGISTER(mPropertyEditorProfiloItem)
+/* 19 */ KESTRUM_REGISTER(mSelectorLayerWidget)
+/* 20 */ KESTRUM_REGISTER(mStratigrafiaExceptionBlock)
 /* 21 */ KESTRUM_REGISTER(mStratigrafiaGroupCallback)
 /* 22 */ KESTRUM_REGISTER(mStratigrafiaMonteGroup)
-// 23 mStratigrafiaValleGroup (mStratigrafiaGroup): the downhill stratigraphy
-// 24 mStratigrafiaValleGroupCallback (iGeometricGroupCallback): the downhill geometry
+/* 23 */ KESTRUM_REGISTER(mStratigrafiaValleGroup)
+/* 24 */ KESTRUM_REGISTER(mStratigrafiaValleGroupCallback)
 /* 25 */ KESTRUM_REGISTER(mStratoGroup2DRenderer)
 /* 26 */ KESTRUM_REGISTER(mStratoGroup3DRenderer)
-// 27 mStratoGroupCBItem (iControlBarItem)
+/* 27 */ KESTRUM_REGISTER(mStratoGroupCBItem)
 /* 28 */ KESTRUM_REGISTER(mStratoPerPuntiGroup)
 /* 29 */ KESTRUM_REGISTER(mStratoRettilineoGroup)
 /* 30 */ KESTRUM_REGISTER(mTerrenoInfoRendererCB)

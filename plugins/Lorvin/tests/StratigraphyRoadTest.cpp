@@ -1,0 +1,414 @@
+// The stratigraphy road in the real program: the start-up routine in this process with the real
+// plug-ins of <build>/bin/plugins, on an X server of its own with openbox. A wall, then the
+// uphill stratigraphy with three layers of one soil and the groundwater through the ribbon
+// actions and their panels, the data check, saving and reloading the project file, undo, and a
+// screenshot of the main window. The program lives in <build>/bin beside Vesk.
+//
+// Until their own plug-ins exist, the wall is the family's test wall and the soils catalogue a
+// layer "mTerreniLayer" with one soil, made in the start-up's first hook.
+//
+// The plug-in's classes live in the loaded library only: the test reaches them through the
+// framework's and the family's bases (tools, panels, stratigraphies, layers) and the widgets.
+
+#include "product/app/veskMain.h"
+
+#include "framework/gui/shell/iControlBarManager.h"
+#include "framework/gui/shell/iControlBarItem.h"
+#include "framework/gui/shell/iExceptionWidget.h"
+#include "framework/gui/shell/iPopupWidget.h"
+#include "framework/gui/shell/iRibbonBar.h"
+#include "framework/gui/widgets/iDoubleSpinBox.h"
+#include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainUI.h"
+#include "framework/mainui/SarnetMainWindow.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/interaction/iExceptionManager.h"
+#include "framework/scene/interaction/iInteractorManager.h"
+#include "framework/scene/viewer/iViewer.h"
+#include "platform/ferrow/mGroundwaterBaseGroup.h"
+#include "platform/ferrow/mRetainingStructureGroup.h"
+#include "platform/ferrow/mStratigrafiaGroup.h"
+#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "platform/ferrow/mTerrenoGroup.h"
+#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
+#include "platform/ferrow/tests/FerrowFixtures.h"
+#include "translation/Lingwe.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace ferrow_test;
+
+KORRIN_REGISTER(tTestWall)
+
+namespace {
+
+const char* const MainUI = "dEdivoru";
+
+QString binaryDir() {
+    return QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR"));
+}
+
+iGeometricsLayer* geometrics() {
+    return dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
+}
+
+template <class T> std::vector<T*> objectsOf(const char* className) {
+    std::vector<T*> found;
+    iGeometricsLayer* layer = geometrics();
+    iClassNameSet classes;
+    if (!layer || !Kestrum::getChildrenClassesList(className, classes, true))
+        return found;
+    iNodeList nodes;
+    layer->getObjectsList(layer->getObjects(), nodes, &classes);
+    for (const auto& node : nodes)
+        if (auto* object = dynamic_cast<T*>(node.get()))
+            found.push_back(object);
+    return found;
+}
+
+double ringArea(const osg::Vec3dArray& ring) {
+    double twice = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const osg::Vec3d& a = ring[i];
+        const osg::Vec3d& b = ring[(i + 1) % ring.size()];
+        twice += a.x() * b.y() - b.x() * a.y();
+    }
+    return std::abs(twice) / 2.0;
+}
+
+double clippedArea(const mStratoBaseGroup* layer) {
+    double sum = 0.0;
+    for (const auto& ring : layer->getClippedBoundary())
+        if (ring)
+            sum += ringArea(*ring);
+    return sum;
+}
+
+// The panel the control bar shows, once it is of class `panelClass`.
+iOCControlBarItem* shownPanel(const char* panelClass) {
+    auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI));
+    if (!ui || !ui->getControlBar())
+        return nullptr;
+    iOCControlBarItem* panel = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            iControlBarItem* item = ui->getControlBar()->getCurrentControlItem();
+            panel = item && std::string(item->getClassName()) == panelClass ? dynamic_cast<iOCControlBarItem*>(item)
+                                                                          : nullptr;
+            return panel != nullptr;
+        },
+        5000);
+    return shown ? panel : nullptr;
+}
+
+// The running tool, when it is of class `toolClass`.
+iInteractor* runningTool(const char* toolClass) {
+    iInteractor* tool = Sarnet::getInteractorManager()->getCurrentInteractor();
+    return tool && std::string(tool->getClassName()) == toolClass ? tool : nullptr;
+}
+
+// The panel's own widgets of class W (those of its popup excluded).
+template <class W> W* panelWidget(QWidget* panel) {
+    for (W* widget : panel->findChildren<W*>())
+        if (widget->window() == panel->window())
+            return widget;
+    return nullptr;
+}
+
+QToolButton* buttonOf(const QWidget* panel, const QAction* action) {
+    for (QToolButton* button : panel->findChildren<QToolButton*>())
+        if (button->defaultAction() == action)
+            return button;
+    return nullptr;
+}
+
+void type(QAbstractSpinBox* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// "Ok" of a tool panel, and the tool gone from the manager.
+void accept(iOCControlBarItem* panel) {
+    QToolButton* ok = buttonOf(panel, panel->acceptAction());
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Sarnet::getInteractorManager()->getCount() == 0; }, 5000));
+}
+
+// Lets the program's loop run the layers' frames (rebuilds and geometry callbacks).
+void settle() {
+    QTest::qWait(300);
+}
+
+struct Snapshot {
+    std::vector<double> quotas;
+    std::vector<double> areas;
+    std::vector<const mTerrenoGroup*> soils;
+    std::size_t waters = 0;
+    double waterQuota = -1.0;
+    double waterArea = -1.0;
+};
+
+Snapshot snapshot() {
+    Snapshot s;
+    const auto stratigraphies = objectsOf<mStratigrafiaGroup>("mStratigrafiaMonteGroup");
+    if (stratigraphies.size() == 1)
+        for (const mStratoObserver& entry : stratigraphies[0]->getListaStrati())
+            if (auto* layer = dynamic_cast<mStratoTerrenoGroup*>(entry.get())) {
+                s.quotas.push_back(layer->get_quota());
+                s.areas.push_back(clippedArea(layer));
+                s.soils.push_back(layer->get_terreno().get());
+            }
+    const auto waters = objectsOf<mGroundwaterBaseGroup>("mGroundwaterBaseGroup");
+    s.waters = waters.size();
+    if (waters.size() == 1) {
+        s.waterQuota = waters[0]->get_quota();
+        s.waterArea = clippedArea(waters[0]);
+    }
+    return s;
+}
+
+// Closed forms for the test wall (L = 10, head at the origin, excavation 0 ... -4 left of it):
+// the model spans x = -e ... 15 and y = 0 ... -60, e = 50.0001; layers at 0, 2 and 4; the
+// excavation is cut out of the two upper layers. The water table at 2 spans x = -50 ... 15.
+void expectRoadGeometry(const Snapshot& s, const mTerrenoGroup* soil) {
+    const double e = 50.0001, w = 15.0 + e;
+    const std::vector<double> quotas = {0.0, 2.0, 4.0};
+    const std::vector<double> areas = {w * 2.0 - e * 2.0, w * 2.0 - e * 2.0, w * 56.0};
+    ASSERT_EQ(s.quotas.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(s.quotas[i], quotas[i], 1e-12);
+        EXPECT_NEAR(s.areas[i], areas[i], 1e-4);
+        EXPECT_EQ(s.soils[i], soil);
+    }
+    ASSERT_EQ(s.waters, 1u);
+    EXPECT_EQ(s.waterQuota, 2.0);
+    EXPECT_NEAR(s.waterArea, 65.0 * 58.0 - 50.0 * 2.0, 1e-4);
+}
+
+mTerrenoGroup* theSoil() {
+    iNodeLayer* soils = iLayersManager::getLayer("mTerreniLayer");
+    if (!soils)
+        return nullptr;
+    iNodeList nodes;
+    soils->getObjectsList(soils->getObjects(), nodes);
+    return nodes.size() == 1 ? dynamic_cast<mTerrenoGroup*>(nodes[0].get()) : nullptr;
+}
+
+// Every layer gets the soil in the panel's layer table, opened by "Valori strati": all entries
+// selected, the soil chosen with the keyboard in the table's soil selector.
+void giveEveryLayerTheSoil(iOCControlBarItem* panel) {
+    QPushButton* values = panelWidget<QPushButton>(panel);
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->text(), "Valori strati");
+    QTest::mouseClick(values, Qt::LeftButton);
+    auto* popup = panel->findChild<iPopupWidget*>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 5000));
+    auto* entries = popup->findChild<QListWidget*>();
+    auto* selector = popup->findChild<mTerreniSelectorWidget*>();
+    ASSERT_NE(entries, nullptr);
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(entries->count(), 3);
+    entries->setFocus();
+    entries->selectAll();
+    QComboBox* combo = selector->getComboBox();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down); // from the empty choice to the one soil
+    EXPECT_NE(selector->getValue(), nullptr);
+    popup->closeWidget();
+}
+
+// A data check run, as "Controllo dati" starts it: the stratigraphy's block is listed and has
+// no finding.
+void expectNoStratigraphyFinding(SarnetMainWindow* window) {
+    iExceptionManager checks;
+    checks.start(iTranslate("Controllo dati"), nullptr, iExceptionManager::RunChecks);
+    auto* tree = window->checkDialog()->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    int blocks = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* block = tree->topLevelItem(i);
+        if (block->text(0) != "Controllo stratigrafia")
+            continue;
+        ++blocks;
+        QStringList findings;
+        for (int j = 0; j < block->childCount(); ++j)
+            findings << block->child(j)->text(0);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join("; ").toStdString();
+    }
+    EXPECT_EQ(blocks, 1);
+    window->checkDialog()->hide();
+}
+
+void road(const QString& folder) {
+    SarnetMainWindow* window = Sarnet::getMainWindow();
+    ASSERT_NE(window, nullptr);
+    iGeometricsLayer* layer = geometrics();
+    ASSERT_NE(layer, nullptr);
+    iLayersManager* manager = iLayersManager::getInstance();
+    iInteractorManager* tools = Sarnet::getInteractorManager();
+    mTerrenoGroup* soil = theSoil();
+    ASSERT_NE(soil, nullptr);
+
+    // 1. The wall.
+    osg::ref_ptr<tTestWall> wall = new tTestWall;
+    wall->set_name("Paratia");
+    layer->addObject(wall.get(), true);
+
+    // 2. The uphill stratigraphy: three layers, each of the soil.
+    QAction* uphill = Sarnet::getAction("mCreateStratMonteIA");
+    ASSERT_NE(uphill, nullptr);
+    uphill->trigger();
+    iOCControlBarItem* monte = shownPanel("mCreateStratMonteIACBItem");
+    ASSERT_NE(monte, nullptr);
+    iInteractor* monteTool = runningTool("mCreateStratMonteIA");
+    ASSERT_NE(monteTool, nullptr);
+    ASSERT_EQ(objectsOf<mStratigrafiaGroup>("mStratigrafiaMonteGroup").size(), 1u);
+    auto* count = panelWidget<QSpinBox>(monte);
+    ASSERT_NE(count, nullptr);
+    type(count, "3");
+    settle();
+    ASSERT_EQ(objectsOf<mStratigrafiaGroup>("mStratigrafiaMonteGroup")[0]->getListaStrati().size(), 3u);
+    giveEveryLayerTheSoil(monte);
+    accept(monte);
+    settle();
+
+    // 3. The groundwater, made at the first move over the view, at 2 m.
+    QAction* water = Sarnet::getAction("mCreateGroundwaterIA");
+    ASSERT_NE(water, nullptr);
+    water->trigger();
+    iOCControlBarItem* falda = shownPanel("mCreateGroundwaterIACBItem");
+    ASSERT_NE(falda, nullptr);
+    ASSERT_NE(runningTool("mCreateGroundwaterIA"), nullptr);
+    EXPECT_FALSE(falda->acceptAction()->isEnabled());
+    iViewer* viewer = tools->getCurrentViewer();
+    ASSERT_NE(viewer, nullptr);
+    QWindow* view = viewer->getGLWindow();
+    ASSERT_NE(view, nullptr);
+    const QPointF centre(view->width() / 2.0, view->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !objectsOf<mGroundwaterBaseGroup>("mGroundwaterBaseGroup").empty(); },
+                                5000));
+    EXPECT_TRUE(falda->acceptAction()->isEnabled());
+    auto* quota = panelWidget<iDoubleSpinBox>(falda);
+    ASSERT_NE(quota, nullptr);
+    type(quota, "2");
+    accept(falda);
+    settle();
+
+    {
+        SCOPED_TRACE("as made");
+        expectRoadGeometry(snapshot(), soil);
+    }
+
+    // 4. The data check.
+    expectNoStratigraphyFinding(window);
+
+    // 5. Saved as a project file.
+    const std::string path = QDir(folder).filePath("strada.vsk").toStdString();
+    ASSERT_TRUE(manager->saveAs(path)) << manager->getLastError();
+
+    // 6. Undo: the groundwater goes, then the stratigraphy (loading a file starts a new
+    //    history, so this runs on the document as saved).
+    manager->undo(0, true);
+    settle();
+    EXPECT_TRUE(objectsOf<mGroundwaterBaseGroup>("mGroundwaterBaseGroup").empty());
+    EXPECT_EQ(objectsOf<mStratigrafiaGroup>("mStratigrafiaMonteGroup").size(), 1u);
+    manager->undo(0, true);
+    settle();
+    EXPECT_TRUE(objectsOf<mStratigrafiaGroup>("mStratigrafiaMonteGroup").empty());
+    EXPECT_EQ(objectsOf<mRetainingStructureGroup>("mRetainingStructureGroup").size(), 1u);
+
+    // A new document, and the file again.
+    manager->emptyAllLayers();
+    settle();
+    EXPECT_TRUE(objectsOf<mRetainingStructureGroup>("mRetainingStructureGroup").empty());
+    ASSERT_TRUE(manager->load(path)) << manager->getLastError();
+    settle();
+    const mTerrenoGroup* loadedSoil = theSoil();
+    ASSERT_NE(loadedSoil, nullptr);
+    {
+        SCOPED_TRACE("reloaded");
+        expectRoadGeometry(snapshot(), loadedSoil);
+    }
+
+    // 7. The main window: the tab "Crea", the soil bands, the water and the property grid of
+    //    the selected stratigraphy.
+    const auto stratigraphies = objectsOf<mStratigrafiaGroup>("mStratigrafiaMonteGroup");
+    ASSERT_EQ(stratigraphies.size(), 1u);
+    geometrics()->addObjectSelection(stratigraphies[0]);
+    auto* ribbon = window->findChild<iRibbonBar*>();
+    ASSERT_NE(ribbon, nullptr);
+    const int tab = ribbon->findTabById("Sarnet::SarnetMainUI::iRibbonCreateTab");
+    ASSERT_GE(tab, 0);
+    ribbon->tabWidget()->setCurrentIndex(tab);
+    if (iViewer* shown = tools->getCurrentViewer())
+        shown->zoomBounds({osg::ref_ptr<osg::Node>(stratigraphies[0])});
+    QTest::qWait(1000);
+    const QString shots = binaryDir() + "/screenshots";
+    QDir().mkpath(shots);
+    const QPixmap shot = window->screen()->grabWindow(0);
+    EXPECT_TRUE(shot.save(shots + "/stratigraphy-road.png"));
+}
+
+} // namespace
+
+TEST(StratigraphyRoad, WallStratigraphyGroundwaterCheckSaveReloadAndUndo) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+
+    VeskStartHooks hooks;
+    hooks.afterLayers = [] {
+        iNodeLayer* soils = iLayersManager::registerNodeLayerClass("iNodeLayer", "mTerreniLayer");
+        ASSERT_NE(soils, nullptr);
+        osg::ref_ptr<mTerrenoGroup> soil = new mTerrenoGroup;
+        soil->set_name("Sabbia");
+        soil->set_specweight(1800.0);
+        soil->set_satspecweight(2000.0);
+        soil->set_Kperm(1e-4);
+        soil->set_phi(32.0);
+        soil->set_phisoilwall(20.0);
+        soils->addObject(soil.get(), true);
+    };
+    hooks.beforeEventLoop = [&] {
+        QTimer::singleShot(0, [&] {
+            road(home.path());
+            QCoreApplication::exit(0);
+        });
+    };
+
+    QByteArray program = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget());
+    char* argv[] = {program.data(), nullptr};
+    int argc = 1;
+    EXPECT_EQ(veskMain(argc, argv, &hooks), 0);
+}
