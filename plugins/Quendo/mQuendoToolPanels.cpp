@@ -168,6 +168,7 @@ mCreaCaricoApplicatoIACBItem::mCreaCaricoApplicatoIACBItem() {
 
     m_femLabel->hide();
     m_femTargets->hide();
+    sigIAStateChanged(); // "Ok" follows the tool from the start
 }
 
 mCreaCaricoApplicatoIACBItem::~mCreaCaricoApplicatoIACBItem() = default;
@@ -351,6 +352,7 @@ mCreaCaricoNastriformeIACBItem::mCreaCaricoNastriformeIACBItem() {
                                       &Self::ampiezzaChanged};
     for (int i = 0; i < 4; ++i)
         connect(m_spin[i], qOverload<double>(&QDoubleSpinBox::valueChanged), this, slots[i]);
+    sigIAStateChanged();
 }
 
 mCreaCaricoNastriformeIACBItem::~mCreaCaricoNastriformeIACBItem() = default;
@@ -435,6 +437,7 @@ mCreaCaricoUniformeIACBItem::mCreaCaricoUniformeIACBItem() {
         showValue(m_q, tool->get_q());
     }
     connect(m_q, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &mCreaCaricoUniformeIACBItem::caricoChanged);
+    sigIAStateChanged();
 }
 
 mCreaCaricoUniformeIACBItem::~mCreaCaricoUniformeIACBItem() = default;

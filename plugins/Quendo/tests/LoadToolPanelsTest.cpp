@@ -10,6 +10,7 @@
 #include "plugins/Quendo/mAsseSelectorWidget.h"
 #include "plugins/Quendo/mQuendoToolPanels.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -189,6 +190,7 @@ TEST_F(LoadToolPanels, SelectingAWallRefillsTheHiddenFemTargetListWithoutChangin
     auto* tool = run<mCreaCaricoLineareIA>();
     auto* item = panel<mCreaCaricoLineareIACBItem>();
     ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->acceptAction()->isEnabled()); // nothing selected yet
     QComboBox* fem = item->femTargetSelector();
     EXPECT_TRUE(fem->isHidden());
     EXPECT_TRUE(item->femTargetLabel()->isHidden());
@@ -198,6 +200,7 @@ TEST_F(LoadToolPanels, SelectingAWallRefillsTheHiddenFemTargetListWithoutChangin
     tool->femtargetChanged.connect(&changes, &Counter::onInt);
 
     select({wall});
+    EXPECT_TRUE(item->acceptAction()->isEnabled());
     ASSERT_EQ(fem->count(), 2);
     EXPECT_EQ(fem->itemText(0), "Paratia");
     EXPECT_EQ(fem->itemText(1), "Cordolo");
