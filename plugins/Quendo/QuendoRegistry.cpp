@@ -8,6 +8,7 @@
 #include "plugins/Quendo/mCarichiExceptionBlock.h"
 #include "plugins/Quendo/mCarichiRendererOptionWidget.h"
 #include "plugins/Quendo/mCaricoGroup3DRenderer.h"
+#include "plugins/Quendo/mCaricoRenderers.h"
 #include "plugins/Quendo/mLoadConditionRMaskManager.h"
 #include "plugins/Quendo/mQuendoLoads.h"
 #include "plugins/Quendo/mQuendoToolPanels.h"
@@ -20,23 +21,21 @@
 //    (its state, the shown load conditions, the settings-notifier map and the arrow head, are
 //    function-local statics of the class)
 /*  4 */ KESTRUM_REGISTER(mCaricoLineareGroup)
-//  5 mCaricoLineareGroup2DRenderer (mCaricoLineareGroup3DRenderer)
-//  6 mCaricoLineareGroup3DRenderer (mCaricoGroup3DRenderer)
-//    (then its cached geometry and the lower bound of the force times the display scale)
-//  7 mCaricoNastriformeBaseGroup2DRenderer (mCaricoNastriformeBaseGroup3DRenderer)
-//  8 mCaricoNastriformeBaseGroup3DRenderer (mCaricoGroup3DRenderer)
+/*  5 */ KESTRUM_REGISTER(mCaricoLineareGroup2DRenderer)
+/*  6 */ KESTRUM_REGISTER(mCaricoLineareGroup3DRenderer)
+/*  7 */ KESTRUM_REGISTER(mCaricoNastriformeBaseGroup2DRenderer)
+/*  8 */ KESTRUM_REGISTER(mCaricoNastriformeBaseGroup3DRenderer)
 /*  9 */ KESTRUM_REGISTER(mCaricoNastriformeGroup)
 /* 10 */ KESTRUM_REGISTER(mCaricoPuntiformeGroup)
-// 11 mCaricoPuntiformeGroup2DRenderer (mCaricoPuntiformeGroup3DRenderer)
-// 12 mCaricoPuntiformeGroup3DRenderer (mCaricoGroup3DRenderer)
-//    (then its cached geometry)
+/* 11 */ KESTRUM_REGISTER(mCaricoPuntiformeGroup2DRenderer)
+/* 12 */ KESTRUM_REGISTER(mCaricoPuntiformeGroup3DRenderer)
 /* 13 */ KESTRUM_REGISTER(mCaricoUniformeGroup)
 /* 14 */ KESTRUM_REGISTER(mCoppiaConcentrataGroup)
-// 15 mCoppiaConcentrataGroup2DRenderer (mCoppiaConcentrataGroup3DRenderer)
-// 16 mCoppiaConcentrataGroup3DRenderer (mCaricoGroup3DRenderer)
+/* 15 */ KESTRUM_REGISTER(mCoppiaConcentrataGroup2DRenderer)
+/* 16 */ KESTRUM_REGISTER(mCoppiaConcentrataGroup3DRenderer)
 /* 17 */ KESTRUM_REGISTER(mCoppiaDistribuitaGroup)
-// 18 mCoppiaDistribuitaGroup2DRenderer (mCoppiaDistribuitaGroup3DRenderer)
-// 19 mCoppiaDistribuitaGroup3DRenderer (mCaricoGroup3DRenderer)
+/* 18 */ KESTRUM_REGISTER(mCoppiaDistribuitaGroup2DRenderer)
+/* 19 */ KESTRUM_REGISTER(mCoppiaDistribuitaGroup3DRenderer)
 /* 20 */ KESTRUM_REGISTER(mCreaCaricoApplicatoIA)
 /* 21 */ KESTRUM_REGISTER(mCreaCaricoApplicatoIACBItem)
 /* 22 */ KESTRUM_REGISTER(mCreaCaricoLineareIA)
