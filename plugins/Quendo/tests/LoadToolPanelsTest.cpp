@@ -65,6 +65,15 @@ TEST_F(LoadToolPanels, TheLinearToolStartsWithTheForceOfItsLastRunAndThePointToo
     saveShot(item, "quendo-panel-linear.png");
     finish();
     ASSERT_TRUE(QFile::exists(linearFile));
+    {
+        // The file holds the keys of the whole panel chain, the family base's included.
+        iSettings file("mCreaCaricoLineareIACBItem_mCreaCaricoLineareIA", iSettings::iOpenRead);
+        EXPECT_EQ(file.read("fx", QVariant()).toDouble(), 5.0);
+        EXPECT_EQ(file.read("fy", QVariant()).toDouble(), 250.0);
+        EXPECT_EQ(file.read("pos", QVariant()).toDouble(), 0.0);
+        EXPECT_EQ(file.read("axis", QVariant()).toInt(), 0);
+        EXPECT_EQ(file.read("loadcondition", QVariant()).toInt(), first->getUniqueId());
+    }
 
     auto* next = run<mCreaCaricoLineareIA>();
     EXPECT_EQ(next->get_forza(), osg::Vec2d(5, 250));
