@@ -1,7 +1,6 @@
 // The registration records of the plug-in's thirty classes, all in this one file and in this
 // order (the order of static initialisation across files is not fixed). Every class has class
 // version 1 and a default-constructing factory; the stream functions are the classes' own.
-// The rows of classes that are not part of the plug-in yet are kept in place as comments.
 
 #include "plugins/Lorvin/mFillLayerGroup.h"
 #include "plugins/Lorvin/mGroundwaterGroup.h"
@@ -23,10 +22,10 @@
 /*  2 */ KESTRUM_REGISTER(mCreateGroundwaterIACBItem)
 /*  3 */ KESTRUM_REGISTER(mCreateStratMonteIA)
 /*  4 */ KESTRUM_REGISTER(mCreateStratMonteIACBItem)
-//  5 mCreateStratValleIA (iInteractor): the downhill stratigraphy tool
-//  6 mCreateStratValleIACBItem (iOCControlBarItem): its panel
+/*  5 */ KESTRUM_REGISTER(mCreateStratValleIA)
+/*  6 */ KESTRUM_REGISTER(mCreateStratValleIACBItem)
 /*  7 */ KESTRUM_REGISTER(mCreateStratoIA)
-//  8 mCreateStratoIACBItem (iOCControlBarItem): its panel
+/*  8 */ KESTRUM_REGISTER(mCreateStratoIACBItem)
 /*  9 */ KESTRUM_REGISTER(mFillLayerGroup)
 /* 10 */ KESTRUM_REGISTER(mGroundwaterGroup)
 /* 11 */ KESTRUM_REGISTER(mGroundwaterGroup2DRenderer)

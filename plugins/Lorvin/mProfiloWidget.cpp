@@ -1,5 +1,7 @@
 #include "plugins/Lorvin/mProfiloWidget.h"
 
+#include "plugins/Lorvin/mStratiTableRules.h"
+
 #include "framework/gui/widgets/iQSigBreak.h"
 #include "framework/gui/widgets/iSpreadWidget.h"
 #include "translation/Lingwe.h"
@@ -67,15 +69,7 @@ mProfiloWidget::mProfiloWidget() {
                 menu->addAction(action);
     }
 
-    auto* buttons = new QVBoxLayout;
-    m_insert = new QPushButton(QIcon(QStringLiteral(":/images/general/new.png")), QString(), this);
-    m_delete = new QPushButton(QIcon(QStringLiteral(":/images/general/delete.png")), QString(), this);
-    for (QPushButton* button : {m_insert, m_delete}) {
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(lorvin::insertDeleteButtons(this, m_insert, m_delete));
 
     connect(m_spread, &QTableWidget::itemChanged, this, &mProfiloWidget::spreadChanged);
     connect(m_spread, &QTableWidget::itemSelectionChanged, this, &mProfiloWidget::selectionChanged);

@@ -1,9 +1,13 @@
 #pragma once
-// The rules the uphill and downhill layer tables share, over any list of records with a
-// `quota`: the bound of a typed quota, the copies that insert makes, the removal of selected
-// rows and the text of a list entry.
+// What the point table and the two layer tables share: over any list of records with a
+// `quota`, the bound of a typed quota, the copies that insert makes and the removal of selected
+// rows; the text of a list entry; the column of insert and delete buttons.
 
 #include <QString>
+
+class QBoxLayout;
+class QPushButton;
+class QWidget;
 
 #include <cstddef>
 #include <set>
@@ -47,5 +51,9 @@ template <class List> void removeRows(List& list, const std::vector<int>& ascend
 
 // The text of list entry i (from 0): the translated "Strato" and i + 1.
 QString layerEntryText(int i);
+
+// The column of the insert and delete buttons beside a table (children of `owner`, fixed size,
+// a stretch below), the delete button first disabled.
+QBoxLayout* insertDeleteButtons(QWidget* owner, QPushButton*& insert, QPushButton*& remove);
 
 } // namespace lorvin

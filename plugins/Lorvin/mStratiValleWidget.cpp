@@ -29,15 +29,7 @@ mStratiValleWidget::mStratiValleWidget() {
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->addWidget(m_list, 0, 0);
 
-    auto* buttons = new QVBoxLayout;
-    m_insert = new QPushButton(QIcon(QStringLiteral(":/images/general/new.png")), QString(), this);
-    m_delete = new QPushButton(QIcon(QStringLiteral(":/images/general/delete.png")), QString(), this);
-    for (QPushButton* button : {m_insert, m_delete}) {
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    grid->addLayout(buttons, 0, 1);
+    grid->addLayout(lorvin::insertDeleteButtons(this, m_insert, m_delete), 0, 1);
 
     m_group = new QGroupBox(tr8("Dati della sezione"), this);
     auto* panel = new QGridLayout(m_group);
@@ -59,7 +51,6 @@ mStratiValleWidget::mStratiValleWidget() {
         ++row;
     }
     grid->addWidget(m_group, 1, 0);
-    m_delete->setEnabled(false);
 
     connect(m_insert, &QPushButton::clicked, this, &mStratiValleWidget::pbInsertClicked);
     connect(m_delete, &QPushButton::clicked, this, &mStratiValleWidget::pbDeleteClicked);

@@ -28,21 +28,26 @@ QString lorvin::layerEntryText(int i) {
     return QStringLiteral("%1 %2").arg(tr8("Strato")).arg(i + 1);
 }
 
+QBoxLayout* lorvin::insertDeleteButtons(QWidget* owner, QPushButton*& insert, QPushButton*& remove) {
+    auto* buttons = new QVBoxLayout;
+    insert = new QPushButton(QIcon(QStringLiteral(":/images/general/new.png")), QString(), owner);
+    remove = new QPushButton(QIcon(QStringLiteral(":/images/general/delete.png")), QString(), owner);
+    for (QPushButton* button : {insert, remove}) {
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    remove->setEnabled(false);
+    return buttons;
+}
+
 mStratiWidget::mStratiWidget() {
     auto* grid = new QGridLayout(this);
     m_list = new QListWidget(this);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->addWidget(m_list, 0, 0);
 
-    auto* buttons = new QVBoxLayout;
-    m_insert = new QPushButton(QIcon(QStringLiteral(":/images/general/new.png")), QString(), this);
-    m_delete = new QPushButton(QIcon(QStringLiteral(":/images/general/delete.png")), QString(), this);
-    for (QPushButton* button : {m_insert, m_delete}) {
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    grid->addLayout(buttons, 0, 1);
+    grid->addLayout(lorvin::insertDeleteButtons(this, m_insert, m_delete), 0, 1);
 
     m_group = new QGroupBox(tr8("Dati dello strato"), this);
     auto* panel = new QGridLayout(m_group);
@@ -72,7 +77,6 @@ mStratiWidget::mStratiWidget() {
         ++row;
     }
     grid->addWidget(m_group, 1, 0);
-    m_delete->setEnabled(false);
 
     connect(m_insert, &QPushButton::clicked, this, &mStratiWidget::pbInsertClicked);
     connect(m_delete, &QPushButton::clicked, this, &mStratiWidget::pbDeleteClicked);
@@ -143,25 +147,23 @@ void mStratiWidget::updateDatiStrato(int i) {
     m_profile->setValue(layer.profile);
 }
 
-void mStratiWidget::terrenoChanged(iNodeGroup* terreno) {
+template <class F> void mStratiWidget::editSelected(F edit) {
     const std::vector<int> rows = selectedRows();
     if (rows.empty())
         return;
-    auto* soil = dynamic_cast<mTerrenoGroup*>(terreno);
     for (int r : rows)
         if (std::size_t(r) < m_data.size())
-            m_data[std::size_t(r)].terreno = soil;
+            edit(m_data[std::size_t(r)]);
     Q_EMIT dataChanged(m_data);
 }
 
+void mStratiWidget::terrenoChanged(iNodeGroup* terreno) {
+    auto* soil = dynamic_cast<mTerrenoGroup*>(terreno);
+    editSelected([soil](mLayerData& layer) { layer.terreno = soil; });
+}
+
 void mStratiWidget::angleChanged(double angle) {
-    const std::vector<int> rows = selectedRows();
-    if (rows.empty())
-        return;
-    for (int r : rows)
-        if (std::size_t(r) < m_data.size())
-            m_data[std::size_t(r)].angle = angle;
-    Q_EMIT dataChanged(m_data);
+    editSelected([angle](mLayerData& layer) { layer.angle = angle; });
 }
 
 void mStratiWidget::quotaChanged(double quota) {
@@ -174,13 +176,7 @@ void mStratiWidget::quotaChanged(double quota) {
 }
 
 void mStratiWidget::profileDataChanged(mPointsArray& profile) {
-    const std::vector<int> rows = selectedRows();
-    if (rows.empty())
-        return;
-    for (int r : rows)
-        if (std::size_t(r) < m_data.size())
-            m_data[std::size_t(r)].profile = profile;
-    Q_EMIT dataChanged(m_data);
+    editSelected([&profile](mLayerData& layer) { layer.profile = profile; });
 }
 
 void mStratiWidget::pbInsertClicked() {

@@ -73,6 +73,9 @@ protected Q_SLOTS:
 private:
     // The rows of the selected entries, as the list reports them.
     std::vector<int> selectedRows() const;
+    // With at least one entry selected: `edit` on each selected layer of the list, then
+    // dataChanged.
+    template <class F> void editSelected(F edit);
 
     mStratigraphy m_data;
     QListWidget* m_list = nullptr;

@@ -1,15 +1,22 @@
 #include "plugins/Lorvin/mStratigraphyPanels.h"
 
+#include "plugins/Lorvin/mSelectorLayerWidget.h"
+#include "plugins/Lorvin/mStratiWidget.h"
 #include "plugins/Lorvin/mStratigraphyTools.h"
 
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iSettings.h"
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/gui/widgets/iQSigBreak.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/interaction/iInteractorManager.h"
+#include "platform/ferrow/mTerrenoGroup.h"
+#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
 #include "translation/Lingwe.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -21,7 +28,7 @@
 
 namespace {
 
-QString tr(const char* text) {
+QString translated(const char* text) {
     return QString::fromUtf8(iTranslate(text));
 }
 
@@ -36,7 +43,7 @@ QHBoxLayout* newRow(QWidget*& container) {
 // ---- groundwater ----------------------------------------------------------------------------------
 
 mCreateGroundwaterIACBItem::mCreateGroundwaterIACBItem() {
-    addWidget(new QLabel(tr("Quota [m]")), QString());
+    addWidget(new QLabel(translated("Quota [m]")), QString());
     m_quota = new iDoubleSpinBox;
     m_quota->setMinimum(0.0);
     addWidget(m_quota, QString());
@@ -85,20 +92,25 @@ void mCreateGroundwaterIACBItem::write(iOutStream&) {}
 mCreateStratMonteIACBItem::mCreateStratMonteIACBItem() {
     QWidget* container = nullptr;
     QHBoxLayout* row = newRow(container);
-    row->addWidget(new QLabel(tr("N. Strati")));
+    row->addWidget(new QLabel(translated("N. Strati")));
     m_count = new QSpinBox;
     m_count->setMinimum(1);
     row->addWidget(m_count);
-    m_values = new QPushButton(tr("Valori strati"));
+    m_values = new QPushButton(translated("Valori strati"));
     row->addWidget(m_values);
     row->addSpacing(300);
     addWidget(container, QString());
+    m_popup = new iPopupWidget(this);
+    m_table = new mStratiWidget;
+    m_popup->setWidget(m_table);
 
     if (mCreateStratMonteIA* ia = tool()) {
         m_count->setValue(int(ia->get_strat().size()));
+        m_table->setData(ia->get_strat());
         ia->stratChanged.connect(this, &mCreateStratMonteIACBItem::slotStratChanged);
     }
     connect(m_values, &QPushButton::clicked, this, &mCreateStratMonteIACBItem::isClicked);
+    connect(m_table, &mStratiWidget::dataChanged, this, &mCreateStratMonteIACBItem::changedData);
     connect(m_count, qOverload<int>(&QSpinBox::valueChanged), this, &mCreateStratMonteIACBItem::isChanged);
     sigIAStateChanged();
 }
@@ -111,12 +123,13 @@ mCreateStratMonteIA* mCreateStratMonteIACBItem::tool() const {
 
 void mCreateStratMonteIACBItem::slotStratChanged(Kestrum*, mStratigraphy records) {
     iQSigBreak countBreak(m_count);
+    iQSigBreak tableBreak(m_table);
     m_count->setValue(int(records.size()));
+    m_table->setData(records);
 }
 
 void mCreateStratMonteIACBItem::isClicked() {
-    if (m_popup)
-        m_popup->exec(QCursor::pos());
+    m_popup->exec(QCursor::pos());
 }
 
 void mCreateStratMonteIACBItem::isChanged(int num) {
@@ -150,10 +163,192 @@ void mCreateStratMonteIACBItem::changedData(mStratigraphy data) {
 void mCreateStratMonteIACBItem::read(iInStream&, int) {}
 void mCreateStratMonteIACBItem::write(iOutStream&) {}
 
+// ---- downhill stratigraphy ---------------------------------------------------------------------
+
+mCreateStratValleIACBItem::mCreateStratValleIACBItem() {
+    QWidget* container = nullptr;
+    QHBoxLayout* row = newRow(container);
+    row->addWidget(new QLabel(translated("Quota [m]")));
+    m_quota = new iDoubleSpinBox;
+    row->addWidget(m_quota);
+    row->addWidget(new QLabel(translated("Inclinazione [gradi]")));
+    m_angolo = new iDoubleSpinBox;
+    row->addWidget(m_angolo);
+    row->addWidget(new QLabel(translated("Terreno")));
+    m_terreno = new mTerreniSelectorWidget;
+    row->addWidget(m_terreno);
+    addWidget(container, QString());
+
+    if (mCreateStratValleIA* ia = tool()) {
+        m_terreno->setValue(ia->get_terreno().get());
+        m_angolo->setValue(ia->get_angolo());
+        m_quota->setValue(ia->get_quota());
+        ia->quotaChanged.connect(this, &mCreateStratValleIACBItem::slotQuotaChanged);
+        ia->angoloChanged.connect(this, &mCreateStratValleIACBItem::slotAngoloChanged);
+        ia->terrenoChanged.connect(this, &mCreateStratValleIACBItem::slotTerrenoChanged);
+    }
+    connect(m_quota, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &mCreateStratValleIACBItem::quotaChanged);
+    connect(m_angolo, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+            &mCreateStratValleIACBItem::angoloChanged);
+    connect(m_terreno, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mCreateStratValleIACBItem::terrenoChanged);
+    sigIAStateChanged();
+}
+
+mCreateStratValleIACBItem::~mCreateStratValleIACBItem() = default;
+
+mCreateStratValleIA* mCreateStratValleIACBItem::tool() const {
+    return dynamic_cast<mCreateStratValleIA*>(getInteractor());
+}
+
+void mCreateStratValleIACBItem::slotQuotaChanged(Kestrum*, double quota) {
+    m_quota->setValue(quota);
+}
+
+void mCreateStratValleIACBItem::slotAngoloChanged(Kestrum*, double angolo) {
+    m_angolo->setValue(angolo);
+}
+
+void mCreateStratValleIACBItem::slotTerrenoChanged(Kestrum*, mTerrenoObserver terreno) {
+    m_terreno->setValue(terreno.get());
+}
+
+void mCreateStratValleIACBItem::quotaChanged(double q) {
+    if (mCreateStratValleIA* ia = tool())
+        ia->set_quota(q);
+}
+
+void mCreateStratValleIACBItem::angoloChanged(double a) {
+    if (mCreateStratValleIA* ia = tool())
+        ia->set_angolo(a);
+}
+
+void mCreateStratValleIACBItem::terrenoChanged(iNodeGroup* t) {
+    if (mCreateStratValleIA* ia = tool())
+        ia->set_terreno(mTerrenoObserver(dynamic_cast<mTerrenoGroup*>(t)));
+}
+
+void mCreateStratValleIACBItem::loadState(iSettings& settings) {
+    iOCControlBarItem::loadState(settings);
+    mCreateStratValleIA* ia = tool();
+    if (!ia)
+        return;
+    ia->set_quota(settings.read("quota", 0.0).toDouble());
+    ia->set_angolo(settings.read("angolo", 0.0).toDouble());
+    const int uid = settings.read("terreno", -1).toInt();
+    iNodeLayer* soils = iLayersManager::getLayer("mTerreniLayer");
+    if (auto* soil = soils ? dynamic_cast<mTerrenoGroup*>(soils->findObjectByUniqueId(uid)) : nullptr)
+        ia->set_terreno(mTerrenoObserver(soil));
+}
+
+void mCreateStratValleIACBItem::saveState(iSettings& settings) {
+    iOCControlBarItem::saveState(settings);
+    mCreateStratValleIA* ia = tool();
+    if (!ia)
+        return;
+    settings.write("quota", ia->get_quota());
+    settings.write("angolo", ia->get_angolo());
+    const mTerrenoGroup* soil = ia->get_terreno().get();
+    settings.write("terreno", soil ? soil->getUniqueId() : -1);
+}
+
+void mCreateStratValleIACBItem::read(iInStream&, int) {}
+void mCreateStratValleIACBItem::write(iOutStream&) {}
+
+// ---- add layers ------------------------------------------------------------------------------------
+
+mCreateStratoIACBItem::mCreateStratoIACBItem() {
+    QWidget* container = nullptr;
+    QHBoxLayout* row = newRow(container);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    row->addWidget(new QLabel(translated("N. di strati")));
+    m_nstrati = new iIntSpinBox;
+    m_nstrati->setMinimum(1);
+    row->addWidget(m_nstrati);
+    row->addWidget(new QLabel(translated("Strati attuali")));
+    m_layers = new mSelectorLayerWidget;
+    row->addWidget(m_layers);
+    row->addWidget(new QLabel(translated("Angolo di inclinazione")));
+    m_angolo = new iDoubleSpinBox;
+    row->addWidget(m_angolo);
+    row->addWidget(new QLabel(translated("Aggiungi prima")));
+    m_prima = new QCheckBox;
+    row->addWidget(m_prima);
+    addWidget(container, QString());
+
+    if (mCreateStratoIA* ia = tool()) {
+        m_nstrati->setValue(ia->get_nstrati());
+        m_prima->setChecked(ia->get_aggiungiprima());
+        m_angolo->setValue(ia->get_angolo());
+        ia->nstratiChanged.connect(this, &mCreateStratoIACBItem::slotNstratiChanged);
+        ia->angoloChanged.connect(this, &mCreateStratoIACBItem::slotAngoloChanged);
+        ia->aggiungiprimaChanged.connect(this, &mCreateStratoIACBItem::slotAggiungiprimaChanged);
+    }
+    connect(m_angolo, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &mCreateStratoIACBItem::angoloChanged);
+    connect(m_nstrati, qOverload<int>(&QSpinBox::valueChanged), this, &mCreateStratoIACBItem::nstratiChanged);
+    connect(m_prima, &QCheckBox::toggled, this, &mCreateStratoIACBItem::aggiungiprimaChanged);
+    sigIAStateChanged();
+}
+
+mCreateStratoIACBItem::~mCreateStratoIACBItem() = default;
+
+mCreateStratoIA* mCreateStratoIACBItem::tool() const {
+    return dynamic_cast<mCreateStratoIA*>(getInteractor());
+}
+
+void mCreateStratoIACBItem::slotNstratiChanged(Kestrum*, int n) {
+    m_nstrati->setValue(n);
+}
+
+void mCreateStratoIACBItem::slotAngoloChanged(Kestrum*, double a) {
+    m_angolo->setValue(a);
+}
+
+void mCreateStratoIACBItem::slotAggiungiprimaChanged(Kestrum*, bool b) {
+    m_prima->setChecked(b);
+}
+
+void mCreateStratoIACBItem::angoloChanged(double a) {
+    if (mCreateStratoIA* ia = tool())
+        ia->set_angolo(a);
+}
+
+void mCreateStratoIACBItem::nstratiChanged(int n) {
+    if (mCreateStratoIA* ia = tool())
+        ia->set_nstrati(n);
+}
+
+void mCreateStratoIACBItem::aggiungiprimaChanged(bool b) {
+    if (mCreateStratoIA* ia = tool())
+        ia->set_aggiungiprima(b);
+}
+
+void mCreateStratoIACBItem::loadState(iSettings& settings) {
+    iOCControlBarItem::loadState(settings);
+    if (mCreateStratoIA* ia = tool()) {
+        ia->set_nstrati(settings.read("nstrati", 0).toInt());
+        ia->set_angolo(settings.read("angolo", 0.0).toDouble());
+        ia->set_aggiungiprima(settings.read("aggiungiprima", false).toBool());
+    }
+}
+
+void mCreateStratoIACBItem::saveState(iSettings& settings) {
+    iOCControlBarItem::saveState(settings);
+    if (mCreateStratoIA* ia = tool()) {
+        settings.write("nstrati", ia->get_nstrati());
+        settings.write("angolo", ia->get_angolo());
+        settings.write("aggiungiprima", ia->get_aggiungiprima());
+    }
+}
+
+void mCreateStratoIACBItem::read(iInStream&, int) {}
+void mCreateStratoIACBItem::write(iOutStream&) {}
+
 // ---- soil-layer objects --------------------------------------------------------------------------
 
 mStratoGroupCBItem::mStratoGroupCBItem() {
-    const QString text = tr("Aggiungi strato");
+    const QString text = translated("Aggiungi strato");
     m_add = new QAction(QIcon(":/images/add_strato.png"), text, this);
     m_add->setToolTip(text);
     m_add->setStatusTip(text);

@@ -24,18 +24,27 @@
 
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 
+#include "platform/ferrow/mStratoTerrenoGroup.h"
+
 #include "framework/gui/shell/iControlBarItem.h"
 
 class QAction;
+class QCheckBox;
 class QPushButton;
 class QSpinBox;
 class iDoubleSpinBox;
 class iInStream;
+class iIntSpinBox;
+class iNodeGroup;
 class iOutStream;
 class iPopupWidget;
 class mCreateGroundwaterIA;
 class mCreateStratMonteIA;
+class mCreateStratValleIA;
+class mCreateStratoIA;
+class mSelectorLayerWidget;
 class mStratiWidget;
+class mTerreniSelectorWidget;
 
 class mCreateGroundwaterIACBItem : public iOCControlBarItem {
     Q_OBJECT
@@ -99,6 +108,81 @@ private:
     QPushButton* m_values = nullptr;
     iPopupWidget* m_popup = nullptr;
     mStratiWidget* m_table = nullptr;
+};
+
+class mCreateStratValleIACBItem : public iOCControlBarItem {
+    Q_OBJECT
+    KESTRUM_DECLARE(mCreateStratValleIACBItem, iOCControlBarItem, 1)
+
+public:
+    mCreateStratValleIACBItem();
+    ~mCreateStratValleIACBItem() override;
+
+    void loadState(iSettings& settings) override;
+    void saveState(iSettings& settings) override;
+
+    mTerreniSelectorWidget* soilSelector() const { return m_terreno; }
+    iDoubleSpinBox* angleSpinBox() const { return m_angolo; }
+    iDoubleSpinBox* quotaSpinBox() const { return m_quota; }
+
+    // The tool's new values, shown.
+    void slotQuotaChanged(Kestrum* sender, double quota);
+    void slotAngoloChanged(Kestrum* sender, double angolo);
+    void slotTerrenoChanged(Kestrum* sender, mTerrenoObserver terreno);
+
+    void read(iInStream& in, int version);
+    void write(iOutStream& out);
+
+protected Q_SLOTS:
+    void quotaChanged(double q);
+    void angoloChanged(double a);
+    // A soil sets the tool's soil; any other object (or none) clears it.
+    void terrenoChanged(iNodeGroup* t);
+
+private:
+    mCreateStratValleIA* tool() const;
+
+    mTerreniSelectorWidget* m_terreno = nullptr;
+    iDoubleSpinBox* m_angolo = nullptr;
+    iDoubleSpinBox* m_quota = nullptr;
+};
+
+class mCreateStratoIACBItem : public iOCControlBarItem {
+    Q_OBJECT
+    KESTRUM_DECLARE(mCreateStratoIACBItem, iOCControlBarItem, 1)
+
+public:
+    mCreateStratoIACBItem();
+    ~mCreateStratoIACBItem() override;
+
+    void loadState(iSettings& settings) override;
+    void saveState(iSettings& settings) override;
+
+    mSelectorLayerWidget* layerSelector() const { return m_layers; }
+    iIntSpinBox* countSpinBox() const { return m_nstrati; }
+    QCheckBox* beforeCheckBox() const { return m_prima; }
+    iDoubleSpinBox* angleSpinBox() const { return m_angolo; }
+
+    // The tool's new values, shown.
+    void slotNstratiChanged(Kestrum* sender, int n);
+    void slotAngoloChanged(Kestrum* sender, double a);
+    void slotAggiungiprimaChanged(Kestrum* sender, bool b);
+
+    void read(iInStream& in, int version);
+    void write(iOutStream& out);
+
+protected Q_SLOTS:
+    void angoloChanged(double a);
+    void nstratiChanged(int n);
+    void aggiungiprimaChanged(bool b);
+
+private:
+    mCreateStratoIA* tool() const;
+
+    mSelectorLayerWidget* m_layers = nullptr;
+    iIntSpinBox* m_nstrati = nullptr;
+    QCheckBox* m_prima = nullptr;
+    iDoubleSpinBox* m_angolo = nullptr;
 };
 
 class mStratoGroupCBItem : public iControlBarItem {

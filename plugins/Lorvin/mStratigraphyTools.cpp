@@ -1,9 +1,11 @@
 #include "plugins/Lorvin/mStratigraphyTools.h"
 
 #include "plugins/Lorvin/mGroundwaterGroup.h"
+#include "plugins/Lorvin/mStratigrafiaValleGroup.h"
 
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "platform/ferrow/mRetainingStructureGroup.h"
 #include "platform/ferrow/mStratoBaseGroup.h"
@@ -18,7 +20,7 @@ namespace {
 
 const char* const CallbackId = "nullcallbackid";
 
-QString tr(const char* text) {
+QString translated(const char* text) {
     return QString::fromUtf8(iTranslate(text));
 }
 
@@ -97,6 +99,14 @@ void CreationStep::withdraw() {
             manager->cancelUndoStore();
 }
 
+void CreationStep::undoCreation(iGeometricsLayer* layer, osg::Node* created) {
+    if (!created)
+        return;
+    if (layer)
+        layer->removeObject(created, true);
+    withdraw();
+}
+
 } // namespace lorvin
 
 // ---- groundwater --------------------------------------------------------------------------------
@@ -107,8 +117,8 @@ mCreateGroundwaterIA::mCreateGroundwaterIA() {
                               &mCreateGroundwaterIA::set_quota);
     });
     setUpSteps(this);
-    addStep(tr("Impostare i dati della falda e cliccare Ok"), IaPoint3D, osg::Vec3f());
-    addStep(tr("Falda creata"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Impostare i dati della falda e cliccare Ok"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Falda creata"), IaPoint3D, osg::Vec3f());
     set_quota(2.0);
 }
 
@@ -143,11 +153,7 @@ void mCreateGroundwaterIA::start() {
 }
 
 void mCreateGroundwaterIA::cancel() {
-    if (_created) {
-        if (iGeometricsLayer* layer = getGeometricsLayer())
-            layer->removeObject(_created.get(), true);
-        _step.withdraw();
-    }
+    _step.undoCreation(getGeometricsLayer(), _created.get());
     iInteractor::cancel();
 }
 
@@ -167,8 +173,8 @@ mCreateStratMonteIA::mCreateStratMonteIA() {
     });
     setUpSteps(this);
     set_strat(mStratigraphy{mLayerData{}});
-    addStep(tr("Impostare i dati della stratigrafia e cliccare Ok"), IaPoint3D, osg::Vec3f());
-    addStep(tr("Stratigrafia creata"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Impostare i dati della stratigrafia e cliccare Ok"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Stratigrafia creata"), IaPoint3D, osg::Vec3f());
 }
 
 mCreateStratMonteIA::~mCreateStratMonteIA() = default;
@@ -201,11 +207,7 @@ void mCreateStratMonteIA::slotstratChanged(Kestrum*, mStratigraphy records) {
 }
 
 void mCreateStratMonteIA::cancel() {
-    if (_created) {
-        if (iGeometricsLayer* layer = getGeometricsLayer())
-            layer->removeObject(_created.get(), true);
-        _step.withdraw();
-    }
+    _step.undoCreation(getGeometricsLayer(), _created.get());
     iInteractor::cancel();
 }
 
@@ -215,6 +217,84 @@ bool mCreateStratMonteIA::canAccept() {
 
 void mCreateStratMonteIA::read(iInStream&, int) {}
 void mCreateStratMonteIA::write(iOutStream&) {}
+
+// ---- downhill stratigraphy ---------------------------------------------------------------------
+
+mCreateStratValleIA::mCreateStratValleIA() {
+    staticClass()->registerPropertiesOnce([] {
+        __register_property__(staticClass(), "double", "quota", "None", &mCreateStratValleIA::get_quota,
+                              &mCreateStratValleIA::set_quota);
+        __register_property__(staticClass(), "double", "angolo", "None", &mCreateStratValleIA::get_angolo,
+                              &mCreateStratValleIA::set_angolo);
+        __register_property__(staticClass(), "osg::observer_ptr<mTerrenoGroup>", "terreno", "None",
+                              &mCreateStratValleIA::get_terreno, &mCreateStratValleIA::set_terreno);
+    });
+    setUpSteps(this);
+    addStep(translated("Impostare i dati della stratigrafia e cliccare Ok"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Stratigrafia creata"), IaPoint3D, osg::Vec3f());
+    set_quota(0.5);
+    set_angolo(0.0);
+    set_terreno(firstSoil());
+}
+
+mCreateStratValleIA::~mCreateStratValleIA() = default;
+
+mStratigrafiaValleGroup* mCreateStratValleIA::getCreated() const {
+    return _created.get();
+}
+
+mTerrenoObserver mCreateStratValleIA::firstSoil() {
+    iNodeLayer* layer = iLayersManager::getLayer("mTerreniLayer");
+    if (!layer)
+        return {};
+    iClassNameSet classes;
+    if (!Kestrum::getChildrenClassesList("mTerrenoGroup", classes, true) || classes.empty())
+        return {};
+    iNodeList soils;
+    layer->getObjectsList(layer->getObjects(), soils, &classes);
+    for (const auto& node : soils)
+        if (auto* soil = dynamic_cast<mTerrenoGroup*>(node.get()))
+            return mTerrenoObserver(soil);
+    return {};
+}
+
+void mCreateStratValleIA::start() {
+    iInteractor::start();
+    iGeometricsLayer* layer = getGeometricsLayer();
+    if (!layer || _created || !objectsOf(layer, "mStratigrafiaValleGroup").empty())
+        return;
+    mRetainingStructureGroup* wall = onlyWall(layer);
+    if (!wall)
+        return;
+    _created = new mStratigrafiaValleGroup;
+    _created->set_wall(mRetainingStructureObserver(wall));
+    _created->set_quota(get_quota());
+    _created->set_angolo(get_angolo());
+    _created->set_terreno(get_terreno());
+    _step.before();
+    storeForUndo(aliasOf(this));
+    _step.after();
+    layer->addObject(_created.get(), true);
+    _created->finalize(CallbackId);
+    using Setter = void (mStratigrafiaValleGroup::*)(Kestrum*, double);
+    quotaChanged.connect(_created.get(), static_cast<Setter>(&mStratigrafiaValleGroup::set_quota));
+    angoloChanged.connect(_created.get(), static_cast<Setter>(&mStratigrafiaValleGroup::set_angolo));
+    terrenoChanged.connect(_created.get(), static_cast<void (mStratigrafiaValleGroup::*)(Kestrum*, mTerrenoObserver)>(
+                                               &mStratigrafiaValleGroup::set_terreno));
+    sigUpdated.emit();
+}
+
+void mCreateStratValleIA::cancel() {
+    _step.undoCreation(getGeometricsLayer(), _created.get());
+    iInteractor::cancel();
+}
+
+bool mCreateStratValleIA::canAccept() {
+    return _created.valid();
+}
+
+void mCreateStratValleIA::read(iInStream&, int) {}
+void mCreateStratValleIA::write(iOutStream&) {}
 
 // ---- add layers ----------------------------------------------------------------------------------
 
@@ -230,9 +310,9 @@ mCreateStratoIA::mCreateStratoIA() {
                               &mCreateStratoIA::set_angolo);
     });
     setUpSteps(this);
-    addStep(tr("Scegliere lo strato corrente, impostare il numero di strati da creare e cliccare Ok"), IaPoint3D,
+    addStep(translated("Scegliere lo strato corrente, impostare il numero di strati da creare e cliccare Ok"), IaPoint3D,
             osg::Vec3f());
-    addStep(tr("Strati aggiunti"), IaPoint3D, osg::Vec3f());
+    addStep(translated("Strati aggiunti"), IaPoint3D, osg::Vec3f());
     set_nstrati(1);
     set_aggiungiprima(false);
     set_angolo(0.0);

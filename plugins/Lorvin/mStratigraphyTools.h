@@ -38,9 +38,11 @@
 
 #include <cstddef>
 
+class iGeometricsLayer;
 class iInStream;
 class iOutStream;
 class mGroundwaterGroup;
+class mStratigrafiaValleGroup;
 class mStratoBaseGroup;
 class mTerrenoGroup;
 
@@ -53,8 +55,10 @@ public:
     // Call before and after storing the step.
     void before();
     void after();
-    // True once; removes the step when it is still the newest one of the history.
+    // Once: removes the step when it is still the newest one of the history.
     void withdraw();
+    // Takes the created object (when there is one) out of the layer and withdraws the step.
+    void undoCreation(iGeometricsLayer* layer, osg::Node* created);
 
 private:
     const void* _before = nullptr;
@@ -111,6 +115,33 @@ protected:
 
 private:
     osg::ref_ptr<mStratigrafiaMonteGroup> _created;
+    lorvin::CreationStep _step;
+};
+
+class mCreateStratValleIA : public iInteractor {
+    KESTRUM_DECLARE(mCreateStratValleIA, iInteractor, 1)
+    KESTRUM_PROPERTY(double, quota)
+    KESTRUM_PROPERTY(double, angolo)
+    KESTRUM_PROPERTY(mTerrenoObserver, terreno)
+
+public:
+    mCreateStratValleIA();
+    ~mCreateStratValleIA() override;
+
+    void start() override;
+    void cancel() override;
+    bool canAccept() override;
+
+    mStratigrafiaValleGroup* getCreated() const;
+
+    // The first soil of the layer "mTerreniLayer"; none without the layer or a soil in it.
+    static mTerrenoObserver firstSoil();
+
+    void read(iInStream& in, int version);
+    void write(iOutStream& out);
+
+private:
+    osg::ref_ptr<mStratigrafiaValleGroup> _created;
     lorvin::CreationStep _step;
 };
 

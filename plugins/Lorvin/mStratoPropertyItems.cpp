@@ -2,6 +2,17 @@
 
 #include "framework/gui/widgets/iQSigBreak.h"
 
+namespace {
+// Runs the write of a slot: a property of another value type ends the write (its scope has
+// closed the change and restored the notification) and goes no further than the slot.
+template <class F> void guardedWrite(F write) {
+    try {
+        write();
+    } catch (const TypeMismatchError&) {
+    }
+}
+} // namespace
+
 // ---- mPropEditItemLayersDataArray ----------------------------------------------------------
 
 mPropEditItemLayersDataArray::mPropEditItemLayersDataArray() {
@@ -33,7 +44,7 @@ void mPropEditItemLayersDataArray::updateFromProperty() {
 }
 
 void mPropEditItemLayersDataArray::stratiChanged(mStratigraphy value) {
-    setAll(std::move(value));
+    guardedWrite([&] { setAll(std::move(value)); });
 }
 
 void mPropEditItemLayersDataArray::setAll(mStratigraphy value) {
@@ -71,7 +82,7 @@ void mPropEditItemLinearLayersDataArray::updateFromProperty() {
 }
 
 void mPropEditItemLinearLayersDataArray::stratiChanged(mLinearLayersVector value) {
-    setAll(std::move(value));
+    guardedWrite([&] { setAll(std::move(value)); });
 }
 
 void mPropEditItemLinearLayersDataArray::setAll(mLinearLayersVector value) {
@@ -109,7 +120,7 @@ void mPropertyEditorProfiloItem::updateFromProperty() {
 }
 
 void mPropertyEditorProfiloItem::valueChanged(mPointsArray& value) {
-    setAll(value);
+    guardedWrite([&] { setAll(value); });
 }
 
 void mPropertyEditorProfiloItem::setAll(mPointsArray value) {

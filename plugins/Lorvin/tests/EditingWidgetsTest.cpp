@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,13 +107,11 @@ std::vector<double> quotasOf(const mStratigraphy& data) {
     return quotas;
 }
 
-mStratigraphy layersAt(const std::vector<double>& quotas) {
-    mStratigraphy data;
-    for (double q : quotas) {
-        mLayerData layer;
-        layer.quota = q;
-        data.push_back(layer);
-    }
+// Default records at the given quotas.
+template <class List = mStratigraphy> List layersAt(const std::vector<double>& quotas) {
+    List data(quotas.size());
+    for (std::size_t i = 0; i < quotas.size(); ++i)
+        data[i].quota = quotas[i];
     return data;
 }
 
@@ -255,7 +254,13 @@ TEST(PointTable, ShowsItsTitlesAndOnlyTheCellCommands) {
         entries << action->text();
     EXPECT_EQ(entries, (QStringList{"Copia", "Taglia", "Incolla", "Imposta valore", "Copia in basso",
                                     "Cancella contenuto"}));
+    PointsRecorder emitted(table.get());
     mPointsArray points = {{0, 0}, {2, 1}, {5, 1}};
+    table->setValue(points);
+    mPointsArray moved = {{0, 0}, {3, 1}, {6, 2}}; // the same rows, new texts
+    table->setValue(moved);
+    EXPECT_TRUE(emitted.lists.empty()) << "showing a value never edits it";
+    EXPECT_EQ(spread->item(1, 1)->text(), "2");
     table->setValue(points);
     EXPECT_EQ(spread->verticalHeaderItem(0)->text(), "0");
     EXPECT_EQ(spread->verticalHeaderItem(1)->text(), "1");
@@ -443,24 +448,39 @@ TEST(UphillTable, WithoutLayersThePanelIsDisabled) {
     EXPECT_FALSE(table->getDeleteButton()->isEnabled());
 }
 
-// ---- the downhill layer table -----------------------------------------------------------------
-
-namespace {
-mLinearLayersVector linearAt(const std::vector<double>& quotas) {
-    mLinearLayersVector data;
-    for (double q : quotas) {
-        mLinearLayer layer;
-        layer.quota = q;
-        data.push_back(layer);
-    }
-    return data;
+TEST(LayerTables, PanelTextsAreTheSystemsOwn) {
+    // Label, then the tooltip of the control beside it, row by row.
+    const QStringList uphill = {"Terreno", "Terreno", "Quota [m]", "Quota", "Angolo [gradi]", "Angolo", "Profilo",
+                                "Profilo"};
+    const QStringList downhill = {"Terreni", "Terreni", "Quota", "Quota", "Angolo", "Angolo"};
+    const auto panelTexts = [](QGroupBox* box) {
+        QStringList texts;
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        for (int row = 0; grid && row < grid->rowCount(); ++row) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
+            texts << (label ? label->text() : QString()) << grid->itemAtPosition(row, 1)->widget()->toolTip();
+        }
+        return texts;
+    };
+    mStratiWidget up;
+    EXPECT_EQ(up.getGroupBox()->title(), "Dati dello strato");
+    EXPECT_EQ(panelTexts(up.getGroupBox()), uphill);
+    EXPECT_EQ(up.getAngleSpin()->minimum(), -90.0);
+    EXPECT_EQ(up.getAngleSpin()->maximum(), 90.0);
+    EXPECT_GT(up.getQuotaSpin()->maximum(), 1e38);
+    mStratiValleWidget down;
+    EXPECT_EQ(down.getGroupBox()->title(), "Dati della sezione");
+    EXPECT_EQ(panelTexts(down.getGroupBox()), downhill);
+    EXPECT_EQ(down.getAngleSpin()->height(), 20);
+    EXPECT_EQ(down.getAngleSpin()->minimum(), -90.0);
 }
-} // namespace
+
+// ---- the downhill layer table -----------------------------------------------------------------
 
 TEST(DownhillTable, InsertNeedsASelectionAndTheAngleGoesToTheCurrentLayerOnly) {
     auto table = shown(new mStratiValleWidget);
     ValleRecorder emitted(table.get());
-    table->setData(linearAt({1, 3, 5}));
+    table->setData(layersAt<mLinearLayersVector>({1, 3, 5}));
     table->getList()->clearSelection();
     QTest::mouseClick(table->getInsertButton(), Qt::LeftButton);
     EXPECT_TRUE(emitted.lists.empty());
@@ -491,7 +511,7 @@ TEST(DownhillTable, WithoutACurrentLayerThePanelIsDisabledAndEditsNothing) {
     QMetaObject::invokeMethod(table.get(), "quotaChanged", Q_ARG(double, 4.0));
     EXPECT_TRUE(emitted.lists.empty());
 
-    table->setData(linearAt({1, 3}));
+    table->setData(layersAt<mLinearLayersVector>({1, 3}));
     EXPECT_TRUE(emitted.lists.empty()) << "setData never emits";
     EXPECT_EQ(table->getList()->count(), 2);
 }

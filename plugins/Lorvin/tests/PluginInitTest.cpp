@@ -309,6 +309,35 @@ TEST(LorvinInit, BindsTheCheckAndThePropertyItemsOfItsClasses) {
     EXPECT_FALSE(items.contains("mLinearLayersVector"));
 }
 
+TEST(LorvinInit, HidesTheQuotaOfLayersThroughItsCallbacks) {
+    osg::ref_ptr<osg::Node> one = dynamic_cast<osg::Node*>(Kestrum::newClass("mStratoRettilineoGroup"));
+    osg::ref_ptr<osg::Node> two = dynamic_cast<osg::Node*>(Kestrum::newClass("mStratoRettilineoGroup"));
+    ASSERT_TRUE(one && two);
+    const std::vector<Kestrum*> single{dynamic_cast<Kestrum*>(one.get())};
+    const std::vector<Kestrum*> pair{dynamic_cast<Kestrum*>(one.get()), dynamic_cast<Kestrum*>(two.get())};
+    const struct {
+        const char* className;
+        const std::vector<Kestrum*>* targets;
+        unsigned state;
+    } cases[] = {
+        {"mStratoRettilineoGroup", &single, 0},
+        {"mStratoRettilineoGroup", &pair, 1},
+        {"mStratoPerPuntiGroup", &single, 1},
+        {"mFillLayerGroup", &pair, 1},
+        {"mStratoBaseGroup", &pair, 1}, // a family class registered before the plug-in
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " with " + std::to_string(c.targets->size()));
+        const iClass* cls = iClass::findClass(c.className);
+        ASSERT_NE(cls, nullptr);
+        const iProperty* quota = cls->getProperty("quota", true);
+        const iProperty* name = cls->getProperty("name", true);
+        ASSERT_NE(quota, nullptr);
+        EXPECT_EQ(iPropertyEditor::processPropertyState(cls, quota, *c.targets), c.state);
+        EXPECT_EQ(iPropertyEditor::processPropertyState(cls, name, *c.targets), 0u);
+    }
+}
+
 // Last: the free entry point, called by the loader and once more.
 TEST(LorvinInit, ZFreeDeletesTheObjectsManagerOnce) {
     auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));

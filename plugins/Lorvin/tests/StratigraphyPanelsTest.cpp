@@ -4,24 +4,32 @@
 
 #include "plugins/Lorvin/LorvinTables.h"
 #include "plugins/Lorvin/mGroundwaterGroup.h"
+#include "plugins/Lorvin/mStratiWidget.h"
 #include "plugins/Lorvin/mStratigraphyPanels.h"
 #include "plugins/Lorvin/mStratigraphyTools.h"
 
 #include "framework/gui/shell/iApplication.h"
 #include "framework/gui/shell/iControlBarManager.h"
+#include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iSettings.h"
 #include "framework/gui/widgets/iDoubleSpinBox.h"
+#include "plugins/Lorvin/mSelectorLayerWidget.h"
+#include "plugins/Lorvin/mStratigrafiaValleGroup.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "platform/ferrow/mTerrenoGroup.h"
 #include "platform/ferrow/tests/FerrowFixtures.h"
+#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
 #include "platform/ferrow/tests/FerrowTestSupport.h"
 #include "translation/Lingwe.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -277,4 +285,115 @@ TEST_F(StratigraphyPanels, AddLayerCancelsTheRunningToolAndPushesTheAddLayersToo
     iNodeList waters;
     layer->getObjectsList(layer->getObjects(), waters, &classes);
     EXPECT_TRUE(waters.empty());
+}
+
+TEST_F(StratigraphyPanels, ValoriStratiOpensTheLayerTableWhoseEditsReachTheTool) {
+    layer->addObject(new tTestWall, true);
+    osg::ref_ptr<mTerrenoGroup> soil = new mTerrenoGroup;
+    soil->set_name("Argilla");
+    soils->addObject(soil.get(), true);
+    auto* tool = push<mCreateStratMonteIA>();
+    auto* item = panel<mCreateStratMonteIACBItem>();
+    ASSERT_NE(item, nullptr);
+    mStratiWidget* table = item->layerTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getData(), tool->get_strat());
+    show();
+    EXPECT_FALSE(item->popup()->isVisible());
+    QTest::mouseClick(item->valuesButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(item->popup()));
+    EXPECT_TRUE(item->popup()->isAncestorOf(table));
+
+    // The tool's records are shown in the table ...
+    QTest::keyClick(item->countSpinBox(), Qt::Key_Up);
+    ASSERT_EQ(table->getList()->count(), 2);
+    // ... and a soil chosen there for both layers reaches the tool and its stratigraphy.
+    table->getList()->selectAll();
+    QComboBox* combo = table->getSoilSelector()->getComboBox();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    const mStratigraphy records = tool->get_strat();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].terreno.get(), soil.get());
+    EXPECT_EQ(records[1].terreno.get(), soil.get());
+    EXPECT_EQ(tool->getCreated()->get_layersdataarray()[1].terreno.get(), soil.get());
+    saveShot(item->popup(), "lorvin-uphill-panel-popup.png");
+    EXPECT_EQ(table->getList()->count(), 2) << tool->get_strat().size();
+}
+
+TEST_F(StratigraphyPanels, TheDownhillPanelFollowsItsToolAndKeepsItsSoilAsAnId) {
+    layer->addObject(new tTestWall, true);
+    osg::ref_ptr<mTerrenoGroup> soil = new mTerrenoGroup;
+    soil->set_name("Ghiaia");
+    soils->addObject(soil.get(), true);
+    auto* tool = new mCreateStratValleIA;
+    Spy<double> quotaSpy, angleSpy;
+    Spy<mTerrenoObserver> soilSpy;
+    tool->quotaChanged.connect(&quotaSpy, &Spy<double>::slot);
+    tool->angoloChanged.connect(&angleSpy, &Spy<double>::slot);
+    tool->terrenoChanged.connect(&soilSpy, &Spy<mTerrenoObserver>::slot);
+    ASSERT_TRUE(tools->pushInteractor(tool, false));
+    auto* item = panel<mCreateStratValleIACBItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(quotaSpy.count + angleSpy.count + soilSpy.count, 0);
+    for (const char* text : {"Quota [m]", "Inclinazione [gradi]", "Terreno"})
+        EXPECT_TRUE(labelsOf(item).contains(text)) << text;
+    EXPECT_EQ(item->quotaSpinBox()->value(), 0.5);
+    EXPECT_EQ(item->soilSelector()->getValue(), soil.get());
+    EXPECT_FALSE(item->acceptAction()->isEnabled());
+    tool->start();
+    EXPECT_TRUE(item->acceptAction()->isEnabled());
+
+    show();
+    type(item->angleSpinBox(), "7.5");
+    EXPECT_EQ(tool->getCreated()->get_angolo(), 7.5);
+    saveShot(item, "lorvin-downhill-panel.png");
+    // The empty choice of the selector clears the soil.
+    QComboBox* combo = item->soilSelector()->getComboBox();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(tool->get_terreno().get(), nullptr);
+    EXPECT_EQ(tool->getCreated()->get_terreno().get(), nullptr);
+    tool->quotaChanged.disconnect(&quotaSpy);
+    tool->angoloChanged.disconnect(&angleSpy);
+    tool->terrenoChanged.disconnect(&soilSpy);
+
+    // Saved with no soil: -1.
+    tools->closeCurrentInteractor();
+    tools->loop();
+    {
+        iSettings stored("mCreateStratValleIACBItem_mCreateStratValleIA", iSettings::iOpenRead);
+        EXPECT_EQ(stored.read("terreno").toInt(), -1);
+        EXPECT_EQ(stored.read("angolo").toDouble(), 7.5);
+        EXPECT_EQ(stored.read("quota").toDouble(), 0.5);
+    }
+    // A stored id that names no soil of the layer leaves the tool's soil as it is.
+    {
+        iSettings file("mCreateStratValleIACBItem_mCreateStratValleIA", iSettings::iOpenWrite);
+        file.write("terreno", soil->getUniqueId() + 1000);
+    }
+    auto* next = push<mCreateStratValleIA>();
+    EXPECT_EQ(next->get_terreno().get(), soil.get());
+    EXPECT_EQ(next->get_quota(), 0.0); // missing keys read as 0
+    tools->cancelCurrentInteractor();
+    tools->loop();
+}
+
+TEST_F(StratigraphyPanels, TheAddLayersPanelEditsItsToolBothWays) {
+    auto* tool = push<mCreateStratoIA>();
+    ASSERT_EQ(bar->getCurrentControlItem(), nullptr); // bound to no tool class
+    mCreateStratoIACBItem item;
+    for (const char* text : {"N. di strati", "Strati attuali", "Angolo di inclinazione", "Aggiungi prima"})
+        EXPECT_TRUE(labelsOf(&item).contains(text)) << text;
+    EXPECT_EQ(item.countSpinBox()->value(), 1);
+    EXPECT_EQ(item.countSpinBox()->minimum(), 1);
+    item.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&item));
+    QTest::keyClick(item.countSpinBox(), Qt::Key_Up);
+    EXPECT_EQ(tool->get_nstrati(), 2);
+    QTest::mouseClick(item.beforeCheckBox(), Qt::LeftButton);
+    EXPECT_TRUE(tool->get_aggiungiprima());
+    tool->set_angolo(15.0);
+    EXPECT_EQ(item.angleSpinBox()->value(), 15.0);
+    saveShot(&item, "lorvin-add-layers-panel.png");
 }

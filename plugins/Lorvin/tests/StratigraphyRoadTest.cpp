@@ -10,6 +10,7 @@
 // The plug-in's classes live in the loaded library only: the test reaches them through the
 // framework's and the family's bases (tools, panels, stratigraphies, layers) and the widgets.
 
+#include "plugins/Lorvin/tests/LorvinDocument.h"
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iControlBarManager.h"
@@ -18,6 +19,7 @@
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iRibbonBar.h"
 #include "framework/gui/widgets/iDoubleSpinBox.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
 #include "framework/mainui/SarnetMainWindow.h"
@@ -32,6 +34,7 @@
 #include "platform/ferrow/mStratigrafiaGroup.h"
 #include "platform/ferrow/mStratoTerrenoGroup.h"
 #include "platform/ferrow/mTerrenoGroup.h"
+#include "platform/ferrow/ui/mKarvoMainUI.h"
 #include "platform/ferrow/ui/mTerreniSelectorWidget.h"
 #include "platform/ferrow/tests/FerrowFixtures.h"
 #include "translation/Lingwe.h"
@@ -43,6 +46,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -56,6 +60,9 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <osg/Camera>
+#include <osg/Viewport>
+
 #include <string>
 #include <vector>
 
@@ -87,24 +94,6 @@ template <class T> std::vector<T*> objectsOf(const char* className) {
         if (auto* object = dynamic_cast<T*>(node.get()))
             found.push_back(object);
     return found;
-}
-
-double ringArea(const osg::Vec3dArray& ring) {
-    double twice = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const osg::Vec3d& a = ring[i];
-        const osg::Vec3d& b = ring[(i + 1) % ring.size()];
-        twice += a.x() * b.y() - b.x() * a.y();
-    }
-    return std::abs(twice) / 2.0;
-}
-
-double clippedArea(const mStratoBaseGroup* layer) {
-    double sum = 0.0;
-    for (const auto& ring : layer->getClippedBoundary())
-        if (ring)
-            sum += ringArea(*ring);
-    return sum;
 }
 
 // The panel the control bar shows, once it is of class `panelClass`.
@@ -182,14 +171,14 @@ Snapshot snapshot() {
         for (const mStratoObserver& entry : stratigraphies[0]->getListaStrati())
             if (auto* layer = dynamic_cast<mStratoTerrenoGroup*>(entry.get())) {
                 s.quotas.push_back(layer->get_quota());
-                s.areas.push_back(clippedArea(layer));
+                s.areas.push_back(lorvin_test::clippedArea(layer));
                 s.soils.push_back(layer->get_terreno().get());
             }
     const auto waters = objectsOf<mGroundwaterBaseGroup>("mGroundwaterBaseGroup");
     s.waters = waters.size();
     if (waters.size() == 1) {
         s.waterQuota = waters[0]->get_quota();
-        s.waterArea = clippedArea(waters[0]);
+        s.waterArea = lorvin_test::clippedArea(waters[0]);
     }
     return s;
 }
@@ -268,6 +257,19 @@ void expectNoStratigraphyFinding(SarnetMainWindow* window) {
     window->checkDialog()->hide();
 }
 
+// The view zoomed on the wall's surroundings, x = -12 ... 17 and y = 2 ... -14, where the three
+// bands, the excavation and the water table meet.
+void showAroundTheWall(iViewer* viewer) {
+    ASSERT_NE(viewer, nullptr);
+    osg::Camera* camera = viewer->getCamera();
+    ASSERT_NE(camera->getViewport(), nullptr);
+    const osg::Matrixd toWindow =
+        camera->getViewMatrix() * camera->getProjectionMatrix() * camera->getViewport()->computeWindowMatrix();
+    const osg::Vec3d a = osg::Vec3d(-12, 2, 0) * toWindow;
+    const osg::Vec3d b = osg::Vec3d(17, -14, 0) * toWindow;
+    viewer->zoomWindow(int(a.x()), int(a.y()), int(b.x()), int(b.y()));
+}
+
 void road(const QString& folder) {
     SarnetMainWindow* window = Sarnet::getMainWindow();
     ASSERT_NE(window, nullptr);
@@ -333,27 +335,37 @@ void road(const QString& folder) {
     // 4. The data check.
     expectNoStratigraphyFinding(window);
 
-    // 5. Saved as a project file.
-    const std::string path = QDir(folder).filePath("strada.vsk").toStdString();
-    ASSERT_TRUE(manager->saveAs(path)) << manager->getLastError();
+    // 5. Saved as a project file through "Salva con nome...".
+    auto* ui = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    ASSERT_NE(ui, nullptr);
+    const QString path = QDir(folder).filePath("strada.vsk");
+    mKarvoMainUI::prompts().saveFileName = [&](QWidget*, const QString&, const QString&) { return path; };
+    ui->saveAsAction()->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(manager->dbChanged());
 
-    // 6. Undo: the groundwater goes, then the stratigraphy (loading a file starts a new
-    //    history, so this runs on the document as saved).
-    manager->undo(0, true);
+    // 6. "Annulla" twice: the groundwater goes, then the stratigraphy. (Opening a file starts a
+    //    new history, so this runs on the document as it was saved.)
+    ASSERT_TRUE(ui->undoAction()->isEnabled());
+    ui->undoAction()->trigger();
     settle();
     EXPECT_TRUE(objectsOf<mGroundwaterBaseGroup>("mGroundwaterBaseGroup").empty());
     EXPECT_EQ(objectsOf<mStratigrafiaGroup>("mStratigrafiaMonteGroup").size(), 1u);
-    manager->undo(0, true);
+    ui->undoAction()->trigger();
     settle();
     EXPECT_TRUE(objectsOf<mStratigrafiaGroup>("mStratigrafiaMonteGroup").empty());
     EXPECT_EQ(objectsOf<mRetainingStructureGroup>("mRetainingStructureGroup").size(), 1u);
 
-    // A new document, and the file again.
-    manager->emptyAllLayers();
+    // "Nuovo" (the changes discarded), then "Apri..." with the file.
+    mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };
+    ui->newAction()->trigger();
     settle();
     EXPECT_TRUE(objectsOf<mRetainingStructureGroup>("mRetainingStructureGroup").empty());
-    ASSERT_TRUE(manager->load(path)) << manager->getLastError();
+    mKarvoMainUI::prompts().openFileName = [&](QWidget*, const QString&, const QString&) { return path; };
+    ui->openAction()->trigger();
+    mKarvoMainUI::prompts() = mKarvoPrompts();
     settle();
+    EXPECT_EQ(QString::fromStdString(manager->getCurrentFileName()), path);
     const mTerrenoGroup* loadedSoil = theSoil();
     ASSERT_NE(loadedSoil, nullptr);
     {
@@ -362,20 +374,27 @@ void road(const QString& folder) {
     }
 
     // 7. The main window: the tab "Crea", the soil bands, the water and the property grid of
-    //    the selected stratigraphy.
-    const auto stratigraphies = objectsOf<mStratigrafiaGroup>("mStratigrafiaMonteGroup");
-    ASSERT_EQ(stratigraphies.size(), 1u);
-    geometrics()->addObjectSelection(stratigraphies[0]);
+    //    the selected stratigraphy. A selected object is drawn in the selection colour, which
+    //    hides the band boundary under the water: the bands are shot before the selection too.
+    const QString shots = binaryDir() + "/screenshots";
+    QDir().mkpath(shots);
     auto* ribbon = window->findChild<iRibbonBar*>();
     ASSERT_NE(ribbon, nullptr);
     const int tab = ribbon->findTabById("Sarnet::SarnetMainUI::iRibbonCreateTab");
     ASSERT_GE(tab, 0);
     ribbon->tabWidget()->setCurrentIndex(tab);
-    if (iViewer* shown = tools->getCurrentViewer())
-        shown->zoomBounds({osg::ref_ptr<osg::Node>(stratigraphies[0])});
+    showAroundTheWall(tools->getCurrentViewer());
     QTest::qWait(1000);
-    const QString shots = binaryDir() + "/screenshots";
-    QDir().mkpath(shots);
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/stratigraphy-road-bands.png"));
+
+    const auto stratigraphies = objectsOf<mStratigrafiaGroup>("mStratigrafiaMonteGroup");
+    ASSERT_EQ(stratigraphies.size(), 1u);
+    geometrics()->addObjectSelection(stratigraphies[0]);
+    iPropertyEditor* grid = ui->getPropertyEditor();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return grid->findWidgetByProperty("mStratigrafiaMonteGroup::layersdataarray") != nullptr; }, 10000));
+    QTest::qWait(1000);
     const QPixmap shot = window->screen()->grabWindow(0);
     EXPECT_TRUE(shot.save(shots + "/stratigraphy-road.png"));
 }

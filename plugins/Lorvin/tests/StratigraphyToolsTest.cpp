@@ -4,12 +4,14 @@
 
 #include "plugins/Lorvin/LorvinTables.h"
 #include "plugins/Lorvin/mGroundwaterGroup.h"
+#include "plugins/Lorvin/mStratigrafiaValleGroup.h"
 #include "plugins/Lorvin/mStratigraphyTools.h"
 
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
+#include "platform/ferrow/mTerrenoGroup.h"
 #include "platform/ferrow/tests/FerrowFixtures.h"
 #include "platform/ferrow/tests/FerrowTestSupport.h"
 #include "translation/Lingwe.h"
@@ -269,6 +271,8 @@ TEST_F(StratigraphyTools, MessagesFollowTheState) {
         {[] { return new mCreateStratMonteIA; }, "Impostare i dati della stratigrafia e cliccare Ok",
          "Stratigrafia creata"},
         {[] { return new mCreateGroundwaterIA; }, "Impostare i dati della falda e cliccare Ok", "Falda creata"},
+        {[] { return new mCreateStratValleIA; }, "Impostare i dati della stratigrafia e cliccare Ok",
+         "Stratigrafia creata"},
         {[] { return new mCreateStratoIA; },
          "Scegliere lo strato corrente, impostare il numero di strati da creare e cliccare Ok", "Strati aggiunti"},
     };
@@ -302,4 +306,40 @@ TEST_F(StratigraphyTools, TheAddLayersToolCarriesItsParametersAndChangesNothing)
     iNodeList after;
     layer->getObjectsList(layer->getObjects(), after);
     EXPECT_EQ(after, before);
+}
+
+TEST_F(StratigraphyTools, TheDownhillToolsSoilIsTheFirstOfTheSoilsLayer) {
+    EXPECT_EQ(std::unique_ptr<mCreateStratValleIA>(new mCreateStratValleIA)->get_terreno().get(), nullptr);
+    iNodeLayer* soils = Document::layer("mTerreniLayer");
+    EXPECT_EQ(std::unique_ptr<mCreateStratValleIA>(new mCreateStratValleIA)->get_terreno().get(), nullptr);
+    mTerrenoGroup* first = add<mTerrenoGroup>(soils, "Ghiaia");
+    add<mTerrenoGroup>(soils, "Limo");
+    EXPECT_EQ(std::unique_ptr<mCreateStratValleIA>(new mCreateStratValleIA)->get_terreno().get(), first);
+}
+
+TEST_F(StratigraphyTools, TheDownhillToolCreatesItsStratigraphyAtStartAndFollowsItsValues) {
+    tTestWall* wall = addWall();
+    iNodeLayer* soils = Document::layer("mTerreniLayer");
+    mTerrenoGroup* soil = add<mTerrenoGroup>(soils, "Ghiaia");
+    auto* tool = push<mCreateStratValleIA>();
+    EXPECT_EQ(tool->getCreated(), nullptr);
+    tool->set_angolo(5.0);
+    tool->start();
+    mStratigrafiaValleGroup* made = tool->getCreated();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(tool->canAccept());
+    EXPECT_EQ(made->get_wall().get(), wall);
+    EXPECT_EQ(made->get_quota(), 0.5);
+    EXPECT_EQ(made->get_angolo(), 5.0);
+    EXPECT_EQ(made->get_terreno().get(), soil);
+    EXPECT_EQ(steps(), std::vector<std::string>{"Crea stratigrafia valle"});
+
+    tool->set_quota(1.25);
+    tool->set_terreno(mTerrenoObserver());
+    EXPECT_EQ(made->get_quota(), 1.25);
+    EXPECT_EQ(made->get_terreno().get(), nullptr);
+
+    tools->cancelCurrentInteractor();
+    EXPECT_EQ(count("mStratigrafiaValleGroup"), 0u);
+    EXPECT_TRUE(steps().empty());
 }

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,27 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// A holder of a downhill layer list: no class of the plug-in has a property of that type.
+class tDownhillHolder : public iNodeGroup {
+    KORRIN_CLASS(tDownhillHolder, iNodeGroup, 1)
+    KESTRUM_PROPERTY(mLinearLayersVector, strati)
+
+public:
+    tDownhillHolder() {
+        staticClass()->registerPropertiesOnce([] {
+            __register_property__(staticClass(), "mLinearLayersVector", "strati", "Stratigrafia",
+                                  &tDownhillHolder::get_strati, &tDownhillHolder::set_strati);
+        });
+    }
+    tDownhillHolder(const tDownhillHolder& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY)
+        : iNodeGroup(source, copyop) {}
+
+protected:
+    ~tDownhillHolder() override = default;
+};
+
+KORRIN_REGISTER(tDownhillHolder)
 
 namespace {
 
@@ -315,6 +337,7 @@ TEST_F(PropertyItems, LayerTablesSitBelowTheirLabelAndTheProfileButtonBesideIt) 
     // The table with three layers and entry 1 selected.
     auto* item = row<mPropEditItemLayersDataArray>(LayersKey);
     selectEntry(item->getList(), 1);
+    QTest::qWait(50); // the grid lays the new rows out
     QDir().mkpath("screenshots");
     item->grab().save("screenshots/lorvin-uphill-layer-table.png");
 
@@ -327,4 +350,42 @@ TEST_F(PropertyItems, LayerTablesSitBelowTheirLabelAndTheProfileButtonBesideIt) 
     EXPECT_EQ(button.row, profileLabel.row);
     EXPECT_EQ(profileLabel.column, 0);
     EXPECT_EQ(button.column, 1);
+}
+
+TEST_F(PropertyItems, TheDownhillItemComparesAndWritesWholeLists) {
+    osg::ref_ptr<mTerrenoGroup> sand = new mTerrenoGroup, clay = new mTerrenoGroup;
+    auto* a = add<tDownhillHolder>(geometrics, "a");
+    auto* b = add<tDownhillHolder>(geometrics, "b");
+    mLinearLayersVector first(2), second(2);
+    first[1].quota = second[1].quota = 3.0;
+    first[1].terreno = sand.get();
+    second[1].terreno = clay.get();
+    a->set_strati(first);
+    b->set_strati(second);
+    const iProperty* property = tDownhillHolder::staticClass()->getProperty("strati", true);
+    ASSERT_NE(property, nullptr);
+
+    mPropEditItemLinearLayersDataArray item;
+    EXPECT_EQ(item.getWidgetDirection(), iPropertyEditorItem::iVertical);
+    std::vector<Kestrum*> targets{a, b};
+    item.setBlocked(true);
+    static_cast<iPropertyEditorItem&>(item).setProperty(property, &targets);
+    item.setBlocked(false);
+    EXPECT_EQ(item.getData(), second) << "the table shows the last target";
+    EXPECT_TRUE(item.compareProperty(a, 1)) << "only a soil differs";
+    EXPECT_FALSE(item.compareProperty(b, 1));
+
+    // An edit of the table goes to both holders: the angle of the current layer.
+    item.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&item));
+    QListWidget* list = item.getList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
+    typeInSpin(item.getAngleSpin(), "7");
+    for (auto* holder : {a, b}) {
+        SCOPED_TRACE(holder->get_name());
+        ASSERT_EQ(holder->get_strati().size(), 2u);
+        EXPECT_EQ(holder->get_strati()[1].angle, 7.0);
+        EXPECT_EQ(holder->get_strati()[1].terreno.get(), clay.get());
+    }
+    item.unbind();
 }
