@@ -5,6 +5,7 @@
 
 #include "plugins/Lorvin/LorvinTables.h"
 
+#include "framework/cadsupport/fassot/Fassot.h"
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
@@ -122,6 +123,8 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     for (const std::string& layerClass : familyOf("mStratoBaseGroup"))
         iPropertyEditor::registerPropertyEditorCallback(layerClass.c_str(), "mPropEditorStratoBaseGCb");
 
+    // The dimension renderers come with the library Fassot, loaded with the plug-in.
+    Fassot_init();
     for (const ClassPair& row : dimensionRenderers())
         for (const std::string& quoteClass : familyOf(row.objectClass))
             iGeometryRendererManager::registerGeometricRenderer(quoteClass.c_str(), row.otherClass, 1);

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,13 @@ TEST_F(ScaleSettings, AGenericWriteRedrawsEveryLinearLoadDrawnSoFarAndTheSetterA
         renderers.back()->attachTo(load);
         renderers.back()->attachTo(load); // wired once only
     }
-    EXPECT_EQ(mCaricoGroup3DRenderer::getSettingsNotifiersMap().at("mCaricoLineareGroup"), "Quendo_scalalineari");
+    const std::map<std::string, std::string> keys{{"mCaricoPuntiformeGroup", "Quendo_scalapuntiformi"},
+                                                  {"mCaricoLineareGroup", "Quendo_scalalineari"},
+                                                  {"mCaricoUniformeGroup", "Quendo_scalauniformi"},
+                                                  {"mCoppiaDistribuitaGroup", "Quendo_scalacoppiedistribuite"},
+                                                  {"mCaricoNastriformeGroup", "Quendo_scalanastriformi"},
+                                                  {"mCoppiaConcentrataGroup", "Quendo_scalacoppieconcentrate"}};
+    EXPECT_EQ(mCaricoGroup3DRenderer::getSettingsNotifiersMap(), keys);
 
     mQuendoScaleSetting* node = liveNode("Quendo_scalalineari");
     ASSERT_NE(node, nullptr);
