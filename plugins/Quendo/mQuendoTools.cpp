@@ -103,6 +103,15 @@ void addTargetClasses(std::set<std::string>& classes, std::initializer_list<cons
 
 // --- Applied base ------------------------------------------------------------------------------
 
+void mCreaCaricoApplicatoIA::setUpSteps(const QString& prompt, const QString& done,
+                                        std::initializer_list<const char*> targets) {
+    setNumSteps(-1);
+    clearSteps(); // the pick tool's own step: the tool's prompt comes first
+    addStep(prompt, IaPoint3D);
+    addStep(done, IaPoint3D);
+    addTargetClasses(_targetClasses, targets);
+}
+
 mCreaCaricoApplicatoIA::mCreaCaricoApplicatoIA() {
     staticClass()->registerPropertiesOnce([] {
         using C = mCreaCaricoApplicatoIA;
@@ -254,11 +263,7 @@ Couple* makeCouple(Tool& tool, mCreaCaricoIA& base, mGeometricVolumeGroup* targe
 
 mCreaCaricoLineareIA::mCreaCaricoLineareIA() {
     registerForza<mCreaCaricoLineareIA>();
-    setNumSteps(-1);
-    clearSteps(); // the pick tool's own step: the tool's prompt comes first
-    addStep(translated(WallOrProfilePrompt), IaPoint3D);
-    addStep(translated(LoadDone), IaPoint3D);
-    addTargetClasses(_targetClasses, {WallClass, ProfileClass});
+    setUpSteps(translated(WallOrProfilePrompt), translated(LoadDone), {WallClass, ProfileClass});
     set_forza(osg::Vec2d(0.0, 1000.0));
 }
 
@@ -270,11 +275,7 @@ mCaricoApplicatoGroup* mCreaCaricoLineareIA::makePreview(mGeometricVolumeGroup* 
 
 mCreaCaricoPuntiformeIA::mCreaCaricoPuntiformeIA() {
     registerForza<mCreaCaricoPuntiformeIA>();
-    setNumSteps(-1);
-    clearSteps(); // the pick tool's own step: the tool's prompt comes first
-    addStep(translated(WallOrProfilePrompt), IaPoint3D);
-    addStep(translated(LoadDone), IaPoint3D);
-    addTargetClasses(_targetClasses, {WallClass, ProfileClass});
+    setUpSteps(translated(WallOrProfilePrompt), translated(LoadDone), {WallClass, ProfileClass});
     set_forza(osg::Vec2d(0.0, 1000.0));
 }
 
@@ -288,11 +289,7 @@ mCaricoApplicatoGroup* mCreaCaricoPuntiformeIA::makePreview(mGeometricVolumeGrou
 
 mCreaCoppiaConcentrataIA::mCreaCoppiaConcentrataIA() {
     registerCoppia<mCreaCoppiaConcentrataIA>();
-    setNumSteps(-1);
-    clearSteps(); // the pick tool's own step: the tool's prompt comes first
-    addStep(translated(CouplePrompt), IaPoint3D);
-    addStep(translated(CoupleDone), IaPoint3D);
-    addTargetClasses(_targetClasses, {WallClass});
+    setUpSteps(translated(CouplePrompt), translated(CoupleDone), {WallClass});
     set_asseriferimento(mLoadConstraintBaseGroup::AsseY);
     set_coppia(1000.0);
 }
@@ -305,11 +302,7 @@ mCaricoApplicatoGroup* mCreaCoppiaConcentrataIA::makePreview(mGeometricVolumeGro
 
 mCreaCoppiaDistribuitaIA::mCreaCoppiaDistribuitaIA() {
     registerCoppia<mCreaCoppiaDistribuitaIA>();
-    setNumSteps(-1);
-    clearSteps(); // the pick tool's own step: the tool's prompt comes first
-    addStep(translated(CouplePrompt), IaPoint3D);
-    addStep(translated(CoupleDone), IaPoint3D);
-    addTargetClasses(_targetClasses, {WallClass});
+    setUpSteps(translated(CouplePrompt), translated(CoupleDone), {WallClass});
     set_asseriferimento(mLoadConstraintBaseGroup::AsseY);
     set_coppia(1000.0);
 }

@@ -25,6 +25,8 @@
 #include <osg/Vec2d>
 #include <osg/ref_ptr>
 
+#include <initializer_list>
+
 class iInStream;
 class iOutStream;
 class mCaricoApplicatoGroup;
@@ -77,6 +79,10 @@ protected:
     // A new load of the tool's kind, initialised from the tool's values and bound to the target
     // and to the tool's properties; null here.
     virtual mCaricoApplicatoGroup* makePreview(mGeometricVolumeGroup* target);
+
+    // The two steps (the pick's prompt, then the closing message) and the target classes: each
+    // of `targets` with every registered class derived from it.
+    void setUpSteps(const QString& prompt, const QString& done, std::initializer_list<const char*> targets);
 
 public:
     // The connections every applied preview shares: the load condition, the axis and
