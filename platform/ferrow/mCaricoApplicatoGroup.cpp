@@ -4,6 +4,7 @@ mCaricoApplicatoGroup::mCaricoApplicatoGroup() {
     registerProperties();
     m_asseriferimento = AsseX;
     setColor(osg::Vec4f(0.8f, 0.1f, 0.1f, 1.0f));
+    connectSlots();
 }
 
 mCaricoApplicatoGroup::mCaricoApplicatoGroup(const mCaricoApplicatoGroup& source, const osg::CopyOp& copyop)
@@ -11,6 +12,7 @@ mCaricoApplicatoGroup::mCaricoApplicatoGroup(const mCaricoApplicatoGroup& source
     registerProperties();
     m_pos = source.m_pos;
     m_asseriferimento = source.m_asseriferimento;
+    connectSlots();
 }
 
 mCaricoApplicatoGroup::~mCaricoApplicatoGroup() = default;
@@ -23,6 +25,21 @@ void mCaricoApplicatoGroup::registerProperties() {
                               &mCaricoApplicatoGroup::get_asseriferimento,
                               &mCaricoApplicatoGroup::set_asseriferimento);
     });
+}
+
+void mCaricoApplicatoGroup::connectSlots() {
+    posChanged.connect(this, &mCaricoApplicatoGroup::slotposChanged);
+    asseriferimentoChanged.connect(this, &mCaricoApplicatoGroup::slotasseriferimentoChanged);
+}
+
+void mCaricoApplicatoGroup::slotposChanged(Kestrum*, double) {
+    if (currentTarget())
+        replace();
+}
+
+void mCaricoApplicatoGroup::slotasseriferimentoChanged(Kestrum*, mAsseRiferimento) {
+    if (currentTarget())
+        replace();
 }
 
 void mCaricoApplicatoGroup::replace() {

@@ -5,7 +5,11 @@
 // 1 Y; X for a new load). New applied loads are opaque (0.8, 0.1, 0.1, 1).
 //
 // When the target's geometry changes, the load is placed again: "pos" becomes
-// updatePosition(axis, pos) and the load is redrawn (updateGeometry with force false).
+// updatePosition(axis, pos) and the load is redrawn (updateGeometry with force false). A change
+// of "pos" or of the axis places the load at once while it has a live target, so a position
+// beyond the target's reach comes back corrected from the setter (one nested change, since the
+// placement applied to its own result gives the same result). Without a target (a load just
+// read, before its links are resolved) the value is kept as it is.
 //
 // The record (class version 1): the position as a double, the axis as an int32 (any value
 // other than 1 reads as X).
@@ -31,6 +35,10 @@ public:
     // "pos" := updatePosition(axis, pos); the transform follows.
     void replace();
 
+    // A new position or axis: replace() while the target lives.
+    void slotposChanged(Kestrum* sender, double value);
+    void slotasseriferimentoChanged(Kestrum* sender, mAsseRiferimento value);
+
     void read(iInStream& in, int version);
     void write(iOutStream& out);
 
@@ -39,4 +47,5 @@ protected:
 
 private:
     void registerProperties();
+    void connectSlots();
 };

@@ -4,12 +4,15 @@
 // The rows of classes that are not part of the plug-in yet are kept in place as comments, with
 // the static objects that follow them.
 
+#include "plugins/Quendo/mAsseSelectorWidget.h"
 #include "plugins/Quendo/mCarichiExceptionBlock.h"
 #include "plugins/Quendo/mCarichiRendererOptionWidget.h"
 #include "plugins/Quendo/mCaricoGroup3DRenderer.h"
 #include "plugins/Quendo/mCaricoRenderers.h"
 #include "plugins/Quendo/mLoadConditionRMaskManager.h"
 #include "plugins/Quendo/mQuendoLoads.h"
+#include "plugins/Quendo/mQuendoToolPanels.h"
+#include "plugins/Quendo/mQuendoTools.h"
 #include "plugins/Quendo/mQuendoScaleSettings.h"
 
 /*  1 */ KESTRUM_REGISTER(mCarichiExceptionBlock)
@@ -33,21 +36,21 @@
 /* 17 */ KESTRUM_REGISTER(mCoppiaDistribuitaGroup)
 /* 18 */ KESTRUM_REGISTER(mCoppiaDistribuitaGroup2DRenderer)
 /* 19 */ KESTRUM_REGISTER(mCoppiaDistribuitaGroup3DRenderer)
-// 20 mCreaCaricoApplicatoIA (mCreaCaricoIA)
-// 21 mCreaCaricoApplicatoIACBItem (mCreaCaricoIACBItem)
-// 22 mCreaCaricoLineareIA (mCreaCaricoApplicatoIA)
-// 23 mCreaCaricoLineareIACBItem (mCreaCaricoApplicatoIACBItem)
-// 24 mCreaCaricoNastriformeIA (mCreaCaricoIA)
-// 25 mCreaCaricoNastriformeIACBItem (mCreaCaricoIACBItem)
-// 26 mCreaCaricoPuntiformeIA (mCreaCaricoApplicatoIA)
-// 27 mCreaCaricoPuntiformeIACBItem (mCreaCaricoApplicatoIACBItem)
-// 28 mCreaCaricoUniformeIA (mCreaCaricoIA)
-// 29 mCreaCaricoUniformeIACBItem (mCreaCaricoIACBItem)
-// 30 mCreaCoppiaConcentrataIA (mCreaCaricoApplicatoIA)
-// 31 mCreaCoppiaConcentrataIACBItem (mCreaCaricoApplicatoIACBItem)
-// 32 mCreaCoppiaDistribuitaIA (mCreaCaricoApplicatoIA)
-// 33 mCreaCoppiaDistribuitaIACBItem (mCreaCaricoApplicatoIACBItem)
-// 34 mPropertyEditorItemAsseSelector (iPropertyEditorItem): the reference-axis selector
+/* 20 */ KESTRUM_REGISTER(mCreaCaricoApplicatoIA)
+/* 21 */ KESTRUM_REGISTER(mCreaCaricoApplicatoIACBItem)
+/* 22 */ KESTRUM_REGISTER(mCreaCaricoLineareIA)
+/* 23 */ KESTRUM_REGISTER(mCreaCaricoLineareIACBItem)
+/* 24 */ KESTRUM_REGISTER(mCreaCaricoNastriformeIA)
+/* 25 */ KESTRUM_REGISTER(mCreaCaricoNastriformeIACBItem)
+/* 26 */ KESTRUM_REGISTER(mCreaCaricoPuntiformeIA)
+/* 27 */ KESTRUM_REGISTER(mCreaCaricoPuntiformeIACBItem)
+/* 28 */ KESTRUM_REGISTER(mCreaCaricoUniformeIA)
+/* 29 */ KESTRUM_REGISTER(mCreaCaricoUniformeIACBItem)
+/* 30 */ KESTRUM_REGISTER(mCreaCoppiaConcentrataIA)
+/* 31 */ KESTRUM_REGISTER(mCreaCoppiaConcentrataIACBItem)
+/* 32 */ KESTRUM_REGISTER(mCreaCoppiaDistribuitaIA)
+/* 33 */ KESTRUM_REGISTER(mCreaCoppiaDistribuitaIACBItem)
+/* 34 */ KESTRUM_REGISTER(mPropertyEditorItemAsseSelector)
 // The render-mask manager.
 static mLoadConditionRMaskManager& quendoMaskManager = mLoadConditionRMaskManager::instance();
 /* 35 */ KORRIN_REGISTER(doubleQuendo_scalauniformiloads)

@@ -1,0 +1,493 @@
+#include "plugins/Quendo/mQuendoTools.h"
+
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iTransformGroup.h"
+#include "platform/ferrow/mGeometricVolumeGroup.h"
+#include "plugins/Quendo/mQuendoLoads.h"
+#include "translation/Lingwe.h"
+
+#include <osg/Group>
+
+namespace {
+
+const char* const WallClass = "mRetainingStructureGroup";
+const char* const ProfileClass = "mStratoPerPuntiGroup";
+
+// The texts of the input steps: the prompts and the completion messages.
+const char* const WallOrProfilePrompt =
+    "Selezionare il muro o il profilo del terrapieno, impostare i valori e cliccare Ok";
+const char* const ProfilePrompt = "Selezionare il profilo del terrapieno, impostare i valori e cliccare Ok";
+const char* const CouplePrompt = "Impostare i dati relativi alla coppia e cliccare Ok";
+const char* const LoadDone = "Carico creato";
+const char* const CoupleDone = "Coppia creata";
+
+using SetCondition = void (mCaricoGroup::*)(Kestrum*, mLoadConditionObserver);
+using SetAxis = void (mCaricoApplicatoGroup::*)(Kestrum*, mCaricoApplicatoGroup::mAsseRiferimento);
+using SetInt = void (mLoadConstraintBaseGroup::*)(Kestrum*, int);
+using SetVector = void (mCaricoLineareGroup::*)(Kestrum*, osg::Vec2d);
+
+QString translated(const char* text) {
+    return QString::fromUtf8(iTranslate(text));
+}
+
+// Empties the preview group. Answers whether the tool has target classes at all; `target` is the
+// one selected object of those classes, or null when there is none or more than one.
+bool findSingleTarget(mCreaCaricoIA& tool, osg::ref_ptr<mGeometricVolumeGroup>& target) {
+    target = nullptr;
+    if (osg::Group* preview = tool.getILayer())
+        preview->removeChildren(0, preview->getNumChildren());
+    if (tool.getTargetClasses().empty())
+        return false;
+    iGeometricsLayer* layer = tool.getGeometricsLayer();
+    if (!layer)
+        return true;
+    iNodeList selected;
+    layer->getSelectionList(selected, &tool.getTargetClasses());
+    if (selected.size() == 1)
+        target = dynamic_cast<mGeometricVolumeGroup*>(selected.front().get());
+    return true;
+}
+
+bool singleTargetSelected(mCreaCaricoIA& tool) {
+    iGeometricsLayer* layer = tool.getGeometricsLayer();
+    if (!layer || tool.getTargetClasses().empty())
+        return false;
+    iNodeList selected;
+    layer->getSelectionList(selected, &tool.getTargetClasses());
+    return selected.size() == 1;
+}
+
+// Hangs the load in a new transform node of the preview group that carries the target's world
+// matrix, so that the load sits in its target's frame.
+void hangPreview(mCreaCaricoIA& tool, mGeometricVolumeGroup* target, mCaricoGroup* load) {
+    osg::ref_ptr<iTransformGroup> holder = new iTransformGroup;
+    if (osg::Group* preview = tool.getILayer())
+        preview->addChild(holder.get());
+    holder->setWorldMatrix(target->getWorldMatrix());
+    holder->addChild(load);
+}
+
+// The preview is placed on its target as an update of the target's geometry places a load
+// there (position, start and extension corrected to the target), then drawn.
+void placePreview(mCaricoGroup* load, mGeometricVolumeGroup* target) {
+    load->slottargetGeometryChanged(target);
+    load->updateGeometry(false);
+}
+
+// The committed load's target, when the load exists and its target still does.
+osg::ref_ptr<mGeometricVolumeGroup> liveTarget(mCaricoGroup* load) {
+    osg::ref_ptr<mGeometricVolumeGroup> target;
+    if (load)
+        load->get_target().lock(target);
+    return target;
+}
+
+// Adds the load under its target as a document object, with its sub-objects, and takes it out
+// of its preview holder, so that the target is its only parent from now on.
+void addUnderTarget(mCreaCaricoIA& tool, mGeometricVolumeGroup* target, mCaricoGroup* load) {
+    osg::ref_ptr<mCaricoGroup> keep = load;
+    osg::ref_ptr<osg::Group> holder = load->getNumParents() > 0 ? load->getParent(0) : nullptr;
+    if (iGeometricsLayer* layer = tool.getGeometricsLayer())
+        layer->addChildObject(target, load, true);
+    if (holder && holder.get() != target)
+        holder->removeChild(load);
+}
+
+// The target classes: each named class and every registered class derived from it.
+void addTargetClasses(std::set<std::string>& classes, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        Kestrum::getChildrenClassesList(name, classes, true);
+}
+
+} // namespace
+
+// --- Applied base ------------------------------------------------------------------------------
+
+void mCreaCaricoApplicatoIA::setUpSteps(const QString& prompt, const QString& done,
+                                        std::initializer_list<const char*> targets) {
+    setNumSteps(-1);
+    clearSteps(); // the pick tool's own step: the tool's prompt comes first
+    addStep(prompt, IaPoint3D);
+    addStep(done, IaPoint3D);
+    addTargetClasses(_targetClasses, targets);
+}
+
+mCreaCaricoApplicatoIA::mCreaCaricoApplicatoIA() {
+    staticClass()->registerPropertiesOnce([] {
+        using C = mCreaCaricoApplicatoIA;
+        __register_property__(staticClass(), "double", "pos", "Geometry", &C::get_pos, &C::set_pos);
+        __register_property__(staticClass(), "mCaricoApplicatoGroup::mAsseRiferimento", "asseriferimento", "Geometry",
+                              &C::get_asseriferimento, &C::set_asseriferimento);
+        __register_property__(staticClass(), "mFemTarget", "femtarget", "Geometry", &C::get_femtarget,
+                              &C::set_femtarget);
+    });
+    setILayerFollowIPlane(false);
+    set_asseriferimento(mLoadConstraintBaseGroup::AsseX);
+    set_pos(0.0);
+    set_femtarget(0);
+    posChanged.connect(this, &mCreaCaricoApplicatoIA::slotposChanged);
+}
+
+mCreaCaricoApplicatoIA::~mCreaCaricoApplicatoIA() = default;
+
+void mCreaCaricoApplicatoIA::init() {
+    mCreaCaricoIA::init();
+    if (iGeometricsLayer* layer = getGeometricsLayer())
+        layer->sigObjectsSelectionChanged.connect(this, &mCreaCaricoApplicatoIA::rebuildPreview);
+}
+
+void mCreaCaricoApplicatoIA::start() {
+    mCreaCaricoIA::start();
+    rebuildPreview();
+}
+
+bool mCreaCaricoApplicatoIA::canAccept() {
+    return singleTargetSelected(*this);
+}
+
+void mCreaCaricoApplicatoIA::close() {
+    if (osg::ref_ptr<mGeometricVolumeGroup> target = liveTarget(m_carico.get())) {
+        storeForUndo(getClassAlias());
+        addUnderTarget(*this, target.get(), m_carico.get());
+    }
+    mCreaCaricoIA::close();
+}
+
+mCaricoGroup* mCreaCaricoApplicatoIA::getCarico() const {
+    return m_carico.get();
+}
+
+void mCreaCaricoApplicatoIA::slotposChanged(Kestrum*, double pos) {
+    if (m_carico)
+        m_carico->set_pos(pos);
+}
+
+void mCreaCaricoApplicatoIA::slotloadposChanged(Kestrum*, double) {
+    if (m_carico)
+        set_pos(m_carico->get_pos());
+}
+
+void mCreaCaricoApplicatoIA::releasePreview() {
+    if (!m_carico)
+        return;
+    // A discarded preview hears the tool no more, and the tool no longer hears it.
+    m_carico->posChanged.disconnect(this);
+    conditionChanged.disconnect(m_carico.get());
+    asseriferimentoChanged.disconnect(m_carico.get());
+    femtargetChanged.disconnect(m_carico.get());
+    m_carico = nullptr;
+}
+
+void mCreaCaricoApplicatoIA::rebuildPreview() {
+    osg::ref_ptr<mGeometricVolumeGroup> target;
+    const bool searched = findSingleTarget(*this, target);
+    releasePreview();
+    if (!searched)
+        return;
+    if (target) {
+        m_carico = makePreview(target.get());
+        if (m_carico)
+            placePreview(m_carico.get(), target.get());
+    }
+    sigUpdated.emit();
+    previewChanged.emit();
+}
+
+mCaricoApplicatoGroup* mCreaCaricoApplicatoIA::makePreview(mGeometricVolumeGroup*) {
+    return nullptr;
+}
+
+void mCreaCaricoApplicatoIA::bindApplied(mCaricoApplicatoGroup* load) {
+    load->posChanged.connect(this, &mCreaCaricoApplicatoIA::slotloadposChanged);
+    conditionChanged.connect(load, static_cast<SetCondition>(&mCaricoGroup::set_loadcondition));
+    asseriferimentoChanged.connect(load, static_cast<SetAxis>(&mCaricoApplicatoGroup::set_asseriferimento));
+    femtargetChanged.connect(load, static_cast<SetInt>(&mLoadConstraintBaseGroup::set_femtarget));
+}
+
+void mCreaCaricoApplicatoIA::read(iInStream&, int) {}
+void mCreaCaricoApplicatoIA::write(iOutStream&) {}
+
+// --- Linear and point tools --------------------------------------------------------------------
+
+namespace {
+
+template <class Tool> void registerForza() {
+    Tool::staticClass()->registerPropertiesOnce([] {
+        __register_property__(Tool::staticClass(), "osg::Vec2d", "forza", "Geometry", &Tool::get_forza,
+                              &Tool::set_forza);
+    });
+}
+
+template <class Tool> void registerCoppia() {
+    Tool::staticClass()->registerPropertiesOnce([] {
+        __register_property__(Tool::staticClass(), "double", "coppia", "Geometry", &Tool::get_coppia,
+                              &Tool::set_coppia);
+    });
+}
+
+// A linear or point load for the tool: "forza", position, axis, target, then "femtarget" and the
+// load condition; afterwards "forza" follows the tool's.
+template <class Load, class Tool>
+Load* makeForceLoad(Tool& tool, mCreaCaricoIA& base, mGeometricVolumeGroup* target) {
+    osg::ref_ptr<Load> load = new Load;
+    hangPreview(base, target, load.get());
+    tool.bindApplied(load.get());
+    load->set_forza(tool.get_forza());
+    load->mCaricoApplicatoGroup::set_pos(tool.get_pos());
+    load->mCaricoApplicatoGroup::set_asseriferimento(tool.get_asseriferimento());
+    load->set_target(mGeometricVolumeObserver(target));
+    load->set_femtarget(tool.get_femtarget());
+    load->set_loadcondition(tool.get_condition());
+    tool.forzaChanged.connect(load.get(), static_cast<void (Load::*)(Kestrum*, osg::Vec2d)>(&Load::set_forza));
+    return load.get(); // the holder in the preview group keeps it
+}
+
+// A couple for the tool: target, "coppia", axis, position, then "femtarget" and the load
+// condition; afterwards "coppia" follows the tool's.
+template <class Couple, class Tool>
+Couple* makeCouple(Tool& tool, mCreaCaricoIA& base, mGeometricVolumeGroup* target) {
+    osg::ref_ptr<Couple> couple = new Couple;
+    hangPreview(base, target, couple.get());
+    tool.bindApplied(couple.get());
+    couple->set_target(mGeometricVolumeObserver(target));
+    couple->set_coppia(tool.get_coppia());
+    couple->mCaricoApplicatoGroup::set_asseriferimento(tool.get_asseriferimento());
+    couple->mCaricoApplicatoGroup::set_pos(tool.get_pos());
+    couple->set_femtarget(tool.get_femtarget());
+    couple->set_loadcondition(tool.get_condition());
+    tool.coppiaChanged.connect(couple.get(), static_cast<void (Couple::*)(Kestrum*, double)>(&Couple::set_coppia));
+    return couple.get();
+}
+
+} // namespace
+
+mCreaCaricoLineareIA::mCreaCaricoLineareIA() {
+    registerForza<mCreaCaricoLineareIA>();
+    setUpSteps(translated(WallOrProfilePrompt), translated(LoadDone), {WallClass, ProfileClass});
+    set_forza(osg::Vec2d(0.0, 1000.0));
+}
+
+mCreaCaricoLineareIA::~mCreaCaricoLineareIA() = default;
+
+mCaricoApplicatoGroup* mCreaCaricoLineareIA::makePreview(mGeometricVolumeGroup* target) {
+    return makeForceLoad<mCaricoLineareGroup>(*this, *this, target);
+}
+
+mCreaCaricoPuntiformeIA::mCreaCaricoPuntiformeIA() {
+    registerForza<mCreaCaricoPuntiformeIA>();
+    setUpSteps(translated(WallOrProfilePrompt), translated(LoadDone), {WallClass, ProfileClass});
+    set_forza(osg::Vec2d(0.0, 1000.0));
+}
+
+mCreaCaricoPuntiformeIA::~mCreaCaricoPuntiformeIA() = default;
+
+mCaricoApplicatoGroup* mCreaCaricoPuntiformeIA::makePreview(mGeometricVolumeGroup* target) {
+    return makeForceLoad<mCaricoPuntiformeGroup>(*this, *this, target);
+}
+
+// --- Couple tools ------------------------------------------------------------------------------
+
+mCreaCoppiaConcentrataIA::mCreaCoppiaConcentrataIA() {
+    registerCoppia<mCreaCoppiaConcentrataIA>();
+    setUpSteps(translated(CouplePrompt), translated(CoupleDone), {WallClass});
+    set_asseriferimento(mLoadConstraintBaseGroup::AsseY);
+    set_coppia(1000.0);
+}
+
+mCreaCoppiaConcentrataIA::~mCreaCoppiaConcentrataIA() = default;
+
+mCaricoApplicatoGroup* mCreaCoppiaConcentrataIA::makePreview(mGeometricVolumeGroup* target) {
+    return makeCouple<mCoppiaConcentrataGroup>(*this, *this, target);
+}
+
+mCreaCoppiaDistribuitaIA::mCreaCoppiaDistribuitaIA() {
+    registerCoppia<mCreaCoppiaDistribuitaIA>();
+    setUpSteps(translated(CouplePrompt), translated(CoupleDone), {WallClass});
+    set_asseriferimento(mLoadConstraintBaseGroup::AsseY);
+    set_coppia(1000.0);
+}
+
+mCreaCoppiaDistribuitaIA::~mCreaCoppiaDistribuitaIA() = default;
+
+mCaricoApplicatoGroup* mCreaCoppiaDistribuitaIA::makePreview(mGeometricVolumeGroup* target) {
+    return makeCouple<mCoppiaDistribuitaGroup>(*this, *this, target);
+}
+
+// --- Strip tool --------------------------------------------------------------------------------
+
+mCreaCaricoNastriformeIA::mCreaCaricoNastriformeIA() {
+    staticClass()->registerPropertiesOnce([] {
+        using C = mCreaCaricoNastriformeIA;
+        __register_property__(staticClass(), "double", "qiniziale", "Geometry", &C::get_qiniziale, &C::set_qiniziale);
+        __register_property__(staticClass(), "double", "qfinale", "Geometry", &C::get_qfinale, &C::set_qfinale);
+        __register_property__(staticClass(), "double", "x", "Geometry", &C::get_x, &C::set_x);
+        __register_property__(staticClass(), "double", "b", "Geometry", &C::get_b, &C::set_b);
+    });
+    setILayerFollowIPlane(false);
+    setAllowConstructionLines(false);
+    setNumSteps(-1);
+    clearSteps(); // the pick tool's own step: the tool's prompt comes first
+    addStep(translated(ProfilePrompt), IaPoint3D);
+    addStep(translated(LoadDone), IaPoint3D);
+    addTargetClasses(_targetClasses, {ProfileClass});
+    set_qiniziale(1000.0);
+    set_qfinale(1000.0);
+    set_x(0.0);
+    set_b(5.0);
+}
+
+mCreaCaricoNastriformeIA::~mCreaCaricoNastriformeIA() = default;
+
+void mCreaCaricoNastriformeIA::init() {
+    mCreaCaricoIA::init();
+    if (iGeometricsLayer* layer = getGeometricsLayer())
+        layer->sigObjectsSelectionChanged.connect(this, &mCreaCaricoNastriformeIA::rebuildPreview);
+}
+
+void mCreaCaricoNastriformeIA::start() {
+    mCreaCaricoIA::start();
+    rebuildPreview();
+}
+
+bool mCreaCaricoNastriformeIA::canAccept() {
+    return singleTargetSelected(*this);
+}
+
+void mCreaCaricoNastriformeIA::close() {
+    if (osg::ref_ptr<mGeometricVolumeGroup> target = liveTarget(m_carico.get())) {
+        storeForUndo(getClassAlias());
+        addUnderTarget(*this, target.get(), m_carico.get());
+    }
+    releasePreview();
+    mCreaCaricoIA::close();
+}
+
+void mCreaCaricoNastriformeIA::slotloadxChanged(Kestrum*, double) {
+    if (m_carico)
+        set_x(m_carico->get_x());
+}
+
+void mCreaCaricoNastriformeIA::slotloadbChanged(Kestrum*, double) {
+    if (m_carico)
+        set_b(m_carico->get_b());
+}
+
+void mCreaCaricoNastriformeIA::releasePreview() {
+    if (!m_carico)
+        return;
+    m_carico->xChanged.disconnect(this);
+    m_carico->bChanged.disconnect(this);
+    conditionChanged.disconnect(m_carico.get());
+    qinizialeChanged.disconnect(m_carico.get());
+    qfinaleChanged.disconnect(m_carico.get());
+    xChanged.disconnect(m_carico.get());
+    bChanged.disconnect(m_carico.get());
+    m_carico = nullptr;
+}
+
+void mCreaCaricoNastriformeIA::rebuildPreview() {
+    osg::ref_ptr<mGeometricVolumeGroup> target;
+    const bool searched = findSingleTarget(*this, target);
+    releasePreview();
+    if (!searched)
+        return;
+    if (target) {
+        using C = mCaricoNastriformeGroup;
+        using SetDouble = void (C::*)(Kestrum*, double);
+        m_carico = new C;
+        C* load = m_carico.get();
+        hangPreview(*this, target.get(), load);
+        load->xChanged.connect(this, &mCreaCaricoNastriformeIA::slotloadxChanged);
+        load->bChanged.connect(this, &mCreaCaricoNastriformeIA::slotloadbChanged);
+        load->set_target(mGeometricVolumeObserver(target.get()));
+        load->set_qiniziale(get_qiniziale());
+        load->set_qfinale(get_qfinale());
+        load->set_x(get_x());
+        load->set_b(get_b());
+        load->set_loadcondition(get_condition());
+        qinizialeChanged.connect(load, static_cast<SetDouble>(&C::set_qiniziale));
+        qfinaleChanged.connect(load, static_cast<SetDouble>(&C::set_qfinale));
+        xChanged.connect(load, static_cast<SetDouble>(&C::set_x));
+        bChanged.connect(load, static_cast<SetDouble>(&C::set_b));
+        conditionChanged.connect(load, static_cast<SetCondition>(&mCaricoGroup::set_loadcondition));
+        placePreview(load, target.get());
+    }
+    sigUpdated.emit();
+}
+
+void mCreaCaricoNastriformeIA::read(iInStream&, int) {}
+void mCreaCaricoNastriformeIA::write(iOutStream&) {}
+
+// --- Uniform tool ------------------------------------------------------------------------------
+
+mCreaCaricoUniformeIA::mCreaCaricoUniformeIA() {
+    staticClass()->registerPropertiesOnce([] {
+        __register_property__(staticClass(), "double", "q", "Geometry", &mCreaCaricoUniformeIA::get_q,
+                              &mCreaCaricoUniformeIA::set_q);
+    });
+    setILayerFollowIPlane(false);
+    setAllowConstructionLines(false);
+    setNumSteps(-1);
+    clearSteps(); // the pick tool's own step: the tool's prompt comes first
+    addStep(translated(ProfilePrompt), IaPoint3D);
+    addStep(translated(LoadDone), IaPoint3D);
+    addTargetClasses(_targetClasses, {ProfileClass});
+    set_q(1000.0);
+}
+
+mCreaCaricoUniformeIA::~mCreaCaricoUniformeIA() = default;
+
+void mCreaCaricoUniformeIA::init() {
+    mCreaCaricoIA::init();
+    if (iGeometricsLayer* layer = getGeometricsLayer())
+        layer->sigObjectsSelectionChanged.connect(this, &mCreaCaricoUniformeIA::rebuildPreview);
+}
+
+void mCreaCaricoUniformeIA::start() {
+    mCreaCaricoIA::start();
+    rebuildPreview();
+}
+
+bool mCreaCaricoUniformeIA::canAccept() {
+    return singleTargetSelected(*this);
+}
+
+void mCreaCaricoUniformeIA::close() {
+    if (osg::ref_ptr<mGeometricVolumeGroup> target = liveTarget(m_carico.get())) {
+        storeForUndo(getClassAlias());
+        addUnderTarget(*this, target.get(), m_carico.get());
+    }
+    mCreaCaricoIA::close();
+}
+
+void mCreaCaricoUniformeIA::releasePreview() {
+    if (!m_carico)
+        return;
+    conditionChanged.disconnect(m_carico.get());
+    qChanged.disconnect(m_carico.get());
+    m_carico = nullptr;
+}
+
+void mCreaCaricoUniformeIA::rebuildPreview() {
+    osg::ref_ptr<mGeometricVolumeGroup> target;
+    const bool searched = findSingleTarget(*this, target);
+    releasePreview();
+    if (!searched)
+        return;
+    if (target) {
+        using C = mCaricoUniformeGroup;
+        m_carico = new C;
+        C* load = m_carico.get();
+        hangPreview(*this, target.get(), load);
+        load->set_target(mGeometricVolumeObserver(target.get()));
+        load->set_q(get_q());
+        load->set_loadcondition(get_condition());
+        qChanged.connect(load, static_cast<void (C::*)(Kestrum*, double)>(&C::set_q));
+        conditionChanged.connect(load, static_cast<SetCondition>(&mCaricoGroup::set_loadcondition));
+        placePreview(load, target.get());
+    }
+    sigUpdated.emit();
+}
+
+void mCreaCaricoUniformeIA::read(iInStream&, int) {}
+void mCreaCaricoUniformeIA::write(iOutStream&) {}
