@@ -1,0 +1,162 @@
+// The anchor renderers in the running program: the start-up routine in this process (plug-ins
+// from <build>/bin/plugins) on an X server of its own with openbox. Two anchors on a wall of ten
+// piles at 0.5 m, made as the plug-ins make them, are drawn in the model view in 2D
+// (<build>/screenshots/anchors-on-wall.png) and with the 3D renderers in an axonometric view
+// (anchors-on-wall-3d.png).
+#include "plugins/Bevrin/tests/BevrinTestSupport.h"
+
+#include "product/app/veskMain.h"
+
+#include "framework/gui/shell/iViewerContainer.h"
+#include "framework/mainui/Sarnet.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/viewer/iViewer.h"
+#include "framework/scene/viewer/tests/ViewerTestSupport.h"
+#include "product/core/pAnchorGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+using bevrin_test::tPileRowWall;
+using ferrow_test::tTestWall;
+KORRIN_REGISTER(tTestWall)
+KORRIN_REGISTER(tPileRowWall)
+
+namespace {
+
+QString screenshotPath(const QString& name) {
+    const QString dir = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(dir);
+    return dir + "/" + name;
+}
+
+QImage shot(iViewer& viewer) {
+    for (int i = 0; i < 3; ++i) {
+        QTest::qWait(50);
+        viewer.updateGL();
+    }
+    QWindow* window = viewer.getGLWindow();
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void runFrames(iGeometricsLayer* layer) {
+    for (int i = 0; i < 4; ++i) {
+        layer->beginFrame();
+        layer->finalizeAll();
+        QTest::qWait(10);
+    }
+}
+
+// Pixels other than the background in the window rectangle between two world points.
+int drawnPixels(const QImage& image, iViewer& viewer, const osg::Vec3d& a, const osg::Vec3d& b, QRgb background) {
+    const osg::Vec3d pa = viewer_test::windowPosition(viewer, a);
+    const osg::Vec3d pb = viewer_test::windowPosition(viewer, b);
+    const int x0 = std::max(0, int(std::min(pa.x(), pb.x())));
+    const int x1 = std::min(image.width() - 1, int(std::max(pa.x(), pb.x())));
+    const int y0 = std::max(0, image.height() - 1 - int(std::max(pa.y(), pb.y())));
+    const int y1 = std::min(image.height() - 1, image.height() - 1 - int(std::min(pa.y(), pb.y())));
+    int count = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (image.pixel(x, y) != background)
+                ++count;
+    return count;
+}
+
+osg::ref_ptr<pAnchorGroup> addAnchor(iGeometricsLayer* layer, tPileRowWall* wall, double depth, double angle,
+                                     int number) {
+    osg::ref_ptr<pAnchorGroup> anchor = new pAnchorGroup;
+    layer->addChildObject(wall, anchor.get(), true);
+    anchor->set_target(wall);
+    anchor->set_dist_wall_top(depth);
+    anchor->set_angleDeg(angle);
+    anchor->set_cableDiam(0.12);
+    anchor->set_freelength(6.0);
+    anchor->set_bulbDiam(0.4);
+    anchor->set_bulblength(5.0);
+    anchor->set_number(number);
+    return anchor;
+}
+
+} // namespace
+
+TEST(AnchorsShot, TwoRowsOfAnchorsOnAWall) {
+    bool ran = false;
+    VeskStartHooks hooks;
+    hooks.beforeEventLoop = [&] {
+        ran = true;
+        struct EndLoop {
+            ~EndLoop() {
+                QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            }
+        } endLoop;
+        auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(Kestrum::findClass("pAnchorGroup3DRenderer"));
+
+        osg::ref_ptr<tPileRowWall> wall = new tPileRowWall;
+        wall->set_numpiles(10);
+        wall->set_pilesdistance(0.5);
+        layer->addObject(wall.get(), true);
+        osg::ref_ptr<pAnchorGroup> upper = addAnchor(layer, wall.get(), 1.5, 20.0, 3);
+        osg::ref_ptr<pAnchorGroup> lower = addAnchor(layer, wall.get(), 4.0, 35.0, 5);
+        runFrames(layer);
+
+        QWidget* window = Sarnet::getMainWindow();
+        ASSERT_NE(window, nullptr);
+        const QList<iViewerContainer*> views = window->findChildren<iViewerContainer*>();
+        ASSERT_FALSE(views.isEmpty());
+        iViewer* viewer = views.front()->getViewer();
+        ASSERT_NE(viewer, nullptr);
+        QTest::qWait(200);
+
+        const auto redraw = [&] {
+            for (iGeometricGroup* object : {static_cast<iGeometricGroup*>(wall.get()),
+                                            static_cast<iGeometricGroup*>(upper.get()),
+                                            static_cast<iGeometricGroup*>(lower.get())})
+                object->updateGeometry(true);
+        };
+        redraw();
+        viewer->setViewLookup(iView::Top);
+        viewer->zoomBounds({wall.get(), upper.get(), lower.get()});
+        const QImage flat = shot(*viewer);
+        ASSERT_FALSE(flat.isNull());
+        EXPECT_TRUE(flat.save(screenshotPath("anchors-on-wall.png")));
+
+        // The upper bulb lies about (6 + 2.5) m down the anchor at 20 degrees from its head 1.5 m
+        // below the wall head; the space between the two anchors' free lengths far from the wall
+        // is empty.
+        const QRgb background = flat.pixel(2, 2);
+        const double c20 = std::cos(20 * M_PI / 180), s20 = std::sin(20 * M_PI / 180);
+        const osg::Vec3d bulb(8.5 * c20, -1.5 - 8.5 * s20, 0);
+        EXPECT_GT(drawnPixels(flat, *viewer, bulb - osg::Vec3d(0.1, 0.1, 0), bulb + osg::Vec3d(0.1, 0.1, 0), background),
+                  4);
+        EXPECT_EQ(drawnPixels(flat, *viewer, {10.0, 0.5, 0}, {11.0, 1.5, 0}, background), 0);
+
+        viewer->setRendererMaskEnabled(8, true);
+        viewer->setRendererMaskEnabled(32, false);
+        viewer->setViewLookup(iView::Parallel);
+        redraw();
+        viewer->zoomBounds({wall.get(), upper.get(), lower.get()});
+        const QImage solid = shot(*viewer);
+        ASSERT_FALSE(solid.isNull());
+        EXPECT_TRUE(solid.save(screenshotPath("anchors-on-wall-3d.png")));
+        EXPECT_NE(solid, flat);
+    };
+
+    QByteArray program = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget());
+    char* argv[] = {program.data(), nullptr};
+    int argc = 1;
+    EXPECT_EQ(veskMain(argc, argv, &hooks), 0);
+    EXPECT_TRUE(ran);
+}
