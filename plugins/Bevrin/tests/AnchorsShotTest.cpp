@@ -1,19 +1,27 @@
 // The anchor renderers in the running program: the start-up routine in this process (plug-ins
 // from <build>/bin/plugins) on an X server of its own with openbox. Two anchors on a wall of ten
-// piles at 0.5 m, made as the plug-ins make them, are drawn in the model view in 2D
-// (<build>/screenshots/anchors-on-wall.png) and with the 3D renderers in an axonometric view
-// (anchors-on-wall-3d.png).
+// piles at 0.5 m (a fixture wall, drawn as a slab by renderers of this test) are drawn in the
+// model view in 2D (<build>/screenshots/anchors-on-wall.png) and with the 3D renderers in an
+// oblique view (anchors-on-wall-3d.png).
 #include "plugins/Bevrin/tests/BevrinTestSupport.h"
 
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iViewerContainer.h"
 #include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainWindow.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/viewer/iViewer.h"
 #include "framework/scene/viewer/tests/ViewerTestSupport.h"
+#include "platform/ferrow/ui/m2DBaseRenderer.h"
+#include "platform/ferrow/ui/m3DBaseRenderer.h"
 #include "product/core/pAnchorGroup.h"
+
+#include <osg/Geode>
+#include <osg/Shape>
+#include <osg/ShapeDrawable>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +37,54 @@
 
 using bevrin_test::tPileRowWall;
 using ferrow_test::tTestWall;
+
+namespace {
+
+// The fixture wall drawn as a slab: 0.6 m thick, from its head 10 m down, across its width
+// (numpiles x pilesdistance) from z = 0 to z = -width, where the anchors leave it.
+osg::ref_ptr<osg::Geode> wallSlab(iGeometricGroup* object) {
+    osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+    auto* wall = dynamic_cast<tPileRowWall*>(object);
+    if (!wall)
+        return geode;
+    const double width = wall->get_numpiles() * wall->get_pilesdistance();
+    osg::ref_ptr<osg::ShapeDrawable> slab =
+        new osg::ShapeDrawable(new osg::Box(osg::Vec3(0, -5, -width / 2), 0.6f, 10.0f, width));
+    slab->setColor(osg::Vec4(0.55f, 0.45f, 0.35f, 1.0f));
+    geode->addDrawable(slab.get());
+    return geode;
+}
+
+} // namespace
+
+class tSlab2DRenderer : public m2DBaseRenderer {
+    KORRIN_CLASS(tSlab2DRenderer, m2DBaseRenderer, 1)
+public:
+    tSlab2DRenderer() = default;
+    tSlab2DRenderer(const tSlab2DRenderer& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY)
+        : m2DBaseRenderer(source, copyop) {}
+
+protected:
+    ~tSlab2DRenderer() override = default;
+    void rebuildGeometry(iGeometricGroup* object) override { addChild(wallSlab(object).get()); }
+};
+
+class tSlab3DRenderer : public m3DBaseRenderer {
+    KORRIN_CLASS(tSlab3DRenderer, m3DBaseRenderer, 1)
+public:
+    tSlab3DRenderer() = default;
+    tSlab3DRenderer(const tSlab3DRenderer& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY)
+        : m3DBaseRenderer(source, copyop) {}
+
+protected:
+    ~tSlab3DRenderer() override = default;
+    void rebuildGeometry(iGeometricGroup* object) override { addChild(wallSlab(object).get()); }
+};
+
 KORRIN_REGISTER(tTestWall)
 KORRIN_REGISTER(tPileRowWall)
+KORRIN_REGISTER(tSlab2DRenderer)
+KORRIN_REGISTER(tSlab3DRenderer)
 
 namespace {
 
@@ -104,6 +158,8 @@ TEST(AnchorsShot, TwoRowsOfAnchorsOnAWall) {
         ASSERT_NE(layer, nullptr);
         ASSERT_TRUE(Kestrum::findClass("pAnchorGroup3DRenderer"));
 
+        iGeometryRendererManager::registerGeometricRenderer("tPileRowWall", "tSlab2DRenderer", 1);
+        iGeometryRendererManager::registerGeometricRenderer("tPileRowWall", "tSlab3DRenderer", 1);
         osg::ref_ptr<tPileRowWall> wall = new tPileRowWall;
         wall->set_numpiles(10);
         wall->set_pilesdistance(0.5);
@@ -145,9 +201,11 @@ TEST(AnchorsShot, TwoRowsOfAnchorsOnAWall) {
 
         viewer->setRendererMaskEnabled(8, true);
         viewer->setRendererMaskEnabled(32, false);
-        viewer->setViewLookup(iView::Parallel);
         redraw();
         viewer->zoomBounds({wall.get(), upper.get(), lower.get()});
+        // Seen from above, in front and on the anchors' side.
+        const osg::Vec3d centre(5.0, -4.0, -2.5);
+        viewer->setViewMatrix(osg::Matrixd::lookAt(centre + osg::Vec3d(30, 20, 40), centre, osg::Vec3d(0, 1, 0)));
         const QImage solid = shot(*viewer);
         ASSERT_FALSE(solid.isNull());
         EXPECT_TRUE(solid.save(screenshotPath("anchors-on-wall-3d.png")));

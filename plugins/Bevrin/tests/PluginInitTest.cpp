@@ -64,11 +64,7 @@ TEST(BevrinInit, PutsTiranteIntoTheGroupVincoliOfTheCreateTab) {
 TEST(BevrinInit, BindsTheAnchorPanelAndNamesTheUndoStep) {
     // The tool class has its panel already: a second binding is refused.
     EXPECT_FALSE(iControlBarManager::registerInteractorItemClass("pCreateAnchorGroupIA", "iOCControlBarItem"));
-    const std::string alias = Kestrum::getClassAlias(std::string("pCreateAnchorGroupIA"));
-    if (Kestrum::findClass("pCreateAnchorGroupIA"))
-        EXPECT_EQ(alias, "Crea Tirante");
-    else
-        EXPECT_EQ(alias, "pCreateAnchorGroupIA");
+    EXPECT_EQ(Kestrum::getClassAlias(std::string("pCreateAnchorGroupIA")), "Crea Tirante");
 }
 
 TEST(BevrinInit, GivesAnchorsTheirRenderersAndConstraintsNone) {

@@ -21,9 +21,11 @@ TEST(BevrinRefused, InitFailsWithoutTheGeometricsLayerAndAddsNothing) {
     // No renderer was bound to anchors; the class records stay.
     osg::ref_ptr<pAnchorGroup> anchor = new pAnchorGroup;
     anchor->forceGeometryUpdate();
-    for (unsigned int i = 0; i < anchor->getNumChildren(); ++i)
-        if (osg::Group* container = anchor->getChild(i)->asGroup())
+    for (unsigned int i = 0; i < anchor->getNumChildren(); ++i) {
+        if (osg::Group* container = anchor->getChild(i)->asGroup()) {
             EXPECT_EQ(container->getNumChildren(), 0u);
+        }
+    }
     EXPECT_TRUE(Kestrum::findClass("pAnchorGroup3DRenderer"));
 }
 
