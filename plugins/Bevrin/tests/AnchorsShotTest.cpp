@@ -9,7 +9,9 @@
 
 #include "framework/gui/shell/iViewerContainer.h"
 #include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainUI.h"
 #include "framework/mainui/SarnetMainWindow.h"
+#include "framework/gui/shell/iRibbonBar.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
@@ -29,6 +31,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -210,6 +214,23 @@ TEST(AnchorsShot, TwoRowsOfAnchorsOnAWall) {
         ASSERT_FALSE(solid.isNull());
         EXPECT_TRUE(solid.save(screenshotPath("anchors-on-wall-3d.png")));
         EXPECT_NE(solid, flat);
+
+        // The create tab with the group "Vincoli" and its button "Tirante".
+        auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI("dEdivoru"));
+        ASSERT_TRUE(ui && ui->getRibbonBar());
+        QTabWidget* tabs = ui->getRibbonBar()->tabWidget();
+        const int create = Sarnet::findRibbonTab("dEdivoru", "Sarnet::SarnetMainUI::iRibbonCreateTab");
+        ASSERT_GE(create, 0);
+        tabs->setCurrentIndex(create);
+        QTest::qWait(100);
+        QToolButton* tirante = nullptr;
+        for (QToolButton* button : tabs->widget(create)->findChildren<QToolButton*>())
+            if (button->defaultAction() && button->defaultAction() == Sarnet::getAction("pCreateAnchorGroupIA"))
+                tirante = button;
+        ASSERT_NE(tirante, nullptr);
+        EXPECT_TRUE(tirante->isVisible());
+        EXPECT_EQ(tirante->text(), "Tirante");
+        EXPECT_TRUE(window->grab().save(screenshotPath("anchors-ribbon.png")));
     };
 
     QByteArray program = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget());

@@ -7,6 +7,7 @@
 
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/mainui/Sarnet.h"
+#include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iKorrinClass.h"
 #include "framework/scene/entities/iGeometryRenderer.h"
 #include "product/core/pAnchorGroup.h"
@@ -53,6 +54,10 @@ TEST(BevrinInit, PutsTiranteIntoTheGroupVincoliOfTheCreateTab) {
     EXPECT_TRUE(action->toolTip().contains("Crea un tirante")) << action->toolTip().toStdString();
     EXPECT_EQ(action->property("interactorClass").toString(), "pCreateAnchorGroupIA");
     EXPECT_TRUE(action->shortcut().isEmpty());
+    // The anchor class's icon, which the plug-in's resources hold.
+    EXPECT_EQ(iGetClassIcon("pAnchorGroup"), ":/images/Objects/tirante.png");
+    EXPECT_FALSE(action->icon().isNull());
+    EXPECT_FALSE(action->icon().pixmap(32, 32).isNull());
     const LorvinRibbon ribbon = lorvinRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
