@@ -4,6 +4,7 @@
 // model view in 2D (<build>/screenshots/anchors-on-wall.png) and with the 3D renderers in an
 // oblique view (anchors-on-wall-3d.png).
 #include "plugins/Bevrin/tests/BevrinTestSupport.h"
+#include "plugins/tests/ShotSupport.h"
 
 #include "product/app/veskMain.h"
 
@@ -16,7 +17,6 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "framework/scene/viewer/tests/ViewerTestSupport.h"
 #include "platform/ferrow/ui/m2DBaseRenderer.h"
 #include "platform/ferrow/ui/m3DBaseRenderer.h"
 #include "product/core/pAnchorGroup.h"
@@ -27,20 +27,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
-#include <algorithm>
 
 using bevrin_test::tPileRowWall;
 using ferrow_test::tTestWall;
+using plugin_test::drawnPixels;
+using plugin_test::runFrames;
+using plugin_test::screenshotPath;
+using plugin_test::shot;
 
 namespace {
 
@@ -91,45 +91,6 @@ KORRIN_REGISTER(tSlab2DRenderer)
 KORRIN_REGISTER(tSlab3DRenderer)
 
 namespace {
-
-QString screenshotPath(const QString& name) {
-    const QString dir = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
-    QDir().mkpath(dir);
-    return dir + "/" + name;
-}
-
-QImage shot(iViewer& viewer) {
-    for (int i = 0; i < 3; ++i) {
-        QTest::qWait(50);
-        viewer.updateGL();
-    }
-    QWindow* window = viewer.getGLWindow();
-    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-void runFrames(iGeometricsLayer* layer) {
-    for (int i = 0; i < 4; ++i) {
-        layer->beginFrame();
-        layer->finalizeAll();
-        QTest::qWait(10);
-    }
-}
-
-// Pixels other than the background in the window rectangle between two world points.
-int drawnPixels(const QImage& image, iViewer& viewer, const osg::Vec3d& a, const osg::Vec3d& b, QRgb background) {
-    const osg::Vec3d pa = viewer_test::windowPosition(viewer, a);
-    const osg::Vec3d pb = viewer_test::windowPosition(viewer, b);
-    const int x0 = std::max(0, int(std::min(pa.x(), pb.x())));
-    const int x1 = std::min(image.width() - 1, int(std::max(pa.x(), pb.x())));
-    const int y0 = std::max(0, image.height() - 1 - int(std::max(pa.y(), pb.y())));
-    const int y1 = std::min(image.height() - 1, image.height() - 1 - int(std::min(pa.y(), pb.y())));
-    int count = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (image.pixel(x, y) != background)
-                ++count;
-    return count;
-}
 
 osg::ref_ptr<pAnchorGroup> addAnchor(iGeometricsLayer* layer, tPileRowWall* wall, double depth, double angle,
                                      int number) {
