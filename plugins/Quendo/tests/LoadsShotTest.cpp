@@ -16,6 +16,7 @@
 #include "platform/ferrow/mCaricoGroup.h"
 #include "platform/ferrow/mStratigrafiaGroup.h"
 #include "platform/ferrow/tests/FerrowFixtures.h"
+#include "plugins/tests/ShotSupport.h"
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 
 #include <gtest/gtest.h>
@@ -34,32 +35,14 @@
 #include <vector>
 
 using ferrow_test::tTestWall;
+using plugin_test::countPixels;
+using plugin_test::drawnPixels;
+using plugin_test::runFrames;
+using plugin_test::screenshotPath;
+using plugin_test::shot;
 KORRIN_REGISTER(tTestWall)
 
 namespace {
-
-QString screenshotPath(const QString& name) {
-    const QString dir = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
-    QDir().mkpath(dir);
-    return dir + "/" + name;
-}
-
-QImage shot(iViewer& viewer) {
-    for (int i = 0; i < 3; ++i) {
-        QTest::qWait(50);
-        viewer.updateGL();
-    }
-    QWindow* window = viewer.getGLWindow();
-    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-void runFrames(iGeometricsLayer* layer) {
-    for (int i = 0; i < 4; ++i) {
-        layer->beginFrame();
-        layer->finalizeAll();
-        QTest::qWait(10);
-    }
-}
 
 // A load made by class name, put under its target.
 osg::ref_ptr<mCaricoGroup> addLoad(iGeometricsLayer* layer, const char* className, mGeometricVolumeGroup* target) {
@@ -69,27 +52,6 @@ osg::ref_ptr<mCaricoGroup> addLoad(iGeometricsLayer* layer, const char* classNam
     layer->addChildObject(target, load.get(), true);
     load->set_target(target);
     return load;
-}
-
-// The number of pixels in the window rectangle between two world points that pass the test.
-int countPixels(const QImage& image, iViewer& viewer, const osg::Vec3d& a, const osg::Vec3d& b,
-                const std::function<bool(QRgb)>& test) {
-    const osg::Vec3d pa = viewer_test::windowPosition(viewer, a);
-    const osg::Vec3d pb = viewer_test::windowPosition(viewer, b);
-    const int x0 = std::max(0, int(std::min(pa.x(), pb.x())));
-    const int x1 = std::min(image.width() - 1, int(std::max(pa.x(), pb.x())));
-    const int y0 = std::max(0, image.height() - 1 - int(std::max(pa.y(), pb.y())));
-    const int y1 = std::min(image.height() - 1, image.height() - 1 - int(std::min(pa.y(), pb.y())));
-    int count = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (test(image.pixel(x, y)))
-                ++count;
-    return count;
-}
-
-int drawnPixels(const QImage& image, iViewer& viewer, const osg::Vec3d& a, const osg::Vec3d& b, QRgb background) {
-    return countPixels(image, viewer, a, b, [background](QRgb pixel) { return pixel != background; });
 }
 
 // The couples' curved arrows are yellow.

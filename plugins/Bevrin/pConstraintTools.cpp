@@ -1,0 +1,36 @@
+#include "plugins/Bevrin/pConstraintTools.h"
+
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "product/core/pConstraintGroup.h"
+#include "translation/Lingwe.h"
+
+pCreateConstraintGroupIA::pCreateConstraintGroupIA() {
+    setILayerFollowIPlane(false);
+    setNumSteps(-1);
+    addStep(QString::fromUtf8(iTranslate("Selezionare la paratia, impostare i valori e cliccare Ok")), IaPoint3D);
+    addStep(QString::fromUtf8(iTranslate("Vincolo creato")), IaPoint3D);
+}
+
+pCreateConstraintGroupIA::~pCreateConstraintGroupIA() = default;
+
+void pCreateConstraintGroupIA::start() {
+    iSelectIA::start();
+}
+
+void pCreateConstraintGroupIA::close() {
+    if (iGeometricsLayer* layer = getGeometricsLayer()) {
+        storeForUndo(Kestrum::getClassAlias(std::string(getClassName())));
+        osg::ref_ptr<pConstraintGroup> constraint = new pConstraintGroup;
+        layer->addChildObject(layer->getObjects(), constraint.get(), true);
+    }
+    iSelectIA::close();
+}
+
+pCreateSpringGroupIA::pCreateSpringGroupIA() = default;
+pCreateSpringGroupIA::~pCreateSpringGroupIA() = default;
+
+pCreateConstraintGroupIACBItem::pCreateConstraintGroupIACBItem() = default;
+pCreateConstraintGroupIACBItem::~pCreateConstraintGroupIACBItem() = default;
+
+pCreateSpringGroupIACBItem::pCreateSpringGroupIACBItem() = default;
+pCreateSpringGroupIACBItem::~pCreateSpringGroupIACBItem() = default;
