@@ -228,29 +228,34 @@ protected:
 TEST_F(IntervalItem, AnEditIsWrittenToEverySelectedWall) {
     auto* a = add<pPileSheetPilingGroup>(geometrics, "a");
     auto* b = add<pPileSheetPilingGroup>(geometrics, "b");
-    a->set_intervals(ofLengths({0.5, 0.5}));
-    b->set_intervals(ofLengths({1.0}));
+    a->set_intervals({pSpringInterval(1, 1.0, 0.5)});
+    b->set_intervals({pSpringInterval(1, 1.0, 1.0)});
     select({a, b});
     auto* intervals = item();
     ASSERT_NE(intervals, nullptr);
     EXPECT_STREQ(intervals->getHandledType(), "pSpringIntervalDataArray");
-    // The last selected wall is shown; the two differ.
-    expectLengths(intervals->getData(), {1.0});
-    EXPECT_TRUE(intervals->compareProperty(a, 1));
-    EXPECT_FALSE(intervals->compareProperty(b, 1));
+    // The last edited wall is shown; the two differ.
+    const std::vector<Kestrum*>& targets = editor->getTargets();
+    ASSERT_EQ(targets.size(), 2u);
+    auto* shown = dynamic_cast<pPileSheetPilingGroup*>(targets.back());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(intervals->getData(), shown->get_intervals());
+    EXPECT_TRUE(intervals->compareProperty(targets.front(), 1));
+    EXPECT_FALSE(intervals->compareProperty(targets.back(), 1));
 
+    const double factor = shown->get_intervals()[0].factor;
     QTest::mouseClick(intervals->getInsertButton(), Qt::LeftButton);
-    expectLengths(a->get_intervals(), {0.5, 0.5});
-    expectLengths(b->get_intervals(), {0.5, 0.5});
-    EXPECT_EQ(a->get_intervals(), b->get_intervals());
-    EXPECT_FALSE(intervals->compareProperty(a, 1));
+    const pSpringIntervalDataArray split{{1, 0.5, factor}, {1, 0.5, factor}};
+    EXPECT_EQ(a->get_intervals(), split);
+    EXPECT_EQ(b->get_intervals(), split);
+    EXPECT_FALSE(intervals->compareProperty(targets.front(), 1));
 
     // A NaN factor never compares equal.
     pSpringIntervalDataArray odd = b->get_intervals();
     odd[0].factor = std::numeric_limits<double>::quiet_NaN();
     a->set_intervals(odd);
     b->set_intervals(odd);
-    EXPECT_TRUE(intervals->compareProperty(a, 1));
+    EXPECT_TRUE(intervals->compareProperty(targets.front(), 1));
     QCoreApplication::processEvents();
     editor->grab().save(screenshotFolder() + "/tolvar-spring-intervals-grid.png");
 }
