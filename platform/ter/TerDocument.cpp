@@ -317,8 +317,9 @@ bool TerDocument::replaceRange(long first, long last, const std::string& replace
     const std::u32string text = fromUtf8(replacement);
     insertRuns(*p, c1, {Run{text, format, true}});
     touched();
-    m_cursorLine = l1;
-    m_cursorColumn = c1 + static_cast<int>(text.size());
+    // A cursor behind the range keeps its place in the text.
+    if (m_cursorLine == l1 && m_cursorColumn > c1)
+        m_cursorColumn = std::max(c1, m_cursorColumn + static_cast<int>(text.size()) - (c2 + 1 - c1));
     m_pendingFormat = -1;
     return true;
 }

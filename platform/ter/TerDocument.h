@@ -145,7 +145,8 @@ public:
     long absolutePosition(int line, int column) const;  // -1 outside the document
     bool positionAt(long absolute, int& line, int& column) const;
     long findFrom(const std::string& text, long start) const;  // -1 when not found
-    // Replaces the characters first .. last (inclusive, on one line) by value text.
+    // Replaces the characters first .. last (inclusive, on one line) by value text; the cursor
+    // stays where it was in the text.
     bool replaceRange(long first, long last, const std::string& replacement);
 
     // --- selection and formatting ----------------------------------------------------------
@@ -155,6 +156,9 @@ public:
     // Removes an empty line outside tables that is not the document's last block.
     bool removeEmptyLine(int line);
     int charFormatAt(int line, int column) const;  // line -1: the cursor's; -1 = none
+    // The format text typed at the cursor takes: after a deletion that of the deleted text,
+    // else that of the character before the cursor (at a line's start, the one after it).
+    int currentFormat() const { return formatForInsert(); }
     bool charFormat(int id, CharFormat& out) const;
     int internCharFormat(const CharFormat& format);
     int paragraphFormatAt(int line) const;  // -1 = none
