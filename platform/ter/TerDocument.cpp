@@ -2,8 +2,6 @@
 #include "platform/ter/TerDocument.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace ter {
@@ -120,6 +118,20 @@ template <class T> size_t spliceItems(std::vector<T>& seq, size_t index, int col
     const size_t after = index + 1 + n;
     if (column < length || after == seq.size()) seq.insert(seq.begin() + static_cast<long>(after), itemOf<T>(std::move(tail)));
     return after;
+}
+
+// Formats are kept once each; their index is their id.
+template <class T> int intern(std::vector<T>& formats, const T& format) {
+    for (size_t i = 0; i < formats.size(); ++i)
+        if (formats[i] == format) return static_cast<int>(i);
+    formats.push_back(format);
+    return static_cast<int>(formats.size()) - 1;
+}
+
+template <class T> bool lookUp(const std::vector<T>& formats, int id, T& out) {
+    if (id < 0 || id >= static_cast<int>(formats.size())) return false;
+    out = formats[id];
+    return true;
 }
 
 }  // namespace
@@ -399,18 +411,9 @@ int TerDocument::charFormatAt(int line, int column) const {
     return formatAtColumn(*p, column);
 }
 
-bool TerDocument::charFormat(int id, CharFormat& out) const {
-    if (id < 0 || id >= static_cast<int>(m_charFormats.size())) return false;
-    out = m_charFormats[id];
-    return true;
-}
+bool TerDocument::charFormat(int id, CharFormat& out) const { return lookUp(m_charFormats, id, out); }
 
-int TerDocument::internCharFormat(const CharFormat& format) {
-    for (size_t i = 0; i < m_charFormats.size(); ++i)
-        if (m_charFormats[i] == format) return static_cast<int>(i);
-    m_charFormats.push_back(format);
-    return static_cast<int>(m_charFormats.size()) - 1;
-}
+int TerDocument::internCharFormat(const CharFormat& format) { return intern(m_charFormats, format); }
 
 int TerDocument::paragraphFormatAt(int line) const {
     if (line < 0) line = m_cursorLine;
@@ -418,18 +421,9 @@ int TerDocument::paragraphFormatAt(int line) const {
     return p ? p->format : -1;
 }
 
-bool TerDocument::paragraphFormat(int id, ParaFormat& out) const {
-    if (id < 0 || id >= static_cast<int>(m_paraFormats.size())) return false;
-    out = m_paraFormats[id];
-    return true;
-}
+bool TerDocument::paragraphFormat(int id, ParaFormat& out) const { return lookUp(m_paraFormats, id, out); }
 
-int TerDocument::internParagraphFormat(const ParaFormat& format) {
-    for (size_t i = 0; i < m_paraFormats.size(); ++i)
-        if (m_paraFormats[i] == format) return static_cast<int>(i);
-    m_paraFormats.push_back(format);
-    return static_cast<int>(m_paraFormats.size()) - 1;
-}
+int TerDocument::internParagraphFormat(const ParaFormat& format) { return intern(m_paraFormats, format); }
 
 bool TerDocument::applyParagraphFormat(int id) {
     if (id < 0 || id >= static_cast<int>(m_paraFormats.size())) return false;
@@ -686,14 +680,8 @@ bool TerDocument::repaint() {
 }
 
 bool TerDocument::insertFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        m_error = "cannot open " + path;
-        return false;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return insertRtf(bytes.str());
+    std::string bytes;
+    return readFile(path, bytes) && insertRtf(bytes);
 }
 
 }  // namespace ter

@@ -213,6 +213,7 @@ private:
     };
     friend class RtfReader;
 
+    bool readFile(const std::string& path, std::string& bytes);
     void reindex() const;
     Paragraph* para(int line);
     const Paragraph* para(int line) const;

@@ -688,15 +688,21 @@ bool TerDocument::loadRtf(const std::string& rtf) {
     return true;
 }
 
-bool TerDocument::load(const std::string& path) {
+bool TerDocument::readFile(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         m_error = "cannot open " + path;
         return false;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!loadRtf(bytes.str())) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    bytes = all.str();
+    return true;
+}
+
+bool TerDocument::load(const std::string& path) {
+    std::string bytes;
+    if (!readFile(path, bytes) || !loadRtf(bytes)) return false;
     m_path = path;
     return true;
 }
