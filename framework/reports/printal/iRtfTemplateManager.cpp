@@ -1,5 +1,6 @@
 #include "framework/reports/printal/iRtfTemplateManager.h"
 
+#include "platform/ter/TerControl.h"
 #include "platform/ter/TerDocument.h"
 
 namespace {
@@ -7,6 +8,8 @@ namespace {
 int toBgr(const QColor& c) { return ter::makeColor(c.red(), c.green(), c.blue()); }
 
 }  // namespace
+
+void iRtfTemplateManager::setControlHandle(iRtfHandle window) { m_document = window ? &window->document() : nullptr; }
 
 bool iRtfTemplateManager::isCursorInTable() { return m_document->cellAtCursor() >= 0; }
 

@@ -4,6 +4,7 @@
 // edit the same document).
 
 #include "framework/reports/printal/iBaseTemplateManager.h"
+#include "framework/reports/printal/iRtfViewerContainer.h"
 
 namespace ter {
 class TerDocument;
@@ -15,7 +16,10 @@ public:
     iRtfTemplateManager(const iRtfTemplateManager&) = default;
     iRtfTemplateManager& operator=(const iRtfTemplateManager&) = default;
 
-    // The document edited; null (the start) makes every operation refuse.
+    // The control whose document is edited (the report viewer's); null, as at the start, makes
+    // every operation refuse. The control repaints itself after every table fill.
+    void setControlHandle(iRtfHandle window);
+    // The same for a document without a control.
     void setControlHandle(ter::TerDocument* document) { m_document = document; }
     ter::TerDocument* getControlHandle() const { return m_document; }
 

@@ -1,10 +1,16 @@
 #include "framework/reports/printal/iRtfTemplateManager.h"
+#include "framework/reports/printal/iTextViewer.h"
+#include "platform/ter/TerControl.h"
 #include "platform/ter/TerDocument.h"
 #include "platform/ter/tests/RtfTools.h"
 
 #include <osg/ref_ptr>
 
+#include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -221,4 +227,41 @@ TEST_F(TemplateManager, AnEmptyTableOnlyRemovesTheMarkerAndAMissingMarkerWritesN
     EXPECT_EQ(repaints, 2);
     // A table marker outside any table fills nothing.
     EXPECT_FALSE(manager->fillTable("Fine", threeRows(), nullptr));
+}
+
+// The report is built in the viewer's own control and shows there once the table is filled.
+TEST(TemplateManagerInViewer, FillsTheDocumentTheViewerShows) {
+    static int argc = 1;
+    static char name[] = "printal_template_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    iTextViewer viewer(nullptr, Qt::Window);
+    viewer.resize(800, 500);
+    iRtfHandle control = viewer.getRtfViewerId();
+    ASSERT_NE(control, nullptr);
+    osg::ref_ptr<iRtfTemplateManager> manager = new iRtfTemplateManager;
+    manager->setControlHandle(control);
+    ASSERT_TRUE(manager->loadMasterTemplate(fix("master.rtf")));
+    ASSERT_TRUE(manager->changeField("Version", "Relazione 1.0.4"));
+    iTextDocumentTable data = threeRows();
+    data.setCellColor(1, 2, iColorInfo{255, 0, 0});
+    ASSERT_TRUE(manager->fillTableColor("tabdati", data));
+    const QString shown = control->viewDocument()->toPlainText();
+    EXPECT_TRUE(shown.startsWith("Relazione 1.0.4")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Non sodd.")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("tabdati"));
+
+    viewer.show();
+    QApplication::processEvents();
+    const QImage shot = viewer.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString folder = qEnvironmentVariable("VESK_BINARY_DIR", ".") + "/screenshots";
+    QDir().mkpath(folder);
+    shot.save(folder + "/report_template_filled.png");
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) ++red;
+        }
+    EXPECT_GT(red, 300);  // the shaded verdict cell
 }
