@@ -2,6 +2,7 @@
 #include "platform/ter/TerDocument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ter {
@@ -464,9 +465,10 @@ bool TerDocument::setFace(const std::string& face) {
     return applyChar([&](CharFormat& f) { f.face = face; });
 }
 
-bool TerDocument::setPointSize(int points) {
-    if (points <= 0 || points > 1638) return false;
-    return applyChar([&](CharFormat& f) { f.halfPoints = 2 * points; });
+bool TerDocument::setPointSize(double points) {
+    if (!(points >= 0.5 && points <= 1638)) return false;
+    const int half = static_cast<int>(std::lround(2 * points));
+    return applyChar([&](CharFormat& f) { f.halfPoints = half; });
 }
 
 bool TerDocument::setStyleBits(int bits, bool on) {

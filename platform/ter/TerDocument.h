@@ -168,7 +168,7 @@ public:
     // selected (paragraph formats) / to nothing (character formats).
     bool applyParagraphFormat(int id);
     bool setFace(const std::string& face);
-    bool setPointSize(int points);
+    bool setPointSize(double points);  // to the nearest half point
     bool setStyleBits(int bits, bool on);
     bool setTextColor(int color);
 

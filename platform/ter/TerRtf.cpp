@@ -401,7 +401,7 @@ void RtfReader::word(const std::string& w, bool hasParam, int param) {
         return;
     }
     if (w == "fs") {
-        st.halfPoints = hasParam && param > 0 ? param : 24;
+        st.halfPoints = hasParam && param > 0 ? std::min(param, 3276) : 24;
         return;
     }
     auto bit = [&](int b) { st.style = p ? (st.style | b) : (st.style & ~b); };

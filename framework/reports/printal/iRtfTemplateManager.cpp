@@ -37,7 +37,7 @@ bool iRtfTemplateManager::changeFieldImplementation(const char* field, const cha
     doc.applyParagraphFormat(paragraph);
     if (doc.hasSelection() && (line != doc.cursorLine() || column != doc.cursorColumn())) {
         doc.setFace(look.face);
-        doc.setPointSize(look.halfPoints / 2);
+        doc.setPointSize(look.halfPoints / 2.0);
         doc.setStyleBits(ter::AllStyles, false);
         doc.setStyleBits(look.style, true);
     }
