@@ -271,6 +271,7 @@ void RtfReader::text(char32_t c) {
     case Dest::Body:
         break;
     }
+    if (c < 0x20 && c != kTab && c != kLine && c != kPage) return;  // no other control characters
     bodyStarted = true;
     const int format = currentFormat();
     if (cur.runs.empty() || cur.runs.back().format != format) cur.runs.push_back(Run{std::u32string(), format, false});
@@ -436,9 +437,7 @@ void RtfReader::word(const std::string& w, bool hasParam, int param) {
         return;
     }
     if (w == "u") {
-        int v = param;
-        if (v < 0) v += 65536;
-        text(static_cast<char32_t>(v));
+        text(static_cast<char32_t>(static_cast<unsigned>(param) & 0xFFFFu));  // a signed 16-bit value
         skipChars = st.uc;
         return;
     }
