@@ -240,8 +240,8 @@ private:
     Selection m_selection;
     Found m_found;
     std::string m_error;
-    std::string m_path;
-    bool m_modified = false;
+    mutable std::string m_path;  // saving records where the document went
+    mutable bool m_modified = false;
     std::function<void()> m_repaint;
 };
 

@@ -834,8 +834,8 @@ bool TerDocument::save(const std::string& path) const {
     out << rtf;
     out.close();
     if (!out) return false;
-    const_cast<TerDocument*>(this)->m_path = path;
-    const_cast<TerDocument*>(this)->m_modified = false;
+    m_path = path;
+    m_modified = false;
     return true;
 }
 
