@@ -60,43 +60,34 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 }  // namespace
 
 std::u32string fromUtf8(const std::string& text) {
+    // A byte that does not start a valid UTF-8 sequence is read as Windows-1252, so that a
+    // single-byte text ("\xD8" for the diameter sign) still gives its character.
     std::u32string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t c = 0;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07;
-            extra = 3;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        if (i + extra >= text.size() + (extra ? 0 : 1) && extra) {
-            out.push_back(0xFFFD);
-            break;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char n = static_cast<unsigned char>(text[i + k]);
-            if ((n & 0xC0) != 0x80) {
-                ok = false;
-                break;
+        int extra = -1;
+        char32_t c = b;
+        if (b < 0x80) extra = 0;
+        else if ((b & 0xE0) == 0xC0 && b >= 0xC2) { extra = 1; c = b & 0x1F; }
+        else if ((b & 0xF0) == 0xE0) { extra = 2; c = b & 0x0F; }
+        else if ((b & 0xF8) == 0xF0 && b <= 0xF4) { extra = 3; c = b & 0x07; }
+        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
+        if (ok)
+            for (int k = 1; k <= extra; ++k) {
+                const unsigned char n = static_cast<unsigned char>(text[i + k]);
+                if ((n & 0xC0) != 0x80) {
+                    ok = false;
+                    break;
+                }
+                c = (c << 6) | (n & 0x3F);
             }
-            c = (c << 6) | (n & 0x3F);
-        }
+        // Overlong forms, surrogates and values above U+10FFFF are not UTF-8 either.
+        if (ok && ((extra == 2 && c < 0x800) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
+                   (c >= 0xD800 && c <= 0xDFFF)))
+            ok = false;
         if (!ok) {
-            out.push_back(0xFFFD);
+            out.push_back(fromCp1252(b));
             ++i;
             continue;
         }

@@ -78,6 +78,10 @@ TEST_F(Ter, InsertedTextIsEscapedForRtfAndNeverTakenForAMarker) {
     EXPECT_NE(rtf.find("\\'e0\\'d8\\{x\\}\\\\ Version \\u963?"), std::string::npos) << rtf;
     EXPECT_FALSE(doc.find("Version"));
     EXPECT_EQ(doc.findFrom("x", 0), -1);
+    // A byte that is no UTF-8 is taken as Windows-1252: the diameter sign as one byte.
+    TerDocument single;
+    ASSERT_TRUE(single.insertText("\xD8 16"));
+    EXPECT_EQ(single.lineText(0), "Ø 16");
     const QString path = out("escaped.rtf");
     ASSERT_TRUE(doc.save(path.toStdString()));
     EXPECT_TRUE(rtftools::unrtfText(path).startsWith(QString::fromUtf8("àØ{x}\\ Version")));
