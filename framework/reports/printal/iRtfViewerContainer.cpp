@@ -1,0 +1,36 @@
+#include "framework/reports/printal/iRtfViewerContainer.h"
+
+#include "platform/ter/TerControl.h"
+
+#include <QResizeEvent>
+
+iRtfViewerContainer::iRtfViewerContainer(QWidget* parent) : QWidget(parent) {}
+
+void iRtfViewerContainer::setHwnd(iRtfHandle window) {
+    m_window = window;
+    if (!m_window)
+        return;
+    m_window->setParent(this);
+    m_window->setGeometry(0, 0, width(), height());
+    m_window->setVisible(isVisible());
+}
+
+void iRtfViewerContainer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_window)
+        return;
+    m_window->setGeometry(0, 0, event->size().width(), event->size().height());
+    emit resized();
+}
+
+void iRtfViewerContainer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_window)
+        m_window->show();
+}
+
+void iRtfViewerContainer::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (m_window)
+        m_window->hide();
+}

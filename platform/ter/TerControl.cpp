@@ -1,0 +1,141 @@
+#include "platform/ter/TerControl.h"
+
+#include "platform/ter/TerQt.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace ter {
+
+TerControl::TerControl(QWidget* parent) : QWidget(parent) {
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_view = new QTextEdit(this);
+    m_view->setReadOnly(true);
+    m_view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont base(QStringLiteral("Times New Roman"), 12);
+    m_view->document()->setDefaultFont(base);
+    m_stack->addWidget(m_view);
+    m_document.setRepaintCallback([this] { refresh(); });
+}
+
+TerControl::~TerControl() { m_document.setRepaintCallback({}); }
+
+QTextDocument* TerControl::viewDocument() const { return m_view->document(); }
+
+bool TerControl::loadFile(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    if (!m_document.load(QFile::encodeName(path).toStdString()))
+        return false;
+    refresh();
+    return true;
+}
+
+bool TerControl::saveFile(const QString& path) {
+    return !path.isEmpty() && m_document.save(QFile::encodeName(path).toStdString());
+}
+
+void TerControl::refresh() {
+    const int scroll = m_view->verticalScrollBar()->value();
+    renderDocument(m_document, m_view->document());
+    m_view->verticalScrollBar()->setValue(scroll);
+    if (m_preview)
+        m_preview->updatePreview();
+}
+
+bool TerControl::isCommandEnabled(int id) const {
+    switch (id) {
+    case OpenFile:
+    case SaveFile:
+    case SaveFileAs:
+        // A file is not opened or saved while the preview is shown.
+        return !m_previewOn;
+    case Exit:
+    case PrintPreview:
+    case ScrollToTop:
+    case Initialise:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TerControl::isCommandChecked(int id) const { return id == PrintPreview && m_previewOn; }
+
+void TerControl::command(int id) {
+    if (!isCommandEnabled(id))
+        return;
+    switch (id) {
+    case OpenFile: openFile(); break;
+    case SaveFile:
+        if (m_document.path().empty())
+            saveAs();
+        else if (!m_document.save(m_document.path()))
+            reportFailure(QStringLiteral("salvare"), QFile::decodeName(m_document.path().c_str()));
+        break;
+    case SaveFileAs: saveAs(); break;
+    case PrintPreview: switchPreview(); break;
+    case ScrollToTop:
+    case Initialise:
+        m_view->moveCursor(QTextCursor::Start);
+        m_view->verticalScrollBar()->setValue(0);
+        break;
+    default: break;
+    }
+}
+
+void TerControl::openFile() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Apri"), QString(),
+                                                      QStringLiteral("RTF (*.rtf);;* (*)"));
+    if (!path.isEmpty() && !loadFile(path))
+        reportFailure(QStringLiteral("aprire"), path);
+}
+
+void TerControl::saveAs() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva con nome"),
+                                                QFile::decodeName(m_document.path().c_str()),
+                                                QStringLiteral("RTF (*.rtf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".rtf");
+    if (!saveFile(path))
+        reportFailure(QStringLiteral("salvare"), path);
+}
+
+void TerControl::reportFailure(const QString& action, const QString& path) {
+    QString message = QStringLiteral("Impossibile %1 il file \"%2\".").arg(action, path);
+    if (!m_document.lastError().empty())
+        message += QLatin1Char('\n') + QString::fromStdString(m_document.lastError());
+    QMessageBox::warning(this, QStringLiteral("RTF"), message);
+}
+
+void TerControl::switchPreview() {
+    if (!m_preview) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_preview = new QPrintPreviewWidget(m_printer.get(), this);
+        connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
+                [this](QPrinter* printer) { m_view->document()->print(printer); });
+        m_stack->addWidget(m_preview);
+    }
+    m_previewOn = !m_previewOn;
+    if (m_previewOn) {
+        m_preview->updatePreview();
+        m_stack->setCurrentWidget(m_preview);
+    } else {
+        m_stack->setCurrentWidget(m_view);
+    }
+    emit previewSwitched();
+}
+
+}  // namespace ter

@@ -1,0 +1,78 @@
+#pragma once
+// The RTF control: a widget that shows one TerDocument, switches to a print preview of it,
+// and opens and saves it as RTF. Its commands carry the numbers its hosts send it; a host asks
+// whether a command is enabled or checked to show its own menu entries accordingly.
+
+#include "platform/ter/TerDocument.h"
+#include "ter_export.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QPrinter;
+class QPrintPreviewWidget;
+class QStackedLayout;
+class QTextDocument;
+class QTextEdit;
+
+namespace ter {
+
+class TER_EXPORT TerControl : public QWidget {
+    Q_OBJECT
+public:
+    // Command numbers.
+    enum Command : int {
+        ScrollToTop = 612,
+        OpenFile = 627,
+        SaveFile = 640,
+        SaveFileAs = 641,
+        Exit = 642,
+        PrintPreview = 717,
+        Initialise = 744,
+    };
+
+    explicit TerControl(QWidget* parent = nullptr);
+    ~TerControl() override;
+
+    TerDocument& document() { return m_document; }
+    const TerDocument& document() const { return m_document; }
+
+    // Loads an RTF file and shows it; false (and the document unchanged) when it cannot be read.
+    bool loadFile(const QString& path);
+    // Saves the document as RTF; false when the file cannot be written.
+    bool saveFile(const QString& path);
+
+    // Runs a command; an unknown or disabled command does nothing.
+    void command(int id);
+    bool isCommandEnabled(int id) const;
+    bool isCommandChecked(int id) const;
+    bool isPreviewOn() const { return m_previewOn; }
+
+    // Rebuilds the view from the document (the document's repaint calls it too).
+    void refresh();
+
+    // What is shown: the view's rich-text copy of the document, the text view, the preview.
+    QTextDocument* viewDocument() const;
+    QTextEdit* textView() const { return m_view; }
+    QPrintPreviewWidget* previewWidget() const { return m_preview; }
+
+signals:
+    // The print preview was switched on or off.
+    void previewSwitched();
+
+private:
+    void openFile();
+    void saveAs();
+    void switchPreview();
+    void reportFailure(const QString& action, const QString& path);
+
+    TerDocument m_document;
+    QStackedLayout* m_stack = nullptr;
+    QTextEdit* m_view = nullptr;
+    QPrintPreviewWidget* m_preview = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_previewOn = false;
+};
+
+}  // namespace ter

@@ -1,0 +1,79 @@
+// The RTF control: its view following the document, and its command states.
+
+#include "platform/ter/TerControl.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kReport = R"({\rtf1\ansi\ansicpg1252\deff0
+{\fonttbl{\f0\froman Times New Roman;}{\f1\fswiss Arial;}}
+{\colortbl;\red0\green0\blue0;\red255\green0\blue0;\red0\green0\blue255;}
+\pard\qc\f0\fs32\b Titolo\b0\par
+\pard\f1\fs20 normale \b grassetto\b0  \i corsivo\i0  \cf3 blu\cf0  \'d8\par
+\trowd\cellx2000\cellx5000
+\pard\intbl A\cell\pard\intbl B\cell\row
+\trowd\cellx2000\clcbpat2\cellx5000
+\pard\intbl C\cell\pard\intbl D\cell\row
+\pard\ri0 dopo\par
+})";
+
+class Control : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "ter_control_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+
+    ter::TerControl control;
+};
+
+} // namespace
+
+TEST_F(Control, RepaintOfTheDocumentRefreshesTheView) {
+    ASSERT_TRUE(control.document().loadRtf(kReport));
+    control.refresh();
+    ASSERT_TRUE(control.document().find("dopo"));
+    ASSERT_TRUE(control.document().insertText("valore "));
+    EXPECT_FALSE(control.viewDocument()->toPlainText().contains("valore"));
+    EXPECT_TRUE(control.document().repaint());
+    EXPECT_TRUE(control.viewDocument()->toPlainText().contains("valore dopo"));
+}
+
+TEST_F(Control, CommandStatesFollowThePreview) {
+    struct Case {
+        int command;
+        bool enabledNormal, enabledPreview;
+    };
+    const Case cases[] = {{ter::TerControl::OpenFile, true, false},
+                          {ter::TerControl::SaveFile, true, false},
+                          {ter::TerControl::SaveFileAs, true, false},
+                          {ter::TerControl::Exit, true, true},
+                          {ter::TerControl::PrintPreview, true, true},
+                          {12345, false, false}};
+    QSignalSpy switched(&control, &ter::TerControl::previewSwitched);
+    for (const Case& k : cases)
+        EXPECT_EQ(control.isCommandEnabled(k.command), k.enabledNormal) << k.command;
+    EXPECT_FALSE(control.isCommandChecked(ter::TerControl::PrintPreview));
+    control.command(ter::TerControl::PrintPreview);
+    EXPECT_EQ(switched.count(), 1);
+    EXPECT_TRUE(control.isCommandChecked(ter::TerControl::PrintPreview));
+    for (const Case& k : cases)
+        EXPECT_EQ(control.isCommandEnabled(k.command), k.enabledPreview) << k.command;
+    control.command(ter::TerControl::PrintPreview);
+    EXPECT_EQ(switched.count(), 2);
+    EXPECT_FALSE(control.isCommandChecked(ter::TerControl::PrintPreview));
+    control.command(12345);  // unknown: nothing happens
+    EXPECT_EQ(switched.count(), 2);
+}
