@@ -135,7 +135,7 @@ void TerControl::switchPreview() {
     } else {
         m_stack->setCurrentWidget(m_view);
     }
-    emit previewSwitched();
+    Q_EMIT previewSwitched();
 }
 
 }  // namespace ter

@@ -57,7 +57,7 @@ public:
     QTextEdit* textView() const { return m_view; }
     QPrintPreviewWidget* previewWidget() const { return m_preview; }
 
-signals:
+Q_SIGNALS:
     // The print preview was switched on or off.
     void previewSwitched();
 

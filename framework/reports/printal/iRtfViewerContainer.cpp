@@ -20,7 +20,7 @@ void iRtfViewerContainer::resizeEvent(QResizeEvent* event) {
     if (!m_window)
         return;
     m_window->setGeometry(0, 0, event->size().width(), event->size().height());
-    emit resized();
+    Q_EMIT resized();
 }
 
 void iRtfViewerContainer::showEvent(QShowEvent* event) {

@@ -21,7 +21,7 @@ public:
     void setHwnd(iRtfHandle window);
     iRtfHandle hwnd() const { return m_window; }
 
-signals:
+Q_SIGNALS:
     // The hosted control was resized to the widget.
     void resized();
 

@@ -29,7 +29,7 @@ protected:
     void initRtfViewer();
     void setupFileActions();
 
-private slots:
+private Q_SLOTS:
     void fileOpen();
     void fileSave();
     void fileSaveAs();

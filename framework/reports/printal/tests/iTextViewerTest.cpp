@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -57,6 +60,21 @@ protected:
 
     iTextViewer viewer{nullptr, Qt::Window};
 };
+
+// Answers the next file dialog with the path, as a user typing it and pressing Enter.
+void answerFileDialog(const QString& path, bool* answered) {
+    QTimer::singleShot(200, [path, answered] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return;
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+        *answered = true;
+    });
+}
 
 } // namespace
 
@@ -157,6 +175,29 @@ TEST_F(TextViewer, SaveButtonWritesTheLoadedReport) {
     const QString text = QString::fromLocal8Bit(unrtf.readAllStandardOutput());
     EXPECT_TRUE(text.contains("Nota {1}: Fine della relazione.")) << text.toStdString();
     EXPECT_TRUE(text.contains("Non sodd."));
+}
+
+TEST_F(TextViewer, OpenShortcutAndSaveAsGoThroughFileDialogs) {
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    QApplication::setActiveWindow(&viewer);
+    bool answered = false;
+    answerFileDialog(kFixture, &answered);
+    QTest::keySequence(&viewer, QKeySequence::Open);
+    ASSERT_TRUE(answered);
+    ter::TerControl* control = viewer.getRtfViewerId();
+    EXPECT_TRUE(control->viewDocument()->toPlainText().contains("Non sodd."));
+
+    // Saved under a name without an extension, the report gets ".rtf".
+    QTemporaryDir dir;
+    answered = false;
+    answerFileDialog(dir.filePath("copia"), &answered);
+    action("Sal&va con nome...")->trigger();
+    ASSERT_TRUE(answered);
+    ASSERT_TRUE(QFile::exists(dir.filePath("copia.rtf")));
+    ter::TerDocument reread;
+    ASSERT_TRUE(reread.load(QFile::encodeName(dir.filePath("copia.rtf")).toStdString()));
+    EXPECT_EQ(reread.plainText(), control->document().plainText());
 }
 
 TEST_F(TextViewer, ControlFollowsTheWindowSizeAndVisibility) {
