@@ -4,15 +4,16 @@
 // class's own stream functions (none for all but the wall). The rows of classes that are not
 // part of the plug-in yet are kept in place as comments.
 
+#include "plugins/Tolvar/pPileSPExceptionBlock.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "plugins/Tolvar/pPileSheetPilingGroupRenderers.h"
 #include "plugins/Tolvar/pSoilSpringIntervalWidget.h"
 
 //  1 pCreatePileSheetPilingIA (iInteractor): the creation tool
 //  2 pCreatePileSheetPilingIACBItem (iOCControlBarItem): its option panel
-//  3 pPileSPBaseExceptionBlock (iExceptionBlock): the base of the two check blocks
+/*  3 */ KESTRUM_REGISTER(pPileSPBaseExceptionBlock)
 //  4 pPileSPCalcExceptionBlock (pPileSPBaseExceptionBlock): the calculation run
-//  5 pPileSPExceptionBlock (pPileSPBaseExceptionBlock): the model check
+/*  5 */ KESTRUM_REGISTER(pPileSPExceptionBlock)
 /*  6 */ KESTRUM_REGISTER(pPileSheetPilingGroup)
 /*  7 */ KESTRUM_REGISTER(pPileSheetPilingGroup2DRenderer)
 /*  8 */ KESTRUM_REGISTER(pPileSheetPilingGroup3DRenderer)
