@@ -1,42 +1,45 @@
 #pragma once
 // The base of the family's design criteria (the objects of the layer "mCriterionsLayer"): the
-// reinforced-concrete values every criterion of a concrete wall has.
-//  - concrete: "rck" (cube strength, kg/cm²; 300), "ec0" and "ecu" (strain at the end of the
-//    parabola and ultimate strain; 0.002 and 0.0035), "alfacc" (long-term coefficient of the
-//    strength; 0.85), "gammaCls" (partial factor; 1.5);
-//  - steel: "fyk" (yield strength, kg/cm²; 4500), "Eacc" (modulus, kg/cm²; 2100000),
-//    "gammaAcciaio" (partial factor; 1.15), the hardening diagram "incrudimento" (switch; off),
-//    its ratio "kincrudimento" (1.15) and its ultimate strain "euk" (0.075);
-//  - bars: "copriFerroCalcolo" (cover to the bar centres, cm; 5) and "stepArmVerifiche" (bars
-//    added at each design step; 1).
+// material values of reinforced-concrete design, registry properties (category "Materiali")
+// with get_/set_ of the same name:
+//   "rck"               characteristic cube strength of the concrete, kg/cm2   (300)
+//   "ec0"               concrete strain at peak stress                          (0.002)
+//   "ecu"               concrete strain at failure                              (0.0035)
+//   "alphacc"           long-term reduction coefficient of fcd                  (0.85)
+//   "gammaCls"          partial factor of the concrete                          (1.5)
+//   "fyk"               characteristic yield strength of the steel, kg/cm2      (4500)
+//   "Eacc"              Young's modulus of the steel, kg/cm2                    (2100000)
+//   "incrudimento"      bool: the steel's stress-strain law hardens             (false)
+//   "kincrudimento"     hardening ratio k (with the switch on)                  (1.15)
+//   "euk"               ultimate steel strain (with the switch on)              (0.075)
+//   "gammaAcciaio"      partial factor of the steel                             (1.15)
+//   "copriFerroCalcolo" calculation cover of the bars, cm                       (5.0)
+//   "stepArmVerifiche"  int: bar increment of the reinforcement search          (1)
+// The values are stored as set; the design checks report values out of range.
 //
-// The record (class version 2): the eleven doubles rck, fyk, ec0, ecu, Eacc, gammaCls,
-// gammaAcciaio, copriFerroCalcolo, alfacc, kincrudimento, euk, then stepArmVerifiche as an
-// int32 and incrudimento as a one-byte bool. Version 1 records are empty and keep the defaults.
+// The record (class version 2; version 1 was empty): the values in the order above, doubles,
+// "incrudimento" one byte, "stepArmVerifiche" an int32. A version 1 record keeps the defaults.
 
 #include "framework/scene/document/iNodeGroup.h"
 #include "platform/ferrow/mFerrowClass.h"
 
 #include "ferrow_export.h"
 
-class iInStream;
-class iOutStream;
-
 class FERROW_EXPORT mCriterionGroup : public iNodeGroup {
     FERROW_CLASS(mCriterionGroup, iNodeGroup, 2)
     KESTRUM_PROPERTY(double, rck)
-    KESTRUM_PROPERTY(double, fyk)
     KESTRUM_PROPERTY(double, ec0)
     KESTRUM_PROPERTY(double, ecu)
-    KESTRUM_PROPERTY(double, Eacc)
+    KESTRUM_PROPERTY(double, alphacc)
     KESTRUM_PROPERTY(double, gammaCls)
-    KESTRUM_PROPERTY(double, gammaAcciaio)
-    KESTRUM_PROPERTY(double, copriFerroCalcolo)
-    KESTRUM_PROPERTY(int, stepArmVerifiche)
-    KESTRUM_PROPERTY(double, alfacc)
+    KESTRUM_PROPERTY(double, fyk)
+    KESTRUM_PROPERTY(double, Eacc)
     KESTRUM_PROPERTY(bool, incrudimento)
     KESTRUM_PROPERTY(double, kincrudimento)
     KESTRUM_PROPERTY(double, euk)
+    KESTRUM_PROPERTY(double, gammaAcciaio)
+    KESTRUM_PROPERTY(double, copriFerroCalcolo)
+    KESTRUM_PROPERTY(int, stepArmVerifiche)
 
 public:
     mCriterionGroup();
@@ -50,4 +53,5 @@ protected:
 
 private:
     void registerProperties();
+    void copyValues(const mCriterionGroup& source);
 };

@@ -34,6 +34,7 @@
 
 KESTRUM_REGISTER(mRetainingStructureGroup)
 KESTRUM_REGISTER(mMaterialGroup)
+KESTRUM_REGISTER(mIsotropicMaterialGroup)
 KESTRUM_REGISTER(mCriterionGroup)
 KESTRUM_REGISTER(mPilesCriterionGroup)
 KESTRUM_REGISTER(mSpettroBaseGroup)

@@ -213,7 +213,7 @@ void mapCriterionCommon(const pVeskCriterionClsBaseGroup& criterion, xReinforcem
     concrete.setRck(criterion.get_rck() * 0.1);
     concrete.setEc2(criterion.get_ec0());
     concrete.setEcu(criterion.get_ecu());
-    concrete.setAlfaCC(criterion.get_alfacc());
+    concrete.setAlfaCC(criterion.get_alphacc());
     concrete.setGammaC(criterion.get_gammaCls());
     concrete.setEta(criterion.get_etaCls());
     xSteelProps& steel = s.materials.steel;

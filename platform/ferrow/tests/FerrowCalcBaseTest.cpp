@@ -4,6 +4,7 @@
 
 #include "platform/ferrow/mCalcBaseGroup.h"
 #include "platform/ferrow/mCenterGridGroup.h"
+#include "platform/ferrow/mCriterionGroup.h"
 #include "platform/ferrow/mMaterialGroup.h"
 
 using namespace ferrow_test;
@@ -129,4 +130,68 @@ TEST_F(CalcBase, ACopyKeepsLinkAndId) {
     copy->set_centergrid(mCenterGridObserver());
     EXPECT_EQ(copy->getCenterGridUid(), -1);
     EXPECT_EQ(calc->getCenterGridUid(), grid->getUniqueId());
+}
+
+// ---- the values of the grid, of the isotropic material and of the criterion -------------------
+
+TEST_F(CalcBase, GridMaterialAndCriterionValuesSurviveTheirRecords) {
+    osg::ref_ptr<mCenterGridGroup> grid = new mCenterGridGroup;
+    EXPECT_EQ(grid->get_orig(), osg::Vec2d(0.0, 1.0));
+    grid->set_orig(osg::Vec2d(-2.5, 0.75));
+    grid->set_step(0.5);
+    grid->set_nxsteps(7);
+    grid->set_nysteps(4);
+    const std::string gridRecord = recordOf(grid.get());
+    const Part gridPart = partOf(gridRecord, "mCenterGridGroup");
+    EXPECT_EQ(gridPart.version, 2);
+    EXPECT_EQ(hex(gridPart.payload),
+              hex(doubleBytes(-2.5) + doubleBytes(0.75) + doubleBytes(0.5) + int32Bytes(7) + int32Bytes(4)));
+    osg::ref_ptr<mCenterGridGroup> gridBack = new mCenterGridGroup;
+    readRecord(gridBack.get(), gridRecord);
+    EXPECT_EQ(gridBack->get_orig(), osg::Vec2d(-2.5, 0.75));
+    EXPECT_EQ(gridBack->get_step(), 0.5);
+    EXPECT_EQ(gridBack->get_nxsteps(), 7);
+    EXPECT_EQ(gridBack->get_nysteps(), 4);
+
+    osg::ref_ptr<mIsotropicMaterialGroup> material = new mIsotropicMaterialGroup;
+    material->set_specweight(7850.0);
+    material->set_youngmod(2.1e10);
+    material->set_poissonratio(0.3);
+    const std::string materialRecord = recordOf(material.get());
+    EXPECT_EQ(hex(partOf(materialRecord, "mIsotropicMaterialGroup").payload),
+              hex(doubleBytes(7850.0) + doubleBytes(2.1e10) + doubleBytes(0.3)));
+    osg::ref_ptr<mIsotropicMaterialGroup> materialBack = new mIsotropicMaterialGroup;
+    readRecord(materialBack.get(), materialRecord);
+    EXPECT_EQ(materialBack->get_specweight(), 7850.0);
+    EXPECT_EQ(materialBack->get_youngmod(), 2.1e10);
+    EXPECT_EQ(materialBack->get_poissonratio(), 0.3);
+
+    osg::ref_ptr<mCriterionGroup> criterion = new mCriterionGroup;
+    criterion->set_rck(350.0);
+    criterion->set_ecu(0.004);
+    criterion->set_incrudimento(true);
+    criterion->set_euk(0.05);
+    criterion->set_stepArmVerifiche(3);
+    const std::string criterionRecord = recordOf(criterion.get());
+    const Part criterionPart = partOf(criterionRecord, "mCriterionGroup");
+    EXPECT_EQ(criterionPart.version, 2);
+    EXPECT_EQ(criterionPart.payload.size(), 11u * 8u + 1u + 4u);
+    osg::ref_ptr<mCriterionGroup> criterionBack = new mCriterionGroup;
+    readRecord(criterionBack.get(), criterionRecord);
+    EXPECT_EQ(criterionBack->get_rck(), 350.0);
+    EXPECT_EQ(criterionBack->get_ecu(), 0.004);
+    EXPECT_TRUE(criterionBack->get_incrudimento());
+    EXPECT_EQ(criterionBack->get_euk(), 0.05);
+    EXPECT_EQ(criterionBack->get_stepArmVerifiche(), 3);
+    EXPECT_EQ(criterionBack->get_fyk(), 4500.0);
+
+    // Records of the first version held nothing: the defaults stay.
+    osg::ref_ptr<mCriterionGroup> old = new mCriterionGroup;
+    readRecord(old.get(), withPartVersion(criterionRecord, "mCriterionGroup", 1, ""));
+    EXPECT_EQ(old->get_rck(), 300.0);
+    EXPECT_EQ(old->get_stepArmVerifiche(), 1);
+    osg::ref_ptr<mCenterGridGroup> oldGrid = new mCenterGridGroup;
+    readRecord(oldGrid.get(), withPartVersion(gridRecord, "mCenterGridGroup", 1, ""));
+    EXPECT_EQ(oldGrid->get_nxsteps(), 10);
+    EXPECT_EQ(oldGrid->get_orig(), osg::Vec2d(0.0, 1.0));
 }

@@ -57,6 +57,7 @@ namespace {
 
 T_SUBCLASS(mRetainingStructureGroup)
 T_SUBCLASS(mMaterialGroup)
+T_SUBCLASS(mIsotropicMaterialGroup)
 T_SUBCLASS(mCriterionGroup)
 T_SUBCLASS(mPilesCriterionGroup)
 T_SUBCLASS(mSpettroBaseGroup)
@@ -87,6 +88,7 @@ struct FamilyClass {
     const char* name;
     const char* parent;
     std::function<osg::Object*()> subclass;
+    int version = 1;
 };
 
 template <class T> std::function<osg::Object*()> make() {
@@ -96,7 +98,8 @@ template <class T> std::function<osg::Object*()> make() {
 const FamilyClass familyClasses[] = {
     {"mRetainingStructureGroup", "mGeometricVolumeGroup", make<tSub_mRetainingStructureGroup>()},
     {"mMaterialGroup", "iNodeGroup", make<tSub_mMaterialGroup>()},
-    {"mCriterionGroup", "iNodeGroup", make<tSub_mCriterionGroup>()},
+    {"mIsotropicMaterialGroup", "mMaterialGroup", make<tSub_mIsotropicMaterialGroup>()},
+    {"mCriterionGroup", "iNodeGroup", make<tSub_mCriterionGroup>(), 2},
     {"mPilesCriterionGroup", "mCriterionGroup", make<tSub_mPilesCriterionGroup>()},
     {"mSpettroBaseGroup", "iNodeGroup", make<tSub_mSpettroBaseGroup>()},
     {"mSpettroECBaseGroup", "mSpettroBaseGroup", make<tSub_mSpettroECBaseGroup>()},
@@ -105,7 +108,7 @@ const FamilyClass familyClasses[] = {
     {"mReinforcementSetBaseGroup", "iNodeGroup", make<tSub_mReinforcementSetBaseGroup>()},
     {"mCalcScenarioBaseGroup", "iNodeGroup", make<tSub_mCalcScenarioBaseGroup>()},
     {"mCalcBaseGroup", "iNodeGroup", make<tSub_mCalcBaseGroup>()},
-    {"mCenterGridGroup", "iGeometricGroup", make<tSub_mCenterGridGroup>()},
+    {"mCenterGridGroup", "iGeometricGroup", make<tSub_mCenterGridGroup>(), 2},
     {"mLoadConditionGroup", "iNodeGroup", make<tSub_mLoadConditionGroup>()},
     {"mTerrenoGroup", "iNodeGroup", make<tSub_mTerrenoGroup>()},
     {"mGeometricVolumeGroup", "iGeometricGroup", make<tSub_mGeometricVolumeGroup>()},
@@ -136,7 +139,7 @@ TEST(FamilyClasses, RegisteredCreatedByNameAndNamedAlikeInBothTables) {
         std::string parent;
         ASSERT_TRUE(Kestrum::getParentClassName(c.name, parent));
         EXPECT_EQ(parent, c.parent);
-        EXPECT_EQ(iClass::findClass(c.name)->getVersion(), 1);
+        EXPECT_EQ(iClass::findClass(c.name)->getVersion(), c.version);
 
         osg::ref_ptr<osg::Object> object = newByName(c.name);
         ASSERT_TRUE(object.valid());
@@ -144,7 +147,7 @@ TEST(FamilyClasses, RegisteredCreatedByNameAndNamedAlikeInBothTables) {
         ASSERT_NE(registered, nullptr);
         EXPECT_STREQ(registered->getClassName(), c.name);
         EXPECT_STREQ(registered->getParentClassName(), c.parent);
-        EXPECT_EQ(registered->getClassVersion(), 1);
+        EXPECT_EQ(registered->getClassVersion(), c.version);
         EXPECT_EQ(registered->getClass(), iClass::findClass(c.name));
         EXPECT_STREQ(object->className(), c.name);
         EXPECT_STREQ(object->libraryName(), "Ferrow");

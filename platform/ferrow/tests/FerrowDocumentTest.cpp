@@ -142,13 +142,23 @@ TEST_F(FamilyDocument, EveryValueComesBackAndTheFileHoldsTheWrittenDownRecords) 
     }
     const std::string none = "";
     auto part = [](const std::string& cls, const std::string& payload) { return cls + " 1 " + hex(payload); };
+    auto part2 = [](const std::string& cls, const std::string& payload) { return cls + " 2 " + hex(payload); };
+    const std::string gridDefaults = doubleBytes(0.0) + doubleBytes(1.0) + doubleBytes(1.0) + int32Bytes(10) +
+                                     int32Bytes(10);
+    std::string criterionDefaults;
+    for (double value : {300.0, 0.002, 0.0035, 0.85, 1.5, 4500.0, 2100000.0})
+        criterionDefaults += doubleBytes(value);
+    criterionDefaults += std::string(1, '\0');
+    for (double value : {1.15, 0.075, 1.15, 5.0})
+        criterionDefaults += doubleBytes(value);
+    criterionDefaults += int32Bytes(1);
     const std::string spectrumBase = part("mSpettroBaseGroup", doubleBytes(spectrumKh) + doubleBytes(0.0));
     const std::map<std::string, std::vector<std::string>> expected = {
         {"wall", {part("mGeometricVolumeGroup", doubleBytes(1.0)), part("mRetainingStructureGroup", doubleBytes(-6.5))}},
-        {"grid", {part("mCenterGridGroup", none)}},
+        {"grid", {part2("mCenterGridGroup", gridDefaults)}},
         {"C25/30", {part("mMaterialGroup", none)}},
-        {"criterion", {part("mCriterionGroup", none)}},
-        {"piles", {part("mCriterionGroup", none), part("mPilesCriterionGroup", none)}},
+        {"criterion", {part2("mCriterionGroup", criterionDefaults)}},
+        {"piles", {part2("mCriterionGroup", criterionDefaults), part("mPilesCriterionGroup", none)}},
         {"base", {part("mSpettroBaseGroup", doubleBytes(0.0) + doubleBytes(0.0))}},
         {"ec",
          {part("mSpettroBaseGroup", doubleBytes(0.0) + doubleBytes(0.0)),

@@ -325,7 +325,7 @@ TEST(CriterionMapping, ConcreteSteelBarsAndCappingBeamTakeTheirUnits) {
     criterion->set_rck(350.0);
     criterion->set_fyk(4500.0);
     criterion->set_Eacc(2000000.0);
-    criterion->set_alfacc(0.85);
+    criterion->set_alphacc(0.85);
     criterion->set_copriFerroCalcolo(6.0);
     criterion->set_stepArmVerifiche(2);
     criterion->set_stepminstaffepalo(10.0);
