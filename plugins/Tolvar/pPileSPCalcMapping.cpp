@@ -49,7 +49,7 @@ osg::ref_ptr<T> named(mCaricoGroup* load) {
 
 } // namespace
 
-void appendError(std::vector<xParaError>& errors, const char* text, std::int64_t idObj) {
+void appendErrorText(std::vector<xParaError>& errors, const char* text, std::int64_t idObj) {
     errors.emplace_back(DastelErrorType(-1), iTranslate(text), idObj, xParaError::TYPE_ERROR);
 }
 
@@ -145,7 +145,7 @@ bool mapLoadsAndCombinations(pCalculationGroup& calculation, iBaseModel& model, 
                              osg::Node* wall, xSheetpilingData& data, std::vector<xParaError>& errors) {
     auto* scenario = dynamic_cast<pCalcScenarioGroup*>(calculation.get_scenario().get());
     if (!scenario) {
-        appendError(errors, "Scenario di calcolo non assegnato o non valido", calculation.getUniqueId());
+        appendErrorText(errors, "Scenario di calcolo non assegnato o non valido", calculation.getUniqueId());
         return false;
     }
     const pCombinationSet set = scenario->get_combinations();
@@ -170,7 +170,7 @@ bool mapLoadsAndCombinations(pCalculationGroup& calculation, iBaseModel& model, 
 
     const std::vector<pCombination>& combinations = set.getCombinations();
     if (combinations.empty()) {
-        appendError(errors, "Nessuna combinazione nello scenario di calcolo", scenario->getUniqueId());
+        appendErrorText(errors, "Nessuna combinazione nello scenario di calcolo", scenario->getUniqueId());
         return false;
     }
     data.loadCombs.resize(combinations.size());

@@ -28,7 +28,7 @@ class xSolver;
 namespace tolvar {
 
 // Appends a free-text error record (text translated here) for the object id.
-void appendError(std::vector<xParaError>& errors, const char* text, std::int64_t idObj);
+void appendErrorText(std::vector<xParaError>& errors, const char* text, std::int64_t idObj);
 
 // The loads of `loads` (objects of any class) that belong to the condition, in order; true
 // when there is at least one. A load whose condition link is dead counts as belonging to the
