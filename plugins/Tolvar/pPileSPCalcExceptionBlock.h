@@ -36,14 +36,6 @@ namespace tolvar {
 void runCalculation(iExceptionBlock* block, pCalculationGroup& calculation, iGeometricsLayer* layer,
                     ErrorList& errors, std::vector<osg::ref_ptr<xCheckInfo>>& checkResults);
 
-// The wall's criterion, reinforcement and bearing-capacity settings, displacement limits and
-// spring intervals into the solver's input; false when any of them could not be mapped.
-bool mapDesignSettings(pPileSheetPilingGroup* wall, xSolver& solver, ErrorList& errors);
-
-// The wall's soil-spring intervals as depth intervals relative to the wall's length; false
-// (with error records) when the factors decrease or the lengths do not cover the wall.
-bool mapSpringIntervals(pPileSheetPilingGroup* wall, std::vector<xSpringInterval>& out, ErrorList& errors);
-
 // Water levels upstream (x >= 0) and downstream of the wall, in the wall's frame, metres.
 void computeWaterLevels(pPileSheetPilingGroup* wall, mGroundwaterBaseGroup* groundwater, double& upstream,
                         double& downstream);

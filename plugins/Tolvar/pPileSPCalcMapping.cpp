@@ -1,21 +1,26 @@
 #include "plugins/Tolvar/pPileSPCalcMapping.h"
 
+#include "engine/wall/driver/xSolver.h"
 #include "engine/wall/model/xLoadComb.h"
 #include "engine/wall/model/xNameTables.h"
 #include "engine/wall/model/xReinforcementSettings.h"
 #include "engine/wall/model/xSheetpilingData.h"
+#include "engine/wall/model/xTolerances.h"
 #include "framework/scene/document/iBaseModel.h"
 #include "platform/ferrow/mCaricoGroup.h"
 #include "platform/ferrow/mCaricoLineareBaseGroup.h"
 #include "platform/ferrow/mCaricoNastriformeBaseGroup.h"
 #include "platform/ferrow/mCoppiaBaseGroup.h"
 #include "platform/ferrow/mLoadConditionGroup.h"
+#include "platform/ferrow/mSectionGroup.h"
 #include "platform/ferrow/mSpettroBaseGroup.h"
 #include "platform/ferrow/mStratoBaseGroup.h"
 #include "product/core/pCalcScenarioGroup.h"
 #include "product/core/pCalculationGroup.h"
 #include "product/core/pCombination.h"
-#include "product/core/pVeskCriterionClsBaseGroup.h"
+#include "plugins/Tolvar/pPileSheetPilingGroup.h"
+#include "product/core/pVeskCriterionClsCircularGroup.h"
+#include "product/core/pVeskCriterionClsRectangularGroup.h"
 #include "translation/Lingwe.h"
 
 #include <algorithm>
@@ -247,6 +252,116 @@ void mapCriterionCommon(const pVeskCriterionClsBaseGroup& criterion, xReinforcem
     beam.stirrups.setMaxStep(criterion.get_stepmaxstaffe_trave() * 10.0);
     beam.stirrups.setStepIncr(criterion.get_stepinstaffever_trave() * 10.0);
     beam.stirrups.setNArms(criterion.get_narms_trave());
+}
+
+bool mapSpringIntervals(pPileSheetPilingGroup* wall, std::vector<xSpringInterval>& out, std::vector<xParaError>& errors) {
+    if (!wall) {
+        appendErrorText(errors, "Paratia non definita", -1);
+        return false;
+    }
+    bool ok = true;
+    out.clear();
+    const pSpringIntervalDataArray intervals = wall->get_intervals();
+    double s = 0.0;
+    for (std::size_t k = 0; k < intervals.size(); ++k) {
+        const pSpringInterval& interval = intervals[k];
+        out.emplace_back(s, s + interval.length, xSpringInterval::QlimSpring(interval.rule), interval.factor);
+        s = out.back().to;
+        if (k >= 1 && intervals[k - 1].factor > interval.factor) {
+            errors.emplace_back(DastelErrorType(-1),
+                                std::string(iTranslate("Il fattore di riduzione della rigidezza della molla "
+                                                       "nell'intervallo: ")) +
+                                    std::to_string(k + 1) +
+                                    iTranslate(" e' minore del valore dell'intervallo precedente"),
+                                wall->getUniqueId(), xParaError::TYPE_ERROR);
+            ok = false;
+        }
+    }
+    const double t = getTolerances()->zero;
+    if (s < 1.0 - t) {
+        appendErrorText(errors, "Gli intervalli del terreno non coprono l'intera lunghezza di infissione",
+                        wall->getUniqueId());
+        ok = false;
+    }
+    // A depth at the very toe still finds an interval.
+    if (!out.empty())
+        out.back().to = 1.0 + t;
+    return ok;
+}
+
+bool mapDesignSettings(pPileSheetPilingGroup* wall, xSolver& solver, std::vector<xParaError>& errors) {
+    auto* engineWall = dynamic_cast<xPile_Sheetpiling*>(solver.data.wall.get());
+    if (!wall || !engineWall)
+        return false;
+    auto* criterion = dynamic_cast<pVeskCriterionClsBaseGroup*>(wall->get_criterion().get());
+    if (!criterion) {
+        appendErrorText(errors, "Criterio paratia non assegnato o non valido", wall->getUniqueId());
+        return false;
+    }
+    mSectionGroup* section = wall->get_pilesection().get();
+    if (!section) {
+        appendErrorText(errors, "Sezione paratia non assegnata o non valida", wall->getUniqueId());
+        return false;
+    }
+    const char* unsuitable = "Criterio paratia non assegnato o non valido, occorre scegliere il criterio adatto "
+                             "per la sezione della paratia";
+    const std::string sectionClass = section->getClassName();
+    const bool circular = Kestrum::isClassOf(sectionClass, "mCircularSectionGroup");
+    osg::ref_ptr<xReinforcement_Settings> settings;
+    if (circular) {
+        if (auto* c = dynamic_cast<pVeskCriterionClsCircularGroup*>(criterion)) {
+            osg::ref_ptr<xCircularReinfSettings> s = new xCircularReinfSettings;
+            mapCriterionCommon(*c, *s);
+            s->setMinRatio(c->get_percMinArmCls());
+            s->setMaxRatio(c->get_percMaxArmCls());
+            settings = s;
+        } else {
+            appendErrorText(errors, unsuitable, wall->getUniqueId());
+        }
+    } else if (Kestrum::isClassOf(sectionClass, "mRectangularSectionGroup")) {
+        auto* r = dynamic_cast<pVeskCriterionClsRectangularGroup*>(criterion);
+        double base = 0.0;
+        auto* rectangle = dynamic_cast<mRectangularSectionGroup*>(section);
+        if (rectangle)
+            base = rectangle->get_base();
+        if (r && rectangle) {
+            osg::ref_ptr<xRectReinfSettings> s = new xRectReinfSettings;
+            mapCriterionCommon(*r, *s);
+            s->percMinValle = r->get_percMinValle();
+            s->percMaxValle = r->get_percMaxValle();
+            s->percMinMonte = r->get_percMinMonte();
+            s->percMaxMonte = r->get_percMaxMonte();
+            s->percCompTesa = r->get_percCompTesa();
+            // Piles standing apart each need their corner bars.
+            s->cornerBars = wall->get_pilesdistance() > base;
+            settings = s;
+        } else {
+            appendErrorText(errors, unsuitable, wall->getUniqueId());
+        }
+    }
+    xCheckSettings& check = engineWall->checkSettings;
+    check.reinfSettings = settings;
+    if (!settings)
+        return false;
+
+    xBearCapacityPileSettings bearing;
+    bearing.setDiamMethod(circular ? bearSecPile::DIAM_EQUAL_AREA
+                                   : bearSecPile::evalDiamMethod(
+                                         static_cast<pVeskCriterionClsRectangularGroup*>(criterion)
+                                             ->get_diamMethod()
+                                             .current));
+    const int technology = criterion->get_tecnologia().current;
+    bearing.setTechnologyType(technology == 0 ? TECH_PILES_0 : technology == 2 ? TECH_PILES_2 : TECH_PILES_1);
+    bearing.setApplyKishida(criterion->get_applykishida());
+    bearing.setEta(criterion->get_eta().y());
+    bearing.setCsi3(criterion->get_xi3());
+    bearing.setCsi4(criterion->get_xi4());
+    bearing.setValueType(criterion->get_valoriterreno().current);
+    check.pileSettings = bearing;
+    // Centimetres to millimetres.
+    check.setHeadDispLim(criterion->get_headDispLim() * 10.0);
+    check.setJtsDispLim(criterion->get_jtsDispLim() * 10.0);
+    return mapSpringIntervals(wall, solver.data.springIntervals, errors);
 }
 
 } // namespace tolvar

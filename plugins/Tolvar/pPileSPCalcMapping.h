@@ -50,4 +50,14 @@ bool mapLoadsAndCombinations(pCalculationGroup& calculation, iBaseModel& model, 
 // rectangular reinforcement settings.
 void mapCriterionCommon(const pVeskCriterionClsBaseGroup& criterion, xReinforcement_Settings& settings);
 
+// The wall's criterion, reinforcement and bearing-capacity settings, displacement limits and
+// spring intervals into the solver's input (whose wall must be set); false when any of them
+// could not be mapped.
+bool mapDesignSettings(pPileSheetPilingGroup* wall, xSolver& solver, std::vector<xParaError>& errors);
+
+// The wall's soil-spring intervals as depth intervals relative to the wall's length; false
+// (with error records) when the factors decrease or the lengths do not cover the wall.
+bool mapSpringIntervals(pPileSheetPilingGroup* wall, std::vector<xSpringInterval>& out,
+                        std::vector<xParaError>& errors);
+
 } // namespace tolvar

@@ -15,7 +15,11 @@
 #include "plugins/Quendo/mQuendoLoads.h"
 #include "product/core/pCalcScenarioGroup.h"
 #include "product/core/pCalculationGroup.h"
+#include "platform/ferrow/mSectionGroup.h"
+#include "plugins/Tolvar/pPileSheetPilingGroup.h"
+#include "engine/wall/driver/xSolver.h"
 #include "product/core/pVeskCriterionClsCircularGroup.h"
+#include "product/core/pVeskCriterionClsRectangularGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +363,133 @@ TEST(CriterionMapping, ConcreteSteelBarsAndCappingBeamTakeTheirUnits) {
         EXPECT_DOUBLE_EQ(settings->traveSettings.cover, 40.0);
         EXPECT_DOUBLE_EQ(settings->traveSettings.stirrups.getMaxStep(), 300.0);
         EXPECT_EQ(settings->traveSettings.barDiameter, criterion->get_diamFerri_trave());
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct SpringCase {
+    const char* name;
+    std::vector<pSpringInterval> intervals;
+    bool ok;
+    std::vector<std::string> messages;
+    double lastTo;
+};
+
+TEST(SpringIntervals, FactorsMustNotDecreaseAndTheLengthsMustCoverTheWall) {
+    const std::string lower = "Il fattore di riduzione della rigidezza della molla nell'intervallo: 2 e' minore del "
+                              "valore dell'intervallo precedente";
+    const std::string short_ = "Gli intervalli del terreno non coprono l'intera lunghezza di infissione";
+    const SpringCase cases[] = {
+        {"factors 1.0 then 0.8", {pSpringInterval(0, 0.5, 1.0), pSpringInterval(1, 0.5, 0.8)}, false, {lower}, 1.000001},
+        {"lengths summing to 0.9999995", {pSpringInterval(2, 0.4, 0.5), pSpringInterval(1, 0.5999995, 0.5)}, true, {},
+         1.000001},
+        {"lengths summing to 0.99", {pSpringInterval(2, 0.99, 1.0)}, false, {short_}, 1.000001},
+        {"no interval", {}, false, {short_}, -1},
+    };
+    for (const SpringCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        osg::ref_ptr<pPileSheetPilingGroup> wall = new pPileSheetPilingGroup;
+        wall->set_intervals(test.intervals);
+        std::vector<xSpringInterval> out{xSpringInterval()};
+        std::vector<xParaError> errors;
+        EXPECT_EQ(tolvar::mapSpringIntervals(wall.get(), out, errors), test.ok);
+        ASSERT_EQ(errors.size(), test.messages.size());
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            EXPECT_EQ(errors[i].getText(), test.messages[i]);
+            EXPECT_EQ(errors[i].getIdObj(), wall->getUniqueId());
+            EXPECT_EQ(errors[i].getType(), xParaError::TYPE_ERROR);
+        }
+        ASSERT_EQ(out.size(), test.intervals.size());
+        double from = 0.0;
+        for (std::size_t k = 0; k < out.size(); ++k) {
+            EXPECT_EQ(out[k].rule, test.intervals[k].rule);
+            EXPECT_DOUBLE_EQ(out[k].from, from);
+            EXPECT_DOUBLE_EQ(out[k].coefficient, test.intervals[k].factor);
+            from += test.intervals[k].length;
+        }
+        if (!out.empty()) {
+            EXPECT_DOUBLE_EQ(out.back().to, test.lastTo);
+        }
+    }
+    std::vector<xSpringInterval> out;
+    std::vector<xParaError> errors;
+    EXPECT_FALSE(tolvar::mapSpringIntervals(nullptr, out, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getText(), "Paratia non definita");
+    EXPECT_EQ(errors[0].getIdObj(), -1);
+}
+
+struct DesignWall {
+    DesignWall() {
+        wall = new pPileSheetPilingGroup;
+        solver.data.wall = new xPile_Sheetpiling;
+        wall->set_intervals({pSpringInterval(1, 1.0, 1.0)});
+    }
+    xPile_Sheetpiling& engineWall() { return dynamic_cast<xPile_Sheetpiling&>(*solver.data.wall); }
+    bool map() { return tolvar::mapDesignSettings(wall.get(), solver, errors); }
+
+    osg::ref_ptr<pPileSheetPilingGroup> wall;
+    xSolver solver;
+    std::vector<xParaError> errors;
+};
+
+const char* const unsuitableCriterion =
+    "Criterio paratia non assegnato o non valido, occorre scegliere il criterio adatto per la sezione della paratia";
+
+TEST(DesignSettings, ACircularSectionWithARectangularCriterionGivesNoSettings) {
+    DesignWall d;
+    osg::ref_ptr<mCircularSectionGroup> round = new mCircularSectionGroup;
+    osg::ref_ptr<pVeskCriterionClsRectangularGroup> criterion = new pVeskCriterionClsRectangularGroup;
+    d.wall->set_pilesection(mSectionObserver(round.get()));
+    d.wall->set_criterion(pCriterionObserver(criterion.get()));
+    EXPECT_FALSE(d.map());
+    ASSERT_EQ(d.errors.size(), 1u);
+    EXPECT_EQ(d.errors[0].getText(), unsuitableCriterion);
+    EXPECT_EQ(d.errors[0].getIdObj(), d.wall->getUniqueId());
+    EXPECT_FALSE(d.engineWall().checkSettings.reinfSettings.valid());
+    EXPECT_TRUE(d.solver.data.springIntervals.empty());
+
+    d.errors.clear();
+    d.wall->set_criterion(pCriterionObserver());
+    EXPECT_FALSE(d.map());
+    ASSERT_EQ(d.errors.size(), 1u);
+    EXPECT_EQ(d.errors[0].getText(), "Criterio paratia non assegnato o non valido");
+}
+
+TEST(DesignSettings, RectangularPilesStandApartOnlyWhenTheSpacingExceedsTheBase) {
+    for (double spacing : {0.6, 0.6000001, 1.2}) {
+        SCOPED_TRACE(spacing);
+        DesignWall d;
+        osg::ref_ptr<mRectangularSectionGroup> rectangle = new mRectangularSectionGroup;
+        rectangle->set_base(0.6);
+        osg::ref_ptr<pVeskCriterionClsRectangularGroup> criterion = new pVeskCriterionClsRectangularGroup;
+        criterion->set_percMinValle(0.2);
+        criterion->set_percMaxMonte(3.0);
+        criterion->set_percCompTesa(50.0);
+        criterion->set_headDispLim(2.5);
+        criterion->set_jtsDispLim(1.5);
+        criterion->set_xi3(1.65);
+        criterion->set_eta(osg::Vec2d(0.8, 0.9));
+        d.wall->set_pilesection(mSectionObserver(rectangle.get()));
+        d.wall->set_criterion(pCriterionObserver(criterion.get()));
+        d.wall->set_pilesdistance(spacing);
+        EXPECT_TRUE(d.map());
+        EXPECT_TRUE(d.errors.empty());
+        xCheckSettings& check = d.engineWall().checkSettings;
+        auto* settings = dynamic_cast<xRectReinfSettings*>(check.reinfSettings.get());
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->cornerBars, spacing > 0.6);
+        EXPECT_DOUBLE_EQ(settings->percMinValle, 0.2);
+        EXPECT_DOUBLE_EQ(settings->percMaxMonte, 3.0);
+        EXPECT_DOUBLE_EQ(settings->percCompTesa, 50.0);
+        EXPECT_DOUBLE_EQ(check.getHeadDispLim(), 25.0);
+        EXPECT_DOUBLE_EQ(check.getJtsDispLim(), 15.0);
+        EXPECT_DOUBLE_EQ(check.pileSettings.getCsi3(), 1.65);
+        EXPECT_DOUBLE_EQ(check.pileSettings.getEta(), 0.9);
+        ASSERT_EQ(d.solver.data.springIntervals.size(), 1u);
     }
 }
 
