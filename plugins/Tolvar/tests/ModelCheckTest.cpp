@@ -1,0 +1,251 @@
+// The model check of the pile wall: a sound document gives no item; each spoilt part gives its
+// items, with their ids, types, linked objects and texts as the user reads them, in order.
+
+#include "TolvarCheckDocument.h"
+
+#include "plugins/Tolvar/pPileSPExceptionBlock.h"
+
+#include "platform/kestrum/iClass.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tolvar_test;
+
+namespace {
+
+struct Item {
+    std::string id;
+    int type;
+    const iNodeGroup* object;
+    std::string message;
+    std::string description;
+
+    bool operator==(const Item&) const = default;
+};
+
+void PrintTo(const Item& item, std::ostream* out) {
+    *out << "{" << item.id << ", " << item.type << ", " << item.object << ", \"" << item.message << "\", \""
+         << item.description << "\"}";
+}
+
+std::vector<Item> run() {
+    auto block = std::make_unique<pPileSPExceptionBlock>();
+    block->handleExceptions();
+    std::vector<Item> items;
+    for (const iExceptionItem& item : block->getItems()) {
+        EXPECT_TRUE(item.getIAClass().empty()) << item.getId();
+        items.push_back({item.getId(), int(item.getType()), item.getObject(), item.getMessage(),
+                         item.getDescription()});
+    }
+    return items;
+}
+
+constexpr int information = 0;
+constexpr int warning = 1;
+constexpr int error = 2;
+
+std::string alias(Kestrum* object, const char* property) {
+    return object->getClass()->getProperty(property, true)->getAlias();
+}
+
+class ModelCheck : public CheckDocument {};
+
+// A document outside a test fixture, for tables of cases that each need one of their own.
+struct Doc : CheckDocument {
+    void TestBody() override {}
+};
+
+} // namespace
+
+TEST_F(ModelCheck, ASoundModelGivesNoItemAndTheBlockIsNamed) {
+    EXPECT_EQ(run(), std::vector<Item>{});
+    auto block = std::make_unique<pPileSPExceptionBlock>();
+    EXPECT_EQ(block->getTitle(), "Controllo paratia");
+    EXPECT_STREQ(block->getClassName(), "pPileSPExceptionBlock");
+    EXPECT_STREQ(block->getParentClassName(), "pPileSPBaseExceptionBlock");
+}
+
+TEST_F(ModelCheck, WithoutWallOnlyTheWallIsReported) {
+    geometrics->removeObject(wall, true);
+    calculations->clearObjectSelection(); // not even the calculation is looked at
+    EXPECT_EQ(run(), (std::vector<Item>{{"Vesk::nopile", error, nullptr, "Paratia non definita",
+                                         "Paratia non definita. Per risolvere il problema inserire una paratia"}}));
+}
+
+// One spoilt part per row, and every item it must give, in order.
+TEST(ModelCheckFindings, EachFindingHasItsIdTypeObjectAndTexts) {
+    const std::string rectWording =
+        "Alla paratia non e' stato assegnato un criterio valido per la sezione rettangolare. Per risolvere il "
+        "problema selezionare un criterio per sezione rettangolare";
+    const std::string circWording =
+        "Alla paratia non e' stato assegnato un criterio valido per la sezione circolare. Per risolvere il "
+        "problema selezionare un criterio per sezione circolare";
+    const std::string seismicWarning = "Nessuna combinazione sismica. Normalmente deve essere previsto il calcolo sismico";
+    const std::string serviceWarning = "Nessuna combinazione di esercizio. Normalmente devono essere previste "
+                                       "combinazioni per lo stato limite di esercizio";
+    struct Case {
+        const char* what;
+        std::function<void(Doc&)> spoil;
+        std::function<std::vector<Item>(Doc&)> expected;
+    };
+    const Case cases[] = {
+        {"no calculation selected", [&]([[maybe_unused]] Doc& d) { d.calculations->clearObjectSelection(); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::nocalculus", error, nullptr, "Calcolo non definito",
+                                       "Calcolo non definito. Per risolvere il problema selezionare un solo calcolo"}};
+         }},
+        {"no material", [&]([[maybe_unused]] Doc& d) { d.wall->set_material(osg::observer_ptr<mMaterialGroup>()); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::pSheetNoMaterial", error, d.wall, "Materiale non assegnato",
+                                       "Alla paratia non e' stato assegnato alcun materiale. Per risolvere il "
+                                       "problema selezionare un materiale valido"}};
+         }},
+        {"material not isotropic",
+         [&]([[maybe_unused]] Doc& d) { d.wall->set_material(osg::observer_ptr<mMaterialGroup>(d.add<mMaterialGroup>(d.materials, "generic"))); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::pSheetNoIsoMaterial", error, d.wall, "Materiale non valido",
+                                       "Alla paratia e' stato assegnato materiale non valido. Per risolvere il "
+                                       "problema selezionare il materiale deve essere di tipo isotropo"}};
+         }},
+        {"material deleted", [&]([[maybe_unused]] Doc& d) { d.materials->removeObject(d.material, true); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::pSheetNoMaterial", error, d.wall, "Materiale non assegnato",
+                                       "Alla paratia non e' stato assegnato alcun materiale. Per risolvere il "
+                                       "problema selezionare un materiale valido"}};
+         }},
+        {"no criterion", [&]([[maybe_unused]] Doc& d) { d.wall->set_criterion(osg::observer_ptr<mCriterionGroup>()); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::NopVeskCriterionClsBaseGroup", error, d.wall, "Criterio non assegnato",
+                                       "Alla paratia non e' stato assegnato un criterio valido. Per risolvere il "
+                                       "problema selezionare un criterio valido"}};
+         }},
+        {"circular criterion on a rectangular section, its values still checked",
+         [&]([[maybe_unused]] Doc& d) {
+             auto* circular = d.add<pVeskCriterionClsCircularGroup>(d.criteria, "circ");
+             circular->set_headDispLim(circular->get_jtsDispLim());
+             circular->set_ecu(circular->get_ec0());
+             d.wall->set_criterion(osg::observer_ptr<mCriterionGroup>(circular));
+         },
+         [&]([[maybe_unused]] Doc& d) {
+             auto* circular = d.find<pVeskCriterionClsCircularGroup>(d.criteria, "circ");
+             return std::vector<Item>{
+                 {"Vesk::ecu", error, circular, "Valore fuori range",
+                  "Il valore di '" + alias(circular, "ecu") + "'=0.002, e' minore o uguale del valore minimo 0.002"},
+                 {"Vesk::WrongVeskCriterion", error, d.wall, "Criterio non assegnato", rectWording}};
+         }},
+        {"rectangular criterion on a circular section",
+         [&]([[maybe_unused]] Doc& d) { d.wall->set_pilesection(mSectionObserver(d.add<mCircularSectionGroup>(d.sections, "circle"))); },
+         [&]([[maybe_unused]] Doc& d) { return std::vector<Item>{{"Vesk::WrongVeskCriterion", error, d.wall, "Criterio non assegnato", circWording}}; }},
+        {"no section: reported once", [&]([[maybe_unused]] Doc& d) { d.wall->set_pilesection(mSectionObserver()); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::noVesksection", error, d.wall, "Sezione non assegnata",
+                                       "Alla paratia non e' stata assegnata una sezione valida. Per risolvere il "
+                                       "problema selezionare una sezione valida"}};
+         }},
+        {"rectangle without width", [&]([[maybe_unused]] Doc& d) { d.section->set_base(0.0); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::wrongVesksection", error, d.section, "Sezione rettangolare non corretta",
+                                       "La sezione rettangolare sembra avere dimensioni errate"}};
+         }},
+        {"circle without radius",
+         [&]([[maybe_unused]] Doc& d) {
+             auto* circle = d.add<mCircularSectionGroup>(d.sections, "circle");
+             circle->set_radius(0.0);
+             d.wall->set_pilesection(mSectionObserver(circle));
+             auto* circular = d.add<pVeskCriterionClsCircularGroup>(d.criteria, "circ");
+             circular->set_headDispLim(circular->get_jtsDispLim());
+             d.wall->set_criterion(osg::observer_ptr<mCriterionGroup>(circular));
+         },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::wrongVesksection", error, d.find<mCircularSectionGroup>(d.sections, "circle"),
+                                       "Sezione circolare non corretta",
+                                       "La sezione circolare sembra avere dimensioni errate"}};
+         }},
+        {"no drawing parameters", [&]([[maybe_unused]] Doc& d) { d.wall->set_paramDis(osg::observer_ptr<mReinforcementSetBaseGroup>()); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::nopardis", error, d.wall, "Parametri di disegno non assegnati",
+                                       "Parametri di disegno non assegnati. Assegnare un set di parametri di "
+                                       "disegno adatta alla paratia corrente"}};
+         }},
+        {"stiffness factor falling down the wall",
+         [&]([[maybe_unused]] Doc& d) { d.wall->set_intervals({{0, 0.5, 1.0}, {0, 0.5, 0.8}}); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::badintervals", error, nullptr, "Intervalli molle paratia errati",
+                                       "Il fattore di riduzione della rigidezza della molla nell'intervallo: 2 e' "
+                                       "minore del valore dell'intervallo precedente"}};
+         }},
+        {"intervals short of the toe", [&]([[maybe_unused]] Doc& d) { d.wall->set_intervals({{0, 0.5, 1.0}, {0, 0.4, 1.0}}); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::badintervals", error, d.wall, "Intervalli molle paratia errati",
+                                       "Gli intervalli del terreno non coprono l'intera lunghezza di infissione"}};
+         }},
+        {"no grid", [&]([[maybe_unused]] Doc& d) { d.calculation->set_centergrid(mCenterGridObserver()); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::nocentergrid", warning, d.calculation, "Griglia dei centri non assegnata",
+                                       "La griglia dei centri per la verifica a stabilita' globale non assegnata"}};
+         }},
+        {"grid below the wall head", [&]([[maybe_unused]] Doc& d) { d.grid->set_orig(osg::Vec2d(-3.0, -0.01)); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::nocentergrid", error, d.calculation, "Griglia dei centri errata",
+                                       "La griglia dei centri non puo' avere la quota minima dei centri inferiore "
+                                       "alla quota massima della paratia. Assegnare un centro superiore alla "
+                                       "massima quota della paratia e del profilo"}};
+         }},
+        {"grid at the wall head", [&]([[maybe_unused]] Doc& d) { d.grid->set_orig(osg::Vec2d(-3.0, 0.0)); },
+         [&](Doc&) { return std::vector<Item>{}; }},
+        {"no scenario", [&]([[maybe_unused]] Doc& d) { d.calculation->set_scenario(pScenarioObserver()); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::noscenario", error, d.calculation, "Scenario non assegnato",
+                                       "Scenario di calcolo non assegnato o non valido. Assegnare uno scenario di "
+                                       "calcolo valido"}};
+         }},
+        {"no combination", [&]([[maybe_unused]] Doc& d) { d.scenario->set_combinations(pCombinationSet()); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{
+                 {"Vesk::nocombs", error, d.scenario, "Scenario errato",
+                  "Scenario di calcolo errato: nessuna combinazione presente"},
+                 {"Vesk::nocombsisma", warning, d.scenario, "Nessuna combinazione sismica", seismicWarning},
+                 {"Vesk::nocombsisma", warning, d.scenario, "Nessuna combinazione in esercizio", serviceWarning}};
+         }},
+        {"only a seismic combination, without spectrum or checks",
+         [&]([[maybe_unused]] Doc& d) {
+             pCombinationSet set;
+             pCombination seismic = d.combination("SLV", COMB_SEISMIC, false);
+             seismic.spectrum = osg::observer_ptr<mSpettroBaseGroup>();
+             set.setCombinations({seismic});
+             d.scenario->set_combinations(set);
+         },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{
+                 {"Vesk::nospectrum", error, d.scenario, "Spettro no definito",
+                  "Nella combinazione sismica nr. 1 'SLV' non e' stato definito lo spettro"},
+                 {"Vesk::nocheckincomb", warning, d.scenario, "Combinazione inefficace",
+                  "Nella combinazione nr. 1 'SLV' non e' stata attivata nessuna verifica"},
+                 {"Vesk::nocombsisma", warning, d.scenario, "Nessuna combinazione in esercizio", serviceWarning}};
+         }},
+        {"two calculations selected: the first is checked",
+         [&]([[maybe_unused]] Doc& d) {
+             d.calculations->clearObjectSelection();
+             pCalculationGroup* first = d.addCalculation("first");
+             first->set_centergrid(mCenterGridObserver());
+             d.calculations->addObjectSelection(first);
+             d.calculations->addObjectSelection(d.calculation);
+         },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::nocentergrid", warning, d.find<pCalculationGroup>(d.calculations, "first"),
+                                       "Griglia dei centri non assegnata",
+                                       "La griglia dei centri per la verifica a stabilita' globale non assegnata"}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = std::make_unique<Doc>(); // each row on a document of its own
+        c.spoil(*d);
+        EXPECT_EQ(run(), c.expected(*d));
+    }
+}
