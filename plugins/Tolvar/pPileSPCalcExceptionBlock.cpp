@@ -35,13 +35,6 @@ namespace {
 
 constexpr double degrees = std::numbers::pi / 180.0;
 
-void objectsOfClass(iBaseModel& model, osg::Node* root, const char* className,
-                    std::vector<osg::ref_ptr<osg::Node>>& out) {
-    iClassNameSet classes;
-    if (root && Kestrum::getChildrenClassesList(className, classes, true))
-        model.getObjectsList(root, out, &classes);
-}
-
 // Each vertex of the polygons from the frame whose points m takes into the wall's frame,
 // rounded to single precision, in millimetres.
 void copyPolygons(const mGeometricVolumeGroup::ClippedBoundary& boundary, const osg::Matrixd& m,
@@ -188,28 +181,22 @@ void computeGridRadii(double pileLength, const std::vector<xBoundSoilLayer>& lay
     }
 }
 
-void runCalculation(iExceptionBlock*, pCalculationGroup& calculation, iGeometricsLayer* layer, ErrorList& errors,
-                    std::vector<osg::ref_ptr<xCheckInfo>>& checkResults) {
-    // A run that stops early leaves empty results.
+bool buildCalculationModel(pCalculationGroup& calculation, iGeometricsLayer* layer, xSolver& solver,
+                           ErrorList& errors) {
     osg::ref_ptr<DispData>& display = calculation.getDispData();
-    calculation.getCalcResults().reset();
-    calculation.getUlsCheckRes().reset();
-    calculation.getSlsCheckRes().reset();
-
     pPileSheetPilingGroup* wall = findPileWall(layer);
     if (!wall) {
         appendErrorText(errors, "Paratia non definita o paratie multiple", -1);
-        return;
+        return false;
     }
     std::vector<osg::ref_ptr<osg::Node>> found;
-    objectsOfClass(*layer, layer->getObjects(), "mStratigrafiaMonteGroup", found);
+    tolvar::objectsOfClass(*layer, layer->getObjects(), "mStratigrafiaMonteGroup", found);
     auto* stratigraphy = found.empty() ? nullptr : dynamic_cast<mStratigrafiaGroup*>(found.front().get());
     if (!stratigraphy) {
         appendErrorText(errors, "Stratigrafia non definita", -1);
-        return;
+        return false;
     }
 
-    xSolver solver;
     solver.options.linearOnly = calculation.get_lineare();
     solver.options.tolerance = calculation.get_toll_mm();
     solver.options.maxIterations = calculation.get_maxiter();
@@ -236,12 +223,12 @@ void runCalculation(iExceptionBlock*, pCalculationGroup& calculation, iGeometric
     mSectionGroup* section = wall->get_pilesection().get();
     if (!section) {
         appendErrorText(errors, "Sezione paratia non definita", wall->getUniqueId());
-        return;
+        return false;
     }
     osg::ref_ptr<xCrossSecProp> properties = makeSectionProperties(section);
     if (!properties) {
         appendErrorText(errors, "Tipo di sezione paratia non supportata", wall->getUniqueId());
-        return;
+        return false;
     }
     properties->computeProp();
     properties->setArea(section->get_area() * 1e6);
@@ -256,7 +243,7 @@ void runCalculation(iExceptionBlock*, pCalculationGroup& calculation, iGeometric
     auto* material = dynamic_cast<mIsotropicMaterialGroup*>(wall->get_material().get());
     if (!material) {
         appendErrorText(errors, "Materiale paratia non assegnato o non valido", wall->getUniqueId());
-        return;
+        return false;
     }
     xSheetpilingMaterial wallMaterial;
     wallMaterial.setName(material->getName());
@@ -303,7 +290,7 @@ void runCalculation(iExceptionBlock*, pCalculationGroup& calculation, iGeometric
 
     // Water table.
     found.clear();
-    objectsOfClass(*layer, layer->getObjects(), "mGroundwaterBaseGroup", found);
+    tolvar::objectsOfClass(*layer, layer->getObjects(), "mGroundwaterBaseGroup", found);
     auto* groundwater = found.empty() ? nullptr : dynamic_cast<mGroundwaterBaseGroup*>(found.front().get());
     data.waterTable.setIsDefined(groundwater != nullptr);
     if (groundwater) {
@@ -339,13 +326,13 @@ void runCalculation(iExceptionBlock*, pCalculationGroup& calculation, iGeometric
     computeGridRadii(wall->get_pileslength(), data.soilLayers, slope.centersGrid);
 
     found.clear();
-    objectsOfClass(*layer, wall, "pConstraintGroup", found);
+    tolvar::objectsOfClass(*layer, wall, "pConstraintGroup", found);
     data.restriction.constraints.assign(found.size(), xConstraint());
     for (std::size_t k = 0; k < found.size(); ++k)
         if (auto* c = dynamic_cast<pConstraintBaseGroup*>(found[k].get()))
             mapConstraint(c, data.restriction.constraints[k]);
     found.clear();
-    objectsOfClass(*layer, wall, "pSpringGroup", found);
+    tolvar::objectsOfClass(*layer, wall, "pSpringGroup", found);
     data.restriction.springs.assign(found.size(), xConstraint());
     for (std::size_t k = 0; k < found.size(); ++k)
         if (auto* c = dynamic_cast<pConstraintBaseGroup*>(found[k].get()))
@@ -359,7 +346,17 @@ void runCalculation(iExceptionBlock*, pCalculationGroup& calculation, iGeometric
     for (pAnchorGroup* anchor : anchors)
         data.anchors.push_back(mapAnchor(anchor));
 
-    if (!ok)
+    return ok;
+}
+
+void runCalculation(iExceptionBlock*, pCalculationGroup& calculation, iGeometricsLayer* layer, ErrorList& errors,
+                    std::vector<osg::ref_ptr<xCheckInfo>>& checkResults) {
+    // A run that stops early leaves empty results.
+    calculation.getCalcResults().reset();
+    calculation.getUlsCheckRes().reset();
+    calculation.getSlsCheckRes().reset();
+    xSolver solver;
+    if (!buildCalculationModel(calculation, layer, solver, errors))
         return;
     const xParaErrorsType worst =
         solver.solve(calculation.getCalcResults(), calculation.getUlsCheckRes(), calculation.getSlsCheckRes(), errors);

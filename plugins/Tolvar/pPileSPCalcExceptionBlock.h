@@ -36,6 +36,12 @@ namespace tolvar {
 void runCalculation(iExceptionBlock* block, pCalculationGroup& calculation, iGeometricsLayer* layer,
                     ErrorList& errors, std::vector<osg::ref_ptr<xCheckInfo>>& checkResults);
 
+// Fills the solver's input and options from the calculation and the document of the layer;
+// false (with error records) when the solver must not run. The calculation's display data
+// receives the engine wall.
+bool buildCalculationModel(pCalculationGroup& calculation, iGeometricsLayer* layer, xSolver& solver,
+                           ErrorList& errors);
+
 // Water levels upstream (x >= 0) and downstream of the wall, in the wall's frame, metres.
 void computeWaterLevels(pPileSheetPilingGroup* wall, mGroundwaterBaseGroup* groundwater, double& upstream,
                         double& downstream);

@@ -29,17 +29,6 @@ namespace tolvar {
 
 namespace {
 
-// Document objects of the class and its registered subclasses under root, in child order.
-void objectsOfClass(iBaseModel& model, osg::Node* root, const char* className,
-                    std::vector<osg::ref_ptr<osg::Node>>& out) {
-    if (!root)
-        return;
-    iClassNameSet classes;
-    if (!Kestrum::getChildrenClassesList(className, classes, true))
-        return;
-    model.getObjectsList(root, out, &classes);
-}
-
 // A linear or point load acts on the ground when its target is a layer.
 bool onTheGround(mCaricoGroup* load) {
     return dynamic_cast<mStratoBaseGroup*>(load->get_target().get()) != nullptr;
@@ -53,6 +42,13 @@ osg::ref_ptr<T> named(mCaricoGroup* load) {
 }
 
 } // namespace
+
+void objectsOfClass(iBaseModel& model, osg::Node* root, const char* className,
+                    std::vector<osg::ref_ptr<osg::Node>>& out) {
+    iClassNameSet classes;
+    if (root && Kestrum::getChildrenClassesList(className, classes, true))
+        model.getObjectsList(root, out, &classes);
+}
 
 void appendErrorText(std::vector<xParaError>& errors, const char* text, std::int64_t idObj) {
     errors.emplace_back(DastelErrorType(-1), iTranslate(text), idObj, xParaError::TYPE_ERROR);

@@ -27,6 +27,11 @@ class xSolver;
 
 namespace tolvar {
 
+// Appends the document objects of the class and its registered subclasses found under root
+// (root itself left out), in child order; nothing for a null root.
+void objectsOfClass(iBaseModel& model, osg::Node* root, const char* className,
+                    std::vector<osg::ref_ptr<osg::Node>>& out);
+
 // Appends a free-text error record (text translated here) for the object id.
 void appendErrorText(std::vector<xParaError>& errors, const char* text, std::int64_t idObj);
 

@@ -10,7 +10,10 @@
 
 #include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/model/xReinforcementSettings.h"
+#include "engine/wall/driver/xSolver.h"
 #include "platform/ferrow/mGroundwaterBaseGroup.h"
+#include "product/core/pConstraintGroup.h"
+#include "product/core/pSpringGroup.h"
 #include "platform/ferrow/mStratoTerrenoGroup.h"
 #include "platform/ferrow/mTerrenoGroup.h"
 
@@ -204,10 +207,12 @@ TEST(CalculationRun, TheCalculationIsValidUnlessTheRunMetAnError) {
             }
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->getId().rfind(test.itemId, 0), 0u) << found->getId();
-        if (*test.description)
+        if (*test.description) {
             EXPECT_EQ(found->getDescription(), test.description);
-        if (!test.valid)
+        }
+        if (!test.valid) {
             EXPECT_EQ(countOf(items, iExceptionItem::Error), 1);
+        }
         if (test.itemId == std::string("xChecks::")) {
             EXPECT_EQ(found->getMessage(), "Verifica");
             EXPECT_EQ(found->getId(), "xChecks::" + std::to_string(d.wall->getUniqueId()));
@@ -215,6 +220,159 @@ TEST(CalculationRun, TheCalculationIsValidUnlessTheRunMetAnError) {
             EXPECT_EQ(found->getMessage(), "Solutore");
         }
     }
+}
+
+TEST(CalculationRun, TheModelTakesEveryValueOfTheDocumentInEngineUnits) {
+    FreshDocument d;
+    const double degree = std::numbers::pi / 180;
+    d.sand->set_youngmod(500.0);
+    d.sand->set_shearmod(200.0);
+    d.sand->set_poisson(0.3);
+    d.sand->set_satspecweight(2000.0);
+    d.sand->set_phisoilwall(20.0);
+    d.sand->set_cohesion(0.5);
+    d.sand->set_adhesionsoilwall(0.2);
+    d.sand->set_dense(true);
+    d.sand->set_ocr(2.0);
+    d.sand->set_edometricmod(800.0);
+    d.stratum->setAngolo(10.0);
+    d.calculation->set_dispLimBowles(2.54);
+    d.calculation->set_widthstripe(0.5);
+    d.calculation->set_stepradius(0.7);
+    d.calculation->set_formulation(iStringList({"Fellenius", "Bishop"}, 1));
+    d.calculation->set_seismcond(iSimpleMapListPtr(pCalculationGroup::seismicFormulations(), FORMUL_MONONOBE_OKABE));
+    d.calculation->set_lineare(true);
+    d.calculation->set_toll_mm(0.01);
+    d.calculation->set_maxiter(50);
+    d.grid->set_orig(osg::Vec2d(-6.0, 1.0));
+    d.grid->set_step(2.0);
+    d.grid->set_nxsteps(2);
+    d.grid->set_nysteps(1);
+    d.calculation->set_centergrid(mCenterGridObserver(d.grid));
+
+    osg::ref_ptr<pConstraintGroup> constraint = new pConstraintGroup;
+    constraint->set_dist_wall_top(1.5);
+    constraint->set_xcns(iCheckedDouble(true, 2.0));
+    constraint->set_ycns(iCheckedDouble(false, 4.0));
+    constraint->set_drillconstr(iCheckedDouble(true, 3.0));
+    d.layer->addChildObject(d.wall, constraint.get(), false);
+    osg::ref_ptr<pSpringGroup> spring = new pSpringGroup;
+    spring->set_dist_wall_top(2.0);
+    spring->set_ycns(iCheckedDouble(true, 5.0));
+    d.layer->addChildObject(d.wall, spring.get(), false);
+
+    auto* amat = d.add<pAnchorMaterialGroup>(d.materials, "trefoli");
+    amat->set_young(2e10);
+    amat->set_poisson(0.3);
+    auto* acrit = d.add<pAnchorCriterionGroup>(d.criteria, "tiranti");
+    acrit->set_fyk(1600.0);
+    acrit->set_gammas(1.15);
+    acrit->set_csi3(1.8);
+    acrit->set_csi4(1.75);
+    pAnchorGroup* anchor = d.addAnchor(amat, acrit);
+    anchor->set_dist_wall_top(1.0);
+    anchor->set_angleDeg(15.0);
+    anchor->set_freelength(5.0);
+    anchor->set_number(2);
+    anchor->set_prestress(1000.0);
+    anchor->set_adesion(2.0);
+    anchor->set_friction(30.0);
+
+    xSolver solver;
+    tolvar::ErrorList errors;
+    ASSERT_TRUE(tolvar::buildCalculationModel(*d.calculation, d.layer, solver, errors));
+    EXPECT_TRUE(errors.empty());
+    // A project never saved.
+    EXPECT_EQ(solver.options.fileName, "SenzaNome.vsk");
+    EXPECT_TRUE(solver.options.linearOnly);
+    EXPECT_DOUBLE_EQ(solver.options.tolerance, 0.01);
+    EXPECT_EQ(solver.options.maxIterations, 50);
+    const xSheetpilingData& data = solver.data;
+
+    auto* wall = dynamic_cast<xPile_Sheetpiling*>(data.wall.get());
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall, d.calculation->getDispData()->wall.get());
+    EXPECT_EQ(wall->getIdObj(), d.wall->getUniqueId());
+    EXPECT_DOUBLE_EQ(wall->getLength(), 9000.0);
+    EXPECT_DOUBLE_EQ(wall->getDepth(), 4000.0);
+    EXPECT_DOUBLE_EQ(wall->getBtrave(), d.wall->get_baseTrave() * 1000);
+    EXPECT_DOUBLE_EQ(wall->getHtrave(), d.wall->get_altezzaTrave() * 1000);
+    EXPECT_DOUBLE_EQ(wall->material.getUnitWeight(), 2.5e-5);
+
+    ASSERT_EQ(data.soilLayers.size(), 1u);
+    const xSoilProps& soil = data.soilLayers[0].soil;
+    EXPECT_EQ(soil.getName(), "sabbia");
+    EXPECT_DOUBLE_EQ(soil.getElasticityModulus(), 50.0);
+    EXPECT_DOUBLE_EQ(soil.getShearModulus(), 20.0);
+    EXPECT_DOUBLE_EQ(soil.getPoissonRatio(), 0.3);
+    EXPECT_DOUBLE_EQ(soil.getUnitWeight(), 1.8e-5);
+    EXPECT_DOUBLE_EQ(soil.getSaturatedUnitWeight(), 2e-5);
+    EXPECT_DOUBLE_EQ(soil.getInternalFriction(), 30 * degree);
+    EXPECT_DOUBLE_EQ(soil.getInterfaceFriction(), 20 * degree);
+    EXPECT_DOUBLE_EQ(soil.getCohesion(), 0.05);
+    EXPECT_DOUBLE_EQ(soil.getAdhesion(), 0.02);
+    EXPECT_TRUE(soil.getIsDense());
+    EXPECT_DOUBLE_EQ(soil.getOCR(), 2.0);
+    EXPECT_DOUBLE_EQ(soil.getConstrModulus(), 80.0);
+    EXPECT_DOUBLE_EQ(soil.getKPerm(), d.sand->get_Kperm());
+    // A first profile of one point gives no ground surface, and its layer the slope of none.
+    EXPECT_TRUE(data.groundSurface.points.empty());
+    EXPECT_DOUBLE_EQ(data.soilLayers[0].getAngle(), data.groundSurface.computeAngle());
+    ASSERT_EQ(data.soilLayers[0].polygons.size(), 1u);
+    EXPECT_DOUBLE_EQ(data.soilLayers[0].polygons[0][1](0), 50000.0);
+    EXPECT_DOUBLE_EQ(data.soilLayers[0].polygons[0][2](1), -30000.0);
+    EXPECT_FALSE(data.waterTable.getIsDefined());
+
+    const xCalcSettings& settings = data.calcSettings;
+    EXPECT_EQ(settings.getCalcName(), "calc");
+    EXPECT_EQ(settings.get_EpFormuls(false), FORMUL_RANKINE);
+    EXPECT_EQ(settings.get_EpFormuls(true), FORMUL_MONONOBE_OKABE);
+    EXPECT_DOUBLE_EQ(settings.getStepMolle(), 100.0);
+    EXPECT_DOUBLE_EQ(settings.getDispLim(), 25.4);
+    EXPECT_EQ(settings.slopeSettings.getFormulation(), 1);
+    EXPECT_DOUBLE_EQ(settings.slopeSettings.getWidthstripe(), 500.0);
+    EXPECT_DOUBLE_EQ(settings.slopeSettings.getStepradius(), 700.0);
+    const std::vector<xGridPoint>& centres = settings.slopeSettings.centersGrid.points;
+    ASSERT_FALSE(centres.empty());
+    EXPECT_DOUBLE_EQ(centres[0].centre(0), -6000.0);
+    EXPECT_DOUBLE_EQ(centres[0].centre(1), 1000.0);
+    // Radii: from the toe (0, -9000) to the farthest reach of the layer below the centre.
+    EXPECT_DOUBLE_EQ(centres[0].getMinRadius(), std::hypot(6000.0, 10000.0));
+    EXPECT_DOUBLE_EQ(centres[0].getMaxRadius(), 31000.0);
+
+    ASSERT_EQ(data.restriction.constraints.size(), 1u);
+    const xConstraint& c = data.restriction.constraints[0];
+    EXPECT_DOUBLE_EQ(c.getPosition(), 1500.0);
+    EXPECT_TRUE(c.horizontal.getActive());
+    EXPECT_DOUBLE_EQ(c.horizontal.getValue(), 0.02);
+    EXPECT_FALSE(c.vertical.getActive());
+    EXPECT_DOUBLE_EQ(c.vertical.getValue(), 0.04);
+    EXPECT_TRUE(c.rotation.getActive());
+    EXPECT_DOUBLE_EQ(c.rotation.getValue(), 30.0);
+    ASSERT_EQ(data.restriction.springs.size(), 1u);
+    EXPECT_DOUBLE_EQ(data.restriction.springs[0].getPosition(), 2000.0);
+    EXPECT_DOUBLE_EQ(data.restriction.springs[0].vertical.getValue(), 0.05);
+
+    ASSERT_EQ(data.anchors.size(), 1u);
+    const xAnchor& a = data.anchors[0];
+    EXPECT_EQ(a.getIdObj(), anchor->getUniqueId());
+    EXPECT_EQ(a.material.getName(), "trefoli");
+    EXPECT_DOUBLE_EQ(a.material.getElasticityModulus(), 200000.0);
+    EXPECT_NEAR(a.material.getShearModulus(), 200000.0 / 2.6, 1e-9);
+    EXPECT_DOUBLE_EQ(a.headDepth, 1000.0);
+    EXPECT_FALSE(a.anchorFlag);
+    EXPECT_DOUBLE_EQ(a.getcableDiam(), 16.0);
+    EXPECT_DOUBLE_EQ(a.getbulbDiam(), 150.0);
+    EXPECT_DOUBLE_EQ(a.getAngleRad(), 15 * degree);
+    EXPECT_DOUBLE_EQ(a.getFreeLength(), 5000.0);
+    EXPECT_DOUBLE_EQ(a.getBulbLength(), 6000.0);
+    EXPECT_EQ(a.getNumber(), 2);
+    EXPECT_DOUBLE_EQ(a.getPreStress(), 10000.0);
+    EXPECT_DOUBLE_EQ(a.settings.getFyk(), 1600.0);
+    EXPECT_DOUBLE_EQ(a.settings.getCsi3(), 1.8);
+    EXPECT_DOUBLE_EQ(a.settings.getCsi4(), 1.75);
+    EXPECT_DOUBLE_EQ(a.settings.getadesione(), 0.2);
+    EXPECT_DOUBLE_EQ(a.settings.getattrito(), 30 * degree);
 }
 
 TEST(CalculationRun, WaterLevelsComeFromTheGroundwaterOnEitherSideOfTheWall) {
