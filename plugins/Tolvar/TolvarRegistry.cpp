@@ -7,6 +7,7 @@
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 #include "plugins/Tolvar/pPileSPExceptionBlock.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
+#include "plugins/Tolvar/pPileSheetPilingGroupRenderers.h"
 #include "plugins/Tolvar/pSoilSpringIntervalWidget.h"
 
 //  1 pCreatePileSheetPilingIA (iInteractor): the creation tool
@@ -15,8 +16,8 @@
 /*  4 */ KESTRUM_REGISTER(pPileSPCalcExceptionBlock)
 /*  5 */ KESTRUM_REGISTER(pPileSPExceptionBlock)
 /*  6 */ KESTRUM_REGISTER(pPileSheetPilingGroup)
-//  7 pPileSheetPilingGroup2DRenderer (m2DBaseRenderer)
-//  8 pPileSheetPilingGroup3DRenderer (m3DBaseRenderer)
+/*  7 */ KESTRUM_REGISTER(pPileSheetPilingGroup2DRenderer)
+/*  8 */ KESTRUM_REGISTER(pPileSheetPilingGroup3DRenderer)
 /*  9 */ KESTRUM_REGISTER(pPropertyEditorItempSpringIntervalDataArray)
 // 10 pRelazioneCalcoloIA (iInteractor): the report tool
 // 11 pRelazioneCalcoloIACBItem (iOCControlBarItem): its panel

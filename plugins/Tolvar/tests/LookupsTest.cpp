@@ -179,3 +179,25 @@ TEST_F(Lookups, TheSelectedCalculation) {
     calculations->addObjectSelection(add<mCalcBaseGroup>(calculations, "family"));
     EXPECT_EQ(tolvar::getSelectedCalculation(), nullptr);
 }
+
+TEST(CheckBlockClasses, CreatedByNameUnderTheirParents) {
+    const struct {
+        const char* name;
+        const char* parent;
+        const char* title;
+    } classes[] = {
+        {"pPileSPBaseExceptionBlock", "iExceptionBlock", ""},
+        {"pPileSPExceptionBlock", "pPileSPBaseExceptionBlock", "Controllo paratia"},
+    };
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Kestrum> object(Kestrum::newClass(c.name));
+        auto* block = dynamic_cast<iExceptionBlock*>(object.get());
+        ASSERT_NE(block, nullptr);
+        EXPECT_STREQ(block->getParentClassName(), c.parent);
+        EXPECT_EQ(block->getClassVersion(), 1);
+        EXPECT_EQ(block->getTitle(), c.title);
+        block->handleExceptions(); // no document: nothing to report, nothing breaks
+        EXPECT_EQ(block->getNumItems(), 0);
+    }
+}

@@ -249,3 +249,147 @@ TEST(ModelCheckFindings, EachFindingHasItsIdTypeObjectAndTexts) {
         EXPECT_EQ(run(), c.expected(*d));
     }
 }
+
+// Range checks at and beyond their bounds, and the checks of the anchors.
+TEST(ModelCheckRanges, BoundsTheirTextsAndTheAnchors) {
+    const char* outOfRange = "Valore fuori range";
+    struct Case {
+        const char* what;
+        std::function<void(Doc&)> spoil;
+        std::function<std::vector<Item>(Doc&)> expected;
+    };
+    auto none = [](Doc&) { return std::vector<Item>{}; };
+    const Case cases[] = {
+        {"excavation at the wall head", [](Doc& d) { d.wall->set_depth(0.0); }, none},
+        {"no unit weight", [](Doc& d) { d.material->set_specweight(0.0); },
+         [&](Doc& d) {
+             return std::vector<Item>{{"Vesk::specweight", warning, d.material, outOfRange,
+                                       "Il valore di '" + alias(d.material, "specweight") +
+                                           "'=0, e' minore o uguale del valore minimo 0"}};
+         }},
+        {"Poisson's ratio of the wall at its open bound", [](Doc& d) { d.material->set_poissonratio(0.5); },
+         [&](Doc& d) {
+             return std::vector<Item>{{"Vesk::poissonratio", error, d.material, outOfRange,
+                                       "Il valore di '" + alias(d.material, "poissonratio") +
+                                           "'=0.5, e'esterno all'intervallo: ]0,0.5["}};
+         }},
+        {"head limit below the excavation limit, no anchor",
+         [](Doc& d) {
+             d.criterion->set_jtsDispLim(3.0);
+             d.criterion->set_headDispLim(1.5);
+         },
+         [&](Doc& d) {
+             return std::vector<Item>{{"Vesk::headDispLim", warning, d.criterion, outOfRange,
+                                       "Il valore di '" + alias(d.criterion, "headDispLim") +
+                                           "'=1.5, e' minore del valore minimo 3"}};
+         }},
+        {"head limit below the excavation limit, anchored wall",
+         [](Doc& d) {
+             d.criterion->set_jtsDispLim(3.0);
+             d.criterion->set_headDispLim(1.5);
+             d.addAnchor(d.add<pAnchorMaterialGroup>(d.materials, "steel"),
+                         d.add<pAnchorCriterionGroup>(d.criteria, "anchors"));
+         },
+         none},
+        {"Poisson's ratio of an anchor at its closed bound",
+         [](Doc& d) {
+             auto* steel = d.add<pAnchorMaterialGroup>(d.materials, "steel");
+             steel->set_poisson(0.5);
+             d.addAnchor(steel, d.add<pAnchorCriterionGroup>(d.criteria, "anchors"));
+         },
+         none},
+        {"Poisson's ratio of an anchor beyond it",
+         [](Doc& d) {
+             auto* steel = d.add<pAnchorMaterialGroup>(d.materials, "steel");
+             steel->set_poisson(0.6);
+             d.addAnchor(steel, d.add<pAnchorCriterionGroup>(d.criteria, "anchors"));
+         },
+         [&](Doc& d) {
+             auto* steel = d.find<pAnchorMaterialGroup>(d.materials, "steel");
+             return std::vector<Item>{{"Vesk::poisson", warning, steel, outOfRange,
+                                       "Il valore di '" + alias(steel, "poisson") +
+                                           "'=0.6, e'esterno all'intervallo: [0,0.5]"}};
+         }},
+        {"an anchor without criterion: one item, no range check",
+         [](Doc& d) {
+             osg::ref_ptr<pAnchorGroup> anchor = new pAnchorGroup; // every length 0
+             anchor->set_name("bare");
+             anchor->set_amat(pAnchorMaterialObserver(d.add<pAnchorMaterialGroup>(d.materials, "steel")));
+             d.layer->addChildObject(d.wall, anchor.get(), true);
+         },
+         [](Doc& d) {
+             return std::vector<Item>{{"Vesk::xCheck::-1", error, d.layer->findObjectByName("bare"), "Solutore",
+                                       "Criterio di verifica dell'ancoraggio non assegnato"}};
+         }},
+        {"no soil values for a bond of its own",
+         [](Doc& d) {
+             pAnchorGroup* anchor = d.addAnchor(d.add<pAnchorMaterialGroup>(d.materials, "steel"),
+                                                d.add<pAnchorCriterionGroup>(d.criteria, "anchors"));
+             anchor->set_use_soil(false);
+             anchor->set_adesion(0.0005);
+             anchor->set_friction(0.0);
+             anchor->set_name("own bond");
+         },
+         [&](Doc& d) {
+             iNodeGroup* anchor = d.layer->findObjectByName("own bond");
+             return std::vector<Item>{
+                 {"Vesk::badanchordata", warning, anchor, "Parametri adesione errati",
+                  "Sembra che i parametri di resistenza (adesione e attrito) definiti nei dati dell'ancoraggio non "
+                  "abbiano valori corretti"}};
+         }},
+        {"a criterion shared by two anchors is checked for each",
+         [](Doc& d) {
+             auto* steel = d.add<pAnchorMaterialGroup>(d.materials, "steel");
+             auto* shared = d.add<pAnchorCriterionGroup>(d.criteria, "anchors");
+             shared->set_csi3(1.5);
+             d.addAnchor(steel, shared);
+             d.addAnchor(steel, shared);
+         },
+         [&](Doc& d) {
+             auto* shared = d.find<pAnchorCriterionGroup>(d.criteria, "anchors");
+             const Item item{"Vesk::csi3", warning, shared, outOfRange,
+                             "Il valore di '" + alias(shared, "csi3") + "'=1.5, e'esterno all'intervallo: [1.6,1.8]"};
+             return std::vector<Item>{item, item};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = std::make_unique<Doc>();
+        c.spoil(*d);
+        EXPECT_EQ(run(), c.expected(*d));
+    }
+}
+
+// The range checks themselves, for values that the objects' own corrections never let through
+// a setter (a negative excavation depth, no tendon) and at their bounds.
+TEST_F(ModelCheck, RangeChecksPassAtTheirBoundsOnlyWhenInclusive) {
+    auto block = std::make_unique<pPileSPBaseExceptionBlock>();
+    using B = pPileSPExceptionBlock;
+    const auto E = iExceptionItem::Error;
+    B::checkMinimum(block.get(), E, wall, "depth", 0.0, 0.0, true);
+    B::checkMinimum(block.get(), E, wall, "depth", -0.1, 0.0, true);
+    B::checkMinimum(block.get(), iExceptionItem::Warning, wall, "pileslength", 0.0, 0.0, false);
+    B::checkMinimumInt(block.get(), E, wall, "numpiles", 1, 1, true);
+    B::checkMinimumInt(block.get(), E, wall, "numpiles", 0, 1, true);
+    B::checkInterval(block.get(), E, wall, "pilesdistance", 0.5, 0.0, 0.5, true);
+    B::checkInterval(block.get(), E, wall, "pilesdistance", 0.5, 0.0, 0.5, false);
+    B::checkInterval(block.get(), E, wall, "pilesdistance", 1234567.0, 0.0, 100.0, true);
+    const auto& items = block->getItems();
+    ASSERT_EQ(items.size(), 5u);
+    const std::string expected[] = {
+        "'=-0.1, e' minore del valore minimo 0",
+        "'=0, e' minore o uguale del valore minimo 0",
+        "'=0, e' minore del valore minimo 1",
+        "'=0.5, e'esterno all'intervallo: ]0,0.5[",
+        "'=1.23457e+06, e'esterno all'intervallo: [0,100]",
+    };
+    const char* properties[] = {"depth", "pileslength", "numpiles", "pilesdistance", "pilesdistance"};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].getId(), std::string("Vesk::") + properties[i]);
+        EXPECT_EQ(items[i].getObject(), wall);
+        EXPECT_EQ(items[i].getMessage(), "Valore fuori range");
+        EXPECT_EQ(items[i].getDescription(), "Il valore di '" + alias(wall, properties[i]) + expected[i]);
+    }
+    EXPECT_EQ(items[1].getType(), iExceptionItem::Warning);
+}
