@@ -147,6 +147,13 @@ TEST(ModelCheckFindings, EachFindingHasItsIdTypeObjectAndTexts) {
                                        "Alla paratia non e' stata assegnata una sezione valida. Per risolvere il "
                                        "problema selezionare una sezione valida"}};
          }},
+        {"a section of no supported kind",
+         [&]([[maybe_unused]] Doc& d) { d.wall->set_pilesection(mSectionObserver(d.add<mSectionGroup>(d.sections, "plain"))); },
+         [&]([[maybe_unused]] Doc& d) {
+             return std::vector<Item>{{"Vesk::noVesksection", error, d.wall, "Sezione non corretta",
+                                       "Alla paratia non e' stata assegnata una sezione di tipologia errata. Per "
+                                       "risolvere il problema selezionare una sezione di tipo circolare o rettangolare"}};
+         }},
         {"rectangle without width", [&]([[maybe_unused]] Doc& d) { d.section->set_base(0.0); },
          [&]([[maybe_unused]] Doc& d) {
              return std::vector<Item>{{"Vesk::wrongVesksection", error, d.section, "Sezione rettangolare non corretta",
