@@ -1,5 +1,7 @@
 #include "platform/ferrow/mTerrenoGroup.h"
 
+#include "platform/kestrum/iStream.h"
+
 mTerrenoGroup::mTerrenoGroup() {
     registerProperties();
     m_specweight = 1800.0;
@@ -8,6 +10,13 @@ mTerrenoGroup::mTerrenoGroup() {
     m_cohesion = 0.0;
     m_phi = 30.0;
     m_phisoilwall = 20.0;
+    m_youngmod = 200.0;
+    m_shearmod = 80.0;
+    m_poisson = 0.25;
+    m_adhesionsoilwall = 0.0;
+    m_dense = false;
+    m_ocr = 1.0;
+    m_edometricmod = 300.0;
 }
 
 mTerrenoGroup::mTerrenoGroup(const mTerrenoGroup& source, const osg::CopyOp& copyop) : iNodeGroup(source, copyop) {
@@ -18,6 +27,17 @@ mTerrenoGroup::mTerrenoGroup(const mTerrenoGroup& source, const osg::CopyOp& cop
     m_cohesion = source.m_cohesion;
     m_phi = source.m_phi;
     m_phisoilwall = source.m_phisoilwall;
+    copyCalculationValues(source);
+}
+
+void mTerrenoGroup::copyCalculationValues(const mTerrenoGroup& source) {
+    m_youngmod = source.m_youngmod;
+    m_shearmod = source.m_shearmod;
+    m_poisson = source.m_poisson;
+    m_adhesionsoilwall = source.m_adhesionsoilwall;
+    m_dense = source.m_dense;
+    m_ocr = source.m_ocr;
+    m_edometricmod = source.m_edometricmod;
 }
 
 mTerrenoGroup::~mTerrenoGroup() = default;
@@ -36,15 +56,43 @@ void mTerrenoGroup::registerProperties() {
         __register_property__(cls, "double", "phi", "Generici", &mTerrenoGroup::get_phi, &mTerrenoGroup::set_phi);
         __register_property__(cls, "double", "phisoilwall", "Generici", &mTerrenoGroup::get_phisoilwall,
                               &mTerrenoGroup::set_phisoilwall);
+        __register_property__(cls, "double", "youngmod", "Calcolo", &mTerrenoGroup::get_youngmod,
+                              &mTerrenoGroup::set_youngmod);
+        __register_property__(cls, "double", "shearmod", "Calcolo", &mTerrenoGroup::get_shearmod,
+                              &mTerrenoGroup::set_shearmod);
+        __register_property__(cls, "double", "poisson", "Calcolo", &mTerrenoGroup::get_poisson,
+                              &mTerrenoGroup::set_poisson);
+        __register_property__(cls, "double", "adhesionsoilwall", "Calcolo", &mTerrenoGroup::get_adhesionsoilwall,
+                              &mTerrenoGroup::set_adhesionsoilwall);
+        __register_property__(cls, "bool", "dense", "Calcolo", &mTerrenoGroup::get_dense, &mTerrenoGroup::set_dense);
+        __register_property__(cls, "double", "ocr", "Calcolo", &mTerrenoGroup::get_ocr, &mTerrenoGroup::set_ocr);
+        __register_property__(cls, "double", "edometricmod", "Calcolo", &mTerrenoGroup::get_edometricmod,
+                              &mTerrenoGroup::set_edometricmod);
     });
 }
 
-void mTerrenoGroup::read(iInStream& in, int) {
+void mTerrenoGroup::read(iInStream& in, int version) {
     double values[6];
     for (double& value : values)
         value = in.readDouble();
+    double calculation[6] = {m_youngmod, m_shearmod, m_poisson, m_adhesionsoilwall, m_ocr, m_edometricmod};
+    bool dense = m_dense;
+    if (version >= 2) {
+        for (int i = 0; i < 4; ++i)
+            calculation[i] = in.readDouble();
+        dense = in.readBool();
+        calculation[4] = in.readDouble();
+        calculation[5] = in.readDouble();
+    }
     if (in.fail())
         return;
+    set_youngmod(calculation[0]);
+    set_shearmod(calculation[1]);
+    set_poisson(calculation[2]);
+    set_adhesionsoilwall(calculation[3]);
+    set_dense(dense);
+    set_ocr(calculation[4]);
+    set_edometricmod(calculation[5]);
     set_specweight(values[0]);
     set_satspecweight(values[1]);
     set_Kperm(values[2]);
@@ -60,4 +108,11 @@ void mTerrenoGroup::write(iOutStream& out) {
     out.writeDouble(m_cohesion);
     out.writeDouble(m_phi);
     out.writeDouble(m_phisoilwall);
+    out.writeDouble(m_youngmod);
+    out.writeDouble(m_shearmod);
+    out.writeDouble(m_poisson);
+    out.writeDouble(m_adhesionsoilwall);
+    out.writeBool(m_dense);
+    out.writeDouble(m_ocr);
+    out.writeDouble(m_edometricmod);
 }

@@ -7,9 +7,19 @@
 //   "cohesion"      cohesion, kg/m2                (0)
 //   "phi"           friction angle, degrees        (30)
 //   "phisoilwall"   soil-wall friction angle, deg. (20)
+// and the values of the wall calculation:
+//   "youngmod"      Young's modulus, kg/cm2        (200)
+//   "shearmod"      shear modulus, kg/cm2          (80)
+//   "poisson"       Poisson's ratio                (0.25)
+//   "adhesionsoilwall" soil-wall adhesion, kg/cm2  (0)
+//   "dense"         bool: dense soil               (false)
+//   "ocr"           over-consolidation ratio       (1)
+//   "edometricmod"  constrained modulus, kg/cm2    (300)
 // A new soil passes the stratigraphy check as it stands.
 //
-// The record (class version 1): the six values as doubles, in the order above.
+// The record (class version 2): the six values and then youngmod, shearmod, poisson,
+// adhesionsoilwall as doubles, dense as one byte, ocr and edometricmod as doubles. A version 1
+// record holds the first six and keeps the defaults of the others.
 
 #include "framework/scene/document/iNodeGroup.h"
 #include "platform/ferrow/mFerrowClass.h"
@@ -17,13 +27,20 @@
 #include "ferrow_export.h"
 
 class FERROW_EXPORT mTerrenoGroup : public iNodeGroup {
-    FERROW_CLASS(mTerrenoGroup, iNodeGroup, 1)
+    FERROW_CLASS(mTerrenoGroup, iNodeGroup, 2)
     KESTRUM_PROPERTY(double, specweight)
     KESTRUM_PROPERTY(double, satspecweight)
     KESTRUM_PROPERTY(double, Kperm)
     KESTRUM_PROPERTY(double, cohesion)
     KESTRUM_PROPERTY(double, phi)
     KESTRUM_PROPERTY(double, phisoilwall)
+    KESTRUM_PROPERTY(double, youngmod)
+    KESTRUM_PROPERTY(double, shearmod)
+    KESTRUM_PROPERTY(double, poisson)
+    KESTRUM_PROPERTY(double, adhesionsoilwall)
+    KESTRUM_PROPERTY(bool, dense)
+    KESTRUM_PROPERTY(double, ocr)
+    KESTRUM_PROPERTY(double, edometricmod)
 
 public:
     mTerrenoGroup();
@@ -37,4 +54,5 @@ protected:
 
 private:
     void registerProperties();
+    void copyCalculationValues(const mTerrenoGroup& source);
 };

@@ -4,6 +4,7 @@
 // class's own stream functions (none for all but the wall). The rows of classes that are not
 // part of the plug-in yet are kept in place as comments.
 
+#include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 #include "plugins/Tolvar/pPileSPExceptionBlock.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "plugins/Tolvar/pPileSheetPilingGroupRenderers.h"
@@ -12,7 +13,7 @@
 //  1 pCreatePileSheetPilingIA (iInteractor): the creation tool
 //  2 pCreatePileSheetPilingIACBItem (iOCControlBarItem): its option panel
 /*  3 */ KESTRUM_REGISTER(pPileSPBaseExceptionBlock)
-//  4 pPileSPCalcExceptionBlock (pPileSPBaseExceptionBlock): the calculation run
+/*  4 */ KESTRUM_REGISTER(pPileSPCalcExceptionBlock)
 /*  5 */ KESTRUM_REGISTER(pPileSPExceptionBlock)
 /*  6 */ KESTRUM_REGISTER(pPileSheetPilingGroup)
 /*  7 */ KESTRUM_REGISTER(pPileSheetPilingGroup2DRenderer)

@@ -110,7 +110,7 @@ const FamilyClass familyClasses[] = {
     {"mCalcBaseGroup", "iNodeGroup", make<tSub_mCalcBaseGroup>()},
     {"mCenterGridGroup", "iGeometricGroup", make<tSub_mCenterGridGroup>(), 2},
     {"mLoadConditionGroup", "iNodeGroup", make<tSub_mLoadConditionGroup>()},
-    {"mTerrenoGroup", "iNodeGroup", make<tSub_mTerrenoGroup>()},
+    {"mTerrenoGroup", "iNodeGroup", make<tSub_mTerrenoGroup>(), 2},
     {"mGeometricVolumeGroup", "iGeometricGroup", make<tSub_mGeometricVolumeGroup>()},
     {"mStratoBaseGroup", "mGeometricVolumeGroup", make<tSub_mStratoBaseGroup>()},
     {"mStratoTerrenoGroup", "mStratoBaseGroup", make<tSub_mStratoTerrenoGroup>()},

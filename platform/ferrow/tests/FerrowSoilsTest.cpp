@@ -45,6 +45,8 @@ TEST(Soil, NewSoilValuesAreRegistryPropertiesAndRoundTrip) {
     } values[] = {
         {"specweight", 1800, 1750},  {"satspecweight", 2000, 2100}, {"Kperm", 1e-5, 3e-7},
         {"cohesion", 0, 1200},       {"phi", 30, 27.5},             {"phisoilwall", 20, 18},
+        {"youngmod", 200, 450},      {"shearmod", 80, 170},         {"poisson", 0.25, 0.3},
+        {"adhesionsoilwall", 0, 0.2}, {"ocr", 1, 2.5},              {"edometricmod", 300, 520},
     };
     osg::ref_ptr<mTerrenoGroup> soil = new mTerrenoGroup;
     for (const auto& v : values) {
@@ -54,10 +56,13 @@ TEST(Soil, NewSoilValuesAreRegistryPropertiesAndRoundTrip) {
         soil->setPropertyValue<double>(v.name, v.other);
     }
     EXPECT_EQ(soil->get_phi(), 27.5);
+    EXPECT_FALSE(soil->get_dense());
+    soil->set_dense(true);
     osg::ref_ptr<mTerrenoGroup> back = new mTerrenoGroup;
     readRecord(back.get(), recordOf(soil.get()));
     for (const auto& v : values)
         EXPECT_EQ(back->getPropertyValue<double>(v.name), v.other) << v.name;
+    EXPECT_TRUE(back->get_dense());
 }
 
 TEST(Layers, EveryLayerClassIsListedUnderTheLayerBase) {

@@ -1,0 +1,395 @@
+// The calculation run on a real small model through the real engine: a cantilever of Ø600
+// piles retaining 4 m of dry sand. Its stored results are checked against Rankine's thrust and
+// the statics of the cantilever at the excavation, and the validity of the calculation
+// against what the run met.
+
+#include "TolvarCheckDocument.h"
+
+#include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
+#include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
+
+#include "engine/wall/analysis/xSheetpilingRes.h"
+#include "engine/wall/model/xReinforcementSettings.h"
+#include "engine/wall/driver/xSolver.h"
+#include "platform/ferrow/mGroundwaterBaseGroup.h"
+#include "product/core/pConstraintGroup.h"
+#include "product/core/pSpringGroup.h"
+#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "platform/ferrow/mTerrenoGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+constexpr double H = 4.0, L = 9.0, spacing = 0.8, gammaSoil = 1800.0; // m, m, m, kg/m³
+
+osg::ref_ptr<osg::Vec3dArray> rectangle(double x0, double y0, double x1, double y1) {
+    osg::ref_ptr<osg::Vec3dArray> p = new osg::Vec3dArray;
+    for (const osg::Vec3d& v : {osg::Vec3d(x0, y1, 0), osg::Vec3d(x1, y1, 0), osg::Vec3d(x1, y0, 0),
+                                osg::Vec3d(x0, y0, 0), osg::Vec3d(x0, y1, 0)})
+        p->push_back(v);
+    return p;
+}
+
+// The check document made calculable: a dry sand layer under a stratigraphy, a Ø600 section,
+// concrete, a circular criterion, Rankine's earth pressure, one combination with unit factors.
+class RunDocument : public tolvar_test::CheckDocument {
+public:
+    RunDocument() {
+        round = add<mCircularSectionGroup>(sections, "pile");
+        round->set_radius(0.3);
+        wall->set_pilesection(mSectionObserver(round));
+        circular = add<pVeskCriterionClsCircularGroup>(criteria, "circcrit");
+        circular->set_headDispLim(100.0);
+        circular->set_jtsDispLim(100.0);
+        wall->set_criterion(pCriterionObserver(circular));
+        material->set_youngmod(3e9); // 30000 N/mm²
+        material->set_specweight(2500.0);
+        wall->set_depth(H);
+        wall->set_pileslength(L);
+        wall->set_pilesdistance(spacing);
+        wall->set_numpiles(10);
+        wall->set_intervals({pSpringInterval(1, 1.0, 1.0)});
+
+        soils = Document::layer("mTerreniLayer");
+        sand = add<mTerrenoGroup>(soils, "sabbia");
+        sand->set_specweight(gammaSoil);
+        sand->set_phi(30.0);
+        sand->set_phisoilwall(0.0);
+        sand->set_cohesion(0.0);
+        osg::ref_ptr<mStratigrafiaMonteGroup> s = new mStratigrafiaMonteGroup;
+        layer->addObject(s.get(), false);
+        stratigraphy = s.get();
+        osg::ref_ptr<mStratoTerrenoGroup> top = new mStratoTerrenoGroup;
+        layer->addChildObject(stratigraphy, top.get(), false);
+        stratum = top.get();
+        stratum->set_terreno(mTerrenoObserver(sand));
+        stratum->setProfile({osg::Vec2d(-50.0, 0.0)});
+        stratum->getClippedBoundary() = {rectangle(-50.0, -30.0, 50.0, 0.0)};
+        stratigraphy->setListaStrati({mStratoObserver(stratum)});
+
+        calculation->set_nonseismcond(iSimpleMapListPtr(pCalculationGroup::nonSeismicFormulations(), FORMUL_RANKINE));
+        calculation->set_stepMolle(0.1);
+        calculation->set_maxiter(200);
+        calculation->set_centergrid(mCenterGridObserver());
+        pCombination a;
+        a.name = "A";
+        a.setCheckOn(CHECK_DISPLACEMENTS, true); // limits of 1 m: met
+        pCombinationSet set;
+        set.setCombinations({a});
+        scenario->set_combinations(set);
+    }
+
+    // The run as the check manager makes it.
+    const std::vector<iExceptionItem>& run() {
+        block = std::make_unique<pPileSPCalcExceptionBlock>();
+        block->handleExceptions();
+        return block->getItems();
+    }
+
+    iNodeLayer* soils = nullptr;
+    mCircularSectionGroup* round = nullptr;
+    pVeskCriterionClsCircularGroup* circular = nullptr;
+    mTerrenoGroup* sand = nullptr;
+    mStratigrafiaMonteGroup* stratigraphy = nullptr;
+    mStratoTerrenoGroup* stratum = nullptr;
+    std::unique_ptr<pPileSPCalcExceptionBlock> block;
+};
+
+// One document per case of a table.
+struct FreshDocument : RunDocument {
+    void TestBody() override {}
+};
+
+int countOf(const std::vector<iExceptionItem>& items, iExceptionItem::ItemType type) {
+    int n = 0;
+    for (const iExceptionItem& item : items)
+        n += item.getType() == type;
+    return n;
+}
+
+TEST(CalculationRun, ACantileverInSandCarriesRankinesThrustAndIsValid) {
+    FreshDocument d;
+    const std::vector<iExceptionItem>& items = d.run();
+    for (const iExceptionItem& item : items)
+        ADD_FAILURE() << item.getId() << " " << item.getDescription();
+    EXPECT_TRUE(d.calculation->get_isValid());
+
+    // The engine wall of the run is the calculation's display wall, in millimetres.
+    ASSERT_TRUE(d.calculation->getDispData().valid());
+    xPile_Sheetpiling* wall = d.calculation->getDispData()->wall.get();
+    ASSERT_NE(wall, nullptr);
+    EXPECT_DOUBLE_EQ(wall->getSpacing(), 800.0);
+    EXPECT_DOUBLE_EQ(wall->getExtension(), 9 * 800.0);
+    ASSERT_TRUE(wall->section.valid());
+    // The section's own values: the 36-gon of radius 300 mm, area (36/2) r² sin(10°).
+    EXPECT_NEAR(wall->section->getArea(), 18 * 300.0 * 300.0 * std::sin(std::numbers::pi / 18), 1e-3);
+    EXPECT_DOUBLE_EQ(wall->section->getJy(), d.round->get_ix() * 1e12);
+    EXPECT_NEAR(wall->section->getJy(), std::numbers::pi * std::pow(300.0, 4) / 4, 0.011 * 6.36e9);
+    const double nu = d.material->get_poissonratio();
+    EXPECT_DOUBLE_EQ(wall->material.getElasticityModulus(), 30000.0);
+    EXPECT_NEAR(wall->material.getShearModulus(), 30000.0 / (2 * (1 + nu)), 1e-9);
+    EXPECT_NE(dynamic_cast<xCircularReinfSettings*>(wall->checkSettings.reinfSettings.get()), nullptr);
+
+    // Rankine: Ka = tan²(45° - φ/2) = 1/3 for φ = 30°; the thrust on one spacing
+    // Pa = Ka γ H² s / 2, at H/3 above the excavation.
+    const double gamma = gammaSoil * 1e-8, Hmm = H * 1000, s = spacing * 1000;
+    const double Pa = gamma * Hmm * Hmm * s / 6;
+    ASSERT_NEAR(Pa, 38400.0, 1e-6);
+    ASSERT_EQ(d.calculation->getCalcResults().combinations.size(), 1u);
+    const xFemResults& f = d.calculation->getCalcResults().combinations[0].femResults;
+    double shearAt = 0.0, momentAt = 0.0;
+    for (std::size_t i = 0; i < f.shear.points.size(); ++i)
+        if (std::fabs(std::fabs(f.shear.points[i].x) - Hmm) < 1e-6) {
+            shearAt = f.shear.points[i].y;
+            momentAt = f.moment.points[i].y;
+            break;
+        }
+    EXPECT_NEAR(std::fabs(shearAt), Pa, 1e-4 * Pa);
+    EXPECT_NEAR(std::fabs(momentAt), Pa * Hmm / 3, 1e-4 * Pa * Hmm);
+}
+
+struct ValidityCase {
+    const char* name;
+    std::function<void(FreshDocument&)> spoil;
+    bool valid;
+    bool solved;
+    const char* itemId;
+    iExceptionItem::ItemType itemType;
+    const char* description; // of the first item of that type, "" for any
+};
+
+TEST(CalculationRun, TheCalculationIsValidUnlessTheRunMetAnError) {
+    const ValidityCase cases[] = {
+        {"no wall", [](FreshDocument& d) { d.wall->getParent(0)->removeChild(d.wall); }, false, false, "xSolver::-1",
+         iExceptionItem::Error, "Paratia non definita o paratie multiple"},
+        {"a section of another class",
+         [](FreshDocument& d) {
+             auto* other = d.add<mSectionGroup>(d.sections, "generic");
+             d.wall->set_pilesection(mSectionObserver(other));
+         },
+         false, false, "xSolver::-1", iExceptionItem::Error, "Tipo di sezione paratia non supportata"},
+        {"an anchor without criterion",
+         [](FreshDocument& d) {
+             auto* amat = d.add<pAnchorMaterialGroup>(d.materials, "acciaio");
+             d.addAnchor(amat, nullptr);
+         },
+         false, false, "xSolver::-1", iExceptionItem::Error, "Criterio di verifica dell'ancoraggio non assegnato"},
+        {"a warning only: the spring iteration stops at its limit",
+         [](FreshDocument& d) { d.calculation->set_maxiter(1); }, true, true, "", iExceptionItem::Warning, ""},
+        {"failed design checks only: a head displacement limit no wall meets",
+         [](FreshDocument& d) {
+             d.circular->set_headDispLim(1e-6);
+             pCombinationSet set = d.scenario->get_combinations();
+             set.getCombinations()[0].setCheckOn(CHECK_DISPLACEMENTS, true);
+             d.scenario->set_combinations(set);
+         },
+         true, true, "xChecks::", iExceptionItem::Error, ""},
+    };
+    for (const ValidityCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        FreshDocument d;
+        d.calculation->set_isValid(!test.valid);
+        test.spoil(d);
+        const std::vector<iExceptionItem>& items = d.run();
+        EXPECT_EQ(d.calculation->get_isValid(), test.valid);
+        EXPECT_EQ(d.calculation->getCalcResults().combinations.empty(), !test.solved);
+        const iExceptionItem* found = nullptr;
+        for (const iExceptionItem& item : items)
+            if (item.getType() == test.itemType) {
+                found = &item;
+                break;
+            }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->getId().rfind(test.itemId, 0), 0u) << found->getId();
+        if (*test.description) {
+            EXPECT_EQ(found->getDescription(), test.description);
+        }
+        if (!test.valid) {
+            EXPECT_EQ(countOf(items, iExceptionItem::Error), 1);
+        }
+        if (test.itemId == std::string("xChecks::")) {
+            EXPECT_EQ(found->getMessage(), "Verifica");
+            EXPECT_EQ(found->getId(), "xChecks::" + std::to_string(d.wall->getUniqueId()));
+        } else if (test.itemId == std::string("xSolver::-1")) {
+            EXPECT_EQ(found->getMessage(), "Solutore");
+        }
+    }
+}
+
+TEST(CalculationRun, TheModelTakesEveryValueOfTheDocumentInEngineUnits) {
+    FreshDocument d;
+    const double degree = std::numbers::pi / 180;
+    d.sand->set_youngmod(500.0);
+    d.sand->set_shearmod(200.0);
+    d.sand->set_poisson(0.3);
+    d.sand->set_satspecweight(2000.0);
+    d.sand->set_phisoilwall(20.0);
+    d.sand->set_cohesion(0.5);
+    d.sand->set_adhesionsoilwall(0.2);
+    d.sand->set_dense(true);
+    d.sand->set_ocr(2.0);
+    d.sand->set_edometricmod(800.0);
+    d.stratum->setAngolo(10.0);
+    d.calculation->set_dispLimBowles(2.54);
+    d.calculation->set_widthstripe(0.5);
+    d.calculation->set_stepradius(0.7);
+    d.calculation->set_formulation(iStringList({"Fellenius", "Bishop"}, 1));
+    d.calculation->set_seismcond(iSimpleMapListPtr(pCalculationGroup::seismicFormulations(), FORMUL_MONONOBE_OKABE));
+    d.calculation->set_lineare(true);
+    d.calculation->set_toll_mm(0.01);
+    d.calculation->set_maxiter(50);
+    d.grid->set_orig(osg::Vec2d(-6.0, 1.0));
+    d.grid->set_step(2.0);
+    d.grid->set_nxsteps(2);
+    d.grid->set_nysteps(1);
+    d.calculation->set_centergrid(mCenterGridObserver(d.grid));
+
+    osg::ref_ptr<pConstraintGroup> constraint = new pConstraintGroup;
+    constraint->set_dist_wall_top(1.5);
+    constraint->set_xcns(iCheckedDouble(true, 2.0));
+    constraint->set_ycns(iCheckedDouble(false, 4.0));
+    constraint->set_drillconstr(iCheckedDouble(true, 3.0));
+    d.layer->addChildObject(d.wall, constraint.get(), false);
+    osg::ref_ptr<pSpringGroup> spring = new pSpringGroup;
+    spring->set_dist_wall_top(2.0);
+    spring->set_ycns(iCheckedDouble(true, 5.0));
+    d.layer->addChildObject(d.wall, spring.get(), false);
+
+    auto* amat = d.add<pAnchorMaterialGroup>(d.materials, "trefoli");
+    amat->set_young(2e10);
+    amat->set_poisson(0.3);
+    auto* acrit = d.add<pAnchorCriterionGroup>(d.criteria, "tiranti");
+    acrit->set_fyk(1600.0);
+    acrit->set_gammas(1.15);
+    acrit->set_csi3(1.8);
+    acrit->set_csi4(1.75);
+    pAnchorGroup* anchor = d.addAnchor(amat, acrit);
+    anchor->set_dist_wall_top(1.0);
+    anchor->set_angleDeg(15.0);
+    anchor->set_freelength(5.0);
+    anchor->set_number(2);
+    anchor->set_prestress(1000.0);
+    anchor->set_adesion(2.0);
+    anchor->set_friction(30.0);
+
+    xSolver solver;
+    tolvar::ErrorList errors;
+    ASSERT_TRUE(tolvar::buildCalculationModel(*d.calculation, d.layer, solver, errors));
+    EXPECT_TRUE(errors.empty());
+    // A project never saved.
+    EXPECT_EQ(solver.options.fileName, "SenzaNome.vsk");
+    EXPECT_TRUE(solver.options.linearOnly);
+    EXPECT_DOUBLE_EQ(solver.options.tolerance, 0.01);
+    EXPECT_EQ(solver.options.maxIterations, 50);
+    const xSheetpilingData& data = solver.data;
+
+    auto* wall = dynamic_cast<xPile_Sheetpiling*>(data.wall.get());
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall, d.calculation->getDispData()->wall.get());
+    EXPECT_EQ(wall->getIdObj(), d.wall->getUniqueId());
+    EXPECT_DOUBLE_EQ(wall->getLength(), 9000.0);
+    EXPECT_DOUBLE_EQ(wall->getDepth(), 4000.0);
+    EXPECT_DOUBLE_EQ(wall->getBtrave(), d.wall->get_baseTrave() * 1000);
+    EXPECT_DOUBLE_EQ(wall->getHtrave(), d.wall->get_altezzaTrave() * 1000);
+    EXPECT_DOUBLE_EQ(wall->material.getUnitWeight(), 2.5e-5);
+
+    ASSERT_EQ(data.soilLayers.size(), 1u);
+    const xSoilProps& soil = data.soilLayers[0].soil;
+    EXPECT_EQ(soil.getName(), "sabbia");
+    EXPECT_DOUBLE_EQ(soil.getElasticityModulus(), 50.0);
+    EXPECT_DOUBLE_EQ(soil.getShearModulus(), 20.0);
+    EXPECT_DOUBLE_EQ(soil.getPoissonRatio(), 0.3);
+    EXPECT_DOUBLE_EQ(soil.getUnitWeight(), 1.8e-5);
+    EXPECT_DOUBLE_EQ(soil.getSaturatedUnitWeight(), 2e-5);
+    EXPECT_DOUBLE_EQ(soil.getInternalFriction(), 30 * degree);
+    EXPECT_DOUBLE_EQ(soil.getInterfaceFriction(), 20 * degree);
+    EXPECT_DOUBLE_EQ(soil.getCohesion(), 0.05);
+    EXPECT_DOUBLE_EQ(soil.getAdhesion(), 0.02);
+    EXPECT_TRUE(soil.getIsDense());
+    EXPECT_DOUBLE_EQ(soil.getOCR(), 2.0);
+    EXPECT_DOUBLE_EQ(soil.getConstrModulus(), 80.0);
+    EXPECT_DOUBLE_EQ(soil.getKPerm(), d.sand->get_Kperm());
+    // A first profile of one point gives no ground surface, and its layer the slope of none.
+    EXPECT_TRUE(data.groundSurface.points.empty());
+    EXPECT_DOUBLE_EQ(data.soilLayers[0].getAngle(), data.groundSurface.computeAngle());
+    ASSERT_EQ(data.soilLayers[0].polygons.size(), 1u);
+    EXPECT_DOUBLE_EQ(data.soilLayers[0].polygons[0][1](0), 50000.0);
+    EXPECT_DOUBLE_EQ(data.soilLayers[0].polygons[0][2](1), -30000.0);
+    EXPECT_FALSE(data.waterTable.getIsDefined());
+
+    const xCalcSettings& settings = data.calcSettings;
+    EXPECT_EQ(settings.getCalcName(), "calc");
+    EXPECT_EQ(settings.get_EpFormuls(false), FORMUL_RANKINE);
+    EXPECT_EQ(settings.get_EpFormuls(true), FORMUL_MONONOBE_OKABE);
+    EXPECT_DOUBLE_EQ(settings.getStepMolle(), 100.0);
+    EXPECT_DOUBLE_EQ(settings.getDispLim(), 25.4);
+    EXPECT_EQ(settings.slopeSettings.getFormulation(), 1);
+    EXPECT_DOUBLE_EQ(settings.slopeSettings.getWidthstripe(), 500.0);
+    EXPECT_DOUBLE_EQ(settings.slopeSettings.getStepradius(), 700.0);
+    const std::vector<xGridPoint>& centres = settings.slopeSettings.centersGrid.points;
+    ASSERT_FALSE(centres.empty());
+    EXPECT_DOUBLE_EQ(centres[0].centre(0), -6000.0);
+    EXPECT_DOUBLE_EQ(centres[0].centre(1), 1000.0);
+    // Radii: from the toe (0, -9000) to the farthest reach of the layer below the centre.
+    EXPECT_DOUBLE_EQ(centres[0].getMinRadius(), std::hypot(6000.0, 10000.0));
+    EXPECT_DOUBLE_EQ(centres[0].getMaxRadius(), 31000.0);
+
+    ASSERT_EQ(data.restriction.constraints.size(), 1u);
+    const xConstraint& c = data.restriction.constraints[0];
+    EXPECT_DOUBLE_EQ(c.getPosition(), 1500.0);
+    EXPECT_TRUE(c.horizontal.getActive());
+    EXPECT_DOUBLE_EQ(c.horizontal.getValue(), 0.02);
+    EXPECT_FALSE(c.vertical.getActive());
+    EXPECT_DOUBLE_EQ(c.vertical.getValue(), 0.04);
+    EXPECT_TRUE(c.rotation.getActive());
+    EXPECT_DOUBLE_EQ(c.rotation.getValue(), 30.0);
+    ASSERT_EQ(data.restriction.springs.size(), 1u);
+    EXPECT_DOUBLE_EQ(data.restriction.springs[0].getPosition(), 2000.0);
+    EXPECT_DOUBLE_EQ(data.restriction.springs[0].vertical.getValue(), 0.05);
+
+    ASSERT_EQ(data.anchors.size(), 1u);
+    const xAnchor& a = data.anchors[0];
+    EXPECT_EQ(a.getIdObj(), anchor->getUniqueId());
+    EXPECT_EQ(a.material.getName(), "trefoli");
+    EXPECT_DOUBLE_EQ(a.material.getElasticityModulus(), 200000.0);
+    EXPECT_NEAR(a.material.getShearModulus(), 200000.0 / 2.6, 1e-9);
+    EXPECT_DOUBLE_EQ(a.headDepth, 1000.0);
+    EXPECT_FALSE(a.anchorFlag);
+    EXPECT_DOUBLE_EQ(a.getcableDiam(), 16.0);
+    EXPECT_DOUBLE_EQ(a.getbulbDiam(), 150.0);
+    EXPECT_DOUBLE_EQ(a.getAngleRad(), 15 * degree);
+    EXPECT_DOUBLE_EQ(a.getFreeLength(), 5000.0);
+    EXPECT_DOUBLE_EQ(a.getBulbLength(), 6000.0);
+    EXPECT_EQ(a.getNumber(), 2);
+    EXPECT_DOUBLE_EQ(a.getPreStress(), 10000.0);
+    EXPECT_DOUBLE_EQ(a.settings.getFyk(), 1600.0);
+    EXPECT_DOUBLE_EQ(a.settings.getCsi3(), 1.8);
+    EXPECT_DOUBLE_EQ(a.settings.getCsi4(), 1.75);
+    EXPECT_DOUBLE_EQ(a.settings.getadesione(), 0.2);
+    EXPECT_DOUBLE_EQ(a.settings.getattrito(), 30 * degree);
+}
+
+TEST(CalculationRun, WaterLevelsComeFromTheGroundwaterOnEitherSideOfTheWall) {
+    FreshDocument d;
+    osg::ref_ptr<mGroundwaterBaseGroup> water = new mGroundwaterBaseGroup;
+    water->set_quota(2.5);
+    double up = 0.0, down = 0.0;
+    // Both sides: the highest vertex of each.
+    water->getClippedBoundary() = {rectangle(-10.0, -30.0, 0.0, -3.0), rectangle(0.0, -30.0, 10.0, -1.5)};
+    tolvar::computeWaterLevels(d.wall, water.get(), up, down);
+    EXPECT_DOUBLE_EQ(up, -1.5);
+    EXPECT_DOUBLE_EQ(down, -3.0);
+    // Wholly upstream (x >= 0): both levels at the groundwater's depth.
+    water->getClippedBoundary() = {rectangle(0.0, -30.0, 10.0, -1.5)};
+    tolvar::computeWaterLevels(d.wall, water.get(), up, down);
+    EXPECT_DOUBLE_EQ(up, -2.5);
+    EXPECT_DOUBLE_EQ(down, -2.5);
+}
+
+} // namespace
