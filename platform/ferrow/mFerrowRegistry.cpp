@@ -20,6 +20,7 @@
 #include "platform/ferrow/mPilesCriterionGroup.h"
 #include "platform/ferrow/mReinforcementSetBaseGroup.h"
 #include "platform/ferrow/mRetainingStructureGroup.h"
+#include "platform/ferrow/mSectionGroup.h"
 #include "platform/ferrow/mSpettroBaseGroup.h"
 #include "platform/ferrow/mSpettroECBaseGroup.h"
 #include "platform/ferrow/mSpettroGroup.h"
@@ -60,6 +61,9 @@ KESTRUM_REGISTER(mCaricoLineareBaseGroup)
 KESTRUM_REGISTER(mCaricoNastriformeBaseGroup)
 KESTRUM_REGISTER(mCoppiaBaseGroup)
 KESTRUM_REGISTER(mCaricoLineareBaseGroupCallback)
+KESTRUM_REGISTER(mSectionGroup)
+KESTRUM_REGISTER(mRectangularSectionGroup)
+KESTRUM_REGISTER(mCircularSectionGroup)
 
 namespace {
 

@@ -1,0 +1,20 @@
+// The registration records of the plug-in's eleven classes, all in this one file and in this
+// order (the order of static initialisation across files is not fixed). Each record gives the
+// class name, the parent class name, the class version, a default-constructing factory and the
+// class's own stream functions (none for all but the wall). The rows of classes that are not
+// part of the plug-in yet are kept in place as comments.
+
+#include "plugins/Tolvar/pPileSheetPilingGroup.h"
+#include "plugins/Tolvar/pSoilSpringIntervalWidget.h"
+
+//  1 pCreatePileSheetPilingIA (iInteractor): the creation tool
+//  2 pCreatePileSheetPilingIACBItem (iOCControlBarItem): its option panel
+//  3 pPileSPBaseExceptionBlock (iExceptionBlock): the base of the two check blocks
+//  4 pPileSPCalcExceptionBlock (pPileSPBaseExceptionBlock): the calculation run
+//  5 pPileSPExceptionBlock (pPileSPBaseExceptionBlock): the model check
+/*  6 */ KESTRUM_REGISTER(pPileSheetPilingGroup)
+//  7 pPileSheetPilingGroup2DRenderer (m2DBaseRenderer)
+//  8 pPileSheetPilingGroup3DRenderer (m3DBaseRenderer)
+/*  9 */ KESTRUM_REGISTER(pPropertyEditorItempSpringIntervalDataArray)
+// 10 pRelazioneCalcoloIA (iInteractor): the report tool
+// 11 pRelazioneCalcoloIACBItem (iOCControlBarItem): its panel
