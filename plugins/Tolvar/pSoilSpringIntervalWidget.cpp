@@ -46,6 +46,8 @@ pSoilSpringIntervalWidget::pSoilSpringIntervalWidget(QWidget* parent) : QWidget(
     m_list = new QListWidget;
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMaximumHeight(250);
+    // Room for a few rows also where a grid gives the editor no more than it asks for.
+    m_list->setMinimumHeight(80);
     grid->addWidget(m_list, 0, 0);
 
     auto* buttons = new QVBoxLayout;
@@ -74,6 +76,9 @@ pSoilSpringIntervalWidget::pSoilSpringIntervalWidget(QWidget* parent) : QWidget(
     m_length = unitField();
     m_factor = unitField();
     m_rule = new QComboBox;
+    // The longest rule name would make the grid wider than its panel.
+    m_rule->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_rule->setMinimumContentsLength(6);
     if (const auto* names = xSpringInterval::QlimSpringypeMap())
         for (const auto& [key, name] : *names)
             m_rule->addItem(QString::fromUtf8(name.c_str()), static_cast<int>(key));

@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
     auto layers = std::make_unique<mKarvoLayersManager>();
     if (LORVIN_HOST_GEOMETRICS)
         iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer");
+#ifdef LORVIN_HOST_LAYERS
+    // Plain layers under these names (comma-separated), as other plug-ins would add them.
+    for (const QString& name : QString(LORVIN_HOST_LAYERS).split(',', Qt::SkipEmptyParts))
+        iLayersManager::registerNodeLayerClass("iNodeLayer", name.toStdString());
+#endif
     auto interactors = std::make_unique<iInteractorManager>();
     auto window = std::make_unique<SarnetMainWindow>();
     window->addUi(new SarnetMainUI("dEdivoru"), "Vesk", "dEdivoru", QIcon());
