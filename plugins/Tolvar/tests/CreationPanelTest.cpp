@@ -292,6 +292,20 @@ TEST_F(CreationPanel, StoredValuesComeBackThroughTheFieldsAndTheirLimits) {
         c.check();
         finish(false);
     }
+
+    // A stored -1 empties a link the tool holds, and the chooser follows.
+    QFile::remove(statePath());
+    writeState({{"criterion", -1}});
+    push();
+    tool->set_criterion(pCriterionObserver(criterion));
+    EXPECT_EQ(item->criterionSelector()->getValue(), criterion);
+    {
+        iSettings stored(StateName, iSettings::iOpenRead);
+        item->loadState(stored);
+    }
+    EXPECT_EQ(tool->get_criterion().get(), nullptr);
+    EXPECT_EQ(item->criterionSelector()->getValue(), nullptr);
+    finish(false);
 }
 
 TEST_F(CreationPanel, OkSavesTheValuesAndTheLinksAsIds) {
