@@ -185,6 +185,7 @@ bool mRectangularSectionGroup::rebuildDomain(osg::Vec2dArray& outline) {
     outline.push_back(osg::Vec2d(x, -y));
     outline.push_back(osg::Vec2d(x, y));
     outline.push_back(osg::Vec2d(-x, y));
+    outline.push_back(osg::Vec2d(-x, -y));
     return true;
 }
 
@@ -240,6 +241,7 @@ bool mCircularSectionGroup::rebuildDomain(osg::Vec2dArray& outline) {
         const double angle = 2 * M_PI * i / points;
         outline.push_back(osg::Vec2d(m_radius * std::cos(angle), m_radius * std::sin(angle)));
     }
+    outline.push_back(outline.front());
     return true;
 }
 

@@ -11,7 +11,8 @@
 // updateGeometry(false), whose sigGeometryUpdated tells the objects that use the section.
 //
 // mRectangularSectionGroup: "base" (along x) by "height" (along y), centred on the origin.
-// mCircularSectionGroup: "radius", centred on the origin, outlined by 36 points.
+// mCircularSectionGroup: "radius", centred on the origin, outlined by 36 points (and the first
+// again).
 //
 // Records (class version 1): mSectionGroup the seven properties as doubles and "autorecalc" as
 // a bool; the rectangle its base and height, the circle its radius, as doubles.
@@ -41,7 +42,8 @@ public:
     mSectionGroup();
     mSectionGroup(const mSectionGroup& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 
-    // The closed outline of the section (first point not repeated); false when it has none.
+    // The closed outline of the section, its last point repeating the first (so that a solid
+    // extruded from it is closed); false, and an empty array, when it has none.
     virtual bool rebuildDomain(osg::Vec2dArray& outline);
     // The lower-left and upper-right corners of the outline's bounding box; false (and the two
     // points untouched) when there is no outline.

@@ -7,6 +7,7 @@
 #include "plugins/Tolvar/pCreatePileSheetPilingIA.h"
 #include "plugins/Tolvar/pCreatePileSheetPilingIACBItem.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
+#include "plugins/Tolvar/pPileSheetPilingGroupRenderers.h"
 #include "plugins/Tolvar/pSoilSpringIntervalWidget.h"
 
 /*  1 */ KESTRUM_REGISTER(pCreatePileSheetPilingIA)
@@ -15,8 +16,8 @@
 //  4 pPileSPCalcExceptionBlock (pPileSPBaseExceptionBlock): the calculation run
 //  5 pPileSPExceptionBlock (pPileSPBaseExceptionBlock): the model check
 /*  6 */ KESTRUM_REGISTER(pPileSheetPilingGroup)
-//  7 pPileSheetPilingGroup2DRenderer (m2DBaseRenderer)
-//  8 pPileSheetPilingGroup3DRenderer (m3DBaseRenderer)
+/*  7 */ KESTRUM_REGISTER(pPileSheetPilingGroup2DRenderer)
+/*  8 */ KESTRUM_REGISTER(pPileSheetPilingGroup3DRenderer)
 /*  9 */ KESTRUM_REGISTER(pPropertyEditorItempSpringIntervalDataArray)
 // 10 pRelazioneCalcoloIA (iInteractor): the report tool
 // 11 pRelazioneCalcoloIACBItem (iOCControlBarItem): its panel
