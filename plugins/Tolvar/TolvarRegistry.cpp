@@ -4,14 +4,16 @@
 // class's own stream functions (none for all but the wall). The rows of classes that are not
 // part of the plug-in yet are kept in place as comments.
 
+#include "plugins/Tolvar/pCreatePileSheetPilingIA.h"
+#include "plugins/Tolvar/pCreatePileSheetPilingIACBItem.h"
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 #include "plugins/Tolvar/pPileSPExceptionBlock.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "plugins/Tolvar/pPileSheetPilingGroupRenderers.h"
 #include "plugins/Tolvar/pSoilSpringIntervalWidget.h"
 
-//  1 pCreatePileSheetPilingIA (iInteractor): the creation tool
-//  2 pCreatePileSheetPilingIACBItem (iOCControlBarItem): its option panel
+/*  1 */ KESTRUM_REGISTER(pCreatePileSheetPilingIA)
+/*  2 */ KESTRUM_REGISTER(pCreatePileSheetPilingIACBItem)
 /*  3 */ KESTRUM_REGISTER(pPileSPBaseExceptionBlock)
 /*  4 */ KESTRUM_REGISTER(pPileSPCalcExceptionBlock)
 /*  5 */ KESTRUM_REGISTER(pPileSPExceptionBlock)

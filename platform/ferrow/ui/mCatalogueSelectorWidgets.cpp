@@ -1,0 +1,33 @@
+#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
+
+namespace {
+
+// Every chooser here lists its layer in the framework's own list view.
+const char* const ListView = "iLayerListView";
+
+} // namespace
+
+mSectionsSelectorWidget::mSectionsSelectorWidget(QWidget* parent) : mNodeGroupSelectorWidget(parent) {
+    setHandledClasses("mSectionsLayer", ListView, "mSectionGroup");
+}
+
+mSectionsSelectorWidget::~mSectionsSelectorWidget() = default;
+
+mCriterionsSelectorWidget::mCriterionsSelectorWidget(QWidget* parent) : mNodeGroupSelectorWidget(parent) {
+    setHandledClasses("mCriterionsLayer", ListView, "mCriterionGroup");
+}
+
+mCriterionsSelectorWidget::~mCriterionsSelectorWidget() = default;
+
+mMaterialSelector::mMaterialSelector(QWidget* parent) : mNodeGroupSelectorWidget(parent) {
+    setHandledClasses("mMaterialsLayer", ListView, "mMaterialGroup");
+}
+
+mMaterialSelector::~mMaterialSelector() = default;
+
+mReinforcementSetSelectorWidget::mReinforcementSetSelectorWidget(QWidget* parent)
+    : mNodeGroupSelectorWidget(parent) {
+    setHandledClasses("mReinforcementSetLayer", ListView, "mReinforcementSetBaseGroup");
+}
+
+mReinforcementSetSelectorWidget::~mReinforcementSetSelectorWidget() = default;
