@@ -4,7 +4,7 @@
 //   "specweight"    unit weight, kg/m3             (1800 for a new soil)
 //   "satspecweight" saturated unit weight, kg/m3   (2000)
 //   "Kperm"         permeability, m/s              (1e-5)
-//   "cohesion"      cohesion, kg/m2                (0)
+//   "cohesion"      cohesion, kg/cm2               (0)
 //   "phi"           friction angle, degrees        (30)
 //   "phisoilwall"   soil-wall friction angle, deg. (20)
 // and the values of the wall calculation:
