@@ -178,6 +178,10 @@ bool pCreateAnchorGroupIA::canAccept() {
 
 void pCreateAnchorGroupIA::close() {
     iGeometricsLayer* layer = getGeometricsLayer();
+    // "Ok" is offered as soon as one wall is selected, also before any input started the tool:
+    // the anchor is then built now, from the current values.
+    if (!anchor)
+        slotSelectionChanged();
     osg::ref_ptr<mRetainingStructureGroup> wall;
     if (anchor)
         anchor->get_target().lock(wall);

@@ -108,13 +108,14 @@ protected:
         for (osg::Node* node : nodes)
             layer->addObjectSelection(node);
     }
-    pCreateAnchorGroupIA* push() {
+    pCreateAnchorGroupIA* push(bool started = true) {
         tool = new pCreateAnchorGroupIA;
         EXPECT_TRUE(tools->pushInteractor(tool, false));
         item = dynamic_cast<pCreateAnchorGroupIACBItem*>(bar->getCurrentControlItem());
         EXPECT_NE(item, nullptr);
         // What a view does with an idle tool at the first point it gets.
-        tool->start();
+        if (started)
+            tool->start();
         return tool;
     }
     void finish(bool accept) {
@@ -270,6 +271,17 @@ TEST_F(AnchorTool, OkPutsTheAnchorUnderTheWallInOneUndoStepAndAnnullaChangesNoth
     EXPECT_EQ(preview->get_acrit().get(), rule);
     EXPECT_DOUBLE_EQ(preview->get_bulblength(), 6.0);
     EXPECT_EQ(steps(), std::vector<std::string>{"Crea Tirante"});
+
+    // "Ok" on a wall selected before the tool got any input still makes the anchor.
+    push(false);
+    EXPECT_EQ(tool->getPreviewAnchor(), nullptr);
+    tool->set_amat(pAnchorMaterialObserver(steel));
+    tool->set_acrit(pAnchorCriterionObserver(rule));
+    EXPECT_TRUE(item->acceptAction()->isEnabled());
+    finish(true);
+    EXPECT_EQ(anchorsOf(target).size(), 2u);
+    EXPECT_EQ(steps().size(), 2u);
+    manager->undo(0, true);
 
     // Undo gives back the document without the anchor (its objects may be new copies).
     manager->undo(0, true);
