@@ -1,0 +1,208 @@
+// The anchor road in the real program: the start-up routine in this process with the real
+// plug-ins of <build>/bin/plugins, on an X server of its own with openbox. A wall of piles stands
+// in the document; the ribbon action "Tirante" starts the anchor creation tool, the wall is
+// selected, the panel gets a material, a criterion and a distance from the keyboard, and "Ok"
+// leaves one anchor under the wall with one undo step. A screenshot of the main window with the
+// panel and the preview. The program lives in <build>/bin beside Vesk.
+
+#include "product/app/veskMain.h"
+
+#include "framework/gui/shell/iControlBarItem.h"
+#include "framework/gui/shell/iControlBarManager.h"
+#include "framework/gui/shell/iRibbonBar.h"
+#include "framework/gui/widgets/iDoubleSpinBox.h"
+#include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainUI.h"
+#include "framework/mainui/SarnetMainWindow.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/document/iUndoRedoManager.h"
+#include "framework/scene/interaction/iInteractorManager.h"
+#include "platform/ferrow/mSectionGroup.h"
+#include "product/core/pAnchorCriterionGroup.h"
+#include "product/core/pAnchorGroup.h"
+#include "product/core/pAnchorMaterialGroup.h"
+#include "product/core/pLayFilterComboBoxWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <string>
+
+namespace {
+
+const char* const MainUI = "dEdivoru";
+
+iGeometricsLayer* geometrics() {
+    return dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
+}
+
+template <class T> T* firstOf(const char* layerName) {
+    iNodeLayer* layer = iLayersManager::getLayer(layerName);
+    if (!layer)
+        return nullptr;
+    iNodeList nodes;
+    layer->getObjectsList(layer->getObjects(), nodes);
+    return nodes.empty() ? nullptr : dynamic_cast<T*>(nodes[0].get());
+}
+
+iOCControlBarItem* shownPanel(const char* panelClass) {
+    auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI));
+    if (!ui || !ui->getControlBar())
+        return nullptr;
+    iOCControlBarItem* panel = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            iControlBarItem* item = ui->getControlBar()->getCurrentControlItem();
+            panel = item && std::string(item->getClassName()) == panelClass ? dynamic_cast<iOCControlBarItem*>(item)
+                                                                          : nullptr;
+            return panel != nullptr;
+        },
+        5000);
+    return panel;
+}
+
+template <class W> W* fieldAt(QWidget* panel, int row, int column) {
+    auto* grid = panel->findChild<QGridLayout*>();
+    QLayoutItem* item = grid ? grid->itemAtPosition(row, column + 1) : nullptr;
+    return item ? qobject_cast<W*>(item->widget()) : nullptr;
+}
+
+QToolButton* buttonOf(QWidget* parent, QAction* action) {
+    for (QToolButton* b : parent->findChildren<QToolButton*>())
+        if (b->defaultAction() == action)
+            return b;
+    return nullptr;
+}
+
+void road() {
+    SarnetMainWindow* window = Sarnet::getMainWindow();
+    ASSERT_NE(window, nullptr);
+    iGeometricsLayer* layer = geometrics();
+    ASSERT_NE(layer, nullptr);
+    auto* steel = firstOf<pAnchorMaterialGroup>("mMaterialsLayer");
+    auto* rule = firstOf<pAnchorCriterionGroup>("mCriterionsLayer");
+    auto* section = firstOf<mSectionGroup>("mSectionsLayer");
+    ASSERT_TRUE(steel && rule && section);
+    const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(shots);
+
+    // The wall of the pile-wall plug-in, made by class name.
+    Kestrum* made = Kestrum::newClass("pPileSheetPilingGroup");
+    osg::ref_ptr<iGeometricGroup> wall = dynamic_cast<iGeometricGroup*>(made);
+    ASSERT_NE(wall, nullptr);
+    wall->setPropertyValue("pilesection", mSectionObserver(section));
+    layer->addObject(wall.get(), true);
+    wall->updateGeometry(true);
+    iLayersManager::getInstance()->getUndoRedoManager()->flush();
+
+    auto* ribbon = window->findChild<iRibbonBar*>();
+    ASSERT_NE(ribbon, nullptr);
+    const int tab = ribbon->findTabById("Sarnet::SarnetMainUI::iRibbonCreateTab");
+    ASSERT_GE(tab, 0);
+    ribbon->tabWidget()->setCurrentIndex(tab);
+    QAction* action = Sarnet::getAction("pCreateAnchorGroupIA");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), "Tirante");
+    QToolButton* button = buttonOf(ribbon, action);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    iOCControlBarItem* panel = shownPanel("pCreateAnchorGroupIACBItem");
+    ASSERT_NE(panel, nullptr);
+    iInteractor* tool = Sarnet::getInteractorManager()->getCurrentInteractor();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_STREQ(tool->getClassName(), "pCreateAnchorGroupIA");
+    EXPECT_FALSE(panel->acceptAction()->isEnabled());
+
+    layer->addObjectSelection(wall.get());
+    auto* material = fieldAt<pLayFilterComboBoxWidget>(panel, 0, 0);
+    auto* criterion = fieldAt<pLayFilterComboBoxWidget>(panel, 1, 0);
+    auto* distance = fieldAt<iDoubleSpinBox>(panel, 0, 2);
+    ASSERT_TRUE(material && criterion && distance);
+    for (pLayFilterComboBoxWidget* box : {material, criterion}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down); // from the blank entry to the one object
+    }
+    distance->setFocus();
+    distance->selectAll();
+    QTest::keyClicks(distance, "2.5");
+    QTest::keyClick(distance, Qt::Key_Return);
+    EXPECT_TRUE(panel->acceptAction()->isEnabled());
+    // The preview is no part of the document.
+    EXPECT_EQ(wall->getNumChildren() > 0 ? dynamic_cast<pAnchorGroup*>(wall->getChild(wall->getNumChildren() - 1))
+                                         : nullptr,
+              nullptr);
+    QTest::qWait(1500);
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/anchor-road-panel.png"));
+
+    QToolButton* ok = buttonOf(panel, panel->acceptAction());
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Sarnet::getInteractorManager()->getCount() == 0; }, 5000));
+
+    pAnchorGroup* anchor = nullptr;
+    int anchors = 0;
+    for (unsigned int i = 0; i < wall->getNumChildren(); ++i)
+        if (auto* a = dynamic_cast<pAnchorGroup*>(wall->getChild(i))) {
+            anchor = a;
+            ++anchors;
+        }
+    ASSERT_EQ(anchors, 1);
+    EXPECT_EQ(anchor->get_target().get(), wall.get());
+    EXPECT_EQ(anchor->get_amat().get(), steel);
+    EXPECT_EQ(anchor->get_acrit().get(), rule);
+    EXPECT_DOUBLE_EQ(anchor->get_dist_wall_top(), 2.5);
+    const auto& history = iLayersManager::getInstance()->getUndoRedoManager()->getUndoList();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history.front()->getName(), "Crea Tirante");
+    QTest::qWait(1000);
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/anchor-road.png"));
+}
+
+} // namespace
+
+TEST(AnchorRoad, TheTiranteButtonOnASelectedWallMakesAnAnchor) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+
+    VeskStartHooks hooks;
+    hooks.afterLayers = [] {
+        iNodeLayer* sections = iLayersManager::registerNodeLayerClass("iNodeLayer", "mSectionsLayer");
+        iNodeLayer* materials = iLayersManager::registerNodeLayerClass("iNodeLayer", "mMaterialsLayer");
+        iNodeLayer* criteria = iLayersManager::registerNodeLayerClass("iNodeLayer", "mCriterionsLayer");
+        ASSERT_TRUE(sections && materials && criteria);
+        osg::ref_ptr<mRectangularSectionGroup> section = new mRectangularSectionGroup;
+        section->set_name("Pali 60x60");
+        sections->addObject(section.get(), true);
+        osg::ref_ptr<pAnchorMaterialGroup> steel = new pAnchorMaterialGroup;
+        steel->set_name("Trefoli");
+        materials->addObject(steel.get(), true);
+        osg::ref_ptr<pAnchorCriterionGroup> rule = new pAnchorCriterionGroup;
+        rule->set_name("NTC");
+        criteria->addObject(rule.get(), true);
+    };
+    hooks.beforeEventLoop = [&] {
+        QTimer::singleShot(0, [&] {
+            road();
+            QCoreApplication::exit(0);
+        });
+    };
+
+    QByteArray program = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget());
+    char* argv[] = {program.data(), nullptr};
+    int argc = 1;
+    EXPECT_EQ(veskMain(argc, argv, &hooks), 0);
+}
