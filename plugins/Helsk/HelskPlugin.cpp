@@ -75,20 +75,4 @@ mCatalogueTable catalogue() {
 
 } // namespace
 
-extern "C" {
-
-IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
-    return true;
-}
-
-IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
-    return mCatalogueInit(catalogue());
-}
-
-IPLUGIN_ENTRY_POINT void iPluginFree() {}
-
-IPLUGIN_ENTRY_POINT void iPluginInformations(iPluginInfoData* info) {
-    mCatalogueInformations(catalogue(), info);
-}
-
-} // extern "C"
+CATALOGUE_ENTRY_POINTS(catalogue)

@@ -81,3 +81,20 @@ extern const char* const CatalogueElementsGroup; // "Ferrow::mKarvoMainUI::mTabb
 
 bool mCatalogueInit(const mCatalogueTable& table);
 void mCatalogueInformations(const mCatalogueTable& table, iPluginInfoData* info);
+
+// The loader's entry points of a catalogue plug-in whose table `makeTable()` gives (the file
+// includes framework/gui/shell/iPluginInterface.h): the pre-initialisation and the release do
+// nothing, the initialisation is mCatalogueInit.
+#define CATALOGUE_ENTRY_POINTS(makeTable)                                                                    \
+    extern "C" {                                                                                             \
+    IPLUGIN_ENTRY_POINT bool iPluginPreInit() {                                                              \
+        return true;                                                                                         \
+    }                                                                                                        \
+    IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {                                                      \
+        return mCatalogueInit(makeTable());                                                                  \
+    }                                                                                                        \
+    IPLUGIN_ENTRY_POINT void iPluginFree() {}                                                                \
+    IPLUGIN_ENTRY_POINT void iPluginInformations(iPluginInfoData* info) {                                    \
+        mCatalogueInformations(makeTable(), info);                                                           \
+    }                                                                                                        \
+    }
