@@ -1,7 +1,7 @@
 #pragma once
-// The catalogue of the reinforcement drawing parameter sets: the layer "mReinforcementSetLayer" (the classes creatable in it are registered by the plug-ins that bring them), its list view
-// and the property-grid chooser of the links of type "osg::observer_ptr<mReinforcementSetBaseGroup>".
-// GUI thread only.
+// The catalogue of the reinforcement drawing parameter sets: the layer "mReinforcementSetLayer" (the classes
+// creatable in it are registered by the plug-ins that bring them), its list view and the property-grid
+// chooser of the links of type "osg::observer_ptr<mReinforcementSetBaseGroup>". GUI thread only.
 
 #include "plugins/catalogue/mCatalogue.h"
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
@@ -33,7 +33,8 @@ public:
     void write(iOutStream&) {}
 };
 
-class mPropEditItemReinforcementSetSelector : public mCatalogueSelectorItem<mReinforcementSetSelectorWidget, mReinforcementSetBaseGroup> {
+class mPropEditItemReinforcementSetSelector
+    : public mCatalogueSelectorItem<mReinforcementSetSelectorWidget, mReinforcementSetBaseGroup> {
     Q_OBJECT
     KESTRUM_DECLARE(mPropEditItemReinforcementSetSelector, iPropertyEditorItem, 1)
 

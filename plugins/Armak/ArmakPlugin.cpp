@@ -5,7 +5,9 @@
 
 mReinforcementSetLayer::mReinforcementSetLayer() {}
 
-mReinforcementSetLayer::mReinforcementSetLayer(const mReinforcementSetLayer& source, const osg::CopyOp& copyop) : iNodeLayer(source, copyop) {}
+mReinforcementSetLayer::mReinforcementSetLayer(const mReinforcementSetLayer& source,
+                                               const osg::CopyOp& copyop)
+    : iNodeLayer(source, copyop) {}
 
 mReinforcementSetLayer::~mReinforcementSetLayer() = default;
 
@@ -22,7 +24,8 @@ const char* mPropEditItemReinforcementSetSelector::getHandledType() const {
 }
 
 void mPropEditItemReinforcementSetSelector::initWidget() {
-    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this, &mPropEditItemReinforcementSetSelector::activated);
+    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mPropEditItemReinforcementSetSelector::activated);
 }
 
 void mPropEditItemReinforcementSetSelector::activated(iNodeGroup* object) {
@@ -46,8 +49,7 @@ mCatalogueTable catalogue() {
     table.tabLabel = "Armature";
     table.layerAlias = "Armature";
     table.tabIconClass = "mReinforcementSetBaseGroup";
-    table.icons = {
-                  {"mReinforcementSetBaseGroup", ":/images/reinforcement_set.png"}};
+    table.icons = {{"mReinforcementSetBaseGroup", ":/images/reinforcement_set.png"}};
     table.itemType = "osg::observer_ptr<mReinforcementSetBaseGroup>";
     table.itemClass = "mPropEditItemReinforcementSetSelector";
     table.domain = mCatalogueTable::DomainAfterLayer;

@@ -1,7 +1,7 @@
 #pragma once
-// The catalogue of the load conditions: the layer "mLoadConditionsLayer" (its constructor makes "mLoadConditionGroup" creatable in it), its list view
-// and the property-grid chooser of the links of type "osg::observer_ptr<mLoadConditionGroup>".
-// GUI thread only.
+// The catalogue of the load conditions: the layer "mLoadConditionsLayer" (its constructor makes
+// "mLoadConditionGroup" creatable in it), its list view and the property-grid chooser of the links of type
+// "osg::observer_ptr<mLoadConditionGroup>". GUI thread only.
 
 #include "plugins/catalogue/mCatalogue.h"
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
@@ -33,7 +33,8 @@ public:
     void write(iOutStream&) {}
 };
 
-class mPropertyEditorItemConditionSelector : public mCatalogueSelectorItem<mConditionSelectorWidget, mLoadConditionGroup> {
+class mPropertyEditorItemConditionSelector
+    : public mCatalogueSelectorItem<mConditionSelectorWidget, mLoadConditionGroup> {
     Q_OBJECT
     KESTRUM_DECLARE(mPropertyEditorItemConditionSelector, iPropertyEditorItem, 1)
 

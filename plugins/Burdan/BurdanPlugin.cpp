@@ -7,7 +7,8 @@ mLoadConditionsLayer::mLoadConditionsLayer() {
     registerInstantiableClass("mLoadConditionGroup");
 }
 
-mLoadConditionsLayer::mLoadConditionsLayer(const mLoadConditionsLayer& source, const osg::CopyOp& copyop) : iNodeLayer(source, copyop) {}
+mLoadConditionsLayer::mLoadConditionsLayer(const mLoadConditionsLayer& source, const osg::CopyOp& copyop)
+    : iNodeLayer(source, copyop) {}
 
 mLoadConditionsLayer::~mLoadConditionsLayer() = default;
 
@@ -24,7 +25,8 @@ const char* mPropertyEditorItemConditionSelector::getHandledType() const {
 }
 
 void mPropertyEditorItemConditionSelector::initWidget() {
-    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this, &mPropertyEditorItemConditionSelector::activated);
+    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mPropertyEditorItemConditionSelector::activated);
 }
 
 void mPropertyEditorItemConditionSelector::activated(iNodeGroup* object) {
@@ -48,8 +50,7 @@ mCatalogueTable catalogue() {
     table.tabLabel = "Condizioni di carico";
     table.layerAlias = "Condizioni di carico";
     table.tabIconClass = "mLoadConditionGroup";
-    table.icons = {
-                  {"mLoadConditionGroup", ":/images/loadcondition.png"}};
+    table.icons = {{"mLoadConditionGroup", ":/images/loadcondition.png"}};
     table.itemType = "osg::observer_ptr<mLoadConditionGroup>";
     table.itemClass = "mPropertyEditorItemConditionSelector";
     table.domain = mCatalogueTable::NoDomain;

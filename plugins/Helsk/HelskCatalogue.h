@@ -1,7 +1,7 @@
 #pragma once
-// The catalogue of the cross-sections: the layer "mSectionsLayer" (the classes creatable in it are registered by the plug-ins that bring them), its list view
-// and the property-grid chooser of the links of type "mSectionObserver".
-// GUI thread only.
+// The catalogue of the cross-sections: the layer "mSectionsLayer" (the classes creatable in it are registered
+// by the plug-ins that bring them), its list view and the property-grid chooser of the links of type
+// "mSectionObserver". GUI thread only.
 
 #include "plugins/catalogue/mCatalogue.h"
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
@@ -33,7 +33,8 @@ public:
     void write(iOutStream&) {}
 };
 
-class mPropertyEditorItemSectionsSelector : public mCatalogueSelectorItem<mSectionsSelectorWidget, mSectionGroup> {
+class mPropertyEditorItemSectionsSelector
+    : public mCatalogueSelectorItem<mSectionsSelectorWidget, mSectionGroup> {
     Q_OBJECT
     KESTRUM_DECLARE(mPropertyEditorItemSectionsSelector, iPropertyEditorItem, 1)
 

@@ -5,7 +5,8 @@
 
 mSectionsLayer::mSectionsLayer() {}
 
-mSectionsLayer::mSectionsLayer(const mSectionsLayer& source, const osg::CopyOp& copyop) : iNodeLayer(source, copyop) {}
+mSectionsLayer::mSectionsLayer(const mSectionsLayer& source, const osg::CopyOp& copyop)
+    : iNodeLayer(source, copyop) {}
 
 mSectionsLayer::~mSectionsLayer() = default;
 
@@ -22,7 +23,8 @@ const char* mPropertyEditorItemSectionsSelector::getHandledType() const {
 }
 
 void mPropertyEditorItemSectionsSelector::initWidget() {
-    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this, &mPropertyEditorItemSectionsSelector::activated);
+    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mPropertyEditorItemSectionsSelector::activated);
 }
 
 void mPropertyEditorItemSectionsSelector::activated(iNodeGroup* object) {
@@ -58,10 +60,9 @@ mCatalogueTable catalogue() {
     table.tabLabel = "Sezioni";
     table.layerAlias = "Sezioni";
     table.tabIconClass = "mSectionGroup";
-    table.icons = {
-                  {"mSectionGroup", ":/images/section.png"},
-                  {"mRectangularSectionGroup", ":/images/section_r.png"},
-                  {"mCircularSectionGroup", ":/images/section_c.png"}};
+    table.icons = {{"mSectionGroup", ":/images/section.png"},
+                   {"mRectangularSectionGroup", ":/images/section_r.png"},
+                   {"mCircularSectionGroup", ":/images/section_c.png"}};
     table.beforePalette = nameSectionKinds;
     table.afterAlias = registerSectionKinds;
     table.itemType = "mSectionObserver";

@@ -1,7 +1,7 @@
 #pragma once
-// The catalogue of the materials: the layer "mMaterialsLayer" (the classes creatable in it are registered by the plug-ins that bring them), its list view
-// and the property-grid chooser of the links of type "osg::observer_ptr<mMaterialGroup>".
-// GUI thread only.
+// The catalogue of the materials: the layer "mMaterialsLayer" (the classes creatable in it are registered by
+// the plug-ins that bring them), its list view and the property-grid chooser of the links of type
+// "osg::observer_ptr<mMaterialGroup>". GUI thread only.
 
 #include "plugins/catalogue/mCatalogue.h"
 #include "plugins/catalogue/mCatalogueSelectorItem.h"

@@ -5,7 +5,8 @@
 
 mMaterialsLayer::mMaterialsLayer() {}
 
-mMaterialsLayer::mMaterialsLayer(const mMaterialsLayer& source, const osg::CopyOp& copyop) : iNodeLayer(source, copyop) {}
+mMaterialsLayer::mMaterialsLayer(const mMaterialsLayer& source, const osg::CopyOp& copyop)
+    : iNodeLayer(source, copyop) {}
 
 mMaterialsLayer::~mMaterialsLayer() = default;
 
@@ -22,7 +23,8 @@ const char* mPropertyEditorItemMaterialSelector::getHandledType() const {
 }
 
 void mPropertyEditorItemMaterialSelector::initWidget() {
-    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this, &mPropertyEditorItemMaterialSelector::activated);
+    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mPropertyEditorItemMaterialSelector::activated);
 }
 
 void mPropertyEditorItemMaterialSelector::activated(iNodeGroup* object) {
@@ -46,9 +48,8 @@ mCatalogueTable catalogue() {
     table.tabLabel = "Materiali";
     table.layerAlias = "Tipi di materiali";
     table.tabIconClass = "mMaterialGroup";
-    table.icons = {
-                  {"mMaterialGroup", ":/images/material.png"},
-                  {"mIsotropicMaterialGroup", ":/images/material.png"}};
+    table.icons = {{"mMaterialGroup", ":/images/material.png"},
+                   {"mIsotropicMaterialGroup", ":/images/material.png"}};
     table.itemType = "osg::observer_ptr<mMaterialGroup>";
     table.itemClass = "mPropertyEditorItemMaterialSelector";
     table.domain = mCatalogueTable::NoDomain;

@@ -1,7 +1,7 @@
 #pragma once
-// The catalogue of the centre grids of the slope-stability check: the layer "mCenterGridsLayer" (its constructor makes "mCenterGridGroup" creatable in it), its list view
-// and the property-grid chooser of the links of type "mCenterGridGroupObserver".
-// GUI thread only.
+// The catalogue of the centre grids of the slope-stability check: the layer "mCenterGridsLayer" (its
+// constructor makes "mCenterGridGroup" creatable in it), its list view and the property-grid chooser of the
+// links of type "mCenterGridGroupObserver". GUI thread only.
 
 #include "plugins/catalogue/mCatalogue.h"
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
@@ -33,7 +33,8 @@ public:
     void write(iOutStream&) {}
 };
 
-class mPropertyEditorItemCenterGridSelector : public mCatalogueSelectorItem<mCenterGridSelectorWidget, mCenterGridGroup> {
+class mPropertyEditorItemCenterGridSelector
+    : public mCatalogueSelectorItem<mCenterGridSelectorWidget, mCenterGridGroup> {
     Q_OBJECT
     KESTRUM_DECLARE(mPropertyEditorItemCenterGridSelector, iPropertyEditorItem, 1)
 

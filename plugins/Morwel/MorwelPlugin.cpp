@@ -7,7 +7,8 @@ mCenterGridsLayer::mCenterGridsLayer() {
     registerInstantiableClass("mCenterGridGroup");
 }
 
-mCenterGridsLayer::mCenterGridsLayer(const mCenterGridsLayer& source, const osg::CopyOp& copyop) : iNodeLayer(source, copyop) {}
+mCenterGridsLayer::mCenterGridsLayer(const mCenterGridsLayer& source, const osg::CopyOp& copyop)
+    : iNodeLayer(source, copyop) {}
 
 mCenterGridsLayer::~mCenterGridsLayer() = default;
 
@@ -24,7 +25,8 @@ const char* mPropertyEditorItemCenterGridSelector::getHandledType() const {
 }
 
 void mPropertyEditorItemCenterGridSelector::initWidget() {
-    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this, &mPropertyEditorItemCenterGridSelector::activated);
+    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mPropertyEditorItemCenterGridSelector::activated);
 }
 
 void mPropertyEditorItemCenterGridSelector::activated(iNodeGroup* object) {
@@ -48,8 +50,7 @@ mCatalogueTable catalogue() {
     table.tabLabel = "Griglie dei centri";
     table.layerAlias = "Griglie dei centri";
     table.tabIconClass = "mCenterGridGroup";
-    table.icons = {
-                  {"mCenterGridGroup", ":/images/centergrid.png"}};
+    table.icons = {{"mCenterGridGroup", ":/images/centergrid.png"}};
     table.itemType = "mCenterGridGroupObserver";
     table.itemClass = "mPropertyEditorItemCenterGridSelector";
     table.domain = mCatalogueTable::NoDomain;

@@ -1,7 +1,7 @@
 #pragma once
-// The catalogue of the calculation scenarios: the layer "mScenariLayer" (the classes creatable in it are registered by the plug-ins that bring them), its list view
-// and the property-grid chooser of the links of type "osg::observer_ptr<mCalcScenarioBaseGroup>".
-// GUI thread only.
+// The catalogue of the calculation scenarios: the layer "mScenariLayer" (the classes creatable in it are
+// registered by the plug-ins that bring them), its list view and the property-grid chooser of the links of
+// type "osg::observer_ptr<mCalcScenarioBaseGroup>". GUI thread only.
 
 #include "plugins/catalogue/mCatalogue.h"
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
@@ -33,7 +33,8 @@ public:
     void write(iOutStream&) {}
 };
 
-class mPropertyEditorItemScenarioSelector : public mCatalogueSelectorItem<mScenariSelectorWidget, mCalcScenarioBaseGroup> {
+class mPropertyEditorItemScenarioSelector
+    : public mCatalogueSelectorItem<mScenariSelectorWidget, mCalcScenarioBaseGroup> {
     Q_OBJECT
     KESTRUM_DECLARE(mPropertyEditorItemScenarioSelector, iPropertyEditorItem, 1)
 

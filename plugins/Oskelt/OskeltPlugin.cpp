@@ -5,7 +5,8 @@
 
 mScenariLayer::mScenariLayer() {}
 
-mScenariLayer::mScenariLayer(const mScenariLayer& source, const osg::CopyOp& copyop) : iNodeLayer(source, copyop) {}
+mScenariLayer::mScenariLayer(const mScenariLayer& source, const osg::CopyOp& copyop)
+    : iNodeLayer(source, copyop) {}
 
 mScenariLayer::~mScenariLayer() = default;
 
@@ -22,7 +23,8 @@ const char* mPropertyEditorItemScenarioSelector::getHandledType() const {
 }
 
 void mPropertyEditorItemScenarioSelector::initWidget() {
-    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this, &mPropertyEditorItemScenarioSelector::activated);
+    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mPropertyEditorItemScenarioSelector::activated);
 }
 
 void mPropertyEditorItemScenarioSelector::activated(iNodeGroup* object) {
@@ -46,11 +48,10 @@ mCatalogueTable catalogue() {
     table.tabLabel = "Scenari di calcolo";
     table.layerAlias = "Scenari di calcolo";
     table.tabIconClass = "mCalcScenarioBaseGroup";
-    table.icons = {
-                  {"mCalcScenarioBaseGroup", ":/images/scenery.png"},
-                  {"mScenarioGroup", ":/images/scenery.png"},
-                  {"mScenarioECGroup", ":/images/scenery.png"},
-                  {"mScenarioNTC2018Group", ":/images/scenery.png"}};
+    table.icons = {{"mCalcScenarioBaseGroup", ":/images/scenery.png"},
+                   {"mScenarioGroup", ":/images/scenery.png"},
+                   {"mScenarioECGroup", ":/images/scenery.png"},
+                   {"mScenarioNTC2018Group", ":/images/scenery.png"}};
     table.itemType = "osg::observer_ptr<mCalcScenarioBaseGroup>";
     table.itemClass = "mPropertyEditorItemScenarioSelector";
     table.domain = mCatalogueTable::DomainAfterLayer;

@@ -1,6 +1,6 @@
 #pragma once
-// The catalogue of the soils: the layer "mTerreniLayer" (its constructor makes "mTerrenoGroup" creatable in it), its list view
-// and the property-grid chooser of the links of type "osg::observer_ptr<mTerrenoGroup>".
+// The catalogue of the soils: the layer "mTerreniLayer" (its constructor makes "mTerrenoGroup" creatable in
+// it), its list view and the property-grid chooser of the links of type "osg::observer_ptr<mTerrenoGroup>".
 // GUI thread only.
 
 #include "plugins/catalogue/mCatalogue.h"
@@ -33,7 +33,8 @@ public:
     void write(iOutStream&) {}
 };
 
-class mPropertyEditorItemTerrenoSelector : public mCatalogueSelectorItem<mTerreniSelectorWidget, mTerrenoGroup> {
+class mPropertyEditorItemTerrenoSelector
+    : public mCatalogueSelectorItem<mTerreniSelectorWidget, mTerrenoGroup> {
     Q_OBJECT
     KESTRUM_DECLARE(mPropertyEditorItemTerrenoSelector, iPropertyEditorItem, 1)
 

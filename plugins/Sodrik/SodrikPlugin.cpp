@@ -7,7 +7,8 @@ mTerreniLayer::mTerreniLayer() {
     registerInstantiableClass("mTerrenoGroup");
 }
 
-mTerreniLayer::mTerreniLayer(const mTerreniLayer& source, const osg::CopyOp& copyop) : iNodeLayer(source, copyop) {}
+mTerreniLayer::mTerreniLayer(const mTerreniLayer& source, const osg::CopyOp& copyop)
+    : iNodeLayer(source, copyop) {}
 
 mTerreniLayer::~mTerreniLayer() = default;
 
@@ -24,7 +25,8 @@ const char* mPropertyEditorItemTerrenoSelector::getHandledType() const {
 }
 
 void mPropertyEditorItemTerrenoSelector::initWidget() {
-    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this, &mPropertyEditorItemTerrenoSelector::activated);
+    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mPropertyEditorItemTerrenoSelector::activated);
 }
 
 void mPropertyEditorItemTerrenoSelector::activated(iNodeGroup* object) {
@@ -48,8 +50,7 @@ mCatalogueTable catalogue() {
     table.tabLabel = "Terreni";
     table.layerAlias = "Tipi di terreni";
     table.tabIconClass = "mTerrenoGroup";
-    table.icons = {
-                  {"mTerrenoGroup", ":/images/terreno.png"}};
+    table.icons = {{"mTerrenoGroup", ":/images/terreno.png"}};
     table.itemType = "osg::observer_ptr<mTerrenoGroup>";
     table.itemClass = "mPropertyEditorItemTerrenoSelector";
     table.domain = mCatalogueTable::DomainBeforeLayer;

@@ -1,7 +1,7 @@
 #pragma once
-// The catalogue of the response spectra: the layer "mSpettriLayer" (the classes creatable in it are registered by the plug-ins that bring them), its list view
-// and the property-grid chooser of the links of type "osg::observer_ptr<mSpettroBaseGroup>".
-// GUI thread only.
+// The catalogue of the response spectra: the layer "mSpettriLayer" (the classes creatable in it are
+// registered by the plug-ins that bring them), its list view and the property-grid chooser of the links of
+// type "osg::observer_ptr<mSpettroBaseGroup>". GUI thread only.
 
 #include "plugins/catalogue/mCatalogue.h"
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
@@ -33,7 +33,8 @@ public:
     void write(iOutStream&) {}
 };
 
-class mPropertyEditorItemSpettroSelector : public mCatalogueSelectorItem<mSpettriSelectorWidget, mSpettroBaseGroup> {
+class mPropertyEditorItemSpettroSelector
+    : public mCatalogueSelectorItem<mSpettriSelectorWidget, mSpettroBaseGroup> {
     Q_OBJECT
     KESTRUM_DECLARE(mPropertyEditorItemSpettroSelector, iPropertyEditorItem, 1)
 

@@ -5,7 +5,8 @@
 
 mSpettriLayer::mSpettriLayer() {}
 
-mSpettriLayer::mSpettriLayer(const mSpettriLayer& source, const osg::CopyOp& copyop) : iNodeLayer(source, copyop) {}
+mSpettriLayer::mSpettriLayer(const mSpettriLayer& source, const osg::CopyOp& copyop)
+    : iNodeLayer(source, copyop) {}
 
 mSpettriLayer::~mSpettriLayer() = default;
 
@@ -22,7 +23,8 @@ const char* mPropertyEditorItemSpettroSelector::getHandledType() const {
 }
 
 void mPropertyEditorItemSpettroSelector::initWidget() {
-    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this, &mPropertyEditorItemSpettroSelector::activated);
+    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mPropertyEditorItemSpettroSelector::activated);
 }
 
 void mPropertyEditorItemSpettroSelector::activated(iNodeGroup* object) {
@@ -46,8 +48,7 @@ mCatalogueTable catalogue() {
     table.tabLabel = "Spettri";
     table.layerAlias = "Spettri";
     table.tabIconClass = "mSpettroBaseGroup";
-    table.icons = {
-                  {"mSpettroBaseGroup", ":/images/spettro.png"}};
+    table.icons = {{"mSpettroBaseGroup", ":/images/spettro.png"}};
     table.iconsOfChildrenOf = "mSpettroBaseGroup";
     table.itemType = "osg::observer_ptr<mSpettroBaseGroup>";
     table.itemClass = "mPropertyEditorItemSpettroSelector";

@@ -5,7 +5,8 @@
 
 mCriterionsLayer::mCriterionsLayer() {}
 
-mCriterionsLayer::mCriterionsLayer(const mCriterionsLayer& source, const osg::CopyOp& copyop) : iNodeLayer(source, copyop) {}
+mCriterionsLayer::mCriterionsLayer(const mCriterionsLayer& source, const osg::CopyOp& copyop)
+    : iNodeLayer(source, copyop) {}
 
 mCriterionsLayer::~mCriterionsLayer() = default;
 
@@ -22,7 +23,8 @@ const char* mPropertyEditorItemCriterionsSelector::getHandledType() const {
 }
 
 void mPropertyEditorItemCriterionsSelector::initWidget() {
-    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this, &mPropertyEditorItemCriterionsSelector::activated);
+    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mPropertyEditorItemCriterionsSelector::activated);
 }
 
 void mPropertyEditorItemCriterionsSelector::activated(iNodeGroup* object) {
@@ -46,8 +48,7 @@ mCatalogueTable catalogue() {
     table.tabLabel = "Criteri di verifica";
     table.layerAlias = "Criteri di verifica";
     table.tabIconClass = "mCriterionGroup";
-    table.icons = {
-                  {"mCriterionGroup", ":/images/criterion.png"}};
+    table.icons = {{"mCriterionGroup", ":/images/criterion.png"}};
     table.itemType = "osg::observer_ptr<mCriterionGroup>";
     table.itemClass = "mPropertyEditorItemCriterionsSelector";
     table.domain = mCatalogueTable::NoDomain;

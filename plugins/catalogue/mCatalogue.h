@@ -55,15 +55,15 @@ struct mCatalogueTable {
     };
     enum DomainStep { NoDomain, DomainBeforeLayer, DomainAfterLayer };
 
-    const char* plugin;         // the deliverable's name, the prefix of the view id
-    const char* layerClass;     // also the layer's name
-    const char* viewClass;      // the list view, made by name
-    const char* groupId;        // the palette group
-    const char* groupTitle;     // untranslated
-    const char* tabLabel;       // untranslated
-    const char* layerAlias;     // untranslated
-    const char* tabIconClass;   // the tab shows the class icon of this class
-    std::vector<Icon> icons;    // class icons set in step 3
+    const char* plugin;                      // the deliverable's name, the prefix of the view id
+    const char* layerClass;                  // also the layer's name
+    const char* viewClass;                   // the list view, made by name
+    const char* groupId;                     // the palette group
+    const char* groupTitle;                  // untranslated
+    const char* tabLabel;                    // untranslated
+    const char* layerAlias;                  // untranslated
+    const char* tabIconClass;                // the tab shows the class icon of this class
+    std::vector<Icon> icons;                 // class icons set in step 3
     const char* iconsOfChildrenOf = nullptr; // every class derived from it gets icons[0].path
     const char* itemType = nullptr;
     const char* itemClass = nullptr;

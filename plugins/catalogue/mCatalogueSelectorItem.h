@@ -16,7 +16,8 @@
 
 #include <osg/observer_ptr>
 
-template <class Chooser, class Target> class mCatalogueSelectorItem : public Chooser, public iPropertyEditorItem {
+template <class Chooser, class Target>
+class mCatalogueSelectorItem : public Chooser, public iPropertyEditorItem {
 public:
     using Value = osg::observer_ptr<Target>;
 

@@ -47,7 +47,8 @@ protected:
     void SetUp() override {
         soils = iLayersManager::getLayer("mTerreniLayer");
         ASSERT_NE(soils, nullptr);
-        strata = dynamic_cast<tStrataLayer*>(iLayersManager::registerNodeLayerClass("tStrataLayer", "tStrata"));
+        strata =
+            dynamic_cast<tStrataLayer*>(iLayersManager::registerNodeLayerClass("tStrataLayer", "tStrata"));
         ASSERT_NE(strata, nullptr);
         sand = addSoil("Sabbia");
         clay = addSoil("Argilla");

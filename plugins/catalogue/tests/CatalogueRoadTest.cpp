@@ -42,9 +42,9 @@ std::vector<mTerrenoGroup*> soilsOf(iNodeLayer* layer) {
 }
 
 void road(const QString& folder) {
-    for (const char* name : {"mLoadConditionsLayer", "mMaterialsLayer", "mReinforcementSetLayer", "mScenariLayer",
-                             "mSpettriLayer", "mTerreniLayer", "mCriterionsLayer", "mSectionsLayer",
-                             "mCenterGridsLayer"}) {
+    for (const char* name :
+         {"mLoadConditionsLayer", "mMaterialsLayer", "mReinforcementSetLayer", "mScenariLayer",
+          "mSpettriLayer", "mTerreniLayer", "mCriterionsLayer", "mSectionsLayer", "mCenterGridsLayer"}) {
         iNodeLayer* layer = iLayersManager::getLayer(name);
         ASSERT_NE(layer, nullptr) << name;
         EXPECT_STREQ(layer->getClassName(), name);
@@ -76,7 +76,8 @@ void road(const QString& folder) {
     soilsOf(soils)[0]->set_name("Sabbia limosa");
     QTest::qWait(300);
 
-    const QString shots = QFileInfo(QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots").filePath();
+    const QString shots =
+        QFileInfo(QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots").filePath();
     QDir().mkpath(shots);
     EXPECT_TRUE(palette->window()->screen()->grabWindow(0).save(shots + "/catalogue-soils.png"));
 
