@@ -31,3 +31,21 @@ mReinforcementSetSelectorWidget::mReinforcementSetSelectorWidget(QWidget* parent
 }
 
 mReinforcementSetSelectorWidget::~mReinforcementSetSelectorWidget() = default;
+
+mConditionSelectorWidget::mConditionSelectorWidget(QWidget* parent) : mNodeGroupSelectorWidget(parent) {
+    setHandledClasses("mLoadConditionsLayer", ListView, "mLoadConditionGroup");
+}
+
+mConditionSelectorWidget::~mConditionSelectorWidget() = default;
+
+mScenariSelectorWidget::mScenariSelectorWidget(QWidget* parent) : mNodeGroupSelectorWidget(parent) {
+    setHandledClasses("mScenariLayer", ListView, "mCalcScenarioBaseGroup");
+}
+
+mScenariSelectorWidget::~mScenariSelectorWidget() = default;
+
+mCenterGridSelectorWidget::mCenterGridSelectorWidget(QWidget* parent) : mNodeGroupSelectorWidget(parent) {
+    setHandledClasses("mCenterGridsLayer", ListView, "mCenterGridGroup");
+}
+
+mCenterGridSelectorWidget::~mCenterGridSelectorWidget() = default;

@@ -8,6 +8,9 @@
 //   mCriterionsSelectorWidget        "mCriterionsLayer",       mCriterionGroup
 //   mMaterialSelector                "mMaterialsLayer",        mMaterialGroup
 //   mReinforcementSetSelectorWidget  "mReinforcementSetLayer", mReinforcementSetBaseGroup
+//   mConditionSelectorWidget         "mLoadConditionsLayer",   mLoadConditionGroup
+//   mScenariSelectorWidget           "mScenariLayer",          mCalcScenarioBaseGroup
+//   mCenterGridSelectorWidget        "mCenterGridsLayer",      mCenterGridGroup
 //
 // Objects of classes derived from the item class may be chosen too. Without the layer the
 // chooser shows only the empty choice. setValue() and valueChanged(iNodeGroup*) are the base's.
@@ -48,4 +51,28 @@ class FERROWUI_EXPORT mReinforcementSetSelectorWidget : public mNodeGroupSelecto
 public:
     explicit mReinforcementSetSelectorWidget(QWidget* parent = nullptr);
     ~mReinforcementSetSelectorWidget() override;
+};
+
+class FERROWUI_EXPORT mConditionSelectorWidget : public mNodeGroupSelectorWidget {
+    Q_OBJECT
+
+public:
+    explicit mConditionSelectorWidget(QWidget* parent = nullptr);
+    ~mConditionSelectorWidget() override;
+};
+
+class FERROWUI_EXPORT mScenariSelectorWidget : public mNodeGroupSelectorWidget {
+    Q_OBJECT
+
+public:
+    explicit mScenariSelectorWidget(QWidget* parent = nullptr);
+    ~mScenariSelectorWidget() override;
+};
+
+class FERROWUI_EXPORT mCenterGridSelectorWidget : public mNodeGroupSelectorWidget {
+    Q_OBJECT
+
+public:
+    explicit mCenterGridSelectorWidget(QWidget* parent = nullptr);
+    ~mCenterGridSelectorWidget() override;
 };

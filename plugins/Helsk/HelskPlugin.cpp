@@ -1,0 +1,79 @@
+#include "plugins/Helsk/HelskCatalogue.h"
+
+#include "framework/gui/shell/iPluginInterface.h"
+#include "translation/Lingwe.h"
+
+mSectionsLayer::mSectionsLayer() {}
+
+mSectionsLayer::mSectionsLayer(const mSectionsLayer& source, const osg::CopyOp& copyop)
+    : iNodeLayer(source, copyop) {}
+
+mSectionsLayer::~mSectionsLayer() = default;
+
+mSectionsView::mSectionsView(QWidget* parent) : iLayerListView(parent) {}
+
+mSectionsView::~mSectionsView() = default;
+
+mPropertyEditorItemSectionsSelector::mPropertyEditorItemSectionsSelector() = default;
+
+mPropertyEditorItemSectionsSelector::~mPropertyEditorItemSectionsSelector() = default;
+
+const char* mPropertyEditorItemSectionsSelector::getHandledType() const {
+    return "mSectionObserver";
+}
+
+void mPropertyEditorItemSectionsSelector::initWidget() {
+    connect(this, qOverload<iNodeGroup*>(&mNodeGroupSelectorWidget::valueChanged), this,
+            &mPropertyEditorItemSectionsSelector::activated);
+}
+
+void mPropertyEditorItemSectionsSelector::activated(iNodeGroup* object) {
+    pick(object);
+}
+
+// The registration records, in this order.
+KESTRUM_REGISTER(mSectionsLayer)
+KESTRUM_REGISTER(mSectionsView)
+KESTRUM_REGISTER(mPropertyEditorItemSectionsSelector)
+
+namespace {
+
+// The two section kinds get their names before the palette is made, and become creatable in the
+// layer once it has its name.
+void nameSectionKinds() {
+    Kestrum::setClassAlias("mRectangularSectionGroup", iTranslate("Sezione rettangolare"));
+    Kestrum::setClassAlias("mCircularSectionGroup", iTranslate("Sezione circolare"));
+}
+
+void registerSectionKinds(iNodeLayer* layer) {
+    layer->registerInstantiableClass("mRectangularSectionGroup");
+    layer->registerInstantiableClass("mCircularSectionGroup");
+}
+
+mCatalogueTable catalogue() {
+    mCatalogueTable table;
+    table.plugin = "Helsk";
+    table.layerClass = "mSectionsLayer";
+    table.viewClass = "mSectionsView";
+    table.groupId = CatalogueElementsGroup;
+    table.groupTitle = "Elementi";
+    table.tabLabel = "Sezioni";
+    table.layerAlias = "Sezioni";
+    table.tabIconClass = "mSectionGroup";
+    table.icons = {{"mSectionGroup", ":/images/section.png"},
+                   {"mRectangularSectionGroup", ":/images/section_r.png"},
+                   {"mCircularSectionGroup", ":/images/section_c.png"}};
+    table.beforePalette = nameSectionKinds;
+    table.afterAlias = registerSectionKinds;
+    table.itemType = "mSectionObserver";
+    table.itemClass = "mPropertyEditorItemSectionsSelector";
+    table.domain = mCatalogueTable::DomainAfterLayer;
+    table.infoName = "Sezioni";
+    table.infoDescription = "Gestisce gli oggetti di tipo sezione";
+    table.infoVersion = "1.0.0";
+    return table;
+}
+
+} // namespace
+
+CATALOGUE_ENTRY_POINTS(catalogue)
