@@ -55,10 +55,3 @@ draw.rectangle([8, 8, 23, 23], outline=(30, 30, 30, 255))
 for x, y in ((8, 8), (23, 8), (8, 23), (23, 23), (15, 8), (15, 23)):
     draw.ellipse([x - 2, y - 2, x + 2, y + 2], fill=(30, 30, 30, 255))
 save(image, "armatura.png")
-
-# A warning: a red disc with a white exclamation mark.
-image, draw = new()
-draw.ellipse([1, 1, 30, 30], fill=(210, 30, 30, 255), outline=(120, 0, 0, 255))
-draw.rectangle([14, 6, 17, 19], fill=(255, 255, 255, 255))
-draw.rectangle([14, 22, 17, 25], fill=(255, 255, 255, 255))
-save(image, "critical.png")

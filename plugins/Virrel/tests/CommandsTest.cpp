@@ -8,6 +8,7 @@
 #include "plugins/Virrel/pCalcControlBarItem.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
+#include "framework/gui/shell/iPluginInterface.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iExceptionManagerInterface.h"
 #include "framework/scene/document/iUndoRedoManager.h"
@@ -54,32 +55,25 @@ public:
     std::vector<iExceptionBlock*> blocks;
 };
 
-// The registrations the plug-ins make at start-up that these commands rely on.
-void registerOnce() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    iExceptionManager::registerExceptionHandler("Vorlak::PileSPCheck", "pPileSPExceptionBlock");
-    iExceptionManager::registerPostExceptionHandler("Vorlak::PileSPCalcExec", "pPileSPCalcExceptionBlock");
-    Kestrum::setClassAlias("pCalculateIA", "Calcolo");
-    Kestrum::setClassAlias("pRemoveCalcResultsIA", "Elimina risultati");
-    Sarnet::addAction("Virrel::exceptionCheck", "Controllo dati...", "", "", "", "", "");
-    Sarnet::addInteractorAction("Virrel::calculate", "pCalculateIA", "Calcolo", "", "", "", "", "");
-    Sarnet::addInteractorAction("Virrel::removecalcresults", "pRemoveCalcResultsIA", "Elimina risultati", "", "",
-                                ":/images/delete_results.png", "", "");
-    Sarnet::addInteractorAction("Virrel::diagrammi", "pDiagrammiIA", "Diagrammi", "", "", ":/images/diagrammi.png",
-                                "", "");
-    Sarnet::addInteractorAction("Virrel::relazionecalcolo", "pRelazioneCalcoloIA", "Stampa relazione", "", "",
-                                ":/images/print.png", "", "");
-    Sarnet::addInteractorAction("Virrel::armatura", "pSetReinforcementIA", "Armatura", "", "",
-                                ":/images/armatura.png", "", "");
-}
+// The registrations the plug-ins make at start-up: this plug-in's own init (actions, aliases,
+// panels), over a layers manager of its own before the first document, and the pile-wall
+// plug-in's check and calculation.
+class PluginInit : public testing::Environment {
+public:
+    void SetUp() override {
+        {
+            iLayersManager layers;
+            ASSERT_TRUE(iPluginInit(0, nullptr));
+        }
+        iExceptionManager::registerExceptionHandler("Vorlak::PileSPCheck", "pPileSPExceptionBlock");
+        iExceptionManager::registerPostExceptionHandler("Vorlak::PileSPCalcExec", "pPileSPCalcExceptionBlock");
+    }
+};
+testing::Environment* const pluginInit = testing::AddGlobalTestEnvironment(new PluginInit);
 
 class CalculationCommands : public tolvar_test::CheckDocument {
 protected:
     CalculationCommands() {
-        registerOnce();
         manager->setExceptionManagerInterface(&display);
     }
     ~CalculationCommands() override {

@@ -25,11 +25,16 @@ protected:
         view.show();
     }
     QListWidgetItem* item() { return view.getObjectItem(calculation); }
-    // Red dominates the top-left corner of the icon: the warning image.
+    // Red pixels in the top-left corner of the icon: the warning image.
     bool marked() {
         const QImage icon = item()->icon().pixmap(32, 32).toImage();
-        const QColor c = icon.pixelColor(6, 6);
-        return c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        int red = 0;
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < 19; ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 110 && c.blue() < 110;
+            }
+        return red > 20;
     }
     pCalculationsView view;
 };
