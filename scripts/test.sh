@@ -6,8 +6,18 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VESK_BUILD_DIR:-$root/build}
+phase_start=$(date +%s)
+phase() { # prints how long the phase that just ended took
+  local now; now=$(date +%s)
+  echo "== $1: $((now - phase_start)) s"
+  phase_start=$now
+}
 bash "$root/scripts/install-deps.sh"
+phase "install"
+if command -v ccache >/dev/null 2>&1; then ccache --zero-stats >/dev/null 2>&1 || true; fi
 bash "$root/scripts/build.sh"
+phase "configure and build"
+if command -v ccache >/dev/null 2>&1; then ccache --show-stats 2>/dev/null | grep -Ei "hits|misses" || true; fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -18,5 +28,8 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export LANG=C.UTF-8
 
 cd "$build"
+status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@" || status=$?
+phase "tests"
+exit $status
