@@ -12,6 +12,8 @@
 #include "engine/wall/model/xReinforcementSettings.h"
 #include "engine/wall/driver/xSolver.h"
 #include "platform/ferrow/mGroundwaterBaseGroup.h"
+#include "platform/ferrow/mLoadConditionGroup.h"
+#include "plugins/Quendo/mQuendoLoads.h"
 #include "product/core/pConstraintGroup.h"
 #include "product/core/pSpringGroup.h"
 #include "platform/ferrow/mStratoTerrenoGroup.h"
@@ -390,6 +392,110 @@ TEST(CalculationRun, WaterLevelsComeFromTheGroundwaterOnEitherSideOfTheWall) {
     tolvar::computeWaterLevels(d.wall, water.get(), up, down);
     EXPECT_DOUBLE_EQ(up, -2.5);
     EXPECT_DOUBLE_EQ(down, -2.5);
+}
+
+// The loads act the way they are drawn, through the whole run (document objects, mapping,
+// engine). In the wall's frame x > 0 is the retained side and y points up; the loads plug-in
+// draws a force (Fx, Fy) as an arrow whose tip is at the point of application and whose shaft
+// lies along +(Fx, Fy), so the arrow points along -(Fx, Fy) (a new load (0, 1000) points down),
+// and a couple c >= 0 as a counter-clockwise arc. The reference is the same wall under its own
+// earth pressure, which pushes it toward the excavation (x < 0).
+// - A horizontal force of Fx = 1000 kgf (10000 N, arrow toward the excavation) at the head:
+//   the head moves the way the earth pressure moves it, and the moment at the excavation is,
+//   by the statics of the wall above it, P·H = 10000 · 4000 N·mm with the sign of the earth
+//   pressure's moment there.
+// - A couple of c = 1000 kg·m (1e7 N·mm) drawn counter-clockwise at the head turns the head
+//   toward the excavation, as a cantilever fixed below turns under a counter-clockwise couple
+//   at its free end: the moment is 1e7 N·mm all the way down to the excavation (nothing else
+//   acts above it), with the sign of the earth pressure's moment, and the head moves toward
+//   the excavation.
+// Statics, so the moments are checked to 1e-6 of their value.
+TEST(CalculationRun, LoadsActTheWayTheyAreDrawn) {
+    const double Hmm = H * 1000;
+    struct Reading {
+        double head = 0.0, atExcavation = 0.0, midway = 0.0;
+    };
+    auto read = [&](RunDocument& d, Reading& r) {
+        ASSERT_EQ(d.calculation->getCalcResults().combinations.size(), 1u);
+        const xFemResults& f = d.calculation->getCalcResults().combinations[0].femResults;
+        ASSERT_FALSE(f.transDisp.points.empty());
+        r.head = f.transDisp.points.front().y;
+        bool exc = false, mid = false;
+        for (const diag_Point& p : f.moment.points) {
+            if (!exc && std::fabs(std::fabs(p.x) - Hmm) < 1e-6) {
+                r.atExcavation = p.y;
+                exc = true;
+            }
+            if (!mid && std::fabs(std::fabs(p.x) - Hmm / 2) < 1e-6) {
+                r.midway = p.y;
+                mid = true;
+            }
+        }
+        ASSERT_TRUE(exc);
+        ASSERT_TRUE(mid);
+    };
+    // The reference: the earth pressure alone.
+    Reading earth;
+    {
+        FreshDocument d;
+        for (const iExceptionItem& item : d.run())
+            ADD_FAILURE() << item.getId() << " " << item.getDescription();
+        read(d, earth);
+    }
+    ASSERT_NE(earth.head, 0.0);
+    ASSERT_NE(earth.atExcavation, 0.0);
+
+    struct Case {
+        const char* what;
+        std::function<mCaricoGroup*(RunDocument&)> make;
+        double atExcavation, midway; // magnitudes, N·mm
+    };
+    const Case cases[] = {
+        {"a horizontal point load drawn toward the excavation",
+         [](RunDocument& d) -> mCaricoGroup* {
+             osg::ref_ptr<mCaricoPuntiformeGroup> l = new mCaricoPuntiformeGroup;
+             l->set_target(mGeometricVolumeObserver(d.wall));
+             d.layer->addChildObject(d.wall, l.get(), true);
+             l->setForceVector(osg::Vec2d(1000.0, 0.0));
+             l->set_pos(0.0);
+             return l.get();
+         },
+         10000.0 * Hmm, 10000.0 * Hmm / 2},
+        {"a couple drawn counter-clockwise",
+         [](RunDocument& d) -> mCaricoGroup* {
+             osg::ref_ptr<mCoppiaConcentrataGroup> l = new mCoppiaConcentrataGroup;
+             l->set_target(mGeometricVolumeObserver(d.wall));
+             d.layer->addChildObject(d.wall, l.get(), true);
+             l->setCoupleValue(1000.0);
+             l->set_pos(0.0);
+             return l.get();
+         },
+         1e7, 1e7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshDocument d;
+        osg::ref_ptr<mLoadConditionGroup> condition = new mLoadConditionGroup;
+        condition->setName("in testa");
+        mCaricoGroup* load = c.make(d);
+        load->set_loadcondition(mLoadConditionObserver(condition.get()));
+        // The load alone: the earth pressure's action off, the load's condition on at 1.
+        pCombinationSet set = d.scenario->get_combinations();
+        set.addCondition(condition.get());
+        pCombination& a = set.getCombinations()[0];
+        a.predefinedFactors[1] = pCheckablePartialFacPair(false, 1.0, 1.0);
+        a.addConditionPartialFactors(condition->getUniqueId(), pCheckablePartialFacPair(true, 1.0, 1.0));
+        d.scenario->set_combinations(set);
+        for (const iExceptionItem& item : d.run())
+            ADD_FAILURE() << item.getId() << " " << item.getDescription();
+        Reading r;
+        read(d, r);
+        EXPECT_GT(r.head * earth.head, 0.0) << "the head moves toward the excavation";
+        EXPECT_GT(r.atExcavation * earth.atExcavation, 0.0) << "the wall bends as under the earth pressure";
+        EXPECT_NEAR(std::fabs(r.atExcavation), c.atExcavation, 1e-6 * c.atExcavation);
+        EXPECT_NEAR(std::fabs(r.midway), c.midway, 1e-6 * c.midway);
+        EXPECT_GT(r.midway * earth.atExcavation, 0.0);
+    }
 }
 
 } // namespace
