@@ -387,11 +387,63 @@ TEST(CalculationRun, WaterLevelsComeFromTheGroundwaterOnEitherSideOfTheWall) {
     tolvar::computeWaterLevels(d.wall, water.get(), up, down);
     EXPECT_DOUBLE_EQ(up, -1.5);
     EXPECT_DOUBLE_EQ(down, -3.0);
-    // Wholly upstream (x >= 0): both levels at the groundwater's depth.
+    // Wholly upstream (x >= 0): no water in front of the wall, its level far below any toe.
     water->getClippedBoundary() = {rectangle(0.0, -30.0, 10.0, -1.5)};
+    tolvar::computeWaterLevels(d.wall, water.get(), up, down);
+    EXPECT_DOUBLE_EQ(up, -1.5);
+    EXPECT_DOUBLE_EQ(down, -1e99);
+    // Wholly downstream (x < 0): no water behind it.
+    water->getClippedBoundary() = {rectangle(-10.0, -30.0, -0.5, -3.0)};
+    tolvar::computeWaterLevels(d.wall, water.get(), up, down);
+    EXPECT_DOUBLE_EQ(up, -1e99);
+    EXPECT_DOUBLE_EQ(down, -3.0);
+    // No outline at all: both levels at the groundwater's depth.
+    water->getClippedBoundary().clear();
     tolvar::computeWaterLevels(d.wall, water.get(), up, down);
     EXPECT_DOUBLE_EQ(up, -2.5);
     EXPECT_DOUBLE_EQ(down, -2.5);
+}
+
+// The water through the whole run: the groundwater of the document, its levels handed to the
+// engine, the engine's net water pressure. The 9 m cantilever in sand (saturated 20 kN/m³),
+// the groundwater's top 5 m below the head, 1 m below the excavation.
+// - Drawn behind the wall only: no water in front, so the water from 5 m down to the toe,
+//   h = 4 m, pushes the wall with γw h² / 2 per metre: 1e-5 · 4000² / 2 = 80 N/mm, times the
+//   spacing 800 mm: 64000 N.
+// - Drawn on both sides at the same level: the water in front balances the water behind, no
+//   net pressure anywhere.
+TEST(CalculationRun, TheGroundwaterOnEitherSideGivesTheNetWaterPressure) {
+    struct Case {
+        const char* what;
+        std::vector<osg::ref_ptr<osg::Vec3dArray>> outline;
+        double thrust; // N
+    };
+    const double h = (L - 5.0) * 1000, s = spacing * 1000;
+    const Case cases[] = {{"behind the wall only", {rectangle(0.0, -30.0, 50.0, -5.0)}, 1e-5 * h * h / 2 * s},
+                          {"both sides at one level", {rectangle(-50.0, -30.0, 50.0, -5.0)}, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshDocument d;
+        d.sand->set_satspecweight(2000.0);
+        osg::ref_ptr<mGroundwaterBaseGroup> water = new mGroundwaterBaseGroup;
+        water->getClippedBoundary() = c.outline;
+        d.layer->addObject(water.get(), false);
+        for (const iExceptionItem& item : d.run())
+            if (item.getType() == iExceptionItem::Error)
+                ADD_FAILURE() << item.getId() << " " << item.getDescription();
+        ASSERT_EQ(d.calculation->getCalcResults().combinations.size(), 1u);
+        const xCombResults& r = d.calculation->getCalcResults().combinations[0];
+        double thrust = 0.0, largest = 0.0;
+        for (const xLayerPress& p : r.hydroPress.layerPress) {
+            thrust -= p.getResultantX();
+            for (const diag_Point& pt : p.points)
+                largest = std::max(largest, std::fabs(pt.y));
+        }
+        EXPECT_NEAR(thrust, c.thrust, 1e-9 * std::max(1.0, c.thrust));
+        if (c.thrust == 0.0) {
+            EXPECT_EQ(largest, 0.0);
+        }
+    }
 }
 
 // The loads act the way they are drawn, through the whole run (document objects, mapping,
