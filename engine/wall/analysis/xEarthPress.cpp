@@ -203,8 +203,8 @@ void xEarthPress::Read(instream& is, int) {
 
 DASTEL_IO_DEFINE(xHydrostaticPress)
 
-int xHydrostaticPress::computeHydroPress(double wUp, double wDown, double f, const std::vector<xSoilLayer>& layers,
-                                         double zToe, double s) {
+int xHydrostaticPress::computeHydroPress(double wUp, double wDown, double f,
+                                         const std::vector<xSoilLayer>& layers, double zToe, double s) {
     // Hydrostatic on either side, without the head lost by seepage under the wall: the
     // larger, conservative net pressure.
     const double wTop = std::min(wUp, wDown);

@@ -49,10 +49,8 @@ void xSolver::reset() {
 
 xParaErrorsType xSolver::solveCombinations(xSheetpilingRes& results, std::vector<xParaError>& messages) {
     // The run works on a copy of the input: the caller's data come back as they were given.
-    const xSheetpilingData input = data;
-    const xParaErrorsType code = analyseCombinations(results, messages);
-    data = input;
-    return code;
+    const dastel::InputKeeper keep(data);
+    return analyseCombinations(results, messages);
 }
 
 xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vector<xParaError>& messages) {
@@ -189,9 +187,9 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
         xFemLoadCond cond(hydrostatic.getCondName());
         // The net pressure of the water on both sides, each from its own level (elevations,
         // negative below the head), down to the toe; the factor multiplies the whole of it.
-        out.hydroPress.computeHydroPress(-data.waterTable.getLivelloMonte(), -data.waterTable.getLivelloValle(),
-                                         hydrostatic.getFactor(ACT_UNFAVOURABLE), model.layers,
-                                         wall->getLength(), s);
+        out.hydroPress.computeHydroPress(
+            -data.waterTable.getLivelloMonte(), -data.waterTable.getLivelloValle(),
+            hydrostatic.getFactor(ACT_UNFAVOURABLE), model.layers, wall->getLength(), s);
         if ((code = applyPress(out.hydroPress.layerPress, cond.elementLoads)) != DASTEL_OK)
             return code;
         out.femLoadConds.push_back(cond);

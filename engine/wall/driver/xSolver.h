@@ -16,7 +16,25 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace dastel {
+
+// Keeps a copy of the input of a run and puts it back when the run ends, however it ends.
+class InputKeeper {
+public:
+    explicit InputKeeper(xSheetpilingData& data) : data(data), input(data) {}
+    ~InputKeeper() { data = std::move(input); }
+    InputKeeper(const InputKeeper&) = delete;
+    InputKeeper& operator=(const InputKeeper&) = delete;
+
+private:
+    xSheetpilingData& data;
+    xSheetpilingData input;
+};
+
+} // namespace dastel
 
 class xCombResults;
 class xServiceabilityLimitStates;

@@ -21,10 +21,8 @@ xParaErrorsType xSolver::solve(xSheetpilingRes& results, xUltimateLimitStates& u
                                xServiceabilityLimitStates& sls, std::vector<xParaError>& messages) {
     // The analysis and the checks see the run's working input (the toe support added, the
     // vertical seismic coefficients reversed); the caller's data come back as they were given.
-    const xSheetpilingData input = data;
-    const xParaErrorsType code = analyseAndCheck(results, uls, sls, messages);
-    data = input;
-    return code;
+    const dastel::InputKeeper keep(data);
+    return analyseAndCheck(results, uls, sls, messages);
 }
 
 xParaErrorsType xSolver::analyseAndCheck(xSheetpilingRes& results, xUltimateLimitStates& uls,

@@ -9,15 +9,15 @@
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 
 #include "engine/wall/analysis/xSheetpilingRes.h"
-#include "engine/wall/model/xReinforcementSettings.h"
 #include "engine/wall/driver/xSolver.h"
+#include "engine/wall/model/xReinforcementSettings.h"
 #include "platform/ferrow/mGroundwaterBaseGroup.h"
 #include "platform/ferrow/mLoadConditionGroup.h"
+#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "platform/ferrow/mTerrenoGroup.h"
 #include "plugins/Quendo/mQuendoLoads.h"
 #include "product/core/pConstraintGroup.h"
 #include "product/core/pSpringGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -190,7 +190,8 @@ TEST(EarthPress, WaterPressureBelowTheTableOnly) {
 // 1e-5·3000·1000·1.2 = 36 N/mm below 5 m), both at one level (zero), the front level above the
 // back one (negative below 2 m, -36 N/mm below 5 m).
 TEST(EarthPress, NetWaterPressureOfBothLevels) {
-    const std::vector<xSoilLayer> layers = {layer(0, 2000, 500, 2e-5, deg(30)), layer(2000, 3000, 500, 2e-5, deg(30)),
+    const std::vector<xSoilLayer> layers = {layer(0, 2000, 500, 2e-5, deg(30)),
+                                            layer(2000, 3000, 500, 2e-5, deg(30)),
                                             layer(5000, 3000, 500, 2e-5, deg(30))};
     const double s = 1000, f = 1.2, toe = 8000;
     struct Case {

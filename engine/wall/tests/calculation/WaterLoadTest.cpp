@@ -2,9 +2,9 @@
 // pressure of the water on both sides below the excavation, the diagrams that start at the
 // head keeping their elements, and two runs on one solver giving the same bytes.
 
-#include "engine/wall/driver/xSolver.h"
-#include "engine/wall/checks/xLimitStates.h"
 #include "engine/wall/analysis/xSheetpilingRes.h"
+#include "engine/wall/checks/xLimitStates.h"
+#include "engine/wall/driver/xSolver.h"
 #include "engine/wall/model/xStream.h"
 #include "engine/wall/tests/StreamTestSupport.h"
 #include "engine/wall/tests/WallTestFixtures.h"
@@ -128,9 +128,7 @@ TEST(WaterLoad, NetPressureOfTheWaterOnBothSides) {
         const xFemLoadCond* water = condNamed(results.combinations[0], "Spinta idrostatica");
         ASSERT_NE(water, nullptr);
         const xFemData& fem = solver.model.femData;
-        auto hand = [&](double z) {
-            return c.sign * gammaW * std::clamp(z - 2000.0, 0.0, 3000.0) * s;
-        };
+        auto hand = [&](double z) { return c.sign * gammaW * std::clamp(z - 2000.0, 0.0, 3000.0) * s; };
         int below = 0;
         for (std::size_t e = 0; e < fem.elements.size(); ++e) {
             const double y1 = fem.nodes[static_cast<std::size_t>(fem.elements[e].getStartNode())].y;

@@ -528,7 +528,7 @@ TEST(SlopeSearch, StreamRoundTrip) {
 // circle lies inside the model (its lowest point yc - R at or above the base, y = -5 m).
 TEST(SlopeSearch, CirclesBelowTheSoilModelAreLeftOut) {
     const double H = 10000, L = 20000, base = -5000;
-    const Polygon outline{Point{-20000, base}, Point{50000, base}, Point{50000, H}, Point{L, H},
+    const Polygon outline{Point{-20000, base}, Point{50000, base}, Point{50000, H},    Point{L, H},
                           Point{0, 0},         Point{-20000, 0},   Point{-20000, base}};
     Search run;
     run.layers = {layer(outline, 2e-5, 2e-5, 0.003, 19.6 * std::acos(-1.0) / 180.0)};
