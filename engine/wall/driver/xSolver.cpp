@@ -295,14 +295,11 @@ DastelErrorType xSolver::applyPress(const std::vector<xLayerPress>& press,
             const double va = layer.points[i - 1].y, vb = layer.points[i].y;
             if (!(zb > za))
                 continue;
-            // The pressure of the pair at depth z; its own end values at its ends.
-            auto at = [&](double z) {
-                if (std::fabs(z - zb) <= tol)
-                    return vb;
-                if (z <= za + tol)
-                    return va;
-                return va + (vb - va) * (z - za) / (zb - za);
-            };
+            // The pressure of the pair at depth z, and its own end values at an element's
+            // start at (or above) its top and at an element's end at its bottom.
+            auto at = [&](double z) { return va + (vb - va) * (z - za) / (zb - za); };
+            auto atStart = [&](double z) { return z <= za + tol ? va : at(z); };
+            auto atEnd = [&](double z) { return z >= zb - tol ? vb : at(z); };
             // The elements ordered by depth: the first one that ends below the pair's top,
             // then every element that ends within the pair. The model's diagrams have one
             // point per node, so this is the one element between the pair's points (the
@@ -318,8 +315,8 @@ DastelErrorType xSolver::applyPress(const std::vector<xLayerPress>& press,
             }
             for (std::size_t e = lo; e < ne && endDepth(e) <= zb + tol; ++e) {
                 PressAtEnds& p = elementLoads[static_cast<int>(e)];
-                p.transStart -= at(depth(fem.elements[e].getStartNode()));
-                p.transEnd -= at(endDepth(e));
+                p.transStart -= atStart(depth(fem.elements[e].getStartNode()));
+                p.transEnd -= atEnd(endDepth(e));
             }
         }
     }
