@@ -13,10 +13,12 @@ namespace {
 std::vector<const ter::Paragraph*> lines(const ter::TerDocument& doc) {
     std::vector<const ter::Paragraph*> out;
     for (const ter::Block& b : doc.blocks()) {
-        if (!b.isTable) out.push_back(&b.paragraph);
+        if (!b.isTable)
+            out.push_back(&b.paragraph);
         for (const ter::Row& r : b.table.rows)
             for (const ter::Cell& c : r.cells)
-                for (const ter::Paragraph& p : c.paragraphs) out.push_back(&p);
+                for (const ter::Paragraph& p : c.paragraphs)
+                    out.push_back(&p);
     }
     return out;
 }
@@ -44,13 +46,15 @@ void checkSameFormats(const ter::TerDocument& first, const ter::TerDocument& aga
                         "the format of a paragraph mark changed on its way through the writer");
         // Character by character: the runs may be cut differently.
         std::vector<ter::CharFormat> formats;
-        for (const ter::Run& r : a[i]->runs) formats.insert(formats.end(), r.text.size(), charFormat(first, r.format));
+        for (const ter::Run& r : a[i]->runs)
+            formats.insert(formats.end(), r.text.size(), charFormat(first, r.format));
         std::size_t at = 0;
         for (const ter::Run& r : b[i]->runs) {
             const ter::CharFormat f = charFormat(again, r.format);
             for (std::size_t k = 0; k < r.text.size(); ++k, ++at)
-                veskfuzz::check(at < formats.size() && formats[at] == f,
-                                "a character's face, size, style or colour changed on its way through the writer");
+                veskfuzz::check(
+                    at < formats.size() && formats[at] == f,
+                    "a character's face, size, style or colour changed on its way through the writer");
         }
     }
 }
@@ -79,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     veskfuzz::check(again.loadRtf(written), "the writer's output does not read back");
     veskfuzz::check(again.plainText() == doc.plainText(), "the text changed on its way through the writer");
     checkSameFormats(doc, again);
-    veskfuzz::check(again.toRtf() == written, "a document read from the writer's output writes out otherwise");
+    veskfuzz::check(again.toRtf() == written,
+                    "a document read from the writer's output writes out otherwise");
     // Editing what was read: a search, a value, a row, an inserted copy of the document itself.
     if (doc.find("a")) doc.deleteFound();
     doc.insertText("{\\}\n\xc3\xa0");
@@ -106,10 +111,14 @@ std::vector<Input> inputs() {
     list.push_back({"repro-colour-above-255", "{\\rtf1{\\colortbl;\\red300\\green9999990\\blue-5;}\\cf1 x}"});
     list.push_back({"repro-control-in-font-name", std::string("{\\rtf1{\\fonttbl{\\f0 Ti\x01mes;}{\\f1 A") +
                                                       std::string(1, '\0') + "B;}}\\f0 ab\\f1 c\\par}"});
-    list.push_back({"repro-unicode-in-font-name", "{\\rtf1{\\fonttbl{\\f0 Font\\u937?;}{\\f1 X\\'81;}}\\f0 a\\f1 b}"});
-    list.push_back({"repro-greek-font-name", "{\\rtf1{\\fonttbl{\\f0\\fcharset161 \\'c1\\'e8\\'DE\\'ed\\'e1;}}\\f0 a}"});
-    list.push_back({"repro-font-number-twice", "{\\rtf1e{\\fonttbl{\\f A;}}{\\fonttbl{\\f Times New Roman;}}}"});
-    list.push_back({"repro-lone-surrogate-font", "{\\rtf1{\\fonttbl{\\f-1 A\\u-10179?;}}\\deff-1\\f-1 a\\plain b}"});
+    list.push_back(
+        {"repro-unicode-in-font-name", "{\\rtf1{\\fonttbl{\\f0 Font\\u937?;}{\\f1 X\\'81;}}\\f0 a\\f1 b}"});
+    list.push_back(
+        {"repro-greek-font-name", "{\\rtf1{\\fonttbl{\\f0\\fcharset161 \\'c1\\'e8\\'DE\\'ed\\'e1;}}\\f0 a}"});
+    list.push_back(
+        {"repro-font-number-twice", "{\\rtf1e{\\fonttbl{\\f A;}}{\\fonttbl{\\f Times New Roman;}}}"});
+    list.push_back(
+        {"repro-lone-surrogate-font", "{\\rtf1{\\fonttbl{\\f-1 A\\u-10179?;}}\\deff-1\\f-1 a\\plain b}"});
     return list;
 }
 

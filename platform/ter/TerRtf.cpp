@@ -66,22 +66,38 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 // stands for the ANSI (0), default (1) and symbol (2) sets and for any set not listed.
 const char* codePageOf(int charset) {
     switch (charset) {
-    case 77: return "macintosh";
-    case 128: return "Shift_JIS";
-    case 129: return "windows-949";
-    case 134: return "GBK";
-    case 136: return "Big5";
-    case 161: return "windows-1253";
-    case 162: return "windows-1254";
-    case 163: return "windows-1258";
-    case 177: return "windows-1255";
-    case 178: return "windows-1256";
-    case 186: return "windows-1257";
-    case 204: return "windows-1251";
-    case 222: return "windows-874";
-    case 238: return "windows-1250";
-    case 255: return "IBM437";
-    default: return nullptr;
+    case 77:
+        return "macintosh";
+    case 128:
+        return "Shift_JIS";
+    case 129:
+        return "windows-949";
+    case 134:
+        return "GBK";
+    case 136:
+        return "Big5";
+    case 161:
+        return "windows-1253";
+    case 162:
+        return "windows-1254";
+    case 163:
+        return "windows-1258";
+    case 177:
+        return "windows-1255";
+    case 178:
+        return "windows-1256";
+    case 186:
+        return "windows-1257";
+    case 204:
+        return "windows-1251";
+    case 222:
+        return "windows-874";
+    case 238:
+        return "windows-1250";
+    case 255:
+        return "IBM437";
+    default:
+        return nullptr;
     }
 }
 
@@ -92,13 +108,17 @@ std::u32string decodeBytes(const std::string& bytes, int charset) {
     const char* name = codePageOf(charset);
     QTextCodec* codec = name ? QTextCodec::codecForName(name) : nullptr;
     if (!codec) {
-        for (char b : bytes) out.push_back(fromCp1252(static_cast<unsigned char>(b)));
+        for (char b : bytes)
+            out.push_back(fromCp1252(static_cast<unsigned char>(b)));
         return out;
     }
     QTextCodec::ConverterState state;
-    const QVector<uint> text = codec->toUnicode(bytes.data(), static_cast<int>(bytes.size()), &state).toUcs4();
-    for (uint c : text) out.push_back(static_cast<char32_t>(c));
-    if (state.remainingChars > 0) out.push_back(0xFFFD);
+    const QVector<uint> text =
+        codec->toUnicode(bytes.data(), static_cast<int>(bytes.size()), &state).toUcs4();
+    for (uint c : text)
+        out.push_back(static_cast<char32_t>(c));
+    if (state.remainingChars > 0)
+        out.push_back(0xFFFD);
     return out;
 }
 
@@ -109,16 +129,19 @@ std::u32string faceName(const std::u32string& name) {
     std::u32string out;
     for (size_t i = 0; i < name.size(); ++i) {
         char32_t c = name[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] < 0xE000) {
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
+            name[i + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (name[i + 1] - 0xDC00);
             ++i;
         } else if ((c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) {
             c = 0xFFFD;
         }
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            continue;
         out.push_back(c);
     }
-    while (!out.empty() && out.back() == U' ') out.pop_back();
+    while (!out.empty() && out.back() == U' ')
+        out.pop_back();
     return out;
 }
 
@@ -263,7 +286,7 @@ private:
     static constexpr int kDefaultFont = std::numeric_limits<int>::min();
     struct State {
         Dest dest = Dest::Body;
-        int font = kDefaultFont;  // font number
+        int font = kDefaultFont; // font number
         int halfPoints = 24;
         int style = 0;
         int color = 0;  // colour table index, 0 = automatic
@@ -316,9 +339,9 @@ private:
     // font table in progress
     FontEntry font;
     bool fontOpen = false;
-    size_t fontDepth = 0;     // the group depth of its \fN
-    std::u32string fontName;  // the name so far
-    std::string fontBytes;    // bytes still to decode with the code page of \fcharset
+    size_t fontDepth = 0;    // the group depth of its \fN
+    std::u32string fontName; // the name so far
+    std::string fontBytes;   // bytes still to decode with the code page of \fcharset
     std::vector<RawFormat> rawFormats;
     // colour table in progress
     int red = -1, green = -1, blue = -1;
@@ -333,9 +356,11 @@ private:
 
 int RtfReader::currentFormat() {
     const RawFormat f{st.font, st.halfPoints, st.style, st.color};
-    if (!rawFormats.empty() && rawFormats.back() == f) return static_cast<int>(rawFormats.size()) - 1;
+    if (!rawFormats.empty() && rawFormats.back() == f)
+        return static_cast<int>(rawFormats.size()) - 1;
     for (size_t i = 0; i < rawFormats.size(); ++i)
-        if (rawFormats[i] == f) return static_cast<int>(i);
+        if (rawFormats[i] == f)
+            return static_cast<int>(i);
     rawFormats.push_back(f);
     return static_cast<int>(rawFormats.size()) - 1;
 }
@@ -343,7 +368,7 @@ int RtfReader::currentFormat() {
 CharFormat RtfReader::resolve(const RawFormat& raw) const {
     CharFormat f;
     const int number = raw.font == kDefaultFont ? d.m_defaultFont : raw.font;
-    f.face = "Times New Roman";  // a number the table does not hold
+    f.face = "Times New Roman"; // a number the table does not hold
     for (const FontEntry& e : d.m_fonts)
         if (e.number == number) {
             f.face = e.name;
@@ -360,53 +385,65 @@ CharFormat RtfReader::resolve(const RawFormat& raw) const {
 void RtfReader::resolveFormats() {
     std::vector<int> ids;
     ids.reserve(rawFormats.size());
-    for (const RawFormat& f : rawFormats) ids.push_back(d.internCharFormat(resolve(f)));
+    for (const RawFormat& f : rawFormats)
+        ids.push_back(d.internCharFormat(resolve(f)));
     auto fix = [&](Paragraph& p) {
         p.endFormat = ids[p.endFormat];
         std::vector<Run> runs;
         for (Run& r : p.runs) {
             r.format = ids[r.format];
-            if (!runs.empty() && runs.back().format == r.format) runs.back().text += r.text;
-            else runs.push_back(std::move(r));
+            if (!runs.empty() && runs.back().format == r.format)
+                runs.back().text += r.text;
+            else
+                runs.push_back(std::move(r));
         }
         p.runs = std::move(runs);
     };
     for (Block& b : d.m_blocks) {
-        if (!b.isTable) fix(b.paragraph);
+        if (!b.isTable)
+            fix(b.paragraph);
         for (Row& r : b.table.rows)
             for (Cell& c : r.cells)
-                for (Paragraph& p : c.paragraphs) fix(p);
+                for (Paragraph& p : c.paragraphs)
+                    fix(p);
     }
 }
 
 // The characters that \ucN says follow \uN for readers that do not know it are dropped.
 bool RtfReader::skipped() {
-    if (skipChars <= 0) return false;
+    if (skipChars <= 0)
+        return false;
     --skipChars;
     return true;
 }
 
 // A character given by a control word or symbol.
 void RtfReader::text(char32_t c) {
-    if (skipped()) return;
-    if (st.dest == Dest::FontTable) return fontChar(c);
+    if (skipped())
+        return;
+    if (st.dest == Dest::FontTable)
+        return fontChar(c);
     put(c);
 }
 
 // A byte of text, as it stands or escaped as \'hh. In the font table it is part of a name in
 // the code page of the font's character set, and only a ';' as it stands ends the entry.
 void RtfReader::byte(unsigned char b, bool escaped) {
-    if (skipped()) return;
+    if (skipped())
+        return;
     if (st.dest == Dest::FontTable) {
-        if (b == ';' && !escaped) endFont();
-        else if (fontOpen) fontBytes.push_back(static_cast<char>(b));
+        if (b == ';' && !escaped)
+            endFont();
+        else if (fontOpen)
+            fontBytes.push_back(static_cast<char>(b));
         return;
     }
     put(fromCp1252(b));
 }
 
 void RtfReader::fontChar(char32_t c) {
-    if (!fontOpen) return;
+    if (!fontOpen)
+        return;
     fontName += decodeBytes(fontBytes, font.charset);
     fontBytes.clear();
     fontName.push_back(c);
@@ -414,15 +451,19 @@ void RtfReader::fontChar(char32_t c) {
 
 // The end of a font entry: one entry per font number, the last one read.
 void RtfReader::endFont() {
-    if (!fontOpen) return;
+    if (!fontOpen)
+        return;
     fontName += decodeBytes(fontBytes, font.charset);
     fontBytes.clear();
     font.name = toUtf8(faceName(fontName));
     fontName.clear();
     fontOpen = false;
-    auto same = std::find_if(d.m_fonts.begin(), d.m_fonts.end(), [&](const FontEntry& e) { return e.number == font.number; });
-    if (same != d.m_fonts.end()) *same = font;
-    else d.m_fonts.push_back(font);
+    auto same = std::find_if(d.m_fonts.begin(), d.m_fonts.end(),
+                             [&](const FontEntry& e) { return e.number == font.number; });
+    if (same != d.m_fonts.end())
+        *same = font;
+    else
+        d.m_fonts.push_back(font);
 }
 
 void RtfReader::put(char32_t c) {
@@ -549,7 +590,7 @@ void RtfReader::word(const std::string& w, bool hasParam, int param) {
         } else if (w == "uc") {
             st.uc = std::max(0, param);
         } else if (w == "u") {
-            text(static_cast<char32_t>(static_cast<unsigned>(param) & 0xFFFFu));  // a signed 16-bit value
+            text(static_cast<char32_t>(static_cast<unsigned>(param) & 0xFFFFu)); // a signed 16-bit value
             skipChars = st.uc;
         } else if (w == "fcharset") {
             font.charset = param;
@@ -762,7 +803,8 @@ bool RtfReader::read() {
                 return false;
             }
             // A font entry whose group ends without its ';' (or whose ';' a \uN took) ends here.
-            if (fontOpen && st.dest == Dest::FontTable && stack.size() == fontDepth) endFont();
+            if (fontOpen && st.dest == Dest::FontTable && stack.size() == fontDepth)
+                endFont();
             st = stack.back();
             stack.pop_back();
             ++pos;
@@ -967,7 +1009,8 @@ std::string TerDocument::toRtf() const {
     if (w.colors.empty()) w.colors.push_back(-1);
     // The default font has its entry, as the face a number outside the table reads as, so that
     // no face added below takes its number.
-    if (std::none_of(w.fonts.begin(), w.fonts.end(), [&](const FontEntry& f) { return f.number == m_defaultFont; }))
+    if (std::none_of(w.fonts.begin(), w.fonts.end(),
+                     [&](const FontEntry& f) { return f.number == m_defaultFont; }))
         w.fonts.push_back(FontEntry{m_defaultFont, "Times New Roman", "\\froman", 0});
     // The body first, so that every font and colour it uses is in the tables.
     for (size_t b = 0; b < m_blocks.size(); ++b) {
@@ -992,8 +1035,8 @@ std::string TerDocument::toRtf() const {
     }
     std::string head = "{\\rtf1\\ansi\\ansicpg1252\\deff" + std::to_string(m_defaultFont) + "\\uc1\n{\\fonttbl";
     for (const FontEntry& f : w.fonts) {
-        head += "{\\f" + std::to_string(f.number) + f.family + "\\fcharset" + std::to_string(f.charset) + ' ' +
-                fontNameText(faceName(fromUtf8(f.name))) + ";}";
+        head += "{\\f" + std::to_string(f.number) + f.family + "\\fcharset" + std::to_string(f.charset) +
+                ' ' + fontNameText(faceName(fromUtf8(f.name))) + ";}";
     }
     head += "}\n{\\colortbl";
     for (int c : w.colors) {
