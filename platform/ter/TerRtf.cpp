@@ -444,7 +444,8 @@ void RtfReader::byte(unsigned char b, bool escaped) {
 void RtfReader::fontChar(char32_t c) {
     if (!fontOpen)
         return;
-    fontName += decodeBytes(fontBytes, font.charset);
+    if (!fontBytes.empty())
+        fontName += decodeBytes(fontBytes, font.charset);
     fontBytes.clear();
     fontName.push_back(c);
 }
