@@ -4,7 +4,10 @@
 
 #include "plugins/Tolvar/tests/TolvarReportSupport.h"
 
+#include "plugins/Tolvar/report/pReportDataBlocks.h"
 #include "plugins/Tolvar/report/pReportModelSections.h"
+
+#include "framework/mainui/Sarnet.h"
 
 using namespace tolvar_test;
 
@@ -190,4 +193,30 @@ TEST_F(ReportModelSections, TheGeneralTheoryPutsTheSevenFilesAtTheirMarkers) {
             "Capitolo di prova Teoria Spinte Carichi", "Capitolo di prova Semplificazioni di Calcolo"}))
         << t.toStdString();
     EXPECT_FALSE(t.contains("_"));
+}
+
+TEST_F(ReportModelSections, NamesWrittenEarlierNeverTakeALaterFieldsValue) {
+    // A designer "Franck" holds a "k", a wall "Trave Stato" a "Tr" and an "St", a section
+    // "Cuneo" a "Cu": once written they are values, which no later field search finds.
+    Sarnet::setAppName("Vesk");
+    Sarnet::setAppVersion("1.0.4");
+    project->set_nomeprogettista("Franck");
+    wall->set_name("Trave Stato");
+    round->set_name("Cuneo");
+    circular->set_incrudimento(true);
+    circular->set_kincrudimento(1.35);
+    load(reportFixtures() + "report-master.rtf");
+    // Every marker of the master goes before the writers run, as in the report.
+    tolvar::insertPlan(context, {{"Info_Generali", "Info_Generali.rtf"},
+                                 {"Teoria_Generale", ""},
+                                 {"Dati_Paratia", "Dati_Paratia.rtf"},
+                                 {"Stratigrafia", "Stratigrafia.rtf"}});
+    tolvar::writeGeneralInfo(context);
+    tolvar::writeWallData(context);
+    tolvar::writeStratigraphy(context);
+    tolvar::writeSpectrumBlock(context, ntc);
+    const QString t = text();
+    EXPECT_TRUE(inOrder(t, {"Nome Franck", "Nome della paratia Trave Stato", "Nome della sezione Cuneo",
+                            "ft/fy [-] 1.35", "CU 1.00", "TR [anni] 474.561", "ST 1.000"}))
+        << t.toStdString();
 }
