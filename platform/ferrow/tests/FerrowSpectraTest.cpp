@@ -231,11 +231,19 @@ TEST(SpectraNTC2018, ANewSpectrumHoldsTheSiteAndConstructionValuesAsProperties) 
     EXPECT_EQ(s->get_Pvr(), 10.0);
     EXPECT_NEAR(s->get_Tr(), 474.561, 5e-4);
 
-    const std::pair<const char*, const char*> types[] = {
-        {"latitudine", "double"}, {"longitudine", "double"}, {"catsuolo", "iStringList"},
-        {"cattopo", "iStringList"}, {"tipoCostr", "iStringList"}, {"vita", "int"},
-        {"classe", "iStringList"}, {"slu", "iStringList"}, {"Cu", "double"},
-        {"Vr", "double"}, {"Pvr", "double"}, {"Tr", "double"}, {"F0", "double"}};
+    const std::pair<const char*, const char*> types[] = {{"latitudine", "double"},
+                                                         {"longitudine", "double"},
+                                                         {"catsuolo", "iStringList"},
+                                                         {"cattopo", "iStringList"},
+                                                         {"tipoCostr", "iStringList"},
+                                                         {"vita", "int"},
+                                                         {"classe", "iStringList"},
+                                                         {"slu", "iStringList"},
+                                                         {"Cu", "double"},
+                                                         {"Vr", "double"},
+                                                         {"Pvr", "double"},
+                                                         {"Tr", "double"},
+                                                         {"F0", "double"}};
     for (const auto& [name, type] : types) {
         iProperty* property = s->getClass()->getProperty(name, false);
         ASSERT_NE(property, nullptr) << name;
@@ -252,10 +260,10 @@ TEST(SpectraNTC2018, ThePeriodsFollowTheUseClassTheNominalLifeAndTheLimitState) 
         double cu, vr, pvr, tr;
     };
     const Row rows[] = {
-        {50, 1, 2, 1.0, 50.0, 10.0, -50.0 / std::log(0.90)},    // 474.561
-        {100, 3, 3, 2.0, 200.0, 5.0, -200.0 / std::log(0.95)},  // 3899.145
-        {10, 0, 0, 0.7, 35.0, 81.0, -35.0 / std::log(0.19)},    // 7 computed, 35 taken: 21.075
-        {75, 2, 1, 1.5, 112.5, 63.0, -112.5 / std::log(0.37)},  // 113.1
+        {50, 1, 2, 1.0, 50.0, 10.0, -50.0 / std::log(0.90)},   // 474.561
+        {100, 3, 3, 2.0, 200.0, 5.0, -200.0 / std::log(0.95)}, // 3899.145
+        {10, 0, 0, 0.7, 35.0, 81.0, -35.0 / std::log(0.19)},   // 7 computed, 35 taken: 21.075
+        {75, 2, 1, 1.5, 112.5, 63.0, -112.5 / std::log(0.37)}, // 113.1
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.life);
