@@ -1,4 +1,4 @@
-// This sections of one document filled into one report, saved as
+// The model-data sections of one document filled into one report, saved as
 // <build>/screenshots/report-model-data.rtf and read by outside programs: LibreOffice makes a
 // PDF of it, pdftoppm its pages as report-model-data-N.png, pdftotext its text.
 
@@ -52,7 +52,7 @@ TEST_F(ReportLook, TheModelDataSectionsOfOneDocumentReadWellInAPdf) {
                                  "Ing. Maria Bianchi", "Vesk", "1.0.4", "Profilo della superficie a monte"})
         EXPECT_TRUE(pdfText.contains(expected)) << expected;
 
-    // No marker of the nine files is left as a word.
+    // No marker of the shipped sections is left as a word.
     const char* markers[] = {"nomeprogettista",
                              "indirizzoprogettista",
                              "telprogettista",
