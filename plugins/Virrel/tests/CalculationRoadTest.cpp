@@ -38,6 +38,7 @@
 #include "platform/ferrow/mTerrenoGroup.h"
 #include "platform/ferrow/ui/mKarvoMainUI.h"
 #include "platform/ferrow/ui/mNodeGroupSelectorWidget.h"
+#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
 #include "platform/ferrow/ui/mTerreniSelectorWidget.h"
 #include "product/core/pCalcScenarioGroup.h"
 #include "product/core/pCalculationGroup.h"
@@ -452,7 +453,17 @@ void buildModel() {
     chooseFirst(scenarioSelector);
     settle();
     EXPECT_EQ(calculation->get_scenario().get(), scenario);
-    calculation->set_centergrid(mCenterGridObserver(dynamic_cast<mCenterGridGroup*>(centres)));
+
+    // 7. The centre grid, chosen in the row "Griglia dei centri" of the same grid.
+    QWidget* gridRow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (gridRow = grid->findWidgetByProperty("mCalcBaseGroup::centergrid")) != nullptr; }, 10000))
+        << "the calculation's centre-grid link has no chooser";
+    auto* gridSelector = dynamic_cast<mCenterGridSelectorWidget*>(gridRow);
+    ASSERT_NE(gridSelector, nullptr);
+    chooseFirst(gridSelector);
+    settle();
+    EXPECT_EQ(calculation->get_centergrid().get(), dynamic_cast<mCenterGridGroup*>(centres));
 }
 
 // ---- the road ----------------------------------------------------------------------------------
