@@ -8,7 +8,6 @@
 #include "engine/wall/model/xNameTables.h"
 #include "framework/reports/ovrend/iTextDocumentTable.h"
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "platform/kestrum/Kestrum.h"
 #include "platform/ferrow/mCaricoGroup.h"
 #include "platform/ferrow/mCaricoLineareBaseGroup.h"
 #include "platform/ferrow/mCaricoNastriformeBaseGroup.h"
@@ -16,6 +15,7 @@
 #include "platform/ferrow/mLoadConditionGroup.h"
 #include "platform/ferrow/mStratigrafiaGroup.h"
 #include "platform/ferrow/mStratoBaseGroup.h"
+#include "platform/kestrum/Kestrum.h"
 #include "product/core/pCalcScenarioGroup.h"
 #include "product/core/pCalculationGroup.h"
 #include "product/core/pCombination.h"
@@ -156,7 +156,8 @@ void writeCombinationBlock(pReportContext& context, int index,
         table.setCellData(row, 1, twoDecimals(pair.favourable));
         table.setCellData(row, 2, twoDecimals(pair.unfavourable));
     };
-    const char* const predefined[] = {"Strutturali Permanenti", "Geotecniche Permanenti", "Spinta idrostatica"};
+    const char* const predefined[] = {"Strutturali Permanenti", "Geotecniche Permanenti",
+                                      "Spinta idrostatica"};
     for (std::size_t c = 0; c < combination.predefinedFactors.size(); ++c)
         if (combination.predefinedFactors[c].active)
             addRow(iTranslate(predefined[c]), combination.predefinedFactors[c]);
@@ -164,7 +165,8 @@ void writeCombinationBlock(pReportContext& context, int index,
         const mLoadConditionGroup* condition = link.get();
         if (!condition) // deleted: the calculation does not use it either
             continue;
-        const pCheckablePartialFacPair pair = combination.getConditionPartialFactors(condition->getUniqueId());
+        const pCheckablePartialFacPair pair =
+            combination.getConditionPartialFactors(condition->getUniqueId());
         if (pair.active)
             addRow(condition->getName(), pair);
     }
@@ -179,13 +181,14 @@ void addLoadRow(std::map<std::string, iTextDocumentTable>& tables, mCaricoGroup*
     // The kinds in the calculation's order, subclasses included.
     if (Kestrum::isClassOf(className, "mCaricoUniformeGroup")) {
         if (auto* uniform = dynamic_cast<mCaricoNastriformeBaseGroup*>(load))
-            appendRow(tables, "CaricoUniformeTerreno", 2, {name, twoDecimals(uniform->getInitialVector().y())});
+            appendRow(tables, "CaricoUniformeTerreno", 2,
+                      {name, twoDecimals(uniform->getInitialVector().y())});
     } else if (Kestrum::isClassOf(className, "mCaricoNastriformeGroup")) {
         if (auto* strip = dynamic_cast<mCaricoNastriformeBaseGroup*>(load)) {
             const std::string start = twoDecimals(strip->getInitialVector().y());
             appendRow(tables, "CaricoNastriformeTerreno", 6,
-                      {name, twoDecimals(strip->getStartPosition()), start, twoDecimals(strip->getExtension()), start,
-                       twoDecimals(strip->getFinalVector().y())});
+                      {name, twoDecimals(strip->getStartPosition()), start,
+                       twoDecimals(strip->getExtension()), start, twoDecimals(strip->getFinalVector().y())});
         }
     } else if (Kestrum::isClassOf(className, "mCaricoLineareGroup") ||
                Kestrum::isClassOf(className, "mCaricoPuntiformeGroup")) {
@@ -218,8 +221,8 @@ void addLoadRow(std::map<std::string, iTextDocumentTable>& tables, mCaricoGroup*
     }
 }
 
-bool collectConditionLoads(const std::vector<osg::ref_ptr<osg::Node>>& loads, const mLoadConditionGroup* condition,
-                           std::vector<mCaricoGroup*>& out) {
+bool collectConditionLoads(const std::vector<osg::ref_ptr<osg::Node>>& loads,
+                           const mLoadConditionGroup* condition, std::vector<mCaricoGroup*>& out) {
     out.clear();
     // The calculation's own selection takes a null condition for the loads whose link is dead.
     if (!condition)
@@ -319,7 +322,8 @@ void writeCalculationSettings(pReportContext& context, pCalculationGroup& calcul
     m.changeFieldStr("nomescenario", scenario ? scenario->getName() : std::string(NoValue));
     m.changeFieldStr("formNonSism", label(calculation.get_nonseismcond()));
     m.changeFieldStr("formSism", label(calculation.get_seismcond()));
-    m.changeFieldStr("formulazione", formulation.current < 0 ? std::string(NoValue) : choiceText(formulation));
+    m.changeFieldStr("formulazione",
+                     formulation.current < 0 ? std::string(NoValue) : choiceText(formulation));
     m.changeFieldStr("ampiezzastrisce", twoDecimals(calculation.get_widthstripe()));
     m.changeFieldStr("stepraggio", twoDecimals(calculation.get_stepradius()));
 }

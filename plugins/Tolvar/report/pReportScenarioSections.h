@@ -55,8 +55,8 @@ void addLoadRow(std::map<std::string, iTextDocumentTable>& tables, mCaricoGroup*
 
 // The loads of `loads` whose condition link resolves to the condition (same unique id), in
 // order; true when there is at least one. A null condition has no loads.
-bool collectConditionLoads(const std::vector<osg::ref_ptr<osg::Node>>& loads, const mLoadConditionGroup* condition,
-                           std::vector<mCaricoGroup*>& out);
+bool collectConditionLoads(const std::vector<osg::ref_ptr<osg::Node>>& loads,
+                           const mLoadConditionGroup* condition, std::vector<mCaricoGroup*>& out);
 
 // One condition copy per condition link of the scenario's set, in front of
 // "Condizione_di_Carico", numbered by list position + 1, with one load section per kind of load
