@@ -317,13 +317,12 @@ void writeCalculationSettings(pReportContext& context, pCalculationGroup& calcul
         const std::string text = choice.getStrAt(choice.current);
         return text.empty() ? std::string(NoValue) : text;
     };
-    const iStringList formulation = calculation.get_formulation();
     m.changeFieldStr("nomecalcolo", calculation.getName());
     m.changeFieldStr("nomescenario", scenario ? scenario->getName() : std::string(NoValue));
     m.changeFieldStr("formNonSism", label(calculation.get_nonseismcond()));
     m.changeFieldStr("formSism", label(calculation.get_seismcond()));
-    m.changeFieldStr("formulazione",
-                     formulation.current < 0 ? std::string(NoValue) : choiceText(formulation));
+    // "--" when none is chosen (or the index is past the list).
+    m.changeFieldStr("formulazione", choiceText(calculation.get_formulation()));
     m.changeFieldStr("ampiezzastrisce", twoDecimals(calculation.get_widthstripe()));
     m.changeFieldStr("stepraggio", twoDecimals(calculation.get_stepradius()));
 }
