@@ -140,8 +140,9 @@ void CanvasEngine::drawPolyline(Box2d* out, int n, const Point2d* points, const 
     report(out, virrel::boundsOf(points, n));
 }
 
-void CanvasEngine::drawIndexedPolyline(Box2d* out, int n, const int* indices, const std::vector<Point2d>& points,
-                                       const char* layer, int colour, int closed) {
+void CanvasEngine::drawIndexedPolyline(Box2d* out, int n, const int* indices,
+                                       const std::vector<Point2d>& points, const char* layer, int colour,
+                                       int closed) {
     const int size = static_cast<int>(points.size());
     bool valid = n > 0 && indices && n <= size;
     for (int i = 0; valid && i < n; ++i)
@@ -157,7 +158,8 @@ void CanvasEngine::drawIndexedPolyline(Box2d* out, int n, const int* indices, co
     drawPolyline(out, chain, layer, colour, closed);
 }
 
-void CanvasEngine::drawCircle(Box2d* out, const Point2d* centre, double radius, const char* layer, int colour) {
+void CanvasEngine::drawCircle(Box2d* out, const Point2d* centre, double radius, const char* layer,
+                              int colour) {
     if (!centre || !selectLayer(layer, colour)) {
         report(out, Box2d());
         return;

@@ -27,8 +27,8 @@ public:
 
     void drawLine(Box2d* out, const char* layer, int colour, const Point2d* p1, const Point2d* p2, double gap,
                   double dash) override;
-    void drawText(Box2d* out, const char* layer, int colour, const Point2d* position, double angle, double height,
-                  int alignment, const char* text) override;
+    void drawText(Box2d* out, const char* layer, int colour, const Point2d* position, double angle,
+                  double height, int alignment, const char* text) override;
     void drawPolyline(Box2d* out, int n, const Point2d* points, const char* layer, int colour,
                       int closed) override;
     void drawIndexedPolyline(Box2d* out, int n, const int* indices, const std::vector<Point2d>& points,

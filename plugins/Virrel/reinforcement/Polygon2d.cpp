@@ -19,7 +19,9 @@ Polygon2d::Polygon2d(const Point2d* points, int n) {
         const double x1 = _points[i + 1].x, y1 = _points[i + 1].y;
         const double dx = x1 - x0;
         s1 += dx * (y0 * y0 * y0 + y0 * y0 * y1 + y0 * y1 * y1 + y1 * y1 * y1) / 12.0;
-        s2 += dx * ((x1 * x1 + 2.0 * x0 * x1 + 3.0 * x0 * x0) * y0 + (x0 * x0 + 2.0 * x0 * x1 + 3.0 * x1 * x1) * y1) /
+        s2 += dx *
+              ((x1 * x1 + 2.0 * x0 * x1 + 3.0 * x0 * x0) * y0 +
+               (x0 * x0 + 2.0 * x0 * x1 + 3.0 * x1 * x1) * y1) /
               12.0;
     }
     if (s1 > 0.0 || (s1 <= 0.0 && s2 > 0.0))
@@ -31,7 +33,8 @@ Polygon2d::Polygon2d(const std::vector<Point2d>& points)
 
 namespace virrel {
 
-bool pointOnSegment(const Point2d& a, const Point2d& b, const Point2d& p, double tolerance, bool includeEnds) {
+bool pointOnSegment(const Point2d& a, const Point2d& b, const Point2d& p, double tolerance,
+                    bool includeEnds) {
     const double d1 = (p - a).length();
     const double d2 = (p - b).length();
     if (d1 + d2 == 0.0)

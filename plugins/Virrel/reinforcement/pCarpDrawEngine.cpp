@@ -13,11 +13,16 @@ struct DefaultPen {
 };
 
 constexpr DefaultPen defaultPenTable[] = {
-    {1, "geometria", 0},        {2, "quote", 0},
-    {3, "ferriparatia", 5},     {4, "staffeparatia", 1},
-    {5, "distintastaffe", 0},   {6, "staffesez", 1},
-    {7, "ferrisez", 5},         {8, "testiferiparatiaP", 1},
-    {9, "testiferiparatiaS", 0}, {10, "quotesezione", 0},
+    {1, "geometria", 0},
+    {2, "quote", 0},
+    {3, "ferriparatia", 5},
+    {4, "staffeparatia", 1},
+    {5, "distintastaffe", 0},
+    {6, "staffesez", 1},
+    {7, "ferrisez", 5},
+    {8, "testiferiparatiaP", 1},
+    {9, "testiferiparatiaS", 0},
+    {10, "quotesezione", 0},
     {11, "solver_txt_materiali", 0},
 };
 
@@ -73,7 +78,9 @@ void pCarpDrawEngine::extendBox(int n, const Point2d* points) {
         box.extend(points[i]);
 }
 
-Box2d* pCarpDrawEngine::getBox() { return &box; }
+Box2d* pCarpDrawEngine::getBox() {
+    return &box;
+}
 
 void pCarpDrawEngine::reset() {
     setPens(nullptr);
@@ -87,8 +94,8 @@ void pCarpDrawEngine::setPens(const PenMap* table) {
         pens.try_emplace(id, pen);
 }
 
-void pCarpDrawEngine::drawPolyline(Box2d* out, const std::vector<Point2d>& points, const char* layer, int colour,
-                                   int closed) {
+void pCarpDrawEngine::drawPolyline(Box2d* out, const std::vector<Point2d>& points, const char* layer,
+                                   int colour, int closed) {
     drawPolyline(out, static_cast<int>(points.size()), points.data(), layer, colour, closed);
 }
 
@@ -120,7 +127,8 @@ void pCarpDrawEngine::drawDimension(Box2d* out, const char* layer, int colour, c
     }
 
     const Point2d anchor = (*p1 + *p2) / 2.0 + textOffset * Point2d(-std::sin(theta), std::cos(theta));
-    const std::string label = text ? std::string(text) : virrel::formatNumber(format, (*p2 - *p1).length() * scale);
+    const std::string label =
+        text ? std::string(text) : virrel::formatNumber(format, (*p2 - *p1).length() * scale);
     if (!label.empty()) {
         drawText(&part, layer, colour, &anchor, theta * 180.0 / virrel::pi, textHeight, 1, label.c_str());
         reported.unite(part);
@@ -128,10 +136,12 @@ void pCarpDrawEngine::drawDimension(Box2d* out, const char* layer, int colour, c
     report(out, reported);
 }
 
-std::string pCarpDrawEngine::diameterSymbol() { return "\u00d8"; }
+std::string pCarpDrawEngine::diameterSymbol() {
+    return "\u00d8";
+}
 
-void pCarpDrawEngine::drawCross(Box2d* out, const char* layer, int colour, const Point2d* centre, double angle,
-                                double size) {
+void pCarpDrawEngine::drawCross(Box2d* out, const char* layer, int colour, const Point2d* centre,
+                                double angle, double size) {
     if (!centre) {
         report(out, Box2d());
         return;
@@ -172,8 +182,9 @@ void pCarpDrawEngine::drawAxes(double x, double y, int colourX, int colourY, dou
 }
 
 void pCarpDrawEngine::drawDimensionChain(Box2d* out, const char* layer, int colour,
-                                         const std::vector<Point2d>& points, double tickAngle, double tickLength,
-                                         double textOffset, double textHeight, double scale, const char* format,
+                                         const std::vector<Point2d>& points, double tickAngle,
+                                         double tickLength, double textOffset, double textHeight,
+                                         double scale, const char* format,
                                          const std::vector<std::string>* texts) {
     Box2d reported;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {

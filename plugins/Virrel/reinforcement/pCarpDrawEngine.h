@@ -77,8 +77,9 @@ public:
                               int closed) = 0;
     // A polyline through points[indices[0]] ... points[indices[n - 1]], closed like
     // drawPolyline; nothing when n exceeds the number of points or an index is out of range.
-    virtual void drawIndexedPolyline(Box2d* out, int n, const int* indices, const std::vector<Point2d>& points,
-                                     const char* layer, int colour, int closed) = 0;
+    virtual void drawIndexedPolyline(Box2d* out, int n, const int* indices,
+                                     const std::vector<Point2d>& points, const char* layer, int colour,
+                                     int closed) = 0;
     // Reports the square (centre - radius, centre + radius).
     virtual void drawCircle(Box2d* out, const Point2d* centre, double radius, const char* layer,
                             int colour) = 0;
@@ -89,9 +90,9 @@ public:
     // from the perpendicular, tickLength long) and the text centred on the middle, textOffset
     // to the left of the line as it reads, at an angle folded into (-90, 90] degrees. The text
     // is `text` when given, else `format` applied to |p2 - p1| x scale.
-    virtual void drawDimension(Box2d* out, const char* layer, int colour, const Point2d* p1, const Point2d* p2,
-                               double tickAngle, double tickLength, double textOffset, double textHeight,
-                               double scale, const char* format, const char* text);
+    virtual void drawDimension(Box2d* out, const char* layer, int colour, const Point2d* p1,
+                               const Point2d* p2, double tickAngle, double tickLength, double textOffset,
+                               double textHeight, double scale, const char* format, const char* text);
     // The diameter sign, "Ø" in UTF-8 (the DXF writer turns it into its code page's byte).
     virtual std::string diameterSymbol();
     // Two solid lines of length `size` through the centre, turned by `angle` degrees. Reports
@@ -109,19 +110,21 @@ public:
                          const char* segmentLayer, int segmentColour, double mainHeight, double segmentHeight,
                          double mainOffset, double segmentOffset, bool split, bool startHook,
                          double startHookLength, bool endHook, double endHookLength, double lengthScale,
-                         const char* lengthFormat, bool spliceMarks, double spliceMarkSize, const char* suffix);
+                         const char* lengthFormat, bool spliceMarks, double spliceMarkSize,
+                         const char* suffix);
     // A closed polyline through origin, origin + (width, 0), + (width, height), + (0, height).
     // Reports the four corners' bounding box whether or not anything could be drawn.
-    virtual void drawRectangle(Box2d* out, const Point2d* origin, double width, double height, const char* layer,
-                               int colour);
+    virtual void drawRectangle(Box2d* out, const Point2d* origin, double width, double height,
+                               const char* layer, int colour);
     // On layer "0": from (x - lengthX / 4, y) to (x + lengthX, y) in colourX and from
     // (x, y - lengthY / 4) to (x, y + lengthY) in colourY.
     virtual void drawAxes(double x, double y, int colourX, int colourY, double lengthX, double lengthY);
     // drawDimension for every pair of consecutive points, with texts[i] (when there is one) as
     // the text of dimension i. Fewer than two points report the empty box.
-    virtual void drawDimensionChain(Box2d* out, const char* layer, int colour, const std::vector<Point2d>& points,
-                                    double tickAngle, double tickLength, double textOffset, double textHeight,
-                                    double scale, const char* format, const std::vector<std::string>* texts);
+    virtual void drawDimensionChain(Box2d* out, const char* layer, int colour,
+                                    const std::vector<Point2d>& points, double tickAngle, double tickLength,
+                                    double textOffset, double textHeight, double scale, const char* format,
+                                    const std::vector<std::string>* texts);
     // A closed rectangle around one line of text: width characters x height (no margin), from
     // the text's bottom line up by `height`, placed by the alignment like drawText.
     virtual void drawTextFrame(const char* layer, int colour, double height, double angle,

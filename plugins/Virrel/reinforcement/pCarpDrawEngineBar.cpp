@@ -13,7 +13,8 @@ constexpr double tiny = 1e-8;
 
 // A label anchor `offset` from the middle of a segment along `side`, moved by a text height
 // further when the text (bottom at the anchor, top `height` along `up`) would cross the bar line.
-Point2d clearOfLine(const Point2d& mid, const Point2d& side, const Point2d& up, double offset, double height) {
+Point2d clearOfLine(const Point2d& mid, const Point2d& side, const Point2d& up, double offset,
+                    double height) {
     Point2d p = mid + offset * side;
     const Point2d q = p + height * up;
     if ((p - mid).dot(side) * (q - mid).dot(side) < 0.0)

@@ -46,8 +46,8 @@ public:
     Bar(const std::vector<Point2d>& points, const BarOptions& o) : engine(&canvas) {
         engine.drawBar(&reported, points, o.diameter, o.count, barLayer, 5, mainLayer, 1, segmentLayer, 0,
                        o.mainHeight, o.segmentHeight, o.mainOffset, o.segmentOffset, o.split, o.startHook,
-                       o.startHookLength, o.endHook, o.endHookLength, o.scale, o.format, o.splice, o.spliceSize,
-                       o.suffix);
+                       o.startHookLength, o.endHook, o.endHookLength, o.scale, o.format, o.splice,
+                       o.spliceSize, o.suffix);
     }
 
     // The texts drawn on a layer.
@@ -299,7 +299,8 @@ TEST(Polygon2d, OrderIsMadeCounterClockwise) {
     };
     const std::vector<Case> cases = {
         {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}},
-        {"counter-clockwise square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
+        {"counter-clockwise square",
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
          {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}},
         // No area: S1 = 0 leaves it to S2, also 0; the order stays.
         {"horizontal line", {{0, 0}, {1, 0}, {2, 0}}, {{0, 0}, {1, 0}, {2, 0}, {0, 0}}},
@@ -326,9 +327,9 @@ TEST(Polygon2d, PointInsideOnEdgeAndOutside) {
         int edge;
     };
     const std::vector<Case> cases = {
-        {{0.5, 0}, true, 0},   {{1, 0.5}, true, 1}, {{0.25, 1}, true, 2}, {{0, 0.5}, true, 3},
-        {{0, 0}, true, 0},     {{0.5, 0.5}, true, -1}, {{2, 0.5}, false, -1}, {{0.5, -0.1}, false, -1},
-        {{-1, 0}, false, -1},
+        {{0.5, 0}, true, 0},   {{1, 0.5}, true, 1},      {{0.25, 1}, true, 2},
+        {{0, 0.5}, true, 3},   {{0, 0}, true, 0},        {{0.5, 0.5}, true, -1},
+        {{2, 0.5}, false, -1}, {{0.5, -0.1}, false, -1}, {{-1, 0}, false, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(virrel::pointInPolygon(square, c.p, 1e-8), c.inside) << c.p.x << ", " << c.p.y;
@@ -349,9 +350,13 @@ TEST(Polygon2d, PointInsideOnEdgeAndOutside) {
 TEST(Polygon2d, EdgeNormalsPointInward) {
     const Polygon2d square(std::vector<Point2d>{{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     const std::vector<std::pair<int, Point2d>> cases = {
-        {0, {0, 1}}, {1, {-1, 0}}, {2, {0, -1}}, {3, {1, 0}},
+        {0, {0, 1}},
+        {1, {-1, 0}},
+        {2, {0, -1}},
+        {3, {1, 0}},
         // Index 4 is the repeated first point; its next distinct point is point 1.
-        {4, {0, 1}}, {5, {0, 1}},
+        {4, {0, 1}},
+        {5, {0, 1}},
     };
     for (const auto& [edge, normal] : cases) {
         const Point2d n = virrel::edgeNormal(square, edge);

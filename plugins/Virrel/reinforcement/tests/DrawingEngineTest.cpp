@@ -38,17 +38,26 @@ std::vector<std::pair<double, double>> pieces(const RecordingCanvas& canvas) {
     return found;
 }
 
-double lengthOf(const CanvasCall& line) { return std::hypot(line.xs[1] - line.xs[0], line.ys[1] - line.ys[0]); }
+double lengthOf(const CanvasCall& line) {
+    return std::hypot(line.xs[1] - line.xs[0], line.ys[1] - line.ys[0]);
+}
 
 } // namespace
 
 TEST(DrawingEngine, NewEngineHasTheElevenDefaultPens) {
     // The pen table of the reinforcement sheet: id, layer, colour.
     const std::vector<std::tuple<int, std::string, int>> expected = {
-        {1, "geometria", 0},          {2, "quote", 0},         {3, "ferriparatia", 5},
-        {4, "staffeparatia", 1},      {5, "distintastaffe", 0}, {6, "staffesez", 1},
-        {7, "ferrisez", 5},           {8, "testiferiparatiaP", 1}, {9, "testiferiparatiaS", 0},
-        {10, "quotesezione", 0},      {11, "solver_txt_materiali", 0},
+        {1, "geometria", 0},
+        {2, "quote", 0},
+        {3, "ferriparatia", 5},
+        {4, "staffeparatia", 1},
+        {5, "distintastaffe", 0},
+        {6, "staffesez", 1},
+        {7, "ferrisez", 5},
+        {8, "testiferiparatiaP", 1},
+        {9, "testiferiparatiaS", 0},
+        {10, "quotesezione", 0},
+        {11, "solver_txt_materiali", 0},
     };
     CanvasEngine engine(nullptr);
     ASSERT_EQ(engine.pens.size(), expected.size());
@@ -200,10 +209,8 @@ TEST(DrawingEngine, TextAlignmentAngleAndEstimatedBox) {
     };
     const double w = 3 * 1.01, h = 1.01;
     const std::vector<Case> cases = {
-        {0, 0, 10, 20, 10 + w, 20 + h},
-        {1, 1, 10 - w / 2, 20 - h / 2, 10 + w / 2, 20 + h / 2},
-        {2, 2, 10 - w, 20 - h, 10, 20},
-        {5, 0, 10, 20, 10 + w, 20 + h},
+        {0, 0, 10, 20, 10 + w, 20 + h},  {1, 1, 10 - w / 2, 20 - h / 2, 10 + w / 2, 20 + h / 2},
+        {2, 2, 10 - w, 20 - h, 10, 20},  {5, 0, 10, 20, 10 + w, 20 + h},
         {-1, 0, 10, 20, 10 + w, 20 + h},
     };
     for (const Case& c : cases) {
@@ -316,7 +323,8 @@ TEST(DrawingEngine, DimensionTextReadsUprightAndIsOffsetToItsLeft) {
         RecordingCanvas canvas;
         CanvasEngine engine(&canvas);
         Box2d reported;
-        engine.drawDimension(&reported, "quote", 0, &c.p1, &c.p2, pi / 4, 0.2, 0.5, 0.25, 100.0, "%.3f", nullptr);
+        engine.drawDimension(&reported, "quote", 0, &c.p1, &c.p2, pi / 4, 0.2, 0.5, 0.25, 100.0, "%.3f",
+                             nullptr);
         ASSERT_EQ(canvas.of(CanvasCall::Line).size(), 3u);
         const auto texts = canvas.of(CanvasCall::Text);
         ASSERT_EQ(texts.size(), 1u);
@@ -375,7 +383,8 @@ TEST(DrawingEngine, DimensionChainTakesTheTextsThatAreGiven) {
 
     RecordingCanvas single;
     CanvasEngine lone(&single);
-    lone.drawDimensionChain(&reported, "quote", 0, std::vector<Point2d>{Point2d(1, 1)}, 0.0, 0.2, 0.1, 0.2, 1.0, "%.1f", nullptr);
+    lone.drawDimensionChain(&reported, "quote", 0, std::vector<Point2d>{Point2d(1, 1)}, 0.0, 0.2, 0.1, 0.2,
+                            1.0, "%.1f", nullptr);
     expectEmptyBox(reported);
     EXPECT_TRUE(single.calls.empty());
 }
@@ -464,8 +473,8 @@ TEST(Geometry2d, AngleOfAndRotate) {
         double radians;
     };
     const std::vector<AngleCase> angles = {
-        {{0, 0}, {1, 0}, 0},           {{0, 0}, {0, 1}, pi / 2},      {{0, 0}, {-1, 0}, pi},
-        {{0, 0}, {0, -1}, 3 * pi / 2}, {{1, 1}, {2, 2}, pi / 4},      {{1, 1}, {0, 0}, 5 * pi / 4},
+        {{0, 0}, {1, 0}, 0},           {{0, 0}, {0, 1}, pi / 2}, {{0, 0}, {-1, 0}, pi},
+        {{0, 0}, {0, -1}, 3 * pi / 2}, {{1, 1}, {2, 2}, pi / 4}, {{1, 1}, {0, 0}, 5 * pi / 4},
         {{3, 3}, {3, 3}, 0},
     };
     for (const AngleCase& c : angles) {
@@ -479,8 +488,8 @@ TEST(Geometry2d, AngleOfAndRotate) {
         Point2d expected;
     };
     const std::vector<RotateCase> rotations = {
-        {{1, 0}, pi / 2, {0, 1}},    {{0, 0}, 1, {0, 0}},       {{0, 2}, pi / 2, {-2, 0}},
-        {{-1, 0}, pi / 2, {0, -1}},  {{0, -1}, -pi / 2, {-1, 0}}, {{3, 4}, pi, {-3, -4}},
+        {{1, 0}, pi / 2, {0, 1}},   {{0, 0}, 1, {0, 0}},         {{0, 2}, pi / 2, {-2, 0}},
+        {{-1, 0}, pi / 2, {0, -1}}, {{0, -1}, -pi / 2, {-1, 0}}, {{3, 4}, pi, {-3, -4}},
     };
     for (const RotateCase& c : rotations) {
         const Point2d r = virrel::rotate(c.v, c.angle);

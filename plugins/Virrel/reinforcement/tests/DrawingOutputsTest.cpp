@@ -56,14 +56,17 @@ std::string kindOf(osg::Node* node) {
     }
 }
 
-QString binaryDir() { return QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")); }
+QString binaryDir() {
+    return QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR"));
+}
 
 } // namespace
 
 TEST(DrawingOutputs, DxfFileReadsBackAsOnTheScene) {
     ASSERT_FALSE(binaryDir().isEmpty()) << "VESK_BINARY_DIR is not set";
     const QString python = QString::fromLocal8Bit(qgetenv("VESK_PYTHON"));
-    ASSERT_FALSE(python.isEmpty()) << "VESK_PYTHON is not set: the DXF check needs Debian's python3 with ezdxf";
+    ASSERT_FALSE(python.isEmpty())
+        << "VESK_PYTHON is not set: the DXF check needs Debian's python3 with ezdxf";
 
     const QString exports = binaryDir() + "/exports";
     ASSERT_TRUE(QDir().mkpath(exports));

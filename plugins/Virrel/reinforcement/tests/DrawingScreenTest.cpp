@@ -56,8 +56,8 @@ public:
         camera->setViewport(0, 0, imageWidth, imageHeight);
         camera->setClearColor(osg::Vec4(1, 1, 1, 1));
         camera->setViewMatrix(osg::Matrixd::identity());
-        camera->setProjectionMatrixAsOrtho(left, left + imageWidth / scale, bottom, bottom + imageHeight / scale,
-                                           -10, 10);
+        camera->setProjectionMatrixAsOrtho(left, left + imageWidth / scale, bottom,
+                                           bottom + imageHeight / scale, -10, 10);
         image->allocateImage(imageWidth, imageHeight, 1, GL_RGBA, GL_UNSIGNED_BYTE);
         camera->attach(osg::Camera::COLOR_BUFFER, image.get());
         viewer.setSceneData(scene);
@@ -101,9 +101,15 @@ private:
     osg::ref_ptr<osg::Image> image = new osg::Image;
 };
 
-bool blue(Rgb c) { return c.b > 150 && c.r < 120 && c.g < 120; }
-bool red(Rgb c) { return c.r > 150 && c.g < 120 && c.b < 120; }
-bool ink(Rgb c) { return c.r < 160 || c.g < 160 || c.b < 160; }
+bool blue(Rgb c) {
+    return c.b > 150 && c.r < 120 && c.g < 120;
+}
+bool red(Rgb c) {
+    return c.r > 150 && c.g < 120 && c.b < 120;
+}
+bool ink(Rgb c) {
+    return c.r < 160 || c.g < 160 || c.b < 160;
+}
 
 } // namespace
 

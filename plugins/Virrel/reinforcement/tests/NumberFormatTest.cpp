@@ -33,13 +33,29 @@ std::string commaLocale(const QTemporaryDir& folder) {
 
 TEST(NumberFormat, FormatsOneDouble) {
     const std::vector<std::tuple<const char*, double, std::string>> cases = {
-        {"%.2f", 2.5, "2.50"},         {"%.0lf", 0.4, "0"},         {"%.0f", 0.5, "0"},
-        {"%.0f", 1.5, "2"},            {"L=%.3f m", 1.0, "L=1.000 m"}, {"%g", 1e6, "1e+06"},
-        {"%+08.2f", -3.14159, "-0003.14"}, {"%E", 0.5, "5.000000E-01"}, {"100%% %.1f", 7, "100% 7.0"},
-        {"%.2f", -0.001, "-0.00"},     {"no number", 3, "no number"},
+        {"%.2f", 2.5, "2.50"},
+        {"%.0lf", 0.4, "0"},
+        {"%.0f", 0.5, "0"},
+        {"%.0f", 1.5, "2"},
+        {"L=%.3f m", 1.0, "L=1.000 m"},
+        {"%g", 1e6, "1e+06"},
+        {"%+08.2f", -3.14159, "-0003.14"},
+        {"%E", 0.5, "5.000000E-01"},
+        {"100%% %.1f", 7, "100% 7.0"},
+        {"%.2f", -0.001, "-0.00"},
+        {"no number", 3, "no number"},
         // Formats that do not take one double: nothing.
-        {"%d", 1, ""}, {"%s", 1, ""}, {"%.2f %.2f", 1, ""}, {"%*f", 1, ""}, {"%.*f", 1, ""},
-        {"%1$f", 1, ""}, {"%Lf", 1, ""}, {"%n", 1, ""}, {"%", 1, ""}, {"%.2", 1, ""}, {nullptr, 1, ""},
+        {"%d", 1, ""},
+        {"%s", 1, ""},
+        {"%.2f %.2f", 1, ""},
+        {"%*f", 1, ""},
+        {"%.*f", 1, ""},
+        {"%1$f", 1, ""},
+        {"%Lf", 1, ""},
+        {"%n", 1, ""},
+        {"%", 1, ""},
+        {"%.2", 1, ""},
+        {nullptr, 1, ""},
     };
     for (const auto& [format, value, expected] : cases)
         EXPECT_EQ(virrel::formatNumber(format, value), expected) << (format ? format : "(null)");
@@ -63,8 +79,8 @@ TEST(NumberFormat, LongTextIsNotCut) {
 
 TEST(NumberFormat, LeadingNumber) {
     const std::vector<std::pair<std::string, double>> cases = {
-        {"3", 3}, {"0.00", 0}, {"2.50 m", 2.5}, {"  -1.5", -1.5}, {"+4", 4}, {"abc", 0}, {"", 0}, {"0", 0},
-        {".5", 0.5},
+        {"3", 3},   {"0.00", 0}, {"2.50 m", 2.5}, {"  -1.5", -1.5}, {"+4", 4},
+        {"abc", 0}, {"", 0},     {"0", 0},        {".5", 0.5},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(virrel::leadingNumber(text), value) << text;

@@ -26,8 +26,8 @@ public:
     void circle(double x, double y, double z, double r) override;
     void polyline(const std::vector<double>& xs, const std::vector<double>& ys,
                   const std::vector<double>& zs) override;
-    void text(double x, double y, double z, double height, double angle, iGeometricEntity::iAlignment alignment,
-              const std::string& text) override;
+    void text(double x, double y, double z, double height, double angle,
+              iGeometricEntity::iAlignment alignment, const std::string& text) override;
 
     // The calls of one kind, in order.
     std::vector<CanvasCall> of(CanvasCall::Kind kind) const;

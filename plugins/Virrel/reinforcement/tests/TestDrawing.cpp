@@ -17,13 +17,13 @@ void draw(pCarpDrawEngine& engine) {
     for (const auto& p : barPoints)
         points.emplace_back(p[0], p[1]);
     engine.drawBar(nullptr, points, 16, 5, bar.layer.c_str(), bar.colour, bar.layer.c_str(), bar.colour,
-                   bar.layer.c_str(), bar.colour, 0.25, 0.2, 0.1, 0.1, false, true, 0.3, true, 0.3, 1.0, "%.2f",
-                   true, 0.2, nullptr);
+                   bar.layer.c_str(), bar.colour, 0.25, 0.2, 0.1, 0.1, false, true, 0.3, true, 0.3, 1.0,
+                   "%.2f", true, 0.2, nullptr);
 
     // Drawn right to left: the texts still read at 0 degrees.
     const std::vector<Point2d> chain = {{4, -1}, {1, -1}, {0, -1}};
-    engine.drawDimensionChain(nullptr, dimension.layer.c_str(), dimension.colour, chain, virrel::pi / 4.0, 0.2,
-                              0.1, 0.2, 1.0, "%.2f", nullptr);
+    engine.drawDimensionChain(nullptr, dimension.layer.c_str(), dimension.colour, chain, virrel::pi / 4.0,
+                              0.2, 0.1, 0.2, 1.0, "%.2f", nullptr);
 
     const Point2d from(dashFrom[0], dashFrom[1]), to(dashTo[0], dashTo[1]);
     engine.drawLine(nullptr, dashed.layer.c_str(), dashed.colour, &from, &to, 0.5, 1.0);
