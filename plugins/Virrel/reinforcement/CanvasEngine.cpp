@@ -93,7 +93,7 @@ void CanvasEngine::drawLine(Box2d* out, const char* layer, int colour, const Poi
 
 void CanvasEngine::drawText(Box2d* out, const char* layer, int colour, const Point2d* position, double angle,
                             double height, int alignment, const char* text) {
-    if (!position || !text || !selectLayer(layer, colour)) {
+    if (!selectLayer(layer, colour) || !position || !text) {
         report(out, Box2d());
         return;
     }
@@ -119,7 +119,7 @@ void CanvasEngine::drawText(Box2d* out, const char* layer, int colour, const Poi
 
 void CanvasEngine::drawPolyline(Box2d* out, int n, const Point2d* points, const char* layer, int colour,
                                 int closed) {
-    if (n <= 0 || !points || !selectLayer(layer, colour)) {
+    if (!selectLayer(layer, colour) || n <= 0 || !points) {
         report(out, Box2d());
         return;
     }
@@ -147,7 +147,7 @@ void CanvasEngine::drawIndexedPolyline(Box2d* out, int n, const int* indices,
     bool valid = n > 0 && indices && n <= size;
     for (int i = 0; valid && i < n; ++i)
         valid = indices[i] >= 0 && indices[i] < size;
-    if (!valid || !selectLayer(layer, colour)) {
+    if (!selectLayer(layer, colour) || !valid) {
         report(out, Box2d());
         return;
     }
@@ -160,7 +160,7 @@ void CanvasEngine::drawIndexedPolyline(Box2d* out, int n, const int* indices,
 
 void CanvasEngine::drawCircle(Box2d* out, const Point2d* centre, double radius, const char* layer,
                               int colour) {
-    if (!centre || !selectLayer(layer, colour)) {
+    if (!selectLayer(layer, colour) || !centre) {
         report(out, Box2d());
         return;
     }
