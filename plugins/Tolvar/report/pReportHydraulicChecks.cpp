@@ -36,11 +36,13 @@ void writeStabilityBlock(pReportContext& context, const std::string& combination
     iRtfTemplateManager& m = *context.manager;
     m.changeFieldStr("indicecombinazione", combination);
     iTextDocumentTable stripTable(0, 8), sliceTable(0, 7), loadTable(0, 9);
+    bool anyStrip = false;
     for (std::size_t i = 0; i < strips.size(); ++i) {
         const std::vector<xClipData>& strip = strips[i];
         if (strip.empty())
             continue;
         const std::string n = formatInteger(int(i + 1));
+        anyStrip = true;
         const xClipData& s0 = strip.front();
         const double x = s0.basePoint(0), w = s0.width;
         addRow(stripTable, {n, two((x - w / 2) * 0.001), two((x + w / 2) * 0.001), two(w * 0.001),
@@ -59,6 +61,12 @@ void writeStabilityBlock(pReportContext& context, const std::string& combination
             addRow(loadTable, {n, two(s0.loads[0][0] * 0.1), two(s0.loads[0][1] * 0.1), two(s0.loads[1][0] * 0.1),
                                two(s0.loads[1][1] * 0.1), two(s0.loads[2][0] * 0.1), two(s0.loads[2][1] * 0.1),
                                two(s0.loads[3][0] * 0.1), two(s0.loads[3][1] * 0.1)});
+    }
+    // Without any slice the two captions still name the combination, so that no marker of this
+    // block is left for the next one to fill.
+    if (!anyStrip) {
+        m.changeFieldStr("indicecombinazione", combination);
+        m.changeFieldStr("indicecombinazione", combination);
     }
     m.fillTableColor("tabstrisce", stripTable);
     m.fillTableColor("tabconci", sliceTable);
