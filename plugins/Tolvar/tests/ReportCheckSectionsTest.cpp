@@ -201,6 +201,15 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
              d.uls().slope.results.push_back(slopeResult("SLU 1", 0, {{s}}));
          },
          {"1 - 1", "si", "5.10", "-2.40", "2.50", "450.00", "4500.00"}, false},
+        {"global stability, slice label: the third slice of strip 2 reads 2 - 3", "VerificheStabGlobale.rtf",
+         tolvar::writeGlobalStabilityCheck,
+         [](Fresh& d) {
+             std::vector<xClipData> second(3, slice(1500.0, 1000.0));
+             second[2].barycentre(0) = 1450.0;
+             second[2].barycentre(1) = -500.0;
+             d.uls().slope.results.push_back(slopeResult("SLU 1", 0, {{slice(500.0, 1000.0)}, second}));
+         },
+         {"2 - 3", "no", "1.45", "-0.50", "0.00", "0.00", "0.00"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
