@@ -38,16 +38,16 @@ AnchorNumbers anchorNumbers(const xUltimateLimitStates& uls, bool structural) {
 
 // One "tabresults" row per result of a numbered anchor, group after group in stored order:
 // number, combination, design action, design resistance (daN), stored factor, verdict.
-template <class Groups>
-iTextDocumentTable anchorResults(const Groups& groups, const AnchorNumbers& numbers) {
+template <class Groups> iTextDocumentTable anchorResults(const Groups& groups, const AnchorNumbers& numbers) {
     iTextDocumentTable table(0, 6);
     for (const auto& group : groups)
         for (const auto& result : group.combList) {
             const auto numbered = numbers.find(result.getIdObj());
             if (numbered == numbers.end())
                 continue;
-            const int row = addRow(table, {formatInteger(numbered->second.first + 1), result.getCombName(),
-                                           two(result.getFd() * 0.1), two(result.getRd() * 0.1), two(result.getSf())});
+            const int row =
+                addRow(table, {formatInteger(numbered->second.first + 1), result.getCombName(),
+                               two(result.getFd() * 0.1), two(result.getRd() * 0.1), two(result.getSf())});
             setVerdictCell(table, row, 5, result.getSf());
         }
     return table;
@@ -114,8 +114,8 @@ void writeRigidBodyCheck(pReportContext& context, pCalculationGroup& calculation
     for (const rigidBodyMotionCheck& r : calculation.getUlsCheckRes().rigidBody.records) {
         // The level is negative below the wall head: printed as a depth.
         const int row = addRow(table, {r.getCombName(), two(r.zRot * -0.001), two(r.forceAct * 0.1),
-                                       two(r.forceRes * 0.1), two(r.momentAct * 0.0001), two(r.momentRes * 0.0001),
-                                       two(r.SFTrasl()), two(r.SfRot())});
+                                       two(r.forceRes * 0.1), two(r.momentAct * 0.0001),
+                                       two(r.momentRes * 0.0001), two(r.SFTrasl()), two(r.SfRot())});
         setVerdictCell(table, row, 8, std::min(r.SFTrasl(), r.SfRot()));
     }
     context.manager->fillTableColor("tabresults", table);

@@ -51,16 +51,17 @@ void writeStabilityBlock(pReportContext& context, const std::string& combination
         m.changeFieldStr("indicecombinazione", combination);
         for (std::size_t j = 0; j < strip.size(); ++j) {
             const xClipData& slice = strip[j];
-            addRow(sliceTable, {n + " - " + formatInteger(int(j + 1)), slice.submerged ? "si" : "no",
-                                two(slice.barycentre(0) * 0.001), two(slice.barycentre(1) * 0.001),
-                                two(slice.volume * 1e-9), two(slice.seismicForce * 0.1),
-                                two(slice.reducedWeight * 0.1)});
+            addRow(sliceTable,
+                   {n + " - " + formatInteger(int(j + 1)), slice.submerged ? "si" : "no",
+                    two(slice.barycentre(0) * 0.001), two(slice.barycentre(1) * 0.001),
+                    two(slice.volume * 1e-9), two(slice.seismicForce * 0.1), two(slice.reducedWeight * 0.1)});
         }
         m.changeFieldStr("indicecombinazione", combination);
         if (s0.hasLoad[0] || s0.hasLoad[1])
-            addRow(loadTable, {n, two(s0.loads[0][0] * 0.1), two(s0.loads[0][1] * 0.1), two(s0.loads[1][0] * 0.1),
-                               two(s0.loads[1][1] * 0.1), two(s0.loads[2][0] * 0.1), two(s0.loads[2][1] * 0.1),
-                               two(s0.loads[3][0] * 0.1), two(s0.loads[3][1] * 0.1)});
+            addRow(loadTable,
+                   {n, two(s0.loads[0][0] * 0.1), two(s0.loads[0][1] * 0.1), two(s0.loads[1][0] * 0.1),
+                    two(s0.loads[1][1] * 0.1), two(s0.loads[2][0] * 0.1), two(s0.loads[2][1] * 0.1),
+                    two(s0.loads[3][0] * 0.1), two(s0.loads[3][1] * 0.1)});
     }
     // Without any slice the two captions still name the combination, so that no marker of this
     // block is left for the next one to fill.
@@ -79,7 +80,8 @@ void writePipingCheck(pReportContext& context, pCalculationGroup& calculation) {
     writeCheckTheory(context, {{"teoria_sifonamento", "teoria_sifonamento.rtf"}});
     iTextDocumentTable table(0, 6);
     for (const verificaSifonamento& r : calculation.getUlsCheckRes().hydraulic.pipingChecks) {
-        const int row = addRow(table, {r.getCombName(), two(r.iE()), two(r.iCrit), two(r.gammaR), two(r.getSf())});
+        const int row =
+            addRow(table, {r.getCombName(), two(r.iE()), two(r.iCrit), two(r.gammaR), two(r.getSf())});
         setVerdictCell(table, row, 5, r.getSf());
     }
     context.manager->fillTableColor("tabresults", table);
@@ -90,8 +92,9 @@ void writeUpliftCheck(pReportContext& context, pCalculationGroup& calculation) {
     iTextDocumentTable table(0, 7);
     for (const verificaSollevamento& r : calculation.getUlsCheckRes().hydraulic.upliftChecks) {
         // Actions per unit length of wall, N/mm: x 100 gives daN/m.
-        const int row = addRow(table, {r.getCombName(), two(r.upliftForce * 100.0), two(r.prismWeight * 100.0),
-                                       two(r.gammaDst), two(r.gammaStb), two(r.getSf())});
+        const int row =
+            addRow(table, {r.getCombName(), two(r.upliftForce * 100.0), two(r.prismWeight * 100.0),
+                           two(r.gammaDst), two(r.gammaStb), two(r.getSf())});
         setVerdictCell(table, row, 6, r.getSf());
     }
     context.manager->fillTableColor("tabresults", table);

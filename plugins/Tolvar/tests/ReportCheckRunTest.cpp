@@ -28,7 +28,8 @@ protected:
             if (item.getType() == iExceptionItem::Error && item.getId().rfind("xChecks::", 0) != 0)
                 ADD_FAILURE() << item.getId() << " " << item.getDescription();
         ASSERT_TRUE(calculation->get_isValid());
-        ASSERT_TRUE(context.manager->loadMasterTemplate(reportFixtures() + "checks-master.rtf")) << doc.lastError();
+        ASSERT_TRUE(context.manager->loadMasterTemplate(reportFixtures() + "checks-master.rtf"))
+            << doc.lastError();
     }
 
     xUltimateLimitStates& uls() { return calculation->getUlsCheckRes(); }
@@ -43,10 +44,10 @@ const char* const SectionMarkers[] = {
     "VerAttoMotoRigido", "VerificheStabGlobale", "VerificheStrAncoraggi", "VerificheGeoAncoraggi",
     "VerGeoCaricoLimitePali", "VerSollevamento", "VerSifonamento",
     // the markers of their sixteen files
-    "Teoria_MotoRigido", "Teoria_StabGlobale", "Resistenza_stabilita_globale", "formulazione", "tabcentersgrid",
-    "DatiStabGlobale", "indicecombinazione", "tabstrisce", "tabconci", "tabcarichi", "tabancoraggi",
-    "Teoria_Ancoraggi", "TeoriaCaricoLimitePali", "ResistenzaAssialePali", "datifalda", "teoria_sollevamento",
-    "teoria_sifonamento", "tabresults"};
+    "Teoria_MotoRigido", "Teoria_StabGlobale", "Resistenza_stabilita_globale", "formulazione",
+    "tabcentersgrid", "DatiStabGlobale", "indicecombinazione", "tabstrisce", "tabconci", "tabcarichi",
+    "tabancoraggi", "Teoria_Ancoraggi", "TeoriaCaricoLimitePali", "ResistenzaAssialePali", "datifalda",
+    "teoria_sollevamento", "teoria_sifonamento", "tabresults"};
 
 } // namespace
 
@@ -68,12 +69,12 @@ TEST_F(CalculatedReport, EverySectionHoldsOneRowPerStoredResultInTheReportsOrder
         EXPECT_FALSE(hasWholeWord(t, marker)) << marker;
 
     // The sections in the writers' order, each with its theory.
-    EXPECT_TRUE(inOrder(t, {"Verifica ad atto di moto rigido", "Moto rigido della paratia",
-                            "Verifica di stabilità globale", "Metodo dei conci", "Metodo di calcolo: Bishop",
-                            "Cerchi critici", "Verifica strutturale dei tiranti",
-                            "Verifica geotecnica dei tiranti", "Resistenza allo sfilamento del bulbo",
-                            "Verifica a carico limite verticale dei pali", "Falda", "3.50 m",
-                            "Sollevamento del fondo scavo", "Sifonamento del fondo scavo"}));
+    EXPECT_TRUE(
+        inOrder(t, {"Verifica ad atto di moto rigido", "Moto rigido della paratia",
+                    "Verifica di stabilità globale", "Metodo dei conci", "Metodo di calcolo: Bishop",
+                    "Cerchi critici", "Verifica strutturale dei tiranti", "Verifica geotecnica dei tiranti",
+                    "Resistenza allo sfilamento del bulbo", "Verifica a carico limite verticale dei pali",
+                    "Falda", "3.50 m", "Sollevamento del fondo scavo", "Sifonamento del fondo scavo"}));
 
     // One row per stored result: the tables in document order, each with its title row.
     const std::vector<ter::Table> tables = savedTables(path.toStdString());
@@ -87,8 +88,9 @@ TEST_F(CalculatedReport, EverySectionHoldsOneRowPerStoredResultInTheReportsOrder
         structural += group.combList.size();
     for (const auto& group : uls().geoAnchor.anchorList)
         geotechnical += group.combList.size();
-    for (std::size_t n : {1 + combinations, std::size_t(3), 1 + structural, std::size_t(3), 1 + geotechnical, 1 + uls().pile.combList.size(),
-                          1 + uls().hydraulic.upliftChecks.size(), 1 + uls().hydraulic.pipingChecks.size()})
+    for (std::size_t n : {1 + combinations, std::size_t(3), 1 + structural, std::size_t(3), 1 + geotechnical,
+                          1 + uls().pile.combList.size(), 1 + uls().hydraulic.upliftChecks.size(),
+                          1 + uls().hydraulic.pipingChecks.size()})
         expected.push_back(n);
     ASSERT_EQ(tables.size(), expected.size());
     for (std::size_t i = 0; i < tables.size(); ++i) {
@@ -116,13 +118,14 @@ TEST_F(CalculatedReport, EverySectionHoldsOneRowPerStoredResultInTheReportsOrder
     xSlopeStability& circle = uls().slope.results[0];
     const rigidBodyMotionCheck& rigid = uls().rigidBody.records[0];
     const xBearCapacityPile& pile = uls().pile.combList[0];
-    EXPECT_NE(findRow(tables, {circle.getCombName(), tolvar::formatNumber(circle.getXC() * 0.001, 2),
-                               tolvar::formatNumber(circle.getYC() * 0.001, 2),
-                               tolvar::formatNumber(circle.getRadius() * 0.001, 2),
-                               tolvar::formatNumber(circle.getMstab() * 0.0001, 2),
-                               tolvar::formatNumber(circle.getMdestab() * 0.0001, 2),
-                               tolvar::formatNumber(circle.getSf(), 2), tolvar::verdictText(circle.getSf(), 1.0)}),
-              nullptr);
+    EXPECT_NE(
+        findRow(tables, {circle.getCombName(), tolvar::formatNumber(circle.getXC() * 0.001, 2),
+                         tolvar::formatNumber(circle.getYC() * 0.001, 2),
+                         tolvar::formatNumber(circle.getRadius() * 0.001, 2),
+                         tolvar::formatNumber(circle.getMstab() * 0.0001, 2),
+                         tolvar::formatNumber(circle.getMdestab() * 0.0001, 2),
+                         tolvar::formatNumber(circle.getSf(), 2), tolvar::verdictText(circle.getSf(), 1.0)}),
+        nullptr);
     EXPECT_EQ(cellText(tables[0].rows[1], 1), tolvar::formatNumber(rigid.zRot * -0.001, 2));
     EXPECT_EQ(cellText(tables[0].rows[1], 4), tolvar::formatNumber(rigid.momentAct * 0.0001, 2));
     const ter::Table& piles = tables[tables.size() - 3];
@@ -143,8 +146,10 @@ TEST_F(CalculatedReport, TheSectionsReadWellInAPdf) {
         QFile::remove(shots + "/" + old);
     rtftools::run("pdftoppm", {"-png", "-r", "80", pdfs[0], shots + "/report-checks-geo"});
     EXPECT_FALSE(QDir(shots).entryList({"report-checks-geo-*.png"}).isEmpty());
-    const QString pdfText = QString::fromUtf8(rtftools::run("pdftotext", {"-layout", pdfs[0], "-"})).simplified();
+    const QString pdfText =
+        QString::fromUtf8(rtftools::run("pdftotext", {"-layout", pdfs[0], "-"})).simplified();
     EXPECT_TRUE(pdfText.contains("Sodd."));
-    const QString radius = QString::fromStdString(tolvar::formatNumber(uls().slope.results[0].getRadius() * 0.001, 2));
+    const QString radius =
+        QString::fromStdString(tolvar::formatNumber(uls().slope.results[0].getRadius() * 0.001, 2));
     EXPECT_TRUE(pdfText.contains(radius)) << radius.toStdString();
 }

@@ -55,8 +55,7 @@ struct Fresh : CheckSections {
     void TestBody() override {}
 };
 
-template <class Record>
-Record named(const char* combination, int index = 0) {
+template <class Record> Record named(const char* combination, int index = 0) {
     Record r;
     r.setCheckID(-1, index, combination);
     return r;
@@ -100,7 +99,8 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
     };
     const Case cases[] = {
         {"pile: tip stress 12.3 N/mm² x 10 daN/cm², base resistance 1500 N x 0.1 daN, Nc before Nq",
-         "VerGeoCaricoLimitePali.rtf", tolvar::writePileBearingCheck,
+         "VerGeoCaricoLimitePali.rtf",
+         tolvar::writePileBearingCheck,
          [](Fresh& d) {
              auto r = named<xBearCapacityPile>("SLU 1");
              r.setDepthStress(12.3);
@@ -112,8 +112,10 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
              r.setRd(3000.0); // SF = 3000 / 1000
              d.uls().pile.combList.push_back(r);
          },
-         {"SLU 1", "123.00", "30.10", "18.40", "150.00", "250.00", "100.00", "300.00", "3.00", "Sodd."}, false},
-        {"structural anchor: cable 0.0152 m x 1000 mm, forces x 0.1 daN", "VerificheStrAncoraggi.rtf",
+         {"SLU 1", "123.00", "30.10", "18.40", "150.00", "250.00", "100.00", "300.00", "3.00", "Sodd."},
+         false},
+        {"structural anchor: cable 0.0152 m x 1000 mm, forces x 0.1 daN",
+         "VerificheStrAncoraggi.rtf",
          tolvar::writeStrAnchorCheck,
          [](Fresh& d) {
              pAnchorGroup* a = d.anchor(1000015);
@@ -127,20 +129,25 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
              group.combList.push_back(r);
              d.uls().structAnchor.anchorList.push_back(group);
          },
-         {"1", "SLU 1", "5200.00", "2600.00", "0.50", "Non sodd."}, true},
+         {"1", "SLU 1", "5200.00", "2600.00", "0.50", "Non sodd."},
+         true},
         {"rigid body: level -4500 mm x -0.001 m depth, moments x 0.0001 daN·m, verdict on the smaller factor",
-         "VerificheAttoMotoRigido.rtf", tolvar::writeRigidBodyCheck,
+         "VerificheAttoMotoRigido.rtf",
+         tolvar::writeRigidBodyCheck,
          [](Fresh& d) {
              auto r = named<rigidBodyMotionCheck>("SLU 1");
              r.zRot = -4500.0;
              r.forceAct = 1000.0;
-             r.forceRes = 2000.0;  // SF_T = 2.0
+             r.forceRes = 2000.0; // SF_T = 2.0
              r.momentAct = 1e6;
              r.momentRes = 0.9e6; // SF_R = 0.9
              d.uls().rigidBody.records.push_back(r);
          },
-         {"SLU 1", "4.50", "100.00", "200.00", "100.00", "90.00", "2.00", "0.90", "Non sodd."}, true},
-        {"piping: i_E = 3 / 6, SF = (1.0 / 1.0) / 0.5", "verificasifonamento.rtf", tolvar::writePipingCheck,
+         {"SLU 1", "4.50", "100.00", "200.00", "100.00", "90.00", "2.00", "0.90", "Non sodd."},
+         true},
+        {"piping: i_E = 3 / 6, SF = (1.0 / 1.0) / 0.5",
+         "verificasifonamento.rtf",
+         tolvar::writePipingCheck,
          [](Fresh& d) {
              auto r = named<verificaSifonamento>("SLU 1");
              r.headLoss = 3.0;
@@ -149,8 +156,10 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
              r.gammaR = 1.0;
              d.uls().hydraulic.pipingChecks.push_back(r);
          },
-         {"SLU 1", "0.50", "1.00", "1.00", "2.00", "Sodd."}, false},
-        {"uplift: actions x 100 daN/m, SF = (0.9 · 57) / (1.1 · 50) = 0.933", "verificasollevamento.rtf",
+         {"SLU 1", "0.50", "1.00", "1.00", "2.00", "Sodd."},
+         false},
+        {"uplift: actions x 100 daN/m, SF = (0.9 · 57) / (1.1 · 50) = 0.933",
+         "verificasollevamento.rtf",
          tolvar::writeUpliftCheck,
          [](Fresh& d) {
              auto r = named<verificaSollevamento>("SLU 1");
@@ -160,8 +169,10 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
              r.gammaStb = 0.9;
              d.uls().hydraulic.upliftChecks.push_back(r);
          },
-         {"SLU 1", "5000.00", "5700.00", "1.10", "0.90", "0.93", "Non sodd."}, true},
-        {"uplift: a destabilising action of 1.5 N/mm prints 150.00 daN/m", "verificasollevamento.rtf",
+         {"SLU 1", "5000.00", "5700.00", "1.10", "0.90", "0.93", "Non sodd."},
+         true},
+        {"uplift: a destabilising action of 1.5 N/mm prints 150.00 daN/m",
+         "verificasollevamento.rtf",
          tolvar::writeUpliftCheck,
          [](Fresh& d) {
              auto r = named<verificaSollevamento>("SLU 2");
@@ -171,14 +182,21 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
              r.gammaStb = 1.0; // SF = 3 / 1.5
              d.uls().hydraulic.upliftChecks.push_back(r);
          },
-         {"SLU 2", "150.00", "300.00", "1.00", "1.00", "2.00", "Sodd."}, false},
+         {"SLU 2", "150.00", "300.00", "1.00", "1.00", "2.00", "Sodd."},
+         false},
         {"global stability: centre and radius x 0.001 m, moments x 0.0001 daN·m, 0.999 prints 1.00 and fails",
-         "VerificheStabGlobale.rtf", tolvar::writeGlobalStabilityCheck,
-         [](Fresh& d) { d.uls().slope.results.push_back(slopeResult("SLU 1", 0, {{slice(5000.0, 1000.0)}}, 0.999)); },
-         {"SLU 1", "-2.00", "1.00", "12.50", "300000.00", "200000.00", "1.00", "Non sodd."}, true},
-        {"global stability, strip: x 5000, width 1000 give (x ∓ w/2) · 0.001 and w · 0.001; π/6 prints 30.00; "
+         "VerificheStabGlobale.rtf",
+         tolvar::writeGlobalStabilityCheck,
+         [](Fresh& d) {
+             d.uls().slope.results.push_back(slopeResult("SLU 1", 0, {{slice(5000.0, 1000.0)}}, 0.999));
+         },
+         {"SLU 1", "-2.00", "1.00", "12.50", "300000.00", "200000.00", "1.00", "Non sodd."},
+         true},
+        {"global stability, strip: x 5000, width 1000 give (x ∓ w/2) · 0.001 and w · 0.001; π/6 prints "
+         "30.00; "
          "cohesion and pore pressure x 10 daN/cm²",
-         "VerificheStabGlobale.rtf", tolvar::writeGlobalStabilityCheck,
+         "VerificheStabGlobale.rtf",
+         tolvar::writeGlobalStabilityCheck,
          [](Fresh& d) {
              xClipData s = slice(5000.0, 1000.0);
              s.alpha = std::numbers::pi / 6;
@@ -187,9 +205,11 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
              s.porePressure = 0.025;
              d.uls().slope.results.push_back(slopeResult("SLU 1", 0, {{s}}));
          },
-         {"1", "4.50", "5.50", "1.00", "30.00", "45.00", "0.12", "0.25"}, false},
+         {"1", "4.50", "5.50", "1.00", "30.00", "45.00", "0.12", "0.25"},
+         false},
         {"global stability, slice: barycentre x 0.001 m, volume 2.5e9 mm³ x 1e-9 m³, forces x 0.1 daN",
-         "VerificheStabGlobale.rtf", tolvar::writeGlobalStabilityCheck,
+         "VerificheStabGlobale.rtf",
+         tolvar::writeGlobalStabilityCheck,
          [](Fresh& d) {
              xClipData s = slice(5000.0, 1000.0);
              s.barycentre(0) = 5100.0;
@@ -200,8 +220,10 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
              s.submerged = true;
              d.uls().slope.results.push_back(slopeResult("SLU 1", 0, {{s}}));
          },
-         {"1 - 1", "si", "5.10", "-2.40", "2.50", "450.00", "4500.00"}, false},
-        {"global stability, slice label: the third slice of strip 2 reads 2 - 3", "VerificheStabGlobale.rtf",
+         {"1 - 1", "si", "5.10", "-2.40", "2.50", "450.00", "4500.00"},
+         false},
+        {"global stability, slice label: the third slice of strip 2 reads 2 - 3",
+         "VerificheStabGlobale.rtf",
          tolvar::writeGlobalStabilityCheck,
          [](Fresh& d) {
              std::vector<xClipData> second(3, slice(1500.0, 1000.0));
@@ -209,7 +231,8 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
              second[2].barycentre(1) = -500.0;
              d.uls().slope.results.push_back(slopeResult("SLU 1", 0, {{slice(500.0, 1000.0)}, second}));
          },
-         {"2 - 3", "no", "1.45", "-0.50", "0.00", "0.00", "0.00"}, false},
+         {"2 - 3", "no", "1.45", "-0.50", "0.00", "0.00", "0.00"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,8 +285,10 @@ TEST_F(CheckSections, AnchorsAreListedByIdAndTheirResultsInTheEnginesGroupOrder)
     ASSERT_EQ(anchors.size(), 3u); // the title row and one row per anchor
     ASSERT_EQ(anchors[1].size(), 8u);
     // Ascending id: anchor 3 first, numbered by its place on the wall (second: 2).
-    EXPECT_EQ(anchors[1], (std::vector<std::string>{"2", "0.15", "3.50", "20.00", "5.00", "7.00", "1", "0.00"}));
-    EXPECT_EQ(anchors[2], (std::vector<std::string>{"1", "0.20", "1.00", "15.00", "6.00", "8.00", "2", "1500.00"}));
+    EXPECT_EQ(anchors[1],
+              (std::vector<std::string>{"2", "0.15", "3.50", "20.00", "5.00", "7.00", "1", "0.00"}));
+    EXPECT_EQ(anchors[2],
+              (std::vector<std::string>{"1", "0.20", "1.00", "15.00", "6.00", "8.00", "2", "1500.00"}));
     ASSERT_EQ(results.size(), 5u);
     ASSERT_EQ(results[1].size(), 6u);
     EXPECT_EQ(results[1], (std::vector<std::string>{"1", "SLU 1", "1000.00", "4000.00", "4.00", "Sodd."}));
@@ -335,19 +360,33 @@ TEST(CheckSectionTheory, TheTheoryFlagPutsEachTheoryFileAtItsMarkerOrRemovesIt) 
         const char* heading;                // of the section, before the theory
     };
     const Case cases[] = {
-        {"VerGeoCaricoLimitePali.rtf", tolvar::writePileBearingCheck,
+        {"VerGeoCaricoLimitePali.rtf",
+         tolvar::writePileBearingCheck,
          {"TeoriaCaricoLimitePali", "ResistenzaAssialePali"},
          {"Capacità portante verticale del palo", "Resistenza di progetto a carico assiale"},
          "Verifica a carico limite verticale dei pali"},
-        {"VerificheGeoAncoraggi.rtf", tolvar::writeGeoAnchorCheck, {"Teoria_Ancoraggi"},
-         {"Resistenza allo sfilamento del bulbo"}, "Verifica geotecnica dei tiranti"},
-        {"VerificheAttoMotoRigido.rtf", tolvar::writeRigidBodyCheck, {"Teoria_MotoRigido"},
-         {"Moto rigido della paratia"}, "Verifica ad atto di moto rigido"},
-        {"verificasifonamento.rtf", tolvar::writePipingCheck, {"teoria_sifonamento"},
-         {"Gradiente di efflusso al fondo scavo"}, "Sifonamento del fondo scavo"},
-        {"verificasollevamento.rtf", tolvar::writeUpliftCheck, {"teoria_sollevamento"},
-         {"Equilibrio del prisma di terreno a valle"}, "Sollevamento del fondo scavo"},
-        {"VerificheStabGlobale.rtf", tolvar::writeGlobalStabilityCheck,
+        {"VerificheGeoAncoraggi.rtf",
+         tolvar::writeGeoAnchorCheck,
+         {"Teoria_Ancoraggi"},
+         {"Resistenza allo sfilamento del bulbo"},
+         "Verifica geotecnica dei tiranti"},
+        {"VerificheAttoMotoRigido.rtf",
+         tolvar::writeRigidBodyCheck,
+         {"Teoria_MotoRigido"},
+         {"Moto rigido della paratia"},
+         "Verifica ad atto di moto rigido"},
+        {"verificasifonamento.rtf",
+         tolvar::writePipingCheck,
+         {"teoria_sifonamento"},
+         {"Gradiente di efflusso al fondo scavo"},
+         "Sifonamento del fondo scavo"},
+        {"verificasollevamento.rtf",
+         tolvar::writeUpliftCheck,
+         {"teoria_sollevamento"},
+         {"Equilibrio del prisma di terreno a valle"},
+         "Sollevamento del fondo scavo"},
+        {"VerificheStabGlobale.rtf",
+         tolvar::writeGlobalStabilityCheck,
          {"Teoria_StabGlobale", "Resistenza_stabilita_globale"},
          {"Metodo dei conci per la stabilità globale", "Coefficiente parziale della resistenza"},
          "Verifica di stabilità globale"},
@@ -391,7 +430,8 @@ TEST_F(CheckSections, TheFormulationReadsTheChosenMethodOrTwoDashes) {
         d.calculation->set_formulation(iStringList({"Fellenius", "Bishop"}, chosen));
         d.uls().slope.results.push_back(slopeResult("SLU 1", 0, {}));
         const QString t = d.write("VerificheStabGlobale.rtf", tolvar::writeGlobalStabilityCheck);
-        EXPECT_TRUE(t.contains(chosen < 0 ? "Metodo di calcolo: --" : "Metodo di calcolo: Bishop")) << t.toStdString();
+        EXPECT_TRUE(t.contains(chosen < 0 ? "Metodo di calcolo: --" : "Metodo di calcolo: Bishop"))
+            << t.toStdString();
         EXPECT_FALSE(t.contains("formulazione"));
     }
 }
@@ -480,12 +520,12 @@ TEST_F(CheckSections, EachBlockShowsTheStripsWithSlicesTheirSlicesAndTheLoadedSt
     EXPECT_EQ(cells[5][4][1], "no");
     // Loads: strip 3 only, the second-type strip load C3 x 0.1.
     ASSERT_EQ(cells[6].size(), 2u) << "loads of block 2";
-    EXPECT_EQ(cells[6][1], (std::vector<std::string>{"3", "0.00", "0.00", "0.00", "123.40", "0.00", "0.00", "0.00",
-                                                      "0.00"}));
+    EXPECT_EQ(cells[6][1], (std::vector<std::string>{"3", "0.00", "0.00", "0.00", "123.40", "0.00", "0.00",
+                                                     "0.00", "0.00"}));
     EXPECT_FALSE(t.contains("tabcarichi"));
     EXPECT_FALSE(t.contains("indicecombinazione"));
-    EXPECT_TRUE(inOrder(t, {"Carichi superficiali sulle strisce, combinazione SLU 2", "Cerchi critici", "SLU 1",
-                            "SLU 2"}));
+    EXPECT_TRUE(inOrder(
+        t, {"Carichi superficiali sulle strisce, combinazione SLU 2", "Cerchi critici", "SLU 1", "SLU 2"}));
 }
 
 // A block file without its own marker: the first combination's removal takes the section's

@@ -134,8 +134,8 @@ const std::vector<TemplateFile>& shippedFiles() {
         {"VerificheAttoMotoRigido.rtf", {"Teoria_MotoRigido", "tabresults"}, {{"tabresults", 9}}},
         {"Teoria_AttoMotoRigido.rtf", {}, {}},
         {"VerificheStabGlobale.rtf",
-         {"Teoria_StabGlobale", "Resistenza_stabilita_globale", "formulazione", "tabcentersgrid", "DatiStabGlobale",
-          "tabresults"},
+         {"Teoria_StabGlobale", "Resistenza_stabilita_globale", "formulazione", "tabcentersgrid",
+          "DatiStabGlobale", "tabresults"},
          {{"tabcentersgrid", 5}, {"tabresults", 8}}},
         {"Teoria_StabGlobale.rtf", {}, {}},
         {"Resistenza_stabilita_globale_NTC.rtf", {}, {}},
@@ -145,7 +145,9 @@ const std::vector<TemplateFile>& shippedFiles() {
          {"indicecombinazione", "tabstrisce", "tabconci", "tabcarichi", "DatiStabGlobale"},
          {{"tabstrisce", 8}, {"tabconci", 7}, {"tabcarichi", 9}},
          {{"indicecombinazione", 3}}},
-        {"VerificheStrAncoraggi.rtf", {"tabancoraggi", "tabresults"}, {{"tabancoraggi", 6}, {"tabresults", 6}}},
+        {"VerificheStrAncoraggi.rtf",
+         {"tabancoraggi", "tabresults"},
+         {{"tabancoraggi", 6}, {"tabresults", 6}}},
         {"VerificheGeoAncoraggi.rtf",
          {"Teoria_Ancoraggi", "tabancoraggi", "tabresults"},
          {{"tabancoraggi", 8}, {"tabresults", 6}}},
@@ -218,15 +220,20 @@ const Allowed AllowList[] = {
     {"VerificheGeoAncoraggi.rtf", "ag", "Teoria_Ancoraggi", "the spectrum blocks are written before"},
     {"VerificheGeoAncoraggi.rtf", "ag", "tabancoraggi", "the spectrum blocks are written before"},
     {"VerificheStrAncoraggi.rtf", "ag", "tabancoraggi", "the spectrum blocks are written before"},
-    {"verificasollevamento.rtf", "sollevamento", "teoria_sollevamento", "the combination blocks are written before"},
-    {"verificasifonamento.rtf", "sifonamento", "teoria_sifonamento", "the combination blocks are written before"},
+    {"verificasollevamento.rtf", "sollevamento", "teoria_sollevamento",
+     "the combination blocks are written before"},
+    {"verificasifonamento.rtf", "sifonamento", "teoria_sifonamento",
+     "the combination blocks are written before"},
     // "tabcarichi" of the global-stability block is a prefix of the load tables' markers, which
     // are filled before any check section goes in.
     {"Carichi_lineari_paratia.rtf", "tabcarichi", "tabcarichilineariparatia", "the loads are written before"},
     {"Carichi_lineari_terreno.rtf", "tabcarichi", "tabcarichilineariterreno", "the loads are written before"},
-    {"Carichi_nastriformi_terreno.rtf", "tabcarichi", "tabcarichinastriformi", "the loads are written before"},
-    {"Carichi_puntiformi_paratia.rtf", "tabcarichi", "tabcarichipuntiformiparatia", "the loads are written before"},
-    {"Carichi_puntiformi_terreno.rtf", "tabcarichi", "tabcarichipuntiformiterreno", "the loads are written before"},
+    {"Carichi_nastriformi_terreno.rtf", "tabcarichi", "tabcarichinastriformi",
+     "the loads are written before"},
+    {"Carichi_puntiformi_paratia.rtf", "tabcarichi", "tabcarichipuntiformiparatia",
+     "the loads are written before"},
+    {"Carichi_puntiformi_terreno.rtf", "tabcarichi", "tabcarichipuntiformiterreno",
+     "the loads are written before"},
     {"Carichi_uniformi_terreno.rtf", "tabcarichi", "tabcarichiuniformi", "the loads are written before"},
 };
 
@@ -316,7 +323,8 @@ TEST(TemplateLint, EveryMarkerOnceAsAWholeWordAndNoFieldNameElsewhere) {
         }
         for (const std::string& m : f.markers) {
             const auto repeated = f.repeated.find(m);
-            EXPECT_EQ(markerSpans[m].size(), repeated == f.repeated.end() ? 1u : repeated->second) << "marker " << m;
+            EXPECT_EQ(markerSpans[m].size(), repeated == f.repeated.end() ? 1u : repeated->second)
+                << "marker " << m;
         }
     }
 }

@@ -23,12 +23,14 @@ public:
             strata[std::size_t(i)]->getClippedBoundary() = {rectangle(-50.0, bottoms[i], 50.0, tops[i])};
         strata[0]->setProfile({osg::Vec2d(-50.0, 0.0)});
         strata[1]->setAngolo(0.0);
-        groundwater->getClippedBoundary() = {rectangle(0.0, -30.0, 50.0, -3.5), rectangle(-50.0, -30.0, 0.0, -5.0)};
+        groundwater->getClippedBoundary() = {rectangle(0.0, -30.0, 50.0, -3.5),
+                                             rectangle(-50.0, -30.0, 0.0, -5.0)};
         sand->set_satspecweight(2000.0);
         gravel->set_satspecweight(2100.0);
         clay->set_satspecweight(1950.0);
 
-        calculation->set_nonseismcond(iSimpleMapListPtr(pCalculationGroup::nonSeismicFormulations(), FORMUL_RANKINE));
+        calculation->set_nonseismcond(
+            iSimpleMapListPtr(pCalculationGroup::nonSeismicFormulations(), FORMUL_RANKINE));
         calculation->set_formulation(iStringList({"Fellenius", "Bishop"}, 1));
         calculation->set_stepMolle(0.1);
         calculation->set_maxiter(200);
@@ -75,8 +77,9 @@ public:
         pCombination c;
         c.name = name;
         c.type = COMB_NON_SEISMIC_SLU;
-        for (pCheckTypes check : {CHECK_RIGID_BODY_MOTION, CHECK_PILE_BEARING, CHECK_ANCHOR_PULLOUT,
-                                  CHECK_GLOBAL_STABILITY, CHECK_ANCHOR_STRUCTURAL, CHECK_PIPING, CHECK_UPLIFT})
+        for (pCheckTypes check :
+             {CHECK_RIGID_BODY_MOTION, CHECK_PILE_BEARING, CHECK_ANCHOR_PULLOUT, CHECK_GLOBAL_STABILITY,
+              CHECK_ANCHOR_STRUCTURAL, CHECK_PIPING, CHECK_UPLIFT})
             c.setCheckOn(check, true);
         c.ulsFactors[ULS_GLOBAL_STABILITY] = globalStability;
         return c;
