@@ -1,8 +1,9 @@
 #pragma once
 // The report test document made calculable and calculated: its three soil layers drawn as
-// rectangles, a stiff concrete, Rankine's earth pressure, two anchors of the wall at one level,
-// the groundwater at 3.5 m behind the wall and 5.0 m in front of it (so that water seeps under
-// the wall), a small centre grid above the wall head, and two ultimate combinations with every
+// rectangles, with the ground in front of the wall starting at the excavation level (4.5 m), a
+// stiff concrete, Rankine's earth pressure, two anchors of the wall at one level, the
+// groundwater at 3.5 m behind the wall and 5.0 m in front of it (so that water seeps under the
+// wall), a small centre grid above the wall head, and two ultimate combinations with every
 // geotechnical and hydraulic check switched on. run() calculates it as the check manager does.
 
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
@@ -18,9 +19,11 @@ public:
         material->set_youngmod(3e9);
         material->set_specweight(2500.0);
         wall->set_intervals({pSpringInterval(1, 1.0, 1.0)});
-        const double tops[] = {0.0, -3.0, -7.5}, bottoms[] = {-3.0, -7.5, -30.0};
-        for (int i = 0; i < 3; ++i)
-            strata[std::size_t(i)]->getClippedBoundary() = {rectangle(-50.0, bottoms[i], 50.0, tops[i])};
+        // Behind the wall (x >= 0) the layers from the surface down; in front of it the ground
+        // starts at the excavation level, 4.5 m down, inside the second layer.
+        strata[0]->getClippedBoundary() = {rectangle(0.0, -3.0, 50.0, 0.0)};
+        strata[1]->getClippedBoundary() = {rectangle(0.0, -7.5, 50.0, -3.0), rectangle(-50.0, -7.5, 0.0, -4.5)};
+        strata[2]->getClippedBoundary() = {rectangle(-50.0, -30.0, 50.0, -7.5)};
         strata[0]->setProfile({osg::Vec2d(-50.0, 0.0)});
         strata[1]->setAngolo(0.0);
         groundwater->getClippedBoundary() = {rectangle(0.0, -30.0, 50.0, -3.5),
