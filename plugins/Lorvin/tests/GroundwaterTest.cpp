@@ -128,3 +128,39 @@ TEST_F(GroundwaterGeometry, AWallWithoutAKeyPointCountsAsNoWall) {
     EXPECT_NEAR(got[1].x(), -3.0, 1e-12);
     EXPECT_NEAR(got[2].y(), -1.0, 1e-12);
 }
+
+TEST_F(GroundwaterGeometry, FollowsItsStratigraphyWhenOnlyTheStratigraphyChanges) {
+    auto* strat = addUphill(nullptr);
+    mGroundwaterGroup* water = addWater(strat, 2.0);
+    ASSERT_EQ(inStratFrame(water, strat).size(), 5u);
+    ASSERT_NEAR(inStratFrame(water, strat)[1].x(), -3.0, 1e-12);
+
+    // The stratigraphy is put on the test wall: L = 10, lungvalle 5, so the water runs from -50,
+    // down to 60 below the head, cut by the excavation as on a stratigraphy made on the wall.
+    auto* wall = add<tTestWall>(geometrics, "wall");
+    strat->set_wall(mRetainingStructureObserver(wall));
+    frames();
+    std::vector<osg::Vec3d> got = inStratFrame(water, strat);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_DOUBLE_EQ(got[1].x(), -50.0);
+    EXPECT_DOUBLE_EQ(got[2].y(), -60.0);
+    EXPECT_NEAR(clippedArea(water), 65.0 * 58.0 - 100.0, 1e-4);
+
+    // Its top layer now ends at x = 25: the water's right end follows.
+    mStratigraphy records = strat->get_layersdataarray();
+    records[0].profile = {{0, 0}, {25, 0}};
+    strat->set_layersdataarray(records);
+    frames();
+    got = inStratFrame(water, strat);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_DOUBLE_EQ(got[0].x(), 25.0);
+    EXPECT_EQ(water->getProfile().back().x(), 25.0);
+
+    // Once unlinked, a change of the stratigraphy leaves the water alone.
+    water->set_target(mStratigrafiaObserver());
+    const mGeometricVolumeGroup::Boundary before = water->getBoundary();
+    records[0].profile = {{0, 0}, {30, 0}};
+    strat->set_layersdataarray(records);
+    frames();
+    EXPECT_EQ(water->getBoundary(), before);
+}
