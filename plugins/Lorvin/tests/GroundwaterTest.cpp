@@ -164,3 +164,19 @@ TEST_F(GroundwaterGeometry, FollowsItsStratigraphyWhenOnlyTheStratigraphyChanges
     frames();
     EXPECT_EQ(water->getBoundary(), before);
 }
+
+TEST_F(GroundwaterGeometry, WithoutAWallTheWaterReachesTheBottomUnderTheDeepestLayer) {
+    // Layer tops at 0, 3 and 8: the model's bottom is 1 below the lowest top, at -9, and the
+    // water 2 below the origin runs from -2 down to it: 18 wide, 7 high.
+    mStratigraphy records(3);
+    records[1].quota = 3.0;
+    records[2].quota = 8.0;
+    auto* strat = addUphill(nullptr, records);
+    mGroundwaterGroup* water = addWater(strat, 2.0);
+    const std::vector<osg::Vec3d> expected = {{15, -2, 0}, {-3, -2, 0}, {-3, -9, 0}, {15, -9, 0}, {15, -2, 0}};
+    const std::vector<osg::Vec3d> got = inStratFrame(water, strat);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR((got[i] - expected[i]).length(), 0.0, 1e-9) << i;
+    EXPECT_NEAR(clippedArea(water), 18.0 * 7.0, 1e-9);
+}
