@@ -10,7 +10,11 @@
 #include "platform/ferrow/mWallGroup.h"
 #include "platform/ferrow/tests/FerrowTestSupport.h"
 
+#include "framework/scene/document/iDBScanner.h"
+
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
@@ -320,6 +324,40 @@ TEST_F(FillLayerRecord, AnImportedCopyKeepsTheIdAndLinksToTheRenumberedStratigra
     imported->updateGeometry(true);
     EXPECT_EQ(second->seen, std::vector<iGeometricGroup*>{imported});
     EXPECT_EQ(copy->seen, std::vector<iGeometricGroup*>{imported});
+}
+
+TEST_F(FillLayerRecord, ImportedFromAnotherProjectItIsLinkedToTheImportedStratigraphy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file = dir.filePath("other.vsk").toStdString();
+    auto* stratigraphy = add<mStratigrafiaGroup>(geometrics, "S");
+    auto* fill = add<mFillLayerGroup>(geometrics, "F");
+    fill->set_stratigraphy(mStratigrafiaObserver(stratigraphy));
+    ASSERT_TRUE(manager->saveAs(file));
+
+    // Both taken from the file into the open document, which holds the originals still.
+    osg::ref_ptr<iNodeLayer> collected = new iNodeLayer;
+    iDBScanner scanner(new iDBScannerHandler);
+    scanner.addFilePath(file);
+    scanner.collectObjects(collected.get());
+    iNodeList chosen{collected->findObjectByName("S"), collected->findObjectByName("F")};
+    ASSERT_NE(chosen[0], nullptr);
+    ASSERT_NE(chosen[1], nullptr);
+    scanner.addObjectsToDB(chosen);
+
+    iNodeList fills;
+    iClassNameSet fillClass{"mFillLayerGroup"};
+    geometrics->getObjectsList(geometrics->getObjects(), fills, &fillClass);
+    ASSERT_EQ(fills.size(), 2u);
+    auto* imported = dynamic_cast<mFillLayerGroup*>(fills[0].get() == fill ? fills[1].get() : fills[0].get());
+    ASSERT_NE(imported, nullptr);
+    ASSERT_NE(imported, fill);
+    osg::ref_ptr<mStratigrafiaGroup> linked;
+    ASSERT_TRUE(imported->get_stratigraphy().lock(linked)) << "the imported layer lost its link";
+    EXPECT_NE(linked.get(), stratigraphy); // the imported stratigraphy, not the one already there
+    EXPECT_EQ(linked->get_name(), "S");
+    EXPECT_EQ(imported->getStratigraphyUid(), linked->getUniqueId());
+    EXPECT_EQ(fill->get_stratigraphy().get(), stratigraphy);
 }
 
 TEST(LayerRecords, ReadingALayerDerivesItsPropertyFromTheBaseData) {
