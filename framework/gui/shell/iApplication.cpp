@@ -221,8 +221,14 @@ void iApplication::actionTriggered() {
 }
 
 void iApplication::actionDestroyed() {
-    // The sender is being destroyed: its address is compared, nothing of it is read.
-    helpActions().removeAll(static_cast<QAction*>(sender()));
+    // The sender is being destroyed and is no longer a QAction: it is never cast down, only
+    // its address is compared with each listed action's QObject part.
+    const QObject* gone = sender();
+    QList<QAction*>& actions = helpActions();
+    for (int i = actions.size() - 1; i >= 0; --i) {
+        if (static_cast<QObject*>(actions.at(i)) == gone)
+            actions.removeAt(i);
+    }
 }
 
 // ---- Plug-in folders and lists ----------------------------------------------------------------
