@@ -403,6 +403,9 @@ void iPropertyEditor::layoutRows(bool rebuild, bool refresh, int& row) {
                 gridItem->label = new QLabel;
                 gridItem->label->setTextInteractionFlags(Qt::NoTextInteraction);
                 gridItem->label->setTextFormat(Qt::RichText);
+                // A long label wraps rather than widening the grid past the dock, which would cut
+                // the value column off on the right.
+                gridItem->label->setWordWrap(true);
                 const QString tip =
                     makeExtendedToolTip(alias, fromStd(gridItem->property->getShortDescription()));
                 gridItem->label->setToolTip(tip);
