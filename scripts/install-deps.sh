@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache lld pkg-config
+  build-essential cmake ninja-build ccache lld pkg-config time bc
   qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5opengl5-dev libqt5webkit5-dev libqt5svg5-dev
   qttranslations5-l10n
   libopenscenegraph-dev

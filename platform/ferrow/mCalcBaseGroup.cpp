@@ -23,7 +23,7 @@ mCalcBaseGroup::~mCalcBaseGroup() = default;
 
 void mCalcBaseGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "osg::observer_ptr<mCenterGridGroup>", "centergrid", "Generici",
+        __register_property__(staticClass(), "mCenterGridGroupObserver", "centergrid", "Generici",
                               &mCalcBaseGroup::get_centergrid, &mCalcBaseGroup::set_centergrid);
     });
 }

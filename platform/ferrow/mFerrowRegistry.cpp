@@ -17,6 +17,7 @@
 #include "platform/ferrow/mLoadConstraintBaseGroup.h"
 #include "platform/ferrow/mMaterialGroup.h"
 #include "platform/ferrow/mPileRowsGroup.h"
+#include "platform/ferrow/mProjectGroup.h"
 #include "platform/ferrow/mPilesCriterionGroup.h"
 #include "platform/ferrow/mReinforcementSetBaseGroup.h"
 #include "platform/ferrow/mRetainingStructureGroup.h"
@@ -65,6 +66,7 @@ KESTRUM_REGISTER(mCaricoLineareBaseGroupCallback)
 KESTRUM_REGISTER(mSectionGroup)
 KESTRUM_REGISTER(mRectangularSectionGroup)
 KESTRUM_REGISTER(mCircularSectionGroup)
+KESTRUM_REGISTER(mProjectGroup)
 
 namespace {
 

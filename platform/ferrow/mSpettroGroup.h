@@ -9,8 +9,8 @@
 // recompute kh; they are connected through member pointers, so a subclass's override receives
 // them (a subclass with a rule of its own calls the base's slot and then replaces kh).
 // slotCatSuoloChanged (soil category), slotTipoCostrChanged (type of construction),
-// slotVitaChanged (nominal life, in years) and slotSluChanged (limit state) do nothing here and
-// are connected to nothing yet: the values they follow are not part of the spectrum yet.
+// slotVitaChanged (nominal life, in years) and slotSluChanged (limit state) do nothing here:
+// the values they follow belong to mSpettroNTC2018Group, which connects them.
 //
 // A new spectrum has the base's values and kh from them (0.1); a copy keeps the source's kh.
 // The record of this class (class version 1) is empty.

@@ -1,5 +1,6 @@
 #include "platform/kestrum/Kestrum.h"
 
+#include "platform/kestrum/KestrumNames.h"
 #include "platform/kestrum/KestrumRegistry.h"
 
 #include <algorithm>
@@ -428,7 +429,7 @@ void Kestrum::readObject(Kestrum* object, iInStream& in) {
     const std::string& what = header.className;
     const std::int32_t count = in.readInt();
     if (in.fail() || count < 0 || !in.canHold(count, minimumPartSize))
-        throw KestrumReadError("bad class part count in " + what);
+        throw KestrumReadError("bad class part count in " + kestrum::printableName(what));
     object->setUniqueId(header.uniqueId);
     object->set_name(header.name);
 
@@ -438,9 +439,10 @@ void Kestrum::readObject(Kestrum* object, iInStream& in) {
         const std::int32_t version = in.readInt();
         const std::int32_t length = in.readInt();
         if (in.fail())
-            throw KestrumReadError("truncated class part in " + what);
+            throw KestrumReadError("truncated class part in " + kestrum::printableName(what));
         if (length < 0 || !in.canHold(length, 1))
-            throw KestrumReadError("bad length of class part " + part + " in " + what);
+            throw KestrumReadError("bad length of class part " + kestrum::printableName(part) + " in " +
+                                   kestrum::printableName(what));
         const std::streamoff start = inPosition(in);
         if (start < 0)
             throw KestrumReadError("object records need a seekable stream");
@@ -451,15 +453,18 @@ void Kestrum::readObject(Kestrum* object, iInStream& in) {
             if (const iClass::ReadFunction read = (*cls)->getReadFunction()) {
                 read(object, in, version);
                 if (in.fail())
-                    throw KestrumReadError("damaged class part " + part + " in " + what);
+                    throw KestrumReadError("damaged class part " + kestrum::printableName(part) + " in " +
+                                           kestrum::printableName(what));
                 in.clear(in.rdstate() & ~std::ios::eofbit);
                 if (inPosition(in) > end)
-                    throw KestrumReadError("class part " + part + " read past its end in " + what);
+                    throw KestrumReadError("class part " + kestrum::printableName(part) +
+                                           " read past its end in " + kestrum::printableName(what));
             }
         }
         // Unknown classes and bytes a reader left unread (a newer version) are skipped.
         if (in.rdbuf()->pubseekpos(end, std::ios::in) != std::streampos(end))
-            throw KestrumReadError("truncated class part " + part + " in " + what);
+            throw KestrumReadError("truncated class part " + kestrum::printableName(part) + " in " +
+                                   kestrum::printableName(what));
     }
 }
 

@@ -33,8 +33,12 @@ enum StyleBits : int {
     AllStyles = 255
 };
 
-// A colour is 0xBBGGRR (red in the low byte); -1 is the automatic colour.
-constexpr int makeColor(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
+// A colour is 0xBBGGRR (red in the low byte); -1 is the automatic colour. Each component is
+// taken into 0-255 first (below 0 gives 0, above 255 gives 255).
+constexpr int makeColor(int red, int green, int blue) {
+    auto component = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+    return component(red) + 256 * component(green) + 65536 * component(blue);
+}
 
 struct TER_EXPORT CharFormat {
     std::string face = "Times New Roman";

@@ -1,13 +1,18 @@
 // Reading and writing RTF for TerDocument.
 #include "platform/ter/TerDocument.h"
 
+#include <QString>
+#include <QTextCodec>
+#include <QVector>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <sstream>
 
 namespace ter {
@@ -56,6 +61,123 @@ bool isOneOf(const std::string& word, const char* const* list, size_t count) {
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The code page of an RTF character set (\fcharsetN); nullptr for Windows-1252, which also
+// stands for the ANSI (0), default (1) and symbol (2) sets and for any set not listed.
+const char* codePageOf(int charset) {
+    switch (charset) {
+    case 77:
+        return "macintosh";
+    case 128:
+        return "Shift_JIS";
+    case 129:
+        return "windows-949";
+    case 134:
+        return "GBK";
+    case 136:
+        return "Big5";
+    case 161:
+        return "windows-1253";
+    case 162:
+        return "windows-1254";
+    case 163:
+        return "windows-1258";
+    case 177:
+        return "windows-1255";
+    case 178:
+        return "windows-1256";
+    case 186:
+        return "windows-1257";
+    case 204:
+        return "windows-1251";
+    case 222:
+        return "windows-874";
+    case 238:
+        return "windows-1250";
+    case 255:
+        return "IBM437";
+    default:
+        return nullptr;
+    }
+}
+
+// Bytes of a font name in the code page of the font's character set. A character cut short
+// at the end (the lead byte of a two-byte set alone) reads as U+FFFD.
+std::u32string decodeBytes(const std::string& bytes, int charset) {
+    std::u32string out;
+    const char* name = codePageOf(charset);
+    QTextCodec* codec = name ? QTextCodec::codecForName(name) : nullptr;
+    if (!codec) {
+        for (char b : bytes)
+            out.push_back(fromCp1252(static_cast<unsigned char>(b)));
+        return out;
+    }
+    QTextCodec::ConverterState state;
+    const QVector<uint> text =
+        codec->toUnicode(bytes.data(), static_cast<int>(bytes.size()), &state).toUcs4();
+    for (uint c : text)
+        out.push_back(static_cast<char32_t>(c));
+    if (state.remainingChars > 0)
+        out.push_back(0xFFFD);
+    return out;
+}
+
+// A face name as the reader keeps it and the writer writes it: a surrogate pair (two \uN) is
+// one character, a surrogate alone reads as U+FFFD, control characters (NUL to U+001F, DEL and
+// U+0080 to U+009F) are dropped and so are the blanks at its end.
+std::u32string faceName(const std::u32string& name) {
+    std::u32string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char32_t c = name[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
+            name[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (name[i + 1] - 0xDC00);
+            ++i;
+        } else if ((c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            continue;
+        out.push_back(c);
+    }
+    while (!out.empty() && out.back() == U' ')
+        out.pop_back();
+    return out;
+}
+
+// One character as \uN? (a signed 16-bit value; above U+FFFF as a surrogate pair).
+void appendUnicode(std::string& out, char32_t c) {
+    char buffer[16];
+    auto unit = [&](unsigned v) {
+        std::snprintf(buffer, sizeof buffer, "\\u%d?", static_cast<int>(static_cast<int16_t>(v)));
+        out += buffer;
+    };
+    if (c < 0x10000) {
+        unit(c);
+    } else {
+        const unsigned v = c - 0x10000;
+        unit(0xD800 + (v >> 10));
+        unit(0xDC00 + (v & 0x3FF));
+    }
+}
+
+// A face name in the font table: printable ASCII as it stands (\ { } escaped), anything else
+// and the ';' that would end the entry as \uN?, so that the code page of \fcharset never
+// comes into it.
+std::string fontNameText(const std::u32string& name) {
+    std::string out;
+    for (char32_t c : name) {
+        if (c == U'\\' || c == U'{' || c == U'}') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c >= 0x20 && c < 0x7F && c != U';') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            appendUnicode(out, c);
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -143,17 +265,7 @@ std::string escapeText(const std::u32string& text) {
             std::snprintf(buffer, sizeof buffer, "\\'%02x", b);
             out += buffer;
         } else {
-            auto unicode = [&](unsigned v) {
-                std::snprintf(buffer, sizeof buffer, "\\u%d?", static_cast<int>(static_cast<int16_t>(v)));
-                out += buffer;
-            };
-            if (c < 0x10000) {
-                unicode(c);
-            } else {
-                const unsigned v = c - 0x10000;
-                unicode(0xD800 + (v >> 10));
-                unicode(0xDC00 + (v & 0x3FF));
-            }
+            appendUnicode(out, c);
         }
     }
     return out;
@@ -170,9 +282,11 @@ public:
 
 private:
     enum class Dest { Body, FontTable, ColorTable, Skip };
+    // The font of text that names none: the default font of \deffN.
+    static constexpr int kDefaultFont = std::numeric_limits<int>::min();
     struct State {
         Dest dest = Dest::Body;
-        int font = -1;  // font number, -1 = the default font
+        int font = kDefaultFont; // font number
         int halfPoints = 24;
         int style = 0;
         int color = 0;  // colour table index, 0 = automatic
@@ -182,15 +296,34 @@ private:
         bool inTable = false;
     };
 
+    // A character format as the text states it: font number and colour table index. Faces and
+    // colours are looked up once the whole document is read, so that every use of a font
+    // number (an explicit \fN or the default font) gives the same face whatever the order of
+    // the tables and the text.
+    struct RawFormat {
+        int font;
+        int halfPoints;
+        int style;
+        int color;
+        bool operator==(const RawFormat&) const = default;
+    };
+
     void word(const std::string& w, bool hasParam, int param);
     void symbol(char c);
+    bool skipped();
     void text(char32_t c);
+    void byte(unsigned char b, bool escaped);
+    void put(char32_t c);
+    void fontChar(char32_t c);
+    void endFont();
     void endParagraph(bool cell);
     void endRow();
     int currentFormat();
+    CharFormat resolve(const RawFormat& f) const;
+    void resolveFormats();
     int rawGroupEnd(size_t open) const;
     void plainChar(State& st) const {
-        st.font = -1;
+        st.font = kDefaultFont;
         st.halfPoints = 24;
         st.style = 0;
         st.color = 0;
@@ -206,6 +339,10 @@ private:
     // font table in progress
     FontEntry font;
     bool fontOpen = false;
+    size_t fontDepth = 0;    // the group depth of its \fN
+    std::u32string fontName; // the name so far
+    std::string fontBytes;   // bytes still to decode with the code page of \fcharset
+    std::vector<RawFormat> rawFormats;
     // colour table in progress
     int red = -1, green = -1, blue = -1;
     // document under construction
@@ -218,44 +355,126 @@ private:
 };
 
 int RtfReader::currentFormat() {
+    const RawFormat f{st.font, st.halfPoints, st.style, st.color};
+    if (!rawFormats.empty() && rawFormats.back() == f)
+        return static_cast<int>(rawFormats.size()) - 1;
+    for (size_t i = 0; i < rawFormats.size(); ++i)
+        if (rawFormats[i] == f)
+            return static_cast<int>(i);
+    rawFormats.push_back(f);
+    return static_cast<int>(rawFormats.size()) - 1;
+}
+
+CharFormat RtfReader::resolve(const RawFormat& raw) const {
     CharFormat f;
-    int number = st.font < 0 ? d.m_defaultFont : st.font;
-    f.face = "Times New Roman";
+    const int number = raw.font == kDefaultFont ? d.m_defaultFont : raw.font;
+    f.face = "Times New Roman"; // a number the table does not hold
     for (const FontEntry& e : d.m_fonts)
         if (e.number == number) {
             f.face = e.name;
             break;
         }
-    f.halfPoints = st.halfPoints;
-    f.style = st.style;
-    f.color = (st.color > 0 && st.color < static_cast<int>(d.m_colors.size())) ? d.m_colors[st.color] : -1;
-    return d.internCharFormat(f);
+    f.halfPoints = raw.halfPoints;
+    f.style = raw.style;
+    f.color = (raw.color > 0 && raw.color < static_cast<int>(d.m_colors.size())) ? d.m_colors[raw.color] : -1;
+    return f;
 }
 
+// Replaces the stated formats of every run and paragraph mark by the document's formats;
+// neighbouring runs that come to share a format become one.
+void RtfReader::resolveFormats() {
+    std::vector<int> ids;
+    ids.reserve(rawFormats.size());
+    for (const RawFormat& f : rawFormats)
+        ids.push_back(d.internCharFormat(resolve(f)));
+    auto fix = [&](Paragraph& p) {
+        p.endFormat = ids[p.endFormat];
+        std::vector<Run> runs;
+        for (Run& r : p.runs) {
+            r.format = ids[r.format];
+            if (!runs.empty() && runs.back().format == r.format)
+                runs.back().text += r.text;
+            else
+                runs.push_back(std::move(r));
+        }
+        p.runs = std::move(runs);
+    };
+    for (Block& b : d.m_blocks) {
+        if (!b.isTable)
+            fix(b.paragraph);
+        for (Row& r : b.table.rows)
+            for (Cell& c : r.cells)
+                for (Paragraph& p : c.paragraphs)
+                    fix(p);
+    }
+}
+
+// The characters that \ucN says follow \uN for readers that do not know it are dropped.
+bool RtfReader::skipped() {
+    if (skipChars <= 0)
+        return false;
+    --skipChars;
+    return true;
+}
+
+// A character given by a control word or symbol.
 void RtfReader::text(char32_t c) {
-    if (skipChars > 0) {
-        --skipChars;
+    if (skipped())
+        return;
+    if (st.dest == Dest::FontTable)
+        return fontChar(c);
+    put(c);
+}
+
+// A byte of text, as it stands or escaped as \'hh. In the font table it is part of a name in
+// the code page of the font's character set, and only a ';' as it stands ends the entry.
+void RtfReader::byte(unsigned char b, bool escaped) {
+    if (skipped())
+        return;
+    if (st.dest == Dest::FontTable) {
+        if (b == ';' && !escaped)
+            endFont();
+        else if (fontOpen)
+            fontBytes.push_back(static_cast<char>(b));
         return;
     }
+    put(fromCp1252(b));
+}
+
+void RtfReader::fontChar(char32_t c) {
+    if (!fontOpen)
+        return;
+    if (!fontBytes.empty())
+        fontName += decodeBytes(fontBytes, font.charset);
+    fontBytes.clear();
+    fontName.push_back(c);
+}
+
+// The end of a font entry: one entry per font number, the last one read.
+void RtfReader::endFont() {
+    if (!fontOpen)
+        return;
+    fontName += decodeBytes(fontBytes, font.charset);
+    fontBytes.clear();
+    font.name = toUtf8(faceName(fontName));
+    fontName.clear();
+    fontOpen = false;
+    auto same = std::find_if(d.m_fonts.begin(), d.m_fonts.end(),
+                             [&](const FontEntry& e) { return e.number == font.number; });
+    if (same != d.m_fonts.end())
+        *same = font;
+    else
+        d.m_fonts.push_back(font);
+}
+
+void RtfReader::put(char32_t c) {
     switch (st.dest) {
     case Dest::Skip:
-        return;
     case Dest::FontTable:
-        if (c == U';') {
-            if (fontOpen) {
-                while (!font.name.empty() && font.name.back() == ' ') font.name.pop_back();
-                d.m_fonts.push_back(font);
-            }
-            fontOpen = false;
-        } else if (fontOpen) {
-            font.name += toUtf8(std::u32string(1, c));
-        }
         return;
     case Dest::ColorTable:
         if (c == U';') {
-            d.m_colors.push_back(red < 0 && green < 0 && blue < 0
-                                     ? -1
-                                     : makeColor(std::max(red, 0), std::max(green, 0), std::max(blue, 0)));
+            d.m_colors.push_back(red < 0 && green < 0 && blue < 0 ? -1 : makeColor(red, green, blue));
             red = green = blue = -1;
         }
         return;
@@ -365,8 +584,15 @@ void RtfReader::word(const std::string& w, bool hasParam, int param) {
         if (w == "f") {
             font = FontEntry();
             font.number = param;
-            font.name.clear();
+            fontName.clear();
+            fontBytes.clear();
             fontOpen = true;
+            fontDepth = stack.size();
+        } else if (w == "uc") {
+            st.uc = std::max(0, param);
+        } else if (w == "u") {
+            text(static_cast<char32_t>(static_cast<unsigned>(param) & 0xFFFFu)); // a signed 16-bit value
+            skipChars = st.uc;
         } else if (w == "fcharset") {
             font.charset = param;
         } else if (w == "fnil" || w == "froman" || w == "fswiss" || w == "fmodern" || w == "fscript" ||
@@ -577,6 +803,9 @@ bool RtfReader::read() {
                 error = "unbalanced braces";
                 return false;
             }
+            // A font entry whose group ends without its ';' (or whose ';' a \uN took) ends here.
+            if (fontOpen && st.dest == Dest::FontTable && stack.size() == fontDepth)
+                endFont();
             st = stack.back();
             stack.pop_back();
             ++pos;
@@ -618,7 +847,7 @@ bool RtfReader::read() {
                     std::isxdigit(static_cast<unsigned char>(s[pos + 2]))) {
                     const int v = std::stoi(s.substr(pos + 1, 2), nullptr, 16);
                     pos += 3;
-                    text(fromCp1252(static_cast<unsigned char>(v)));
+                    byte(static_cast<unsigned char>(v), true);
                 } else {
                     ++pos;
                 }
@@ -632,7 +861,7 @@ bool RtfReader::read() {
             ++pos;
             continue;
         }
-        text(fromCp1252(static_cast<unsigned char>(c)));
+        byte(static_cast<unsigned char>(c), false);
         ++pos;
     }
     if (!stack.empty()) {
@@ -651,6 +880,7 @@ bool RtfReader::read() {
     Block last;
     last.paragraph = std::move(cur);
     d.m_blocks.push_back(std::move(last));
+    resolveFormats();
     return true;
 }
 
@@ -778,6 +1008,11 @@ struct Writer {
 std::string TerDocument::toRtf() const {
     Writer w{m_charFormats, m_paraFormats, m_fonts, m_colors, std::string()};
     if (w.colors.empty()) w.colors.push_back(-1);
+    // The default font has its entry, as the face a number outside the table reads as, so that
+    // no face added below takes its number.
+    if (std::none_of(w.fonts.begin(), w.fonts.end(),
+                     [&](const FontEntry& f) { return f.number == m_defaultFont; }))
+        w.fonts.push_back(FontEntry{m_defaultFont, "Times New Roman", "\\froman", 0});
     // The body first, so that every font and colour it uses is in the tables.
     for (size_t b = 0; b < m_blocks.size(); ++b) {
         const Block& block = m_blocks[b];
@@ -801,9 +1036,8 @@ std::string TerDocument::toRtf() const {
     }
     std::string head = "{\\rtf1\\ansi\\ansicpg1252\\deff" + std::to_string(m_defaultFont) + "\\uc1\n{\\fonttbl";
     for (const FontEntry& f : w.fonts) {
-        std::u32string name = fromUtf8(f.name);
-        head += "{\\f" + std::to_string(f.number) + f.family + "\\fcharset" + std::to_string(f.charset) + ' ' +
-                escapeText(name) + ";}";
+        head += "{\\f" + std::to_string(f.number) + f.family + "\\fcharset" + std::to_string(f.charset) +
+                ' ' + fontNameText(faceName(fromUtf8(f.name))) + ";}";
     }
     head += "}\n{\\colortbl";
     for (int c : w.colors) {

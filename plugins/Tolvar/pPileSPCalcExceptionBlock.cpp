@@ -152,7 +152,9 @@ void computeWaterLevels(pPileSheetPilingGroup* wall, mGroundwaterBaseGroup* grou
                 downstream = std::max(downstream, v.y());
         }
     }
-    if (boundary.empty() || upstream == -1e99 || downstream == -1e99)
+    // Water drawn on one side only leaves the other side dry: taking the drawn level for
+    // both would cancel the water pressure on the wall.
+    if (upstream == -1e99 && downstream == -1e99)
         upstream = downstream = -groundwater->get_quota();
 }
 

@@ -42,7 +42,10 @@ void runCalculation(iExceptionBlock* block, pCalculationGroup& calculation, iGeo
 bool buildCalculationModel(pCalculationGroup& calculation, iGeometricsLayer* layer, xSolver& solver,
                            ErrorList& errors);
 
-// Water levels upstream (x >= 0) and downstream of the wall, in the wall's frame, metres.
+// Water levels upstream (x >= 0) and downstream of the wall, in the wall's frame, metres: the
+// highest vertex of the groundwater's outline on each side. A side without a vertex has no
+// water: its level stays at -1e99, far below any wall toe. A groundwater without any vertex
+// puts both levels at the depth of the groundwater object.
 void computeWaterLevels(pPileSheetPilingGroup* wall, mGroundwaterBaseGroup* groundwater, double& upstream,
                         double& downstream);
 

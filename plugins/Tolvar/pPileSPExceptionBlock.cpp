@@ -9,6 +9,8 @@
 #include "platform/ferrow/mCenterGridGroup.h"
 #include "platform/ferrow/mMaterialGroup.h"
 #include "platform/ferrow/mSectionGroup.h"
+#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "platform/ferrow/mTerrenoGroup.h"
 #include "product/core/pAnchorCriterionGroup.h"
 #include "product/core/pAnchorGroup.h"
 #include "product/core/pAnchorMaterialGroup.h"
@@ -22,6 +24,7 @@
 
 #include <cmath>
 #include <locale>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -200,6 +203,8 @@ void pPileSPExceptionBlock::handleExceptions() {
     }
     // The excavation bottom lies at or below the wall head.
     checkMinimum(this, iExceptionItem::Error, wall, "depth", wall->get_depth(), 0.0, true);
+    checkWallGeometry(wall);
+    checkSoils();
     checkWallMaterial(wall);
     checkCriterion(wall);
     checkSection(wall);
@@ -214,6 +219,63 @@ void pPileSPExceptionBlock::handleExceptions() {
     }
     checkCentreGrid(calculation);
     checkScenario(calculation);
+}
+
+void pPileSPExceptionBlock::checkWallGeometry(pPileSheetPilingGroup* wall) {
+    const auto error = iExceptionItem::Error;
+    // The wall is computed per pile spacing: none, and there is no wall to compute.
+    checkMinimum(this, error, wall, "pilesdistance", wall->get_pilesdistance(), 0.0, false);
+    // Piles that end at or above the excavation bottom have no embedment: nothing holds the
+    // wall below the excavation, and the beam on springs has no spring on the excavation side.
+    if (!(wall->get_pileslength() > wall->get_depth() + getTolerances()->zero))
+        push(this, "Vesk::noembedment", error, wall, iTranslate("Paratia senza infissione"),
+             std::string(iTranslate("La lunghezza dei pali (")) + text(wall->get_pileslength()) +
+                 iTranslate(" m) non supera la profondita' di scavo (") + text(wall->get_depth()) +
+                 iTranslate(" m): la paratia non ha infissione. Per risolvere il problema allungare i pali"));
+}
+
+void pPileSPExceptionBlock::checkSoils() {
+    iGeometricsLayer* layer = geometricsLayer();
+    iClassNameSet classes;
+    if (!layer || !Kestrum::getChildrenClassesList("mStratoTerrenoGroup", classes, true))
+        return;
+    iNodeList nodes;
+    layer->getObjectsList(layer->getObjects(), nodes, &classes);
+    std::set<const mTerrenoGroup*> seen;
+    for (const osg::ref_ptr<osg::Node>& node : nodes) {
+        auto* stratum = dynamic_cast<mStratoTerrenoGroup*>(node.get());
+        osg::ref_ptr<mTerrenoGroup> soil;
+        if (!stratum || !stratum->get_terreno().lock(soil) || !seen.insert(soil.get()).second)
+            continue; // a layer without soil is the stratigraphy check's finding
+        checkSoil(soil.get());
+    }
+}
+
+void pPileSPExceptionBlock::checkSoil(mTerrenoGroup* soil) {
+    const auto error = iExceptionItem::Error;
+    const std::string lead = std::string(iTranslate("Terreno '")) + soil->get_name() + "': ";
+    auto outOfRange = [&](const char* property, double value, const std::string& range) {
+        const std::string description = lead + valueText(soil, property, value) + range;
+        push(this, std::string("Vesk::") + property, error, soil, iTranslate("Valore fuori range"), description);
+    };
+    // Unit weights in kg/m3: a soil without weight loads nothing and resists nothing.
+    if (!(soil->get_specweight() > 0.0))
+        outOfRange("specweight", soil->get_specweight(),
+                   iTranslate(", e' minore o uguale del valore minimo ") + text(0));
+    if (!(soil->get_satspecweight() > 0.0))
+        outOfRange("satspecweight", soil->get_satspecweight(),
+                   iTranslate(", e' minore o uguale del valore minimo ") + text(0));
+    // The friction angle in degrees: tan(phi) must exist.
+    const double phi = soil->get_phi();
+    if (!(phi >= 0.0 && phi < 90.0))
+        outOfRange("phi", phi, std::string(iTranslate(", e'esterno all'intervallo: ")) + "[" + text(0) + "," + text(90) + "[");
+    if (!(soil->get_cohesion() >= 0.0))
+        outOfRange("cohesion", soil->get_cohesion(), iTranslate(", e' minore del valore minimo ") + text(0));
+    if (phi == 0.0 && soil->get_cohesion() == 0.0)
+        push(this, "Vesk::noshearstrength", error, soil, iTranslate("Terreno senza resistenza"),
+             lead + iTranslate("angolo di attrito e coesione nulli: il terreno non ha resistenza al taglio e non "
+                               "puo' sostenere la paratia. Per risolvere il problema assegnare un angolo di attrito "
+                               "o una coesione"));
 }
 
 void pPileSPExceptionBlock::checkWallMaterial(pPileSheetPilingGroup* wall) {

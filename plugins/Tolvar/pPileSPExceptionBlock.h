@@ -13,6 +13,7 @@
 
 class pCalculationGroup;
 class pPileSheetPilingGroup;
+class mTerrenoGroup;
 class pVeskCriterionClsBaseGroup;
 
 class pPileSPExceptionBlock : public pPileSPBaseExceptionBlock {
@@ -36,6 +37,9 @@ public:
                               bool inclusive);
 
 private:
+    void checkWallGeometry(pPileSheetPilingGroup* wall);
+    void checkSoils();
+    void checkSoil(mTerrenoGroup* soil);
     void checkWallMaterial(pPileSheetPilingGroup* wall);
     void checkCriterion(pPileSheetPilingGroup* wall);
     void checkCriterionValues(pVeskCriterionClsBaseGroup* criterion);

@@ -64,13 +64,17 @@ std::vector<double> xBandMatrix::multiply(const std::vector<double>& x) const {
 }
 
 bool xBandMatrix::solve(std::vector<double>& b) const {
+    xBandMatrix factors = *this; // dgbsv overwrites the matrix with its factors
+    std::vector<arma::blas_int> pivots;
+    return factors.solveInPlace(b, pivots);
+}
+
+bool xBandMatrix::solveInPlace(std::vector<double>& b, std::vector<arma::blas_int>& pivots) {
     if (b.size() != n || !fitsBlasInt(n) || !fitsBlasInt(ld() * n))
         return false;
     if (n == 0)
         return true;
-    std::vector<double> ab = data; // dgbsv overwrites the matrix with its factors
-    std::vector<double> x = b;
-    std::vector<arma::blas_int> pivots(n);
+    pivots.resize(n);
     arma::blas_int order = static_cast<arma::blas_int>(n);
     arma::blas_int kl = static_cast<arma::blas_int>(w);
     arma::blas_int ku = kl;
@@ -78,12 +82,10 @@ bool xBandMatrix::solve(std::vector<double>& b) const {
     arma::blas_int ldab = static_cast<arma::blas_int>(ld());
     arma::blas_int ldb = order;
     arma::blas_int info = 0;
-    arma::lapack::gbsv<double>(&order, &kl, &ku, &nrhs, ab.data(), &ldab, pivots.data(), x.data(), &ldb,
+    // dgbsv leaves b alone when a pivot is zero: it solves only after a complete factorisation.
+    arma::lapack::gbsv<double>(&order, &kl, &ku, &nrhs, data.data(), &ldab, pivots.data(), b.data(), &ldb,
                                &info);
-    if (info != 0)
-        return false;
-    b = std::move(x);
-    return true;
+    return info == 0;
 }
 
 bool solveDenseLU(arma::mat K, std::vector<double>& b) {

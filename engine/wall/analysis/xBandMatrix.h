@@ -39,6 +39,10 @@ public:
     // (the matrix itself is not changed). False when a pivot is exactly zero (a singular
     // system) or b does not match the order; b is then unchanged.
     bool solve(std::vector<double>& b) const;
+    // The same solution without a copy of the matrix: the entries are overwritten by the LU
+    // factors (the matrix is spent), pivots is the caller's buffer, kept between calls so that
+    // repeated solves of one order allocate nothing. b is unchanged on failure.
+    bool solveInPlace(std::vector<double>& b, std::vector<arma::blas_int>& pivots);
 
 private:
     // Storage rows: w rows of room for the fill-in of the factorisation, then the w super-

@@ -203,19 +203,23 @@ void xEarthPress::Read(instream& is, int) {
 
 DASTEL_IO_DEFINE(xHydrostaticPress)
 
-int xHydrostaticPress::computeHydroPress(double w, double f, const std::vector<xSoilLayer>& layers, double D,
-                                         double s) {
+int xHydrostaticPress::computeHydroPress(double wUp, double wDown, double f,
+                                         const std::vector<xSoilLayer>& layers, double zToe, double s) {
+    // Hydrostatic on either side, without the head lost by seepage under the wall: the
+    // larger, conservative net pressure.
+    const double wTop = std::min(wUp, wDown);
     for (const xSoilLayer& layer : layers) {
-        if (layer.getDepth() >= D - kDepthTol)
+        if (layer.getDepth() >= zToe - kDepthTol)
             break;
-        if (!layer.getUnderWater())
+        if (layer.getDepth() + layer.getThickness() <= wTop + kDepthTol)
             continue;
         xLayerPress d;
         d.startPoint = xPoint2d(0.0, -layer.getDepth());
         d.endPoint = xPoint2d(0.0, -(layer.getDepth() + layer.getThickness()));
-        for (double p : layer.levels)
-            d.points.push_back(
-                diag_Point(p - layer.getDepth(), p > w ? (p - w) * s * kWaterUnitWeight * f : 0.0));
+        for (double p : layer.levels) {
+            const double net = std::max(0.0, p - wUp) - std::max(0.0, p - wDown);
+            d.points.push_back(diag_Point(p - layer.getDepth(), net * s * kWaterUnitWeight * f));
+        }
         d.computeResultant(layer.getAngle());
         layerPress.push_back(std::move(d));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Pressure diagrams along the wall: one per soil layer (xLayerPress), the active earth
 // pressure of the retained soil above the excavation level (xEarthPress) and the water
-// pressure above that level (xHydrostaticPress). Depths in mm, pressures in N/mm²; a diagram
+// net water pressure on the wall (xHydrostaticPress). Depths in mm, pressures in N/mm²; a diagram
 // value is a pressure times the pile spacing, a load per unit length of wall (N/mm).
 
 #include "dastel_export.h"
@@ -93,7 +93,8 @@ public:
     std::vector<xLayerPress> layerPress;
 };
 
-// The water pressure on the wall above the excavation level.
+// The net water pressure on the wall: the water behind it less the water in front of it,
+// each hydrostatic from its own level, from the higher level down to the wall toe.
 class DASTEL_EXPORT xHydrostaticPress {
 public:
     xHydrostaticPress() = default;
@@ -103,9 +104,13 @@ public:
 
     DASTEL_IO_CLASS()
 
-    // Appends a diagram per layer under water above the excavation depth D: (p - w)·s·1e-5·f
-    // below the water depth w, 0 above it. Returns 0.
-    int computeHydroPress(double w, double f, const std::vector<xSoilLayer>& layers, double D, double s);
+    // Appends a diagram for every layer above the toe depth zToe that reaches below the
+    // higher of the two water depths wUp (retained side) and wDown (excavation side):
+    // (max(0, p - wUp) - max(0, p - wDown))·1e-5·s·f at each of its levels p. A water depth
+    // at or below the toe puts no water on its side; wDown above wUp gives a negative
+    // (excavation-side) pressure. Returns 0.
+    int computeHydroPress(double wUp, double wDown, double f, const std::vector<xSoilLayer>& layers,
+                          double zToe, double s);
 
     std::vector<xLayerPress> layerPress;
 };

@@ -362,10 +362,13 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
             return DASTEL_ERR_SYSTEM_NOT_SOLVED;
         std::vector<double> rhs = totalLoad;
         if (solveMethod == SolveMethod::band) {
-            dastel::xBandMatrix K = stiffness;
-            if ((code = appBoundCond(anchors, fem, springs, K, rhs)) != DASTEL_OK ||
-                (code = solveEQ(K, rhs)) != DASTEL_OK)
+            // One working matrix for every iteration: the assignment reuses its storage, and
+            // the factorisation runs in it.
+            work = stiffness;
+            if ((code = appBoundCond(anchors, fem, springs, work, rhs)) != DASTEL_OK)
                 return code;
+            if (!work.solveInPlace(rhs, pivots))
+                return DASTEL_ERR_SYSTEM_NOT_SOLVED;
         } else {
             arma::mat K = stiffness.toDense();
             if ((code = appBoundCond(anchors, fem, springs, K, rhs)) != DASTEL_OK ||

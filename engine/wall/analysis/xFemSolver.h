@@ -136,6 +136,10 @@ private:
     std::vector<std::vector<int>> topology;
     std::vector<std::vector<double>> loadVectors;
     dastel::xBandMatrix stiffness;
+    // The working copy of the stiffness with the supports, factorised in place, and its
+    // pivots: kept by the solver so that its iterations do not allocate them again.
+    dastel::xBandMatrix work;
+    std::vector<arma::blas_int> pivots;
     std::vector<arma::mat::fixed<6, 6>> elemStiffness;
     std::vector<std::vector<arma::vec::fixed<6>>> elemLoads; // [condition][element]
     std::uint32_t nn = 0;

@@ -146,6 +146,11 @@ DastelErrorType xSheetpilingModel::create_Stratigraphy(xSheetpilingData* data) {
         split.push_back(c.getPosition());
     for (const xConstraint& c : data->restriction.springs)
         split.push_back(c.getPosition());
+    // The water level on the excavation side, where the net water pressure turns: a node
+    // there when it lies along the wall.
+    const double downhill = -data->waterTable.getLivelloValle();
+    if (data->waterTable.getIsDefined() && downhill > 0.0 && downhill < wall.getLength())
+        split.push_back(downhill);
     std::vector<double> snap = split;
     snap.push_back(0.0);
     snap.push_back(-data->waterTable.getLivelloMonte());

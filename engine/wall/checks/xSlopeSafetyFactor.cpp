@@ -275,6 +275,7 @@ bool SlopeCircleSlices::cut(const SlopePoint& centre, double radius, double s, d
     R = radius;
     list.clear();
     pieces.clear();
+    belowModel = false;
     PieceCutResult part;
     for (const xSliceStrip& strip : strips) {
         bool first = true;
@@ -286,8 +287,12 @@ bool SlopeCircleSlices::cut(const SlopePoint& centre, double radius, double s, d
             case PieceCut::Outside:
                 continue;
             case PieceCut::Whole:
-                if (first)
-                    addSlice(clip.width, clip.baseLength, clip.basePoint, clip.submerged, gammaW, water);
+                // The deepest piece the circle takes lies wholly inside it: the arc runs below
+                // the soil of this strip, and its slice would have no base (no chord, no angle).
+                if (first) {
+                    belowModel = true;
+                    return false;
+                }
                 addPiece(piece->stripPiece, clip.submerged, clip.area, clip.barycentre, s);
                 break;
             case PieceCut::Part:

@@ -72,12 +72,15 @@ struct DASTEL_EXPORT SlopeCircleSlices {
                const xSliceStrips& slices);
     // The same from the strips themselves: each piece cut by the circle as
     // cutStripesWithCircle cuts it, giving the same numbers without building the slices.
-    // False when the circle is to be rejected.
+    // False when the circle is to be rejected: a crossing above the centre, or (belowModel
+    // set) an arc that runs below the soil of a strip, where its slice would have no base.
     bool cut(const SlopePoint& O, double R, double s, double gammaW, const xWaterTable& water,
              const xSliceStrips& strips);
 
     SlopePoint O;
     double R = 0.0;
+    // Set by cut: the circle leaves the soil model below one of its strips.
+    bool belowModel = false;
     std::vector<Slice> list;
     std::vector<Piece> pieces;
 

@@ -270,6 +270,9 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
             // The factors need the numbers of the slices only; the slices themselves are
             // built for a circle that becomes the worst of a combination.
             if (!circle.cut(O, R, spacing, gammaW, water, strips)) {
+                // A circle that leaves the soil model is no mechanism of it: skipped.
+                if (circle.belowModel)
+                    continue;
                 auto same = std::find_if(rejected.begin(), rejected.end(), [&](const err_circle& e) {
                     return std::fabs(e.xc - O(0)) < 1e-5 && std::fabs(e.yc - O(1)) < 1e-5;
                 });
@@ -292,6 +295,9 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
                     continue;
                 double Mstab = 0.0, Mdestab = 0.0;
                 double sf = factors[c].safetyFactor(circle, formulation == 1, Mstab, Mdestab);
+                // A factor that is not a number (a degenerate circle) is never a result.
+                if (!std::isfinite(sf) || !std::isfinite(Mstab) || !std::isfinite(Mdestab))
+                    continue;
                 if (gammaR[c] < getTolerances()->zero) {
                     codes[c] = DASTEL_ERR_STABILITY_FACTORS;
                     --active;

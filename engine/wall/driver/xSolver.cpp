@@ -8,6 +8,8 @@
 #include "translation/Lingwe.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -46,6 +48,14 @@ void xSolver::reset() {
 }
 
 xParaErrorsType xSolver::solveCombinations(xSheetpilingRes& results, std::vector<xParaError>& messages) {
+    // The run works on a copy of the input: the caller's data come back as they were given.
+    const dastel::InputKeeper keep(data);
+    return analyseCombinations(results, messages);
+}
+
+xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vector<xParaError>& messages) {
+    // Every run builds its model afresh, so that a second run on one solver repeats the first.
+    model.reset();
     xPile_Sheetpiling* wall = pileWall(data);
     // Without a wall nothing can be built; the model build would say the same with code 5.
     if (!wall) {
@@ -175,8 +185,11 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
     xAction& hydrostatic = comb->actions[2];
     if (hydrostatic.getIsActive() && data.waterTable.getIsDefined()) {
         xFemLoadCond cond(hydrostatic.getCondName());
-        out.hydroPress.computeHydroPress(-data.waterTable.getLivelloMonte(),
-                                         hydrostatic.getFactor(ACT_UNFAVOURABLE), model.layers, D, s);
+        // The net pressure of the water on both sides, each from its own level (elevations,
+        // negative below the head), down to the toe; the factor multiplies the whole of it.
+        out.hydroPress.computeHydroPress(
+            -data.waterTable.getLivelloMonte(), -data.waterTable.getLivelloValle(),
+            hydrostatic.getFactor(ACT_UNFAVOURABLE), model.layers, wall->getLength(), s);
         if ((code = applyPress(out.hydroPress.layerPress, cond.elementLoads)) != DASTEL_OK)
             return code;
         out.femLoadConds.push_back(cond);
@@ -264,13 +277,49 @@ DastelErrorType xSolver::applyDeadLoad_old(xFemData* fem, double& w,
 
 DastelErrorType xSolver::applyPress(const std::vector<xLayerPress>& press,
                                     std::map<int, PressAtEnds>& elementLoads) {
-    int k = 0;
-    for (const xLayerPress& layer : press)
-        for (std::size_t i = 1; i < layer.points.size(); ++i, ++k) {
-            PressAtEnds& p = elementLoads[k];
-            p.transStart -= layer.points[i - 1].y;
-            p.transEnd -= layer.points[i].y;
+    // Each pair of consecutive points goes to the elements at its own depths: the diagram of
+    // a layer starts at the layer's top (its start point), wherever that lies below the head.
+    const xFemData& fem = model.femData;
+    const std::size_t ne = fem.elements.size();
+    auto depth = [&](int node) {
+        return node >= 0 && static_cast<std::size_t>(node) < fem.nodes.size()
+                   ? fem.nodes[static_cast<std::size_t>(node)].y
+                   : std::numeric_limits<double>::quiet_NaN();
+    };
+    auto endDepth = [&](std::size_t e) { return depth(fem.elements[e].getEndNode()); };
+    constexpr double tol = 0.001; // mm: a diagram point and a node at one depth
+    for (const xLayerPress& layer : press) {
+        const double top = -layer.startPoint.y;
+        for (std::size_t i = 1; i < layer.points.size(); ++i) {
+            const double za = top + layer.points[i - 1].x, zb = top + layer.points[i].x;
+            const double va = layer.points[i - 1].y, vb = layer.points[i].y;
+            if (!(zb > za))
+                continue;
+            // The pressure of the pair at depth z, and its own end values at an element's
+            // start at (or above) its top and at an element's end at its bottom.
+            auto at = [&](double z) { return va + (vb - va) * (z - za) / (zb - za); };
+            auto atStart = [&](double z) { return z <= za + tol ? va : at(z); };
+            auto atEnd = [&](double z) { return z >= zb - tol ? vb : at(z); };
+            // The elements ordered by depth: the first one that ends below the pair's top,
+            // then every element that ends within the pair. The model's diagrams have one
+            // point per node, so this is the one element between the pair's points (the
+            // first element reaches up to the head when the ground starts deeper: it takes
+            // the pair's top value at its start).
+            std::size_t lo = 0, hi = ne;
+            while (lo < hi) {
+                const std::size_t mid = (lo + hi) / 2;
+                if (endDepth(mid) > za + tol)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            for (std::size_t e = lo; e < ne && endDepth(e) <= zb + tol; ++e) {
+                PressAtEnds& p = elementLoads[static_cast<int>(e)];
+                p.transStart -= atStart(depth(fem.elements[e].getStartNode()));
+                p.transEnd -= atEnd(endDepth(e));
+            }
         }
+    }
     return DASTEL_OK;
 }
 

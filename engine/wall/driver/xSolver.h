@@ -16,16 +16,35 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace dastel {
+
+// Keeps a copy of the input of a run and puts it back when the run ends, however it ends.
+class InputKeeper {
+public:
+    explicit InputKeeper(xSheetpilingData& data) : data(data), input(data) {}
+    ~InputKeeper() { data = std::move(input); }
+    InputKeeper(const InputKeeper&) = delete;
+    InputKeeper& operator=(const InputKeeper&) = delete;
+
+private:
+    xSheetpilingData& data;
+    xSheetpilingData input;
+};
+
+} // namespace dastel
 
 class xCombResults;
 class xServiceabilityLimitStates;
 class xSheetpilingRes;
 class xUltimateLimitStates;
 
-// One solver serves one run: fill data and options, run once, read the outputs. The run
-// changes data (a support at the wall toe, the vertical seismic coefficients reversed), so it
-// must not be repeated on the same solver.
+// The driver of a run: fill data and options, run, read the outputs. A run works on a copy of
+// data (it adds a support at the wall toe and reverses the vertical seismic coefficients) and
+// builds its model afresh, so data are unchanged afterwards and a second run on the same solver
+// gives the same results.
 class DASTEL_EXPORT xSolver {
 public:
     xSolver();
@@ -95,4 +114,11 @@ public:
     int unconvergedIterations = 0;
     // Set by solveForCombination with code 40: the name of the soil whose OCR is not valid.
     std::string badSoil;
+
+private:
+    // The analysis of solveCombinations and the whole run of solve, on data itself: the
+    // public operations call them on a copy of the input and put it back afterwards.
+    xParaErrorsType analyseCombinations(xSheetpilingRes& results, std::vector<xParaError>& messages);
+    xParaErrorsType analyseAndCheck(xSheetpilingRes& results, xUltimateLimitStates& uls,
+                                    xServiceabilityLimitStates& sls, std::vector<xParaError>& messages);
 };

@@ -19,7 +19,15 @@ xPile_Sheetpiling* wallOf(const xSheetpilingData& data) {
 
 xParaErrorsType xSolver::solve(xSheetpilingRes& results, xUltimateLimitStates& uls,
                                xServiceabilityLimitStates& sls, std::vector<xParaError>& messages) {
-    if (solveCombinations(results, messages) != PARAERR_NONE)
+    // The analysis and the checks see the run's working input (the toe support added, the
+    // vertical seismic coefficients reversed); the caller's data come back as they were given.
+    const dastel::InputKeeper keep(data);
+    return analyseAndCheck(results, uls, sls, messages);
+}
+
+xParaErrorsType xSolver::analyseAndCheck(xSheetpilingRes& results, xUltimateLimitStates& uls,
+                                         xServiceabilityLimitStates& sls, std::vector<xParaError>& messages) {
+    if (analyseCombinations(results, messages) != PARAERR_NONE)
         return PARAERR_ERROR;
     // solveCombinations has refused a missing wall already.
     const std::int64_t id = wallOf(data)->getIdObj();

@@ -82,10 +82,13 @@ void iLayerListView::clearItems() {
     std::map<osg::Node*, QListWidgetItem*> items;
     items.swap(m_items);
     for (const auto& [node, item] : items) {
-        if (auto* object = dynamic_cast<iNodeGroup*>(node))
-            object->sigNameChanged.disconnect(this);
+        // A dead object's name signal has already dropped its connection.
+        if (isAlive(node))
+            if (auto* object = dynamic_cast<iNodeGroup*>(node))
+                object->sigNameChanged.disconnect(this);
         delete item; // also takes it out of the list
     }
+    m_watched.clear();
     clear(); // items that stand for no object
 }
 
@@ -105,8 +108,17 @@ void iLayerListView::setViewModel(iBaseModel* model) {
 
 void iLayerListView::slotObjectAdded(osg::Node* node) {
     auto* object = dynamic_cast<iNodeGroup*>(node);
-    if (!object || object->asGhost() || m_items.count(node))
+    if (!object || object->asGhost())
         return;
+    if (m_items.count(node)) {
+        if (isAlive(node))
+            return;
+        // A new object at the address of one that died unannounced: forget the old entry.
+        QSignalBlocker block(this);
+        delete m_items[node];
+        m_items.erase(node);
+        m_watched.erase(node);
+    }
     auto* item =
         new QListWidgetItem(QIcon(getObjectPixmap(node)), QString::fromStdString(object->get_name()));
     item->setData(Qt::UserRole, nodeAddress(node));
@@ -116,15 +128,23 @@ void iLayerListView::slotObjectAdded(osg::Node* node) {
         addItem(item);
     }
     m_items[node] = item;
+    m_watched[node] = node;
     object->sigNameChanged.connect(this, &iLayerListView::slotObjectNameChanged);
+}
+
+bool iLayerListView::isAlive(osg::Node* node) const {
+    auto it = m_watched.find(node);
+    return it != m_watched.end() && it->second.get() == node;
 }
 
 void iLayerListView::slotObjectRemoved(osg::Node* node) {
     auto it = m_items.find(node);
     if (it == m_items.end())
         return;
-    if (auto* object = dynamic_cast<iNodeGroup*>(node))
-        object->sigNameChanged.disconnect(this);
+    if (isAlive(node))
+        if (auto* object = dynamic_cast<iNodeGroup*>(node))
+            object->sigNameChanged.disconnect(this);
+    m_watched.erase(node);
     // The list's selection follows the removal; that is no choice of the user to pass on.
     QSignalBlocker block(this);
     delete it->second;
@@ -174,7 +194,7 @@ osg::Node* iLayerListView::getItemObject(const QListWidgetItem* item) const {
     // The address is only a key: looked up among the listed objects, never followed.
     auto* key = reinterpret_cast<osg::Node*>(std::uintptr_t(data.toLongLong()));
     auto it = m_items.find(key);
-    return it != m_items.end() && it->second == item ? key : nullptr;
+    return it != m_items.end() && it->second == item && isAlive(key) ? key : nullptr;
 }
 
 QPixmap iLayerListView::getObjectPixmap(osg::Node* node) {

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <osg/observer_ptr>
+
 #include <map>
 #include <set>
 #include <string>
@@ -141,7 +143,13 @@ private:
     void clearItems();
     void startObjectDrag();
 
+    // True while the listed object `node` is alive. Addresses are keys only: the list may
+    // outlive its objects (a layer that dies takes them along before its views hear of it),
+    // so nothing is followed through a key whose object is gone.
+    bool isAlive(osg::Node* node) const;
+
     std::map<osg::Node*, QListWidgetItem*> m_items;
+    std::map<osg::Node*, osg::observer_ptr<osg::Node>> m_watched;
     QPoint m_pressPosition;
     bool m_pressedHere = false;
 };

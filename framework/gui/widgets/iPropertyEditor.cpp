@@ -161,6 +161,13 @@ iPropertyEditor::~iPropertyEditor() {
 // ---- binding and notifications -------------------------------------------------------------
 
 void iPropertyEditor::setViewModel(iBaseModel* model) {
+    if (!model) {
+        // A null model leaves a bound editor bound. Once the bound model has died (the base
+        // has let go of it), the rows, which edit its objects, go.
+        if (!getViewModel())
+            showEmptySelection();
+        return;
+    }
     if (!canSetModel(model) || model == getViewModel())
         return;
     // The base connects the layer's notifications to the view's virtual slots; the editor

@@ -252,6 +252,12 @@ void iBaseModel::removeObjectImplementation(osg::Node* node, bool recurse, iNode
 void iBaseModel::removeAllObjects() {
     sigBeginRemovingAllObjects();
     setCurrentRootObject(_root.get());
+    // The objects are held until the views and the selection have let go of them: a view keeps
+    // their addresses until it hears of the removal, and nothing may be freed before that.
+    std::vector<osg::ref_ptr<osg::Node>> held;
+    held.reserve(_root->getNumChildren());
+    for (unsigned int i = 0; i < _root->getNumChildren(); ++i)
+        held.emplace_back(_root->getChild(i));
     _root->removeChildren(0, _root->getNumChildren());
 
     sigslot::block_guard blockCleared(sigObjectsSelectionCleared);

@@ -4,6 +4,7 @@
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iProgressInterface.h"
 #include "framework/scene/document/iUndoRedoManager.h"
+#include "platform/kestrum/KestrumNames.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -350,7 +351,8 @@ bool iLayersManager::loadFromStream(iInStream& in) {
                 const std::string name = in.readString();
                 const std::int32_t size = in.readInt();
                 if (size < 0 || !in.canHold(size, 1))
-                    throw KestrumReadError("the layer \"" + name + "\" claims " + std::to_string(size) +
+                    throw KestrumReadError("the layer " + kestrum::quotedName(name) + " claims " +
+                                           std::to_string(size) +
                                            " bytes, more than the file holds after it");
                 const std::streamoff start = position(in);
                 if (iNodeLayer* layer = getLayer(name)) {
@@ -360,7 +362,8 @@ bool iLayersManager::loadFromStream(iInStream& in) {
                     } catch (const std::exception& e) {
                         // The layer keeps what was read; the next record starts after its payload.
                         ok = false;
-                        _lastError = "the layer \"" + name + "\" is damaged: " + readErrorText(e);
+                        _lastError =
+                            "the layer " + kestrum::quotedName(name) + " is damaged: " + readErrorText(e);
                         in.clear();
                         in.seekg(start + size);
                     }

@@ -1,6 +1,7 @@
 #include "framework/scene/document/iNodeLayer.h"
 
 #include "framework/scene/document/iProgressHandler.h"
+#include "platform/kestrum/KestrumNames.h"
 
 #include "translation/Lingwe.h"
 
@@ -57,7 +58,7 @@ bool isAncestorOrSelf(osg::Node* ancestor, osg::Node* node) {
 
 // The layer's name as error texts show it.
 std::string quoted(const std::string& name) {
-    return "\"" + name + "\"";
+    return kestrum::quotedName(name);
 }
 
 std::string progressText(const std::string& alias, const char* verb, std::size_t count) {
@@ -75,10 +76,10 @@ iGhostNode::~iGhostNode() = default;
 void iGhostNode::readData(iInStream& in, int size) {
     if (size < 0 || !in.canHold(size, 1))
         throw KestrumReadError("bad size " + std::to_string(size) + " of a record of class " +
-                               _originalClassName);
+                               kestrum::printableName(_originalClassName));
     std::vector<char> data(static_cast<std::size_t>(size));
     if (size > 0 && !in.readRaw(data.data(), data.size()))
-        throw KestrumReadError("truncated record of class " + _originalClassName);
+        throw KestrumReadError("truncated record of class " + kestrum::printableName(_originalClassName));
     _data = std::move(data);
 }
 
@@ -112,7 +113,8 @@ void iNodeLayer::iWriteNodeGroup(iNodeGroup* object, iOutStream& out) {
 iNodeGroup* iNodeLayer::iReadNodeGroup(const char* className, iInStream& in, int, int& size,
                                        std::vector<std::int32_t>& parentIds) {
     size = in.readInt();
-    expect(in, size >= 0 && in.canHold(size, 1), "bad size of a record of class " + std::string(className));
+    expect(in, size >= 0 && in.canHold(size, 1),
+           "bad size of a record of class " + kestrum::printableName(className));
     if (size == 0)
         return nullptr;
     // Only a document object is ever made from a name in a file: any other registered class
@@ -126,14 +128,14 @@ iNodeGroup* iNodeLayer::iReadNodeGroup(const char* className, iInStream& in, int
     Kestrum::readObject(object.get(), in);
     const std::int32_t count = in.readInt();
     expect(in, count >= 0 && in.canHold(count, 4),
-           "bad parent count of a record of class " + std::string(className));
+           "bad parent count of a record of class " + kestrum::printableName(className));
     // A parent named twice is attached once.
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t id = in.readInt();
         if (std::find(parentIds.begin(), parentIds.end(), id) == parentIds.end())
             parentIds.push_back(id);
     }
-    expect(in, true, "truncated parent ids of a record of class " + std::string(className));
+    expect(in, true, "truncated parent ids of a record of class " + kestrum::printableName(className));
     return object.release();
 }
 

@@ -179,9 +179,8 @@ TEST(KorrinStartup, RegistrationsOfTheClassesBuiltSoFar) {
     EXPECT_EQ(registered, expected);
 }
 
-// Switched on once the geometric entities, the viewer and the interaction framework are part of
-// the library: then every row of the table is registered.
-TEST(KorrinStartup, DISABLED_EveryRegistrationOfTheLibrary) {
+// The whole library: every row of the table is registered, and nothing else.
+TEST(KorrinStartup, EveryRegistrationOfTheLibrary) {
     for (const Registration& row : registrations)
         expectRegistration(row);
     std::set<std::string> registered;

@@ -13,12 +13,16 @@ iBaseView::iBaseView() = default;
 iBaseView::iBaseView(const iBaseView& other)
     : Kestrum(other), _viewModel(other._viewModel), _modelFilter(other._modelFilter),
       _classFilter(other._classFilter), _propertyFilter(other._propertyFilter), _nameFilter(other._nameFilter),
-      _selectObjectsWhenFiltering(other._selectObjectsWhenFiltering) {}
+      _selectObjectsWhenFiltering(other._selectObjectsWhenFiltering) {
+    followModelLifetime(getViewModel());
+}
 
 iBaseView::iBaseView(iBaseView&& other)
     : Kestrum(other), _viewModel(other._viewModel), _modelFilter(std::move(other._modelFilter)),
       _classFilter(std::move(other._classFilter)), _propertyFilter(std::move(other._propertyFilter)),
-      _nameFilter(std::move(other._nameFilter)), _selectObjectsWhenFiltering(other._selectObjectsWhenFiltering) {}
+      _nameFilter(std::move(other._nameFilter)), _selectObjectsWhenFiltering(other._selectObjectsWhenFiltering) {
+    followModelLifetime(getViewModel());
+}
 
 iBaseView& iBaseView::operator=(const iBaseView& other) {
     if (this == &other)
@@ -31,6 +35,7 @@ iBaseView& iBaseView::operator=(const iBaseView& other) {
     _propertyFilter = other._propertyFilter;
     _nameFilter = other._nameFilter;
     _selectObjectsWhenFiltering = other._selectObjectsWhenFiltering;
+    followModelLifetime(getViewModel());
     return *this;
 }
 
@@ -45,10 +50,15 @@ iBaseView& iBaseView::operator=(iBaseView&& other) {
     _propertyFilter = std::move(other._propertyFilter);
     _nameFilter = std::move(other._nameFilter);
     _selectObjectsWhenFiltering = other._selectObjectsWhenFiltering;
+    followModelLifetime(getViewModel());
     return *this;
 }
 
 iBaseView::~iBaseView() = default;
+
+iBaseModel* iBaseView::getViewModel() const {
+    return _viewModel.get();
+}
 
 // ---- binding ------------------------------------------------------------------------------------
 
@@ -63,16 +73,42 @@ bool iBaseView::canSetModel(iBaseModel* model) const {
 void iBaseView::setViewModel(iBaseModel* model) {
     if (model && !canSetModel(model))
         return;
-    if (model == _viewModel)
+    if (model == getViewModel())
         return;
     disconnectModel();
     _viewModel = model;
-    if (_viewModel)
+    if (model) {
         connectModel();
+        followModelLifetime(model);
+    }
+}
+
+void iBaseView::followModelLifetime(iBaseModel* model) {
+    if (!model)
+        return;
+    Kestrum* sender = model;
+    sender->sigDestroyed.connect(this, &iBaseView::slotViewModelDestroyed);
+    _lifetimeSender = sender;
+}
+
+void iBaseView::slotViewModelDestroyed(Kestrum* sender) {
+    if (!sender || sender != _lifetimeSender)
+        return;
+    if (getViewModel()) {
+        // An owner's notice while the model is still whole: unbind as usual.
+        setViewModel(nullptr);
+        return;
+    }
+    // The model is being destroyed: its own signals have already dropped their connections to
+    // this view and its observer pointer is cleared, so nothing of it is touched here. Let go
+    // of it, then let a derived view clear what it shows.
+    _lifetimeSender = nullptr;
+    _viewModel = nullptr;
+    setViewModel(nullptr);
 }
 
 void iBaseView::connectModel() {
-    iBaseModel* m = _viewModel;
+    iBaseModel* m = getViewModel();
     m->sigObjectAdded.connect(this, &iBaseView::slotObjectAdded);
     m->sigObjectRemoved.connect(this, &iBaseView::slotObjectRemoved);
     m->sigAllObjectsRemoved.connect(this, &iBaseView::slotAllObjectsRemoved);
@@ -95,7 +131,13 @@ void iBaseView::connectModel() {
 }
 
 void iBaseView::disconnectModel() {
-    iBaseModel* m = _viewModel;
+    // The lifetime connection: its sender is alive while it is set (its death clears it).
+    if (Kestrum* sender = _lifetimeSender) {
+        _lifetimeSender = nullptr;
+        sender->sigDestroyed.disconnect(this);
+    }
+    // A model that is dying is not touched: its signals drop their connections themselves.
+    iBaseModel* m = getViewModel();
     if (!m)
         return;
     m->sigObjectAdded.disconnect(this);

@@ -6,14 +6,21 @@
 // filters that derived views apply: which model classes the view accepts, and which object
 // classes, properties and names it shows. It draws nothing and stores nothing.
 //
-// The view does not watch the model's lifetime: whoever destroys a model unbinds its views
-// first. A destroyed view drops every connection (its slot-holder base does).
+// The view follows its model's lifetime: it holds the model through an observer pointer and
+// listens to the model's sigDestroyed. When the model dies while bound, the view lets go of it
+// without touching any part of it (the model's own signals have already dropped their
+// connections), then calls its virtual setViewModel(nullptr) so that a derived view clears its
+// widgets; getViewModel() is null from then on. So a layer may be destroyed by whoever owns it
+// (the layers manager at quit, a load that replaces a layer) while its views still exist.
+// A destroyed view drops every connection (its slot-holder base does).
 //
 // GUI thread only; the model emits synchronously on the thread that changes it.
 
 #include "korrin_export.h"
 
 #include "platform/kestrum/Kestrum.h"
+
+#include <osg/observer_ptr>
 
 #include <bitset>
 #include <set>
@@ -31,8 +38,9 @@ class KORRIN_EXPORT iBaseView : public Kestrum {
 
 public:
     iBaseView();
-    // Copies and moves take all six fields, the model pointer included, and make no
-    // connection: a copy of a bound view names the model but receives none of its signals.
+    // Copies and moves take all six fields, the model pointer included, and connect none of
+    // the model's notifications: a copy of a bound view names the model but receives none of
+    // its signals. The copy does follow the model's lifetime as any bound view does.
     // Assigning first drops the connections of the model the target was bound to, so the
     // target never hears a model it no longer names.
     iBaseView(const iBaseView& other);
@@ -45,7 +53,8 @@ public:
     // ignored (the current binding stays); binding the model already bound changes nothing.
     // Otherwise the former model's signals are disconnected and the new model's connected.
     virtual void setViewModel(iBaseModel* model);
-    iBaseModel* getViewModel() const { return _viewModel; }
+    // The bound model; null when none is bound or the bound model has died (or is dying).
+    iBaseModel* getViewModel() const;
     // False for null; true with an empty model filter; otherwise whether the model's registry
     // class name is in the filter (exact, case-sensitive).
     bool canSetModel(iBaseModel* model) const;
@@ -97,8 +106,14 @@ public:
 private:
     void connectModel();
     void disconnectModel();
+    // Follows the bound model's destruction (connected to its sigDestroyed while bound).
+    void followModelLifetime(iBaseModel* model);
+    void slotViewModelDestroyed(Kestrum* model);
 
-    iBaseModel* _viewModel = nullptr; // not owned
+    osg::observer_ptr<iBaseModel> _viewModel; // not owned
+    // The object whose sigDestroyed the view listens to: compared, never dereferenced once
+    // the model is dying.
+    Kestrum* _lifetimeSender = nullptr;
     std::set<std::string> _modelFilter;
     std::set<std::string> _classFilter;
     std::set<std::string> _propertyFilter;

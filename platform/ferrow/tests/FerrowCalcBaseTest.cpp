@@ -54,7 +54,7 @@ TEST_F(CalcBase, TheIdFollowsTheLink) {
     // Through the registry, by the property's name and type.
     iProperty* property = calc->getClass()->getProperty("centergrid", false);
     ASSERT_NE(property, nullptr);
-    EXPECT_EQ(property->getType(), "osg::observer_ptr<mCenterGridGroup>");
+    EXPECT_EQ(property->getType(), "mCenterGridGroupObserver"); // the type the centre-grid chooser serves
     EXPECT_EQ(property->getCategory(), "Generici");
     calc->setPropertyValue("centergrid", mCenterGridObserver(grid.get()));
     EXPECT_EQ(calc->getCenterGridUid(), grid->getUniqueId());

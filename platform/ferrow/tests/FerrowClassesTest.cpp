@@ -18,6 +18,7 @@
 #include "platform/ferrow/mStratoBaseGroup.h"
 #include "platform/ferrow/mStratoTerrenoGroup.h"
 #include "platform/ferrow/mTerrenoGroup.h"
+#include "platform/ferrow/mProjectGroup.h"
 #include "platform/ferrow/mWallGroup.h"
 #include "platform/ferrow/mCenterGridGroup.h"
 #include "platform/ferrow/mCriterionGroup.h"
@@ -83,6 +84,7 @@ T_SUBCLASS(mCaricoApplicatoGroup)
 T_SUBCLASS(mCaricoLineareBaseGroup)
 T_SUBCLASS(mCaricoNastriformeBaseGroup)
 T_SUBCLASS(mCoppiaBaseGroup)
+T_SUBCLASS(mProjectGroup)
 
 struct FamilyClass {
     const char* name;
@@ -104,7 +106,7 @@ const FamilyClass familyClasses[] = {
     {"mSpettroBaseGroup", "iNodeGroup", make<tSub_mSpettroBaseGroup>()},
     {"mSpettroECBaseGroup", "mSpettroBaseGroup", make<tSub_mSpettroECBaseGroup>()},
     {"mSpettroGroup", "mSpettroECBaseGroup", make<tSub_mSpettroGroup>()},
-    {"mSpettroNTC2018Group", "mSpettroGroup", make<tSub_mSpettroNTC2018Group>()},
+    {"mSpettroNTC2018Group", "mSpettroGroup", make<tSub_mSpettroNTC2018Group>(), 2},
     {"mReinforcementSetBaseGroup", "iNodeGroup", make<tSub_mReinforcementSetBaseGroup>()},
     {"mCalcScenarioBaseGroup", "iNodeGroup", make<tSub_mCalcScenarioBaseGroup>()},
     {"mCalcBaseGroup", "iNodeGroup", make<tSub_mCalcBaseGroup>()},
@@ -124,6 +126,7 @@ const FamilyClass familyClasses[] = {
     {"mCaricoLineareBaseGroup", "mCaricoApplicatoGroup", make<tSub_mCaricoLineareBaseGroup>()},
     {"mCaricoNastriformeBaseGroup", "mCaricoGroup", make<tSub_mCaricoNastriformeBaseGroup>()},
     {"mCoppiaBaseGroup", "mCaricoApplicatoGroup", make<tSub_mCoppiaBaseGroup>()},
+    {"mProjectGroup", "iNodeGroup", make<tSub_mProjectGroup>()},
 };
 
 osg::ref_ptr<osg::Object> newByName(const std::string& name) {

@@ -3,6 +3,8 @@
 
 #include "FerrowTestSupport.h"
 
+#include <cmath>
+
 #include "platform/ferrow/mCalcBaseGroup.h"
 #include "platform/ferrow/mCalcScenarioBaseGroup.h"
 #include "platform/ferrow/mCenterGridGroup.h"
@@ -152,6 +154,12 @@ TEST_F(FamilyDocument, EveryValueComesBackAndTheFileHoldsTheWrittenDownRecords) 
     for (double value : {1.15, 0.075, 1.15, 5.0})
         criterionDefaults += doubleBytes(value);
     criterionDefaults += int32Bytes(1);
+    // A new NTC 2018 spectrum: at (0, 0), A, T1, ordinary, class II, SLV, 50 years, C_U 1, V_R 50,
+    // P_VR 10 %, T_R = -50 / ln 0.9, F0 2.5.
+    const std::string ntcDefaults = doubleBytes(0.0) + doubleBytes(0.0) + int32Bytes(0) + int32Bytes(0) +
+                                    int32Bytes(1) + int32Bytes(1) + int32Bytes(2) + int32Bytes(50) +
+                                    doubleBytes(1.0) + doubleBytes(50.0) + doubleBytes(10.0) +
+                                    doubleBytes(-50.0 / std::log(0.9)) + doubleBytes(2.5);
     const std::string spectrumBase = part("mSpettroBaseGroup", doubleBytes(spectrumKh) + doubleBytes(0.0));
     const std::map<std::string, std::vector<std::string>> expected = {
         {"wall", {part("mGeometricVolumeGroup", doubleBytes(1.0)), part("mRetainingStructureGroup", doubleBytes(-6.5))}},
@@ -173,7 +181,7 @@ TEST_F(FamilyDocument, EveryValueComesBackAndTheFileHoldsTheWrittenDownRecords) 
          {part("mSpettroBaseGroup", doubleBytes(ntcKh) + doubleBytes(0.0)),
           part("mSpettroECBaseGroup",
                doubleBytes(0.1) + doubleBytes(1.0) + doubleBytes(1.2) + doubleBytes(1.0)),
-          part("mSpettroGroup", none), part("mSpettroNTC2018Group", none)}},
+          part("mSpettroGroup", none), part2("mSpettroNTC2018Group", ntcDefaults)}},
         {"bars", {part("mReinforcementSetBaseGroup", none)}},
         {"scenario", {part("mCalcScenarioBaseGroup", none)}},
         {"Permanenti", {part("mLoadConditionGroup", none)}},

@@ -8,6 +8,8 @@
 #include "platform/ferrow/mSpettroGroup.h"
 #include "platform/ferrow/mSpettroNTC2018Group.h"
 
+#include <cmath>
+
 using namespace ferrow_test;
 
 namespace {
@@ -142,12 +144,11 @@ TEST(Spectra, RecordsRestoreEveryValueExactlyAndRunNoSlot) {
     EXPECT_EQ(ec.version, 1);
     EXPECT_EQ(hex(ec.payload),
               hex(doubleBytes(0.2) + doubleBytes(1.35) + doubleBytes(1.2) + doubleBytes(0.31)));
-    for (const char* empty : {"mSpettroGroup", "mSpettroNTC2018Group"}) {
-        const Part part = partOf(written, empty);
-        ASSERT_TRUE(part.found) << empty;
-        EXPECT_EQ(part.version, 1);
-        EXPECT_EQ(part.payload, "") << empty;
-    }
+    const Part empty = partOf(written, "mSpettroGroup");
+    ASSERT_TRUE(empty.found);
+    EXPECT_EQ(empty.version, 1);
+    EXPECT_EQ(empty.payload, "");
+    EXPECT_EQ(partOf(written, "mSpettroNTC2018Group").version, 2); // its own values: below
 
     // A record with a vertical coefficient too, read into a fresh object.
     const std::string record =
@@ -205,4 +206,141 @@ TEST(Spectra, ACopyKeepsKhAndHasSlotsOfItsOwn) {
     EXPECT_NEAR(copy->getK().x(), 0.31 * 0.1 * 1.35 * 1.2, 1e-12);
     EXPECT_EQ(s->get_ag(), 0.2);
     EXPECT_EQ(s->getK().x(), 0.0675);
+}
+
+// --- The NTC 2018 values of the site and of the construction ---------------------------------
+
+TEST(SpectraNTC2018, ANewSpectrumHoldsTheSiteAndConstructionValuesAsProperties) {
+    osg::ref_ptr<mSpettroNTC2018Group> s = new mSpettroNTC2018Group;
+    EXPECT_EQ(s->get_latitudine(), 0.0);
+    EXPECT_EQ(s->get_longitudine(), 0.0);
+    EXPECT_EQ(s->get_catsuolo().list, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(s->get_catsuolo().current, 0);
+    EXPECT_EQ(s->get_cattopo().list, (std::vector<std::string>{"T1", "T2", "T3", "T4"}));
+    EXPECT_EQ(s->get_tipoCostr().list.size(), 3u);
+    EXPECT_EQ(s->get_tipoCostr().current, 1);
+    EXPECT_EQ(s->get_classe().list, (std::vector<std::string>{"I", "II", "III", "IV"}));
+    EXPECT_EQ(s->get_classe().current, 1);
+    EXPECT_EQ(s->get_slu().list, (std::vector<std::string>{"SLO", "SLD", "SLV", "SLC"}));
+    EXPECT_EQ(s->get_slu().current, 2);
+    EXPECT_EQ(s->get_vita(), 50);
+    EXPECT_EQ(s->get_F0(), 2.5);
+    // Class II, 50 years, SLV: C_U 1, V_R 50, P_VR 10 %, T_R = -50 / ln(0.9).
+    EXPECT_EQ(s->get_Cu(), 1.0);
+    EXPECT_EQ(s->get_Vr(), 50.0);
+    EXPECT_EQ(s->get_Pvr(), 10.0);
+    EXPECT_NEAR(s->get_Tr(), 474.561, 5e-4);
+
+    const std::pair<const char*, const char*> types[] = {{"latitudine", "double"},
+                                                         {"longitudine", "double"},
+                                                         {"catsuolo", "iStringList"},
+                                                         {"cattopo", "iStringList"},
+                                                         {"tipoCostr", "iStringList"},
+                                                         {"vita", "int"},
+                                                         {"classe", "iStringList"},
+                                                         {"slu", "iStringList"},
+                                                         {"Cu", "double"},
+                                                         {"Vr", "double"},
+                                                         {"Pvr", "double"},
+                                                         {"Tr", "double"},
+                                                         {"F0", "double"}};
+    for (const auto& [name, type] : types) {
+        iProperty* property = s->getClass()->getProperty(name, false);
+        ASSERT_NE(property, nullptr) << name;
+        EXPECT_EQ(property->getType(), type) << name;
+    }
+}
+
+TEST(SpectraNTC2018, ThePeriodsFollowTheUseClassTheNominalLifeAndTheLimitState) {
+    // Each row against the code's closed forms: V_R = max(35, V_N C_U), T_R = -V_R / ln(1 - P_VR).
+    struct Row {
+        int life;
+        int useClass;
+        int limitState;
+        double cu, vr, pvr, tr;
+    };
+    const Row rows[] = {
+        {50, 1, 2, 1.0, 50.0, 10.0, -50.0 / std::log(0.90)},   // 474.561
+        {100, 3, 3, 2.0, 200.0, 5.0, -200.0 / std::log(0.95)}, // 3899.145
+        {10, 0, 0, 0.7, 35.0, 81.0, -35.0 / std::log(0.19)},   // 7 computed, 35 taken: 21.075
+        {75, 2, 1, 1.5, 112.5, 63.0, -112.5 / std::log(0.37)}, // 113.1
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.life);
+        osg::ref_ptr<mSpettroNTC2018Group> s = new mSpettroNTC2018Group;
+        s->set_vita(row.life);
+        iStringList c = s->get_classe();
+        c.current = row.useClass;
+        s->set_classe(c);
+        iStringList l = s->get_slu();
+        l.current = row.limitState;
+        s->set_slu(l);
+        EXPECT_EQ(s->get_Cu(), row.cu);
+        EXPECT_NEAR(s->get_Vr(), row.vr, 1e-12);
+        EXPECT_EQ(s->get_Pvr(), row.pvr);
+        EXPECT_NEAR(s->get_Tr(), row.tr, 1e-9);
+    }
+    EXPECT_NEAR(-50.0 / std::log(0.90), 474.561, 5e-4);
+    EXPECT_NEAR(-200.0 / std::log(0.95), 3899.145, 5e-4);
+    EXPECT_NEAR(-35.0 / std::log(0.19), 21.075, 5e-4);
+
+    // A use class outside the list leaves C_U and V_R as they were.
+    osg::ref_ptr<mSpettroNTC2018Group> s = new mSpettroNTC2018Group;
+    iStringList c = s->get_classe();
+    c.current = 7;
+    s->set_classe(c);
+    EXPECT_EQ(s->get_Cu(), 1.0);
+    EXPECT_EQ(s->get_Vr(), 50.0);
+    // An edited return period stands until a value it follows changes.
+    s->set_Tr(1000.0);
+    EXPECT_EQ(s->get_Tr(), 1000.0);
+    s->set_vita(60);
+    EXPECT_NEAR(s->get_Tr(), -60.0 / std::log(0.9), 1e-9);
+}
+
+TEST(SpectraNTC2018, TheRecordVersion2HoldsTheValuesAndReadsThemWithoutRecomputing) {
+    osg::ref_ptr<mSpettroNTC2018Group> s = new mSpettroNTC2018Group;
+    s->set_latitudine(45.4642);
+    s->set_longitudine(9.19);
+    iStringList soil = s->get_catsuolo();
+    soil.current = 2;
+    s->set_catsuolo(soil);
+    s->set_vita(100);
+    s->set_Tr(999.0); // not the rule: a read must keep it
+    s->set_F0(2.43);
+    const std::string record = recordOf(s.get());
+    const Part part = partOf(record, "mSpettroNTC2018Group");
+    ASSERT_TRUE(part.found);
+    EXPECT_EQ(part.version, 2);
+    EXPECT_EQ(hex(part.payload),
+              hex(doubleBytes(45.4642) + doubleBytes(9.19) + int32Bytes(2) + int32Bytes(0) + int32Bytes(1) +
+                  int32Bytes(1) + int32Bytes(2) + int32Bytes(100) + doubleBytes(1.0) + doubleBytes(100.0) +
+                  doubleBytes(10.0) + doubleBytes(999.0) + doubleBytes(2.43)));
+
+    osg::ref_ptr<mSpettroNTC2018Group> back = new mSpettroNTC2018Group;
+    readRecord(back.get(), record);
+    EXPECT_EQ(back->get_latitudine(), 45.4642);
+    EXPECT_EQ(back->get_longitudine(), 9.19);
+    EXPECT_EQ(back->get_catsuolo().current, 2);
+    EXPECT_EQ(back->get_catsuolo().list.size(), 5u);
+    EXPECT_EQ(back->get_vita(), 100);
+    EXPECT_EQ(back->get_Vr(), 100.0);
+    EXPECT_EQ(back->get_Tr(), 999.0);
+    EXPECT_EQ(back->get_F0(), 2.43);
+    EXPECT_FALSE(back->vitaChanged.blocked());
+    back->set_vita(50); // live again
+    EXPECT_NEAR(back->get_Tr(), -50.0 / std::log(0.9), 1e-9);
+}
+
+TEST(SpectraNTC2018, AVersion1RecordKeepsTheValuesOfANewSpectrum) {
+    osg::ref_ptr<mSpettroNTC2018Group> s = new mSpettroNTC2018Group;
+    s->set_vita(100);
+    s->set_latitudine(40.0);
+    const std::string v1 = withPartVersion(recordOf(s.get()), "mSpettroNTC2018Group", 1, "");
+    osg::ref_ptr<mSpettroNTC2018Group> back = new mSpettroNTC2018Group;
+    readRecord(back.get(), v1);
+    EXPECT_EQ(back->get_vita(), 50);
+    EXPECT_EQ(back->get_latitudine(), 0.0);
+    EXPECT_EQ(back->get_slu().current, 2);
+    EXPECT_NEAR(back->get_Tr(), -50.0 / std::log(0.9), 1e-9);
 }

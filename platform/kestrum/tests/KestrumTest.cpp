@@ -1,4 +1,5 @@
 #include "platform/kestrum/Kestrum.h"
+#include "platform/kestrum/KestrumNames.h"
 
 #include <gtest/gtest.h>
 #include <osg/Referenced>
@@ -544,6 +545,52 @@ TEST_F(ObjectRecord, DamagedRecordsFailTheReadWithoutCrashing) {
     std::stringbuf empty;
     iInStream in(&empty);
     EXPECT_THROW(Kestrum::readObject(nullptr, in), KestrumReadError);
+}
+
+// Names from damaged bytes appear in error texts in printable form.
+TEST(KestrumNames, NamesFromAFileArePrintable) {
+    const struct {
+        std::string name;
+        const char* shown;
+    } cases[] = {
+        {"", "(no name)"},
+        {"tLevel3", "tLevel3"},
+        {"A\x01", "A\\x01"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\x7f\x1f", "\\x7f\\x1f"},
+        {"Citt\xc3\xa0 \xce\xa9", "Citt\xc3\xa0 \xce\xa9"},    // UTF-8 as it is
+        {"\xe0x", "\\xe0x"},                                   // a lead byte alone
+        {"\xc2\x85", "\\xc2\\x85"},                            // U+0085, a control character
+        {"\xc0\xaf\xed\xa0\x80", "\\xc0\\xaf\\xed\\xa0\\x80"}, // overlong, surrogate
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kestrum::printableName(c.name), c.shown) << c.shown;
+    EXPECT_EQ(kestrum::quotedName("A\x01"), "\"A\\x01\"");
+    EXPECT_EQ(kestrum::quotedName(""), "(no name)");
+}
+
+TEST_F(ObjectRecord, RefusalsShowDamagedNamesInPrintableForm) {
+    const struct {
+        std::string bytes;
+        const char* text;
+    } cases[] = {
+        {Bytes().header("tLevel3", 1, "", 1).str("").i32(3).i32(-4).s,
+         "bad length of class part (no name) in tLevel3"},
+        {Bytes().header("tLevel3", 1, "", 1).str("tLev\x01").i32(3).i32(4000).s,
+         "bad length of class part tLev\\x01 in tLevel3"},
+        {Bytes().header("t\x02", 1, "", -1).s, "bad class part count in t\\x02"},
+    };
+    for (const auto& c : cases) {
+        std::stringbuf damaged(c.bytes);
+        iInStream in(&damaged);
+        tLevel3 target;
+        try {
+            Kestrum::readObject(&target, in);
+            ADD_FAILURE() << c.text << ": no error";
+        } catch (const KestrumReadError& e) {
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
+    }
 }
 
 // A class whose part holds further objects, each with its own record (as layers hold theirs).

@@ -10,12 +10,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ter;
 using rtftools::fixture;
 
 namespace {
 
 QString fix(const char* name) { return fixture("platform/ter/tests", name); }
+
+// The face of every character and of the mark at the end of every line, in line order.
+std::vector<std::string> faces(const TerDocument& doc) {
+    std::vector<std::string> out;
+    auto add = [&](const Paragraph& p) {
+        CharFormat f;
+        for (const Run& r : p.runs)
+            for (size_t i = 0; i < r.text.size(); ++i)
+                out.push_back(doc.charFormat(r.format, f) ? f.face : "?");
+        out.push_back(doc.charFormat(p.endFormat, f) ? "mark " + f.face : "?");
+    };
+    for (const Block& b : doc.blocks()) {
+        if (!b.isTable)
+            add(b.paragraph);
+        for (const Row& r : b.table.rows)
+            for (const Cell& c : r.cells)
+                for (const Paragraph& p : c.paragraphs)
+                    add(p);
+    }
+    return out;
+}
 
 class Ter : public ::testing::Test {
 protected:
@@ -211,6 +234,82 @@ TEST_F(Ter, DamagedInputIsRefusedAndLeavesTheDocumentAsItWas) {
     EXPECT_FALSE(doc.load("/nonexistent/file.rtf"));
     // Odd but readable input: a huge parameter, a cut hex escape, an unknown word.
     EXPECT_TRUE(doc.loadRtf("{\\rtf1 \\fs99999999999999 a\\'4 b\\zork c\\'}"));
+}
+
+TEST_F(Ter, ColourComponentsAreTakenInto0To255) {
+    EXPECT_EQ(makeColor(0, 9999990, 0), 0x00FF00); // 0xBBGGRR
+    EXPECT_EQ(makeColor(300, -5, 256), 0xFF00FF);
+    EXPECT_EQ(makeColor(-2000000000, 2000000000, 12), 0x0CFF00);
+    TerDocument doc;
+    EXPECT_FALSE(doc.loadRtf("{\\rtf{\\colortbl\\green9999990;")); // cut short: refused
+    EXPECT_FALSE(doc.lastError().empty());
+    ASSERT_TRUE(doc.loadRtf("{\\rtf{\\colortbl\\green9999990;}}"));
+    EXPECT_NE(doc.toRtf().find("{\\colortbl\\red0\\green255\\blue0;}"), std::string::npos) << doc.toRtf();
+    // In use: \red300 is red 255, not red 44 and green 1.
+    ASSERT_TRUE(doc.loadRtf("{\\rtf1{\\colortbl;\\green9999990;\\red300\\blue-5;}\\cf1 a\\cf2 b}"));
+    CharFormat f;
+    ASSERT_TRUE(doc.charFormat(doc.charFormatAt(0, 0), f));
+    EXPECT_EQ(f.color, makeColor(0, 255, 0));
+    ASSERT_TRUE(doc.charFormat(doc.charFormatAt(0, 1), f));
+    EXPECT_EQ(f.color, makeColor(255, 0, 0));
+}
+
+// Each font table reads as one face for every character, and the document the writer makes of
+// it reads back with the same face for every character.
+TEST_F(Ter, FontTablesReadAsTheWriterWritesThem) {
+    const struct {
+        const char* what;
+        std::string rtf;
+        std::string face; // of every character
+    } cases[] = {
+        {"a control character in the name", "{\\rtf1{\\fonttbl{\\f0 Ti\x01mes;}}\\f0 ab\\par}", "Times"},
+        {"a NUL in the name", std::string("{\\rtf1{\\fonttbl{\\f0 Ti") + '\0' + "mes;}}\\f0 ab\\par}",
+         "Times"},
+        {"\\uN in the name", "{\\rtf1{\\fonttbl{\\f0 Font\\u937?;}}\\f0 ab}", "Font\u03A9"},
+        {"a byte Windows-1252 leaves undefined", "{\\rtf1{\\fonttbl{\\f0 Font\\'81;}}\\f0 ab}", "Font\uFFFD"},
+        {"a Greek name", "{\\rtf1{\\fonttbl{\\f0\\fcharset161 \\'c1\\'e8\\'de\\'ed\\'e1;}}\\f0 ab}",
+         "\u0391\u03B8\u03AE\u03BD\u03B1"},
+        {"a Japanese name", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 \\'82\\'a0;}}\\f0 ab}", "\u3042"},
+        {"a name ended by its group", "{\\rtf1{\\fonttbl{\\f0 Arial}}\\f0 ab}", "Arial"},
+        {"a number defined twice, default font",
+         "{\\rtf1e{\\fonttbl{\\f A;}}{\\fonttbl{\\f Times New Roman;}}}", "Times New Roman"},
+        {"a number defined twice, explicit \\f0",
+         "{\\rtf1{\\fonttbl{\\f A;}}{\\fonttbl{\\f Times New Roman;}}e\\f0 x\\plain y}", "Times New Roman"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TerDocument doc;
+        ASSERT_TRUE(doc.loadRtf(c.rtf)) << doc.lastError();
+        const std::vector<std::string> read = faces(doc);
+        ASSERT_GE(read.size(), 2u);
+        for (size_t i = 0; i < read.size(); ++i)
+            if (read[i].rfind("mark ", 0) != 0) {
+                EXPECT_EQ(read[i], c.face) << "character " << i;
+            }
+        EXPECT_EQ(std::count_if(doc.fonts().begin(), doc.fonts().end(),
+                                [](const FontEntry& e) { return e.number == 0; }),
+                  1);
+        TerDocument again;
+        ASSERT_TRUE(again.loadRtf(doc.toRtf())) << again.lastError();
+        EXPECT_EQ(faces(again), read) << doc.toRtf();
+        EXPECT_EQ(again.toRtf(), doc.toRtf());
+    }
+}
+
+// The writer puts non-ASCII face names in the font table as \uN, which an outside reader takes
+// whatever \fcharset says.
+TEST_F(Ter, WrittenFaceNamesOpenInLibreOffice) {
+    TerDocument doc;
+    ASSERT_TRUE(
+        doc.loadRtf("{\\rtf1{\\fonttbl{\\f0 Font\\u937?;}{\\f1\\fcharset161 \\'c1\\'e8\\'de\\'ed\\'e1;}}"
+                    "\\f0 Omega\\par\\f1 Atene\\par}"));
+    const QString path = out("faces.rtf");
+    ASSERT_TRUE(doc.save(path.toStdString()));
+    const QString fodt =
+        QString::fromUtf8(rtftools::readAll(rtftools::convert({path}, "fodt", dir.path()).front()));
+    EXPECT_TRUE(fodt.contains(QString::fromUtf8("style:font-name=\"Font\u03A9\"")))
+        << fodt.left(3000).toStdString();
+    EXPECT_TRUE(fodt.contains(QString::fromUtf8("style:font-name=\"\u0391\u03B8\u03AE\u03BD\u03B1\"")));
 }
 
 TEST_F(Ter, RenderedDocumentShowsFormatsTablesAndShading) {

@@ -9,13 +9,15 @@
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 
 #include "engine/wall/analysis/xSheetpilingRes.h"
-#include "engine/wall/model/xReinforcementSettings.h"
 #include "engine/wall/driver/xSolver.h"
+#include "engine/wall/model/xReinforcementSettings.h"
 #include "platform/ferrow/mGroundwaterBaseGroup.h"
-#include "product/core/pConstraintGroup.h"
-#include "product/core/pSpringGroup.h"
+#include "platform/ferrow/mLoadConditionGroup.h"
 #include "platform/ferrow/mStratoTerrenoGroup.h"
 #include "platform/ferrow/mTerrenoGroup.h"
+#include "plugins/Quendo/mQuendoLoads.h"
+#include "product/core/pConstraintGroup.h"
+#include "product/core/pSpringGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -385,11 +387,167 @@ TEST(CalculationRun, WaterLevelsComeFromTheGroundwaterOnEitherSideOfTheWall) {
     tolvar::computeWaterLevels(d.wall, water.get(), up, down);
     EXPECT_DOUBLE_EQ(up, -1.5);
     EXPECT_DOUBLE_EQ(down, -3.0);
-    // Wholly upstream (x >= 0): both levels at the groundwater's depth.
+    // Wholly upstream (x >= 0): no water in front of the wall, its level far below any toe.
     water->getClippedBoundary() = {rectangle(0.0, -30.0, 10.0, -1.5)};
+    tolvar::computeWaterLevels(d.wall, water.get(), up, down);
+    EXPECT_DOUBLE_EQ(up, -1.5);
+    EXPECT_DOUBLE_EQ(down, -1e99);
+    // Wholly downstream (x < 0): no water behind it.
+    water->getClippedBoundary() = {rectangle(-10.0, -30.0, -0.5, -3.0)};
+    tolvar::computeWaterLevels(d.wall, water.get(), up, down);
+    EXPECT_DOUBLE_EQ(up, -1e99);
+    EXPECT_DOUBLE_EQ(down, -3.0);
+    // No outline at all: both levels at the groundwater's depth.
+    water->getClippedBoundary().clear();
     tolvar::computeWaterLevels(d.wall, water.get(), up, down);
     EXPECT_DOUBLE_EQ(up, -2.5);
     EXPECT_DOUBLE_EQ(down, -2.5);
+}
+
+// The water through the whole run: the groundwater of the document, its levels handed to the
+// engine, the engine's net water pressure. The 9 m cantilever in sand (saturated 20 kN/m³),
+// the groundwater's top 5 m below the head, 1 m below the excavation.
+// - Drawn behind the wall only: no water in front, so the water from 5 m down to the toe,
+//   h = 4 m, pushes the wall with γw h² / 2 per metre: 1e-5 · 4000² / 2 = 80 N/mm, times the
+//   spacing 800 mm: 64000 N.
+// - Drawn on both sides at the same level: the water in front balances the water behind, no
+//   net pressure anywhere.
+TEST(CalculationRun, TheGroundwaterOnEitherSideGivesTheNetWaterPressure) {
+    struct Case {
+        const char* what;
+        std::vector<osg::ref_ptr<osg::Vec3dArray>> outline;
+        double thrust; // N
+    };
+    const double h = (L - 5.0) * 1000, s = spacing * 1000;
+    const Case cases[] = {{"behind the wall only", {rectangle(0.0, -30.0, 50.0, -5.0)}, 1e-5 * h * h / 2 * s},
+                          {"both sides at one level", {rectangle(-50.0, -30.0, 50.0, -5.0)}, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshDocument d;
+        d.sand->set_satspecweight(2000.0);
+        osg::ref_ptr<mGroundwaterBaseGroup> water = new mGroundwaterBaseGroup;
+        water->getClippedBoundary() = c.outline;
+        d.layer->addObject(water.get(), false);
+        for (const iExceptionItem& item : d.run())
+            if (item.getType() == iExceptionItem::Error)
+                ADD_FAILURE() << item.getId() << " " << item.getDescription();
+        ASSERT_EQ(d.calculation->getCalcResults().combinations.size(), 1u);
+        const xCombResults& r = d.calculation->getCalcResults().combinations[0];
+        double thrust = 0.0, largest = 0.0;
+        for (const xLayerPress& p : r.hydroPress.layerPress) {
+            thrust -= p.getResultantX();
+            for (const diag_Point& pt : p.points)
+                largest = std::max(largest, std::fabs(pt.y));
+        }
+        EXPECT_NEAR(thrust, c.thrust, 1e-9 * std::max(1.0, c.thrust));
+        if (c.thrust == 0.0) {
+            EXPECT_EQ(largest, 0.0);
+        }
+    }
+}
+
+// The loads act the way they are drawn, through the whole run (document objects, mapping,
+// engine). In the wall's frame x > 0 is the retained side and y points up; the loads plug-in
+// draws a force (Fx, Fy) as an arrow whose tip is at the point of application and whose shaft
+// lies along +(Fx, Fy), so the arrow points along -(Fx, Fy) (a new load (0, 1000) points down),
+// and a couple c >= 0 as a counter-clockwise arc. The reference is the same wall under its own
+// earth pressure, which pushes it toward the excavation (x < 0).
+// - A horizontal force of Fx = 1000 kgf (10000 N, arrow toward the excavation) at the head:
+//   the head moves the way the earth pressure moves it, and the moment at the excavation is,
+//   by the statics of the wall above it, P·H = 10000 · 4000 N·mm with the sign of the earth
+//   pressure's moment there.
+// - A couple of c = 1000 kg·m (1e7 N·mm) drawn counter-clockwise at the head turns the head
+//   toward the excavation, as a cantilever fixed below turns under a counter-clockwise couple
+//   at its free end: the moment is 1e7 N·mm all the way down to the excavation (nothing else
+//   acts above it), with the sign of the earth pressure's moment, and the head moves toward
+//   the excavation.
+// Statics, so the moments are checked to 1e-6 of their value.
+TEST(CalculationRun, LoadsActTheWayTheyAreDrawn) {
+    const double Hmm = H * 1000;
+    struct Reading {
+        double head = 0.0, atExcavation = 0.0, midway = 0.0;
+    };
+    auto read = [&](RunDocument& d, Reading& r) {
+        ASSERT_EQ(d.calculation->getCalcResults().combinations.size(), 1u);
+        const xFemResults& f = d.calculation->getCalcResults().combinations[0].femResults;
+        ASSERT_FALSE(f.transDisp.points.empty());
+        r.head = f.transDisp.points.front().y;
+        bool exc = false, mid = false;
+        for (const diag_Point& p : f.moment.points) {
+            if (!exc && std::fabs(std::fabs(p.x) - Hmm) < 1e-6) {
+                r.atExcavation = p.y;
+                exc = true;
+            }
+            if (!mid && std::fabs(std::fabs(p.x) - Hmm / 2) < 1e-6) {
+                r.midway = p.y;
+                mid = true;
+            }
+        }
+        ASSERT_TRUE(exc);
+        ASSERT_TRUE(mid);
+    };
+    // The reference: the earth pressure alone.
+    Reading earth;
+    {
+        FreshDocument d;
+        for (const iExceptionItem& item : d.run())
+            ADD_FAILURE() << item.getId() << " " << item.getDescription();
+        read(d, earth);
+    }
+    ASSERT_NE(earth.head, 0.0);
+    ASSERT_NE(earth.atExcavation, 0.0);
+
+    struct Case {
+        const char* what;
+        std::function<mCaricoGroup*(RunDocument&)> make;
+        double atExcavation, midway; // magnitudes, N·mm
+    };
+    const Case cases[] = {
+        {"a horizontal point load drawn toward the excavation",
+         [](RunDocument& d) -> mCaricoGroup* {
+             osg::ref_ptr<mCaricoPuntiformeGroup> l = new mCaricoPuntiformeGroup;
+             l->set_target(mGeometricVolumeObserver(d.wall));
+             d.layer->addChildObject(d.wall, l.get(), true);
+             l->setForceVector(osg::Vec2d(1000.0, 0.0));
+             l->set_pos(0.0);
+             return l.get();
+         },
+         10000.0 * Hmm, 10000.0 * Hmm / 2},
+        {"a couple drawn counter-clockwise",
+         [](RunDocument& d) -> mCaricoGroup* {
+             osg::ref_ptr<mCoppiaConcentrataGroup> l = new mCoppiaConcentrataGroup;
+             l->set_target(mGeometricVolumeObserver(d.wall));
+             d.layer->addChildObject(d.wall, l.get(), true);
+             l->setCoupleValue(1000.0);
+             l->set_pos(0.0);
+             return l.get();
+         },
+         1e7, 1e7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshDocument d;
+        osg::ref_ptr<mLoadConditionGroup> condition = new mLoadConditionGroup;
+        condition->setName("in testa");
+        mCaricoGroup* load = c.make(d);
+        load->set_loadcondition(mLoadConditionObserver(condition.get()));
+        // The load alone: the earth pressure's action off, the load's condition on at 1.
+        pCombinationSet set = d.scenario->get_combinations();
+        set.addCondition(condition.get());
+        pCombination& a = set.getCombinations()[0];
+        a.predefinedFactors[1] = pCheckablePartialFacPair(false, 1.0, 1.0);
+        a.addConditionPartialFactors(condition->getUniqueId(), pCheckablePartialFacPair(true, 1.0, 1.0));
+        d.scenario->set_combinations(set);
+        for (const iExceptionItem& item : d.run())
+            ADD_FAILURE() << item.getId() << " " << item.getDescription();
+        Reading r;
+        read(d, r);
+        EXPECT_GT(r.head * earth.head, 0.0) << "the head moves toward the excavation";
+        EXPECT_GT(r.atExcavation * earth.atExcavation, 0.0) << "the wall bends as under the earth pressure";
+        EXPECT_NEAR(std::fabs(r.atExcavation), c.atExcavation, 1e-6 * c.atExcavation);
+        EXPECT_NEAR(std::fabs(r.midway), c.midway, 1e-6 * c.midway);
+        EXPECT_GT(r.midway * earth.atExcavation, 0.0);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -158,14 +159,15 @@ TEST(EarthPress, WoodSeismicThrust) {
     EXPECT_NEAR(d.getResultantPos(), (Pstatic * 2 * H / 3 + Pseismic * H / 2) / (Pstatic + Pseismic), 1e-6);
 }
 
-// Water split at the table by the stratigraphy: only the layer below the water table gets a
-// diagram, gamma_w·(z - w)·s·f starting at 0; the triangle's resultant lies at two thirds.
+// Water split at the table by the stratigraphy, no water in front: only the layer below the
+// water table gets a diagram, gamma_w·(z - w)·s·f starting at 0; the triangle's resultant lies
+// at two thirds.
 TEST(EarthPress, WaterPressureBelowTheTableOnly) {
     xSoilLayer dry = layer(0, 2000, 500, 2e-5, deg(30));
     xSoilLayer wet = layer(2000, 3000, 500, 2e-5, deg(30));
     wet.setUnderWater(true);
     xHydrostaticPress w;
-    EXPECT_EQ(w.computeHydroPress(2000, 1.1, {dry, wet}, 5000, 1000), 0);
+    EXPECT_EQ(w.computeHydroPress(2000, 1e99, 1.1, {dry, wet}, 5000, 1000), 0);
     ASSERT_EQ(w.layerPress.size(), 1u);
     const xLayerPress& d = w.layerPress[0];
     EXPECT_EQ(d.points.front().x, 0.0);
@@ -174,10 +176,55 @@ TEST(EarthPress, WaterPressureBelowTheTableOnly) {
         EXPECT_NEAR(pt.y, 1e-5 * pt.x * 1000 * 1.1, 1e-12);
     EXPECT_NEAR(d.getResultantPos(), 2000, 1e-9);
     EXPECT_NEAR(-d.getResultantX(), 1e-5 * 3000 * 3000 / 2 * 1000 * 1.1, 1e-6);
-    // Nothing at or below the excavation level.
+    // Nothing at or below the toe.
     xHydrostaticPress none;
-    none.computeHydroPress(2000, 1.0, {dry, wet}, 2000, 1000);
+    none.computeHydroPress(2000, 1e99, 1.0, {dry, wet}, 2000, 1000);
     EXPECT_TRUE(none.layerPress.empty());
+}
+
+// The net pressure of the water behind (depth wUp) less the water in front (depth wDown),
+// each hydrostatic from its own level, on layers split at 2 m and 5 m down to a toe at 8 m,
+// gamma_w = 1e-5 N/mm³, s = 1000, f = 1.2. By hand, at a depth z (mm):
+//   net(z) = 1e-5·(max(0, z - wUp) - max(0, z - wDown))·1000·1.2.
+// Cases: no water in front (wDown at the toe), front water at the excavation bottom (constant
+// 1e-5·3000·1000·1.2 = 36 N/mm below 5 m), both at one level (zero), the front level above the
+// back one (negative below 2 m, -36 N/mm below 5 m).
+TEST(EarthPress, NetWaterPressureOfBothLevels) {
+    const std::vector<xSoilLayer> layers = {layer(0, 2000, 500, 2e-5, deg(30)),
+                                            layer(2000, 3000, 500, 2e-5, deg(30)),
+                                            layer(5000, 3000, 500, 2e-5, deg(30))};
+    const double s = 1000, f = 1.2, toe = 8000;
+    struct Case {
+        const char* what;
+        double wUp, wDown;
+        std::size_t diagrams;
+    };
+    const Case cases[] = {{"no water in front", 2000, 8000, 2},
+                          {"front water at the excavation", 2000, 5000, 2},
+                          {"one level both sides", 2000, 2000, 2},
+                          {"front water higher", 5000, 2000, 2},
+                          {"front water below the toe", 2000, 1e99, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        xHydrostaticPress w;
+        EXPECT_EQ(w.computeHydroPress(c.wUp, c.wDown, f, layers, toe, s), 0);
+        ASSERT_EQ(w.layerPress.size(), c.diagrams);
+        for (const xLayerPress& d : w.layerPress) {
+            const double top = -d.startPoint.y;
+            EXPECT_GE(top, 2000.0);
+            for (const diag_Point& pt : d.points) {
+                const double z = top + pt.x;
+                const double hand = 1e-5 * (std::max(0.0, z - c.wUp) - std::max(0.0, z - c.wDown)) * s * f;
+                EXPECT_NEAR(pt.y, hand, 1e-12) << "at " << z;
+            }
+        }
+    }
+    // Front water at the excavation: the layer from 5 m to the toe carries 0.036 throughout.
+    xHydrostaticPress w;
+    w.computeHydroPress(2000, 5000, f, layers, toe, s);
+    for (const diag_Point& pt : w.layerPress[1].points)
+        EXPECT_NEAR(pt.y, 36.0, 1e-12);
+    EXPECT_NEAR(-w.layerPress[1].getResultantX(), 36.0 * 3000, 1e-9);
 }
 
 TEST(EarthPress, DiagramPositionsPackingAndStream) {

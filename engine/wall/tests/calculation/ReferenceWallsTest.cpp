@@ -175,9 +175,12 @@ struct HandWall {
         return gamma * dry + (gammaSat - gammaW) * wet;
     }
     double water(double z, double level) const { return std::max(0.0, z - level) * gammaW; }
-    // Behind, down to the excavation: the active pressure and the water; in front, below
-    // it: the passive pressure divided by F.
-    double behind(double z) const { return z >= H ? 0.0 : Ka * effective(z, 0.0, waterUp) + water(z, waterUp); }
+    // Behind: the active pressure down to the excavation, and the net water pressure (the
+    // water behind less the water in front, each from its own level) down to the toe; in
+    // front, below the excavation: the passive pressure divided by F.
+    double behind(double z) const {
+        return (z >= H ? 0.0 : Ka * effective(z, 0.0, waterUp)) + water(z, waterUp) - water(z, waterDown);
+    }
     double front(double z, double F) const { return z <= H ? 0.0 : Kp / F * effective(z, H, waterDown); }
     // Resultants down to L and their moments about depth a (midpoint rule on 1 mm steps).
     void resultants(double L, double a, double F, double& Pa, double& Ma, double& Pp, double& Mp) const {
@@ -209,69 +212,80 @@ struct HandWall {
 } // namespace
 
 // Wall 2: the sand wall (φ 30°, γ 18 kN/m³, saturated 20 kN/m³) excavated 5 m, one row of
-// horizontal anchors 1 m below the head (one per pile), the water 4.95 m deep behind the wall
-// and at the excavation level in front. The free-earth-support method (Rankine, Ka = 1/3,
-// Kp = 3; see HandWall): the least embedment d0 balances the moments about the anchor with
-// the whole passive pressure; the wall is given 1.2 d0, which needs the share 1/F of it, and
-// the anchor carries the thrust less that share. The springs mobilise the passive pressure
-// unevenly (fully near the excavation, less towards the toe) and the wall bends, so the
-// analysis is within 5 % of it, not equal. (The 0.5 kPa of water pressure that the 50 mm
-// between the levels leaves below the excavation is left out by both.)
+// horizontal anchors 1 m below the head (one per pile), the excavation dewatered: the water in
+// front at the excavation level, behind the wall 4.95 m or 2 m deep. The free-earth-support
+// method (Rankine, Ka = 1/3, Kp = 3; see HandWall), with the net water pressure
+// γw (z - wUp) - γw (z - 5 m) below the excavation (0.5 kPa, or 30 kPa, down to the toe): the
+// least embedment d0 balances the moments about the anchor with the whole passive pressure;
+// the wall is given 1.2 d0, which needs the share 1/F of it, and the anchor carries the
+// thrust less that share. The springs mobilise the passive pressure unevenly (fully near the
+// excavation, less towards the toe) and the wall bends, so the analysis is near it, not equal:
+// within 5 % with little water, within 10 % when the net water pressure is a third of the load.
 TEST(ReferenceWalls, AnchoredWallCarriesTheFreeEarthSupportForce) {
     const double H = 5000, a = 1000, s = walltest::wallSpacing;
-    HandWall hand{walltest::sandGamma, 2e-5, 1e-5, 1.0 / 3, 3.0, H, 4950, H};
-    // The embedment at which the passive pressure is just enough (F = 1), and the wall 20 %
-    // longer in its embedment.
-    double lo = 100, hi = 20000;
-    for (int i = 0; i < 50; ++i) {
-        const double d = (lo + hi) / 2;
-        double F;
-        hand.anchorForce(H + d, a, F);
-        (F < 1 ? lo : hi) = d;
+    struct Case {
+        const char* what;
+        double waterUp, tolerance;
+    };
+    const Case cases[] = {{"water just above the excavation", 4950, 0.05},
+                          {"water 2 m below the head", 2000, 0.10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandWall hand{walltest::sandGamma, 2e-5, 1e-5, 1.0 / 3, 3.0, H, c.waterUp, H};
+        // The embedment at which the passive pressure is just enough (F = 1), and the wall 20 %
+        // longer in its embedment.
+        double lo = 100, hi = 40000;
+        for (int i = 0; i < 50; ++i) {
+            const double d = (lo + hi) / 2;
+            double F;
+            hand.anchorForce(H + d, a, F);
+            (F < 1 ? lo : hi) = d;
+        }
+        const double d = std::round(1.2 * hi / 100) * 100, L = H + d;
+        double F = 0;
+        const double T = hand.anchorForce(L, a, F) * s;
+        ASSERT_GT(F, 1.05);
+
+        xSolver solver = walltest::sandWall(L);
+        xPile_Sheetpiling& wall = walltest::wallOf(solver);
+        wall.setDepth(H);
+        wall.checkSettings.reinfSettings = walltest::rcSettings();
+        wall.checkSettings.setHeadDispLim(1e6);
+        wall.checkSettings.setJtsDispLim(1e6);
+        xSheetpilingData& data = solver.data;
+        data.soilLayers[0].soil.setSaturatedUnitWeight(2e-5);
+        data.waterTable.setIsDefined(true);
+        data.waterTable.setLivelloMonte(-c.waterUp);
+        data.waterTable.setLivelloValle(-H);
+        xAnchor anchor;
+        anchor.setIdObj(71);
+        anchor.headDepth = a;
+        anchor.setFreeLength(8000);
+        anchor.setcableDiam(40);
+        anchor.setNumber(wall.getNumPiles());
+        anchor.material.setElasticityModulus(200000);
+        data.anchors = {anchor};
+        xLoadComb& comb = data.loadCombs[0];
+        comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
+        comb.actions[2].set("Spinta idrostatica", true, 1.0, 1.0);
+        xLoadComb::initChecks(comb.checks);
+        for (pCheckTypes t : {CHECK_WALL_STRUCTURAL, CHECK_PIPING, CHECK_UPLIFT, CHECK_DISPLACEMENTS})
+            comb.checks[t] = true;
+
+        WallRun r = solveAll(solver);
+        ASSERT_EQ(r.code, PARAERR_NONE) << (r.messages.empty() ? "" : r.messages[0].getText());
+        const xFemResults& f = r.results.combinations[0].femResults;
+        ASSERT_EQ(f.anchors.size(), 1u);
+        ASSERT_FALSE(f.anchors[0].N.points.empty());
+        const double force = std::fabs(f.anchors[0].N.points[0].y);
+        EXPECT_NEAR(force, T, c.tolerance * T) << "free earth support: F = " << F << ", d = " << d;
+        // The water flows under the wall: one record of each hydraulic check, whose head loss
+        // is at most the difference between the levels.
+        ASSERT_EQ(r.uls.hydraulic.pipingChecks.size(), 1u);
+        ASSERT_EQ(r.uls.hydraulic.upliftChecks.size(), 1u);
+        EXPECT_GT(r.uls.hydraulic.pipingChecks[0].headLoss, 0.0);
+        EXPECT_LE(r.uls.hydraulic.pipingChecks[0].headLoss, H - c.waterUp + 1e-9);
     }
-    const double d = std::round(1.2 * hi / 100) * 100, L = H + d;
-    double F = 0;
-    const double T = hand.anchorForce(L, a, F) * s;
-    ASSERT_GT(F, 1.05);
-
-    xSolver solver = walltest::sandWall(L);
-    xPile_Sheetpiling& wall = walltest::wallOf(solver);
-    wall.setDepth(H);
-    wall.checkSettings.reinfSettings = walltest::rcSettings();
-    wall.checkSettings.setHeadDispLim(1e6);
-    wall.checkSettings.setJtsDispLim(1e6);
-    xSheetpilingData& data = solver.data;
-    data.soilLayers[0].soil.setSaturatedUnitWeight(2e-5);
-    data.waterTable.setIsDefined(true);
-    data.waterTable.setLivelloMonte(-4950);
-    data.waterTable.setLivelloValle(-H);
-    xAnchor anchor;
-    anchor.setIdObj(71);
-    anchor.headDepth = a;
-    anchor.setFreeLength(8000);
-    anchor.setcableDiam(40);
-    anchor.setNumber(wall.getNumPiles());
-    anchor.material.setElasticityModulus(200000);
-    data.anchors = {anchor};
-    xLoadComb& comb = data.loadCombs[0];
-    comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
-    xLoadComb::initChecks(comb.checks);
-    for (pCheckTypes t : {CHECK_WALL_STRUCTURAL, CHECK_PIPING, CHECK_UPLIFT, CHECK_DISPLACEMENTS})
-        comb.checks[t] = true;
-
-    WallRun r = solveAll(solver);
-    ASSERT_EQ(r.code, PARAERR_NONE) << (r.messages.empty() ? "" : r.messages[0].getText());
-    const xFemResults& f = r.results.combinations[0].femResults;
-    ASSERT_EQ(f.anchors.size(), 1u);
-    ASSERT_FALSE(f.anchors[0].N.points.empty());
-    const double force = std::fabs(f.anchors[0].N.points[0].y);
-    EXPECT_NEAR(force, T, 0.05 * T) << "free earth support: F = " << F << ", d = " << d;
-    // The water flows under the wall: one record of each hydraulic check, whose head loss is
-    // at most the 100 mm between the levels.
-    ASSERT_EQ(r.uls.hydraulic.pipingChecks.size(), 1u);
-    ASSERT_EQ(r.uls.hydraulic.upliftChecks.size(), 1u);
-    EXPECT_GT(r.uls.hydraulic.pipingChecks[0].headLoss, 0.0);
-    EXPECT_LE(r.uls.hydraulic.pipingChecks[0].headLoss, 100.0 + 1e-9);
 }
 
 // Wall 1: a cantilever of Ø600 piles at 800 mm (Rck 30, B450C) retaining H = 4 m of dry sand

@@ -1,5 +1,6 @@
 // The whole calculation of a 20 m wall with nodes every 50 mm, 20 combinations and the global
-// stability searched over a 20 × 20 centre grid of 11 radii per centre, and that search alone.
+// stability searched over a 20 × 20 centre grid of 11 radii per centre, the analysis of the
+// combinations alone, and that search alone.
 // Run by hand, not by CTest. With --dump FILE the program writes the results of one run
 // (analysis, ultimate and serviceability limit states) to FILE instead, so that two builds
 // can be compared.
@@ -96,6 +97,19 @@ void BM_WholeRun(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
+
+// The analysis of the combinations alone: stratigraphy, beam model, springs and FEM solutions.
+void BM_Analysis(benchmark::State& state) {
+    for (auto _ : state) {
+        xSolver solver = benchmarkWall();
+        xSheetpilingRes results;
+        std::vector<xParaError> messages;
+        if (solver.solveCombinations(results, messages) != PARAERR_NONE)
+            state.SkipWithError("the analysis failed");
+        benchmark::DoNotOptimize(results.combinations.data());
+    }
+}
+BENCHMARK(BM_Analysis)->Unit(benchmark::kMillisecond);
 
 void BM_SlopeSearch(benchmark::State& state) {
     const xSolver solver = benchmarkWall();

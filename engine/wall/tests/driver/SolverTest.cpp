@@ -78,22 +78,56 @@ TEST(LoadApplication, DeadLoadOfWallAndCappingBeam) {
     EXPECT_TRUE(nodalLoads.empty());
 }
 
-TEST(LoadApplication, PressuresMapOntoConsecutiveElementsAndAddUp) {
+// A diagram of the given values one unit apart, its layer starting at depth top.
+xLayerPress diagramAt(double top, const std::vector<double>& values) {
+    xLayerPress p = diagram(values);
+    p.startPoint = xPoint2d(0.0, -top);
+    p.endPoint = xPoint2d(0.0, -(top + static_cast<double>(values.size()) - 1.0));
+    return p;
+}
+
+TEST(LoadApplication, PressuresMapOntoTheElementsAtTheirDepthsAndAddUp) {
     xSolver solver;
+    solver.model.femData = beam({0, 1, 2, 3, 4});
     std::map<int, PressAtEnds> loads;
-    EXPECT_EQ(solver.applyPress({diagram({10, 20, 30})}, loads), DASTEL_OK);
+    EXPECT_EQ(solver.applyPress({diagramAt(0, {10, 20, 30})}, loads), DASTEL_OK);
     EXPECT_EQ(loads.at(0).transStart, -10.0);
     EXPECT_EQ(loads.at(0).transEnd, -20.0);
     EXPECT_EQ(loads.at(1).transStart, -20.0);
     EXPECT_EQ(loads.at(1).transEnd, -30.0);
-    EXPECT_EQ(solver.applyPress({diagram({5, 5})}, loads), DASTEL_OK);
+    EXPECT_EQ(solver.applyPress({diagramAt(0, {5, 5})}, loads), DASTEL_OK);
     EXPECT_EQ(loads.at(0).transEnd, -25.0);
 
+    // Layers in sequence: a one-point layer adds nothing, the next one lands at its depth.
     std::map<int, PressAtEnds> layered;
-    EXPECT_EQ(solver.applyPress({diagram({1, 2, 3}), diagram({7}), diagram({4, 5})}, layered), DASTEL_OK);
+    EXPECT_EQ(solver.applyPress({diagramAt(0, {1, 2, 3}), diagramAt(2, {7}), diagramAt(2, {4, 5})}, layered),
+              DASTEL_OK);
     ASSERT_EQ(layered.size(), 3u);
     EXPECT_EQ(layered.at(2).transStart, -4.0);
     EXPECT_EQ(layered.at(2).transEnd, -5.0);
+
+    // A diagram that starts below the head (water from its table down) goes to the elements at
+    // its depths, not to the first ones.
+    std::map<int, PressAtEnds> deep;
+    EXPECT_EQ(solver.applyPress({diagramAt(3, {6, 8})}, deep), DASTEL_OK);
+    ASSERT_EQ(deep.size(), 1u);
+    EXPECT_EQ(deep.at(3).transStart, -6.0);
+    EXPECT_EQ(deep.at(3).transEnd, -8.0);
+
+    // Ground starting below the head: the first element reaches up to the head and takes the
+    // diagram's top value at its start.
+    std::map<int, PressAtEnds> ground;
+    xLayerPress half = diagramAt(0.5, {1, 3});
+    half.points[1].x = 0.5;
+    EXPECT_EQ(solver.applyPress({half}, ground), DASTEL_OK);
+    ASSERT_EQ(ground.size(), 1u);
+    EXPECT_EQ(ground.at(0).transStart, -1.0);
+    EXPECT_EQ(ground.at(0).transEnd, -3.0);
+
+    // Below the toe: nothing.
+    std::map<int, PressAtEnds> below;
+    EXPECT_EQ(solver.applyPress({diagramAt(4, {1, 2})}, below), DASTEL_OK);
+    EXPECT_TRUE(below.empty());
 }
 
 TEST(LoadApplication, WallLoadsAreFixedEndForces) {
@@ -318,12 +352,13 @@ TEST(Calculation, AFailingCombinationIsReportedAndDropped) {
     EXPECT_EQ(results.combinations[0].getCombName(), "A");
     EXPECT_EQ(results.combinations[1].getCombName(), "C");
 
-    // The toe support, and the reversed vertical coefficient: the dead load takes (1 - (-0.1)).
-    const xConstraint& toe = data.restriction.constraints.back();
-    EXPECT_EQ(toe.getPosition(), 9000);
-    EXPECT_TRUE(toe.vertical.getActive());
-    EXPECT_FALSE(toe.horizontal.getActive());
-    EXPECT_EQ(data.loadCombs[0].seismicAction.k(1), -0.1);
+    // The run adds its toe support and reverses the vertical coefficient on its own copy of
+    // the input: the dead load takes (1 - (-0.1)), and the input is as it was given.
+    EXPECT_TRUE(data.restriction.constraints.empty());
+    EXPECT_EQ(data.loadCombs[0].seismicAction.k(1), 0.1);
+    ASSERT_FALSE(solver.model.femData.prescribedDisp[0].empty());
+    EXPECT_EQ(solver.model.femData.prescribedDisp[0].rbegin()->first,
+              static_cast<int>(solver.model.femData.nodes.size()) - 1); // the axial support at the toe
     const xCombResults& a = results.combinations[0];
     ASSERT_EQ(a.femLoadConds.size(), 2u);
     EXPECT_EQ(a.femLoadConds[0].getCondName(), "Permanente strutturali");

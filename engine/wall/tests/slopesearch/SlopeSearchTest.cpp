@@ -520,3 +520,35 @@ TEST(SlopeSearch, StreamRoundTrip) {
 }
 
 } // namespace
+
+// The benchmark slope, whose soil ends 5 m below the toe, searched over a grid of centres from
+// 8 m below the toe to 20 m above it (the level of the toe, y = 0, among them) with radii up to
+// 30 m beyond the centre's height: most circles leave the soil model below it. Those are no
+// mechanism of the model and are left out; every factor kept is a finite number, and the worst
+// circle lies inside the model (its lowest point yc - R at or above the base, y = -5 m).
+TEST(SlopeSearch, CirclesBelowTheSoilModelAreLeftOut) {
+    const double H = 10000, L = 20000, base = -5000;
+    const Polygon outline{Point{-20000, base}, Point{50000, base}, Point{50000, H},    Point{L, H},
+                          Point{0, 0},         Point{-20000, 0},   Point{-20000, base}};
+    Search run;
+    run.layers = {layer(outline, 2e-5, 2e-5, 0.003, 19.6 * std::acos(-1.0) / 180.0)};
+    xSlopeStabilitySettings s = gridSettings(1, -6000, -8000, 2000, 7, 14, 0, 0, 1000);
+    for (xGridPoint& p : s.centersGrid.points) {
+        p.setMinRadius(3000);
+        p.setMaxRadius(std::fabs(p.centre(1)) + 30000);
+    }
+    xSlopeStability S;
+    ASSERT_EQ(run.run(S, s, stabilityComb("A2", 1, 1.0)), DASTEL_OK);
+    ASSERT_FALSE(S.get_gridPointRes().empty());
+    for (const xGridPointResults& g : S.get_gridPointRes()) {
+        EXPECT_TRUE(std::isfinite(g.sf)) << g.centre.x << ", " << g.centre.y;
+        EXPECT_TRUE(std::isfinite(g.Mstab));
+        EXPECT_TRUE(std::isfinite(g.Mdestab));
+        if (g.sf < 1e10) {
+            EXPECT_GE(g.centre.y - g.radius, base - 1e-6) << g.centre.x << ", " << g.centre.y;
+        }
+    }
+    EXPECT_TRUE(std::isfinite(S.getSf()));
+    EXPECT_LT(S.getSf(), 1e9);
+    EXPECT_GE(S.getYC() - S.getRadius(), base - 1e-6);
+}

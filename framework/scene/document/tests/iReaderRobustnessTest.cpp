@@ -246,6 +246,34 @@ TEST_F(Readers, RefusalsNameTheLayer) {
     EXPECT_EQ(documentBytes(*manager), good);
 }
 
+// Names taken from damaged bytes are quoted in printable form.
+TEST_F(Readers, RefusalsShowDamagedNamesInPrintableForm) {
+    a->addObject(makeObject<tForgedObject1>("x").get(), true);
+    const std::string good = documentBytes(*manager);
+
+    // The layer "A" renamed "\x01", claiming more bytes than the file holds.
+    const std::string layer = le32(1) + "A";
+    const std::size_t layerAt = good.find(layer);
+    ASSERT_NE(layerAt, std::string::npos);
+    std::string renamed = good;
+    renamed.replace(layerAt, layer.size() + 4, le32(1) + "\x01" + le32(0x7fffff00u));
+    EXPECT_FALSE(loadBytes(*manager, renamed));
+    EXPECT_NE(manager->getLastError().find("the layer \"\\x01\" claims"), std::string::npos)
+        << manager->getLastError();
+
+    // The object's class name made empty, followed by a negative record size.
+    const std::string record = le32(14) + "tForgedObject1";
+    const std::size_t recordAt = good.find(record);
+    ASSERT_NE(recordAt, std::string::npos);
+    std::string unnamed = good;
+    unnamed.replace(recordAt, record.size(), le32(0) + le32(0xffffffffu) + std::string(10, 'z'));
+    EXPECT_FALSE(loadBytes(*manager, unnamed));
+    EXPECT_NE(
+        manager->getLastError().find("the layer \"A\" is damaged: bad size of a record of class (no name)"),
+        std::string::npos)
+        << manager->getLastError();
+}
+
 // A picture header claiming 32000 x 32000 pixels is refused before anything is decoded.
 TEST(Pictures, AClaimedSizeAboveTheLimitIsRefusedFast) {
     std::string ppm = "P6\n32000 32000\n255\n";

@@ -1,0 +1,113 @@
+#include "plugins/Tolvar/report/pReportContext.h"
+
+#include "plugins/Tolvar/pPileSPCalcMapping.h"
+
+#include "engine/wall/model/xTolerances.h"
+#include "framework/reports/ovrend/iTextDocumentTable.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "platform/ferrow/mGroundwaterBaseGroup.h"
+#include "product/core/pAnchorGroup.h"
+#include "translation/Lingwe.h"
+
+#include <cmath>
+#include <ios>
+#include <locale>
+#include <sstream>
+
+pReportContext::pReportContext() : manager(new iRtfTemplateManager) {}
+
+namespace tolvar {
+
+bool isPlanned(const SectionPlan& plan, const std::string& field) {
+    const auto found = plan.find(field);
+    return found != plan.end() && found->second && *found->second;
+}
+
+void insertPlan(pReportContext& context, const SectionPlan& plan) {
+    for (const auto& [field, file] : plan) {
+        // Only where the marker was found and removed: the cursor stands where it stood.
+        if (!context.manager->removeField(field.c_str()))
+            continue;
+        if (file && *file)
+            insertSectionFile(context, file);
+    }
+}
+
+bool insertSectionFile(pReportContext& context, const char* fileName) {
+    if (!fileName)
+        return false;
+    const std::string path = context.docsFolder + fileName;
+    return context.manager->insertFile(path.c_str());
+}
+
+std::string formatNumber(double value, int decimals) {
+    const xTolerances* tolerances = getTolerances();
+    const double zero = tolerances ? tolerances->tol0 : 1e-6;
+    if (std::fabs(value) < zero)
+        value = 0.0;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.setf(std::ios::fixed, std::ios::floatfield);
+    out.precision(decimals < 0 ? 0 : decimals);
+    out << value;
+    return out.str();
+}
+
+std::string formatInteger(int value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+std::string verdictText(double value, double required) {
+    return iTranslate(required > value ? "Non sodd." : "Sodd.");
+}
+
+void setVerdictCell(iTextDocumentTable& table, int row, int column, double safetyFactor) {
+    const bool failed = safetyFactor < 1.0;
+    iColorInfo colour;
+    if (failed)
+        colour = iColorInfo{255, 0, 0};
+    table.setCellData(row, column, verdictText(safetyFactor, 1.0), colour);
+}
+
+iGeometricsLayer* geometricsLayer() {
+    return dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
+}
+
+void writeGroundwaterField(pReportContext& context) {
+    iGeometricsLayer* layer = geometricsLayer();
+    if (!layer)
+        return;
+    std::vector<osg::ref_ptr<osg::Node>> found;
+    objectsOfClass(*layer, layer->getObjects(), "mGroundwaterBaseGroup", found);
+    mGroundwaterBaseGroup* groundwater = nullptr;
+    for (const auto& node : found)
+        if ((groundwater = dynamic_cast<mGroundwaterBaseGroup*>(node.get())))
+            break;
+    context.manager->changeFieldStr("datifalda", groundwater
+                                                     ? formatNumber(groundwater->get_quota(), 2) + " m"
+                                                     : std::string("Falda assente"));
+}
+
+void mapAnchorNumbers(const std::vector<std::int64_t>& anchorIds,
+                      std::map<std::int64_t, std::pair<int, pAnchorGroup*>>& numbers) {
+    iGeometricsLayer* layer = geometricsLayer();
+    if (!layer)
+        return;
+    std::vector<pAnchorGroup*> anchors;
+    ErrorList errors; // the calculation reports them; the numbering does not
+    collectAnchors(layer, anchors, errors);
+    for (std::size_t p = 0; p < anchors.size(); ++p) {
+        const std::int64_t id = anchors[p]->getUniqueId();
+        for (const std::int64_t wanted : anchorIds)
+            if (wanted == id) {
+                numbers[id] = {int(p), anchors[p]};
+                break;
+            }
+    }
+}
+
+} // namespace tolvar

@@ -1,0 +1,58 @@
+#include "plugins/Virrel/pCalcCommands.h"
+
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/interaction/iExceptionManager.h"
+#include "product/core/pCalculationGroup.h"
+#include "translation/Lingwe.h"
+
+pCalculateIA::pCalculateIA() {
+    setAllowConstructionLines(false);
+    setAcceptSnap(false);
+}
+
+pCalculateIA::~pCalculateIA() = default;
+
+void pCalculateIA::end() {
+    storeForUndo(getClassAlias());
+    {
+        iExceptionManager manager;
+        manager.start(iTranslate("Calcolo"), this,
+                      iExceptionManager::RunChecks | iExceptionManager::RunPostChecks);
+        iInteractor::end();
+    }
+}
+
+pRemoveCalcResultsIA::pRemoveCalcResultsIA() {
+    setAllowConstructionLines(false);
+    setAcceptSnap(false);
+}
+
+pRemoveCalcResultsIA::~pRemoveCalcResultsIA() = default;
+
+void pRemoveCalcResultsIA::end() {
+    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
+    if (!layer) {
+        iInteractor::end();
+        return;
+    }
+    storeForUndo(getClassAlias());
+    iClassNameSet classes;
+    if (Kestrum::getChildrenClassesList("pCalculationGroup", classes, true) && !classes.empty()) {
+        iNodeList selected;
+        layer->getSelectionList(selected, &classes);
+        for (const auto& node : selected)
+            if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
+                calculation->clearResults();
+    }
+    iInteractor::end();
+}
+
+namespace virrel {
+
+void runDataCheck(Kestrum* caller) {
+    iExceptionManager manager;
+    manager.start(iTranslate("Controllo dati"), caller, iExceptionManager::RunChecks);
+}
+
+} // namespace virrel

@@ -1,0 +1,114 @@
+#include "plugins/Virrel/pCalcControlBarItem.h"
+
+#include "plugins/Virrel/pCalcCommands.h"
+
+#include "framework/gui/widgets/iExtendedToolTip.h"
+#include "framework/mainui/Sarnet.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "product/core/pCalculationGroup.h"
+#include "translation/Lingwe.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+QString translated(const char* text) {
+    return QString::fromUtf8(iTranslate(text));
+}
+
+iClassNameSet calculationClasses() {
+    iClassNameSet classes;
+    if (!Kestrum::getChildrenClassesList("pCalculationGroup", classes, true))
+        classes.clear();
+    return classes;
+}
+
+} // namespace
+
+pCalcControlBarItem::pCalcControlBarItem() {
+    m_runButton = new QToolButton(this);
+    m_runButton->setIcon(QIcon(":/images/calculation.png"));
+    m_runButton->setIconSize(QSize(32, 32));
+    m_runButton->setText(translated("Esegui"));
+    m_runButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_runButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_runButton->setPopupMode(QToolButton::InstantPopup);
+    m_runButton->setToolTip(makeExtendedToolTip(
+        translated("Esegui"), translated("Cliccare per visualizzare le operazioni che e' possibile effettuare sui calcoli selezionati")));
+    addWidget(m_runButton, QString());
+
+    m_runMenu = new QMenu(this);
+    if (QAction* calculate = Sarnet::getAction("Virrel::calculate"))
+        m_runMenu->addAction(calculate);
+    // The plug-in runs the data check when this action triggers; connecting it here as well
+    // would run the check twice.
+    if (QAction* check = Sarnet::getAction("Virrel::exceptionCheck"))
+        m_runMenu->addAction(check);
+    m_runButton->setMenu(m_runMenu);
+
+    auto add = [this](const char* id) {
+        QAction* action = Sarnet::getAction(id);
+        if (action)
+            addAction(action);
+        return action;
+    };
+    add("Virrel::removecalcresults");
+    m_checkResultsAction = add("Virrel::risultativerifiche");
+    m_diagramsAction = add("Virrel::diagrammi");
+    m_reinforcementAction = add("Virrel::armatura");
+    m_reportAction = add("Virrel::relazionecalcolo");
+
+    updateActionsState();
+    connectCalcSignals();
+}
+
+pCalcControlBarItem::~pCalcControlBarItem() = default;
+
+pCalculationGroup* pCalcControlBarItem::selectedCalcolo() {
+    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
+    if (!layer)
+        return nullptr;
+    const iClassNameSet classes = calculationClasses();
+    if (classes.empty())
+        return nullptr;
+    iNodeList selected;
+    layer->getSelectionList(selected, &classes);
+    if (selected.size() != 1)
+        return nullptr;
+    return dynamic_cast<pCalculationGroup*>(selected.front().get());
+}
+
+void pCalcControlBarItem::updateActionsState() {
+    pCalculationGroup* calculation = selectedCalcolo();
+    const bool enabled = calculation && calculation->get_isValid();
+    for (QAction* action : {m_checkResultsAction, m_diagramsAction, m_reinforcementAction, m_reportAction})
+        if (action)
+            action->setEnabled(enabled);
+}
+
+void pCalcControlBarItem::connectCalcSignals() {
+    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
+    if (!layer)
+        return;
+    layer->sigObjectsSelectionChanged.connect(this, &pCalcControlBarItem::slotCalcChanged);
+    const iClassNameSet classes = calculationClasses();
+    if (classes.empty())
+        return;
+    iNodeList objects;
+    layer->getObjectsList(layer->getObjects(), objects, &classes);
+    for (const auto& node : objects)
+        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
+            calculation->isValidChanged.connect(this, &pCalcControlBarItem::slotCalcValidChanged);
+}
+
+void pCalcControlBarItem::slotCalcChanged() {
+    updateActionsState();
+}
+
+void pCalcControlBarItem::slotExceptionCheck() {
+    virrel::runDataCheck(this);
+}

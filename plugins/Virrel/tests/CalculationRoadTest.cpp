@@ -1,0 +1,783 @@
+// The calculation road in the real program: the start-up routine in this process with the real
+// plug-ins of <build>/bin/plugins, on an X server of its own with openbox, nothing made before
+// the plug-ins load. An engineer makes the catalogue objects with the palettes' "Nuovo" buttons,
+// a wall of piles with its ribbon action and panel, a one-layer stratigraphy of sand, a uniform
+// load behind the wall, a scenario and a calculation linked to it in the property grid; then
+// "Controllo dati..." and "Calcolo" on the ribbon's "Analisi" tab, undo and redo, and the
+// calculated project saved, emptied and opened through the project commands. A second case runs
+// damaged and impossible models through the same "Calcolo" button: each gives its finding in the
+// check list and no result. The program lives in <build>/bin beside Vesk.
+
+#include "product/app/veskMain.h"
+
+#include "framework/gui/shell/iControlBarItem.h"
+#include "framework/gui/shell/iControlBarManager.h"
+#include "framework/gui/shell/iExceptionWidget.h"
+#include "framework/gui/shell/iPopupWidget.h"
+#include "framework/gui/shell/iRibbonBar.h"
+#include "framework/gui/shell/iTabbedViewsGadget.h"
+#include "framework/gui/widgets/iDoubleSpinBox.h"
+#include "framework/gui/widgets/iLayerCompoundView.h"
+#include "framework/gui/widgets/iLayerListView.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
+#include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainUI.h"
+#include "framework/mainui/SarnetMainWindow.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/document/iUndoRedoManager.h"
+#include "framework/scene/interaction/iInteractorManager.h"
+#include "platform/ferrow/mCaricoGroup.h"
+#include "platform/ferrow/mCenterGridGroup.h"
+#include "platform/ferrow/mLoadConditionGroup.h"
+#include "platform/ferrow/mMaterialGroup.h"
+#include "platform/ferrow/mSectionGroup.h"
+#include "platform/ferrow/mStratigrafiaGroup.h"
+#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "platform/ferrow/mTerrenoGroup.h"
+#include "platform/ferrow/ui/mKarvoMainUI.h"
+#include "platform/ferrow/ui/mNodeGroupSelectorWidget.h"
+#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
+#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
+#include "product/core/pCalcScenarioGroup.h"
+#include "product/core/pCalculationGroup.h"
+#include "plugins/Tolvar/pSpringInterval.h"
+#include "product/core/pSheetPilingGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const MainUI = "dEdivoru";
+const char* const ElementsGroup = "Ferrow::mKarvoMainUI::mTabbedViewElementsGroup";
+const char* const AnalysisGroup = "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup";
+const char* const Pending = " - (Da calcolare)";
+
+// ---- finding things ---------------------------------------------------------------------------
+
+template <class T> std::vector<T*> objectsOf(const char* layerName, const char* className) {
+    std::vector<T*> found;
+    iNodeLayer* layer = iLayersManager::getLayer(layerName);
+    iClassNameSet classes;
+    if (!layer || !Kestrum::getChildrenClassesList(className, classes, true))
+        return found;
+    iNodeList nodes;
+    layer->getObjectsList(layer->getObjects(), nodes, &classes);
+    for (const auto& node : nodes)
+        if (auto* object = dynamic_cast<T*>(node.get()))
+            found.push_back(object);
+    return found;
+}
+
+pSheetPilingGroup* theWall() {
+    const auto walls = objectsOf<pSheetPilingGroup>("iGeometricsLayer", "pSheetPilingGroup");
+    return walls.size() == 1 ? walls[0] : nullptr;
+}
+
+pCalculationGroup* theCalculation() {
+    const auto found = objectsOf<pCalculationGroup>("mCalcoliLayer", "pCalculationGroup");
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+SarnetMainUI* mainUI() {
+    return dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI));
+}
+
+// Lets the program's loop run the layers' frames (rebuilds and geometry callbacks).
+void settle(int ms = 300) {
+    QTest::qWait(ms);
+}
+
+// The palette of a catalogue, shown.
+iLayerCompoundView* showPalette(const char* groupId, const char* viewId) {
+    SarnetMainUI* ui = mainUI();
+    const int group = ui ? ui->findTabbedGroupById(groupId) : -1;
+    const int index = group >= 0 ? ui->findTabbedViewById(group, viewId) : -1;
+    if (index < 0)
+        return nullptr;
+    ui->getTabbedView()->showView(group, index);
+    QTabWidget* tabs = ui->getTabbedView()->groupTabs(group);
+    auto* palette = tabs ? qobject_cast<iLayerCompoundView*>(tabs->widget(index)) : nullptr;
+    settle(100);
+    return palette;
+}
+
+// "Nuovo" of a palette: the button itself for a layer of one class, else the entry of its menu
+// with the class's alias. The new object is the layer's selection.
+osg::Node* newFromPalette(const char* groupId, const char* viewId, const char* layerName, const QString& entry) {
+    iLayerCompoundView* palette = showPalette(groupId, viewId);
+    EXPECT_NE(palette, nullptr) << viewId;
+    if (!palette)
+        return nullptr;
+    QToolButton* button = palette->getNewObjectButton();
+    if (QMenu* menu = button->menu()) {
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == entry)
+                chosen = action;
+        EXPECT_NE(chosen, nullptr) << entry.toStdString();
+        if (!chosen)
+            return nullptr;
+        chosen->trigger();
+    } else {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    settle(100);
+    iNodeLayer* layer = iLayersManager::getLayer(layerName);
+    iNodeList selected;
+    if (layer)
+        layer->getSelectionList(selected);
+    EXPECT_EQ(selected.size(), 1u) << layerName;
+    return selected.size() == 1 ? selected[0].get() : nullptr;
+}
+
+iOCControlBarItem* shownPanel(const char* panelClass) {
+    SarnetMainUI* ui = mainUI();
+    if (!ui || !ui->getControlBar())
+        return nullptr;
+    iOCControlBarItem* panel = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            iControlBarItem* item = ui->getControlBar()->getCurrentControlItem();
+            panel = item && std::string(item->getClassName()) == panelClass ? dynamic_cast<iOCControlBarItem*>(item)
+                                                                          : nullptr;
+            return panel != nullptr;
+        },
+        5000);
+    return shown ? panel : nullptr;
+}
+
+template <class W> std::vector<W*> panelWidgets(QWidget* panel) {
+    std::vector<W*> found;
+    for (W* widget : panel->findChildren<W*>())
+        if (widget->window() == panel->window())
+            found.push_back(widget);
+    return found;
+}
+
+// The field of the panel's grid right of the label at (row, column).
+template <class W> W* fieldAt(QWidget* panel, int row, int column) {
+    auto* grid = panel->findChild<QGridLayout*>();
+    QLayoutItem* item = grid ? grid->itemAtPosition(row, column + 1) : nullptr;
+    return item ? qobject_cast<W*>(item->widget()) : nullptr;
+}
+
+QToolButton* buttonOf(const QWidget* parent, const QAction* action) {
+    for (QToolButton* button : parent->findChildren<QToolButton*>())
+        if (button->defaultAction() == action)
+            return button;
+    return nullptr;
+}
+
+void type(QAbstractSpinBox* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// The first object of a selector, chosen with the keyboard (from the empty choice down).
+void chooseFirst(mNodeGroupSelectorWidget* selector) {
+    ASSERT_NE(selector, nullptr);
+    QComboBox* combo = selector->getComboBox();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+}
+
+void accept(iOCControlBarItem* panel) {
+    QToolButton* ok = buttonOf(panel, panel->acceptAction());
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 5000));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Sarnet::getInteractorManager()->getCount() == 0; }, 5000));
+}
+
+// A button of the ribbon, on its tab made current.
+QToolButton* ribbonButton(const char* tabId, const char* actionId) {
+    SarnetMainWindow* window = Sarnet::getMainWindow();
+    auto* ribbon = window ? window->findChild<iRibbonBar*>() : nullptr;
+    if (!ribbon)
+        return nullptr;
+    const int tab = ribbon->findTabById(tabId);
+    if (tab < 0)
+        return nullptr;
+    ribbon->tabWidget()->setCurrentIndex(tab);
+    return buttonOf(ribbon, Sarnet::getAction(actionId));
+}
+
+// What the check list shows: per block its title and its findings' messages.
+struct CheckList {
+    QString title;
+    std::vector<std::pair<QString, QStringList>> blocks;
+    QStringList findings() const {
+        QStringList all;
+        for (const auto& [block, items] : blocks)
+            all << items;
+        return all;
+    }
+    bool has(const QString& message) const { return findings().contains(message); }
+    QStringList details; // every finding with its description, for the failure messages
+};
+
+CheckList readCheckList() {
+    CheckList list;
+    iExceptionWidget* dialog = Sarnet::getMainWindow()->checkDialog();
+    list.title = dialog->windowTitle();
+    auto* tree = dialog->findChild<QTreeWidget*>();
+    for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* block = tree->topLevelItem(i);
+        QStringList items;
+        for (int j = 0; j < block->childCount(); ++j) {
+            // "message : object", as the list shows it; the description stands below it.
+            QTreeWidgetItem* finding = block->child(j);
+            items << finding->text(0).section(" : ", 0, 0);
+            QStringList texts;
+            if (QWidget* row = tree->itemWidget(finding, 0))
+                for (QLabel* label : row->findChildren<QLabel*>())
+                    if (!label->text().isEmpty())
+                        texts << label->text();
+            list.details << texts.join(" / ");
+        }
+        list.blocks.emplace_back(block->text(0), items);
+    }
+    return list;
+}
+
+std::size_t undoCount() {
+    return iLayersManager::getInstance()->getUndoRedoManager()->getUndoList().size();
+}
+
+std::string undoTop() {
+    const auto& list = iLayersManager::getInstance()->getUndoRedoManager()->getUndoList();
+    return list.empty() ? std::string() : list.front()->getName();
+}
+
+void press(const char* actionId) {
+    QToolButton* button = ribbonButton("Virrel::iRibbonAnalysisTab", actionId);
+    ASSERT_NE(button, nullptr) << actionId;
+    ASSERT_TRUE(button->isVisible()) << actionId;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Sarnet::getInteractorManager()->getCount() == 0; }, 30000));
+    settle(100);
+}
+
+// The warnings the pile-wall check gives for a scenario of one ultimate combination: none of
+// them stops a calculation.
+const QStringList AcceptedWarnings = {"Nessuna combinazione sismica", "Nessuna combinazione in esercizio"};
+
+// ---- the model, made as the engineer makes it ---------------------------------------------------
+
+void buildModel() {
+    // 1. The catalogues: a sand, a pile section, a concrete, a criterion, the drawing parameters,
+    //    a load condition and a centre grid, each with its palette's "Nuovo".
+    auto* soil = dynamic_cast<mTerrenoGroup*>(
+        newFromPalette(ElementsGroup, "Sodrik::mTerreniView", "mTerreniLayer", "Terreno"));
+    ASSERT_NE(soil, nullptr);
+    soil->set_name("Sabbia");
+    soil->set_specweight(1800.0); // 18 kN/m3 in kg/m3
+    soil->set_satspecweight(2000.0);
+    soil->set_phi(30.0);
+    soil->set_cohesion(0.0);
+    soil->set_phisoilwall(20.0);
+
+    auto* section = dynamic_cast<mSectionGroup*>(
+        newFromPalette(ElementsGroup, "Helsk::mSectionsView", "mSectionsLayer", "Sezione circolare"));
+    ASSERT_NE(section, nullptr);
+    section->set_name("Pali D600");
+    section->setPropertyValue<double>("radius", 0.3);
+    auto* concrete = dynamic_cast<mMaterialGroup*>(
+        newFromPalette(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer",
+                       QString::fromStdString(Kestrum::getClassAlias("mIsotropicMaterialGroup"))));
+    ASSERT_NE(concrete, nullptr);
+    concrete->set_name("C25/30");
+    osg::Node* criterion =
+        newFromPalette(AnalysisGroup, "Yeltin::mCriterionsView", "mCriterionsLayer",
+                       QString::fromStdString(Kestrum::getClassAlias("pVeskCriterionClsCircularGroup")));
+    ASSERT_NE(criterion, nullptr);
+    // Without anchors the head may move as much as the excavation bottom: the engineer sets the
+    // two limits alike, as the check asks.
+    auto* limits = dynamic_cast<Kestrum*>(criterion);
+    ASSERT_NE(limits, nullptr);
+    limits->setPropertyValue<double>("headDispLim", limits->getPropertyValue<double>("jtsDispLim"));
+    osg::Node* centres = newFromPalette(AnalysisGroup, "Morwel::mCenterGridsView", "mCenterGridsLayer",
+                                     QString::fromStdString(Kestrum::getClassAlias("mCenterGridGroup")));
+    ASSERT_NE(centres, nullptr);
+    osg::Node* drawing = newFromPalette(ElementsGroup, "Armak::mReinforcementSetView", "mReinforcementSetLayer",
+                                        QString::fromStdString(Kestrum::getClassAlias("pVeskReinforcementSetBaseGroup")));
+    ASSERT_NE(drawing, nullptr);
+    auto* condition = dynamic_cast<mLoadConditionGroup*>(
+        newFromPalette(AnalysisGroup, "Burdan::mLoadConditionsView", "mLoadConditionsLayer",
+                       QString::fromStdString(Kestrum::getClassAlias("mLoadConditionGroup"))));
+    ASSERT_NE(condition, nullptr);
+    condition->set_name("Permanenti");
+
+    // 2. The wall of piles: excavation 4 m, piles 10 m.
+    QToolButton* create = ribbonButton("Sarnet::SarnetMainUI::iRibbonCreateTab", "pCreatePileSheetPilingIA");
+    ASSERT_NE(create, nullptr);
+    QTest::mouseClick(create, Qt::LeftButton);
+    iOCControlBarItem* wallPanel = shownPanel("pCreatePileSheetPilingIACBItem");
+    ASSERT_NE(wallPanel, nullptr);
+    chooseFirst(fieldAt<mNodeGroupSelectorWidget>(wallPanel, 0, 0));
+    chooseFirst(fieldAt<mNodeGroupSelectorWidget>(wallPanel, 1, 0));
+    chooseFirst(fieldAt<mNodeGroupSelectorWidget>(wallPanel, 0, 2));
+    chooseFirst(fieldAt<mNodeGroupSelectorWidget>(wallPanel, 1, 2));
+    auto* length = fieldAt<iDoubleSpinBox>(wallPanel, 1, 4);
+    auto* depth = fieldAt<iDoubleSpinBox>(wallPanel, 1, 6);
+    ASSERT_TRUE(length && depth);
+    type(depth, "4");
+    type(length, "10");
+    accept(wallPanel);
+    pSheetPilingGroup* wall = theWall();
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->get_depth(), 4.0);
+    EXPECT_EQ(wall->getPropertyValue<double>("pileslength"), 10.0);
+
+    // 3. The uphill stratigraphy: one layer of the sand, from the layer table of its panel.
+    QAction* uphill = Sarnet::getAction("mCreateStratMonteIA");
+    ASSERT_NE(uphill, nullptr);
+    uphill->trigger();
+    iOCControlBarItem* monte = shownPanel("mCreateStratMonteIACBItem");
+    ASSERT_NE(monte, nullptr);
+    const auto counts = panelWidgets<QSpinBox>(monte);
+    ASSERT_FALSE(counts.empty());
+    type(counts[0], "1");
+    settle();
+    const auto buttons = panelWidgets<QPushButton>(monte);
+    QPushButton* values = nullptr;
+    for (QPushButton* b : buttons)
+        if (b->text() == "Valori strati")
+            values = b;
+    ASSERT_NE(values, nullptr);
+    QTest::mouseClick(values, Qt::LeftButton);
+    auto* popup = monte->findChild<iPopupWidget*>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 5000));
+    auto* entries = popup->findChild<QListWidget*>();
+    auto* soilSelector = popup->findChild<mTerreniSelectorWidget*>();
+    ASSERT_TRUE(entries && soilSelector);
+    entries->setFocus();
+    entries->selectAll();
+    chooseFirst(soilSelector);
+    popup->closeWidget();
+    accept(monte);
+    settle();
+    const auto layers = objectsOf<mStratoTerrenoGroup>("iGeometricsLayer", "mStratoTerrenoGroup");
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_EQ(layers[0]->get_terreno().get(), soil);
+
+    // 4. A uniform load of 10 kPa (1000 kg/m2) on the ground behind the wall, of "Permanenti".
+    auto* model = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
+    ASSERT_NE(model, nullptr);
+    model->clearObjectSelection();
+    QAction* uniform = Sarnet::getAction("mCreaCaricoUniformeIA");
+    ASSERT_NE(uniform, nullptr);
+    uniform->trigger();
+    iOCControlBarItem* loadPanel = shownPanel("mCreaCaricoUniformeIACBItem");
+    ASSERT_NE(loadPanel, nullptr);
+    model->addObjectSelection(layers[0]);
+    const auto conditions = panelWidgets<mNodeGroupSelectorWidget>(loadPanel);
+    ASSERT_EQ(conditions.size(), 1u);
+    settle(50);
+    chooseFirst(conditions[0]);
+    const auto loadValues = panelWidgets<iDoubleSpinBox>(loadPanel);
+    ASSERT_FALSE(loadValues.empty());
+    type(loadValues[0], "1000");
+    accept(loadPanel);
+    settle();
+    const auto loads = objectsOf<mCaricoGroup>("iGeometricsLayer", "mCaricoGroup");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0]->get_loadcondition().get(), condition);
+    model->clearObjectSelection();
+
+    // 5. A scenario from the palette "Scenari di calcolo": one combination; its condition added
+    //    in the combination table of the property grid.
+    auto* scenario = dynamic_cast<pCalcScenarioGroup*>(newFromPalette(
+        AnalysisGroup, "Oskelt::mScenariView", "mScenariLayer",
+        QString::fromStdString(Kestrum::getClassAlias("pCalcScenarioNTGroup"))));
+    ASSERT_NE(scenario, nullptr);
+    ASSERT_EQ(scenario->getNumCombinations(), 1);
+    {
+        // What the combination table sets: the condition in the scenario, every check of the
+        // ultimate combination on.
+        pCombinationSet set = scenario->get_combinations();
+        set.addCondition(condition);
+        for (int check = CHECK_RIGID_BODY_MOTION; check <= CHECK_DISPLACEMENTS; ++check)
+            set.getCombination(0)->setCheckOn(pCheckTypes(check), true);
+        scenario->set_combinations(set);
+    }
+
+    // 6. A calculation from the palette "Calcoli", linked to the scenario in the property grid.
+    auto* calculation = dynamic_cast<pCalculationGroup*>(
+        newFromPalette(AnalysisGroup, "Virrel::pCalculationsView", "mCalcoliLayer",
+                       QString::fromStdString(Kestrum::getClassAlias("pCalculationGroup"))));
+    ASSERT_NE(calculation, nullptr);
+    iLayersManager::setCurrentLayer(iLayersManager::getLayer("mCalcoliLayer"));
+    auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    ASSERT_NE(karvo, nullptr);
+    iPropertyEditor* grid = karvo->getPropertyEditor();
+    ASSERT_NE(grid, nullptr);
+    QWidget* link = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (link = grid->findWidgetByProperty("pCalculationGroup::scenario")) != nullptr; }, 10000));
+    auto* scenarioSelector = dynamic_cast<mNodeGroupSelectorWidget*>(link);
+    ASSERT_NE(scenarioSelector, nullptr);
+    chooseFirst(scenarioSelector);
+    settle();
+    EXPECT_EQ(calculation->get_scenario().get(), scenario);
+
+    // 7. The centre grid, chosen in the row "Griglia dei centri" of the same grid.
+    QWidget* gridRow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (gridRow = grid->findWidgetByProperty("mCalcBaseGroup::centergrid")) != nullptr; }, 10000))
+        << "the calculation's centre-grid link has no chooser";
+    auto* gridSelector = dynamic_cast<mCenterGridSelectorWidget*>(gridRow);
+    ASSERT_NE(gridSelector, nullptr);
+    chooseFirst(gridSelector);
+    settle();
+    EXPECT_EQ(calculation->get_centergrid().get(), dynamic_cast<mCenterGridGroup*>(centres));
+}
+
+// ---- the road ----------------------------------------------------------------------------------
+
+void road(const QString& folder) {
+    SarnetMainWindow* window = Sarnet::getMainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_STREQ(iLayersManager::getLayer("mCalcoliLayer")->getClassName(), "pCalculationsLayer");
+    buildModel();
+    if (testing::Test::HasFatalFailure())
+        return;
+    pCalculationGroup* calculation = theCalculation();
+    ASSERT_NE(calculation, nullptr);
+    iLayerCompoundView* palette = showPalette(AnalysisGroup, "Virrel::pCalculationsView");
+    ASSERT_NE(palette, nullptr);
+    auto* list = qobject_cast<iLayerListView*>(palette->getLayerView());
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem* entry = list->getObjectItem(calculation);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->text().endsWith(Pending)) << entry->text().toStdString();
+    const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(shots);
+
+    // 7. "Controllo dati...": the check list, no error, nothing changed, no undo step.
+    iLayersManager* manager = iLayersManager::getInstance();
+    const std::size_t steps = undoCount();
+    press("Virrel::exceptionCheck");
+    CheckList checked = readCheckList();
+    EXPECT_EQ(checked.title, "Controllo dati");
+    EXPECT_FALSE(checked.blocks.empty());
+    for (const QString& finding : checked.findings())
+        EXPECT_TRUE(AcceptedWarnings.contains(finding)) << checked.details.join("\n").toStdString();
+    EXPECT_EQ(undoCount(), steps);
+    EXPECT_FALSE(calculation->get_isValid());
+    QTest::qWait(500);
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/calculation-road-check.png"));
+    window->checkDialog()->hide();
+
+    // 8. "Calcolo": the entry loses its mark, the calculation holds one combination's results.
+    press("Virrel::calculate");
+    CheckList calculated = readCheckList();
+    EXPECT_EQ(calculated.title, "Calcolo");
+    for (const QString& finding : calculated.findings())
+        EXPECT_TRUE(AcceptedWarnings.contains(finding)) << calculated.details.join("\n").toStdString();
+    window->checkDialog()->hide();
+    ASSERT_TRUE(calculation->get_isValid());
+    EXPECT_FALSE(entry->text().endsWith(Pending)) << entry->text().toStdString();
+    ASSERT_EQ(calculation->getCalcResults().combinations.size(), 1u);
+    const auto& moment = calculation->getCalcResults().combinations[0].femResults.moment.points;
+    ASSERT_FALSE(moment.empty());
+    double largest = 0.0;
+    for (const auto& p : moment)
+        largest = std::max(largest, std::fabs(p.y));
+    EXPECT_GT(largest, 0.0);
+    iLayersManager::getLayer("mCalcoliLayer")->clearObjectSelection();
+    iLayersManager::getLayer("mCalcoliLayer")->addObjectSelection(calculation);
+    iControlBarItem* panel = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            panel = mainUI()->getControlBar()->getCurrentControlItem();
+            return panel && std::string(panel->getClassName()) == "pCalcControlBarItem";
+        },
+        5000));
+    EXPECT_TRUE(Sarnet::getAction("Virrel::diagrammi")->isEnabled());
+    QToolButton* diagrams = buttonOf(panel, Sarnet::getAction("Virrel::diagrammi"));
+    ASSERT_NE(diagrams, nullptr);
+    EXPECT_TRUE(diagrams->isEnabled());
+    ribbonButton("Virrel::iRibbonAnalysisTab", "Virrel::calculate");
+    QTest::qWait(1000);
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/calculation-road.png"));
+    const std::vector<double> before = [&] {
+        std::vector<double> values;
+        for (const auto& p : moment)
+            values.push_back(p.y);
+        return values;
+    }();
+
+    // 9. The undo list's top is "Calcolo"; undo brings back the uncalculated state, redo the
+    //    results.
+    EXPECT_EQ(undoTop(), "Calcolo");
+    auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    ASSERT_NE(karvo, nullptr);
+    karvo->undoAction()->trigger();
+    settle();
+    calculation = theCalculation();
+    ASSERT_NE(calculation, nullptr);
+    EXPECT_FALSE(calculation->get_isValid());
+    EXPECT_TRUE(calculation->getCalcResults().combinations.empty());
+    ASSERT_TRUE(karvo->redoAction()->isEnabled());
+    karvo->redoAction()->trigger();
+    settle();
+    calculation = theCalculation();
+    ASSERT_NE(calculation, nullptr);
+    ASSERT_TRUE(calculation->get_isValid());
+
+    // 10. "Salva con nome", "Nuovo", "Apri": the calculation comes back valid with its results.
+    const QString path = QDir(folder).filePath("paratia.vsk");
+    mKarvoMainUI::prompts().saveFileName = [&](QWidget*, const QString&, const QString&) { return path; };
+    mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };
+    mKarvoMainUI::prompts().openFileName = [&](QWidget*, const QString&, const QString&) { return path; };
+    karvo->saveAsAction()->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    // The project of this road is the fixture of the teardown test (tests/road-project.vsk);
+    // VESK_ROAD_PROJECT names where a copy goes when it is made again.
+    if (const QString copy = QString::fromLocal8Bit(qgetenv("VESK_ROAD_PROJECT")); !copy.isEmpty()) {
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(path, copy));
+    }
+    karvo->newAction()->trigger();
+    settle();
+    EXPECT_EQ(theCalculation(), nullptr);
+    EXPECT_EQ(theWall(), nullptr);
+    karvo->openAction()->trigger();
+    settle();
+    mKarvoMainUI::prompts() = mKarvoPrompts();
+    calculation = theCalculation();
+    ASSERT_NE(calculation, nullptr);
+    EXPECT_TRUE(calculation->get_isValid());
+    ASSERT_EQ(calculation->getCalcResults().combinations.size(), 1u);
+    const auto& reopened = calculation->getCalcResults().combinations[0].femResults.moment.points;
+    ASSERT_EQ(reopened.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(reopened[i].y, before[i]) << i;
+    EXPECT_NE(theWall(), nullptr);
+    EXPECT_FALSE(manager->dbChanged());
+}
+
+// ---- damaged and impossible models ---------------------------------------------------------------
+
+struct Spoil {
+    const char* model;
+    std::function<void(const QString& folder, const QString& path)> spoil;
+    QString expected; // a finding the check list must show
+};
+
+void removeObject(osg::Node* object) {
+    if (!object)
+        return;
+    for (const char* name : {"iGeometricsLayer", "mSectionsLayer", "mCalcoliLayer", "mScenariLayer"}) {
+        iNodeLayer* layer = iLayersManager::getLayer(name);
+        if (layer && layer->containObject(layer->getRoot(), object)) {
+            layer->removeObject(object, true);
+            return;
+        }
+    }
+}
+
+mTerrenoGroup* theSoil() {
+    const auto soils = objectsOf<mTerrenoGroup>("mTerreniLayer", "mTerrenoGroup");
+    return soils.size() == 1 ? soils[0] : nullptr;
+}
+
+void openProject(const QString& path) {
+    auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };
+    mKarvoMainUI::prompts().openFileName = [=](QWidget*, const QString&, const QString&) { return path; };
+    karvo->openAction()->trigger();
+    settle();
+}
+
+void damagedModels(const QString& folder) {
+    buildModel();
+    if (testing::Test::HasFatalFailure())
+        return;
+    auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    const QString good = QDir(folder).filePath("buono.vsk");
+    mKarvoMainUI::prompts().saveFileName = [&](QWidget*, const QString&, const QString&) { return good; };
+    karvo->saveAsAction()->trigger();
+    ASSERT_TRUE(QFileInfo::exists(good));
+
+    QStringList warnings;
+    mKarvoMainUI::prompts().warning = [&](QWidget*, const QString& text) { warnings << text; };
+
+    const Spoil rows[] = {
+        {"no wall", [](const QString&, const QString&) { removeObject(theWall()); }, "Paratia non definita"},
+        {"a wall and no calculation selected",
+         [](const QString&, const QString&) { iLayersManager::getLayer("mCalcoliLayer")->clearObjectSelection(); },
+         "Calcolo non definito"},
+        {"calculation without scenario",
+         [](const QString&, const QString&) { theCalculation()->set_scenario(pScenarioObserver()); },
+         "Scenario non assegnato"},
+        {"scenario without combinations",
+         [](const QString&, const QString&) {
+             auto* scenario = dynamic_cast<pCalcScenarioGroup*>(theCalculation()->get_scenario().get());
+             pCombinationSet set = scenario->get_combinations();
+             while (set.getNumCombinations() > 0)
+                 set.removeCombination(0);
+             scenario->set_combinations(set);
+         },
+         "Scenario errato"},
+        {"wall whose section was deleted",
+         [](const QString&, const QString&) {
+             removeObject(theWall()->getPropertyValue<mSectionObserver>("pilesection").get());
+         },
+         "Sezione non assegnata"},
+        {"soil springs that stop above the pile toe",
+         [](const QString&, const QString&) {
+             auto intervals = theWall()->getPropertyValue<pSpringIntervalDataArray>("intervals");
+             for (auto& interval : intervals)
+                 interval.length *= 0.5;
+             theWall()->setPropertyValue("intervals", intervals);
+         },
+         "Intervalli molle paratia errati"},
+        {"a soil with phi 0 and c 0 under the whole wall",
+         [](const QString&, const QString&) { theSoil()->set_phi(0.0); },
+         "Terreno senza resistenza"},
+        {"a soil with phi 95",
+         [](const QString&, const QString&) { theSoil()->set_phi(95.0); }, "Valore fuori range"},
+        {"a soil with unit weight -1800",
+         [](const QString&, const QString&) { theSoil()->set_specweight(-1800.0); }, "Valore fuori range"},
+        {"a pile spacing of 0",
+         [](const QString&, const QString&) { theWall()->setPropertyValue("pilesdistance", 0.0); },
+         "Valore fuori range"},
+        {"a pile length typed as -3",
+         [](const QString&, const QString&) { theWall()->setPropertyValue("pileslength", -3.0); },
+         "Paratia senza infissione"},
+        {"a project file with the wall's record cut short",
+         [&](const QString& dir, const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             QByteArray bytes = file.readAll();
+             file.close();
+             // The wall's object record: its class name, then the record's byte count (int32,
+             // little-endian) and the record. The record loses its last 16 bytes and the count
+             // says so: the file stays whole, the wall's record ends before the wall is read.
+             const QByteArray name = "pPileSheetPilingGroup";
+             auto readInt = [&](int i) {
+                 return std::int32_t(std::uint32_t(std::uint8_t(bytes[i])) | std::uint32_t(std::uint8_t(bytes[i + 1])) << 8 |
+                                     std::uint32_t(std::uint8_t(bytes[i + 2])) << 16 |
+                                     std::uint32_t(std::uint8_t(bytes[i + 3])) << 24);
+             };
+             // The name also stands in other places (a table of class names): the record is
+             // the occurrence followed by a byte count that fits in the file.
+             int sizeAt = -1;
+             std::int32_t size = 0;
+             for (int at = bytes.indexOf(name); at >= 0 && sizeAt < 0; at = bytes.indexOf(name, at + 1)) {
+                 const int candidate = at + name.size();
+                 if (candidate + 4 > bytes.size())
+                     break;
+                 const std::int32_t n = readInt(candidate);
+                 if (n > 64 && candidate + 4 + n <= bytes.size()) {
+                     sizeAt = candidate;
+                     size = n;
+                 }
+             }
+             ASSERT_GT(sizeAt, 0);
+             ASSERT_LE(sizeAt + 4 + size, bytes.size());
+             const std::int32_t shorter = size - 16;
+             QByteArray count(4, '\0');
+             for (int k = 0; k < 4; ++k)
+                 count[k] = char((std::uint32_t(shorter) >> (8 * k)) & 0xFFu);
+             const QByteArray damaged = bytes.left(sizeAt) + count + bytes.mid(sizeAt + 4, shorter) +
+                                        bytes.mid(sizeAt + 4 + size);
+             const QString cut = QDir(dir).filePath("tagliato.vsk");
+             QFile out(cut);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+             out.write(damaged);
+             out.close();
+             // A new document, then the damaged file: the loader refuses it whole with its
+             // message and the document stays as it was, without a wall.
+             dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI))->newAction()->trigger();
+             settle();
+             warnings.clear();
+             openProject(cut);
+             ASSERT_EQ(warnings.size(), 1);
+             EXPECT_TRUE(warnings[0].startsWith("Impossibile aprire il progetto")) << warnings[0].toStdString();
+             EXPECT_EQ(theWall(), nullptr);
+         },
+         "Paratia non definita"},
+    };
+    for (const Spoil& row : rows) {
+        SCOPED_TRACE(row.model);
+        openProject(good);
+        ASSERT_NE(theCalculation(), nullptr);
+        // The saved calculation holds no results yet: it was never calculated.
+        ASSERT_FALSE(theCalculation()->get_isValid());
+        row.spoil(folder, good);
+        settle(100);
+        press("Virrel::calculate");
+        const CheckList shown = readCheckList();
+        EXPECT_EQ(shown.title, "Calcolo");
+        EXPECT_TRUE(shown.has(row.expected)) << shown.findings().join(" | ").toStdString();
+        if (pCalculationGroup* calculation = theCalculation()) {
+            EXPECT_FALSE(calculation->get_isValid());
+            EXPECT_TRUE(calculation->getCalcResults().combinations.empty());
+        }
+        Sarnet::getMainWindow()->checkDialog()->hide();
+    }
+    mKarvoMainUI::prompts() = mKarvoPrompts();
+}
+
+void runProgram(const std::function<void(const QString&)>& body) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+    VeskStartHooks hooks;
+    hooks.beforeEventLoop = [&] {
+        QTimer::singleShot(0, [&] {
+            body(home.path());
+            QCoreApplication::exit(0);
+        });
+    };
+    QByteArray program = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget());
+    char* argv[] = {program.data(), nullptr};
+    int argc = 1;
+    EXPECT_EQ(veskMain(argc, argv, &hooks), 0);
+}
+
+} // namespace
+
+TEST(CalculationRoad, APileWallInSandIsCheckedCalculatedUndoneSavedAndOpened) {
+    runProgram(road);
+}
+
+TEST(CalculationRoad, DamagedAndImpossibleModelsGiveTheirFindingAndNoResult) {
+    runProgram(damagedModels);
+}

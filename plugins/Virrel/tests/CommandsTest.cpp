@@ -1,0 +1,213 @@
+// The calculation commands and the option panel of the selected calculations, over the check
+// document of the pile-wall plug-in with its real model check and calculation run registered
+// with the real check manager, under the real interactor manager and the application's action
+// registry (offscreen).
+
+#include "plugins/Tolvar/tests/TolvarCheckDocument.h"
+#include "plugins/Virrel/pCalcCommands.h"
+#include "plugins/Virrel/pCalcControlBarItem.h"
+
+#include "framework/gui/shell/iControlBarItem.h"
+#include "framework/gui/shell/iPluginInterface.h"
+#include "framework/mainui/Sarnet.h"
+#include "framework/scene/document/iExceptionManagerInterface.h"
+#include "framework/scene/document/iUndoRedoManager.h"
+#include "framework/scene/interaction/iExceptionBlock.h"
+#include "framework/scene/interaction/iExceptionManager.h"
+#include "framework/scene/interaction/iInteractorManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the check-result list was shown: the run titles and the blocks with their classes.
+class Display : public iExceptionManagerInterface {
+public:
+    void start(const std::string& title) override { titles.push_back(title); }
+    void clear() override { blocks.clear(); }
+    void handleBlock(iExceptionBlock* block) override { blocks.push_back(block); }
+
+    bool ran(const std::string& className) const {
+        for (iExceptionBlock* block : blocks)
+            if (className == block->getClassName())
+                return true;
+        return false;
+    }
+    bool reported(const std::string& description) const {
+        for (iExceptionBlock* block : blocks)
+            for (const iExceptionItem& item : block->getItems())
+                if (item.getType() == iExceptionItem::Error && item.getDescription().rfind(description, 0) == 0)
+                    return true;
+        return false;
+    }
+
+    std::vector<std::string> titles;
+    std::vector<iExceptionBlock*> blocks;
+};
+
+// The registrations the plug-ins make at start-up: this plug-in's own init (actions, aliases,
+// panels), over a layers manager of its own before the first document, and the pile-wall
+// plug-in's check and calculation.
+class PluginInit : public testing::Environment {
+public:
+    void SetUp() override {
+        {
+            iLayersManager layers;
+            ASSERT_TRUE(iPluginInit(0, nullptr));
+        }
+        iExceptionManager::registerExceptionHandler("Vorlak::PileSPCheck", "pPileSPExceptionBlock");
+        iExceptionManager::registerPostExceptionHandler("Vorlak::PileSPCalcExec", "pPileSPCalcExceptionBlock");
+    }
+};
+testing::Environment* const pluginInit = testing::AddGlobalTestEnvironment(new PluginInit);
+
+class CalculationCommands : public tolvar_test::CheckDocument {
+protected:
+    CalculationCommands() {
+        manager->setExceptionManagerInterface(&display);
+    }
+    ~CalculationCommands() override {
+        iExceptionManager().clear();
+        manager->setExceptionManagerInterface(nullptr);
+    }
+
+    void push(const char* toolClass) {
+        auto* tool = dynamic_cast<iInteractor*>(Kestrum::newClassOf(toolClass, "iInteractor"));
+        ASSERT_NE(tool, nullptr) << toolClass;
+        ASSERT_TRUE(interactors.pushInteractor(tool));
+    }
+    std::vector<std::string> undoNames() {
+        std::vector<std::string> names;
+        for (const auto& item : manager->getUndoRedoManager()->getUndoList())
+            names.push_back(item->getName());
+        return names;
+    }
+
+    Display display;
+    iInteractorManager interactors;
+};
+
+TEST_F(CalculationCommands, ACalculationWhoseModelCheckFailsShowsTheErrorAndDoesNotCalculate) {
+    calculations->clearObjectSelection();
+    push("pCalculateIA");
+    EXPECT_EQ(display.titles, std::vector<std::string>{"Calcolo"});
+    EXPECT_TRUE(display.ran("pPileSPExceptionBlock"));
+    EXPECT_TRUE(display.reported("Calcolo non definito"));
+    EXPECT_FALSE(display.ran("pPileSPCalcExceptionBlock"));
+    EXPECT_FALSE(calculation->get_isValid());
+    EXPECT_EQ(undoNames(), std::vector<std::string>{"Calcolo"});
+}
+
+TEST_F(CalculationCommands, ACalculationThatPassesTheModelCheckRunsTheCalculation) {
+    push("pCalculateIA");
+    EXPECT_EQ(display.titles, std::vector<std::string>{"Calcolo"});
+    EXPECT_TRUE(display.ran("pPileSPExceptionBlock"));
+    EXPECT_TRUE(display.ran("pPileSPCalcExceptionBlock"));
+    EXPECT_EQ(undoNames(), std::vector<std::string>{"Calcolo"});
+}
+
+TEST_F(CalculationCommands, TheDataCheckRunsTheChecksOnlyAndStoresNoUndoStep) {
+    QAction* check = Sarnet::getAction("Virrel::exceptionCheck");
+    ASSERT_NE(check, nullptr);
+    check->trigger(); // the check runs without a calculation panel (from the ribbon)
+    EXPECT_EQ(display.titles, std::vector<std::string>{"Controllo dati"});
+    EXPECT_TRUE(display.ran("pPileSPExceptionBlock"));
+    EXPECT_FALSE(display.ran("pPileSPCalcExceptionBlock"));
+    EXPECT_TRUE(undoNames().empty());
+    EXPECT_FALSE(calculation->get_isValid());
+
+    pCalcControlBarItem panel; // shown in the panel's menu too, it still runs once
+    display.titles.clear();
+    check->trigger();
+    EXPECT_EQ(display.titles, std::vector<std::string>{"Controllo dati"});
+    EXPECT_TRUE(undoNames().empty());
+}
+
+TEST_F(CalculationCommands, RemovingResultsClearsOnlyTheSelectedCalculations) {
+    calculation->set_isValid(true);
+    pCalculationGroup* other = addCalculation("other");
+    other->set_isValid(true);
+    auto* grid = add<mCenterGridGroup>(calculations, "not a calculation");
+    calculations->addObjectSelection(grid);
+    push("pRemoveCalcResultsIA");
+    EXPECT_FALSE(calculation->get_isValid());
+    EXPECT_TRUE(other->get_isValid());
+    EXPECT_EQ(undoNames(), std::vector<std::string>{"Elimina risultati"});
+
+    calculations->clearObjectSelection();
+    push("pRemoveCalcResultsIA");
+    EXPECT_TRUE(other->get_isValid());
+    EXPECT_EQ(undoNames().size(), 2u);
+    EXPECT_TRUE(display.titles.empty());
+}
+
+TEST_F(CalculationCommands, ThePanelEnablesTheResultToolsForOneValidCalculation) {
+    pCalculationGroup* other = addCalculation("other");
+    other->set_isValid(true);
+    pCalcControlBarItem panel;
+    panel.resize(panel.sizeHint());
+    panel.show();
+    QAction* diagrams = Sarnet::getAction("Virrel::diagrammi");
+    QAction* reinforcement = Sarnet::getAction("Virrel::armatura");
+    QAction* report = Sarnet::getAction("Virrel::relazionecalcolo");
+    auto enabled = [&] {
+        return diagrams->isEnabled() && reinforcement->isEnabled() && report->isEnabled();
+    };
+    auto disabled = [&] {
+        return !diagrams->isEnabled() && !reinforcement->isEnabled() && !report->isEnabled();
+    };
+    EXPECT_TRUE(disabled()) << "one invalid calculation";
+
+    struct Case {
+        const char* name;
+        std::vector<pCalculationGroup*> selected;
+        bool enabled;
+    } cases[] = {
+        {"none", {}, false},
+        {"one valid", {other}, true},
+        {"one invalid", {calculation}, false},
+        {"two", {calculation, other}, false},
+    };
+    calculation->set_isValid(false);
+    for (const Case& c : cases) {
+        calculations->clearObjectSelection();
+        for (pCalculationGroup* s : c.selected)
+            calculations->addObjectSelection(s);
+        EXPECT_EQ(c.enabled ? enabled() : disabled(), true) << c.name;
+    }
+    calculations->clearObjectSelection();
+    calculations->addObjectSelection(other);
+    ASSERT_TRUE(enabled());
+    other->clearResults();
+    EXPECT_TRUE(disabled()) << "results cleared while shown";
+    EXPECT_TRUE(Sarnet::getAction("Virrel::calculate")->isEnabled());
+    EXPECT_TRUE(Sarnet::getAction("Virrel::removecalcresults")->isEnabled());
+
+    // Left to right: the run button with its menu, then one button per action.
+    std::vector<QString> texts;
+    for (int i = 0; i < panel.stripLayout()->count(); ++i)
+        if (auto* button = qobject_cast<QToolButton*>(panel.stripLayout()->itemAt(i)->widget()))
+            texts.push_back(button->text());
+    EXPECT_EQ(texts, (std::vector<QString>{"Esegui", "Elimina risultati", "Diagrammi", "Armatura", "Stampa relazione"}));
+    ASSERT_NE(panel.getRunMenu(), nullptr);
+    std::vector<QString> menu;
+    for (QAction* a : panel.getRunMenu()->actions())
+        menu.push_back(a->text());
+    EXPECT_EQ(menu, (std::vector<QString>{"Calcolo", "Controllo dati..."}));
+    EXPECT_EQ(panel.getRunButton()->popupMode(), QToolButton::InstantPopup);
+
+    QDir().mkpath("screenshots");
+    panel.grab().save("screenshots/virrel-calculation-panel.png");
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Measures what CI costs on a machine of two cores: a fresh clone of this checkout's HEAD into a
+# scratch folder, configured and built cold on cores 0 and 1 (taskset) with the compiler cache
+# turned off, then every test on the same two cores. Prints the wall and CPU time of configure,
+# build and tests. Run it on an otherwise idle machine; it takes about an hour.
+# usage: scripts/measure-build.sh [scratch folder]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+scratch=${1:-$(mktemp -d "${TMPDIR:-/tmp}/vesk-measure.XXXXXX")}
+cores=0,1
+command -v taskset >/dev/null || { echo "measure-build: taskset is missing (util-linux)" >&2; exit 1; }
+
+git clone -q --no-local "$root" "$scratch/src"
+cd "$scratch/src"
+build="$scratch/src/build"
+export CCACHE_DISABLE=1
+
+# Runs the command on the two cores and prints its wall and CPU (user + system) seconds.
+measure() {
+  local name=$1
+  shift
+  local out="$scratch/$name.time"
+  /usr/bin/time -f "%e %U %S" -o "$out" taskset -c "$cores" "$@"
+  read -r wall user sys <"$out"
+  printf '%-10s wall %8.1f s   cpu %8.1f s\n' "$name" "$wall" "$(echo "$user + $sys" | bc)"
+}
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+measure configure cmake -S . -B "$build" "${generator[@]}" >/dev/null
+measure build cmake --build "$build" --parallel 2 >/dev/null
+
+home=$(mktemp -d)
+export HOME="$home" QT_QPA_PLATFORM=offscreen LIBGL_ALWAYS_SOFTWARE=1 LANG=C.UTF-8
+cd "$build"
+measure tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --parallel 2 --timeout 600 >"$scratch/ctest.log" 2>&1 || true
+tail -n 3 "$scratch/ctest.log"
+rm -rf "$home"
+echo "measure-build: sources and logs in $scratch"
