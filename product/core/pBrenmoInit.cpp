@@ -221,7 +221,7 @@ const ClassAlias laterAliases[] = {
 // table gives: Italian labels with the unit of the value as it is stored and shown in square
 // brackets ("[-]" for pure numbers), set after the product's own texts.
 const pPropertyTextRecord familyRecords[] = {
-    {"Kestrum", "name", "Nome", "Generici", "Nome dell'oggetto", true},
+    {"Kestrum", "name", "Nome", "Oggetto", "Nome dell'oggetto", true},
     // Soils: unit weights in kg/mc, strengths and moduli in kg/cmq, angles in degrees.
     {"mTerrenoGroup", "specweight", "Peso specifico [kg/mc]", "Generici", "Peso specifico del terreno", true},
     {"mTerrenoGroup", "satspecweight", "Peso specifico saturo [kg/mc]", "Generici",

@@ -417,6 +417,9 @@ void iPropertyEditor::layoutRows(bool rebuild, bool refresh, int& row) {
                     makeExtendedToolTip(alias, fromStd(gridItem->property->getShortDescription()));
                 gridItem->label->setToolTip(tip);
                 gridItem->widget->setToolTip(tip);
+                // The value column takes the width the dock leaves: a field may be narrower than
+                // its content rather than run past the dock's right edge.
+                gridItem->widget->setMinimumWidth(40);
             }
             gridItem->label->setText(text);
             if (rebuild) {

@@ -21,6 +21,9 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <osg/NodeVisitor>
+#include <osgText/Text>
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -175,8 +178,12 @@ void checkGrid(iPropertyEditor* grid, const GridCase& c, osg::Node* object) {
 
 // The value column of every row ends inside the grid's visible area: nothing is cut off.
 void expectNoClippedValues(iPropertyEditor* grid, const char* what) {
+    // The visible area: the grid's scroll area less its vertical scroll bar, inside the window.
+    iScrollWidget* scroll = grid->getScrollWidget();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const int barWidth = bar && bar->isVisible() ? bar->width() : 0;
     QWidget* window = grid->window();
-    const int right = std::min(grid->mapToGlobal(QPoint(grid->width(), 0)).x(),
+    const int right = std::min(scroll->mapToGlobal(QPoint(scroll->width() - barWidth, 0)).x(),
                                window->mapToGlobal(QPoint(window->width(), 0)).x());
     for (const auto& category : grid->getCategories())
         for (const auto& item : category->items)
@@ -184,6 +191,20 @@ void expectNoClippedValues(iPropertyEditor* grid, const char* what) {
                 const int end = item->widget->mapToGlobal(QPoint(item->widget->width(), 0)).x();
                 EXPECT_LE(end, right + 1) << what << ": " << item->property->getName() << " cut off";
             }
+}
+
+// The texts drawn under a node (the info labels of the renderers among them).
+std::string drawnTexts(osg::Node* node) {
+    struct Collect : osg::NodeVisitor {
+        Collect() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+        void apply(osg::Drawable& drawable) override {
+            if (auto* text = dynamic_cast<osgText::Text*>(&drawable))
+                all += text->getText().createUTF8EncodedString() + "\n";
+        }
+        std::string all;
+    } collect;
+    node->accept(collect);
+    return collect.all;
 }
 
 void road() {
@@ -212,6 +233,15 @@ void road() {
     QTest::qWait(800);
     expectNoClippedValues(grid, "soil");
     EXPECT_TRUE(window->screen()->grabWindow(0).save(shotsFolder() + "/user-soil-grid.png"));
+    // The soil's info label in the view follows an edit of the soil in the grid.
+    mStratoTerrenoGroup* clayLayer = soilLayer(model, 1);
+    ASSERT_NE(clayLayer, nullptr);
+    EXPECT_NE(drawnTexts(clayLayer).find("c = 0.2 Kg/cmq"), std::string::npos) << drawnTexts(clayLayer);
+    model.clay->setPropertyValue("cohesion", 0.35);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return drawnTexts(clayLayer).find("c = 0.35 Kg/cmq") != std::string::npos; }, 5000))
+        << drawnTexts(clayLayer);
+
     ASSERT_TRUE(showInGrid(grid, "iGeometricsLayer", model.wall.get()));
     QTest::qWait(800);
     expectNoClippedValues(grid, "wall");
