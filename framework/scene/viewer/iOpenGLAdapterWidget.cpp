@@ -230,7 +230,7 @@ bool iAdapterKeyRelay::eventFilter(QObject* watched, QEvent* event) {
         _queue->keyPress(symbol);
     else
         _queue->keyRelease(symbol);
-    return true;
+    return false; // the widget's own handling of the key goes on
 }
 
 void iOpenGLHostWindow::exposeEvent(QExposeEvent*) {
