@@ -28,8 +28,9 @@ struct TableMarker {
 
 struct TemplateFile {
     const char* name;
-    std::vector<std::string> markers; // each once
+    std::vector<std::string> markers; // each once, unless `repeated` gives its count
     std::vector<TableMarker> tables;
+    std::map<std::string, std::size_t> repeated = {};
 };
 
 const std::vector<std::string> CriterionFields = {"nomecriterio",
@@ -157,6 +158,37 @@ const std::vector<TemplateFile>& shippedFiles() {
          {"nomecalcolo", "nomescenario", "formNonSism", "formSism", "formulazione", "ampiezzastrisce",
           "stepraggio"},
          {}},
+        // The check sections, in the order their writers run, and their theory parts.
+        {"VerificheAttoMotoRigido.rtf", {"Teoria_MotoRigido", "tabresults"}, {{"tabresults", 9}}},
+        {"Teoria_AttoMotoRigido.rtf", {}, {}},
+        {"VerificheStabGlobale.rtf",
+         {"Teoria_StabGlobale", "Resistenza_stabilita_globale", "formulazione", "tabcentersgrid",
+          "DatiStabGlobale", "tabresults"},
+         {{"tabcentersgrid", 5}, {"tabresults", 8}}},
+        {"Teoria_StabGlobale.rtf", {}, {}},
+        {"Resistenza_stabilita_globale_NTC.rtf", {}, {}},
+        // Its own marker once, for the next combination's block; the combination's name at the
+        // heading and the captions of the slice and the load tables.
+        {"DatiStabGlobale.rtf",
+         {"indicecombinazione", "tabstrisce", "tabconci", "tabcarichi", "DatiStabGlobale"},
+         {{"tabstrisce", 8}, {"tabconci", 7}, {"tabcarichi", 9}},
+         {{"indicecombinazione", 3}}},
+        {"VerificheStrAncoraggi.rtf",
+         {"tabancoraggi", "tabresults"},
+         {{"tabancoraggi", 6}, {"tabresults", 6}}},
+        {"VerificheGeoAncoraggi.rtf",
+         {"Teoria_Ancoraggi", "tabancoraggi", "tabresults"},
+         {{"tabancoraggi", 8}, {"tabresults", 6}}},
+        {"Teoria_Ancoraggi.rtf", {}, {}},
+        {"VerGeoCaricoLimitePali.rtf",
+         {"TeoriaCaricoLimitePali", "ResistenzaAssialePali", "datifalda", "tabresults"},
+         {{"tabresults", 10}}},
+        {"TeoriaCaricoLimitePali.rtf", {}, {}},
+        {"ResistenzaAssialePaliNTC.rtf", {}, {}},
+        {"verificasollevamento.rtf", {"teoria_sollevamento", "tabresults"}, {{"tabresults", 7}}},
+        {"teoria_sollevamento.rtf", {}, {}},
+        {"verificasifonamento.rtf", {"teoria_sifonamento", "tabresults"}, {{"tabresults", 6}}},
+        {"teoria_sifonamento.rtf", {}, {}},
     };
     return files;
 }
@@ -227,6 +259,28 @@ const Allowed AllowList[] = {
      "the settings section stands behind the spectrum section and is written after it"},
     {"Settaggi_di_Calcolo.rtf", "nomescen", "nomescenario",
      "the scenario section stands before the settings section and is written first"},
+    // The check sections go in after every other section is written.
+    {"VerificheStabGlobale.rtf", "St", "Teoria_StabGlobale", "the spectrum blocks are written before"},
+    {"VerificheStabGlobale.rtf", "St", "DatiStabGlobale", "the spectrum blocks are written before"},
+    {"DatiStabGlobale.rtf", "St", "DatiStabGlobale", "the spectrum blocks are written before"},
+    {"VerificheGeoAncoraggi.rtf", "ag", "Teoria_Ancoraggi", "the spectrum blocks are written before"},
+    {"VerificheGeoAncoraggi.rtf", "ag", "tabancoraggi", "the spectrum blocks are written before"},
+    {"VerificheStrAncoraggi.rtf", "ag", "tabancoraggi", "the spectrum blocks are written before"},
+    {"verificasollevamento.rtf", "sollevamento", "teoria_sollevamento",
+     "the combination blocks are written before"},
+    {"verificasifonamento.rtf", "sifonamento", "teoria_sifonamento",
+     "the combination blocks are written before"},
+    // "tabcarichi" of the global-stability block is a prefix of the load tables' markers, which
+    // are filled before any check section goes in.
+    {"Carichi_lineari_paratia.rtf", "tabcarichi", "tabcarichilineariparatia", "the loads are written before"},
+    {"Carichi_lineari_terreno.rtf", "tabcarichi", "tabcarichilineariterreno", "the loads are written before"},
+    {"Carichi_nastriformi_terreno.rtf", "tabcarichi", "tabcarichinastriformi",
+     "the loads are written before"},
+    {"Carichi_puntiformi_paratia.rtf", "tabcarichi", "tabcarichipuntiformiparatia",
+     "the loads are written before"},
+    {"Carichi_puntiformi_terreno.rtf", "tabcarichi", "tabcarichipuntiformiterreno",
+     "the loads are written before"},
+    {"Carichi_uniformi_terreno.rtf", "tabcarichi", "tabcarichiuniformi", "the loads are written before"},
 };
 
 bool wordChar(char32_t c) {
@@ -313,8 +367,11 @@ TEST(TemplateLint, EveryMarkerOnceAsAWholeWordAndNoFieldNameElsewhere) {
                                      << ter::toUtf8(text.substr(s.begin > 30 ? s.begin - 30 : 0, 70));
             }
         }
-        for (const std::string& m : f.markers)
-            EXPECT_EQ(markerSpans[m].size(), 1u) << "marker " << m;
+        for (const std::string& m : f.markers) {
+            const auto repeated = f.repeated.find(m);
+            EXPECT_EQ(markerSpans[m].size(), repeated == f.repeated.end() ? 1u : repeated->second)
+                << "marker " << m;
+        }
     }
 }
 
