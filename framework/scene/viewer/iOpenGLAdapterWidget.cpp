@@ -221,7 +221,8 @@ public:
 };
 
 bool iAdapterKeyRelay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != _widget || !_queue || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+    if (watched != _widget || !_queue ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     _queue->getCurrentEventState()->setModKeyMask(modifierMask(key->modifiers()));

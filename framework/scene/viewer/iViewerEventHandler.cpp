@@ -231,9 +231,9 @@ bool iViewerEventHandler::processViewButtons(iViewer* viewer, const osgGA::GUIEv
                     button->mouseEnterEvent(position);
                     viewer->setHoverButton(button);
                     if (!button->getToolClass().empty())
-                        QToolTip::showText(QCursor::pos(),
-                                           QString::fromStdString(Kestrum::getClassAlias(button->getToolClass())),
-                                           viewer);
+                        QToolTip::showText(
+                            QCursor::pos(),
+                            QString::fromStdString(Kestrum::getClassAlias(button->getToolClass())), viewer);
                 }
             } else {
                 if (hover) {

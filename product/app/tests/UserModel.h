@@ -40,8 +40,8 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QComboBox>
+#include <QLabel>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTest>
@@ -97,8 +97,9 @@ inline iOCControlBarItem* shownPanel(const char* panelClass) {
     (void)QTest::qWaitFor(
         [&] {
             iControlBarItem* item = ui->getControlBar()->getCurrentControlItem();
-            panel = item && std::string(item->getClassName()) == panelClass ? dynamic_cast<iOCControlBarItem*>(item)
-                                                                          : nullptr;
+            panel = item && std::string(item->getClassName()) == panelClass
+                        ? dynamic_cast<iOCControlBarItem*>(item)
+                        : nullptr;
             return panel != nullptr;
         },
         5000);

@@ -253,7 +253,7 @@ void road(const QString& folder) {
     dragFromTo(knob, knob + QPoint(60, 40));
     EXPECT_TRUE(QTest::qWaitFor(onlySelectionTool, 3000));
     EXPECT_GT(lookDirection(viewer).z(), -1.0 + 1e-3); // turned away from the plan
-    viewer->setRendererMaskEnabled(Mask2D, true); // "2D"
+    viewer->setRendererMaskEnabled(Mask2D, true);      // "2D"
     viewer->setRendererMaskEnabled(Mask3D, false);
     QTest::qWait(500);
     EXPECT_NEAR(lookDirection(viewer).z(), -1.0, 1e-9);
