@@ -190,7 +190,6 @@ osg::ref_ptr<osg::Geometry> buildSpectrogramQuad(GridHolder& holder) {
         state->setTextureAttributeAndModes(0, texture.get(), osg::StateAttribute::ON);
         // Nodes without a result are transparent pixels.
         state->setMode(GL_BLEND, osg::StateAttribute::ON);
-        state->setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
     }
     return quad;
 }
@@ -208,7 +207,9 @@ osg::ref_ptr<osg::Group> buildSafetyFactorMap(xSlopeStability& record, mCenterGr
     place->setPosition(osg::Vec3d(grid->get_orig().x(), grid->get_orig().y(), 0.0));
     osg::ref_ptr<osg::Geode> image = new osg::Geode;
     image->addDrawable(buildSpectrogramQuad(holder).get());
+    // The image is drawn first, so that the grid lines, the slices and the radii lie on it.
     image->getOrCreateStateSet()->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF);
+    image->getOrCreateStateSet()->setRenderBinDetails(-1, "RenderBin");
     place->addChild(image.get());
     osg::ref_ptr<osg::Geode> lines =
         ferrowui::drawGrid(grid->get_nxsteps(), grid->get_nysteps(), grid->get_step(), osg::Vec4f(0.5f, 0.5f, 0.5f, 1.0f));
@@ -267,8 +268,10 @@ osg::ref_ptr<osg::Group> buildSlipSurfaces(xSlopeStability& record, bool showLab
             if (showLabels) {
                 osg::ref_ptr<osg::PositionAttitudeTransform> label = new osg::PositionAttitudeTransform;
                 const std::string text = std::to_string(g + 1) + " - " + std::to_string(p + 1);
-                iGeometricBuilder::buildLabel(label.get(), text, characterSize, kBlack, false, kBlack,
-                                              osg::Vec4f(1.0f, 1.0f, 1.0f, 1.0f));
+                // Black text on a white ground with a black frame: readable over the black
+                // slices.
+                iGeometricBuilder::buildLabel(label.get(), text, characterSize, osg::Vec4f(1.0f, 1.0f, 1.0f, 1.0f),
+                                              false, kBlack, kBlack);
                 label->setPosition(osg::Vec3d(piece.barycentre(0) * kMillimetre, piece.barycentre(1) * kMillimetre, 0.0));
                 group->addChild(label.get());
             }
