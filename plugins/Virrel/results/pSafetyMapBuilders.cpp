@@ -232,6 +232,14 @@ osg::ref_ptr<osg::Group> buildSafetyFactorMap(xSlopeStability& record, mCenterGr
     return group;
 }
 
+osg::ref_ptr<osg::Group> buildSafetyFactorMap(xSlopeStability& record, const osg::observer_ptr<mCenterGridGroup>& grid,
+                                              const ColourList& colours, double& minOut, double& maxOut) {
+    osg::ref_ptr<mCenterGridGroup> live;
+    if (!grid.lock(live))
+        return nullptr;
+    return buildSafetyFactorMap(record, live.get(), colours, minOut, maxOut);
+}
+
 osg::ref_ptr<osg::Group> buildSlipSurfaces(xSlopeStability& record, bool showLabels, double characterSize) {
     osg::ref_ptr<osg::Group> group = new osg::Group;
     const std::vector<std::vector<xClipData>>& slices = record.getStripesMin();

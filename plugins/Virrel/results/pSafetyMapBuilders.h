@@ -17,6 +17,7 @@
 #include <osg/Geometry>
 #include <osg/Group>
 #include <osg/Vec2d>
+#include <osg/observer_ptr>
 #include <osg/ref_ptr>
 
 #include <vector>
@@ -43,6 +44,9 @@ void fillGridHolder(GridHolder& holder, xSlopeStability& record, const osg::Vec2
 // image and the grid lines (grey), both without depth test. Null without results or without a
 // grid; minOut and maxOut then stay as they are, else they get the range of the paired results.
 osg::ref_ptr<osg::Group> buildSafetyFactorMap(xSlopeStability& record, mCenterGridGroup* grid,
+                                              const ColourList& colours, double& minOut, double& maxOut);
+// The same for the grid a calculation links (an empty link or a vanished grid: null).
+osg::ref_ptr<osg::Group> buildSafetyFactorMap(xSlopeStability& record, const osg::observer_ptr<mCenterGridGroup>& grid,
                                               const ColourList& colours, double& minOut, double& maxOut);
 
 // The slices of the critical circle (black polygons), their labels "g - p" when asked, and the

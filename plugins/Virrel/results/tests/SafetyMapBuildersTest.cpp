@@ -184,7 +184,16 @@ TEST(SafetyMapBuilders, ResultsPairWithTheNodesOfTheirCentres) {
     xSlopeStability empty;
     low = high = -7;
     EXPECT_EQ(buildSafetyFactorMap(empty, grid.get(), kColours, low, high), nullptr);
-    EXPECT_EQ(buildSafetyFactorMap(record, nullptr, kColours, low, high), nullptr);
+    EXPECT_EQ(buildSafetyFactorMap(record, static_cast<mCenterGridGroup*>(nullptr), kColours, low, high), nullptr);
+    osg::observer_ptr<mCenterGridGroup> vanished;
+    {
+        osg::ref_ptr<mCenterGridGroup> gone = makeGrid({0, 0}, 1.0, 2, 2);
+        vanished = gone;
+        EXPECT_TRUE(buildSafetyFactorMap(record, vanished, kColours, low, high).valid());
+        low = high = -7;
+    }
+    EXPECT_EQ(buildSafetyFactorMap(record, vanished, kColours, low, high), nullptr);
+    EXPECT_EQ(buildSafetyFactorMap(record, osg::observer_ptr<mCenterGridGroup>(), kColours, low, high), nullptr);
     EXPECT_EQ(low, -7);
     EXPECT_EQ(high, -7);
 }
