@@ -65,9 +65,10 @@ TEST(Lingwe, ExecutableNameAndDefaultLocalePath) {
 
 TEST(Lingwe, CurrentLocaleIsTheLanguagePartOfLang) {
     const std::pair<std::optional<std::string>, const char*> cases[] = {
-        {std::nullopt, "it"}, {"", "it"},           {"it", "it"},       {"it_IT.UTF-8", "it"},
-        {"it_IT@euro", "it"}, {"xx_YY.UTF-8", "xx"}, {"de.ISO-8859-1", "de"}, {"C", "it"},
-        {"C.UTF-8", "it"},    {"POSIX", "it"},       {"_IT", "it"}};
+        {std::nullopt, "it"},    {"", "it"},           {"it", "it"},
+        {"it_IT.UTF-8", "it"},   {"it_IT@euro", "it"}, {"xx_YY.UTF-8", "xx"},
+        {"de.ISO-8859-1", "de"}, {"C", "it"},          {"C.UTF-8", "it"},
+        {"POSIX", "it"},         {"_IT", "it"}};
     for (const auto& [lang, language] : cases) {
         SCOPED_TRACE(lang.value_or("(unset)"));
         ScopedEnv env("LANG", lang);

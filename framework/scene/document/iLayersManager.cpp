@@ -311,7 +311,8 @@ bool iLayersManager::saveToStream(iOutStream& out) {
                 } catch (const std::exception& e) {
                     // The layer's payload ends where the failure left it; the next layer follows.
                     ok = false;
-                    setLastError(DocumentNotWrittenText, "the layer " + name + " could not be written: " + e.what());
+                    setLastError(DocumentNotWrittenText,
+                                 "the layer " + name + " could not be written: " + e.what());
                     out.clear();
                 }
                 const std::streampos p3 = out.tellp();
@@ -327,7 +328,8 @@ bool iLayersManager::saveToStream(iOutStream& out) {
             out.writeString(current ? current->getModelId() : std::string());
         } catch (const std::exception& e) {
             ok = false;
-            setLastError(DocumentNotWrittenText, std::string("the document could not be written: ") + e.what());
+            setLastError(DocumentNotWrittenText,
+                         std::string("the document could not be written: ") + e.what());
         }
     }
     saveFinished();
@@ -412,7 +414,8 @@ bool iLayersManager::loadFromStream(iInStream& in) {
             }
         } catch (const std::exception& e) {
             ok = false;
-            setLastError(DamagedText, std::string("the project file is damaged or cut short: ") + readErrorText(e));
+            setLastError(DamagedText,
+                         std::string("the project file is damaged or cut short: ") + readErrorText(e));
         }
     }
     loadFinished();

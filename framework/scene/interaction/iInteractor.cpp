@@ -23,17 +23,17 @@ iIAPoint& lastInputPos() {
 iInteractor::iInteractor() : _preview(new iTransformGroup) {}
 
 iInteractor::iInteractor(const iInteractor& other)
-    : Kestrum(other), _numSteps(other._numSteps), _currentStep(other._currentStep), _dragging(other._dragging),
-      _clicked(other._clicked), _state(other._state), _persistent(other._persistent),
-      _continuous(other._continuous), _linked(other._linked), _acceptSnap(other._acceptSnap),
-      _stacked(other._stacked), _immediate(other._immediate),
+    : Kestrum(other), _numSteps(other._numSteps), _currentStep(other._currentStep),
+      _dragging(other._dragging), _clicked(other._clicked), _state(other._state),
+      _persistent(other._persistent), _continuous(other._continuous), _linked(other._linked),
+      _acceptSnap(other._acceptSnap), _stacked(other._stacked), _immediate(other._immediate),
       _allowConstructionLines(other._allowConstructionLines), _restoreInputPlane(other._restoreInputPlane),
       _iLayerFollowIPlane(other._iLayerFollowIPlane), _lastReleasedPos(other._lastReleasedPos),
       _firstPos(other._firstPos), _currentPos(other._currentPos), _stepDefaultType(other._stepDefaultType),
-      _steps(other._steps), _viewer(other._viewer), _preview(other._preview), _keyModifiers(other._keyModifiers),
-      _prevIPlane(other._prevIPlane), _snapBehavior(other._snapBehavior), _layer(other._layer),
-      _needsUpdate(other._needsUpdate), _geometryLayerLocked(other._geometryLayerLocked),
-      _lastMessageType(other._lastMessageType) {}
+      _steps(other._steps), _viewer(other._viewer), _preview(other._preview),
+      _keyModifiers(other._keyModifiers), _prevIPlane(other._prevIPlane), _snapBehavior(other._snapBehavior),
+      _layer(other._layer), _needsUpdate(other._needsUpdate),
+      _geometryLayerLocked(other._geometryLayerLocked), _lastMessageType(other._lastMessageType) {}
 
 iInteractor::~iInteractor() = default;
 

@@ -21,7 +21,8 @@ const char* const mKarvoMainUI::FileTabId = "Ferrow::mKarvoMainUI::mKarvoRibbonF
 const char* const mKarvoMainUI::ProjectGroupId = "Ferrow::mKarvoMainUI::mKarvoRibbonProgetto";
 const char* const mKarvoMainUI::EditGroupId = "Ferrow::mKarvoMainUI::mKarvoRibbonModifica";
 const char* const mKarvoMainUI::HelpGroupId = "Ferrow::mKarvoMainUI::mKarvoRibbonAiuto";
-const char* const mKarvoMainUI::SaveChangesText = "Il documento è stato modificato.\nVuoi salvare le modifiche?";
+const char* const mKarvoMainUI::SaveChangesText =
+    "Il documento è stato modificato.\nVuoi salvare le modifiche?";
 
 namespace {
 

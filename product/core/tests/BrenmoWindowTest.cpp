@@ -30,16 +30,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QString>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <QWebView>
-#include <QGridLayout>
-#include <QTabBar>
 #include <QToolButton>
-#include <QIcon>
-#include <QString>
+#include <QWebView>
 
 #include <functional>
 #include <memory>
@@ -399,7 +399,8 @@ TEST_F(ProductWindow, WithTheCLocaleTheHelpIsItalianAndAMissingManualIsSaid) {
     iMozilla* tutorialWindow = ui->helpWindow("VeskTutorial");
     ASSERT_NE(tutorialWindow, nullptr);
     EXPECT_TRUE(waitFor([&] { return tutorialWindow->view()->title() == "Tutorial di Vesk"; }))
-        << tutorialWindow->view()->title().toStdString() << " at " << tutorialWindow->currentAddress().toStdString();
+        << tutorialWindow->view()->title().toStdString() << " at "
+        << tutorialWindow->currentAddress().toStdString();
     tutorialWindow->close();
 
     QToolButton* manual = buttonOf(window.get(), ui->manualAction());

@@ -1,8 +1,8 @@
 // The search field with the real searcher over two small layers: the popup of results under the
 // field, the rows, choosing an object or a layer, and rows that went stale.
 
-#include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iSearchWidget.h"
+#include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/tests/WindowTest.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeGroup.h"

@@ -12,22 +12,22 @@
 #include "framework/scene/document/iUndoRedoManager.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QTest>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <cstdio>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 KORRIN_REGISTER(tKarvoBar)
 
