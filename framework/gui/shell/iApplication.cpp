@@ -182,14 +182,7 @@ QList<QAction*> iApplication::dynamicHelpActions() {
 }
 
 QString iApplication::helpLanguage() {
-    const QString locale = iGetCurrentLocale();
-    int end = locale.size();
-    for (const QChar stop : {QLatin1Char('_'), QLatin1Char('.'), QLatin1Char('@')}) {
-        const int at = locale.indexOf(stop);
-        if (at >= 0 && at < end)
-            end = at;
-    }
-    return locale.left(end);
+    return iGetCurrentLocale();
 }
 
 QString iApplication::helpPageUrl(const QString& language, const QString& page) {

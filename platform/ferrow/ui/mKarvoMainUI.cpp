@@ -22,7 +22,8 @@ const char* const mKarvoMainUI::FileTabId = "Ferrow::mKarvoMainUI::mKarvoRibbonF
 const char* const mKarvoMainUI::ProjectGroupId = "Ferrow::mKarvoMainUI::mKarvoRibbonProgetto";
 const char* const mKarvoMainUI::EditGroupId = "Ferrow::mKarvoMainUI::mKarvoRibbonModifica";
 const char* const mKarvoMainUI::HelpGroupId = "Ferrow::mKarvoMainUI::mKarvoRibbonAiuto";
-const char* const mKarvoMainUI::SaveChangesText = "Il documento e' stato modificato.\nVuoi salvare le modifiche?";
+const char* const mKarvoMainUI::SaveChangesText =
+    "Il documento è stato modificato.\nVuoi salvare le modifiche?";
 
 namespace {
 
@@ -304,7 +305,7 @@ bool mKarvoMainUI::openProject() {
     }
     if (!loaded) {
         warn(tr8("Impossibile aprire il progetto %1:\n%2")
-                 .arg(name, QString::fromStdString(layers->getLastError())));
+                 .arg(QFileInfo(name).fileName(), QString::fromStdString(layers->getLastErrorMessage())));
         return false;
     }
     updateCommands();
@@ -319,8 +320,8 @@ bool mKarvoMainUI::saveProject() {
         return saveProjectAs();
     if (!layers->save()) {
         warn(tr8("Impossibile salvare il progetto %1:\n%2")
-                 .arg(QFile::decodeName(layers->getCurrentFileName().c_str()),
-                      QString::fromStdString(layers->getLastError())));
+                 .arg(QFileInfo(QFile::decodeName(layers->getCurrentFileName().c_str())).fileName(),
+                      QString::fromStdString(layers->getLastErrorMessage())));
         return false;
     }
     updateCommands();
@@ -342,7 +343,7 @@ bool mKarvoMainUI::saveProjectAs() {
         name += "." + Sarnet::getHandledFileExtension();
     if (!layers->saveAs(QFile::encodeName(name).toStdString())) {
         warn(tr8("Impossibile salvare il progetto %1:\n%2")
-                 .arg(name, QString::fromStdString(layers->getLastError())));
+                 .arg(QFileInfo(name).fileName(), QString::fromStdString(layers->getLastErrorMessage())));
         return false;
     }
     updateCommands();
