@@ -45,15 +45,16 @@ function(vesk_window_manager_launcher var)
 endfunction()
 
 # vesk_test(<name> SOURCES ... LIBS ... [OPENGL|WINDOW_MANAGER] [ENVIRONMENT VAR=value ...]
-#           [WORKING_DIRECTORY dir])
+#           [WORKING_DIRECTORY dir] [RESOURCE_LOCK name])
 # A GoogleTest executable registered with CTest. Tests are listed at test time, so building
 # does not run them. Widget tests run on Qt's offscreen platform; OPENGL tests run on the xcb
 # platform, each on an Xvfb server of its own with Mesa's software renderer
 # (cmake/run-on-xvfb.sh), and carry the label "opengl". WINDOW_MANAGER tests run the same way with
 # openbox on their server (vesk_window_manager_launcher) and carry the labels "opengl" and
-# "windowmanager".
+# "windowmanager". Tests of executables that name one RESOURCE_LOCK never run at the same time
+# (for files they write beside the test executables).
 function(vesk_test name)
-  cmake_parse_arguments(ARG "OPENGL;WINDOW_MANAGER" "WORKING_DIRECTORY" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "OPENGL;WINDOW_MANAGER" "WORKING_DIRECTORY;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -80,6 +81,12 @@ function(vesk_test name)
   elseif(ARG_OPENGL)
     list(APPEND launcher ${PROJECT_SOURCE_DIR}/cmake/run-on-xvfb.sh)
     set(properties PROPERTIES LABELS opengl)
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    if(NOT properties)
+      set(properties PROPERTIES)
+    endif()
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
