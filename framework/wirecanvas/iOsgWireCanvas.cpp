@@ -13,10 +13,11 @@
 #include <osgText/Text>
 
 #include <map>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 // Alignment value to osgText alignment; 6 to 8 and other values are not in it.
 const std::map<int, osgText::TextBase::AlignmentType>& alignmentTable() {

@@ -9,10 +9,11 @@
 
 #include <cstdio>
 #include <string>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 using Align = iGeometricEntity::iAlignment;
 
 bool writeEntities(const std::string& path) {
