@@ -16,6 +16,8 @@ packages=(
   fonts-dejavu-core fonts-liberation
   python3 python3-numpy python3-shapely python3-ezdxf python3-pil
   poppler-utils libxml2-utils
+  # the locale sources from which the label tests build a decimal-comma locale (localedef)
+  locales
   # outside RTF readers of the report tests
   unrtf libreoffice-writer-nogui
   # the window manager, X tools and screen grab of the launcher's smoke tests

@@ -81,10 +81,22 @@ const char* iTranslate(const char* text) {
 }
 
 QString iGetCurrentLocale() {
-    if (qEnvironmentVariableIsSet("LANG")) {
-        return qEnvironmentVariable("LANG");
+    // The language part of LANG: what comes before the territory ("_"), the codeset (".") and
+    // the modifier ("@"). The C and POSIX locales name no language; neither does an unset or
+    // empty LANG: the program's own language then.
+    const QString lang = qEnvironmentVariable("LANG");
+    int end = lang.size();
+    for (const QChar stop : {QLatin1Char('_'), QLatin1Char('.'), QLatin1Char('@')}) {
+        const int at = lang.indexOf(stop);
+        if (at >= 0 && at < end) {
+            end = at;
+        }
     }
-    return QStringLiteral("it");
+    const QString language = lang.left(end);
+    if (language.isEmpty() || language == QLatin1String("C") || language == QLatin1String("POSIX")) {
+        return QStringLiteral("it");
+    }
+    return language;
 }
 
 QString iGetLocalePath() {

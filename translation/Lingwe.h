@@ -13,6 +13,9 @@ namespace lingwe {
 LINGWE_EXPORT void iBindLocale(const char* domain);
 LINGWE_EXPORT const char* iBindTextDomain(const char* domain, const char* folder);
 LINGWE_EXPORT const char* iTranslate(const char* text);
+// The language of the user's texts, the name of the help and report-template folders: the
+// language part of LANG ("it_IT.UTF-8" gives "it"), "it" when LANG is unset, empty, "C" or
+// "POSIX" (also with a codeset, "C.UTF-8").
 LINGWE_EXPORT QString iGetCurrentLocale();
 LINGWE_EXPORT QString iGetLocalePath();
 LINGWE_EXPORT void iSetLocalePath(const QString& path);

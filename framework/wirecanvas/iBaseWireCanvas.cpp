@@ -166,6 +166,13 @@ osg::Vec3f iBaseWireCanvas::transformPoint(double x, double y, double z) const {
                       static_cast<float>(r[2] / r[3]));
 }
 
+iBaseWireCanvas::iTextPlacement iBaseWireCanvas::textPlacement(iGeometricEntity::iAlignment alignment) {
+    const int a = static_cast<int>(alignment);
+    if (a < 0 || a > 8)
+        return {};
+    return {a % 3, 1 + a / 3};
+}
+
 void iBaseWireCanvas::text2p(double x1, double y1, double z1, double x2, double y2, double z2, double nx,
                              double ny, double nz, double height, iGeometricEntity::iAlignment alignment,
                              const std::string& text) {

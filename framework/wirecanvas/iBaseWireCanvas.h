@@ -56,6 +56,16 @@ public:
     // drawing's z axis, placed by `alignment` (0 to 8 are used).
     virtual void text(double /*x*/, double /*y*/, double /*z*/, double /*height*/, double /*angle*/,
                       iGeometricEntity::iAlignment /*alignment*/, const std::string& /*text*/) {}
+    // Where a text sits on its point, in the codes of a DXF TEXT: horizontal (group 72) 0 left,
+    // 1 centre, 2 right; vertical (group 73) 0 baseline, 1 bottom, 2 middle, 3 top. Alignment a
+    // in 0..8 is (a mod 3, 1 + a div 3); any other value is the baseline at the left (0, 0).
+    // Both canvases place texts by it, so that a text sits alike on screen and in a DXF.
+    struct iTextPlacement {
+        int horizontal = 0;
+        int vertical = 0;
+    };
+    static iTextPlacement textPlacement(iGeometricEntity::iAlignment alignment);
+
     // Replaces the matrix; it applies to the drawing calls made after it.
     virtual void setMatrix(const osg::Matrixd& m) { _matrix = m; }
 

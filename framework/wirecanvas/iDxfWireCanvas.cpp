@@ -220,8 +220,7 @@ void iDxfWireCanvas::text(double x, double y, double z, double height, double an
     _entityLayer = getLayer();
     _entityColor = getColor();
     const osg::Vec3f p = transformPoint(x, y, z);
-    const int a = static_cast<int>(alignment);
-    const bool known = a >= 0 && a <= 8;
+    const iTextPlacement placement = textPlacement(alignment);
     pair(0, "TEXT");
     pair(100, "AcDbEntity");
     pair(8, _entityLayer);
@@ -232,6 +231,6 @@ void iDxfWireCanvas::text(double x, double y, double z, double height, double an
     pair(1, dxfText(text));
     pair(50, angle * 180.0 / pi);
     point(11, p); // the alignment point repeats the insertion point
-    pair(72, known ? a % 3 : 0);
-    pair(73, known ? 1 + a / 3 : 0);
+    pair(72, placement.horizontal);
+    pair(73, placement.vertical);
 }

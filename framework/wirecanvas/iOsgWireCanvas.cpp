@@ -12,21 +12,24 @@
 #include <osg/StateSet>
 #include <osgText/Text>
 
-#include <map>
 #include <numbers>
 
 namespace {
 
 using std::numbers::pi;
 
-// Alignment value to osgText alignment; 6 to 8 and other values are not in it.
-const std::map<int, osgText::TextBase::AlignmentType>& alignmentTable() {
-    static const std::map<int, osgText::TextBase::AlignmentType> table = {
-        {0, osgText::TextBase::LEFT_BOTTOM},   {1, osgText::TextBase::CENTER_BOTTOM},
-        {2, osgText::TextBase::RIGHT_BOTTOM},  {3, osgText::TextBase::CENTER_TOP},
-        {4, osgText::TextBase::CENTER_CENTER}, {5, osgText::TextBase::CENTER_BOTTOM},
+// The osgText alignment of a text placement (iBaseWireCanvas::textPlacement): the rows are the
+// vertical codes (baseline, bottom, middle, top), the columns the horizontal ones (left, centre,
+// right).
+osgText::TextBase::AlignmentType osgAlignment(const iBaseWireCanvas::iTextPlacement& placement) {
+    using T = osgText::TextBase;
+    static const T::AlignmentType table[4][3] = {
+        {T::LEFT_BASE_LINE, T::CENTER_BASE_LINE, T::RIGHT_BASE_LINE},
+        {T::LEFT_BOTTOM, T::CENTER_BOTTOM, T::RIGHT_BOTTOM},
+        {T::LEFT_CENTER, T::CENTER_CENTER, T::RIGHT_CENTER},
+        {T::LEFT_TOP, T::CENTER_TOP, T::RIGHT_TOP},
     };
-    return table;
+    return table[placement.vertical][placement.horizontal];
 }
 
 osg::DrawElementsUInt* indicesUpTo(GLenum mode, std::size_t count) {
@@ -136,10 +139,7 @@ void iOsgWireCanvas::text(double x, double y, double z, double height, double an
     // "fonts/tahoma.ttf" from the application's data folder; osgText's own font without it.
     if (osgText::Font* font = korrin::labelFont())
         label->setFont(font);
-    const auto& table = alignmentTable();
-    const auto found = table.find(static_cast<int>(alignment));
-    if (found != table.end())
-        label->setAlignment(found->second);
+    label->setAlignment(osgAlignment(textPlacement(alignment)));
     label->setText(text, osgText::String::ENCODING_UTF8);
     label->setPosition(osg::Vec3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
     label->setRotation(osg::Quat(angle, osg::Vec3d(0.0, 0.0, 1.0)));

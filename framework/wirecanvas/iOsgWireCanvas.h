@@ -38,7 +38,8 @@ public:
     void polyline(const std::vector<double>& xs, const std::vector<double>& ys,
                   const std::vector<double>& zs) override;
     // A transform with the matrix over an osgText::Text at (x, y, z), rotated by `angle` about
-    // z. Alignments 0 to 5 map to osgText alignments; others keep the text's default.
+    // z, placed as a DXF TEXT of the same alignment is (textPlacement): the osgText alignment
+    // of that place, LEFT_BASE_LINE for a value outside 0..8.
     void text(double x, double y, double z, double height, double angle, iGeometricEntity::iAlignment alignment,
               const std::string& text) override;
 

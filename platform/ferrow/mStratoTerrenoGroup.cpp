@@ -12,6 +12,8 @@ mStratoTerrenoGroup::mStratoTerrenoGroup(const mStratoTerrenoGroup& source, cons
     registerProperties();
     _terrenoUid.copyFrom(this, &mStratoTerrenoGroup::set_terreno, source.m_terreno, source._terrenoUid);
     connectSlots();
+    if (m_terreno.valid())
+        m_terreno->sigPropertyChanged.connect(this, &mStratoTerrenoGroup::slotSoilPropertyChanged);
 }
 
 mStratoTerrenoGroup::~mStratoTerrenoGroup() = default;
@@ -30,10 +32,19 @@ void mStratoTerrenoGroup::connectSlots() {
 
 void mStratoTerrenoGroup::slotterrenoChanging(Kestrum*, mTerrenoObserver) {
     _terrenoUid.linkChanging();
+    // The soil linked until now (still the stored value) is no longer followed.
+    if (m_terreno.valid())
+        m_terreno->sigPropertyChanged.disconnect(this);
 }
 
 void mStratoTerrenoGroup::slotterrenoChanged(Kestrum*, mTerrenoObserver value) {
     _terrenoUid.linkChanged(value);
+    if (value.valid())
+        value->sigPropertyChanged.connect(this, &mStratoTerrenoGroup::slotSoilPropertyChanged);
+}
+
+void mStratoTerrenoGroup::slotSoilPropertyChanged(Kestrum*, const char*) {
+    updateGeometry(false);
 }
 
 void mStratoTerrenoGroup::resolveLinks() {

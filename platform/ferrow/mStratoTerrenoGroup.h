@@ -36,6 +36,9 @@ protected:
 
     void slotterrenoChanging(Kestrum* sender, mTerrenoObserver value);
     void slotterrenoChanged(Kestrum* sender, mTerrenoObserver value);
+    // A value of the linked soil changed: the layer's drawings (its info text with the soil's
+    // values among them) are rebuilt.
+    void slotSoilPropertyChanged(Kestrum* soil, const char* property);
 
 private:
     void registerProperties();

@@ -8,7 +8,8 @@
 // and a destroyed signal removes itself from every holder.
 //
 // Rules every caller may rely on:
-//  - connecting the same slot twice delivers twice;
+//  - connecting the same slot twice delivers twice; disconnect(holder) removes every
+//    connection of the holder, disconnect_one(holder) only its first;
 //  - a blocked signal delivers nothing (block() returns the previous state, block_guard
 //    restores it, so blocks nest);
 //  - the lock of a signal (multi_threaded_local: one std::recursive_mutex) is held while it
@@ -229,6 +230,24 @@ public:
         lock_block<mt_policy> guard(&m_state->policy);
         if (remove_connections(holder))
             holder->signal_disconnect(this);
+    }
+
+    // Removes the first connection to `holder` (in connection order) and leaves its others;
+    // false when the holder has none. The holder hears of it only when that was its last one.
+    bool disconnect_one(has_slots_base* holder) {
+        lock_block<mt_policy> guard(&m_state->policy);
+        auto& list = m_state->connections;
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const std::shared_ptr<connection>& c) { return c->dest() == holder; });
+        if (it == list.end())
+            return false;
+        (*it)->kill();
+        list.erase(it);
+        const bool more = std::any_of(list.begin(), list.end(),
+                                      [&](const std::shared_ptr<connection>& c) { return c->dest() == holder; });
+        if (!more)
+            holder->signal_disconnect(this);
+        return true;
     }
 
     void disconnect_all() {

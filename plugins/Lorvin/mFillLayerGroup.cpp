@@ -11,7 +11,15 @@ mFillLayerGroup::mFillLayerGroup() {
 mFillLayerGroup::mFillLayerGroup(const mFillLayerGroup& source, const osg::CopyOp& copyop)
     : mStratoBaseGroup(source, copyop) {
     registerProperties();
+    // Before the slots are connected, so that the id is copied as it stands: an imported layer is
+    // copied before its links are resolved and keeps the id of its stratigraphy.
+    _stratigraphyUid.copyFrom(this, &mFillLayerGroup::set_stratigraphy, source.m_stratigraphy,
+                              source._stratigraphyUid);
     connectSlots();
+    // The stratigraphy's geometry signal reaches the copy too (the link was set before the slots).
+    osg::ref_ptr<mStratigrafiaGroup> stratigraphy;
+    if (m_stratigraphy.lock(stratigraphy))
+        stratigraphy->sigGeometryUpdated.connect(this, &mFillLayerGroup::slotstratGeometryChanged);
 }
 
 mFillLayerGroup::~mFillLayerGroup() = default;

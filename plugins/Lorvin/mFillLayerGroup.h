@@ -2,7 +2,8 @@
 // A fill layer: a layer linked to a stratigraphy, the property "stratigraphy" (type
 // "osg::observer_ptr<mStratigrafiaGroup>", category "Generic"), with the stratigraphy's unique id
 // beside it (-1 for none). While linked, the layer follows the stratigraphy's geometry updates
-// (slotstratGeometryChanged, nothing here). A copy has no link and the id -1.
+// (slotstratGeometryChanged, nothing here). A copy keeps the link and the stored id as they
+// stand (a layer copied before its links are resolved, as an import does, keeps the id).
 //
 // The record (class version 1): the stored link id as a 32-bit long. The read stores it and
 // resolveLinks() turns it back into the link; when ids are renumbered (an import, a paste)

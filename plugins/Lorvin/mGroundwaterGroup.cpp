@@ -11,6 +11,10 @@ mGroundwaterGroup::mGroundwaterGroup() {
 mGroundwaterGroup::mGroundwaterGroup(const mGroundwaterGroup& source, const osg::CopyOp& copyop)
     : mGroundwaterBaseGroup(source, copyop) {
     quotaChanged.connect(this, &mGroundwaterGroup::slotquotaChanged);
+    // The base set the link before its slots were connected: the copy follows the target too.
+    osg::ref_ptr<mStratigrafiaGroup> stratigraphy;
+    if (get_target().lock(stratigraphy))
+        stratigraphy->sigGeometryUpdated.connect(this, &mGroundwaterGroup::slotTargetGeometryUpdated);
 }
 
 mGroundwaterGroup::~mGroundwaterGroup() = default;
@@ -21,6 +25,27 @@ void mGroundwaterGroup::slotquotaChanged(Kestrum*, double quota) {
         set_quota(0.0);
         return;
     }
+    finalize("nullcallbackid");
+}
+
+void mGroundwaterGroup::slottargetChanging(Kestrum* sender, mStratigrafiaObserver value) {
+    osg::ref_ptr<mStratigrafiaGroup> current;
+    if (get_target().lock(current))
+        current->sigGeometryUpdated.disconnect(this);
+    mGroundwaterBaseGroup::slottargetChanging(sender, value);
+}
+
+void mGroundwaterGroup::slottargetChanged(Kestrum* sender, mStratigrafiaObserver value) {
+    mGroundwaterBaseGroup::slottargetChanged(sender, value);
+    osg::ref_ptr<mStratigrafiaGroup> stratigraphy;
+    if (value.lock(stratigraphy))
+        stratigraphy->sigGeometryUpdated.connect(this, &mGroundwaterGroup::slotTargetGeometryUpdated);
+}
+
+void mGroundwaterGroup::slotTargetGeometryUpdated(iGeometricGroup*) {
+    // Announced after the stratigraphy's own step (its slot was connected first), so that the
+    // geometrics layer runs the water's callback after the stratigraphy's, on its new layers.
+    updateFromTarget();
     finalize("nullcallbackid");
 }
 

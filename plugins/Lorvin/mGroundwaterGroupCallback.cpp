@@ -8,6 +8,8 @@
 
 #include <osg/Matrixd>
 
+#include <algorithm>
+
 mGroundwaterGroupCallback::mGroundwaterGroupCallback() = default;
 mGroundwaterGroupCallback::~mGroundwaterGroupCallback() = default;
 
@@ -48,6 +50,12 @@ void mGroundwaterGroupCallback::finalizeImplementation(iGeometricsLayer* layer, 
         const osg::Vec3d o = osg::Vec3d() * stratInverse;
         x0 = o.x() - 3.0;
         depth = 1.0 - o.y();
+        // Down to the model's bottom as the stratigraphy's callback left it, which lies deeper
+        // when a layer top reaches 1 below the origin: the lowest point of the layers' polygons.
+        for (const auto& entry : list)
+            if (mStratoBaseGroup* strato = entry.get())
+                for (const osg::Vec3d& p : strato->getBoundary())
+                    depth = std::max(depth, -(p * strato->getMatrix()).y());
     }
 
     const double level = water->get_quota(); // depth of the water table, positive downwards

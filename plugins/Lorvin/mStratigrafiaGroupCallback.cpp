@@ -169,6 +169,17 @@ void mStratigrafiaGroupCallback::finalizeImplementation(iGeometricsLayer* layer,
             line.emplace_back(p.x(), p.y() - strato->get_quota());
         lines.push_back(line);
     }
+    // Without a wall the model is 1 deep; a layer top that reaches that bottom takes it 1 below
+    // the lowest layer top, since a layer lying deeper would otherwise be folded up over the
+    // layer above it.
+    if (!wall) {
+        double lowest = bottom + 1.0;
+        for (const std::vector<osg::Vec2d>& line : lines)
+            for (const osg::Vec2d& p : line)
+                lowest = std::min(lowest, p.y());
+        if (lowest <= bottom)
+            bottom = lowest - 1.0;
+    }
     lines.push_back({osg::Vec2d(x0, bottom), osg::Vec2d(lastX, bottom)});
 
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -4,12 +4,16 @@
 #include "product/app/pSplashScreen.h"
 
 #include "framework/gui/shell/iApplication.h"
+#include "framework/gui/shell/iViewerContainer.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iBaseManipulator.h"
 #include "framework/scene/interaction/iInteractorManager.h"
+#include "framework/scene/interaction/iSelectIA.h"
+#include "framework/scene/viewer/iViewer.h"
 #include "platform/ferrow/ui/mKarvoLayersManager.h"
+#include "platform/ferrow/ui/mKarvoMainUI.h"
 #include "product/core/pOndrelMainWindow.h"
 #include "translation/Lingwe.h"
 
@@ -24,6 +28,27 @@ using lingwe::tr8;
 
 // The application's own information record, filled once before the application object.
 iPluginInfoData applicationInfo{};
+
+// The selection tool at the bottom of the tool stack, in the model view: the viewer's event
+// handler hands the view's events (press, drag, Delete, wheel, middle button) to the current
+// tool, and with an empty stack it has none. Persistent, so that every pick ends in the idle
+// tool again, a tool pushed by a command lands on top of it and cancelling only resets it; the
+// model view's viewer is the manager's viewer from the start, so that a command such as
+// "Zoom tutto" reaches the view before the pointer has been over it.
+void pushSelectionTool(iInteractorManager& manager) {
+    auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
+    if (!layer)
+        return;
+    if (auto* ui = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(pOndrelMainWindow::MainUIId)))
+        if (iViewerContainer* view = ui->modelView())
+            if (iViewer* viewer = view->getViewer())
+                manager.setCurrentViewer(viewer);
+    auto* tool = new iSelectIA;
+    tool->setPersistent(true);
+    tool->setGeometricsLayer(layer);
+    if (!manager.pushInteractor(tool, false))
+        delete tool;
+}
 
 } // namespace
 
@@ -89,6 +114,9 @@ int veskMain(int& argc, char** argv, const VeskStartHooks* hooks) {
 
     // 17. The facade's post step: window set-up, first UI mode, current layer, start-up callbacks.
     facade.postInitialize();
+
+    // 17a. The selection tool, the base of the tool stack.
+    pushSelectionTool(interactorManager);
 
     // 18. The dimension classes leave the selection and snap filters.
     vesk::flagDimensionClasses();

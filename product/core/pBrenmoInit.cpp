@@ -217,6 +217,77 @@ const ClassAlias laterAliases[] = {
     {Reinforcement, "Parametri disegno dei ferri paratia"},
 };
 
+// The texts of the family classes that the user meets in the property grids and that no other
+// table gives: Italian labels with the unit of the value as it is stored and shown in square
+// brackets ("[-]" for pure numbers), set after the product's own texts.
+const pPropertyTextRecord familyRecords[] = {
+    {"Kestrum", "name", "Nome", "Oggetto", "Nome dell'oggetto", true},
+    // Soils: unit weights in kg/mc, strengths and moduli in kg/cmq, angles in degrees.
+    {"mTerrenoGroup", "specweight", "Peso specifico [kg/mc]", "Generici", "Peso specifico del terreno", true},
+    {"mTerrenoGroup", "satspecweight", "Peso specifico saturo [kg/mc]", "Generici",
+     "Peso specifico del terreno saturo", true},
+    {"mTerrenoGroup", "Kperm", "Permeabilita' [m/s]", "Generici", "Coefficiente di permeabilita'", true},
+    {"mTerrenoGroup", "cohesion", "Coesione [kg/cmq]", "Generici", "Coesione", true},
+    {"mTerrenoGroup", "phi", "Angolo di attrito [gradi]", "Generici", "Angolo di attrito interno", true},
+    {"mTerrenoGroup", "phisoilwall", "Attrito terreno-paratia [gradi]", "Generici",
+     "Angolo di attrito tra terreno e paratia", true},
+    {"mTerrenoGroup", "youngmod", "Modulo di Young [kg/cmq]", "Calcolo", "Modulo di Young", true},
+    {"mTerrenoGroup", "shearmod", "Modulo di taglio [kg/cmq]", "Calcolo", "Modulo di taglio G", true},
+    {"mTerrenoGroup", "poisson", "Coefficiente di Poisson [-]", "Calcolo", "Coefficiente di Poisson", true},
+    {"mTerrenoGroup", "adhesionsoilwall", "Adesione terreno-paratia [kg/cmq]", "Calcolo",
+     "Adesione tra terreno e paratia", true},
+    {"mTerrenoGroup", "dense", "Terreno addensato", "Calcolo", "Il terreno e' addensato", true},
+    {"mTerrenoGroup", "ocr", "Grado di sovraconsolidazione OCR [-]", "Calcolo",
+     "Grado di sovraconsolidazione", true},
+    {"mTerrenoGroup", "edometricmod", "Modulo edometrico [kg/cmq]", "Calcolo", "Modulo edometrico Eed", true},
+    // Isotropic materials.
+    {"mIsotropicMaterialGroup", "specweight", "Peso specifico [kg/mc]", "Generici", "Peso specifico", true},
+    // The concrete and steel values of the design criteria (strengths and moduli in kg/cmq).
+    {"mCriterionGroup", "rck", "Rck [kg/cmq]", "Materiali",
+     "Resistenza cubica caratteristica del calcestruzzo", true},
+    {"mCriterionGroup", "ec0", "&epsilon;c0 [-]", "Materiali", "Deformazione del calcestruzzo al picco",
+     true},
+    {"mCriterionGroup", "ecu", "&epsilon;cu [-]", "Materiali", "Deformazione ultima del calcestruzzo", true},
+    {"mCriterionGroup", "alphacc", "&alpha;cc [-]", "Materiali", "Coefficiente di lunga durata", true},
+    {"mCriterionGroup", "gammaCls", "&gamma;c [-]", "Materiali",
+     "Coefficiente parziale di sicurezza del calcestruzzo", true},
+    {"mCriterionGroup", "fyk", "fyk [kg/cmq]", "Materiali",
+     "Tensione caratteristica di snervamento dell'acciaio", true},
+    {"mCriterionGroup", "Eacc", "Es [kg/cmq]", "Materiali", "Modulo elastico dell'acciaio", true},
+    {"mCriterionGroup", "incrudimento", "Acciaio incrudente", "Materiali", "Acciaio con incrudimento", true},
+    {"mCriterionGroup", "kincrudimento", "k incrudimento [-]", "Materiali", "Rapporto di incrudimento", true},
+    {"mCriterionGroup", "euk", "&epsilon;uk [-]", "Materiali",
+     "Deformazione ultima caratteristica dell'acciaio", true},
+    {"mCriterionGroup", "gammaAcciaio", "&gamma;s [-]", "Materiali",
+     "Coefficiente parziale di sicurezza dell'acciaio", true},
+    {"mCriterionGroup", "copriFerroCalcolo", "Copriferro di calcolo [cm]", "Materiali",
+     "Copriferro di calcolo", true},
+    {"mCriterionGroup", "stepArmVerifiche", "Step armatura verifiche", "Materiali",
+     "Step incremento armatura nelle verifiche (in tondini)", true},
+    // Centre grids of the global stability check.
+    {"mCenterGridGroup", "orig", "Origine (x, y) [m]", "Generici", "Origine della griglia", true},
+    {"mCenterGridGroup", "step", "Passo [m]", "Generici", "Passo della griglia", true},
+    {"mCenterGridGroup", "nxsteps", "Numero passi x", "Generici", "Numero di passi lungo x", true},
+    {"mCenterGridGroup", "nysteps", "Numero passi y", "Generici", "Numero di passi lungo y", true},
+    // Soil layers and groundwater.
+    {"mStratoBaseGroup", "quota", "Quota [m]", "Generici", "Quota", true},
+    {"mStratoTerrenoGroup", "terreno", "Terreno", "Generici", "Tipo di terreno", true},
+    // Loads.
+    {"mCaricoGroup", "loadcondition", "Condizione di carico", "Generici", "Condizione di carico", true},
+    {"mCaricoApplicatoGroup", "pos", "Posizione [m]", "Generici", "Posizione lungo l'asse di riferimento",
+     true},
+    {"mCaricoApplicatoGroup", "asseriferimento", "Asse di riferimento", "Generici", "Asse di riferimento",
+     true},
+    {"mLoadConstraintBaseGroup", "femtarget", "Elemento di calcolo", "Generici",
+     "Elemento del modello di calcolo a cui e' applicato", true},
+};
+
+const ClassAlias familyAliases[] = {
+    {"mTerrenoGroup", "Terreno"},
+    {"mLoadConditionGroup", "Condizione di carico"},
+    {"mCenterGridGroup", "Griglia dei centri"},
+};
+
 std::string translated(const char* text) {
     return std::string(iTranslate(text));
 }
@@ -269,6 +340,10 @@ extern "C" bool Brenmo_Init() {
         previousClass = record.className;
         setTexts(record);
     }
+    for (const ClassAlias& alias : familyAliases)
+        setAlias(alias);
+    for (const pPropertyTextRecord& record : familyRecords)
+        setTexts(record);
     initState = 1;
     return true;
 }

@@ -4,6 +4,10 @@
 #include "translation/Lingwe.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
+
+const char* const pOndrelUI::ManualMissingText = "Il manuale non è installato.";
+const char* const pOndrelUI::NoManualViewerText = "Nessun programma disponibile per aprire il manuale (PDF).";
 
 pOndrelUI::pOndrelUI() = default;
 
@@ -15,7 +19,12 @@ void pOndrelUI::showTutorial() {
 }
 
 void pOndrelUI::showPdfHelp() {
-    QDesktopServices::openUrl(brenmo::manualUrl());
+    // Without the file, or without a program for it, the desktop would do nothing visible.
+    const QUrl manual = brenmo::manualUrl();
+    if (!QFileInfo::exists(manual.toLocalFile()))
+        warn(QString::fromUtf8(iTranslate(ManualMissingText)));
+    else if (!QDesktopServices::openUrl(manual))
+        warn(QString::fromUtf8(iTranslate(NoManualViewerText)));
 }
 
 void pOndrelUI::showNews() {

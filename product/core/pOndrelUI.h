@@ -3,7 +3,8 @@
 //   "Novita'"   the window "VeskNews", titled "Vesk - Novita'", on
 //               <application folder>/help/<language>/dhelp/Novitadelleversioni.html;
 //   "Tutorial"  the window "VeskTutorial", titled "Vesk - Tutorial", on .../dhelp/tutorial.html;
-//   "Manuale"   <application folder>/help/<language>/veskman.pdf in the desktop's PDF viewer.
+//   "Manuale"   <application folder>/help/<language>/veskman.pdf in the desktop's PDF viewer;
+//               a warning box says so when the file is missing or nothing can open it.
 //
 // Registered as "pOndrelUI" (parent "mKarvoMainUI", version 1, no fields of its own).
 
@@ -18,6 +19,10 @@ class BRENMO_EXPORT pOndrelUI : public mKarvoMainUI {
 public:
     pOndrelUI();
     ~pOndrelUI() override;
+
+    // The warnings of "Manuale" (untranslated).
+    static const char* const ManualMissingText;
+    static const char* const NoManualViewerText;
 
 public Q_SLOTS:
     void showTutorial() override;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -62,11 +63,16 @@ TEST(Lingwe, ExecutableNameAndDefaultLocalePath) {
     EXPECT_EQ(iGetLocalePath().toStdString(), self.parent_path().string() + "/locale");
 }
 
-TEST(Lingwe, CurrentLocaleComesFromLang) {
-    const std::optional<std::string> cases[] = {std::nullopt, "xx_YY.UTF-8", "it_IT@euro", ""};
-    for (const auto& lang : cases) {
+TEST(Lingwe, CurrentLocaleIsTheLanguagePartOfLang) {
+    const std::pair<std::optional<std::string>, const char*> cases[] = {
+        {std::nullopt, "it"},    {"", "it"},           {"it", "it"},
+        {"it_IT.UTF-8", "it"},   {"it_IT@euro", "it"}, {"xx_YY.UTF-8", "xx"},
+        {"de.ISO-8859-1", "de"}, {"C", "it"},          {"C.UTF-8", "it"},
+        {"POSIX", "it"},         {"_IT", "it"}};
+    for (const auto& [lang, language] : cases) {
+        SCOPED_TRACE(lang.value_or("(unset)"));
         ScopedEnv env("LANG", lang);
-        EXPECT_EQ(iGetCurrentLocale().toStdString(), lang.value_or("it"));
+        EXPECT_EQ(iGetCurrentLocale().toStdString(), language);
     }
 }
 

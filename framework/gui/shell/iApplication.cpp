@@ -182,14 +182,7 @@ QList<QAction*> iApplication::dynamicHelpActions() {
 }
 
 QString iApplication::helpLanguage() {
-    const QString locale = iGetCurrentLocale();
-    int end = locale.size();
-    for (const QChar stop : {QLatin1Char('_'), QLatin1Char('.'), QLatin1Char('@')}) {
-        const int at = locale.indexOf(stop);
-        if (at >= 0 && at < end)
-            end = at;
-    }
-    return locale.left(end);
+    return iGetCurrentLocale();
 }
 
 QString iApplication::helpPageUrl(const QString& language, const QString& page) {
@@ -221,8 +214,14 @@ void iApplication::actionTriggered() {
 }
 
 void iApplication::actionDestroyed() {
-    // The sender is being destroyed: its address is compared, nothing of it is read.
-    helpActions().removeAll(static_cast<QAction*>(sender()));
+    // The sender is being destroyed and is no longer a QAction: it is never cast down, only
+    // its address is compared with each listed action's QObject part.
+    const QObject* gone = sender();
+    QList<QAction*>& actions = helpActions();
+    for (int i = actions.size() - 1; i >= 0; --i) {
+        if (static_cast<QObject*>(actions.at(i)) == gone)
+            actions.removeAt(i);
+    }
 }
 
 // ---- Plug-in folders and lists ----------------------------------------------------------------

@@ -129,8 +129,8 @@ public:
     // <application folder>/help/[<language>/]dhelp/<page>.html, the language folder only when
     // `language` is not empty; backslashes become "/".
     static QString helpPageUrl(const QString& language, const QString& page);
-    // The language folder of the help: the part of iGetCurrentLocale() before the first "_",
-    // "." or "@" ("it_IT.UTF-8" gives "it").
+    // The language folder of the help: iGetCurrentLocale(), the language part of LANG ("it" for
+    // "it_IT.UTF-8", and for "C", "C.UTF-8" or no LANG).
     static QString helpLanguage();
 
 private Q_SLOTS:

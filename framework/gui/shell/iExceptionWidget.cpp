@@ -4,6 +4,8 @@
 #include "framework/gui/shell/iProgressGadget.h"
 #include "framework/scene/interaction/iExceptionBlock.h"
 #include "framework/scene/interaction/iExceptionItem.h"
+#include "framework/scene/interaction/iInteractor.h"
+#include "framework/scene/interaction/iInteractorManager.h"
 #include "translation/Lingwe.h"
 
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <cstdint>
+#include <memory>
 #include "translation/LingweText.h"
 
 AMBREL_REGISTER(iExceptionWidget)
@@ -213,6 +216,13 @@ void iExceptionWidget::itemDoubleClicked(QTreeWidgetItem* item, int) {
     const std::string toolClass = item->data(0, Qt::UserRole).toString().toStdString();
     if (toolClass.empty())
         return;
-    // The finding names a tool: it is made by name and pushed onto the interactor manager,
-    // cancelling the running tool, once the interaction framework provides that manager.
+    // The finding names a tool: made by name and pushed onto the interactor manager, which
+    // cancels the running tool first. Anything else, or a tool refused, is discarded.
+    iInteractorManager* manager = iInteractorManager::getInteractorManager();
+    if (!manager)
+        return;
+    std::unique_ptr<Kestrum> object(Kestrum::newClass(toolClass));
+    auto* tool = dynamic_cast<iInteractor*>(object.get());
+    if (tool && manager->pushInteractor(tool, true))
+        object.release(); // the manager's now
 }

@@ -4,6 +4,8 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iSearcher.h"
+#include "framework/scene/interaction/iInteractor.h"
+#include "framework/scene/interaction/iInteractorManager.h"
 #include "translation/Lingwe.h"
 
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 #include "translation/LingweText.h"
 
@@ -139,8 +142,14 @@ void iSearchWidget::resultItemDoubleClicked(QTreeWidgetItem* item, int) {
                     object = candidate.get();
         }
         if (!layerAddress) {
-            // A command: it is made by name and pushed as the running tool once the interaction
-            // framework provides the interactor manager.
+            // A command: made by name and pushed as the running tool (the running one is
+            // cancelled). Anything else, or a tool the manager refuses, is discarded.
+            if (iInteractorManager* manager = iInteractorManager::getInteractorManager()) {
+                std::unique_ptr<Kestrum> made(Kestrum::newClass(data[2].toStdString()));
+                auto* tool = dynamic_cast<iInteractor*>(made.get());
+                if (tool && manager->pushInteractor(tool, true))
+                    made.release(); // the manager's now
+            }
         } else if (layer && objectAddress && object) {
             iLayersManager::setCurrentLayer(layer->getModelId());
             layer->clearObjectSelection();

@@ -292,9 +292,9 @@ bool iTextEditor::maybeSave() {
         return true;
     if (m_fileName.startsWith(QLatin1String(":/")))
         return true;
-    const QMessageBox::StandardButton answer =
-        QMessageBox::warning(this, tr8("Applicazione"), tr8("Il documento e' stato modificato.\nVuoi salvare le modifiche?"),
-                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        this, tr8("Applicazione"), tr8("Il documento è stato modificato.\nVuoi salvare le modifiche?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Save)
         return fileSave();
     if (answer == QMessageBox::Cancel)

@@ -118,7 +118,7 @@ iViewerContainer::iViewerContainer(bool showClipBoxSwitch, iViewer* viewer, QWid
     m_rightLayout->addWidget(m_addViewButton);
 
     // 3. Remove-view button.
-    m_removeViewButton = makeTabButton(this, ":/images/closetab.png", "Rimouove la vista corrente");
+    m_removeViewButton = makeTabButton(this, ":/images/closetab.png", "Rimuove la vista corrente");
     connect(m_removeViewButton, &QPushButton::clicked, this, &iViewerContainer::removeCurrentView);
     m_rightLayout->addWidget(m_removeViewButton);
 

@@ -409,10 +409,16 @@ void iPropertyEditor::layoutRows(bool rebuild, bool refresh, int& row) {
                 gridItem->label = new QLabel;
                 gridItem->label->setTextInteractionFlags(Qt::NoTextInteraction);
                 gridItem->label->setTextFormat(Qt::RichText);
+                // A long label wraps rather than widening the grid past the dock, which would cut
+                // the value column off on the right.
+                gridItem->label->setWordWrap(true);
                 const QString tip =
                     makeExtendedToolTip(alias, fromStd(gridItem->property->getShortDescription()));
                 gridItem->label->setToolTip(tip);
                 gridItem->widget->setToolTip(tip);
+                // The value column takes the width the dock leaves: a field may be narrower than
+                // its content rather than run past the dock's right edge.
+                gridItem->widget->setMinimumWidth(40);
             }
             gridItem->label->setText(text);
             if (rebuild) {

@@ -44,6 +44,26 @@ class tToolPanel : public iControlBarItem {
 };
 KESTRUM_REGISTER(tToolPanel)
 
+// A tool with "Ok" and "Annulla" on the control bar; each case declares its own steps, and the
+// tool may report a failure as it closes.
+class tLeavingTool : public iInteractor {
+    KESTRUM_DECLARE(tLeavingTool, iInteractor, 1)
+
+public:
+    void declare(int steps, const std::vector<const char*>& messages) {
+        setNumSteps(steps);
+        for (const char* m : messages)
+            addStep(m);
+    }
+    void close() override {
+        if (!failure.isEmpty())
+            emitMessage(failure, MsgError);
+        iInteractor::close();
+    }
+    QString failure;
+};
+KESTRUM_REGISTER(tLeavingTool)
+
 // A tool whose alias prefixes its messages.
 class tMessageTool : public iInteractor {
     KESTRUM_DECLARE(tMessageTool, iInteractor, 1)
@@ -252,6 +272,97 @@ TEST_F(SarnetMainUITest, MessagesAreColouredByTypeAndNumberedInAHistoryOfAtMost1
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui->getHistoryPopup()->isVisible(); }, 10000));
     EXPECT_EQ(ui->getHistoryText()->toPlainText(), "0) centodue\n1) ultimo");
     EXPECT_TRUE(ui->getHistoryText()->textCursor().atEnd());
+}
+
+// What a tool leaves in the status line once "Ok" or "Annulla" of its panel has ended it: its
+// closing message or nothing, never the prompt of the run that is over; a failure it reported
+// as it closed stays on show.
+TEST_F(SarnetMainUITest, AToolEndedFromItsPanelLeavesNoPromptAndItsLastErrorStays) {
+    auto* ui = addMode<SarnetMainUI>("dEdivoru");
+    window->setCurrentUI(0);
+    showWindow();
+    ASSERT_TRUE(iLayersManager::setCurrentLayer(std::string("iGeometricsLayer")));
+    ASSERT_TRUE(Kestrum::setClassAlias("tLeavingTool", "Tirante"));
+    ASSERT_TRUE(iControlBarManager::registerInteractorItemClass("tLeavingTool", "iOCControlBarItem"));
+    const QString alias = "<b><font color=#F49C1C>Tirante</font></b>: ";
+
+    struct Case {
+        const char* name;
+        int steps;
+        std::vector<const char*> messages;
+        int releases;
+        const char* button;
+        const char* failure;
+        QString line; // after the button, "" for the alias alone
+    };
+    const Case cases[] = {
+        {"unlimited, Ok",
+         -1,
+         {"Impostare i dati e cliccare Ok", "Tirante creato"},
+         0,
+         "Ok",
+         "",
+         "Tirante creato"},
+        {"unlimited without a closing message, Ok", -1, {"Impostare i dati e cliccare Ok"}, 0, "Ok", "", ""},
+        {"no counted steps, Ok", 0, {"Impostare i dati e cliccare Ok"}, 0, "Ok", "", ""},
+        {"two steps, Ok after one", 2, {"Primo punto", "Secondo punto", "Tirante creato"}, 1, "Ok", "", ""},
+        {"two steps, Annulla after one",
+         2,
+         {"Primo punto", "Secondo punto", "Tirante creato"},
+         1,
+         "Annulla",
+         "",
+         ""},
+        {"unlimited, Annulla",
+         -1,
+         {"Impostare i dati e cliccare Ok", "Tirante creato"},
+         0,
+         "Annulla",
+         "",
+         ""},
+        {"unlimited, Ok fails",
+         -1,
+         {"Impostare i dati e cliccare Ok", "Tirante creato"},
+         0,
+         "Ok",
+         "Impossibile creare il tirante",
+         "<b><font color=#FF0000>Impossibile creare il tirante</font></b>"},
+        {"no steps, Ok fails",
+         0,
+         {},
+         0,
+         "Ok",
+         "Impossibile creare il tirante",
+         "<b><font color=#FF0000>Impossibile creare il tirante</font></b>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* tool = new tLeavingTool;
+        tool->declare(c.steps, c.messages);
+        tool->failure = c.failure;
+        ASSERT_TRUE(interactors->pushInteractor(tool, true));
+        tool->start();
+        for (int i = 0; i < c.releases; ++i) {
+            tool->click(iIAPoint());
+            tool->release(iIAPoint());
+        }
+        const QString prompt = tool->getCurrentMessage();
+        if (!prompt.isEmpty()) {
+            ASSERT_EQ(ui->getMessageLabel()->text(), alias + prompt);
+        }
+
+        iControlBarItem* panel = ui->getControlBar()->getCurrentControlItem();
+        ASSERT_NE(panel, nullptr);
+        QToolButton* button = nullptr;
+        for (QToolButton* b : panel->findChildren<QToolButton*>())
+            if (b->defaultAction() && b->defaultAction()->text() == c.button)
+                button = b;
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        interactors->loop(); // removes the tool
+        ASSERT_EQ(interactors->getCount(), 0);
+        EXPECT_EQ(ui->getMessageLabel()->text(), alias + c.line);
+    }
 }
 
 TEST_F(SarnetMainUITest, TheCentralTabsFollowTheCurrentLayerWithoutTheirChangeSignal) {

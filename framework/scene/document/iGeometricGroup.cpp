@@ -12,6 +12,8 @@
 #include <osg/StateSet>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <list>
 
 KORRIN_REGISTER(iGeometricGroup)
@@ -25,10 +27,20 @@ void writeColor(iOutStream& out, const osg::Vec4f& c) {
         out.writeDouble(double(c[i]));
 }
 
+// A component that is not a number, infinite or beyond what a float holds cannot be a colour:
+// the record is damaged, and the stream is marked failed so that the object's read fails.
 osg::Vec4f readColor(iInStream& in) {
     osg::Vec4f c;
-    for (int i = 0; i < 4; ++i)
-        c[i] = float(in.readDouble());
+    for (int i = 0; i < 4; ++i) {
+        const double d = in.readDouble();
+        if (!in)
+            return c;
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) {
+            in.setstate(std::ios::failbit);
+            return c;
+        }
+        c[i] = float(d);
+    }
     return c;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/scene/document/iProgressInterface.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "platform/kestrum/KestrumNames.h"
+#include "translation/Lingwe.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -21,6 +22,13 @@ KESTRUM_REGISTER(iLayersManager)
 KESTRUM_DESCRIBE(iLayerManagerHistory)
 
 const char* const iLayersManager::FileId = "Korrin::iLayersManager::id::240608";
+
+const char* const iLayersManager::CannotOpenText = "Il file non può essere aperto.";
+const char* const iLayersManager::CannotReadText = "Il file non può essere letto.";
+const char* const iLayersManager::NotAProjectText = "Il file non è un progetto.";
+const char* const iLayersManager::DamagedText = "Il file di progetto è danneggiato o incompleto.";
+const char* const iLayersManager::CannotWriteText = "Il file non può essere scritto.";
+const char* const iLayersManager::DocumentNotWrittenText = "Il documento non può essere scritto per intero.";
 
 namespace {
 
@@ -303,7 +311,8 @@ bool iLayersManager::saveToStream(iOutStream& out) {
                 } catch (const std::exception& e) {
                     // The layer's payload ends where the failure left it; the next layer follows.
                     ok = false;
-                    _lastError = "the layer " + name + " could not be written: " + e.what();
+                    setLastError(DocumentNotWrittenText,
+                                 "the layer " + name + " could not be written: " + e.what());
                     out.clear();
                 }
                 const std::streampos p3 = out.tellp();
@@ -319,7 +328,8 @@ bool iLayersManager::saveToStream(iOutStream& out) {
             out.writeString(current ? current->getModelId() : std::string());
         } catch (const std::exception& e) {
             ok = false;
-            _lastError = std::string("the document could not be written: ") + e.what();
+            setLastError(DocumentNotWrittenText,
+                         std::string("the document could not be written: ") + e.what());
         }
     }
     saveFinished();
@@ -336,7 +346,7 @@ bool iLayersManager::loadFromStream(iInStream& in) {
             const std::int32_t total = in.readInt();
             const std::string id = in.readString();
             if (id != FileId) {
-                _lastError = "not a project file";
+                setLastError(NotAProjectText, "not a project file");
                 throw "i_invalid_ff_id";
             }
             const std::int32_t format = in.readInt();
@@ -362,8 +372,8 @@ bool iLayersManager::loadFromStream(iInStream& in) {
                     } catch (const std::exception& e) {
                         // The layer keeps what was read; the next record starts after its payload.
                         ok = false;
-                        _lastError =
-                            "the layer " + kestrum::quotedName(name) + " is damaged: " + readErrorText(e);
+                        setLastError(DamagedText, "the layer " + kestrum::quotedName(name) +
+                                                      " is damaged: " + readErrorText(e));
                         in.clear();
                         in.seekg(start + size);
                     }
@@ -383,7 +393,7 @@ bool iLayersManager::loadFromStream(iInStream& in) {
             if (position(in) - p0 != total) {
                 // The layer table does not end where the header says: nothing read can be trusted.
                 ok = false;
-                _lastError = "the project file is inconsistent (wrong total size)";
+                setLastError(DamagedText, "the project file is inconsistent (wrong total size)");
             } else {
                 for (auto& entry : s.nodelayers)
                     entry.second->resolveObjectsLinks();
@@ -404,7 +414,8 @@ bool iLayersManager::loadFromStream(iInStream& in) {
             }
         } catch (const std::exception& e) {
             ok = false;
-            _lastError = std::string("the project file is damaged or cut short: ") + readErrorText(e);
+            setLastError(DamagedText,
+                         std::string("the project file is damaged or cut short: ") + readErrorText(e));
         }
     }
     loadFinished();
@@ -418,7 +429,7 @@ bool iLayersManager::replaceDocument(const std::string& bytes) {
         iInStream in(&buffer);
         in.readInt();
         if (in.readString() != FileId || in.fail()) {
-            _lastError = "not a project file";
+            setLastError(NotAProjectText, "not a project file");
             throw "i_invalid_ff_id";
         }
     }
@@ -463,6 +474,7 @@ bool iLayersManager::replaceDocument(const std::string& bytes) {
         return true;
 
     const std::string error = _lastError;
+    const std::string message = _lastErrorMessage;
     {
         ProgressOff quiet(this);
         // Layers the refused file brought (ghosts of layers not registered here) go.
@@ -491,11 +503,17 @@ bool iLayersManager::replaceDocument(const std::string& bytes) {
         setCurrentLayer(current.get());
     }
     _lastError = error;
+    _lastErrorMessage = message;
     _fileName = fileName;
     fileNameChanged(_fileName);
     _modified = modified;
     modifiedChanged(_modified);
     return false;
+}
+
+void iLayersManager::setLastError(const char* reason, std::string detail) {
+    _lastErrorMessage = iTranslate(reason);
+    _lastError = std::move(detail);
 }
 
 bool iLayersManager::saveAs(const std::string& path) {
@@ -512,18 +530,18 @@ bool iLayersManager::saveAs(const std::string& path) {
     // write shows in the count here rather than in a final flush the rename would not see.
     QSaveFile file(QFile::decodeName(path.c_str()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        _lastError = "the file " + path + " could not be written";
+        setLastError(CannotWriteText, "the file " + path + " could not be written");
         return false;
     }
     if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
         file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         file.commit(); // removes the partial copy
-        _lastError = "the file " + path + " could not be written";
+        setLastError(CannotWriteText, "the file " + path + " could not be written");
         return false;
     }
     if (!file.commit()) {
-        _lastError = "the file " + path + " could not be written";
+        setLastError(CannotWriteText, "the file " + path + " could not be written");
         return false;
     }
     if (path != _fileName) {
@@ -542,12 +560,12 @@ bool iLayersManager::load(const std::string& path) {
     {
         std::ifstream file(path, std::ios::binary);
         if (!file) {
-            _lastError = "the file " + path + " cannot be opened";
+            setLastError(CannotOpenText, "the file " + path + " cannot be opened");
             return false;
         }
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         if (file.bad()) {
-            _lastError = "the file " + path + " cannot be read";
+            setLastError(CannotReadText, "the file " + path + " cannot be read");
             return false;
         }
     }

@@ -89,8 +89,19 @@ public:
     // that is no project file; false for an empty path or a file that cannot be read or is
     // damaged. In every failing case the open document, its name and its state are kept.
     bool load(const std::string& path);
-    // Why the last load or save failed, in words.
+    // Why the last load or save failed, in words: the technical account (which layer, which
+    // record, the path), for logs and tests.
     const std::string& getLastError() const { return _lastError; }
+    // The same failure as the user reads it: one sentence of the catalogue, translated (UTF-8),
+    // naming neither path nor record; the window that reports it names the file.
+    const std::string& getLastErrorMessage() const { return _lastErrorMessage; }
+    // The untranslated texts of getLastErrorMessage().
+    static const char* const CannotOpenText;
+    static const char* const CannotReadText;
+    static const char* const NotAProjectText;
+    static const char* const DamagedText;
+    static const char* const CannotWriteText;
+    static const char* const DocumentNotWrittenText;
     std::string getCurrentFileName() const { return _fileName; }
     void setCurrentFileName(const std::string& name) { _fileName = name; }
     bool dbChanged() const { return _modified; }
@@ -155,6 +166,10 @@ private:
     std::string _fileName;
     bool _modified = false;
     std::string _lastError;
+    std::string _lastErrorMessage;
+
+    // Records a failure: the catalogue text the user reads and the technical account.
+    void setLastError(const char* reason, std::string detail);
 };
 
 // The back and forward history of current layers (at most 16 names, oldest first).

@@ -165,11 +165,24 @@ bool iSettingsManagerBase::write(const char* path) {
         return false;
     }
 
-    // The old file is replaced only by a complete new one.
+    // Written beside the file and renamed over it only once complete, so that a write that fails
+    // part-way (a full disk) leaves the old file as it was. Unbuffered, so that a short write
+    // shows in the count here rather than in a final flush the rename would not see.
+    const std::string failed = "the settings file " + std::string(path ? path : "") + " could not be written";
     QSaveFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
-        lastError() = "the settings file " + std::string(path ? path : "") + " could not be written";
+    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        lastError() = failed;
+        return false;
+    }
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+        file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        file.commit(); // removes the partial copy
+        lastError() = failed;
+        return false;
+    }
+    if (!file.commit()) {
+        lastError() = failed;
         return false;
     }
     return true;

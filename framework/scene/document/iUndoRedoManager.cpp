@@ -210,7 +210,8 @@ bool iUndoRedoManager::restore(State* state) {
         return false;
     } catch (const std::exception& e) {
         if (_manager)
-            _manager->_lastError = std::string("the snapshot could not be read: ") + e.what();
+            _manager->setLastError(iLayersManager::DamagedText,
+                                   std::string("the snapshot could not be read: ") + e.what());
         flush();
         return false;
     }

@@ -23,16 +23,17 @@ iIAPoint& lastInputPos() {
 iInteractor::iInteractor() : _preview(new iTransformGroup) {}
 
 iInteractor::iInteractor(const iInteractor& other)
-    : Kestrum(other), _numSteps(other._numSteps), _currentStep(other._currentStep), _dragging(other._dragging),
-      _clicked(other._clicked), _state(other._state), _persistent(other._persistent),
-      _continuous(other._continuous), _linked(other._linked), _acceptSnap(other._acceptSnap),
-      _stacked(other._stacked), _immediate(other._immediate),
+    : Kestrum(other), _numSteps(other._numSteps), _currentStep(other._currentStep),
+      _dragging(other._dragging), _clicked(other._clicked), _state(other._state),
+      _persistent(other._persistent), _continuous(other._continuous), _linked(other._linked),
+      _acceptSnap(other._acceptSnap), _stacked(other._stacked), _immediate(other._immediate),
       _allowConstructionLines(other._allowConstructionLines), _restoreInputPlane(other._restoreInputPlane),
       _iLayerFollowIPlane(other._iLayerFollowIPlane), _lastReleasedPos(other._lastReleasedPos),
       _firstPos(other._firstPos), _currentPos(other._currentPos), _stepDefaultType(other._stepDefaultType),
-      _steps(other._steps), _viewer(other._viewer), _preview(other._preview), _keyModifiers(other._keyModifiers),
-      _prevIPlane(other._prevIPlane), _snapBehavior(other._snapBehavior), _layer(other._layer),
-      _needsUpdate(other._needsUpdate), _geometryLayerLocked(other._geometryLayerLocked) {}
+      _steps(other._steps), _viewer(other._viewer), _preview(other._preview),
+      _keyModifiers(other._keyModifiers), _prevIPlane(other._prevIPlane), _snapBehavior(other._snapBehavior),
+      _layer(other._layer), _needsUpdate(other._needsUpdate),
+      _geometryLayerLocked(other._geometryLayerLocked), _lastMessageType(other._lastMessageType) {}
 
 iInteractor::~iInteractor() = default;
 
@@ -72,6 +73,7 @@ iInteractor::iInteractorTypes iInteractor::getCurrentStepType() const {
 }
 
 void iInteractor::emitMessage(const QString& message, iInteractor::MessageType type) {
+    _lastMessageType = type;
     sigMessageChanged.emit(message, type);
 }
 
@@ -212,28 +214,55 @@ bool iInteractor::keyReleased(int) {
 }
 
 void iInteractor::end() {
-    emitCurrentMessage();
+    // The state changes first, so that what the tool leaves in the status line is its closing
+    // message, not the prompt of a step it no longer waits for.
+    const QString done = getClosingMessage();
     _state = StateEnded;
     _currentStep = 0;
     _dragging = false;
     _needsUpdate = true;
+    emitClosingMessage(done);
     sigEnded.emit();
 }
 
 void iInteractor::cancel() {
-    emitCurrentMessage();
     if (_persistent)
         reset();
     else
         _state = StateCanceled;
     _needsUpdate = true;
+    // A cancelled run completed nothing: its prompt is withdrawn.
+    emitClosingMessage(QString());
     sigCanceled.emit();
 }
 
 void iInteractor::close() {
-    emitCurrentMessage();
+    const QString done = getClosingMessage();
     _state = StateClosed;
+    emitClosingMessage(done);
     sigClosed.emit();
+}
+
+QString iInteractor::getClosingMessage() const {
+    const int n = static_cast<int>(_steps.size());
+    // An unlimited tool keeps its closing message second; a tool of k steps keeps it after the
+    // k prompts, and has earned it only once it has counted them all. The one message of a tool
+    // without counted steps is its prompt, unless the tool is immediate: that one never waits
+    // for input, and its message says what it did.
+    if (_numSteps == -1)
+        return n >= 2 ? _steps[1].message : QString();
+    if (_numSteps == 0)
+        return _immediate && n >= 1 ? _steps[0].message : QString();
+    if (_numSteps > 0 && _numSteps < n && _currentStep >= _numSteps)
+        return _steps[static_cast<std::size_t>(_numSteps)].message;
+    return QString();
+}
+
+void iInteractor::emitClosingMessage(const QString& message) {
+    // A refusal or a failure that the tool reported last stays on show.
+    if (_lastMessageType != MsgNormal)
+        return;
+    emitMessage(message, MsgNormal);
 }
 
 int iInteractor::getIPlaneConstraint(int) {

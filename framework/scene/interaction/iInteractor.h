@@ -234,6 +234,13 @@ public:
 
 private:
     void emitCurrentMessage() { emitMessage(getCurrentMessage(), MsgNormal); }
+    // What end() and close() leave in the status line: the message declared after the last step
+    // (the second one of an unlimited tool, the only one of an immediate tool) once the tool has
+    // counted all its steps, else an empty text, so that no prompt outlives the run.
+    QString getClosingMessage() const;
+    // Sends the closing message, unless the tool's last message was a warning or an error: that
+    // one stays on show.
+    void emitClosingMessage(const QString& message);
 
     int _numSteps = 0;
     int _currentStep = 0;
@@ -264,6 +271,8 @@ private:
     osg::observer_ptr<iGeometricsLayer> _selectionLayer;
     bool _needsUpdate = true;
     bool _geometryLayerLocked = false;
+    // The type of the message the tool sent last.
+    MessageType _lastMessageType = MsgNormal;
 };
 
 // Runs on top of the current tool, which resumes when it ends.

@@ -154,9 +154,25 @@ private:
     iOpenGLAdapterWidget* _owner;
 };
 
+// The keys typed while the widget itself has the focus (the viewer's event handler gives it the
+// focus when the pointer moves over the view, and a click focuses it) go to the view's event
+// queue as those typed into the window it draws into: without it, Delete, Escape, Return and
+// the view's letter keys typed over the view would reach nothing.
+class iAdapterKeyRelay : public QObject {
+public:
+    explicit iAdapterKeyRelay(QWidget* widget) : QObject(nullptr), _widget(widget) {}
+
+    void setQueue(osgGA::EventQueue* queue) { _queue = queue; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* _widget;
+    osgGA::EventQueue* _queue = nullptr; // the graphics window's, which lives as long as the widget
+};
+
 class iOpenGLAdapterWidget::Private {
 public:
-    explicit Private(iOpenGLAdapterWidget* widget) : q(widget) {}
+    explicit Private(iOpenGLAdapterWidget* widget) : q(widget), keyRelay(widget) {}
 
     osgGA::EventQueue* queue() const { return graphicsWindow->getEventQueue(); }
 
@@ -200,8 +216,23 @@ public:
     iOpenGLHostWindow* window = nullptr; // owned by the container
     QPointer<QWidget> container;
     QTimer hoverTimer;
+    iAdapterKeyRelay keyRelay;
     bool painting = false;
 };
+
+bool iAdapterKeyRelay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != _widget || !_queue ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    _queue->getCurrentEventState()->setModKeyMask(modifierMask(key->modifiers()));
+    const int symbol = iOpenGLAdapterWidget::keySymbol(key->key());
+    if (event->type() == QEvent::KeyPress)
+        _queue->keyPress(symbol);
+    else
+        _queue->keyRelease(symbol);
+    return false; // the widget's own handling of the key goes on
+}
 
 void iOpenGLHostWindow::exposeEvent(QExposeEvent*) {
     if (_owner && isExposed()) {
@@ -292,6 +323,8 @@ iOpenGLAdapterWidget::iOpenGLAdapterWidget(QWidget* parent)
     connect(&d->hoverTimer, &QTimer::timeout, this, [this] { d->hoverTick(); });
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
+    d->keyRelay.setQueue(d->graphicsWindow->getEventQueue());
+    installEventFilter(&d->keyRelay);
 }
 
 iOpenGLAdapterWidget::~iOpenGLAdapterWidget() {

@@ -352,6 +352,14 @@ void iViewer::createViewButtons() {
     _orbitButton = new iViewerSliderButton(this, QImage(":/images/viewer/view_orbit.png"));
     _zoomButton = new iViewerSliderButton(this, QImage(":/images/viewer/zoom.png"));
 
+    // Each button tells, while the pointer rests on it, the tool it starts.
+    const std::pair<iViewerBaseButton*, const char*> tips[] = {
+        {_zoomAllButton.get(), "iZoomAllIA"},       {_zoomSelectedButton.get(), "iZoomSelectedIA"},
+        {_zoomWindowButton.get(), "iZoomWindowIA"}, {_panButton.get(), "iPanIA"},
+        {_orbitButton.get(), "iRotateViewIA"},      {_zoomButton.get(), "iZoomInteractiveIA"}};
+    for (const auto& tip : tips)
+        tip.first->setToolClass(tip.second);
+
     _zoomAllButton->sigReleased.connect(this, &iViewer::slotZoomAll);
     _zoomSelectedButton->sigReleased.connect(this, &iViewer::slotZoomSelected);
     _zoomWindowButton->sigReleased.connect(this, &iViewer::slotZoomWindow);
@@ -412,7 +420,10 @@ namespace {
 // Pushes a tool the caller has just made. The manager takes it, or deletes it when it refuses a
 // second stacked tool of the running class; only when it finds no layer is the tool still the
 // caller's, and then it is deleted here.
-bool pushNavigationTool(iInteractorManager* manager, iInteractor* tool) {
+bool pushNavigationTool(iInteractorManager* manager, iInteractor* tool, iViewer* viewer) {
+    // A press on a button of this view is mouse input of this view: the manager's viewer, which
+    // the pushed tool gets, is this one (before the pointer has moved over it, none).
+    manager->setCurrentViewer(viewer);
     const bool layerFound =
         (manager->getCurrentViewer() && !manager->getGeometricsLayer() &&
          dynamic_cast<iGeometricsLayer*>(manager->getCurrentViewer()->getViewModel())) ||
@@ -433,12 +444,12 @@ iIAPoint windowPoint(int x, int y) {
 
 void iViewer::slotZoomAll() {
     if (iInteractorManager* manager = iInteractorManager::getInteractorManager())
-        pushNavigationTool(manager, new iZoomAllIA);
+        pushNavigationTool(manager, new iZoomAllIA, this);
 }
 
 void iViewer::slotZoomSelected() {
     if (iInteractorManager* manager = iInteractorManager::getInteractorManager())
-        pushNavigationTool(manager, new iZoomSelectedIA);
+        pushNavigationTool(manager, new iZoomSelectedIA, this);
 }
 
 void iViewer::slotZoomWindow() {
@@ -447,7 +458,7 @@ void iViewer::slotZoomWindow() {
         return;
     iInteractor* tool = new iZoomWindowIA;
     tool->setViewer(this);
-    if (pushNavigationTool(manager, tool))
+    if (pushNavigationTool(manager, tool, this))
         tool->start();
 }
 
@@ -458,7 +469,7 @@ void iViewer::startDragTool(iInteractor* tool, int x, int y) {
         return;
     }
     tool->setViewer(this);
-    if (!pushNavigationTool(manager, tool))
+    if (!pushNavigationTool(manager, tool, this))
         return;
     tool->start();
     tool->click(windowPoint(x, y));

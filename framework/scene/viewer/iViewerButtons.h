@@ -16,6 +16,7 @@
 #include <osg/Vec2i>
 #include <osg/ref_ptr>
 
+#include <string>
 #include <vector>
 
 class QImage;
@@ -57,6 +58,10 @@ public:
     void setPosition(const osg::Vec2i& position);
     // Flag and node mask (0xFFFFFF or 0), then sigVisibilityChanged.
     void setVisible(bool visible);
+    // The class of the tool the button starts; while the pointer rests on the button, its
+    // class alias is the button's tool tip (empty: none).
+    void setToolClass(const std::string& className) { _toolClass = className; }
+    const std::string& getToolClass() const { return _toolClass; }
 
 protected:
     friend class iViewerButtonsLayout;
@@ -65,6 +70,7 @@ protected:
 
     iViewer* _viewer = nullptr;
     bool _visible = true;
+    std::string _toolClass;
     osg::ref_ptr<osg::Image> _image;
     osg::ref_ptr<osg::Texture2D> _texture;
     int _x = 0;

@@ -21,6 +21,9 @@
 #include <osgUtil/IntersectionVisitor>
 #include <osgUtil/PolytopeIntersector>
 
+#include <QCursor>
+#include <QToolTip>
+
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -227,10 +230,16 @@ bool iViewerEventHandler::processViewButtons(iViewer* viewer, const osgGA::GUIEv
                         hover->mouseLeaveEvent(position);
                     button->mouseEnterEvent(position);
                     viewer->setHoverButton(button);
+                    if (!button->getToolClass().empty())
+                        QToolTip::showText(
+                            QCursor::pos(),
+                            QString::fromStdString(Kestrum::getClassAlias(button->getToolClass())), viewer);
                 }
             } else {
-                if (hover)
+                if (hover) {
                     hover->mouseLeaveEvent(position);
+                    QToolTip::hideText();
+                }
                 viewer->setHoverButton(nullptr);
             }
         }

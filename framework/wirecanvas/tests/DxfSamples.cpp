@@ -4,10 +4,16 @@
 // Usage: ruvane_dxf_samples <folder>
 
 #include "framework/wirecanvas/iDxfWireCanvas.h"
+#include "framework/wirecanvas/iOsgWireCanvas.h"
 
+#include <osg/Geode>
+#include <osg/Group>
+#include <osg/MatrixTransform>
 #include <osg/Matrixd>
+#include <osgText/Text>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <numbers>
 
@@ -33,10 +39,10 @@ bool writeEntities(const std::string& path) {
     canvas.setMatrix(osg::Matrixd::identity());
     canvas.circle(5, 5, 0, 0.5);
 
-    // The nine alignments in a row, on layer 3 in colour 1.
+    // The nine alignments and one value outside them (9) in a row, on layer 3 in colour 1.
     canvas.setLayer(3);
     canvas.setColor(1);
-    for (int a = 0; a <= 8; ++a)
+    for (int a = 0; a <= 9; ++a)
         canvas.text(20.0 * a, -100, 0, 2.5, 0, static_cast<Align>(a), "A" + std::to_string(a));
 
     // Directions from two points, on layer 0 by layer.
@@ -56,6 +62,58 @@ bool writeEntities(const std::string& path) {
     return canvas.good();
 }
 
+const char* alignmentName(osgText::TextBase::AlignmentType alignment) {
+    using T = osgText::TextBase;
+    switch (alignment) {
+    case T::LEFT_TOP:
+        return "LEFT_TOP";
+    case T::LEFT_CENTER:
+        return "LEFT_CENTER";
+    case T::LEFT_BOTTOM:
+        return "LEFT_BOTTOM";
+    case T::CENTER_TOP:
+        return "CENTER_TOP";
+    case T::CENTER_CENTER:
+        return "CENTER_CENTER";
+    case T::CENTER_BOTTOM:
+        return "CENTER_BOTTOM";
+    case T::RIGHT_TOP:
+        return "RIGHT_TOP";
+    case T::RIGHT_CENTER:
+        return "RIGHT_CENTER";
+    case T::RIGHT_BOTTOM:
+        return "RIGHT_BOTTOM";
+    case T::LEFT_BASE_LINE:
+        return "LEFT_BASE_LINE";
+    case T::CENTER_BASE_LINE:
+        return "CENTER_BASE_LINE";
+    case T::RIGHT_BASE_LINE:
+        return "RIGHT_BASE_LINE";
+    default:
+        return "OTHER";
+    }
+}
+
+// The same row of texts on the scene canvas: one line "A<a> <alignment of the osgText label>" a
+// text, so that the script can check that screen and DXF place each text alike.
+bool writeScreenAlignments(const std::string& path) {
+    osg::ref_ptr<osg::Group> parent = new osg::Group;
+    iOsgWireCanvas canvas(parent.get());
+    std::ofstream out(path);
+    for (int a = 0; a <= 9; ++a) {
+        canvas.text(20.0 * a, -100, 0, 2.5, 0, static_cast<Align>(a), "A" + std::to_string(a));
+        osg::Node* last = canvas.root()->getChild(canvas.root()->getNumChildren() - 1);
+        auto* transform = dynamic_cast<osg::MatrixTransform*>(last);
+        auto* geode = transform ? dynamic_cast<osg::Geode*>(transform->getChild(0)) : nullptr;
+        auto* label = geode ? dynamic_cast<osgText::Text*>(geode->getDrawable(0)) : nullptr;
+        if (!label)
+            return false;
+        out << "A" << a << " " << alignmentName(label->getAlignment()) << "\n";
+    }
+    out.close();
+    return bool(out);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +124,10 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     if (!writeEntities(folder + "/entities.dxf")) {
         std::fprintf(stderr, "cannot write %s/entities.dxf\n", folder.c_str());
+        return 1;
+    }
+    if (!writeScreenAlignments(folder + "/screen_alignments.txt")) {
+        std::fprintf(stderr, "cannot write %s/screen_alignments.txt\n", folder.c_str());
         return 1;
     }
     return 0;

@@ -59,10 +59,11 @@ ALIGNMENTS = [
     TA.TOP_LEFT,       # 6 left top
     TA.TOP_CENTER,     # 7 centre top
     TA.TOP_RIGHT,      # 8 right top
+    TA.LEFT,           # 9, not an alignment: the baseline at the left
 ]
 TEXTS = {
     # text: layer, colour, insertion point, height, rotation in degrees, alignment
-    **{f"A{a}": ("3", 1, (20 * a, -100, 0), 2.5, 0, ALIGNMENTS[a]) for a in range(9)},
+    **{f"A{a}": ("3", 1, (20 * a, -100, 0), 2.5, 0, ALIGNMENTS[a]) for a in range(10)},
     # Between (0, 0) and (0, 10): the midpoint, running up the y axis.
     "up": ("0", BYLAYER, (0, 5, 0), 1.5, 90, TA.BOTTOM_CENTER),
     "diagonal": ("0", BYLAYER, (5, 5, 0), 1.5, 45, TA.BOTTOM_CENTER),
@@ -134,6 +135,35 @@ def check_entities(path):
     check(seen == set(TEXTS), f"missing texts {sorted(set(TEXTS) - seen)}")
 
 
+# The osgText alignment names as the DXF TEXT's groups 72 (0 left, 1 centre, 2 right) and 73
+# (0 baseline, 1 bottom, 2 middle, 3 top).
+SCREEN_HORIZONTAL = {"LEFT": 0, "CENTER": 1, "RIGHT": 2}
+SCREEN_VERTICAL = {"BASE_LINE": 0, "BOTTOM": 1, "CENTER": 2, "TOP": 3}
+
+
+def screen_placement(name):
+    horizontal, _, vertical = name.partition("_")
+    if horizontal not in SCREEN_HORIZONTAL or vertical not in SCREEN_VERTICAL:
+        return None
+    return SCREEN_HORIZONTAL[horizontal], SCREEN_VERTICAL[vertical]
+
+
+def check_screen_alignments(dxf_path, screen_path):
+    """Each text of the alignment row sits on screen as the DXF reader places it."""
+    msp = ezdxf.readfile(dxf_path).modelspace()
+    in_dxf = {ezdxf.decode_dxf_unicode(e.dxf.text): (e.dxf.halign, e.dxf.valign) for e in msp.query("TEXT")}
+    rows = 0
+    with open(screen_path, encoding="ascii") as f:
+        for line in f:
+            text, name = line.split()
+            rows += 1
+            check(text in in_dxf, f"screen text {text} is not in the DXF")
+            if text in in_dxf:
+                check(screen_placement(name) == in_dxf[text],
+                      f"{text}: on screen {name}, in the DXF 72/73 = {in_dxf[text]}")
+    check(rows == 10, f"{rows} screen alignments")
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -141,6 +171,7 @@ def main():
     os.makedirs(folder, exist_ok=True)
     subprocess.run([program, folder], check=True)
     check_entities(os.path.join(folder, "entities.dxf"))
+    check_screen_alignments(os.path.join(folder, "entities.dxf"), os.path.join(folder, "screen_alignments.txt"))
     if failures:
         print("\n".join(failures))
         print(f"dxf_check: {len(failures)} mismatches")

@@ -212,22 +212,19 @@ TEST(iOsgWireCanvas, Texts) {
     canvas.setColor(5);
     canvas.setMatrix(osg::Matrixd::translate(100, 0, 0));
 
-    const osg::ref_ptr<osgText::Text> defaultText = new osgText::Text;
+    // The placement of a DXF TEXT of the same alignment (groups 72 and 73): 0 to 8 are left,
+    // centre, right in rows bottom, middle, top; any other value the baseline at the left.
     struct Case {
         int alignment;
         osgText::TextBase::AlignmentType want;
     };
     const Case cases[] = {
-        {0, osgText::TextBase::LEFT_BOTTOM},
-        {1, osgText::TextBase::CENTER_BOTTOM},
-        {2, osgText::TextBase::RIGHT_BOTTOM},
-        {3, osgText::TextBase::CENTER_TOP},
-        {4, osgText::TextBase::CENTER_CENTER},
-        {5, osgText::TextBase::CENTER_BOTTOM},
-        {6, defaultText->getAlignment()},
-        {7, defaultText->getAlignment()},
-        {8, defaultText->getAlignment()},
-        {9, defaultText->getAlignment()},
+        {0, osgText::TextBase::LEFT_BOTTOM},     {1, osgText::TextBase::CENTER_BOTTOM},
+        {2, osgText::TextBase::RIGHT_BOTTOM},    {3, osgText::TextBase::LEFT_CENTER},
+        {4, osgText::TextBase::CENTER_CENTER},   {5, osgText::TextBase::RIGHT_CENTER},
+        {6, osgText::TextBase::LEFT_TOP},        {7, osgText::TextBase::CENTER_TOP},
+        {8, osgText::TextBase::RIGHT_TOP},       {9, osgText::TextBase::LEFT_BASE_LINE},
+        {-1, osgText::TextBase::LEFT_BASE_LINE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alignment);

@@ -6,6 +6,7 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iUndoRedoManager.h"
+#include "framework/scene/viewer/iView.h"
 #include "framework/scene/viewer/iViewer.h"
 #include "translation/Lingwe.h"
 
@@ -22,7 +23,8 @@ const char* const mKarvoMainUI::FileTabId = "Ferrow::mKarvoMainUI::mKarvoRibbonF
 const char* const mKarvoMainUI::ProjectGroupId = "Ferrow::mKarvoMainUI::mKarvoRibbonProgetto";
 const char* const mKarvoMainUI::EditGroupId = "Ferrow::mKarvoMainUI::mKarvoRibbonModifica";
 const char* const mKarvoMainUI::HelpGroupId = "Ferrow::mKarvoMainUI::mKarvoRibbonAiuto";
-const char* const mKarvoMainUI::SaveChangesText = "Il documento e' stato modificato.\nVuoi salvare le modifiche?";
+const char* const mKarvoMainUI::SaveChangesText =
+    "Il documento è stato modificato.\nVuoi salvare le modifiche?";
 
 namespace {
 
@@ -34,11 +36,53 @@ constexpr unsigned int Mask3D = 8;
 
 } // namespace
 
+namespace {
+
+// The model view's camera back on its standard view: the direction of the view's lookup, the
+// point it looked at kept at the centre, the extents unchanged. Nothing for the perspective
+// views or a camera that looks that way already.
+void showStandardDirection(iViewer* viewer) {
+    const int lookup = viewer->getCurrentViewLookup();
+    const iView::iLookupFrame* frame = iView::getLookupFrame(lookup);
+    osg::Camera* camera = viewer->getCamera();
+    if (!frame || lookup > iView::Parallel || !camera)
+        return;
+    const osg::Vec3d x(frame->xAxis[0], frame->xAxis[1], frame->xAxis[2]);
+    const osg::Vec3d y(frame->yAxis[0], frame->yAxis[1], frame->yAxis[2]);
+    const osg::Vec3d z(frame->zAxis[0], frame->zAxis[1], frame->zAxis[2]);
+    const osg::Matrixd cameraMatrix = camera->getInverseViewMatrix();
+    const osg::Vec3d eye = cameraMatrix.getTrans();
+    osg::Vec3d look = osg::Matrixd::transform3x3(osg::Vec3d(0, 0, -1), cameraMatrix);
+    look.normalize();
+    if ((look + z).length() < 1e-9)
+        return;
+    const double distance = viewer->getCurrentView()->state.distance;
+    const osg::Vec3d centre = eye + look * distance;
+    const osg::Vec3d standardEye = centre + z * distance;
+    const osg::Matrixd standard(x.x(), x.y(), x.z(), 0.0, y.x(), y.y(), y.z(), 0.0, z.x(), z.y(), z.z(), 0.0,
+                                standardEye.x(), standardEye.y(), standardEye.z(), 1.0);
+    viewer->setViewMatrix(osg::Matrixd::inverse(standard));
+}
+
+} // namespace
+
 struct mKarvoMainUI::DocumentSlots : sigslot::has_slots<sigslot::multi_threaded_local> {
     explicit DocumentSlots(mKarvoMainUI* ui) : ui(ui) {}
     void modifiedChanged(bool) { ui->updateCommands(); }
     void undoRedoChanged() { ui->updateCommands(); }
+    // The 2D drawings shown again after the 3D ones ("Opzioni vista"): an orbit made in 3D
+    // leaves the plan, so the view looks along its standard direction again.
+    void rendererMasksChanged() {
+        iViewer* viewer = ui->m_modelView ? ui->m_modelView->getViewer() : nullptr;
+        if (!viewer)
+            return;
+        const bool shows3D = viewer->isRendererMaskEnabled(Mask3D);
+        if (showed3D && !shows3D)
+            showStandardDirection(viewer);
+        showed3D = shows3D;
+    }
     mKarvoMainUI* ui;
+    bool showed3D = false;
 };
 
 mKarvoMainUI::mKarvoMainUI() : SarnetGeomMainUI("iGeometricsLayer") {
@@ -127,6 +171,10 @@ void mKarvoMainUI::buildModelView() {
 
 void mKarvoMainUI::followLayersManager() {
     m_documentSlots = std::make_unique<DocumentSlots>(this);
+    if (iViewer* viewer = m_modelView ? m_modelView->getViewer() : nullptr) {
+        m_documentSlots->showed3D = viewer->isRendererMaskEnabled(Mask3D);
+        viewer->sigRendererMasksChanged.connect(m_documentSlots.get(), &DocumentSlots::rendererMasksChanged);
+    }
     if (iLayersManager* layers = iLayersManager::getInstance()) {
         layers->modifiedChanged.connect(m_documentSlots.get(), &DocumentSlots::modifiedChanged);
         if (iUndoRedoManager* undo = layers->getUndoRedoManager())
@@ -256,7 +304,7 @@ bool mKarvoMainUI::openProject() {
     }
     if (!loaded) {
         warn(tr8("Impossibile aprire il progetto %1:\n%2")
-                 .arg(name, QString::fromStdString(layers->getLastError())));
+                 .arg(QFileInfo(name).fileName(), QString::fromStdString(layers->getLastErrorMessage())));
         return false;
     }
     updateCommands();
@@ -271,8 +319,8 @@ bool mKarvoMainUI::saveProject() {
         return saveProjectAs();
     if (!layers->save()) {
         warn(tr8("Impossibile salvare il progetto %1:\n%2")
-                 .arg(QFile::decodeName(layers->getCurrentFileName().c_str()),
-                      QString::fromStdString(layers->getLastError())));
+                 .arg(QFileInfo(QFile::decodeName(layers->getCurrentFileName().c_str())).fileName(),
+                      QString::fromStdString(layers->getLastErrorMessage())));
         return false;
     }
     updateCommands();
@@ -294,7 +342,7 @@ bool mKarvoMainUI::saveProjectAs() {
         name += "." + Sarnet::getHandledFileExtension();
     if (!layers->saveAs(QFile::encodeName(name).toStdString())) {
         warn(tr8("Impossibile salvare il progetto %1:\n%2")
-                 .arg(name, QString::fromStdString(layers->getLastError())));
+                 .arg(QFileInfo(name).fileName(), QString::fromStdString(layers->getLastErrorMessage())));
         return false;
     }
     updateCommands();

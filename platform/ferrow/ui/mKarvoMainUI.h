@@ -114,6 +114,8 @@ public Q_SLOTS:
     void showAboutBox();
     // The enabled states of "Salva", "Annulla" and "Ripeti".
     void updateCommands();
+    // A warning box over the main window (or the warning prompt, when one is set).
+    void warn(const QString& text);
 
 private:
     void buildFileTab();
@@ -123,7 +125,6 @@ private:
     void followLayersManager();
     // Asks about a modified document: false when the caller must stop.
     bool settleModifiedDocument();
-    void warn(const QString& text);
     QString projectFilter() const;
 
     QAction* m_new = nullptr;

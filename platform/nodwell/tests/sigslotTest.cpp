@@ -55,6 +55,40 @@ TEST(Nodwell, DeliversInConnectionOrderAndTwiceForADoubleConnect) {
     EXPECT_EQ(log, (Log{"b7:2.5:x:t"}));
 }
 
+TEST(Nodwell, DisconnectOneRemovesOnlyTheFirstConnectionOfTheHolder) {
+    Log log;
+    Recorder a("a", &log), b("b", &log);
+    sigslot::signal1<int> sig;
+    sig.connect(&a, &Recorder::slot1);
+    sig.connect(&b, &Recorder::slot1);
+    sig.connect(&a, &Recorder::slot1);
+
+    EXPECT_TRUE(sig.disconnect_one(&a));
+    sig.emit(1);
+    EXPECT_EQ(log, (Log{"b1", "a1"})); // a's second connection, now after b's, still delivers
+    EXPECT_EQ(sig.connection_count(), 2u);
+    EXPECT_EQ(a.connected_signals(), 1u); // a still listens: it keeps a connection
+
+    log.clear();
+    EXPECT_TRUE(sig.disconnect_one(&a));
+    sig.emit(2);
+    EXPECT_EQ(log, (Log{"b2"}));
+    EXPECT_EQ(a.connected_signals(), 0u); // the last one gone: a forgets the signal
+    EXPECT_FALSE(sig.disconnect_one(&a)); // nothing left to remove
+    EXPECT_EQ(sig.connection_count(), 1u);
+
+    // A holder told of the end of its last connection is destroyed without touching the signal
+    // again, and one that keeps connections is still removed from it when destroyed.
+    auto c = std::make_unique<Recorder>("c", &log);
+    sig.connect(c.get(), &Recorder::slot1);
+    sig.connect(c.get(), &Recorder::slot1);
+    EXPECT_TRUE(sig.disconnect_one(c.get()));
+    c.reset();
+    log.clear();
+    sig.emit(3);
+    EXPECT_EQ(log, (Log{"b3"}));
+}
+
 TEST(Nodwell, BlockedSignalDeliversNothingAndGuardsNest) {
     Log log;
     Recorder a("a", &log);

@@ -150,7 +150,14 @@ void road() {
     QToolButton* ok = buttonOf(panel, panel->acceptAction());
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return Sarnet::getInteractorManager()->getCount() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            // The command has ended: only the program's selection tool is left.
+            iInteractorManager* tools = Sarnet::getInteractorManager();
+            return tools->getCount() == 1 &&
+                   std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
+        },
+        5000));
 
     pAnchorGroup* anchor = nullptr;
     int anchors = 0;

@@ -128,3 +128,55 @@ TEST_F(GroundwaterGeometry, AWallWithoutAKeyPointCountsAsNoWall) {
     EXPECT_NEAR(got[1].x(), -3.0, 1e-12);
     EXPECT_NEAR(got[2].y(), -1.0, 1e-12);
 }
+
+TEST_F(GroundwaterGeometry, FollowsItsStratigraphyWhenOnlyTheStratigraphyChanges) {
+    auto* strat = addUphill(nullptr);
+    mGroundwaterGroup* water = addWater(strat, 2.0);
+    ASSERT_EQ(inStratFrame(water, strat).size(), 5u);
+    ASSERT_NEAR(inStratFrame(water, strat)[1].x(), -3.0, 1e-12);
+
+    // The stratigraphy is put on the test wall: L = 10, lungvalle 5, so the water runs from -50,
+    // down to 60 below the head, cut by the excavation as on a stratigraphy made on the wall.
+    auto* wall = add<tTestWall>(geometrics, "wall");
+    strat->set_wall(mRetainingStructureObserver(wall));
+    frames();
+    std::vector<osg::Vec3d> got = inStratFrame(water, strat);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_DOUBLE_EQ(got[1].x(), -50.0);
+    EXPECT_DOUBLE_EQ(got[2].y(), -60.0);
+    EXPECT_NEAR(clippedArea(water), 65.0 * 58.0 - 100.0, 1e-4);
+
+    // Its top layer now ends at x = 25: the water's right end follows.
+    mStratigraphy records = strat->get_layersdataarray();
+    records[0].profile = {{0, 0}, {25, 0}};
+    strat->set_layersdataarray(records);
+    frames();
+    got = inStratFrame(water, strat);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_DOUBLE_EQ(got[0].x(), 25.0);
+    EXPECT_EQ(water->getProfile().back().x(), 25.0);
+
+    // Once unlinked, a change of the stratigraphy leaves the water alone.
+    water->set_target(mStratigrafiaObserver());
+    const mGeometricVolumeGroup::Boundary before = water->getBoundary();
+    records[0].profile = {{0, 0}, {30, 0}};
+    strat->set_layersdataarray(records);
+    frames();
+    EXPECT_EQ(water->getBoundary(), before);
+}
+
+TEST_F(GroundwaterGeometry, WithoutAWallTheWaterReachesTheBottomUnderTheDeepestLayer) {
+    // Layer tops at 0, 3 and 8: the model's bottom is 1 below the lowest top, at -9, and the
+    // water 2 below the origin runs from -2 down to it: 18 wide, 7 high.
+    mStratigraphy records(3);
+    records[1].quota = 3.0;
+    records[2].quota = 8.0;
+    auto* strat = addUphill(nullptr, records);
+    mGroundwaterGroup* water = addWater(strat, 2.0);
+    const std::vector<osg::Vec3d> expected = {{15, -2, 0}, {-3, -2, 0}, {-3, -9, 0}, {15, -9, 0}, {15, -2, 0}};
+    const std::vector<osg::Vec3d> got = inStratFrame(water, strat);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR((got[i] - expected[i]).length(), 0.0, 1e-9) << i;
+    EXPECT_NEAR(clippedArea(water), 18.0 * 7.0, 1e-9);
+}

@@ -10,7 +10,11 @@
 #include "platform/ferrow/mWallGroup.h"
 #include "platform/ferrow/tests/FerrowTestSupport.h"
 
+#include "framework/scene/document/iDBScanner.h"
+
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
@@ -165,7 +169,7 @@ TEST(LayerProperties, NewLayersHaveTheirDefaults) {
     }
 }
 
-TEST(LayerCopies, KeepTheirOwnDataAndTheFillLayerLeavesItsLink) {
+TEST(LayerCopies, KeepTheirOwnDataAndTheFillLayerItsLink) {
     osg::ref_ptr<mStratoRettilineoGroup> straight = new mStratoRettilineoGroup;
     straight->set_angle(12.5);
     osg::ref_ptr<mStratoRettilineoGroup> straightCopy = dynamic_cast<mStratoRettilineoGroup*>(straight->clone(osg::CopyOp::DEEP_COPY_ALL));
@@ -194,8 +198,13 @@ TEST(LayerCopies, KeepTheirOwnDataAndTheFillLayerLeavesItsLink) {
     ASSERT_EQ(fill->getStratigraphyUid(), stratigraphy->getUniqueId());
     osg::ref_ptr<mFillLayerGroup> fillCopy = dynamic_cast<mFillLayerGroup*>(fill->clone(osg::CopyOp::DEEP_COPY_ALL));
     ASSERT_TRUE(fillCopy.valid());
-    EXPECT_FALSE(fillCopy->get_stratigraphy().valid());
+    EXPECT_EQ(fillCopy->get_stratigraphy().get(), stratigraphy.get());
+    EXPECT_EQ(fillCopy->getStratigraphyUid(), stratigraphy->getUniqueId());
+    // The copy's slots are its own: unlinking the copy leaves the source linked.
+    fillCopy->set_stratigraphy(mStratigrafiaObserver());
     EXPECT_EQ(fillCopy->getStratigraphyUid(), -1);
+    EXPECT_EQ(fill->get_stratigraphy().get(), stratigraphy.get());
+    EXPECT_EQ(fill->getStratigraphyUid(), stratigraphy->getUniqueId());
 }
 
 namespace {
@@ -203,6 +212,9 @@ namespace {
 // A fill layer that counts the geometry updates of its stratigraphy.
 class tFollowingFill : public mFillLayerGroup {
 public:
+    tFollowingFill() = default;
+    // A copy of the layer part of `source` (what the layer's clone makes), seeing nothing yet.
+    explicit tFollowingFill(const mFillLayerGroup& source) : mFillLayerGroup(source) {}
     std::vector<iGeometricGroup*> seen;
     void slotstratGeometryChanged(iGeometricGroup* stratigraphy) override { seen.push_back(stratigraphy); }
 };
@@ -287,6 +299,65 @@ TEST_F(FillLayerRecord, FollowsItsStratigraphyWhenIdsAreRenumbered) {
     // Another pair leaves the id alone.
     fill->updateTargetUid(7, 50);
     EXPECT_EQ(fill->getStratigraphyUid(), 42);
+}
+
+TEST_F(FillLayerRecord, AnImportedCopyKeepsTheIdAndLinksToTheRenumberedStratigraphy) {
+    // An import copies the layer as read, before its links are resolved, then renumbers.
+    auto* imported = add<mStratigrafiaGroup>(geometrics, "imported");
+    imported->setUniqueId(42);
+    osg::ref_ptr<mFillLayerGroup> read = new mFillLayerGroup;
+    readRecord(read.get(), withPart(recordOf(read.get()), "mFillLayerGroup", int32Bytes(7)));
+    ASSERT_FALSE(read->get_stratigraphy().valid());
+    osg::ref_ptr<tFollowingFill> copy = new tFollowingFill(*read);
+    EXPECT_EQ(copy->getStratigraphyUid(), 7);
+    copy->updateTargetUid(7, 42);
+    geometrics->addObject(copy.get(), true);
+    copy->resolveLinks();
+    EXPECT_EQ(copy->get_stratigraphy().get(), imported);
+    EXPECT_EQ(copy->getStratigraphyUid(), 42);
+
+    // A copy of the linked layer follows the stratigraphy's geometry as the source does.
+    osg::ref_ptr<tFollowingFill> second = new tFollowingFill(static_cast<const mFillLayerGroup&>(*copy));
+    EXPECT_EQ(second->get_stratigraphy().get(), imported);
+    EXPECT_TRUE(second->seen.empty());
+    copy->seen.clear();
+    imported->updateGeometry(true);
+    EXPECT_EQ(second->seen, std::vector<iGeometricGroup*>{imported});
+    EXPECT_EQ(copy->seen, std::vector<iGeometricGroup*>{imported});
+}
+
+TEST_F(FillLayerRecord, ImportedFromAnotherProjectItIsLinkedToTheImportedStratigraphy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file = dir.filePath("other.vsk").toStdString();
+    auto* stratigraphy = add<mStratigrafiaGroup>(geometrics, "S");
+    auto* fill = add<mFillLayerGroup>(geometrics, "F");
+    fill->set_stratigraphy(mStratigrafiaObserver(stratigraphy));
+    ASSERT_TRUE(manager->saveAs(file));
+
+    // Both taken from the file into the open document, which holds the originals still.
+    osg::ref_ptr<iNodeLayer> collected = new iNodeLayer;
+    iDBScanner scanner(new iDBScannerHandler);
+    scanner.addFilePath(file);
+    scanner.collectObjects(collected.get());
+    iNodeList chosen{collected->findObjectByName("S"), collected->findObjectByName("F")};
+    ASSERT_NE(chosen[0], nullptr);
+    ASSERT_NE(chosen[1], nullptr);
+    scanner.addObjectsToDB(chosen);
+
+    iNodeList fills;
+    iClassNameSet fillClass{"mFillLayerGroup"};
+    geometrics->getObjectsList(geometrics->getObjects(), fills, &fillClass);
+    ASSERT_EQ(fills.size(), 2u);
+    auto* imported = dynamic_cast<mFillLayerGroup*>(fills[0].get() == fill ? fills[1].get() : fills[0].get());
+    ASSERT_NE(imported, nullptr);
+    ASSERT_NE(imported, fill);
+    osg::ref_ptr<mStratigrafiaGroup> linked;
+    ASSERT_TRUE(imported->get_stratigraphy().lock(linked)) << "the imported layer lost its link";
+    EXPECT_NE(linked.get(), stratigraphy); // the imported stratigraphy, not the one already there
+    EXPECT_EQ(linked->get_name(), "S");
+    EXPECT_EQ(imported->getStratigraphyUid(), linked->getUniqueId());
+    EXPECT_EQ(fill->get_stratigraphy().get(), stratigraphy);
 }
 
 TEST(LayerRecords, ReadingALayerDerivesItsPropertyFromTheBaseData) {

@@ -195,6 +195,30 @@ TEST_F(StratigraphyCheck, NeighboursOverlappingByMoreThanFiveSquareDecimetresAre
     EXPECT_TRUE(check().empty());
 }
 
+TEST_F(StratigraphyCheck, LayersThatOnlyTouchGiveNoOverlapWithoutAWall) {
+    // No wall: the model runs from x = -3 to 15 (18 wide) and is 1 deep; with a layer top at or
+    // below that, its bottom is 1 below the lowest layer top. Each layer then spans from its top
+    // to the next one's: its area is 18 times that thickness.
+    struct Case {
+        std::vector<double> quotas;
+        std::vector<double> thickness;
+    };
+    for (const Case& c : {Case{{0.0, 0.5}, {0.5, 0.5}}, Case{{0.0, 3.0, 8.0}, {3.0, 5.0, 1.0}},
+                          Case{{0.0, 0.5, 3.0}, {0.5, 2.5, 1.0}}, Case{{0.0, 1.0}, {1.0, 1.0}}}) {
+        SCOPED_TRACE(c.quotas.back());
+        mStratigraphy records;
+        for (const double quota : c.quotas)
+            records.push_back(record(quota, soil));
+        auto* strat = addUphill(nullptr, records);
+        const std::vector<iExceptionItem> items = check();
+        EXPECT_TRUE(items.empty()) << (items.empty() ? "" : items[0].getId());
+        ASSERT_EQ(strat->getListaStrati().size(), c.quotas.size());
+        for (std::size_t i = 0; i < c.quotas.size(); ++i)
+            EXPECT_NEAR(clippedArea(stratum(strat, i)), 18.0 * c.thickness[i], 1e-9) << i;
+        layer->removeObject(strat, true);
+    }
+}
+
 TEST_F(StratigraphyCheck, EmptyAndDeadLayerLists) {
     auto* uphill = add<mStratigrafiaMonteGroup>(geometrics, "uphill");
     auto* downhill = add<mStratigrafiaValleGroup>(geometrics, "downhill");

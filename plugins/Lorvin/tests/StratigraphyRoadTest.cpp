@@ -147,7 +147,14 @@ void accept(iOCControlBarItem* panel) {
     ASSERT_NE(ok, nullptr);
     ASSERT_TRUE(ok->isEnabled());
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([] { return Sarnet::getInteractorManager()->getCount() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            // The command has ended: only the program's selection tool is left.
+            iInteractorManager* tools = Sarnet::getInteractorManager();
+            return tools->getCount() == 1 &&
+                   std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
+        },
+        5000));
 }
 
 // Lets the program's loop run the layers' frames (rebuilds and geometry callbacks).

@@ -170,7 +170,14 @@ void accept(iOCControlBarItem* panel) {
     ASSERT_NE(ok, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 5000));
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([] { return Sarnet::getInteractorManager()->getCount() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            // The command has ended: only the program's selection tool is left.
+            iInteractorManager* tools = Sarnet::getInteractorManager();
+            return tools->getCount() == 1 &&
+                   std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
+        },
+        5000));
 }
 
 // Lets the program's loop run the layers' frames (rebuilds and geometry callbacks).

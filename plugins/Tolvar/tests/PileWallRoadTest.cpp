@@ -175,7 +175,14 @@ void road() {
             ok = b;
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return Sarnet::getInteractorManager()->getCount() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            // The command has ended: only the program's selection tool is left.
+            iInteractorManager* tools = Sarnet::getInteractorManager();
+            return tools->getCount() == 1 &&
+                   std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
+        },
+        5000));
 
     const std::vector<pSheetPilingGroup*> made = walls();
     ASSERT_EQ(made.size(), 1u);

@@ -28,8 +28,9 @@ struct TableMarker {
 
 struct TemplateFile {
     const char* name;
-    std::vector<std::string> markers; // each once
+    std::vector<std::string> markers; // each once, unless `repeated` gives its count
     std::vector<TableMarker> tables;
+    std::map<std::string, std::size_t> repeated = {};
 };
 
 const std::vector<std::string> CriterionFields = {"nomecriterio",
@@ -129,6 +130,65 @@ const std::vector<TemplateFile>& shippedFiles() {
           "kh",
           "kv"},
          {}},
+        // load conditions, response spectra, scenario and calculation settings
+        {"Condizioni_di_Carico.rtf", {"Condizione_di_Carico"}, {}},
+        {"Condizione_di_Carico.rtf", {"indicecondizione", "descrizione", "Tabella_carico"}, {}},
+        {"Carichi_uniformi_terreno.rtf", {"tabcarichiuniformi"}, {{"tabcarichiuniformi", 2}}},
+        {"Carichi_nastriformi_terreno.rtf", {"tabcarichinastriformi"}, {{"tabcarichinastriformi", 6}}},
+        {"Carichi_lineari_terreno.rtf", {"tabcarichilineariterreno"}, {{"tabcarichilineariterreno", 3}}},
+        {"Carichi_lineari_paratia.rtf", {"tabcarichilineariparatia"}, {{"tabcarichilineariparatia", 4}}},
+        {"Carichi_puntiformi_terreno.rtf",
+         {"tabcarichipuntiformiterreno"},
+         {{"tabcarichipuntiformiterreno", 3}}},
+        {"Carichi_puntiformi_paratia.rtf",
+         {"tabcarichipuntiformiparatia"},
+         {{"tabcarichipuntiformiparatia", 4}}},
+        {"Coppie_distribuite_paratia.rtf", {"tabcoppiedistrparatia"}, {{"tabcoppiedistrparatia", 3}}},
+        {"Coppie_paratia.rtf", {"tabcoppieparatia"}, {{"tabcoppieparatia", 3}}},
+        {"Spettri_di_Risposta.rtf", {"Spettro"}, {}},
+        {"Scenario_di_Calcolo.rtf", {"nomescen", "combinazioni"}, {}},
+        {"Combinazioni_di Carico.rtf",
+         {"indicecombinazione", "descrizione", "verificheattive", "tipocombinazione", "spettro",
+          "fattoresisma", "tanfiA", "tanfiR", "cA", "cR", "cuA", "cuR", "gammaA", "gammaR", "kpermA",
+          "kpermR", "attomotorigido", "caricolimiteverticale", "sfilamentoancoraggi", "stabilitaglobale",
+          "resistenzastrancoraggi", "resistenzastrparatia", "sifonamento", "sollevamento",
+          "controllospostamenti", "tabcondizionidicarico"},
+         {{"tabcondizionidicarico", 3}}},
+        {"Settaggi_di_Calcolo.rtf",
+         {"nomecalcolo", "nomescenario", "formNonSism", "formSism", "formulazione", "ampiezzastrisce",
+          "stepraggio"},
+         {}},
+        // The check sections, in the order their writers run, and their theory parts.
+        {"VerificheAttoMotoRigido.rtf", {"Teoria_MotoRigido", "tabresults"}, {{"tabresults", 9}}},
+        {"Teoria_AttoMotoRigido.rtf", {}, {}},
+        {"VerificheStabGlobale.rtf",
+         {"Teoria_StabGlobale", "Resistenza_stabilita_globale", "formulazione", "tabcentersgrid",
+          "DatiStabGlobale", "tabresults"},
+         {{"tabcentersgrid", 5}, {"tabresults", 8}}},
+        {"Teoria_StabGlobale.rtf", {}, {}},
+        {"Resistenza_stabilita_globale_NTC.rtf", {}, {}},
+        // Its own marker once, for the next combination's block; the combination's name at the
+        // heading and the captions of the slice and the load tables.
+        {"DatiStabGlobale.rtf",
+         {"indicecombinazione", "tabstrisce", "tabconci", "tabcarichi", "DatiStabGlobale"},
+         {{"tabstrisce", 8}, {"tabconci", 7}, {"tabcarichi", 9}},
+         {{"indicecombinazione", 3}}},
+        {"VerificheStrAncoraggi.rtf",
+         {"tabancoraggi", "tabresults"},
+         {{"tabancoraggi", 6}, {"tabresults", 6}}},
+        {"VerificheGeoAncoraggi.rtf",
+         {"Teoria_Ancoraggi", "tabancoraggi", "tabresults"},
+         {{"tabancoraggi", 8}, {"tabresults", 6}}},
+        {"Teoria_Ancoraggi.rtf", {}, {}},
+        {"VerGeoCaricoLimitePali.rtf",
+         {"TeoriaCaricoLimitePali", "ResistenzaAssialePali", "datifalda", "tabresults"},
+         {{"tabresults", 10}}},
+        {"TeoriaCaricoLimitePali.rtf", {}, {}},
+        {"ResistenzaAssialePaliNTC.rtf", {}, {}},
+        {"verificasollevamento.rtf", {"teoria_sollevamento", "tabresults"}, {{"tabresults", 7}}},
+        {"teoria_sollevamento.rtf", {}, {}},
+        {"verificasifonamento.rtf", {"teoria_sifonamento", "tabresults"}, {{"tabresults", 6}}},
+        {"teoria_sifonamento.rtf", {}, {}},
     };
     return files;
 }
@@ -181,6 +241,46 @@ const Allowed AllowList[] = {
      "each block's name is filled as the block goes in, before any combination block exists"},
     {"Info_Generali.rtf", "comune", "comune_progetto",
      "the general information is filled before any spectrum block goes in"},
+    {"Combinazioni_di Carico.rtf", "k", "kpermA",
+     "the combination blocks go in after the wall data (with k) are written"},
+    {"Combinazioni_di Carico.rtf", "k", "kpermR",
+     "the combination blocks go in after the wall data (with k) are written"},
+    {"Combinazioni_di Carico.rtf", "St", "",
+     "the group name \"Stabilita' globale\": the scenario section stands behind the spectrum section"},
+    {"Combinazioni_di Carico.rtf", "ag", "",
+     "the group name \"Resistenza ancoraggi\": the scenario section stands behind the spectrum section"},
+    {"Combinazioni_di Carico.rtf", "ag", "sfilamentoancoraggi",
+     "the scenario section stands behind the spectrum section and is written after it"},
+    {"Combinazioni_di Carico.rtf", "ag", "stabilitaglobale",
+     "the scenario section stands behind the spectrum section and is written after it"},
+    {"Combinazioni_di Carico.rtf", "ag", "resistenzastrancoraggi",
+     "the scenario section stands behind the spectrum section and is written after it"},
+    {"Settaggi_di_Calcolo.rtf", "ag", "stepraggio",
+     "the settings section stands behind the spectrum section and is written after it"},
+    {"Settaggi_di_Calcolo.rtf", "nomescen", "nomescenario",
+     "the scenario section stands before the settings section and is written first"},
+    // The check sections go in after every other section is written.
+    {"VerificheStabGlobale.rtf", "St", "Teoria_StabGlobale", "the spectrum blocks are written before"},
+    {"VerificheStabGlobale.rtf", "St", "DatiStabGlobale", "the spectrum blocks are written before"},
+    {"DatiStabGlobale.rtf", "St", "DatiStabGlobale", "the spectrum blocks are written before"},
+    {"VerificheGeoAncoraggi.rtf", "ag", "Teoria_Ancoraggi", "the spectrum blocks are written before"},
+    {"VerificheGeoAncoraggi.rtf", "ag", "tabancoraggi", "the spectrum blocks are written before"},
+    {"VerificheStrAncoraggi.rtf", "ag", "tabancoraggi", "the spectrum blocks are written before"},
+    {"verificasollevamento.rtf", "sollevamento", "teoria_sollevamento",
+     "the combination blocks are written before"},
+    {"verificasifonamento.rtf", "sifonamento", "teoria_sifonamento",
+     "the combination blocks are written before"},
+    // "tabcarichi" of the global-stability block is a prefix of the load tables' markers, which
+    // are filled before any check section goes in.
+    {"Carichi_lineari_paratia.rtf", "tabcarichi", "tabcarichilineariparatia", "the loads are written before"},
+    {"Carichi_lineari_terreno.rtf", "tabcarichi", "tabcarichilineariterreno", "the loads are written before"},
+    {"Carichi_nastriformi_terreno.rtf", "tabcarichi", "tabcarichinastriformi",
+     "the loads are written before"},
+    {"Carichi_puntiformi_paratia.rtf", "tabcarichi", "tabcarichipuntiformiparatia",
+     "the loads are written before"},
+    {"Carichi_puntiformi_terreno.rtf", "tabcarichi", "tabcarichipuntiformiterreno",
+     "the loads are written before"},
+    {"Carichi_uniformi_terreno.rtf", "tabcarichi", "tabcarichiuniformi", "the loads are written before"},
 };
 
 bool wordChar(char32_t c) {
@@ -267,8 +367,11 @@ TEST(TemplateLint, EveryMarkerOnceAsAWholeWordAndNoFieldNameElsewhere) {
                                      << ter::toUtf8(text.substr(s.begin > 30 ? s.begin - 30 : 0, 70));
             }
         }
-        for (const std::string& m : f.markers)
-            EXPECT_EQ(markerSpans[m].size(), 1u) << "marker " << m;
+        for (const std::string& m : f.markers) {
+            const auto repeated = f.repeated.find(m);
+            EXPECT_EQ(markerSpans[m].size(), repeated == f.repeated.end() ? 1u : repeated->second)
+                << "marker " << m;
+        }
     }
 }
 

@@ -4,6 +4,9 @@
 // 4.5 m, with a circular criterion and the isotropic material; an uphill stratigraphy of three
 // soil layers (sand, dense gravel, clay) whose top layer has a profile of four points; the
 // groundwater at 3.5 m; one NTC 2018 spectrum of 50 years, use class II, limit state SLV.
+// The actions (addActions): two load conditions with loads of every kind on the top soil layer
+// and on the wall, a scenario of four combinations (two seismic on the NTC spectrum) that weighs
+// both conditions, and the calculation "Calcolo paratia" on it.
 //
 // Tests make it with ReportDocument::make() (or derive from it as a fixture) and change what
 // their case needs; later report tests add loads, combinations and calculation results here.
@@ -17,6 +20,9 @@
 #include "platform/ferrow/mStratoTerrenoGroup.h"
 #include "platform/ferrow/mTerrenoGroup.h"
 #include "product/core/pNTSpectrumGroup.h"
+
+#include "platform/ferrow/mLoadConditionGroup.h"
+#include "plugins/Quendo/mQuendoLoads.h"
 
 #include <memory>
 
@@ -85,6 +91,70 @@ public:
         ntc->set_Ss(1.2);
         ntc->set_latitudine(45.0);
         ntc->set_longitudine(7.6833);
+
+        addActions();
+    }
+
+    // A load of class T named `name` on `target`, a child of `parent`, in the condition.
+    template <class T>
+    T* addLoad(const std::string& name, mGeometricVolumeGroup* target, osg::Group* parent,
+               mLoadConditionGroup* condition) {
+        osg::ref_ptr<T> load = new T;
+        load->set_name(name);
+        load->set_target(mGeometricVolumeObserver(target));
+        load->set_loadcondition(mLoadConditionObserver(condition));
+        layer->addChildObject(parent, load.get(), false);
+        return load.get();
+    }
+
+    void addActions() {
+        permanentLoads = add<mLoadConditionGroup>(conditions, "Permanenti portati");
+        variableLoads = add<mLoadConditionGroup>(conditions, "Sovraccarichi variabili");
+        mStratoTerrenoGroup* top = strata[0];
+
+        uniformLoad = addLoad<mCaricoUniformeGroup>("Piazzale", top, top, permanentLoads);
+        uniformLoad->set_q(1500.0);
+        stripLoad = addLoad<mCaricoNastriformeGroup>("Fondazione edificio", top, top, permanentLoads);
+        stripLoad->set_qiniziale(1000.0);
+        stripLoad->set_qfinale(2000.0);
+        stripLoad->set_x(2.0);
+        stripLoad->set_b(3.0);
+        wallLinearLoad = addLoad<mCaricoLineareGroup>("Trave di testa", wall, wall, permanentLoads);
+        wallLinearLoad->set_asseriferimento(mCaricoApplicatoGroup::AsseY);
+        wallLinearLoad->set_forza(osg::Vec2d(100.0, -500.0));
+        wallLinearLoad->set_pos(1.5);
+        distributedCouple =
+            addLoad<mCoppiaDistribuitaGroup>("Coppia distribuita", wall, wall, permanentLoads);
+        distributedCouple->set_coppia(10.0);
+        distributedCouple->set_pos(3.0);
+
+        groundLinearLoad = addLoad<mCaricoLineareGroup>("Recinzione", top, top, variableLoads);
+        groundLinearLoad->set_forza(osg::Vec2d(100.0, -500.0));
+        groundLinearLoad->set_pos(1.5);
+        groundPointLoad = addLoad<mCaricoPuntiformeGroup>("Palo illuminazione", top, top, variableLoads);
+        groundPointLoad->set_forza(osg::Vec2d(20.0, -300.0));
+        groundPointLoad->set_pos(2.0);
+        wallPointLoad = addLoad<mCaricoPuntiformeGroup>("Puntone", wall, wall, variableLoads);
+        wallPointLoad->set_asseriferimento(mCaricoApplicatoGroup::AsseY);
+        wallPointLoad->set_forza(osg::Vec2d(20.0, -300.0));
+        wallPointLoad->set_pos(2.0);
+        concentratedCouple = addLoad<mCoppiaConcentrataGroup>("Coppia in testa", wall, wall, variableLoads);
+        concentratedCouple->set_coppia(-4.0);
+        concentratedCouple->set_pos(1.0);
+
+        actions = add<pCalcScenarioNTGroup>(scenarios, "Scenario NTC 2018");
+        pCombinationSet set;
+        set.setCombinations({combination("SLU A1+M1", COMB_NON_SEISMIC_SLU, true),
+                             combination("SLV sisma +", COMB_SEISMIC, false),
+                             combination("SLV sisma -", COMB_SEISMIC, false),
+                             combination("SLE rara", COMB_RARE, false)});
+        for (int i : {1, 2})
+            set.getCombinations()[std::size_t(i)].spectrum = ntc;
+        set.addCondition(permanentLoads);
+        set.addCondition(variableLoads);
+        actions->set_combinations(set);
+        actionsCalculation = addCalculation("Calcolo paratia");
+        actionsCalculation->set_scenario(pScenarioObserver(actions));
     }
 
     // A document outside a test fixture.
@@ -106,6 +176,19 @@ public:
     std::vector<mStratoTerrenoGroup*> strata;
     mGroundwaterBaseGroup* groundwater = nullptr;
     pNTSpectrumGroup* ntc = nullptr;
+
+    mLoadConditionGroup* permanentLoads = nullptr;
+    mLoadConditionGroup* variableLoads = nullptr;
+    mCaricoUniformeGroup* uniformLoad = nullptr;
+    mCaricoNastriformeGroup* stripLoad = nullptr;
+    mCaricoLineareGroup* wallLinearLoad = nullptr;
+    mCoppiaDistribuitaGroup* distributedCouple = nullptr;
+    mCaricoLineareGroup* groundLinearLoad = nullptr;
+    mCaricoPuntiformeGroup* groundPointLoad = nullptr;
+    mCaricoPuntiformeGroup* wallPointLoad = nullptr;
+    mCoppiaConcentrataGroup* concentratedCouple = nullptr;
+    pCalcScenarioNTGroup* actions = nullptr;
+    pCalculationGroup* actionsCalculation = nullptr;
 };
 
 } // namespace tolvar_test

@@ -218,7 +218,14 @@ void accept(iOCControlBarItem* panel) {
     ASSERT_NE(ok, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 5000));
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([] { return Sarnet::getInteractorManager()->getCount() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            // The command has ended: only the program's selection tool is left.
+            iInteractorManager* tools = Sarnet::getInteractorManager();
+            return tools->getCount() == 1 &&
+                   std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
+        },
+        5000));
 }
 
 // A button of the ribbon, on its tab made current.
@@ -286,7 +293,14 @@ void press(const char* actionId) {
     ASSERT_NE(button, nullptr) << actionId;
     ASSERT_TRUE(button->isVisible()) << actionId;
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return Sarnet::getInteractorManager()->getCount() == 0; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            // The command has ended: only the program's selection tool is left.
+            iInteractorManager* tools = Sarnet::getInteractorManager();
+            return tools->getCount() == 1 &&
+                   std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
+        },
+        30000));
     settle(100);
 }
 

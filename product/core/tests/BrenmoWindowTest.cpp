@@ -14,6 +14,7 @@
 #include "framework/mainui/Sarnet.h"
 
 #include "framework/gui/shell/iMainUI.h"
+#include "framework/gui/shell/iMozilla.h"
 #include "framework/mainui/SarnetLayersManager.h"
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iGeometricsLayer.h"
@@ -23,14 +24,24 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGridLayout>
-#include <QTabBar>
-#include <QToolButton>
 #include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QString>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebView>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -287,6 +298,117 @@ TEST_F(ProductWindow, ClosingAsksEveryModeAndStopsAtTheFirstRefusal) {
 }
 
 // The product mode with openUrl recorded instead of shown.
+// Help files under <application folder>/help/it/ while a test lives; removed afterwards.
+class ItalianHelp {
+public:
+    ItalianHelp() : m_root(QCoreApplication::applicationDirPath() + "/help") {}
+    ~ItalianHelp() { QDir(m_root).removeRecursively(); }
+    void write(const QString& relative, const QByteArray& content) {
+        const QString path = m_root + "/it/" + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    void page(const QString& relative, const QString& title) {
+        write(relative, ("<!DOCTYPE html><html><head><title>" + title + "</title></head><body>" + title +
+                         "</body></html>")
+                            .toUtf8());
+    }
+
+private:
+    QString m_root;
+};
+
+// LANG for the scope of a test.
+class ScopedLang {
+public:
+    explicit ScopedLang(const char* value) : m_old(qgetenv("LANG")) { qputenv("LANG", value); }
+    ~ScopedLang() { qputenv("LANG", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 20000)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+QToolButton* buttonOf(QWidget* window, QAction* action) {
+    for (QToolButton* b : window->findChildren<QToolButton*>())
+        if (b->defaultAction() == action && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// The text of the message box that `trigger` opens, closed with its Ok button.
+QString messageBoxOf(const std::function<void()>& trigger) {
+    QString text = "<no message box>";
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->button(QMessageBox::Ok))
+            return;
+        poll.stop();
+        text = box->text();
+        const QString folder = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+        QDir().mkpath(folder);
+        box->grab().save(folder + "/manual-missing.png");
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start();
+    trigger();
+    QTest::qWait(50);
+    poll.stop();
+    return text;
+}
+
+// Under the C locale (or any LANG naming no language) the help is the Italian one: the dynamic
+// help's index and the tutorial load from help/it/; "Manuale" without the manual says so.
+TEST_F(ProductWindow, WithTheCLocaleTheHelpIsItalianAndAMissingManualIsSaid) {
+    ScopedLang lang("C.UTF-8");
+    ItalianHelp help;
+    help.page("dhelp/Indice.html", "Indice della guida");
+    help.page("dhelp/tutorial.html", "Tutorial di Vesk");
+    makeWindow();
+    auto* ui = dynamic_cast<pOndrelUI*>(window->getMainUI("dEdivoru"));
+    ASSERT_NE(ui, nullptr);
+    window->setCurrentUI(0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ui->getRibbonBar()->tabWidget()->setCurrentIndex(0); // "&File", with the "Aiuto" group
+    QTest::qWait(20);
+
+    iDynamicHelp* dynamic = window->dynamicHelp();
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_TRUE(waitFor([&] { return dynamic->browser()->view()->title() == "Indice della guida"; }))
+        << dynamic->browser()->view()->title().toStdString() << " at "
+        << dynamic->browser()->currentAddress().toStdString();
+
+    QToolButton* tutorial = buttonOf(window.get(), ui->tutorialAction());
+    ASSERT_NE(tutorial, nullptr);
+    QTest::mouseClick(tutorial, Qt::LeftButton);
+    iMozilla* tutorialWindow = ui->helpWindow("VeskTutorial");
+    ASSERT_NE(tutorialWindow, nullptr);
+    EXPECT_TRUE(waitFor([&] { return tutorialWindow->view()->title() == "Tutorial di Vesk"; }))
+        << tutorialWindow->view()->title().toStdString() << " at "
+        << tutorialWindow->currentAddress().toStdString();
+    tutorialWindow->close();
+
+    QToolButton* manual = buttonOf(window.get(), ui->manualAction());
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(messageBoxOf([&] { QTest::mouseClick(manual, Qt::LeftButton); }),
+              QString::fromUtf8("Il manuale non è installato."));
+}
+
 class RecordingUI : public pOndrelUI {
 public:
     void openUrl(const QString& key, const QString& title, const QString& address) override {
@@ -312,6 +434,8 @@ TEST_F(ProductWindow, TheHelpPagesReachTheirWindowsAndTheViewer) {
     EXPECT_EQ(ui->calls.size(), 3u);
 
     // The manual goes to the desktop's viewer, here a handler of the test.
+    ItalianHelp installed;
+    installed.write("veskman.pdf", "%PDF-1.4\n");
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "catchUrl");
     ui->showPdfHelp();

@@ -155,8 +155,9 @@ TEST(EventFilterTest, HelpActionListKeepsOneEntryAndForgetsDestroyedActions) {
 }
 
 TEST(EventFilterTest, HelpLanguageIsTheLanguagePartOfLang) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"it", "it"}, {"it_IT.UTF-8", "it"}, {"en.UTF-8", "en"}, {"de@euro", "de"}, {"C", "C"}};
+    const std::pair<const char*, const char*> cases[] = {{"it", "it"},       {"it_IT.UTF-8", "it"},
+                                                         {"en.UTF-8", "en"}, {"de@euro", "de"},
+                                                         {"C", "it"},        {"C.UTF-8", "it"}};
     for (const auto& [lang, folder] : cases) {
         SCOPED_TRACE(lang);
         qputenv("LANG", lang);

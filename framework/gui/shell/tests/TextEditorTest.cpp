@@ -33,7 +33,8 @@
 #include <vector>
 
 namespace {
-const QString modifiedText = QString::fromUtf8("Il documento e' stato modificato.\nVuoi salvare le modifiche?");
+const QString modifiedText =
+    QString::fromUtf8("Il documento è stato modificato.\nVuoi salvare le modifiche?");
 
 // What the dialogs answered by a test saw.
 struct Seen {

@@ -8,6 +8,8 @@
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/interaction/iExceptionBlock.h"
 #include "framework/scene/interaction/iExceptionManager.h"
+#include "framework/scene/interaction/iInteractor.h"
+#include "framework/scene/interaction/iInteractorManager.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -63,6 +65,15 @@ class tCheckB : public tScriptedCheck {
 class tCheckC : public tScriptedCheck {
     KESTRUM_DECLARE(tCheckC, tScriptedCheck, 1)
 };
+// Tools that a finding may name; the first one runs when the finding is opened.
+class tRunningTool : public iInteractor {
+    KESTRUM_DECLARE(tRunningTool, iInteractor, 1)
+};
+class tFindingTool : public iInteractor {
+    KESTRUM_DECLARE(tFindingTool, iInteractor, 1)
+};
+KESTRUM_REGISTER(tRunningTool)
+KESTRUM_REGISTER(tFindingTool)
 KESTRUM_REGISTER(tScriptedCheck)
 KESTRUM_REGISTER(tCheckA)
 KESTRUM_REGISTER(tCheckB)
@@ -327,6 +338,59 @@ TEST_F(CheckList, DoubleClickingABlockOrAFindingWithoutToolChangesNothing) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(widget->isVisible());
     EXPECT_TRUE(sameIcon(block(0)->icon(0), ":/images/cancel.png"));
+}
+
+// A finding that names a tool opens it: double-clicked, the tool is made by name and pushed as
+// the running tool, the one running before cancelled. A name that is no tool, or no class, opens
+// nothing.
+TEST_F(CheckList, DoubleClickingAFindingThatNamesAToolRunsThatTool) {
+    ASSERT_NE(iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer"), nullptr);
+    iInteractorManager interactors;
+    scripts()["tCheckA"] = {"Paratia", [](iExceptionBlock& b) {
+                                push(b, iExceptionItem::Error, "Quota errata", "", "tFindingTool");
+                                push(b, iExceptionItem::Error, "Non uno strumento", "", "tCheckB");
+                                push(b, iExceptionItem::Error, "Nessuna classe", "", "tNessunaClasse");
+                            }};
+    run("Controllo dati", {"tCheckA"});
+    tree->expandAll();
+    widget->resize(640, 400);
+    QTest::qWait(20);
+    auto doubleClick = [&](int finding) {
+        QWidget* row = tree->itemWidget(block(0)->child(finding), 0);
+        ASSERT_NE(row, nullptr);
+        QLabel* message = row->findChildren<QLabel*>().at(1);
+        QTest::mouseClick(message, Qt::LeftButton, {}, message->rect().center());
+        QTest::mouseDClick(message, Qt::LeftButton, {}, message->rect().center());
+        QTest::mouseRelease(message, Qt::LeftButton, {}, message->rect().center());
+    };
+
+    ASSERT_TRUE(interactors.pushInteractor(new tRunningTool, true));
+    iInteractor* running = interactors.getCurrentInteractor();
+    std::vector<int> states;
+    struct Watch : sigslot::has_slots<> {
+        std::vector<int>* states = nullptr;
+        iInteractor* tool = nullptr;
+        void canceled() { states->push_back(tool->getState()); }
+    } watch;
+    watch.states = &states;
+    watch.tool = running;
+    running->sigCanceled.connect(&watch, &Watch::canceled);
+
+    doubleClick(1); // no tool: nothing changes
+    doubleClick(2);
+    EXPECT_EQ(interactors.getCurrentInteractor(), running);
+    EXPECT_EQ(interactors.getCount(), 1);
+    EXPECT_TRUE(states.empty());
+
+    doubleClick(0);
+    ASSERT_NE(interactors.getCurrentInteractor(), nullptr);
+    EXPECT_STREQ(interactors.getCurrentInteractor()->getClassName(), "tFindingTool");
+    EXPECT_EQ(interactors.getCount(), 1); // the running tool was cancelled and removed
+    EXPECT_EQ(states, std::vector<int>{iInteractor::StateCanceled});
+    EXPECT_TRUE(widget->isVisible());
+
+    interactors.popInteractor();
+    layers->freeLayerObjects();
 }
 
 TEST_F(CheckList, CancellingDuringABlockShowsThePartialResults) {

@@ -1,12 +1,14 @@
 // The search field with the real searcher over two small layers: the popup of results under the
 // field, the rows, choosing an object or a layer, and rows that went stale.
 
-#include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iSearchWidget.h"
+#include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/tests/WindowTest.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/interaction/iInteractor.h"
+#include "framework/scene/interaction/iInteractorManager.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -17,6 +19,12 @@
 #include <osg/ref_ptr>
 
 #include <memory>
+
+// A command the search finds by its alias, and a command that is no tool.
+class tSearchedTool : public iInteractor {
+    KESTRUM_DECLARE(tSearchedTool, iInteractor, 1)
+};
+KESTRUM_REGISTER(tSearchedTool)
 
 namespace {
 
@@ -142,6 +150,24 @@ TEST_F(Search, DoubleClickingALayerMakesItCurrent) {
     doubleClick(item);
     EXPECT_EQ(iLayersManager::getCurrentLayer(), walls);
     EXPECT_FALSE(popup->isVisible());
+}
+
+// A command row starts its command as the running tool; the field is cleared and the popup
+// closed.
+TEST_F(Search, DoubleClickingACommandRunsItAsTheCurrentTool) {
+    ASSERT_TRUE(Kestrum::setClassAlias("tSearchedTool", "Tirante di prova"));
+    iInteractorManager interactors;
+    QTest::keyClicks(field, "tirante di");
+    QTreeWidgetItem* item = row("Tirante di prova");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(1), "Comando");
+    doubleClick(item);
+    ASSERT_NE(interactors.getCurrentInteractor(), nullptr);
+    EXPECT_STREQ(interactors.getCurrentInteractor()->getClassName(), "tSearchedTool");
+    EXPECT_EQ(interactors.getCount(), 1);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(popup->isVisible());
+    interactors.popInteractor();
 }
 
 TEST_F(Search, ARowWhoseObjectWentAwayOnlyClearsTheFieldAndClosesThePopup) {

@@ -9,6 +9,7 @@
 
 #include <osg/StateSet>
 
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -351,6 +352,52 @@ TEST(GeometricObject, Version2AndUnknownVersionsReadTheColourOnly) {
         EXPECT_TRUE(object->get_usecolor()) << version;
         EXPECT_EQ(object->getMaterialUid(), -1) << version;
     }
+}
+
+TEST(GeometricObject, AColourComponentNoFloatHoldsFailsTheRead) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double beyond = 1e39; // above the largest float, 3.4e38
+    for (int version : {1, 2, 3}) {
+        for (double bad : {nan, inf, -inf, beyond, -beyond}) {
+            for (int component = 0; component < 4; ++component) {
+                osg::ref_ptr<iGeometricGroup> source = new iGeometricGroup;
+                const std::string payload = bytesOf([&](iOutStream& out) {
+                    if (version == 1) {
+                        for (int i = 0; i < 16; ++i)
+                            out.writeDouble(i % 5 == 0 ? 1.0 : 0.0);
+                        out.writeInt(2 | 4 | 16);
+                    }
+                    for (int i = 0; i < 4; ++i)
+                        out.writeDouble(i == component ? bad : 0.5);
+                    if (version == 3) {
+                        out.writeBool(true);
+                        out.writeBool(false);
+                        out.writeInt(-1);
+                    }
+                });
+                const std::string record =
+                    withPart(recordOf(source.get()), "iGeometricGroup", version, payload);
+                osg::ref_ptr<iGeometricGroup> object = new iGeometricGroup;
+                const osg::Vec4f before = object->get_clr();
+                EXPECT_THROW(readRecord(object.get(), record), KestrumReadError)
+                    << "version " << version << ", component " << component << " = " << bad;
+                EXPECT_EQ(object->get_clr(), before) << version << "," << component;
+            }
+        }
+    }
+    // The largest float itself is a colour the record can hold.
+    osg::ref_ptr<iGeometricGroup> source = new iGeometricGroup;
+    const double largest = double(std::numeric_limits<float>::max());
+    const std::string record =
+        withPart(recordOf(source.get()), "iGeometricGroup", 2, bytesOf([&](iOutStream& out) {
+                     for (double v : {largest, -largest, 0.0, 1.0})
+                         out.writeDouble(v);
+                 }));
+    osg::ref_ptr<iGeometricGroup> object = new iGeometricGroup;
+    EXPECT_NO_THROW(readRecord(object.get(), record));
+    EXPECT_EQ(object->get_clr(),
+              osg::Vec4f(std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 0, 1));
 }
 
 TEST(GeometricObject, RenderersArePlacedByPriority) {

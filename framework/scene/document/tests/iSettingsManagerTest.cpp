@@ -12,8 +12,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
+
+#include <sys/resource.h>
 
 // A setting holding a double under the property "tScale". The constructor with a default is
 // the one registered instance; the factory makes plain ones (default 0), as the reader does.
@@ -271,6 +274,32 @@ TEST_F(Settings, AFileThatCannotBeMadeIsAFailedWrite) {
     EXPECT_FALSE(iSettingsManagerBase::write(missing.c_str()));
     EXPECT_FALSE(iSettingsManagerBase::getLastError().empty());
     EXPECT_FALSE(iSettingsManagerBase::write(""));
+}
+
+TEST_F(Settings, AWriteCutShortByAFullDiskFailsAndKeepsTheOldFile) {
+    scale->set_tScale(2.5);
+    ASSERT_TRUE(write());
+    const std::string previous = fileBytes(path);
+    ASSERT_GT(previous.size(), 64u);
+    scale->set_tScale(9.0);
+
+    // A full disk: writes beyond the file-size limit fail (also for root).
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(iSettingsManagerBase::getLastError().find("could not be written"), std::string::npos);
+    EXPECT_EQ(fileBytes(path), previous); // the old file, whole
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"settings.ift"}));
+    ASSERT_TRUE(read()) << iSettingsManagerBase::getLastError();
+    EXPECT_EQ(setting<tScaleSetting>("tScale")->get_tScale(), 2.5);
 }
 
 TEST_F(Settings, TheSettingsFileLivesInTheHiddenFolderOfTheHome) {

@@ -112,8 +112,8 @@ const StateCase stateCases[] = {
          t.release(at(1, 0));
          EXPECT_EQ(t.getState(), iInteractor::StateWorking);
          EXPECT_EQ(t.getCurrentStepType(), iInteractor::IaPoint3D);
-         t.end(); // emits before the state changes
-         EXPECT_EQ(log.last(), "working");
+         t.end(); // the closing message, not the prompt of the run that is over
+         EXPECT_EQ(log.last(), "idle");
          EXPECT_EQ(t.getCurrentMessage(), QString("idle"));
      }},
     {"addStep before setNumSteps keeps one step",

@@ -13,15 +13,21 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QKeySequence>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTabWidget>
+#include <QTimer>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 KORRIN_REGISTER(tKarvoBar)
 
@@ -198,7 +204,8 @@ TEST_F(KarvoMainUI, ProjectCommandsSaveOpenAndStartAfresh) {
     EXPECT_FALSE(ui->openProject());
     ASSERT_EQ(answers.warnings.size(), 1);
     EXPECT_FALSE(layers->getLastError().empty());
-    EXPECT_TRUE(answers.warnings[0].contains(QString::fromStdString(layers->getLastError())));
+    EXPECT_FALSE(layers->getLastErrorMessage().empty());
+    EXPECT_TRUE(answers.warnings[0].contains(QString::fromStdString(layers->getLastErrorMessage())));
     ASSERT_NE(findBar("bar"), nullptr);
     EXPECT_EQ(findBar("bar")->get_diametro(), 12);
     EXPECT_EQ(QString::fromStdString(layers->getCurrentFileName()), saved);
@@ -223,6 +230,89 @@ TEST_F(KarvoMainUI, ProjectCommandsSaveOpenAndStartAfresh) {
     EXPECT_TRUE(ui->saveProject());
     EXPECT_TRUE(QFile::exists(folder.filePath("b.progetto"))); // an extension is kept as given
     EXPECT_FALSE(layers->dbChanged());
+}
+
+// Runs `trigger`, which opens a message box; returns the box's text after pressing `button` in
+// it with the mouse, and saves what it showed under `shot` in the screenshots folder.
+QString answerMessageBox(const std::function<void()>& trigger, QMessageBox::StandardButton button,
+                         const QString& shot) {
+    QString text = "<no message box>";
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->button(button))
+            return;
+        poll.stop();
+        text = box->text();
+        const QString folder = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+        QDir().mkpath(folder);
+        box->grab().save(folder + "/" + shot);
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    });
+    poll.start();
+    trigger();
+    poll.stop();
+    return text;
+}
+
+// The messages of "Apri..." and of the question about a modified document are Italian, from the
+// catalogue: a project that cannot be opened is named by its file name, with the reason in the
+// user's words; the question writes "è".
+TEST_F(KarvoMainUI, TheOpenAndCloseMessagesAreItalianAndNameTheFileOnly) {
+    mKarvoMainUI::prompts().warning = nullptr; // the real message box
+    mKarvoMainUI::prompts().saveChanges = nullptr;
+    window->setCurrentUI(0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QToolButton* open = nullptr;
+    for (QToolButton* b : window->findChildren<QToolButton*>())
+        if (b->defaultAction() == ui->openAction() && b->isVisible())
+            open = b;
+    ASSERT_NE(open, nullptr);
+
+    QTemporaryDir folder;
+    addBar("bar", 12);
+    answers.saveName = folder.filePath("progetto");
+    ASSERT_TRUE(ui->saveProjectAs());
+    QFile saved(folder.filePath("progetto.vsk"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    auto write = [&](const char* name, const QByteArray& content) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    };
+
+    struct Case {
+        const char* file;
+        QString path;
+        QString text;
+    };
+    const Case cases[] = {
+        {"troncato.vsk", write("troncato.vsk", bytes.left(bytes.size() - 9)),
+         "Impossibile aprire il progetto troncato.vsk:\nIl file di progetto è danneggiato o incompleto."},
+        {"testo.vsk", write("testo.vsk", "not a project\n"),
+         "Impossibile aprire il progetto testo.vsk:\nIl file non è un progetto."},
+        {"mancante.vsk", folder.filePath("mancante.vsk"),
+         "Impossibile aprire il progetto mancante.vsk:\nIl file non può essere aperto."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        answers.openName = c.path;
+        const QString text = answerMessageBox([&] { QTest::mouseClick(open, Qt::LeftButton); },
+                                              QMessageBox::Ok, "project-open-refused.png");
+        EXPECT_EQ(text, c.text);
+        EXPECT_FALSE(text.contains(folder.path()));
+        ASSERT_NE(findBar("bar"), nullptr); // the document stays
+    }
+
+    layers->storeForUndo("Modifica diametro");
+    ASSERT_TRUE(layers->dbChanged());
+    const QString question = answerMessageBox([&] { EXPECT_FALSE(ui->canQuit()); }, QMessageBox::Cancel,
+                                              "project-close-question.png");
+    EXPECT_EQ(question, QString::fromUtf8("Il documento è stato modificato.\nVuoi salvare le modifiche?"));
 }
 
 TEST_F(KarvoMainUI, UndoRestoresTheValueAndRedoReappliesIt) {

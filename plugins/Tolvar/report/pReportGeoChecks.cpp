@@ -1,0 +1,124 @@
+#include "plugins/Tolvar/report/pReportCheckSections.h"
+
+#include "engine/wall/checks/xLimitStates.h"
+#include "framework/reports/ovrend/iTextDocumentTable.h"
+#include "product/core/pAnchorGroup.h"
+#include "product/core/pCalculationGroup.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tolvar {
+
+namespace {
+
+using AnchorNumbers = std::map<std::int64_t, std::pair<int, pAnchorGroup*>>;
+
+std::string two(double value) {
+    return formatNumber(value, 2);
+}
+
+// Appends a row with the cells from column 0; the index of the row.
+int addRow(iTextDocumentTable& table, std::initializer_list<std::string> cells) {
+    const int row = table.appendRow() - 1;
+    int column = 0;
+    for (const std::string& cell : cells)
+        table.setCellData(row, column++, cell);
+    return row;
+}
+
+// The numbering of the anchors that the structural or the geotechnical results name.
+AnchorNumbers anchorNumbers(const xUltimateLimitStates& uls, bool structural) {
+    std::vector<std::int64_t> ids;
+    uls.getAnchorsID(structural, ids);
+    AnchorNumbers numbers;
+    mapAnchorNumbers(ids, numbers);
+    return numbers;
+}
+
+// One "tabresults" row per result of a numbered anchor, group after group in stored order:
+// number, combination, design action, design resistance (daN), stored factor, verdict.
+template <class Groups> iTextDocumentTable anchorResults(const Groups& groups, const AnchorNumbers& numbers) {
+    iTextDocumentTable table(0, 6);
+    for (const auto& group : groups)
+        for (const auto& result : group.combList) {
+            const auto numbered = numbers.find(result.getIdObj());
+            if (numbered == numbers.end())
+                continue;
+            const int row =
+                addRow(table, {formatInteger(numbered->second.first + 1), result.getCombName(),
+                               two(result.getFd() * 0.1), two(result.getRd() * 0.1), two(result.getSf())});
+            setVerdictCell(table, row, 5, result.getSf());
+        }
+    return table;
+}
+
+} // namespace
+
+void writeCheckTheory(pReportContext& context, const SectionPlan& theory) {
+    if (context.checkTheory) {
+        insertPlan(context, theory);
+        return;
+    }
+    for (const auto& entry : theory)
+        context.manager->removeField(entry.first.c_str());
+}
+
+void writePileBearingCheck(pReportContext& context, pCalculationGroup& calculation) {
+    writeCheckTheory(context, {{"TeoriaCaricoLimitePali", "TeoriaCaricoLimitePali.rtf"},
+                               {"ResistenzaAssialePali", "ResistenzaAssialePaliNTC.rtf"}});
+    writeGroundwaterField(context);
+    iTextDocumentTable table(0, 10);
+    for (const xBearCapacityPile& r : calculation.getUlsCheckRes().pile.combList) {
+        // Nc before Nq, the reverse of the record.
+        const int row = addRow(table, {r.getCombName(), two(r.getDepthStress() * 10.0), two(r.getNc()),
+                                       two(r.getNq()), two(r.getPlim() * 0.1), two(r.getSlim() * 0.1),
+                                       two(r.getFd() * 0.1), two(r.getRd() * 0.1), two(r.getSf())});
+        setVerdictCell(table, row, 9, r.getSf());
+    }
+    context.manager->fillTableColor("tabresults", table);
+}
+
+void writeGeoAnchorCheck(pReportContext& context, pCalculationGroup& calculation) {
+    writeCheckTheory(context, {{"Teoria_Ancoraggi", "Teoria_Ancoraggi.rtf"}});
+    const xUltimateLimitStates& uls = calculation.getUlsCheckRes();
+    const AnchorNumbers numbers = anchorNumbers(uls, false);
+    iTextDocumentTable anchors(0, 8);
+    for (const auto& [id, numbered] : numbers) {
+        const pAnchorGroup& a = *numbered.second;
+        addRow(anchors, {formatInteger(numbered.first + 1), two(a.get_bulbDiam()), two(a.get_dist_wall_top()),
+                         two(a.get_angleDeg()), two(a.get_freelength()), two(a.get_bulblength()),
+                         formatInteger(a.get_number()), two(a.get_prestress())});
+    }
+    context.manager->fillTableColor("tabancoraggi", anchors);
+    context.manager->fillTableColor("tabresults", anchorResults(uls.geoAnchor.anchorList, numbers));
+}
+
+void writeStrAnchorCheck(pReportContext& context, pCalculationGroup& calculation) {
+    const xUltimateLimitStates& uls = calculation.getUlsCheckRes();
+    const AnchorNumbers numbers = anchorNumbers(uls, true);
+    iTextDocumentTable anchors(0, 6);
+    for (const auto& [id, numbered] : numbers) {
+        const pAnchorGroup& a = *numbered.second;
+        addRow(anchors, {formatInteger(numbered.first + 1), two(a.get_cableDiam() * 1000.0),
+                         two(a.get_dist_wall_top()), two(a.get_angleDeg()), formatInteger(a.get_number()),
+                         two(a.get_prestress())});
+    }
+    context.manager->fillTableColor("tabancoraggi", anchors);
+    context.manager->fillTableColor("tabresults", anchorResults(uls.structAnchor.anchorList, numbers));
+}
+
+void writeRigidBodyCheck(pReportContext& context, pCalculationGroup& calculation) {
+    writeCheckTheory(context, {{"Teoria_MotoRigido", "Teoria_AttoMotoRigido.rtf"}});
+    iTextDocumentTable table(0, 9);
+    for (const rigidBodyMotionCheck& r : calculation.getUlsCheckRes().rigidBody.records) {
+        // The level is negative below the wall head: printed as a depth.
+        const int row = addRow(table, {r.getCombName(), two(r.zRot * -0.001), two(r.forceAct * 0.1),
+                                       two(r.forceRes * 0.1), two(r.momentAct * 0.0001),
+                                       two(r.momentRes * 0.0001), two(r.SFTrasl()), two(r.SfRot())});
+        setVerdictCell(table, row, 8, std::min(r.SFTrasl(), r.SfRot()));
+    }
+    context.manager->fillTableColor("tabresults", table);
+}
+
+} // namespace tolvar

@@ -1,0 +1,155 @@
+// The seven geotechnical and hydraulic check sections of a real calculation of the report test
+// document, written in the report's order into a master holding their markers; the printed
+// values against the stored results times their factors, and the look of the sections in a PDF.
+
+#include "plugins/Tolvar/tests/TolvarReportCalculation.h"
+#include "plugins/Tolvar/tests/TolvarReportChecksSupport.h"
+
+#include "engine/wall/checks/xLimitStates.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace tolvar_test;
+
+namespace {
+
+class CalculatedReport : public CalculatedReportDocument {
+protected:
+    CalculatedReport() {
+        context.manager->setControlHandle(&doc);
+        context.docsFolder = shippedDocs();
+    }
+
+    void SetUp() override {
+        // Failed design checks are error items of their own ("xChecks::"), and the report
+        // prints them in red; anything else stops the test.
+        for (const iExceptionItem& item : run())
+            if (item.getType() == iExceptionItem::Error && item.getId().rfind("xChecks::", 0) != 0)
+                ADD_FAILURE() << item.getId() << " " << item.getDescription();
+        ASSERT_TRUE(calculation->get_isValid());
+        ASSERT_TRUE(context.manager->loadMasterTemplate(reportFixtures() + "checks-master.rtf"))
+            << doc.lastError();
+    }
+
+    xUltimateLimitStates& uls() { return calculation->getUlsCheckRes(); }
+
+    ter::TerDocument doc;
+    pReportContext context;
+    QTemporaryDir dir;
+};
+
+const char* const SectionMarkers[] = {
+    // the sections' own markers
+    "VerAttoMotoRigido", "VerificheStabGlobale", "VerificheStrAncoraggi", "VerificheGeoAncoraggi",
+    "VerGeoCaricoLimitePali", "VerSollevamento", "VerSifonamento",
+    // the markers of their sixteen files
+    "Teoria_MotoRigido", "Teoria_StabGlobale", "Resistenza_stabilita_globale", "formulazione",
+    "tabcentersgrid", "DatiStabGlobale", "indicecombinazione", "tabstrisce", "tabconci", "tabcarichi",
+    "tabancoraggi", "Teoria_Ancoraggi", "TeoriaCaricoLimitePali", "ResistenzaAssialePali", "datifalda",
+    "teoria_sollevamento", "teoria_sifonamento", "tabresults"};
+
+} // namespace
+
+TEST_F(CalculatedReport, EverySectionHoldsOneRowPerStoredResultInTheReportsOrder) {
+    // Every check produced results.
+    ASSERT_FALSE(uls().rigidBody.records.empty());
+    ASSERT_FALSE(uls().slope.results.empty());
+    ASSERT_EQ(uls().structAnchor.anchorList.size(), 2u);
+    ASSERT_EQ(uls().geoAnchor.anchorList.size(), 2u);
+    ASSERT_FALSE(uls().pile.combList.empty());
+    ASSERT_FALSE(uls().hydraulic.upliftChecks.empty());
+    ASSERT_FALSE(uls().hydraulic.pipingChecks.empty());
+
+    writeGeotechnicalChecks(context, *calculation);
+    const QString path = dir.filePath("report.rtf");
+    ASSERT_TRUE(context.manager->saveTo(path.toLocal8Bit().constData()));
+    const QString t = rtftools::unrtfText(path);
+    for (const char* marker : SectionMarkers)
+        EXPECT_FALSE(hasWholeWord(t, marker)) << marker;
+
+    // The sections in the writers' order, each with its theory.
+    EXPECT_TRUE(
+        inOrder(t, {"Verifica ad atto di moto rigido", "Moto rigido della paratia",
+                    "Verifica di stabilità globale", "Metodo dei conci", "Metodo di calcolo: Bishop",
+                    "Cerchi critici", "Verifica strutturale dei tiranti", "Verifica geotecnica dei tiranti",
+                    "Resistenza allo sfilamento del bulbo", "Verifica a carico limite verticale dei pali",
+                    "Falda", "3.50 m", "Sollevamento del fondo scavo", "Sifonamento del fondo scavo"}));
+
+    // One row per stored result: the tables in document order, each with its title row.
+    const std::vector<ter::Table> tables = savedTables(path.toStdString());
+    const std::size_t combinations = uls().slope.results.size();
+    std::vector<std::size_t> expected = {1 + uls().rigidBody.records.size(), 2};
+    for (std::size_t c = 0; c < combinations; ++c)
+        for (int block = 0; block < 3; ++block)
+            expected.push_back(0); // the data blocks: checked below
+    std::size_t structural = 0, geotechnical = 0;
+    for (const auto& group : uls().structAnchor.anchorList)
+        structural += group.combList.size();
+    for (const auto& group : uls().geoAnchor.anchorList)
+        geotechnical += group.combList.size();
+    for (std::size_t n : {1 + combinations, std::size_t(3), 1 + structural, std::size_t(3), 1 + geotechnical,
+                          1 + uls().pile.combList.size(), 1 + uls().hydraulic.upliftChecks.size(),
+                          1 + uls().hydraulic.pipingChecks.size()})
+        expected.push_back(n);
+    ASSERT_EQ(tables.size(), expected.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        if (expected[i]) {
+            EXPECT_EQ(tables[i].rows.size(), expected[i]) << "table " << i;
+        }
+    }
+
+    // Each block: one strip row per strip with slices, one slice row per slice.
+    for (std::size_t c = 0; c < combinations; ++c) {
+        const auto& strips = uls().slope.results[c].getStripesMin();
+        std::size_t withSlices = 0, slices = 0, loaded = 0;
+        for (const auto& strip : strips) {
+            withSlices += !strip.empty();
+            slices += strip.size();
+            loaded += !strip.empty() && (strip[0].hasLoad[0] || strip[0].hasLoad[1]);
+        }
+        ASSERT_GT(withSlices, 0u);
+        EXPECT_EQ(tables[2 + 3 * c].rows.size(), 1 + withSlices);
+        EXPECT_EQ(tables[3 + 3 * c].rows.size(), 1 + slices);
+        EXPECT_EQ(tables[4 + 3 * c].rows.size(), 1 + std::max<std::size_t>(loaded, 1));
+    }
+
+    // Three values against the stored results times their factors.
+    xSlopeStability& circle = uls().slope.results[0];
+    const rigidBodyMotionCheck& rigid = uls().rigidBody.records[0];
+    const xBearCapacityPile& pile = uls().pile.combList[0];
+    EXPECT_NE(
+        findRow(tables, {circle.getCombName(), tolvar::formatNumber(circle.getXC() * 0.001, 2),
+                         tolvar::formatNumber(circle.getYC() * 0.001, 2),
+                         tolvar::formatNumber(circle.getRadius() * 0.001, 2),
+                         tolvar::formatNumber(circle.getMstab() * 0.0001, 2),
+                         tolvar::formatNumber(circle.getMdestab() * 0.0001, 2),
+                         tolvar::formatNumber(circle.getSf(), 2), tolvar::verdictText(circle.getSf(), 1.0)}),
+        nullptr);
+    EXPECT_EQ(cellText(tables[0].rows[1], 1), tolvar::formatNumber(rigid.zRot * -0.001, 2));
+    EXPECT_EQ(cellText(tables[0].rows[1], 4), tolvar::formatNumber(rigid.momentAct * 0.0001, 2));
+    const ter::Table& piles = tables[tables.size() - 3];
+    EXPECT_EQ(cellText(piles.rows[1], 1), tolvar::formatNumber(pile.getDepthStress() * 10.0, 2));
+    EXPECT_EQ(cellText(piles.rows[1], 7), tolvar::formatNumber(pile.getRd() * 0.1, 2));
+}
+
+TEST_F(CalculatedReport, TheSectionsReadWellInAPdf) {
+    writeGeotechnicalChecks(context, *calculation);
+    const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(shots);
+    const QString rtf = shots + "/report-checks-geo.rtf";
+    ASSERT_TRUE(context.manager->saveTo(rtf.toLocal8Bit().constData()));
+    const QStringList pdfs = rtftools::convert({rtf}, "pdf", shots);
+    ASSERT_EQ(pdfs.size(), 1);
+    ASSERT_TRUE(QFile::exists(pdfs[0])) << pdfs[0].toStdString();
+    for (const QString& old : QDir(shots).entryList({"report-checks-geo-*.png"}))
+        QFile::remove(shots + "/" + old);
+    rtftools::run("pdftoppm", {"-png", "-r", "80", pdfs[0], shots + "/report-checks-geo"});
+    EXPECT_FALSE(QDir(shots).entryList({"report-checks-geo-*.png"}).isEmpty());
+    const QString pdfText =
+        QString::fromUtf8(rtftools::run("pdftotext", {"-layout", pdfs[0], "-"})).simplified();
+    EXPECT_TRUE(pdfText.contains("Sodd."));
+    const QString radius =
+        QString::fromStdString(tolvar::formatNumber(uls().slope.results[0].getRadius() * 0.001, 2));
+    EXPECT_TRUE(pdfText.contains(radius)) << radius.toStdString();
+}
