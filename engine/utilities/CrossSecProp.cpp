@@ -1,9 +1,9 @@
 #include "engine/utilities/CrossSecProp.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 }
 
 // osg::Referenced's copy constructor starts a fresh reference count of 0.
@@ -135,13 +135,13 @@ void xCircSecProp::reset() {
 }
 
 void xCircSecProp::ComputeArea() {
-    area = radius * radius * kPi;
+    area = radius * radius * std::numbers::pi;
 }
 void xCircSecProp::ComputeJy() {
-    Jy = std::pow(radius, 4.0) * kPi * 0.25;
+    Jy = std::pow(radius, 4.0) * std::numbers::pi * 0.25;
 }
 void xCircSecProp::ComputeJz() {
-    Jz = std::pow(radius, 4.0) * kPi * 0.25;
+    Jz = std::pow(radius, 4.0) * std::numbers::pi * 0.25;
 }
 void xCircSecProp::ComputeRy() {
     Ry = radius * 0.5;
@@ -150,14 +150,14 @@ void xCircSecProp::ComputeRz() {
     Rz = radius * 0.5;
 }
 void xCircSecProp::ComputeJp() {
-    Jp = std::pow(radius, 4.0) * kPi * 0.5;
+    Jp = std::pow(radius, 4.0) * std::numbers::pi * 0.5;
 }
 void xCircSecProp::ComputeJt() {
-    Jt = std::pow(radius, 4.0) * kPi * 0.5;
+    Jt = std::pow(radius, 4.0) * std::numbers::pi * 0.5;
 }
 void xCircSecProp::ComputeWy() {
-    Wy = std::pow(radius, 3.0) * kPi * 0.25;
+    Wy = std::pow(radius, 3.0) * std::numbers::pi * 0.25;
 }
 void xCircSecProp::ComputeWz() {
-    Wz = std::pow(radius, 3.0) * kPi * 0.25;
+    Wz = std::pow(radius, 3.0) * std::numbers::pi * 0.25;
 }

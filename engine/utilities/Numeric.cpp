@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 
 namespace pellik {
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 }
 
 double bisection(RootFunction f, void* data, double a, double b, double tol, double maxIter, double& fval,
@@ -107,11 +107,11 @@ double newton(RootFunction f, RootFunction df, void* data, double x0, double tol
 }
 
 double degToRad(double x) {
-    return x * kPi / 180;
+    return x * std::numbers::pi / 180;
 }
 
 double radToDeg(double x) {
-    return x * 180 / kPi;
+    return x * 180 / std::numbers::pi;
 }
 
 double square(double x) {

@@ -26,14 +26,13 @@
 
 #include <map>
 #include <set>
+#include "translation/LingweText.h"
 
 KESTRUM_REGISTER(SarnetGeomMainUI)
 
 namespace {
 
-QString tr_(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 const char* const SnapClassProperty = "_osnapclass";
 const char* const SettingsIcon = ":/images/settings.png";
@@ -60,27 +59,27 @@ bool hasFlag(const std::string& className, const char* flag) {
 
 SarnetGeomMainUI::SarnetGeomMainUI(const std::string& layerName, const std::string& mainUIId)
     : SarnetMainUI(mainUIId), m_layerName(layerName) {
-    m_gridAction = makeAction(tr_("Griglia"), tr_("Visualizza/Nasconde la griglia nelle viste grafiche"),
+    m_gridAction = makeAction(tr8("Griglia"), tr8("Visualizza/Nasconde la griglia nelle viste grafiche"),
                               QString(), true, true);
     connect(m_gridAction, &QAction::triggered, this, &SarnetGeomMainUI::gridStateChanged);
     m_selFilterAction =
-        makeAction(tr_("Filtra"), tr_("Attiva/Disattiva il filtro per le selezioni"), QString(), true, false);
+        makeAction(tr8("Filtra"), tr8("Attiva/Disattiva il filtro per le selezioni"), QString(), true, false);
     connect(m_selFilterAction, &QAction::triggered, this, &SarnetGeomMainUI::selectionFilterStateChanged);
     m_selFilterSettingsAction =
-        makeAction(tr_("Imposta"), tr_("Imposta il filtro per le selezioni"), SettingsIcon, false, false);
+        makeAction(tr8("Imposta"), tr8("Imposta il filtro per le selezioni"), SettingsIcon, false, false);
     connect(m_selFilterSettingsAction, &QAction::triggered, this, &SarnetGeomMainUI::selectionFilterTriggered);
     m_snapFilterAction =
-        makeAction(tr_("Filtra"), tr_("Attiva/Disattiva il filtro per gli snaps"), QString(), true, false);
+        makeAction(tr8("Filtra"), tr8("Attiva/Disattiva il filtro per gli snaps"), QString(), true, false);
     connect(m_snapFilterAction, &QAction::triggered, this, &SarnetGeomMainUI::snapFilterStateChanged);
     m_snapFilterSettingsAction =
-        makeAction(QString(), tr_("Imposta il filtro per gli snaps"), SettingsIcon, false, false);
+        makeAction(QString(), tr8("Imposta il filtro per gli snaps"), SettingsIcon, false, false);
     connect(m_snapFilterSettingsAction, &QAction::triggered, this, &SarnetGeomMainUI::snapFilterTriggered);
-    m_orthoAction = makeAction(tr_("Ortho"), tr_("Attiva/disattiva orto"), QString(), true,
+    m_orthoAction = makeAction(tr8("Ortho"), tr8("Attiva/disattiva orto"), QString(), true,
                                iViewerEventHandler::getOrthoEnabled());
     connect(m_orthoAction, &QAction::triggered, this, &SarnetGeomMainUI::orthoStateChanged);
 
     // Coordinates.
-    m_coordinates = new QLabel(tr_("Coordinate:"));
+    m_coordinates = new QLabel(tr8("Coordinate:"));
     addStatusPermanentWidget(m_coordinates);
     if (iInteractorManager* interactors = iInteractorManager::getInteractorManager())
         interactors->sigInteractorMoved.connect(this, &SarnetGeomMainUI::slotInteractorMoved);
@@ -91,7 +90,7 @@ SarnetGeomMainUI::SarnetGeomMainUI(const std::string& layerName, const std::stri
     addStatusPermanentWidget(m_gridIndicator);
 
     // Selection filter.
-    m_selIndicator = new QStatusIndicator(tr_("Selezione"));
+    m_selIndicator = new QStatusIndicator(tr8("Selezione"));
     m_selIndicator->addAction(m_selFilterAction, false, false);
     m_selIndicator->addAction(m_selFilterSettingsAction, false, false);
     addStatusPermanentWidget(m_selIndicator);
@@ -103,18 +102,18 @@ SarnetGeomMainUI::SarnetGeomMainUI(const std::string& layerName, const std::stri
     updateOrthoState();
 
     // Snaps.
-    m_snapsIndicator = new QStatusIndicator(tr_("Snaps"));
+    m_snapsIndicator = new QStatusIndicator(tr8("Snaps"));
     m_snapGroup = new QActionGroup(this);
     m_snapGroup->setExclusive(false);
-    registerSnapClass("iGridSnap", "G", tr_("Snap all griglia"), tr_("Effettua lo snap alla griglia"), QString());
-    registerSnapClass("iPointSnap", "P", tr_("Snap ai vertici"), tr_("Effettua lo snap ai vertici degli oggetti"),
+    registerSnapClass("iGridSnap", "G", tr8("Snap all griglia"), tr8("Effettua lo snap alla griglia"), QString());
+    registerSnapClass("iPointSnap", "P", tr8("Snap ai vertici"), tr8("Effettua lo snap ai vertici degli oggetti"),
                       QString());
-    registerSnapClass("iNearestSnap", "V", tr_("Snap vicino"), tr_("Effettua lo snap agli oggetti vicini"),
+    registerSnapClass("iNearestSnap", "V", tr8("Snap vicino"), tr8("Effettua lo snap agli oggetti vicini"),
                       QString());
-    registerSnapClass("iIntersectionSnap", "I", tr_("Snap alle intersezioni"),
-                      tr_("Effettua lo snap alle intersezioni degli oggetti"), QString());
-    registerSnapClass("iCentroidSnap", "C", tr_("Snap al centroide"),
-                      tr_("Effettua lo snap al centroide degli oggetti"), QString());
+    registerSnapClass("iIntersectionSnap", "I", tr8("Snap alle intersezioni"),
+                      tr8("Effettua lo snap alle intersezioni degli oggetti"), QString());
+    registerSnapClass("iCentroidSnap", "C", tr8("Snap al centroide"),
+                      tr8("Effettua lo snap al centroide degli oggetti"), QString());
     connect(m_snapGroup, &QActionGroup::triggered, this, &SarnetGeomMainUI::snapActionTriggered);
     m_snapsIndicator->addAction(m_snapFilterAction, false, false);
     m_snapsIndicator->addAction(m_snapFilterSettingsAction, false, false);
@@ -249,7 +248,7 @@ void SarnetGeomMainUI::updateGridState() {}
 void SarnetGeomMainUI::slotInteractorMoved(iIAPoint point) {
     m_coordinates->clear();
     const osg::Vec3f p = point.getGlobalPos();
-    m_coordinates->setText(tr_("Coordinate: <b><font color = #F49C1C>X: %1 m, Y: %2 m, Z: %3 m</font></b>")
+    m_coordinates->setText(tr8("Coordinate: <b><font color = #F49C1C>X: %1 m, Y: %2 m, Z: %3 m</font></b>")
                                .arg(QString::number(p.x(), 'f', 3), QString::number(p.y(), 'f', 3),
                                     QString::number(p.z(), 'f', 3)));
 }
@@ -284,7 +283,7 @@ void SarnetGeomMainUI::openFilterPopup(bool snap) {
     auto* popup = new iPopupWidget(iMainUI::mainWindow());
     popup->setAttribute(Qt::WA_DeleteOnClose);
     auto* filter = new iClassFilterWidget;
-    filter->setTitle(tr_(snap ? "Imposta filtro snap" : "Imposta filtro selezione"));
+    filter->setTitle(tr8(snap ? "Imposta filtro snap" : "Imposta filtro selezione"));
     if (snap)
         connect(filter, &iClassFilterWidget::filtersActive, this, &SarnetGeomMainUI::snapFilterChanged);
     else

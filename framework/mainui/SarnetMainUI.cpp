@@ -39,14 +39,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include "translation/LingweText.h"
 
 KESTRUM_REGISTER(SarnetMainUI)
 
 namespace {
 
-QString tr_(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // The window the mode's widgets hang under: the facade's, else the shell's.
 QWidget* hostWindow() {
@@ -69,7 +68,7 @@ SarnetMainUI::SarnetMainUI(const std::string& mainUIId) : iMainUI(mainUIId) {
     connect(m_tabbedViews, &iTabbedViewsGadget::viewAdded, this, &SarnetMainUI::tbvViewAdded);
 
     m_palettesPopup = new iPopupWidget(iMainUI::mainWindow());
-    m_palettesPopup->setTitle(tr_("Tavolozze"));
+    m_palettesPopup->setTitle(tr8("Tavolozze"));
     m_palettesContainer = new QWidget;
     m_palettesLayout = new QVBoxLayout(m_palettesContainer);
     m_palettesLayout->setSpacing(1);
@@ -110,7 +109,7 @@ void SarnetMainUI::buildRibbonBar() {
     m_ribbonBar = new iRibbonBar;
     m_ribbonToolBar->addWidget(m_ribbonBar);
 
-    m_searchGroup = new iRibbonWidget(tr_("Ricerca"), QString());
+    m_searchGroup = new iRibbonWidget(tr8("Ricerca"), QString());
     m_searchWidget = new iSearchWidget;
     m_searchWidget->setLayersManager(iLayersManager::getInstance());
     // The search field only reads the map.
@@ -148,7 +147,7 @@ void SarnetMainUI::buildStatusBar() {
 
     m_historyButton = new QPushButton;
     m_historyButton->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowUp));
-    m_historyButton->setToolTip(tr_("Visualizza la storia dei messaggi"));
+    m_historyButton->setToolTip(tr8("Visualizza la storia dei messaggi"));
     connect(m_historyButton, &QPushButton::released, this, &SarnetMainUI::showIaHistory);
 
     m_messageLabel = new QLabel;
@@ -163,7 +162,7 @@ void SarnetMainUI::buildStatusBar() {
 void SarnetMainUI::buildPropertyEditor() {
     m_propertyEditor = new iPropertyEditor;
     iPropertyEditor::setClassIconsMap(&iGetClassIconsMap());
-    m_propertyDock = new iDockWidget(tr_("Proprieta'"), m_propertyEditor, hostWindow());
+    m_propertyDock = new iDockWidget(tr8("Proprieta'"), m_propertyEditor, hostWindow());
     addDockWidget(Qt::RightDockWidgetArea, m_propertyDock);
 }
 

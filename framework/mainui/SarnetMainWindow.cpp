@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include "translation/LingweText.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ bool& firstShow() {
     return first;
 }
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 const char* const StyleKey = "istyle";
 

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <locale>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 // Windows-1252 bytes 0x80..0x9F and the characters they stand for (0 where the byte is unused).
 constexpr char32_t cp1252High[32] = {

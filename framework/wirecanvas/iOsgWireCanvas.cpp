@@ -12,9 +12,11 @@
 #include <osg/StateSet>
 #include <osgText/Text>
 
+#include <numbers>
+
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 // The osgText alignment of a text placement (iBaseWireCanvas::textPlacement): the rows are the
 // vertical codes (baseline, bottom, middle, top), the columns the horizontal ones (left, centre,

@@ -8,9 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 }
 
 QtColorTriangle::QtColorTriangle(QWidget* parent) : QWidget(parent) {

@@ -8,18 +8,17 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include "translation/LingweText.h"
 
 namespace {
 
-QString translated(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // The inclination label's key names the degree sign, which a catalogue supplies; without one the
 // sign itself is shown rather than the key.
 QString inclinationLabel() {
     const char* key = "Inclinazione [no_ascii_degree]";
-    const QString text = translated(key);
+    const QString text = tr8(key);
     return text == QLatin1String(key) ? QString::fromUtf8("Inclinazione [\u00b0]") : text;
 }
 
@@ -52,28 +51,28 @@ pCreateAnchorGroupIACBItem::pCreateAnchorGroupIACBItem() {
         grid->addWidget(field, row, column + 1);
     };
     m_mat = new pLayFilterComboBoxWidget({"pAnchorMaterialGroup"}, true, "mMaterialsLayer");
-    place(0, 0, translated("Materiale"), m_mat);
+    place(0, 0, tr8("Materiale"), m_mat);
     m_crit = new pLayFilterComboBoxWidget({"pAnchorCriterionGroup"}, true, "mCriterionsLayer");
-    place(1, 0, translated("Criterio"), m_crit);
+    place(1, 0, tr8("Criterio"), m_crit);
     m_dist = newField(0.05);
-    place(0, 2, translated("Distanza testa paratia [m]"), m_dist);
+    place(0, 2, tr8("Distanza testa paratia [m]"), m_dist);
     // A tendon is a few centimetres thick: one arrow step is a millimetre.
     m_cable = newField(0.001);
-    place(1, 2, translated("Diametro tirante [m]"), m_cable);
+    place(1, 2, tr8("Diametro tirante [m]"), m_cable);
     m_bulbDiam = newField(0.05);
-    place(0, 4, translated("Diametro bulbo [m]"), m_bulbDiam);
+    place(0, 4, tr8("Diametro bulbo [m]"), m_bulbDiam);
     m_angle = newField(0.5);
     place(1, 4, inclinationLabel(), m_angle);
     m_freelength = newField(0.05);
-    place(0, 6, translated("Lunghezza cavo [m]"), m_freelength);
+    place(0, 6, tr8("Lunghezza cavo [m]"), m_freelength);
     m_bulblength = newField(0.05);
-    place(1, 6, translated("Lunghezza bulbo [m]"), m_bulblength);
+    place(1, 6, tr8("Lunghezza bulbo [m]"), m_bulblength);
     m_number = new iIntSpinBox(nullptr);
     m_number->setMinimum(1);
     m_number->setSingleStep(1);
-    place(0, 8, translated("Numero "), m_number);
+    place(0, 8, tr8("Numero "), m_number);
     m_prestress = newField(100.0);
-    place(1, 8, translated("Pretensione [Kg]"), m_prestress);
+    place(1, 8, tr8("Pretensione [Kg]"), m_prestress);
     addWidget(container, QString());
 
     // The tool's values first, the widgets' signals after: building the panel changes nothing on

@@ -17,12 +17,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include "translation/LingweText.h"
 
 namespace {
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // Toward zero, to a 32-bit integer.
 double truncated(double value) {

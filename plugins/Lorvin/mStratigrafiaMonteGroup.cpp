@@ -4,6 +4,7 @@
 #include "platform/ferrow/mRetainingStructureGroup.h"
 #include "platform/ferrow/mStratoTerrenoGroup.h"
 #include "platform/ferrow/mTerrenoGroup.h"
+#include "plugins/Lorvin/mLorvinProperties.h"
 
 #include <osg/Matrixd>
 
@@ -86,18 +87,7 @@ void mStratigrafiaMonteGroup::rebuildSoilUids(const mStratigraphy& records) {
     }
 }
 
-namespace {
-
-// A write through the registry; a property the layer's class does not have (or of another
-// type) is skipped.
-template <class T> void writeIfPresent(Kestrum* layer, const char* name, const T& value) {
-    try {
-        layer->setPropertyValue<T>(name, value);
-    } catch (const TypeMismatchError&) {
-    }
-}
-
-} // namespace
+using lorvin::writeIfPresent; // a property the layer's class does not have is skipped
 
 void mStratigrafiaMonteGroup::slotlayersdataarrayChanged(Kestrum*, mStratigraphy records) {
     if (records.empty()) {

@@ -25,12 +25,11 @@
 #include <QSpinBox>
 
 #include <memory>
+#include "translation/LingweText.h"
 
 namespace {
 
-QString translated(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // One plain widget with a horizontal row, for the panel's strip.
 QHBoxLayout* newRow(QWidget*& container) {
@@ -43,7 +42,7 @@ QHBoxLayout* newRow(QWidget*& container) {
 // ---- groundwater ----------------------------------------------------------------------------------
 
 mCreateGroundwaterIACBItem::mCreateGroundwaterIACBItem() {
-    addWidget(new QLabel(translated("Quota [m]")), QString());
+    addWidget(new QLabel(tr8("Quota [m]")), QString());
     m_quota = new iDoubleSpinBox;
     m_quota->setMinimum(0.0);
     addWidget(m_quota, QString());
@@ -92,11 +91,11 @@ void mCreateGroundwaterIACBItem::write(iOutStream&) {}
 mCreateStratMonteIACBItem::mCreateStratMonteIACBItem() {
     QWidget* container = nullptr;
     QHBoxLayout* row = newRow(container);
-    row->addWidget(new QLabel(translated("N. Strati")));
+    row->addWidget(new QLabel(tr8("N. Strati")));
     m_count = new QSpinBox;
     m_count->setMinimum(1);
     row->addWidget(m_count);
-    m_values = new QPushButton(translated("Valori strati"));
+    m_values = new QPushButton(tr8("Valori strati"));
     row->addWidget(m_values);
     row->addSpacing(300);
     addWidget(container, QString());
@@ -168,13 +167,13 @@ void mCreateStratMonteIACBItem::write(iOutStream&) {}
 mCreateStratValleIACBItem::mCreateStratValleIACBItem() {
     QWidget* container = nullptr;
     QHBoxLayout* row = newRow(container);
-    row->addWidget(new QLabel(translated("Quota [m]")));
+    row->addWidget(new QLabel(tr8("Quota [m]")));
     m_quota = new iDoubleSpinBox;
     row->addWidget(m_quota);
-    row->addWidget(new QLabel(translated("Inclinazione [gradi]")));
+    row->addWidget(new QLabel(tr8("Inclinazione [gradi]")));
     m_angolo = new iDoubleSpinBox;
     row->addWidget(m_angolo);
-    row->addWidget(new QLabel(translated("Terreno")));
+    row->addWidget(new QLabel(tr8("Terreno")));
     m_terreno = new mTerreniSelectorWidget;
     row->addWidget(m_terreno);
     addWidget(container, QString());
@@ -262,17 +261,17 @@ mCreateStratoIACBItem::mCreateStratoIACBItem() {
     QHBoxLayout* row = newRow(container);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);
-    row->addWidget(new QLabel(translated("N. di strati")));
+    row->addWidget(new QLabel(tr8("N. di strati")));
     m_nstrati = new iIntSpinBox;
     m_nstrati->setMinimum(1);
     row->addWidget(m_nstrati);
-    row->addWidget(new QLabel(translated("Strati attuali")));
+    row->addWidget(new QLabel(tr8("Strati attuali")));
     m_layers = new mSelectorLayerWidget;
     row->addWidget(m_layers);
-    row->addWidget(new QLabel(translated("Angolo di inclinazione")));
+    row->addWidget(new QLabel(tr8("Angolo di inclinazione")));
     m_angolo = new iDoubleSpinBox;
     row->addWidget(m_angolo);
-    row->addWidget(new QLabel(translated("Aggiungi prima")));
+    row->addWidget(new QLabel(tr8("Aggiungi prima")));
     m_prima = new QCheckBox;
     row->addWidget(m_prima);
     addWidget(container, QString());
@@ -348,7 +347,7 @@ void mCreateStratoIACBItem::write(iOutStream&) {}
 // ---- soil-layer objects --------------------------------------------------------------------------
 
 mStratoGroupCBItem::mStratoGroupCBItem() {
-    const QString text = translated("Aggiungi strato");
+    const QString text = tr8("Aggiungi strato");
     m_add = new QAction(QIcon(":/images/add_strato.png"), text, this);
     m_add->setToolTip(text);
     m_add->setStatusTip(text);

@@ -15,14 +15,13 @@
 #include <osg/Matrixd>
 
 #include <string>
+#include "translation/LingweText.h"
 
 namespace {
 
 const char* const CallbackId = "nullcallbackid";
 
-QString translated(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // The objects of the layer whose class is `className` or derives from it, in scene order;
 // nothing when the class is not registered.
@@ -34,7 +33,7 @@ iNodeList objectsOf(iGeometricsLayer* layer, const char* className) {
     return objects;
 }
 
-template <class T> T* firstOf(iGeometricsLayer* layer, const char* className) {
+template <class T> T* firstToolOf(iGeometricsLayer* layer, const char* className) {
     for (const auto& node : objectsOf(layer, className))
         if (auto* object = dynamic_cast<T*>(node.get()))
             return object;
@@ -117,8 +116,8 @@ mCreateGroundwaterIA::mCreateGroundwaterIA() {
                               &mCreateGroundwaterIA::set_quota);
     });
     setUpSteps(this);
-    addStep(translated("Impostare i dati della falda e cliccare Ok"), IaPoint3D, osg::Vec3f());
-    addStep(translated("Falda creata"), IaPoint3D, osg::Vec3f());
+    addStep(tr8("Impostare i dati della falda e cliccare Ok"), IaPoint3D, osg::Vec3f());
+    addStep(tr8("Falda creata"), IaPoint3D, osg::Vec3f());
     set_quota(2.0);
 }
 
@@ -135,7 +134,7 @@ void mCreateGroundwaterIA::start() {
     iGeometricsLayer* layer = getGeometricsLayer();
     if (!objectsOf(layer, "mGroundwaterBaseGroup").empty())
         return;
-    auto* stratigraphy = firstOf<mStratigrafiaGroup>(layer, "mStratigrafiaMonteGroup");
+    auto* stratigraphy = firstToolOf<mStratigrafiaGroup>(layer, "mStratigrafiaMonteGroup");
     if (!stratigraphy)
         return;
     _created = new mGroundwaterGroup;
@@ -173,8 +172,8 @@ mCreateStratMonteIA::mCreateStratMonteIA() {
     });
     setUpSteps(this);
     set_strat(mStratigraphy{mLayerData{}});
-    addStep(translated("Impostare i dati della stratigrafia e cliccare Ok"), IaPoint3D, osg::Vec3f());
-    addStep(translated("Stratigrafia creata"), IaPoint3D, osg::Vec3f());
+    addStep(tr8("Impostare i dati della stratigrafia e cliccare Ok"), IaPoint3D, osg::Vec3f());
+    addStep(tr8("Stratigrafia creata"), IaPoint3D, osg::Vec3f());
 }
 
 mCreateStratMonteIA::~mCreateStratMonteIA() = default;
@@ -230,8 +229,8 @@ mCreateStratValleIA::mCreateStratValleIA() {
                               &mCreateStratValleIA::get_terreno, &mCreateStratValleIA::set_terreno);
     });
     setUpSteps(this);
-    addStep(translated("Impostare i dati della stratigrafia e cliccare Ok"), IaPoint3D, osg::Vec3f());
-    addStep(translated("Stratigrafia creata"), IaPoint3D, osg::Vec3f());
+    addStep(tr8("Impostare i dati della stratigrafia e cliccare Ok"), IaPoint3D, osg::Vec3f());
+    addStep(tr8("Stratigrafia creata"), IaPoint3D, osg::Vec3f());
     set_quota(0.5);
     set_angolo(0.0);
     set_terreno(firstSoil());
@@ -310,9 +309,9 @@ mCreateStratoIA::mCreateStratoIA() {
                               &mCreateStratoIA::set_angolo);
     });
     setUpSteps(this);
-    addStep(translated("Scegliere lo strato corrente, impostare il numero di strati da creare e cliccare Ok"), IaPoint3D,
+    addStep(tr8("Scegliere lo strato corrente, impostare il numero di strati da creare e cliccare Ok"), IaPoint3D,
             osg::Vec3f());
-    addStep(translated("Strati aggiunti"), IaPoint3D, osg::Vec3f());
+    addStep(tr8("Strati aggiunti"), IaPoint3D, osg::Vec3f());
     set_nstrati(1);
     set_aggiungiprima(false);
     set_angolo(0.0);

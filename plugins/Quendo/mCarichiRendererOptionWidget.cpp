@@ -19,14 +19,13 @@
 
 #include <algorithm>
 #include <set>
+#include "translation/LingweText.h"
 
 namespace {
 
 const char* const ConditionIdProperty = "_conditionfilterobid";
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 QPushButton* fixedButton(const char* text, QWidget* parent) {
     auto* button = new QPushButton(QIcon(), tr8(text), parent);

@@ -7,6 +7,7 @@
 #include "translation/Lingwe.h"
 
 #include <osg/Group>
+#include "translation/LingweText.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ using SetAxis = void (mCaricoApplicatoGroup::*)(Kestrum*, mCaricoApplicatoGroup:
 using SetInt = void (mLoadConstraintBaseGroup::*)(Kestrum*, int);
 using SetVector = void (mCaricoLineareGroup::*)(Kestrum*, osg::Vec2d);
 
-QString translated(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // Empties the preview group. Answers whether the tool has target classes at all; `target` is the
 // one selected object of those classes, or null when there is none or more than one.
@@ -211,14 +210,14 @@ void mCreaCaricoApplicatoIA::write(iOutStream&) {}
 
 namespace {
 
-template <class Tool> void registerForza() {
+template <class Tool> void registerForzaTool() {
     Tool::staticClass()->registerPropertiesOnce([] {
         __register_property__(Tool::staticClass(), "osg::Vec2d", "forza", "Geometry", &Tool::get_forza,
                               &Tool::set_forza);
     });
 }
 
-template <class Tool> void registerCoppia() {
+template <class Tool> void registerCoppiaTool() {
     Tool::staticClass()->registerPropertiesOnce([] {
         __register_property__(Tool::staticClass(), "double", "coppia", "Geometry", &Tool::get_coppia,
                               &Tool::set_coppia);
@@ -262,8 +261,8 @@ Couple* makeCouple(Tool& tool, mCreaCaricoIA& base, mGeometricVolumeGroup* targe
 } // namespace
 
 mCreaCaricoLineareIA::mCreaCaricoLineareIA() {
-    registerForza<mCreaCaricoLineareIA>();
-    setUpSteps(translated(WallOrProfilePrompt), translated(LoadDone), {WallClass, ProfileClass});
+    registerForzaTool<mCreaCaricoLineareIA>();
+    setUpSteps(tr8(WallOrProfilePrompt), tr8(LoadDone), {WallClass, ProfileClass});
     set_forza(osg::Vec2d(0.0, 1000.0));
 }
 
@@ -274,8 +273,8 @@ mCaricoApplicatoGroup* mCreaCaricoLineareIA::makePreview(mGeometricVolumeGroup* 
 }
 
 mCreaCaricoPuntiformeIA::mCreaCaricoPuntiformeIA() {
-    registerForza<mCreaCaricoPuntiformeIA>();
-    setUpSteps(translated(WallOrProfilePrompt), translated(LoadDone), {WallClass, ProfileClass});
+    registerForzaTool<mCreaCaricoPuntiformeIA>();
+    setUpSteps(tr8(WallOrProfilePrompt), tr8(LoadDone), {WallClass, ProfileClass});
     set_forza(osg::Vec2d(0.0, 1000.0));
 }
 
@@ -288,8 +287,8 @@ mCaricoApplicatoGroup* mCreaCaricoPuntiformeIA::makePreview(mGeometricVolumeGrou
 // --- Couple tools ------------------------------------------------------------------------------
 
 mCreaCoppiaConcentrataIA::mCreaCoppiaConcentrataIA() {
-    registerCoppia<mCreaCoppiaConcentrataIA>();
-    setUpSteps(translated(CouplePrompt), translated(CoupleDone), {WallClass});
+    registerCoppiaTool<mCreaCoppiaConcentrataIA>();
+    setUpSteps(tr8(CouplePrompt), tr8(CoupleDone), {WallClass});
     set_asseriferimento(mLoadConstraintBaseGroup::AsseY);
     set_coppia(1000.0);
 }
@@ -301,8 +300,8 @@ mCaricoApplicatoGroup* mCreaCoppiaConcentrataIA::makePreview(mGeometricVolumeGro
 }
 
 mCreaCoppiaDistribuitaIA::mCreaCoppiaDistribuitaIA() {
-    registerCoppia<mCreaCoppiaDistribuitaIA>();
-    setUpSteps(translated(CouplePrompt), translated(CoupleDone), {WallClass});
+    registerCoppiaTool<mCreaCoppiaDistribuitaIA>();
+    setUpSteps(tr8(CouplePrompt), tr8(CoupleDone), {WallClass});
     set_asseriferimento(mLoadConstraintBaseGroup::AsseY);
     set_coppia(1000.0);
 }
@@ -327,8 +326,8 @@ mCreaCaricoNastriformeIA::mCreaCaricoNastriformeIA() {
     setAllowConstructionLines(false);
     setNumSteps(-1);
     clearSteps(); // the pick tool's own step: the tool's prompt comes first
-    addStep(translated(ProfilePrompt), IaPoint3D);
-    addStep(translated(LoadDone), IaPoint3D);
+    addStep(tr8(ProfilePrompt), IaPoint3D);
+    addStep(tr8(LoadDone), IaPoint3D);
     addTargetClasses(_targetClasses, {ProfileClass});
     set_qiniziale(1000.0);
     set_qfinale(1000.0);
@@ -429,8 +428,8 @@ mCreaCaricoUniformeIA::mCreaCaricoUniformeIA() {
     setAllowConstructionLines(false);
     setNumSteps(-1);
     clearSteps(); // the pick tool's own step: the tool's prompt comes first
-    addStep(translated(ProfilePrompt), IaPoint3D);
-    addStep(translated(LoadDone), IaPoint3D);
+    addStep(tr8(ProfilePrompt), IaPoint3D);
+    addStep(tr8(LoadDone), IaPoint3D);
     addTargetClasses(_targetClasses, {ProfileClass});
     set_q(1000.0);
 }

@@ -11,12 +11,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpinBox>
+#include "translation/LingweText.h"
 
 namespace {
 
-QString translated(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 template <class T> osg::observer_ptr<T> linkTo(iNodeGroup* object) {
     return osg::observer_ptr<T>(dynamic_cast<T*>(object));
@@ -49,7 +48,7 @@ pCreatePileSheetPilingIACBItem::pCreatePileSheetPilingIACBItem() {
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(0);
     const auto place = [grid](int row, int column, const char* label, QWidget* field) {
-        grid->addWidget(new QLabel(translated(label)), row, column);
+        grid->addWidget(new QLabel(tr8(label)), row, column);
         grid->addWidget(field, row, column + 1);
     };
     m_section = new mSectionsSelectorWidget(nullptr);

@@ -17,12 +17,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include "translation/LingweText.h"
 
 namespace {
 
-QString translated(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 iDoubleSpinBox* unitField() {
     auto* field = new iDoubleSpinBox(nullptr);
@@ -53,23 +52,23 @@ pSoilSpringIntervalWidget::pSoilSpringIntervalWidget(QWidget* parent) : QWidget(
     auto* buttons = new QVBoxLayout;
     m_insert = new QPushButton;
     m_insert->setIcon(QIcon(":/images/general/new.png"));
-    m_insert->setToolTip(translated("Inserisce intervallo"));
+    m_insert->setToolTip(tr8("Inserisce intervallo"));
     m_insert->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_delete = new QPushButton;
     m_delete->setIcon(QIcon(":/images/general/delete.png"));
-    m_delete->setToolTip(translated("Elimina intervallo"));
+    m_delete->setToolTip(tr8("Elimina intervallo"));
     m_delete->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     buttons->addWidget(m_insert);
     buttons->addWidget(m_delete);
     buttons->addStretch();
     grid->addLayout(buttons, 0, 1);
 
-    m_group = new QGroupBox(translated("Dati dell'intervallo"));
+    m_group = new QGroupBox(tr8("Dati dell'intervallo"));
     auto* fields = new QGridLayout(m_group);
     auto addRow = [fields](int row, const char* label, QWidget* field, const char* tip) {
-        auto* text = new QLabel(translated(label));
-        text->setToolTip(translated(tip));
-        field->setToolTip(translated(tip));
+        auto* text = new QLabel(tr8(label));
+        text->setToolTip(tr8(tip));
+        field->setToolTip(tr8(tip));
         fields->addWidget(text, row, 0);
         fields->addWidget(field, row, 1);
     };
@@ -108,7 +107,7 @@ void pSoilSpringIntervalWidget::setData(const pSpringIntervalDataArray& d) {
     {
         iQSigBreak block(m_list);
         while (m_list->count() < static_cast<int>(data.size()))
-            m_list->addItem(translated("Intervallo") + QString(" %1").arg(m_list->count() + 1));
+            m_list->addItem(tr8("Intervallo") + QString(" %1").arg(m_list->count() + 1));
         while (m_list->count() > static_cast<int>(data.size()))
             delete m_list->takeItem(m_list->count() - 1);
         current = std::min(current, static_cast<int>(data.size()) - 1);
@@ -140,7 +139,7 @@ void pSoilSpringIntervalWidget::showCurrent() {
         // Not blocked: storing the shown values back keeps the interval as the fields show it.
         m_factor->setValue(interval.factor);
     }
-    m_group->setTitle(translated("Dati dell'intervallo") + QString(" %1").arg(current + 1));
+    m_group->setTitle(tr8("Dati dell'intervallo") + QString(" %1").arg(current + 1));
 }
 
 void pSoilSpringIntervalWidget::rowChanged(int row) {

@@ -13,12 +13,11 @@
 #include <QIcon>
 #include <QMenu>
 #include <QToolButton>
+#include "translation/LingweText.h"
 
 namespace {
 
-QString translated(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 iClassNameSet calculationClasses() {
     iClassNameSet classes;
@@ -33,12 +32,12 @@ pCalcControlBarItem::pCalcControlBarItem() {
     m_runButton = new QToolButton(this);
     m_runButton->setIcon(QIcon(":/images/calculation.png"));
     m_runButton->setIconSize(QSize(32, 32));
-    m_runButton->setText(translated("Esegui"));
+    m_runButton->setText(tr8("Esegui"));
     m_runButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_runButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_runButton->setPopupMode(QToolButton::InstantPopup);
     m_runButton->setToolTip(makeExtendedToolTip(
-        translated("Esegui"), translated("Cliccare per visualizzare le operazioni che e' possibile effettuare sui calcoli selezionati")));
+        tr8("Esegui"), tr8("Cliccare per visualizzare le operazioni che e' possibile effettuare sui calcoli selezionati")));
     addWidget(m_runButton, QString());
 
     m_runMenu = new QMenu(this);

@@ -20,12 +20,11 @@
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QString>
+#include "translation/LingweText.h"
 
 namespace {
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // The application's own information record, filled once before the application object.
 iPluginInfoData applicationInfo{};

@@ -7,9 +7,9 @@
 
 namespace {
 
-using C = pAnchorCriterionGroup;
+using ACG = pAnchorCriterionGroup;
 
-const C::CsiFactors csiTable[] = {
+const ACG::CsiFactors csiTable[] = {
     {0, "1", 1.80, 1.80}, {1, "2", 1.75, 1.70},   {2, "3", 1.70, 1.65},
     {3, "4", 1.65, 1.60}, {4, ">=5", 1.60, 1.55},
 };
@@ -71,7 +71,7 @@ pAnchorCriterionGroup::pAnchorCriterionGroup(const pAnchorCriterionGroup& source
 
 pAnchorCriterionGroup::~pAnchorCriterionGroup() = default;
 
-const C::CsiFactors* pAnchorCriterionGroup::getCsiFactors(int key) {
+const ACG::CsiFactors* pAnchorCriterionGroup::getCsiFactors(int key) {
     for (const CsiFactors& row : csiTable)
         if (row.key == key)
             return &row;
@@ -101,21 +101,21 @@ const iSimpleMapList* pAnchorCriterionGroup::getSoilCoeffTypes() {
 void pAnchorCriterionGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
         iClass* cls = staticClass();
-        __register_property__(cls, "double", "fyk", "General", &C::get_fyk, &C::set_fyk);
-        __register_property__(cls, "double", "gammas", "General", &C::get_gammas, &C::set_gammas);
-        __register_property__(cls, "iSimpleMapListPtr", "numeroProfili", "General", &C::get_numeroProfili,
-                              &C::set_numeroProfili);
-        __register_property__(cls, "double", "csi3", "General", &C::get_csi3, &C::set_csi3);
-        __register_property__(cls, "double", "csi4", "General", &C::get_csi4, &C::set_csi4);
-        __register_property__(cls, "iSimpleMapListPtr", "csiType", "General", &C::get_csiType,
-                              &C::set_csiType);
-        __register_property__(cls, "iSimpleMapListPtr", "soilcoefftype", "General", &C::get_soilcoefftype,
-                              &C::set_soilcoefftype);
+        __register_property__(cls, "double", "fyk", "General", &ACG::get_fyk, &ACG::set_fyk);
+        __register_property__(cls, "double", "gammas", "General", &ACG::get_gammas, &ACG::set_gammas);
+        __register_property__(cls, "iSimpleMapListPtr", "numeroProfili", "General", &ACG::get_numeroProfili,
+                              &ACG::set_numeroProfili);
+        __register_property__(cls, "double", "csi3", "General", &ACG::get_csi3, &ACG::set_csi3);
+        __register_property__(cls, "double", "csi4", "General", &ACG::get_csi4, &ACG::set_csi4);
+        __register_property__(cls, "iSimpleMapListPtr", "csiType", "General", &ACG::get_csiType,
+                              &ACG::set_csiType);
+        __register_property__(cls, "iSimpleMapListPtr", "soilcoefftype", "General", &ACG::get_soilcoefftype,
+                              &ACG::set_soilcoefftype);
     });
 }
 
 void pAnchorCriterionGroup::connectSlots() {
-    numeroProfiliChanged.connect(this, &C::slotnumeroProfiliChanged);
+    numeroProfiliChanged.connect(this, &ACG::slotnumeroProfiliChanged);
 }
 
 void pAnchorCriterionGroup::slotnumeroProfiliChanged(Kestrum*, iSimpleMapListPtr value) {

@@ -1,7 +1,7 @@
 #include "product/core/pAnchorGroup.h"
 
 namespace {
-using C = pAnchorGroup;
+using AG = pAnchorGroup;
 } // namespace
 
 pAnchorGroup::pAnchorGroup() {
@@ -15,8 +15,8 @@ pAnchorGroup::pAnchorGroup(const pAnchorGroup& source, const osg::CopyOp& copyop
     registerProperties();
     // Before the slots are connected; the ids as they stand (a link that was never resolved
     // keeps its id).
-    _materialUid.copyFrom(this, &C::set_amat, source.m_amat, source._materialUid);
-    _criterionUid.copyFrom(this, &C::set_acrit, source.m_acrit, source._criterionUid);
+    _materialUid.copyFrom(this, &AG::set_amat, source.m_amat, source._materialUid);
+    _criterionUid.copyFrom(this, &AG::set_acrit, source.m_acrit, source._criterionUid);
     set_cableDiam(source.m_cableDiam);
     set_bulbDiam(source.m_bulbDiam);
     set_angleDeg(source.m_angleDeg);
@@ -36,23 +36,23 @@ pAnchorGroup::~pAnchorGroup() = default;
 void pAnchorGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
         iClass* cls = staticClass();
-        __register_property__(cls, "osg::observer_ptr<pAnchorMaterialGroup>", "amat", "Fem", &C::get_amat,
-                              &C::set_amat);
+        __register_property__(cls, "osg::observer_ptr<pAnchorMaterialGroup>", "amat", "Fem", &AG::get_amat,
+                              &AG::set_amat);
         __register_property__(cls, "osg::observer_ptr<pAnchorCriterionGroup>", "acrit", "Verifica",
-                              &C::get_acrit, &C::set_acrit);
-        __register_property__(cls, "double", "prestress", "Verifica", &C::get_prestress, &C::set_prestress);
-        __register_property__(cls, "bool", "use_soil", "Aderenza", &C::get_use_soil, &C::set_use_soil);
-        __register_property__(cls, "double", "adesion", "Aderenza", &C::get_adesion, &C::set_adesion);
-        __register_property__(cls, "double", "friction", "Aderenza", &C::get_friction, &C::set_friction);
-        __register_property__(cls, "double", "cableDiam", "Geometry", &C::get_cableDiam, &C::set_cableDiam);
-        __register_property__(cls, "double", "bulbDiam", "Geometry", &C::get_bulbDiam, &C::set_bulbDiam);
-        __register_property__(cls, "double", "alphaD", "Geometry", &C::get_alphaD, &C::set_alphaD);
-        __register_property__(cls, "double", "angleDeg", "Geometry", &C::get_angleDeg, &C::set_angleDeg);
-        __register_property__(cls, "double", "freelength", "Geometry", &C::get_freelength,
-                              &C::set_freelength);
-        __register_property__(cls, "double", "bulblength", "Geometry", &C::get_bulblength,
-                              &C::set_bulblength);
-        __register_property__(cls, "int", "number", "Geometry", &C::get_number, &C::set_number);
+                              &AG::get_acrit, &AG::set_acrit);
+        __register_property__(cls, "double", "prestress", "Verifica", &AG::get_prestress, &AG::set_prestress);
+        __register_property__(cls, "bool", "use_soil", "Aderenza", &AG::get_use_soil, &AG::set_use_soil);
+        __register_property__(cls, "double", "adesion", "Aderenza", &AG::get_adesion, &AG::set_adesion);
+        __register_property__(cls, "double", "friction", "Aderenza", &AG::get_friction, &AG::set_friction);
+        __register_property__(cls, "double", "cableDiam", "Geometry", &AG::get_cableDiam, &AG::set_cableDiam);
+        __register_property__(cls, "double", "bulbDiam", "Geometry", &AG::get_bulbDiam, &AG::set_bulbDiam);
+        __register_property__(cls, "double", "alphaD", "Geometry", &AG::get_alphaD, &AG::set_alphaD);
+        __register_property__(cls, "double", "angleDeg", "Geometry", &AG::get_angleDeg, &AG::set_angleDeg);
+        __register_property__(cls, "double", "freelength", "Geometry", &AG::get_freelength,
+                              &AG::set_freelength);
+        __register_property__(cls, "double", "bulblength", "Geometry", &AG::get_bulblength,
+                              &AG::set_bulblength);
+        __register_property__(cls, "int", "number", "Geometry", &AG::get_number, &AG::set_number);
     });
 }
 
@@ -74,18 +74,18 @@ void pAnchorGroup::setDefaults() {
 }
 
 void pAnchorGroup::connectSlots() {
-    amatChanging.connect(this, &C::slotamatChanging);
-    amatChanged.connect(this, &C::slotamatChanged);
-    acritChanging.connect(this, &C::slotacritChanging);
-    acritChanged.connect(this, &C::slotacritChanged);
-    prestressChanged.connect(this, &C::slotprestressChanged);
-    numberChanged.connect(this, &C::slotnumberChanged);
-    cableDiamChanged.connect(this, &C::slotcableDiamChanged);
-    bulbDiamChanged.connect(this, &C::slotbulbDiamChanged);
-    alphaDChanged.connect(this, &C::slotalphaDChanged);
-    angleDegChanged.connect(this, &C::slotangleDegChanged);
-    freelengthChanged.connect(this, &C::slotfreelengthChanged);
-    bulblengthChanged.connect(this, &C::slotbulblengthChanged);
+    amatChanging.connect(this, &AG::slotamatChanging);
+    amatChanged.connect(this, &AG::slotamatChanged);
+    acritChanging.connect(this, &AG::slotacritChanging);
+    acritChanged.connect(this, &AG::slotacritChanged);
+    prestressChanged.connect(this, &AG::slotprestressChanged);
+    numberChanged.connect(this, &AG::slotnumberChanged);
+    cableDiamChanged.connect(this, &AG::slotcableDiamChanged);
+    bulbDiamChanged.connect(this, &AG::slotbulbDiamChanged);
+    alphaDChanged.connect(this, &AG::slotalphaDChanged);
+    angleDegChanged.connect(this, &AG::slotangleDegChanged);
+    freelengthChanged.connect(this, &AG::slotfreelengthChanged);
+    bulblengthChanged.connect(this, &AG::slotbulblengthChanged);
 }
 
 void pAnchorGroup::initialize() {
@@ -147,8 +147,8 @@ void pAnchorGroup::slotbulblengthChanged(Kestrum*, double) {
 
 void pAnchorGroup::resolveLinks() {
     pAppliedConstraintGroup::resolveLinks();
-    _materialUid.resolve(this, &C::set_amat);
-    _criterionUid.resolve(this, &C::set_acrit);
+    _materialUid.resolve(this, &AG::set_amat);
+    _criterionUid.resolve(this, &AG::set_acrit);
 }
 
 void pAnchorGroup::updateTargetUid(std::int32_t oldUid, std::int32_t newUid) {

@@ -27,7 +27,7 @@ const FormulationMaps& formulationMaps() {
 }
 
 // The choice of the first label of a map.
-iSimpleMapListPtr firstOf(const iSimpleMapList* map) {
+iSimpleMapListPtr firstCalcOf(const iSimpleMapList* map) {
     return iSimpleMapListPtr(map, map->empty() ? 0 : map->begin()->second);
 }
 
@@ -52,8 +52,8 @@ const iSimpleMapList* pCalculationGroup::seismicFormulations() {
 pCalculationGroup::pCalculationGroup() : _dispData(new DispData) {
     registerProperties();
     _scenarioUid.set(-1);
-    set_nonseismcond(firstOf(nonSeismicFormulations()));
-    set_seismcond(firstOf(seismicFormulations()));
+    set_nonseismcond(firstCalcOf(nonSeismicFormulations()));
+    set_seismcond(firstCalcOf(seismicFormulations()));
     set_formulation(iStringList(kFormulations, 2, 0));
     set_widthstripe(0.5);
     set_stepradius(0.5);

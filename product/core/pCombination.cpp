@@ -25,7 +25,7 @@ int entriesToRead(iInStream& in, std::int32_t count, std::int64_t entryBytes) {
     return count;
 }
 
-template <class T> const T* observed(const osg::observer_ptr<T>& link) {
+template <class T> const T* observedCondition(const osg::observer_ptr<T>& link) {
     osg::ref_ptr<T> target;
     return link.lock(target) ? target.get() : nullptr;
 }
@@ -90,7 +90,7 @@ void pCombination::setCheckOn(pCheckTypes check, bool on) {
 bool pCombination::operator!=(const pCombination& other) const {
     if (name != other.name || type != other.type)
         return true;
-    if (observed(spectrum) != observed(other.spectrum))
+    if (observedCondition(spectrum) != observedCondition(other.spectrum))
         return true;
     if (seismicFactor != other.seismicFactor)
         return true;
@@ -234,7 +234,7 @@ void pCombinationSet::addCondition(mLoadConditionGroup* condition) {
     if (!condition)
         return;
     for (const auto& link : conditions) {
-        if (observed(link) == condition)
+        if (observedCondition(link) == condition)
             return;
     }
     conditions.emplace_back(condition);
@@ -246,7 +246,7 @@ void pCombinationSet::removeCondition(mLoadConditionGroup* condition) {
     if (!condition)
         return;
     for (auto link = conditions.begin(); link != conditions.end(); ++link) {
-        if (observed(*link) == condition) {
+        if (observedCondition(*link) == condition) {
             conditions.erase(link);
             for (pCombination& combination : combinations)
                 combination.removeConditionPartialFactors(condition->getUniqueId());
@@ -266,7 +266,7 @@ void pCombinationSet::insertCombination(int pos, int src) {
         combination.name = std::string(iTranslate("Copia di ")) + source->name;
     } else {
         for (const auto& link : conditions) {
-            if (const mLoadConditionGroup* condition = observed(link))
+            if (const mLoadConditionGroup* condition = observedCondition(link))
                 combination.addConditionPartialFactors(condition->getUniqueId(), pCheckablePartialFacPair());
         }
     }
@@ -291,7 +291,7 @@ bool pCombinationSet::operator!=(const pCombinationSet& other) const {
     if (conditions.size() != other.conditions.size())
         return true;
     for (std::size_t i = 0; i < conditions.size(); ++i) {
-        if (observed(conditions[i]) != observed(other.conditions[i]))
+        if (observedCondition(conditions[i]) != observedCondition(other.conditions[i]))
             return true;
     }
     return false;

@@ -14,11 +14,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTableWidget>
+#include "translation/LingweText.h"
 
 namespace {
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
-QString tr8(const char* s) { return QString::fromUtf8(iTranslate(s)); }
+using lingwe::tr8;
 QString number(double v) { return QString("%1").arg(v, 0, 'g', 6); }
 
 // A number with a point as decimal separator (QString::toDouble is locale-free); nothing else.

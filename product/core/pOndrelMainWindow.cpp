@@ -14,12 +14,11 @@
 #include <QIcon>
 
 #include <cstdio>
+#include "translation/LingweText.h"
 
 namespace {
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 iGeometricsLayer* geometricsLayer() {
     return dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));

@@ -6,10 +6,10 @@
 
 namespace {
 
-using C = pVeskCriterionClsRectangularGroup;
+using RCG = pVeskCriterionClsRectangularGroup;
 
 // A percentage outside 0 to 100 is set again to the bound it passed.
-void clampPercent(C* criterion, void (C::*set)(const double&), double value) {
+void clampPercent(RCG* criterion, void (RCG::*set)(const double&), double value) {
     if (value < 0.0)
         (criterion->*set)(0.0);
     else if (value > 100.0)
@@ -66,47 +66,47 @@ const iSimpleMapList* pVeskCriterionClsRectangularGroup::getDiamMethods() {
 void pVeskCriterionClsRectangularGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
         iClass* cls = staticClass();
-        __register_property__(cls, "iSimpleMapListPtr", "diamMethod", "ParametriVerifica", &C::get_diamMethod,
-                              &C::set_diamMethod);
-        __register_property__(cls, "double", "percMinValle", "Armatura", &C::get_percMinValle,
-                              &C::set_percMinValle);
-        __register_property__(cls, "double", "percMaxValle", "Armatura", &C::get_percMaxValle,
-                              &C::set_percMaxValle);
-        __register_property__(cls, "double", "percMinMonte", "Armatura", &C::get_percMinMonte,
-                              &C::set_percMinMonte);
-        __register_property__(cls, "double", "percMaxMonte", "Armatura", &C::get_percMaxMonte,
-                              &C::set_percMaxMonte);
-        __register_property__(cls, "double", "percCompTesa", "Armatura", &C::get_percCompTesa,
-                              &C::set_percCompTesa);
+        __register_property__(cls, "iSimpleMapListPtr", "diamMethod", "ParametriVerifica", &RCG::get_diamMethod,
+                              &RCG::set_diamMethod);
+        __register_property__(cls, "double", "percMinValle", "Armatura", &RCG::get_percMinValle,
+                              &RCG::set_percMinValle);
+        __register_property__(cls, "double", "percMaxValle", "Armatura", &RCG::get_percMaxValle,
+                              &RCG::set_percMaxValle);
+        __register_property__(cls, "double", "percMinMonte", "Armatura", &RCG::get_percMinMonte,
+                              &RCG::set_percMinMonte);
+        __register_property__(cls, "double", "percMaxMonte", "Armatura", &RCG::get_percMaxMonte,
+                              &RCG::set_percMaxMonte);
+        __register_property__(cls, "double", "percCompTesa", "Armatura", &RCG::get_percCompTesa,
+                              &RCG::set_percCompTesa);
     });
 }
 
 void pVeskCriterionClsRectangularGroup::connectSlots() {
-    percMinValleChanged.connect(this, &C::slotpercMinValleChanged);
-    percMaxValleChanged.connect(this, &C::slotpercMaxValleChanged);
-    percMinMonteChanged.connect(this, &C::slotpercMinMonteChanged);
-    percMaxMonteChanged.connect(this, &C::slotpercMaxMonteChanged);
-    percCompTesaChanged.connect(this, &C::slotpercCompTesaChanged);
+    percMinValleChanged.connect(this, &RCG::slotpercMinValleChanged);
+    percMaxValleChanged.connect(this, &RCG::slotpercMaxValleChanged);
+    percMinMonteChanged.connect(this, &RCG::slotpercMinMonteChanged);
+    percMaxMonteChanged.connect(this, &RCG::slotpercMaxMonteChanged);
+    percCompTesaChanged.connect(this, &RCG::slotpercCompTesaChanged);
 }
 
 void pVeskCriterionClsRectangularGroup::slotpercMinValleChanged(Kestrum*, double value) {
-    clampPercent(this, &C::set_percMinValle, value);
+    clampPercent(this, &RCG::set_percMinValle, value);
 }
 
 void pVeskCriterionClsRectangularGroup::slotpercMaxValleChanged(Kestrum*, double value) {
-    clampPercent(this, &C::set_percMaxValle, value);
+    clampPercent(this, &RCG::set_percMaxValle, value);
 }
 
 void pVeskCriterionClsRectangularGroup::slotpercMinMonteChanged(Kestrum*, double value) {
-    clampPercent(this, &C::set_percMinMonte, value);
+    clampPercent(this, &RCG::set_percMinMonte, value);
 }
 
 void pVeskCriterionClsRectangularGroup::slotpercMaxMonteChanged(Kestrum*, double value) {
-    clampPercent(this, &C::set_percMaxMonte, value);
+    clampPercent(this, &RCG::set_percMaxMonte, value);
 }
 
 void pVeskCriterionClsRectangularGroup::slotpercCompTesaChanged(Kestrum*, double value) {
-    clampPercent(this, &C::set_percCompTesa, value);
+    clampPercent(this, &RCG::set_percCompTesa, value);
 }
 
 void pVeskCriterionClsRectangularGroup::read(iInStream& in, int) {

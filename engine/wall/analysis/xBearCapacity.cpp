@@ -1,4 +1,5 @@
 #include "engine/wall/analysis/xBearCapacity.h"
+#include "engine/wall/model/xPhysicalConstants.h"
 
 #include "engine/wall/analysis/xDesignSoil.h"
 #include "engine/wall/model/xTolerances.h"
@@ -10,29 +11,27 @@ namespace dastel {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kWaterUnitWeight = 1e-5;
 
 double frictionOrZero(double phi) {
     return std::fabs(phi) < getTolerances()->angle ? 0.0 : phi;
 }
 
 double cohesionFactor(double Nq, double phi) {
-    return phi == 0.0 ? kPi + 2.0 : (Nq - 1.0) / std::tan(phi);
+    return phi == 0.0 ? std::numbers::pi + 2.0 : (Nq - 1.0) / std::tan(phi);
 }
 
 } // namespace
 
 BearingFactors bearingFactorsGeneral(double phi) {
     phi = frictionOrZero(phi);
-    const double Nq = std::exp(kPi * std::tan(phi)) * (1.0 + std::sin(phi)) / (1.0 - std::sin(phi));
+    const double Nq = std::exp(std::numbers::pi * std::tan(phi)) * (1.0 + std::sin(phi)) / (1.0 - std::sin(phi));
     return {Nq, cohesionFactor(Nq, phi), 2.0 * (Nq + 1.0) * std::tan(phi)};
 }
 
 BearingFactors bearingFactorsEC7(double phi) {
     phi = frictionOrZero(phi);
-    const double t = std::tan(kPi / 4.0 + phi / 2.0);
-    const double Nq = std::exp(kPi * std::tan(phi)) * t * t;
+    const double t = std::tan(std::numbers::pi / 4.0 + phi / 2.0);
+    const double Nq = std::exp(std::numbers::pi * std::tan(phi)) * t * t;
     return {Nq, cohesionFactor(Nq, phi), 2.0 * (Nq - 1.0) * std::tan(phi)};
 }
 
@@ -142,7 +141,7 @@ DastelErrorType xBearCapacityFound::computeFactors(const xBearCapacityData& data
     // 3. Base inclination.
     if (data.getBaseFactIsActive()) {
         Bq = Bg = std::pow(1.0 - alpha * tanPhi, 2);
-        Bc = frictional ? Bq - (1.0 - Bq) / (Nc * tanPhi) : 1.0 - 2.0 * alpha / (dastel::kPi + 2.0);
+        Bc = frictional ? Bq - (1.0 - Bq) / (Nc * tanPhi) : 1.0 - 2.0 * alpha / (std::numbers::pi + 2.0);
     }
 
     // 4. Shape.
@@ -169,12 +168,12 @@ DastelErrorType xBearCapacityFound::computeFactors(const xBearCapacityData& data
     if (data.getGroundFactIsActive()) {
         Gq = std::cos(beta) * std::pow(1.0 - std::tan(beta), 2);
         Gg = Gq / std::cos(beta);
-        Gc = frictional ? Gq - (1.0 - Gq) / (Nc * tanPhi) : 1.0 - 2.0 * beta / (dastel::kPi + 2.0);
+        Gc = frictional ? Gq - (1.0 - Gq) / (Nc * tanPhi) : 1.0 - 2.0 * beta / (std::numbers::pi + 2.0);
     }
 
     if (data.getPunchingFactIsActive()) {
         // 7. Punching (Vesić's rigidity index).
-        Irc = 0.5 * std::exp((3.3 - 0.45 * B / L) / std::tan(dastel::kPi / 4.0 - phi / 2.0));
+        Irc = 0.5 * std::exp((3.3 - 0.45 * B / L) / std::tan(std::numbers::pi / 4.0 - phi / 2.0));
         Ir = G / (c + data.getWedgeStress() * tanPhi);
         if (Irc > Ir) {
             PSIq = frictional ? std::exp((0.6 * B / L - 4.4) * tanPhi +

@@ -1,4 +1,5 @@
 #include "engine/wall/analysis/xEarthPress.h"
+#include "engine/wall/model/xPhysicalConstants.h"
 
 #include "engine/utilities/Numeric.h"
 #include "engine/wall/analysis/xDesignSoil.h"
@@ -8,8 +9,8 @@
 
 namespace {
 
-constexpr double kDepthTol = 1e-6;
-constexpr double kWaterUnitWeight = 1e-5;
+using dastel::kDepthTol;
+using dastel::kWaterUnitWeight;
 constexpr double kTinyLength = 2.220446049250313e-13;
 
 arma::Col<double>::fixed<2> direction(const xPoint2d& start, const xPoint2d& end) {

@@ -15,7 +15,7 @@ namespace {
 using Vec2 = arma::Col<double>::fixed<2>;
 
 constexpr double kNodeTol = 0.001;
-constexpr double kTinyLength = 2.220446049250313e-14;
+constexpr double kModelTinyLength = 2.220446049250313e-14;
 
 } // namespace
 
@@ -58,7 +58,7 @@ void intersectSegmentRegion(const Vec2& p1, const Vec2& p2,
     }
     Vec2 d = p2 - p1;
     const double len = arma::norm(d);
-    d = len < kTinyLength ? Vec2{1.0, 0.0} : Vec2(d / len);
+    d = len < kModelTinyLength ? Vec2{1.0, 0.0} : Vec2(d / len);
     std::stable_sort(out.begin(), out.end(), [&](const EdgeCrossing& a, const EdgeCrossing& b) {
         return arma::dot(a.point - p1, d) < arma::dot(b.point - p1, d);
     });

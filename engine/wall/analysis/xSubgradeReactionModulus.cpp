@@ -1,4 +1,5 @@
 #include "engine/wall/analysis/xSubgradeReactionModulus.h"
+#include "engine/wall/model/xPhysicalConstants.h"
 
 #include "engine/wall/analysis/xBearCapacity.h"
 
@@ -36,8 +37,8 @@ DASTEL_IO_DEFINE(xSubgradeReactionModulus)
 
 namespace {
 
-constexpr double kDepthTol = 1e-6;
-constexpr double kWaterUnitWeight = 1e-5;
+using dastel::kDepthTol;
+using dastel::kWaterUnitWeight;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/wall/checks/xAnchorChecks.h"
+#include "engine/wall/model/xPhysicalConstants.h"
 
 #include "engine/utilities/Geometry.h"
 #include "engine/wall/analysis/xFemAnchor.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kWaterUnitWeight = 1e-5; // N/mm³
+using dastel::kWaterUnitWeight;
 
 using Point = arma::Col<double>::fixed<2>;
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // Tolerance and iteration limit of the strain solver and of the resisting-moment search.
 constexpr double kSolveTol = 1e-4;
@@ -152,7 +151,7 @@ double ConcreteSection::getAbsMresist(double N, bool positive) {
         return 0.0;
     marvish::Deform plane;
     double M = 0.0, Mq = 0.0;
-    if (libSection->get_MResistente(N, positive ? 0.0 : kPi, M, Mq, kResistTol, &plane, kMaxIter, false))
+    if (libSection->get_MResistente(N, positive ? 0.0 : std::numbers::pi, M, Mq, kResistTol, &plane, kMaxIter, false))
         return M;
     return 0.0;
 }
@@ -361,7 +360,7 @@ bool circ_ConcreteSection::build() {
     constexpr int n = 40;
     double x[n], y[n];
     for (int k = 0; k < n; ++k) {
-        const double a = 2.0 * kPi * k / n;
+        const double a = 2.0 * std::numbers::pi * k / n;
         x[k] = D / 2.0 * std::cos(a);
         y[k] = D / 2.0 * std::sin(a);
     }
@@ -376,7 +375,7 @@ void circ_ConcreteSection::setReinfBars() {
     const xReinforcementBar& group = reinforcement->bars;
     std::vector<BarPos> bars;
     for (unsigned int k = 0; k < group.nBars; ++k) {
-        const double a = 2.0 * kPi * k / group.nBars;
+        const double a = 2.0 * std::numbers::pi * k / group.nBars;
         bars.push_back({R * std::cos(a), R * std::sin(a), group.diameter});
     }
     placeBars(bars);
@@ -388,7 +387,7 @@ void circ_ConcreteSection::beginDesign(double z) {
     const xCircularReinfSettings* rules = getSettings();
     if (!rules)
         return;
-    const double Ac = kPi * D * D / 4.0;
+    const double Ac = std::numbers::pi * D * D / 4.0;
     reinforcement->bars.diameter = rules->getBarDiam();
     reinforcement->bars.nBars = barsForArea(reinforcement->bars, Ac * rules->percMinArmCls / 100.0);
     const xBracketSettings& stirrups = rules->bracketSettings;
@@ -399,7 +398,7 @@ bool circ_ConcreteSection::AxialDesign(double N, double M) {
     const xCircularReinfSettings* rules = getSettings();
     if (!rules)
         return false;
-    const double Ac = kPi * D * D / 4.0;
+    const double Ac = std::numbers::pi * D * D / 4.0;
     xReinforcementBar& group = reinforcement->bars;
     double rho = group.area() / Ac * 100.0;
     setReinfBars();

@@ -1,4 +1,5 @@
 // The vertical bearing capacity of the piles (classes in model/xBearCapacityPile.h).
+#include "engine/wall/model/xPhysicalConstants.h"
 
 #include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/model/xBearCapacityPile.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kWaterUnitWeight = 1e-5; // N/mm³
+using dastel::kWaterUnitWeight;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 // Effective unit weight of a layer: saturated less water under the water table.

@@ -13,7 +13,7 @@
 namespace {
 
 // Unit weight of water passed to the safety factor, N/mm³.
-constexpr double kGammaW = 1e-5;
+constexpr double kSlopeGammaW = 1e-5;
 // More radii than this at one centre is not a search the input can mean.
 constexpr double kMaxRadiiPerCentre = 1e6;
 
@@ -421,7 +421,7 @@ DastelErrorType xSlopeStabilityDesign::check(const xSheetpilingData& data, std::
             pointers.push_back(&found[c]);
         }
         std::vector<DastelErrorType> codes;
-        xSlopeStability::searchCombinations(pointers, combs, wall->getSpacing(), kGammaW, settings, data.loadConds,
+        xSlopeStability::searchCombinations(pointers, combs, wall->getSpacing(), kSlopeGammaW, settings, data.loadConds,
                                             data.waterTable, strips, rejected, codes);
         for (std::size_t c = 0; c < combs.size(); ++c) {
             if (codes[c] != DASTEL_OK)

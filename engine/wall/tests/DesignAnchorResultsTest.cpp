@@ -12,12 +12,11 @@ using namespace dastel_test;
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 TEST(DesignBulb, SoilCoefficients) {
     xBulbAnchor b;
-    b.soil.set_InternalFriction(30 * kDeg);
-    b.soil.setInterfaceFriction(20 * kDeg);
+    b.soil.set_InternalFriction(30 * (std::numbers::pi / 180.0));
+    b.soil.setInterfaceFriction(20 * (std::numbers::pi / 180.0));
     b.soil.setOCR(1.0);
     struct Case {
         int type;
@@ -49,7 +48,7 @@ TEST(DesignBulb, AnchorageStrength) {
     b.setDepthStress(0.1);
     // No interface friction: adhesion · area · alphaD.
     EXPECT_NEAR(b.anchorageStrength(), 0.05 * std::numbers::pi * 3e5 * 1.2, 1e-6);
-    b.soil.setInterfaceFriction(20 * kDeg);
+    b.soil.setInterfaceFriction(20 * (std::numbers::pi / 180.0));
     // (tan 20° · 0.5 · 0.1 + 0.05) · area · 1.2 = (0.0181985 + 0.05) · 942477.8 · 1.2.
     EXPECT_NEAR(b.anchorageStrength(), 0.0681985 * 942477.796 * 1.2, 1e-1);
 

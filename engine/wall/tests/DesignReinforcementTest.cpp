@@ -14,7 +14,6 @@ using namespace dastel_test;
 namespace {
 
 constexpr const char* kPhi = "\u00D8"; // "Ø" as UTF-8
-constexpr double kPi = std::numbers::pi;
 
 TEST(DesignBars, AddEraseAndCountFromArea) {
     enum Op { Add, Erase, FromArea };
@@ -79,13 +78,13 @@ TEST(DesignBars, StirrupAreaPerLength) {
         double expected;
         const char* why;
     };
-    const double asw8 = 2 * kPi * 64 / 4; // 100.53 mm²
+    const double asw8 = 2 * std::numbers::pi * 64 / 4; // 100.53 mm²
     const Case cases[] = {
         {8, 2, 200, asw8 / 200, "Asw / step"},
         {8, 2, 0, asw8 / 8, "step 0: the bar diameter counts"},
         {8, 2, 5, asw8 / 8, "step below the diameter: the diameter counts"},
         {0, 2, 0.0005, 0.0, "both below 0.001"},
-        {10, 4, 150, 4 * kPi * 100 / 4 / 150, "four legs"},
+        {10, 4, 150, 4 * std::numbers::pi * 100 / 4 / 150, "four legs"},
     };
     for (const Case& c : cases) {
         const xBracket b(c.diameter, c.arms, c.step);
@@ -160,7 +159,7 @@ TEST(DesignReinfSection, StirrupTexts) {
 
 TEST(DesignReinfSection, AreasGroupsAndReset) {
     const auto s = rectSection(4, 16, 3, 2, 20);
-    const double a16 = kPi * 256 / 4, a20 = kPi * 400 / 4;
+    const double a16 = std::numbers::pi * 256 / 4, a20 = std::numbers::pi * 400 / 4;
     EXPECT_NEAR(s->Atot(), 4 * a16 + 5 * a20, 1e-9);
     EXPECT_NEAR(s->AMonte(), 3 * a20 + 2 * a16, 1e-9);
     EXPECT_NEAR(s->AValle(), 2 * a20 + 2 * a16, 1e-9);

@@ -10,7 +10,6 @@ using namespace dastel_test;
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 std::vector<GeoCombFactor> sixFactors(double phi, double delta, double c, double cu, double gamma, double k) {
     // Action side = the given values, resistance side = twice them, so the side chosen shows.
@@ -26,8 +25,8 @@ xSoilProps sampleSoil() {
     s.setPoissonRatio(0.3);
     s.setUnitWeight(1.8e-5);
     s.setSaturatedUnitWeight(2.0e-5);
-    s.set_InternalFriction(30.0 * kDeg);
-    s.setInterfaceFriction(20.0 * kDeg);
+    s.set_InternalFriction(30.0 * (std::numbers::pi / 180.0));
+    s.setInterfaceFriction(20.0 * (std::numbers::pi / 180.0));
     s.setCohesion(0.01);
     s.setAdhesion(0.005);
     s.setOCR(1.5);
@@ -136,8 +135,8 @@ TEST(EngineSoil, PartialFactorsDivideTheStrengthParameters) {
     xSoilProps act = soil;
     act.applyGeoFactors(GEO_FACTOR_ACTION, sixFactors(1.25, 1.3, 1.4, 1.5, 1.6, 1.7));
     EXPECT_NEAR(act.getInternalFriction(), std::atan(1.0 / std::sqrt(3.0) / 1.25), 1e-15);
-    EXPECT_NEAR(act.getInternalFriction() / kDeg, 24.7913, 1e-4);
-    EXPECT_NEAR(act.getInterfaceFriction(), std::atan(std::tan(20.0 * kDeg) / 1.3), 1e-15);
+    EXPECT_NEAR(act.getInternalFriction() / (std::numbers::pi / 180.0), 24.7913, 1e-4);
+    EXPECT_NEAR(act.getInterfaceFriction(), std::atan(std::tan(20.0 * (std::numbers::pi / 180.0)) / 1.3), 1e-15);
     EXPECT_DOUBLE_EQ(act.getCohesion(), 0.01 / 1.4);
     EXPECT_DOUBLE_EQ(act.getUnitWeight(), 1.8e-5 / 1.6);
     EXPECT_DOUBLE_EQ(act.getSaturatedUnitWeight(), 2.0e-5 / 1.6);

@@ -17,7 +17,7 @@ KORRIN_REGISTER(iLinearQuoteRenderer)
 
 namespace {
 
-const std::string& fontFile() {
+const std::string& quoteFontFile() {
     static const std::string name = "fonts/tahoma.ttf";
     return name;
 }
@@ -68,7 +68,7 @@ void iLinearQuoteRenderer::rebuildGeometry(iGeometricGroup* object) {
 
     osg::ref_ptr<osgText::Text> text = new osgText::Text;
     text->setCharacterSize(float(quote->get_charsize()));
-    text->setFont(fontFile());
+    text->setFont(quoteFontFile());
     text->setAlignment(osgText::Text::CENTER_BOTTOM);
     text->setBackdropType(osgText::Text::NONE);
     text->setText(lengthText(length), osgText::String::ENCODING_UTF8);

@@ -9,15 +9,14 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include "translation/LingweText.h"
 
 KESTRUM_REGISTER(iTransformIAControlBarItem)
 KESTRUM_REGISTER(iMirrorIAControlBarItem)
 
 namespace {
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // A container for the panel's strip with a row of margin 1 and spacing 4.
 QHBoxLayout* addRow(iControlBarItem* panel) {

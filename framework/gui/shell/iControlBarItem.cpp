@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "translation/LingweText.h"
 
 // The repeat panel registers before its parent, as the library's registration list has it (the
 // registry accepts a parent that comes later).
@@ -27,9 +28,7 @@ KESTRUM_DESCRIBE(iControlBarItemCallBack)
 namespace {
 const char* const WidgetIdProperty = "_icbwidgetid";
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 iInteractor* currentInteractor() {
     iInteractorManager* manager = iInteractorManager::getInteractorManager();

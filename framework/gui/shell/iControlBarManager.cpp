@@ -17,7 +17,7 @@
 AMBREL_REGISTER(iControlBarManager)
 
 namespace {
-iInteractor* currentInteractor() {
+iInteractor* runningInteractor() {
     iInteractorManager* manager = iInteractorManager::getInteractorManager();
     return manager ? manager->getCurrentInteractor() : nullptr;
 }
@@ -176,7 +176,7 @@ void iControlBarManager::saveItemState(iControlBarItem* item, iInteractor* tool)
 void iControlBarManager::interactorStarted() {
     if (!canInstantiateControlBarItem())
         return;
-    iInteractor* tool = currentInteractor();
+    iInteractor* tool = runningInteractor();
     if (!tool)
         return;
     const QString panelClass = _tbariamap().value(fromUtf8(tool->getClassName()));
@@ -199,7 +199,7 @@ void iControlBarManager::interactorStarted() {
 }
 
 void iControlBarManager::slotCurrentInteractorChanging() {
-    iInteractor* current = currentInteractor();
+    iInteractor* current = runningInteractor();
     if (!current)
         return;
     iControlBarItem* item = getCurrentControlItem();
@@ -221,7 +221,7 @@ void iControlBarManager::interactorFinished() {
 void iControlBarManager::layerSelectionChanged() {
     if (!canInstantiateControlBarItem())
         return;
-    if (iInteractor* tool = currentInteractor()) {
+    if (iInteractor* tool = runningInteractor()) {
         const int state = tool->getState();
         if (!tool->isPersistent() && state != iInteractor::StateEnded && state != iInteractor::StateClosed &&
             state != iInteractor::StateCanceled)

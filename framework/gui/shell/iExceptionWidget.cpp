@@ -18,13 +18,12 @@
 
 #include <cstdint>
 #include <memory>
+#include "translation/LingweText.h"
 
 AMBREL_REGISTER(iExceptionWidget)
 
 namespace {
-QString tr_(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 const char* const refreshIcon = ":/images/refresh.png";
 const char* const acceptIcon = ":/images/accept.png";
@@ -49,7 +48,7 @@ iExceptionWidget::iExceptionWidget(QWidget* parent) : QDialog(parent) {
     m_tree = new QTreeWidget(this);
     m_tree->setSelectionMode(QAbstractItemView::MultiSelection);
     m_tree->setColumnCount(1);
-    m_tree->setHeaderLabels({tr_("Controlli")});
+    m_tree->setHeaderLabels({tr8("Controlli")});
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &iExceptionWidget::itemDoubleClicked);
     layout->addWidget(m_tree);
 
@@ -59,7 +58,7 @@ iExceptionWidget::iExceptionWidget(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_progress);
 
     auto* buttons = new QHBoxLayout;
-    auto* close = new QPushButton(tr_("Chiudi"), this);
+    auto* close = new QPushButton(tr8("Chiudi"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     buttons->addWidget(close);
     layout->addLayout(buttons);

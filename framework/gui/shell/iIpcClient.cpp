@@ -12,25 +12,24 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include "translation/LingweText.h"
 
 namespace {
 constexpr int writeWaitMs = 30000;
 constexpr int connectWaitMs = 5000;
 
-QString translated(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 } // namespace
 
 iIpcClient::iIpcClient(QWidget* parent) : QDialog(parent), _socket(new QLocalSocket(this)) {
-    auto* label = new QLabel(translated("Trasferimento dati..."));
+    auto* label = new QLabel(tr8("Trasferimento dati..."));
     label->setWordWrap(true);
-    auto* button = new QPushButton(translated("Annulla"));
+    auto* button = new QPushButton(tr8("Annulla"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(button);
     setMinimumWidth(320);
-    setWindowTitle(translated("iIpc client"));
+    setWindowTitle(tr8("iIpc client"));
     connect(button, &QPushButton::clicked, this, &iIpcClient::closeAll);
     connect(_socket, &QLocalSocket::errorOccurred, this, &iIpcClient::displayError);
 }
@@ -129,14 +128,14 @@ void iIpcClient::displayError(QLocalSocket::LocalSocketError error) {
     case QLocalSocket::PeerClosedError:
         return;
     case QLocalSocket::ConnectionRefusedError:
-        message = translated("Connessione rifiutata.");
+        message = tr8("Connessione rifiutata.");
         break;
     case QLocalSocket::ServerNotFoundError:
-        message = translated("Impossibile stabilire una connessione con l'editor delle sezioni");
+        message = tr8("Impossibile stabilire una connessione con l'editor delle sezioni");
         break;
     default:
-        message = translated("Si e' verificato il seguente errore: %1.").arg(_socket->errorString());
+        message = tr8("Si e' verificato il seguente errore: %1.").arg(_socket->errorString());
         break;
     }
-    QMessageBox::information(this, translated("iIpc client"), message, QMessageBox::Ok);
+    QMessageBox::information(this, tr8("iIpc client"), message, QMessageBox::Ok);
 }

@@ -8,11 +8,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include "translation/LingweText.h"
 
 namespace {
-QString tr_(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // The refresh counter shared by every gadget of the process.
 int& refreshCounter() {
@@ -35,7 +34,7 @@ iProgressGadget::iProgressGadget(QWidget* parent, iMainUI* owner, Qt::WindowFlag
     m_label->setTextFormat(Qt::RichText);
     m_label->setMinimumWidth(100);
     m_bar = new QProgressBar(this);
-    m_button = new QPushButton(tr_("Annulla"), this);
+    m_button = new QPushButton(tr8("Annulla"), this);
     // Hover events reach the button only with this attribute (for the busy cursor).
     m_button->setAttribute(Qt::WA_Hover);
     layout->addWidget(m_label);
@@ -71,7 +70,7 @@ void iProgressGadget::begin() {
     m_canceled = false;
     m_progressing = true;
     m_value = 0;
-    m_button->setText(tr_("Annulla"));
+    m_button->setText(tr8("Annulla"));
     m_button->setEnabled(true);
     // One wait cursor per progress: a second begin() must not leave one behind.
     if (!m_waitCursor) {
@@ -94,14 +93,14 @@ void iProgressGadget::end() {
     m_progressing = false;
     restoreCursors();
     Q_EMIT endProgress();
-    m_button->setText(tr_("Annulla"));
+    m_button->setText(tr8("Annulla"));
     m_button->setEnabled(true);
 }
 
 void iProgressGadget::cancel() {
     m_canceled = true;
     m_button->setEnabled(false);
-    m_button->setText(tr_("Annullato..."));
+    m_button->setText(tr8("Annullato..."));
     if (!m_allowCancel)
         return;
     const bool wasRunning = m_progressing;

@@ -24,11 +24,10 @@
 #include <list>
 #include <memory>
 #include <vector>
+#include "translation/LingweText.h"
 
 namespace {
-QString tr_(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 QString address(const void* pointer) {
     return QString::number(qulonglong(reinterpret_cast<std::uintptr_t>(pointer)));
@@ -50,17 +49,17 @@ iSearchWidget::iSearchWidget(QWidget* parent) : QWidget(parent) {
     row->addWidget(picture, 0, Qt::AlignRight);
     m_field = new QLineEdit(this);
     m_field->setMaximumWidth(160);
-    m_field->setToolTip(tr_("Cerca un oggetto od un comando disponibile per nome"));
+    m_field->setToolTip(tr8("Cerca un oggetto od un comando disponibile per nome"));
     row->addWidget(m_field, 0, Qt::AlignRight | Qt::AlignVCenter);
     layout->addLayout(row);
 
     m_popup = new iPopupWidget(this);
-    m_popup->setTitle(tr_("Risultati ricerca"));
+    m_popup->setTitle(tr8("Risultati ricerca"));
     m_tree = new QTreeWidget;
     m_tree->setMinimumSize(400, 600);
     m_tree->setIconSize(QSize(50, 50));
     m_tree->setColumnCount(2);
-    m_tree->setHeaderLabels({tr_("Nome"), tr_("Tipo")});
+    m_tree->setHeaderLabels({tr8("Nome"), tr8("Tipo")});
     m_tree->setColumnWidth(0, 200);
     m_tree->setColumnWidth(1, 150);
     m_tree->setRootIsDecorated(false);
@@ -100,9 +99,9 @@ void iSearchWidget::search(const QString& text) {
         else if (object)
             row->setText(1, QString::fromUtf8(object->className()));
         else if (result.getLayer())
-            row->setText(1, tr_("Database"));
+            row->setText(1, tr8("Database"));
         else
-            row->setText(1, tr_("Comando"));
+            row->setText(1, tr8("Comando"));
         if (m_icons) {
             const QString iconClass = object ? QString::fromUtf8(object->className()) : QString::fromStdString(className);
             const QString file = m_icons->value(iconClass);

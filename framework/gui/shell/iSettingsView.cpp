@@ -18,14 +18,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include "translation/LingweText.h"
 
 AMBREL_REGISTER(iSettingsView)
 KESTRUM_DESCRIBE(iSettingsViewCallBack)
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 QString fromStd(const std::string& text) {
     return QString::fromUtf8(text.data(), int(text.size()));

@@ -32,13 +32,12 @@
 #include <QTextStream>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include "translation/LingweText.h"
 
 namespace {
 const QString imageFolder = QStringLiteral(":/images/win");
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 QIcon editorIcon(const char* name) {
     return QIcon(imageFolder + QLatin1String(name));

@@ -12,13 +12,12 @@
 #include <QTextEdit>
 #include <QTextStream>
 #include <QVBoxLayout>
+#include "translation/LingweText.h"
 
 AMBREL_REGISTER(iTipOfTheDay)
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 } // namespace
 
 iTipOfTheDay::iTipOfTheDay(QWidget* parent) : QWidget(parent, Qt::Tool) {

@@ -28,13 +28,12 @@
 #include <osg/StateSet>
 
 #include <algorithm>
+#include "translation/LingweText.h"
 
 KESTRUM_DESCRIBE(iViewerContainer)
 
 namespace {
-QString tr_(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // The add-view menu: label and view lookup.
 struct LookupEntry {
@@ -59,7 +58,7 @@ QPushButton* makeTabButton(QWidget* parent, const char* icon, const char* toolTi
     palette.setColor(QPalette::Highlight, Qt::transparent);
     button->setPalette(palette);
     button->setIcon(QIcon(QString::fromLatin1(icon)));
-    button->setToolTip(tr_(toolTip));
+    button->setToolTip(tr8(toolTip));
     return button;
 }
 } // namespace
@@ -111,7 +110,7 @@ iViewerContainer::iViewerContainer(bool showClipBoxSwitch, iViewer* viewer, QWid
     m_addViewButton = makeTabButton(this, ":/images/addtab.png", "Aggiunge una nuova vista");
     auto* menu = new QMenu(m_addViewButton);
     for (const LookupEntry& entry : kLookupMenu) {
-        QAction* action = menu->addAction(tr_(entry.label));
+        QAction* action = menu->addAction(tr8(entry.label));
         action->setProperty("_viewlookup", int(entry.lookup));
     }
     m_addViewButton->setMenu(menu);
@@ -129,11 +128,11 @@ iViewerContainer::iViewerContainer(bool showClipBoxSwitch, iViewer* viewer, QWid
     // 5. View options.
     m_viewOptionsButton = new QPushButton(this);
     m_viewOptionsButton->setFocusPolicy(Qt::NoFocus);
-    m_viewOptionsButton->setText(tr_("Opzioni vista..."));
+    m_viewOptionsButton->setText(tr8("Opzioni vista..."));
     m_viewOptionsButton->setIcon(QIcon(QStringLiteral(":/images/viewmasks.png")));
     m_viewOptionsButton->setToolTip(makeExtendedToolTip(
-        tr_("Opzioni vista"),
-        tr_("Permette di impostare le opzioni di visualizzazione per la vista corrente")));
+        tr8("Opzioni vista"),
+        tr8("Permette di impostare le opzioni di visualizzazione per la vista corrente")));
     connect(m_viewOptionsButton, &QPushButton::clicked, this, &iViewerContainer::showRendererMaskWidget);
     m_toolBar->addWidget(m_viewOptionsButton);
 
@@ -152,7 +151,7 @@ iViewerContainer::iViewerContainer(bool showClipBoxSwitch, iViewer* viewer, QWid
     m_clipBoxSwitch->setFocusPolicy(Qt::NoFocus);
     m_clipBoxSwitch->setCheckable(true);
     m_clipBoxSwitch->setToolTip(makeExtendedToolTip(
-        tr_("Attiva/disattiva box"), tr_("Attiva o disattiva il box di taglio per la vista corrente.")));
+        tr8("Attiva/disattiva box"), tr8("Attiva o disattiva il box di taglio per la vista corrente.")));
     m_clipBoxSwitch->setIcon(QIcon(QStringLiteral(":/images/clipbox.png")));
     m_clipBoxSwitch->setChecked(m_viewer->getClipBoxEnabled());
     m_clipBoxSwitch->hide();
@@ -298,7 +297,7 @@ bool iViewerContainer::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- iRendererMaskWidget ------------------------------------------------------------------------
 
-iRendererMaskWidget::iRendererMaskWidget(iViewer* viewer) : QGroupBox(tr_("Visualizza")), m_viewer(viewer) {
+iRendererMaskWidget::iRendererMaskWidget(iViewer* viewer) : QGroupBox(tr8("Visualizza")), m_viewer(viewer) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(2);
@@ -319,7 +318,7 @@ iRendererMaskWidget::iRendererMaskWidget(iViewer* viewer) : QGroupBox(tr_("Visua
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip(
-            makeExtendedToolTip(tr_("Attiva/Disattiva"), tr_("Attiva o disattiva questa visualizzazione")));
+            makeExtendedToolTip(tr8("Attiva/Disattiva"), tr8("Attiva o disattiva questa visualizzazione")));
         button->setChecked(item.getEnabled());
         button->setProperty("_rmaskid", item.getMask());
         m_maskButtons->addButton(button);
@@ -330,7 +329,7 @@ iRendererMaskWidget::iRendererMaskWidget(iViewer* viewer) : QGroupBox(tr_("Visua
             options->setIcon(QIcon(QStringLiteral(":/images/settings.png")));
             options->setProperty("_rmaskoptclass", QString::fromStdString(optClass));
             options->setToolTip(
-                makeExtendedToolTip(tr_("Impostazioni"), tr_("Imposta le opzioni di visualizzazione")));
+                makeExtendedToolTip(tr8("Impostazioni"), tr8("Imposta le opzioni di visualizzazione")));
             m_optionButtons->addButton(options);
             grid->addWidget(options, row, 1);
         }

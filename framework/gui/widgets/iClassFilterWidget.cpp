@@ -16,15 +16,14 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include "translation/LingweText.h"
 
 AMBREL_REGISTER(iClassFilterWidget)
 AMBREL_REGISTER(iClassSelectorWidget)
 AMBREL_REGISTER(iGeometricsRendererOptionsWidget)
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // The row under the group box: "Tutti" and "Nessuno", of fixed size.
 void addAllNoneRow(QVBoxLayout* layout, QWidget* parent, QPushButton*& all, QPushButton*& none, int margin) {

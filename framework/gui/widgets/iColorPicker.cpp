@@ -17,11 +17,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include "translation/LingweText.h"
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 } // namespace
 
 // ---- iColorItem ---------------------------------------------------------------------------

@@ -22,15 +22,14 @@
 
 #include <algorithm>
 #include <exception>
+#include "translation/LingweText.h"
 
 AMBREL_REGISTER(iDBScannerWidget)
 
 const char* const iDBScannerWidget::SettingsName = "iDBScannerOptions";
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 std::string& handlerClass() {
     static std::string name = "iDBScannerHandler";

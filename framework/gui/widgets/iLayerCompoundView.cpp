@@ -27,15 +27,14 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "translation/LingweText.h"
 
 AMBREL_REGISTER(iLayerCompoundView)
 
 const char* const iLayerCompoundView::SelectByPropertyClass = "iSelectByPropertyWidget";
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 const char* const NewObjectClassProperty = "_newobjectclass";
 

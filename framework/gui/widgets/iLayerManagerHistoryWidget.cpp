@@ -10,13 +10,12 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVariant>
+#include "translation/LingweText.h"
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
-QToolButton* makeButton(QWidget* parent, const char* icon, const char* title, const char* description,
+QToolButton* makeHistoryButton(QWidget* parent, const char* icon, const char* title, const char* description,
                         QMenu* menu) {
     auto* button = new QToolButton(parent);
     button->setFocusPolicy(Qt::StrongFocus);
@@ -46,11 +45,11 @@ void clearMenu(QMenu* menu) {
 iLayerManagerHistoryWidget::iLayerManagerHistoryWidget(QWidget* parent) : QWidget(parent) {
     m_backMenu = new QMenu(this);
     m_forwardMenu = new QMenu(this);
-    m_back = makeButton(
+    m_back = makeHistoryButton(
         this, ":/images/back.png", "Torna indietro",
         "Torna al database precedente (Tenere premuto il pulsante sinistro del mouse per la lista)",
         m_backMenu);
-    m_forward = makeButton(
+    m_forward = makeHistoryButton(
         this, ":/images/forward.png", "Vai avanti",
         "Torna al database successivo (Tenere premuto il pulsante sinistro del mouse per la lista)",
         m_forwardMenu);

@@ -28,14 +28,13 @@
 #include <algorithm>
 #include <climits>
 #include <utility>
+#include "translation/LingweText.h"
 
 AMBREL_REGISTER(iPropertyEditor)
 
 namespace {
 
-QString translated(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -109,7 +108,7 @@ iPropertyEditor::iPropertyEditor() : QWidget(nullptr) {
     m_filterButton->setMaximumSize(60, 36);
     m_filterButton->setIconSize(QSize(32, 32));
     m_filterButton->setFocusPolicy(Qt::NoFocus);
-    m_filterButton->setToolTip(translated("Cliccare per impostare il filtro sulla selezione"));
+    m_filterButton->setToolTip(tr8("Cliccare per impostare il filtro sulla selezione"));
     m_headerLabel = new QLabel(m_header);
     m_headerLabel->setTextFormat(Qt::RichText);
     first->addWidget(m_filterButton);
@@ -123,7 +122,7 @@ iPropertyEditor::iPropertyEditor() : QWidget(nullptr) {
         m_history->setHistoryManager(manager->getHistoryManager());
     m_goToButton = new QToolButton(m_header);
     m_goToButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_goToButton->setText(translated("Vai alla sezione..."));
+    m_goToButton->setText(tr8("Vai alla sezione..."));
     m_goToButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_goToButton->setPopupMode(QToolButton::InstantPopup);
     m_goToMenu = new QMenu(m_goToButton);
@@ -563,7 +562,7 @@ void iPropertyEditor::removeAll() {
 void iPropertyEditor::updateInfo(int count, bool sameClass) {
     if (m_categories.empty() || !m_commonClass) {
         m_filterButton->setIcon(QIcon(InfoIcon));
-        m_headerLabel->setText(translated("Nessun oggetto selezionato"));
+        m_headerLabel->setText(tr8("Nessun oggetto selezionato"));
         return;
     }
     QIcon icon;
@@ -574,11 +573,11 @@ void iPropertyEditor::updateInfo(int count, bool sameClass) {
         icon = QIcon(InfoIcon);
     m_filterButton->setIcon(icon);
     const QString alias =
-        sameClass ? fromStd(Kestrum::getClassAlias(m_commonClass->getName())) : translated("(Multipli)");
+        sameClass ? fromStd(Kestrum::getClassAlias(m_commonClass->getName())) : tr8("(Multipli)");
     m_headerLabel->setText(
-        translated("Proprieta' di <b><font color=#F49C1C>%1</font></b> %2 di tipo:<br><b><font color=#F49C1C>%3</font></b>")
+        tr8("Proprieta' di <b><font color=#F49C1C>%1</font></b> %2 di tipo:<br><b><font color=#F49C1C>%3</font></b>")
             .arg(count)
-            .arg(count == 1 ? translated("oggetto") : translated("oggetti"))
+            .arg(count == 1 ? tr8("oggetto") : tr8("oggetti"))
             .arg(alias));
 }
 
@@ -591,7 +590,7 @@ void iPropertyEditor::updateClassesMenu() {
     if (m_selectedClassNames.size() < 2)
         return;
     m_classesMenu = new QMenu(m_filterButton);
-    QAction* all = m_classesMenu->addAction(QIcon(InfoIcon), translated("Tutti"));
+    QAction* all = m_classesMenu->addAction(QIcon(InfoIcon), tr8("Tutti"));
     all->setProperty("_singleclassfilter", QString());
     m_classesMenu->addSeparator();
     const QMap<QString, QString>* icons = registries().icons;

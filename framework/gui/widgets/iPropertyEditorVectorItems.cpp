@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <map>
+#include "translation/LingweText.h"
 
 AMBREL_REGISTER(iPropertyEditorItemVec2d)
 AMBREL_REGISTER(iPropertyEditorItemVec3d)
@@ -30,9 +31,7 @@ AMBREL_REGISTER(iPropertyEditorItemVec3f)
 
 namespace {
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // A text read as a number (a point as decimal separator, blanks around it allowed).
 bool readNumber(const QString& text, double& number) {
@@ -43,7 +42,7 @@ bool readNumber(const QString& text, double& number) {
 
 // Runs one write of a slot; a property of another value type ends the write (the write scope
 // has closed the change) and goes no further than the slot.
-template <class F> void guardedWrite(F write) {
+template <class F> void guardedVectorWrite(F write) {
     try {
         write();
     } catch (const TypeMismatchError&) {
@@ -182,7 +181,7 @@ void iPropertyEditorVectorTableItem::fieldFinished(int i) {
         showHeld();
         return;
     }
-    guardedWrite([&] {
+    guardedVectorWrite([&] {
         writeTargets([&](std::size_t, std::vector<double>& shown) {
             shown[index] = number;
             return 1u << index;
@@ -191,7 +190,7 @@ void iPropertyEditorVectorTableItem::fieldFinished(int i) {
 }
 
 void iPropertyEditorVectorTableItem::reset() {
-    guardedWrite([&] { writeZero(); });
+    guardedVectorWrite([&] { writeZero(); });
 }
 
 void iPropertyEditorVectorTableItem::tbClicked(bool) {
@@ -226,7 +225,7 @@ void iPropertyEditorVectorTableItem::itemsChanged(QList<QTableWidgetItem*> items
     }
     if (edits.empty())
         return;
-    guardedWrite([&] {
+    guardedVectorWrite([&] {
         writeTargets([&](std::size_t index, std::vector<double>& shown) {
             const auto found = edits.find(index);
             if (found == edits.end())
@@ -352,7 +351,7 @@ void iPropertyEditorItemVec2d::setAll(const osg::Vec2d& value) {
     writeAll(value);
 }
 void iPropertyEditorItemVec2d::notifySingleChanged() {
-    guardedWrite([this] { writeFirstForced(m_value); });
+    guardedVectorWrite([this] { writeFirstForced(m_value); });
 }
 std::vector<double> iPropertyEditorItemVec2d::shownOf(Kestrum* target) const {
     return shownOfType<osg::Vec2d>(target);
@@ -391,7 +390,7 @@ void iPropertyEditorItemVec3d::setAll(const osg::Vec3d& value) {
     writeAll(value);
 }
 void iPropertyEditorItemVec3d::notifySingleChanged() {
-    guardedWrite([this] { writeFirstForced(m_value); });
+    guardedVectorWrite([this] { writeFirstForced(m_value); });
 }
 std::vector<double> iPropertyEditorItemVec3d::shownOf(Kestrum* target) const {
     return shownOfType<osg::Vec3d>(target);
@@ -430,7 +429,7 @@ void iPropertyEditorItemVec3f::setAll(const osg::Vec3f& value) {
     writeAll(value);
 }
 void iPropertyEditorItemVec3f::notifySingleChanged() {
-    guardedWrite([this] { writeFirstForced(m_value); });
+    guardedVectorWrite([this] { writeFirstForced(m_value); });
 }
 std::vector<double> iPropertyEditorItemVec3f::shownOf(Kestrum* target) const {
     return shownOfType<osg::Vec3f>(target);

@@ -23,15 +23,14 @@
 #include <osg/Referenced>
 
 #include <map>
+#include "translation/LingweText.h"
 
 AMBREL_REGISTER(iSelectByPropertyWidget)
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
-QString fromStd(const std::string& text) {
+QString fromStdText(const std::string& text) {
     return QString::fromUtf8(text.c_str(), int(text.size()));
 }
 
@@ -238,7 +237,7 @@ void iSelectByPropertyWidget::updatePropertyListView() {
         for (iClass* declaring : classChain(cls)) {
             const std::string& declaringName = declaring->getName();
             for (iProperty* property : declaring->getProperties()) {
-                if (!editors.contains(fromStd(property->getType())))
+                if (!editors.contains(fromStdText(property->getType())))
                     continue;
                 auto found = byName.find(property->getName());
                 if (found != byName.end()) {
@@ -255,11 +254,11 @@ void iSelectByPropertyWidget::updatePropertyListView() {
                     dropObject(sample);
                     continue;
                 }
-                QString iconPath = iGetClassIcon(fromStd(declaringName));
+                QString iconPath = iGetClassIcon(fromStdText(declaringName));
                 if (iconPath.isEmpty())
                     iconPath = ":/images/refresh.png";
                 auto entry = std::make_unique<iSPListWidgetItem>(QIcon(QPixmap(iconPath)),
-                                                                 fromStd(property->getAlias()));
+                                                                 fromStdText(property->getAlias()));
                 entry->addSample(sample, property);
                 entry->editorTargets.push_back(target);
                 entry->property = property;
@@ -301,8 +300,8 @@ void iSelectByPropertyWidget::updatePropertyEditorView() {
         auto* entry = dynamic_cast<iSPListWidgetItem*>(picked);
         if (!entry || !entry->property)
             continue;
-        const QStringList itemClasses = editors.value(fromStd(entry->property->getType()));
-        const QString alias = fromStd(entry->property->getAlias());
+        const QStringList itemClasses = editors.value(fromStdText(entry->property->getType()));
+        const QString alias = fromStdText(entry->property->getAlias());
         if (itemClasses.isEmpty() || itemClasses.first().isEmpty() || alias.isEmpty())
             continue;
         iPropertyEditorItem* item = makeItem(itemClasses.first().toStdString());
@@ -317,7 +316,7 @@ void iSelectByPropertyWidget::updatePropertyEditorView() {
 
         auto* label = new QLabel("    " + alias);
         label->setTextFormat(Qt::RichText);
-        const QString tip = makeExtendedToolTip(alias, fromStd(entry->property->getShortDescription()));
+        const QString tip = makeExtendedToolTip(alias, fromStdText(entry->property->getShortDescription()));
         label->setToolTip(tip);
         widget->setToolTip(tip);
         if (item->getWidgetDirection() == iPropertyEditorItem::iVertical) {

@@ -15,14 +15,13 @@
 #include <QStringList>
 
 #include <climits>
+#include "translation/LingweText.h"
 
 namespace {
 
 const QString lineFeed = QStringLiteral("\n");
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 iSpreadWidget::TextInputFunction& textInput() {
     static iSpreadWidget::TextInputFunction input;

@@ -9,15 +9,14 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "translation/LingweText.h"
 
 AMBREL_REGISTER(iTreeClassFilterWidget)
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
-QPushButton* makeButton(const char* text, QWidget* parent) {
+QPushButton* makeFilterButton(const char* text, QWidget* parent) {
     auto* button = new QPushButton(tr8(text), parent);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setIcon(QIcon());
@@ -79,8 +78,8 @@ iTreeClassFilterWidget::iTreeClassFilterWidget() {
     layout->addWidget(m_group);
 
     auto* row = new QHBoxLayout;
-    m_all = makeButton("Tutti", this);
-    m_none = makeButton("Nessuno", this);
+    m_all = makeFilterButton("Tutti", this);
+    m_none = makeFilterButton("Nessuno", this);
     row->addWidget(m_all);
     row->addWidget(m_none);
     layout->addLayout(row);

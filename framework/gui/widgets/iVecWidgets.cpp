@@ -5,10 +5,11 @@
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 // The validator shared by a widget's fields: any double, read and written with a point.
 QDoubleValidator* makeValidator(QWidget* owner) {

@@ -11,10 +11,11 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include "translation/LingweText.h"
 
 namespace {
 
-QString tr_(const char* text) { return QString::fromUtf8(iTranslate(text)); }
+using lingwe::tr8;
 
 } // namespace
 
@@ -38,22 +39,22 @@ iTextViewer::iTextViewer(QWidget* parent, Qt::WindowFlags flags) : QWidget(paren
 iTextViewer::~iTextViewer() = default;
 
 void iTextViewer::setupFileActions() {
-    QMenu* menu = m_menuBar->addMenu(tr_("&File"));
+    QMenu* menu = m_menuBar->addMenu(tr8("&File"));
 
-    m_actionOpen = new QAction(QIcon(QStringLiteral("://images/fileopen.png")), tr_("&Apri..."), this);
+    m_actionOpen = new QAction(QIcon(QStringLiteral("://images/fileopen.png")), tr8("&Apri..."), this);
     m_actionOpen->setShortcut(QKeySequence::Open);
     connect(m_actionOpen, &QAction::triggered, this, &iTextViewer::fileOpen);
     m_toolBar->addAction(m_actionOpen);
     menu->addAction(m_actionOpen);
     menu->addSeparator();
 
-    m_actionSave = new QAction(QIcon(QStringLiteral("://images/filesave.png")), tr_("&Salva"), this);
+    m_actionSave = new QAction(QIcon(QStringLiteral("://images/filesave.png")), tr8("&Salva"), this);
     m_actionSave->setShortcut(QKeySequence::Save);
     connect(m_actionSave, &QAction::triggered, this, &iTextViewer::fileSave);
     menu->addAction(m_actionSave);
     m_toolBar->addAction(m_actionSave);
 
-    m_actionSaveAs = new QAction(tr_("Sal&va con nome..."), this);
+    m_actionSaveAs = new QAction(tr8("Sal&va con nome..."), this);
     m_actionSaveAs->setShortcut(QKeySequence::SaveAs);
     connect(m_actionSaveAs, &QAction::triggered, this, &iTextViewer::fileSaveAs);
     menu->addAction(m_actionSaveAs);
@@ -61,16 +62,16 @@ void iTextViewer::setupFileActions() {
     menu->addSeparator();
 
     m_actionPrintPreview =
-        new QAction(QIcon(QStringLiteral("://images/printpreview.png")), tr_("Anteprima di stampa"), this);
+        new QAction(QIcon(QStringLiteral("://images/printpreview.png")), tr8("Anteprima di stampa"), this);
     connect(m_actionPrintPreview, &QAction::triggered, this, &iTextViewer::printPreview);
     menu->addAction(m_actionPrintPreview);
     menu->addSeparator();
 
-    m_actionExit = new QAction(tr_("&Esci"), this);
+    m_actionExit = new QAction(tr8("&Esci"), this);
     connect(m_actionExit, &QAction::triggered, this, &QWidget::close);
     menu->addAction(m_actionExit);
 
-    m_actionClosePreview = new QAction(tr_("Chiudi anteprima"), this);
+    m_actionClosePreview = new QAction(tr8("Chiudi anteprima"), this);
     connect(m_actionClosePreview, &QAction::triggered, this, &iTextViewer::closePreview);
     menu->addAction(m_actionClosePreview);
     m_actionClosePreview->setVisible(false);

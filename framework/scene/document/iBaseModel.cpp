@@ -3,6 +3,7 @@
 #include "framework/scene/document/iModelSearchOptimizer.h"
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iTransformGroup.h"
+#include "framework/scene/document/iRendererContainer.h"
 
 #include <osg/CopyOp>
 #include <osg/Geode>
@@ -20,10 +21,6 @@ namespace {
 // Process-wide counters of the generated names.
 std::int32_t g_autoNameCounter = 0;
 std::int32_t g_instantiationCounter = 0;
-
-bool isRendererContainer(const osg::Node* node) {
-    return node->getName() == iBaseModel::RendererContainerName;
-}
 
 bool passesFilter(const osg::Node* node, const iClassNameSet* filter) {
     return !filter || filter->empty() || filter->count(node->className()) != 0;
@@ -800,3 +797,4 @@ bool iBaseModel::cloneSelectedObjects(iNodeList& clones, bool addAndSelect, cons
     getSelectionList(selected, filter);
     return cloneObjects(selected, clones, addAndSelect, newIds);
 }
+

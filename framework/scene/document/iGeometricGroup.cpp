@@ -5,6 +5,7 @@
 #include "framework/scene/document/iMaterialGroup.h"
 #include "framework/scene/entities/iGeometryRenderer.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
+#include "framework/scene/document/iRendererContainer.h"
 
 #include <osg/Drawable>
 #include <osg/Geode>
@@ -20,10 +21,6 @@ KORRIN_REGISTER(iGeometricGroup)
 namespace {
 
 const osg::Vec4f Yellow(1.f, 1.f, 0.f, 1.f);
-
-bool isRendererContainer(const osg::Node* node) {
-    return node && node->getName() == iBaseModel::RendererContainerName;
-}
 
 void writeColor(iOutStream& out, const osg::Vec4f& c) {
     for (int i = 0; i < 4; ++i)

@@ -3,6 +3,7 @@
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iMaterialGroup.h"
 #include "framework/scene/interaction/iBaseSnap.h"
+#include "framework/scene/document/iRendererContainer.h"
 
 #include <osg/LightModel>
 #include <osg/Material>
@@ -17,10 +18,6 @@ KESTRUM_REGISTER(iGeometricGroupCallback)
 sigslot::signal0<> iGeometricsLayer::sigSnapFilterChanged;
 
 namespace {
-
-bool isRendererContainer(const osg::Node* node) {
-    return node->getName() == iBaseModel::RendererContainerName;
-}
 
 // ---- process-wide registries ----------------------------------------------------------------
 

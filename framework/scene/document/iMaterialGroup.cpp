@@ -19,7 +19,7 @@ osg::ref_ptr<osg::Texture2D> newTexture() {
     return texture;
 }
 
-void writeColor(iOutStream& out, const osg::Vec4f& c) {
+void writeMaterialColor(iOutStream& out, const osg::Vec4f& c) {
     for (int i = 0; i < 4; ++i)
         out.writeDouble(double(c[i]));
 }
@@ -197,10 +197,10 @@ void iMaterialGroup::read(iInStream& in, int) {
 }
 
 void iMaterialGroup::write(iOutStream& out) {
-    writeColor(out, m_ambient);
-    writeColor(out, m_diffuse);
-    writeColor(out, m_specular);
-    writeColor(out, m_emission);
+    writeMaterialColor(out, m_ambient);
+    writeMaterialColor(out, m_diffuse);
+    writeMaterialColor(out, m_specular);
+    writeMaterialColor(out, m_emission);
     out.writeDouble(m_shininess);
     out.writeDouble(m_transparency);
     out.writeInt(_textureImageUid);

@@ -38,18 +38,18 @@ std::string& lastError() {
 }
 
 // Clears the layers manager's progress-enabled flag for its lifetime.
-class ProgressOff {
+class SettingsProgressOff {
 public:
-    ProgressOff() : _manager(iLayersManager::getInstance()) {
+    SettingsProgressOff() : _manager(iLayersManager::getInstance()) {
         if (_manager)
             _previous = _manager->setProgressInterfaceEnabled(false);
     }
-    ~ProgressOff() {
+    ~SettingsProgressOff() {
         if (_manager)
             _manager->setProgressInterfaceEnabled(_previous);
     }
-    ProgressOff(const ProgressOff&) = delete;
-    ProgressOff& operator=(const ProgressOff&) = delete;
+    SettingsProgressOff(const SettingsProgressOff&) = delete;
+    SettingsProgressOff& operator=(const SettingsProgressOff&) = delete;
 
 private:
     iLayersManager* _manager;
@@ -149,7 +149,7 @@ bool iSettingsManagerBase::write(const char* path) {
         iOutStream out(&buffer);
         out.writeString(FileId);
         {
-            ProgressOff progressOff;
+            SettingsProgressOff progressOff;
             getSettingsLayer()->write(out);
         }
         if (!out.good()) {
@@ -211,7 +211,7 @@ bool iSettingsManagerBase::read(const char* path) {
 
         osg::ref_ptr<iNodeLayer> read = new iNodeLayer;
         {
-            ProgressOff progressOff;
+            SettingsProgressOff progressOff;
             read->read(in, iNodeLayer::staticClassVersion());
         }
         if (in.fail())

@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr double twoPi = 2.0 * 3.14159265358979323846;
+constexpr double entityTwoPi = 2.0 * 3.14159265358979323846;
 
 // Start values of a box that folds points in (9e9 held as a float: 8999999488).
-constexpr float farAway = 9e9f;
+constexpr float entityFarAway = 9e9f;
 
 void startBox(osg::Vec3f& min, osg::Vec3f& max) {
-    min.set(farAway, farAway, farAway);
-    max.set(-farAway, -farAway, -farAway);
+    min.set(entityFarAway, entityFarAway, entityFarAway);
+    max.set(-entityFarAway, -entityFarAway, -entityFarAway);
 }
 
 void fold(osg::Vec3f& min, osg::Vec3f& max, const osg::Vec3f& p) {
@@ -255,7 +255,7 @@ bool iCircleEntity::getBounds(osg::Vec3f& min, osg::Vec3f& max, const osg::Matri
 std::vector<osg::Vec3f> iCircleEntity::getGeometry(const osg::Matrixd& m) const {
     std::vector<osg::Vec3f> points;
     osg::ref_ptr<osg::Vec2Array> arc = new osg::Vec2Array;
-    if (!iGeometricBuilder::makeArc(arc.get(), _radius, _radius, 0.0, twoPi, _segments))
+    if (!iGeometricBuilder::makeArc(arc.get(), _radius, _radius, 0.0, entityTwoPi, _segments))
         return points;
     // The arc lies around (r, r): shift it onto the entity's origin.
     const float r = static_cast<float>(_radius);

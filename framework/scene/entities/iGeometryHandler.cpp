@@ -39,7 +39,7 @@ std::map<std::string, std::vector<std::string>>& handlerClasses() {
     return map;
 }
 
-iGeometryHandlerManager*& instance() {
+iGeometryHandlerManager*& handlerManagerSlot() {
     static iGeometryHandlerManager* first = nullptr;
     return first;
 }
@@ -50,19 +50,19 @@ iGeometryHandlerManager g_handlerManager;
 } // namespace
 
 iGeometryHandlerManager::iGeometryHandlerManager() {
-    if (!instance())
-        instance() = this;
+    if (!handlerManagerSlot())
+        handlerManagerSlot() = this;
 }
 
 iGeometryHandlerManager::iGeometryHandlerManager(const iGeometryHandlerManager& other) : Kestrum(other) {}
 
 iGeometryHandlerManager::~iGeometryHandlerManager() {
-    if (instance() == this)
-        instance() = nullptr;
+    if (handlerManagerSlot() == this)
+        handlerManagerSlot() = nullptr;
 }
 
 iGeometryHandlerManager* iGeometryHandlerManager::getInstance() {
-    return instance();
+    return handlerManagerSlot();
 }
 
 bool iGeometryHandlerManager::registerGeometricHandler(const char* objectClass, const char* handlerClass) {

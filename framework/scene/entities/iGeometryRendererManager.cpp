@@ -20,7 +20,7 @@ std::map<std::string, std::vector<std::string>>& rendererClasses() {
     return map;
 }
 
-iGeometryRendererManager*& instance() {
+iGeometryRendererManager*& rendererManagerSlot() {
     static iGeometryRendererManager* first = nullptr;
     return first;
 }
@@ -31,19 +31,19 @@ iGeometryRendererManager g_rendererManager;
 } // namespace
 
 iGeometryRendererManager::iGeometryRendererManager() {
-    if (!instance())
-        instance() = this;
+    if (!rendererManagerSlot())
+        rendererManagerSlot() = this;
 }
 
 iGeometryRendererManager::iGeometryRendererManager(const iGeometryRendererManager& other) : Kestrum(other) {}
 
 iGeometryRendererManager::~iGeometryRendererManager() {
-    if (instance() == this)
-        instance() = nullptr;
+    if (rendererManagerSlot() == this)
+        rendererManagerSlot() = nullptr;
 }
 
 iGeometryRendererManager* iGeometryRendererManager::getInstance() {
-    return instance();
+    return rendererManagerSlot();
 }
 
 bool iGeometryRendererManager::registerGeometricRenderer(const char* objectClass, const char* rendererClass,

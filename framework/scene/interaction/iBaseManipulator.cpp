@@ -157,7 +157,7 @@ void iBaseManipulator::slotTargetMatrixChanged(iTransformGroup*) {
 
 namespace {
 
-GantorManager*& instance() {
+GantorManager*& manipulatorManagerSlot() {
     static GantorManager* manager = nullptr;
     return manager;
 }
@@ -194,8 +194,8 @@ iBaseManipulator* newManipulator(const std::string& className) {
 } // namespace
 
 GantorManager::GantorManager() {
-    if (!instance())
-        instance() = this;
+    if (!manipulatorManagerSlot())
+        manipulatorManagerSlot() = this;
 }
 
 GantorManager::GantorManager(const GantorManager& other)
@@ -235,12 +235,12 @@ GantorManager::~GantorManager() {
     _targets.clear();
     _current = nullptr;
     _layer = nullptr;
-    if (instance() == this)
-        instance() = nullptr;
+    if (manipulatorManagerSlot() == this)
+        manipulatorManagerSlot() = nullptr;
 }
 
 GantorManager* GantorManager::getInstance() {
-    return instance();
+    return manipulatorManagerSlot();
 }
 
 void GantorManager::setGeometricsLayer(iGeometricsLayer* layer) {

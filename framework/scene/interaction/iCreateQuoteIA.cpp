@@ -10,6 +10,7 @@
 #include <osg/Group>
 
 #include <sstream>
+#include "translation/LingweText.h"
 
 KESTRUM_REGISTER(iCreateLinearQuoteIA)
 KESTRUM_REGISTER(iCreateLeaderIA)
@@ -17,9 +18,7 @@ KESTRUM_REGISTER(iCreatePointQuoteIA)
 
 namespace {
 
-QString tr(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // Takes the object out of the preview group, when it hangs there.
 void takeOutOfPreview(osg::Group* preview, osg::Node* object) {
@@ -34,10 +33,10 @@ void takeOutOfPreview(osg::Group* preview, osg::Node* object) {
 iCreateLinearQuoteIA::iCreateLinearQuoteIA() {
     registerProperties();
     setNumSteps(3);
-    addStep(tr("Inserire il primo punto"), IaPoint3D);
-    addStep(tr("Inserire il secondo punto"), IaPoint3D);
-    addStep(tr("Posizione linea di quota"), IaPoint3D);
-    addStep(tr("Quota inserita"), IaPoint3D);
+    addStep(tr8("Inserire il primo punto"), IaPoint3D);
+    addStep(tr8("Inserire il secondo punto"), IaPoint3D);
+    addStep(tr8("Posizione linea di quota"), IaPoint3D);
+    addStep(tr8("Quota inserita"), IaPoint3D);
     set_textoffset(0.0);
     set_extlineoffset(0.005);
     set_charsize(0.3);
@@ -126,7 +125,7 @@ bool iCreateLinearQuoteIA::release(const iIAPoint& p) {
     if (step == 1) {
         const float distance = (p.getLocalPos() - _firstLocal).length();
         if (distance < 0.001f) {
-            emitMessage(tr("Impossibile creare la quota, lunghezza inferiore al minimo consentito"),
+            emitMessage(tr8("Impossibile creare la quota, lunghezza inferiore al minimo consentito"),
                         MsgWarning);
             return true;
         }
@@ -181,8 +180,8 @@ void iCreateLinearQuoteIA::end() {
 iCreateLeaderIA::iCreateLeaderIA() {
     registerProperties();
     setNumSteps(1);
-    addStep(tr("Cliccare per definire il punto"), IaPoint3D);
-    addStep(tr("Direttrice inserita"), IaPoint3D);
+    addStep(tr8("Cliccare per definire il punto"), IaPoint3D);
+    addStep(tr8("Direttrice inserita"), IaPoint3D);
     set_bleaderline(0.5);
     set_hleaderline(0.5);
     set_lenlandingline(0.4);
@@ -287,8 +286,8 @@ void iCreateLeaderIA::end() {
 iCreatePointQuoteIA::iCreatePointQuoteIA() {
     setNumSteps(1);
     setAllowConstructionLines(false);
-    addStep(tr("Cliccare per inserire la quota"), IaPoint3D);
-    addStep(tr("Quota inserita"), IaPoint3D);
+    addStep(tr8("Cliccare per inserire la quota"), IaPoint3D);
+    addStep(tr8("Quota inserita"), IaPoint3D);
 }
 
 iCreatePointQuoteIA::iCreatePointQuoteIA(const iCreatePointQuoteIA& other)

@@ -21,7 +21,7 @@ KESTRUM_REGISTER(iEditingManager)
 
 namespace {
 
-iEditingManager*& instance() {
+iEditingManager*& editingManagerSlot() {
     static iEditingManager* first = nullptr;
     return first;
 }
@@ -82,8 +82,8 @@ void iEditingData::slotHandleRemoved(Kestrum* removed) {
 // ---- the manager -------------------------------------------------------------------------------
 
 iEditingManager::iEditingManager() {
-    if (!instance())
-        instance() = this;
+    if (!editingManagerSlot())
+        editingManagerSlot() = this;
 }
 
 iEditingManager::iEditingManager(const iEditingManager& other) : Kestrum(other) {
@@ -106,12 +106,12 @@ iEditingManager& iEditingManager::operator=(const iEditingManager& other) {
 }
 
 iEditingManager::~iEditingManager() {
-    if (instance() == this)
-        instance() = nullptr;
+    if (editingManagerSlot() == this)
+        editingManagerSlot() = nullptr;
 }
 
 iEditingManager* iEditingManager::getInstance() {
-    return instance();
+    return editingManagerSlot();
 }
 
 void iEditingManager::watchTool(iInteractor* tool) {

@@ -29,7 +29,7 @@ struct SharedState {
     BlockList postBlocks;
 };
 
-SharedState& shared() {
+SharedState& sharedManager() {
     static SharedState state;
     return state;
 }
@@ -84,11 +84,11 @@ iExceptionManager::iExceptionManager(iLayersManager* layersManager)
 }
 
 bool iExceptionManager::registerExceptionHandler(const std::string& key, const char* className) {
-    return registerName(shared().checks, key, className);
+    return registerName(sharedManager().checks, key, className);
 }
 
 bool iExceptionManager::registerPostExceptionHandler(const std::string& key, const char* className) {
-    return registerName(shared().postChecks, key, className);
+    return registerName(sharedManager().postChecks, key, className);
 }
 
 void iExceptionManager::start(const std::string& title, Kestrum* data, unsigned int flags,
@@ -107,7 +107,7 @@ void iExceptionManager::start(const std::string& title, Kestrum* data, unsigned 
 
 void iExceptionManager::clear() {
     display()->clear();
-    SharedState& s = shared();
+    SharedState& s = sharedManager();
     // Taken out of the lists first: a block's destructor may start or clear a run itself.
     BlockList checks;
     BlockList posts;
@@ -121,7 +121,7 @@ void iExceptionManager::end() {
 }
 
 int iExceptionManager::runBlocks(bool post, const std::set<std::string>& filter, Kestrum* data) {
-    SharedState& s = shared();
+    SharedState& s = sharedManager();
     BlockList& blocks = post ? s.postBlocks : s.checkBlocks;
     int errors = 0;
     // A copy, so that a check registering classes while it runs does not disturb the walk.

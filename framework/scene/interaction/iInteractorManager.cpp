@@ -12,24 +12,24 @@
 #include <cstring>
 
 namespace {
-iInteractorManager*& instance() {
+iInteractorManager*& interactorManagerSlot() {
     static iInteractorManager* manager = nullptr;
     return manager;
 }
 } // namespace
 
 iInteractorManager::iInteractorManager() {
-    instance() = this;
+    interactorManagerSlot() = this;
 }
 
 iInteractorManager::~iInteractorManager() {
     // The tools still on the stack are left alone (the process is ending).
-    if (instance() == this)
-        instance() = nullptr;
+    if (interactorManagerSlot() == this)
+        interactorManagerSlot() = nullptr;
 }
 
 iInteractorManager* iInteractorManager::getInteractorManager() {
-    return instance();
+    return interactorManagerSlot();
 }
 
 void iInteractorManager::setLayersManager(iLayersManager* manager) {

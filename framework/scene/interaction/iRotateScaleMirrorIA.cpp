@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "translation/LingweText.h"
 
 KESTRUM_REGISTER(iRotateIA)
 KESTRUM_REGISTER(iScaleIA)
@@ -20,9 +21,7 @@ KESTRUM_REGISTER(iMirrorIA)
 
 namespace {
 
-QString tr(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 const osg::Vec4f kLineColour(0, 0, 0, 1);
 
@@ -50,10 +49,10 @@ void addOnce(osg::Group* group, osg::Node* node) {
 
 iRotateIA::iRotateIA() : _directionPreview(new osg::Geode), _anglePreview(new osg::Geode) {
     setNumSteps(3);
-    addStep(tr("Origine"), IaPoint3D);
-    addStep(tr("Asse di rotazione"), IaPoint3D);
-    addStep(tr("Angolo"), IaPoint3D);
-    addStep(tr("Oggetti ruotati"), IaPoint3D);
+    addStep(tr8("Origine"), IaPoint3D);
+    addStep(tr8("Asse di rotazione"), IaPoint3D);
+    addStep(tr8("Angolo"), IaPoint3D);
+    addStep(tr8("Oggetti ruotati"), IaPoint3D);
 }
 
 iRotateIA::iRotateIA(const iRotateIA& other)
@@ -129,9 +128,9 @@ void iRotateIA::cancel() {
 
 iScaleIA::iScaleIA() : _preview(new osg::Geode) {
     setNumSteps(2);
-    addStep(tr("Origine"), IaPoint3D);
-    addStep(tr("Fattore di scala"), IaPoint3D);
-    addStep(tr("Oggetti scalati"), IaPoint3D);
+    addStep(tr8("Origine"), IaPoint3D);
+    addStep(tr8("Fattore di scala"), IaPoint3D);
+    addStep(tr8("Oggetti scalati"), IaPoint3D);
 }
 
 iScaleIA::iScaleIA(const iScaleIA& other) : iTransformIA(other), _preview(other._preview) {}
@@ -170,7 +169,7 @@ void iScaleIA::goBack() {
 iMirrorIA::iMirrorIA() {
     registerProperties();
     setNumSteps(-1);
-    addStep(tr("Origine del piano"), IaPoint3D);
+    addStep(tr8("Origine del piano"), IaPoint3D);
 }
 
 iMirrorIA::iMirrorIA(const iMirrorIA& other)

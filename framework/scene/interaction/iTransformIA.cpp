@@ -8,6 +8,7 @@
 #include "translation/Lingwe.h"
 
 #include <osg/Group>
+#include "translation/LingweText.h"
 
 KESTRUM_REGISTER(iTransformIA)
 KESTRUM_REGISTER(iTranslateIA)
@@ -16,9 +17,7 @@ KESTRUM_REGISTER(iTranslate2DIA)
 
 namespace {
 
-QString tr(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 } // namespace
 
@@ -200,7 +199,7 @@ void iTransformIA::applyTransform() {}
 namespace {
 
 void addMoveSteps(std::vector<QString>& out) {
-    out = {tr("Dal punto"), tr("Al punto"), tr("Oggetti spostati")};
+    out = {tr8("Dal punto"), tr8("Al punto"), tr8("Oggetti spostati")};
 }
 
 } // namespace

@@ -17,7 +17,7 @@ KESTRUM_REGISTER(iViewerManager)
 
 namespace {
 
-iViewerManager*& instance() {
+iViewerManager*& viewerManagerSlot() {
     static iViewerManager* manager = nullptr;
     return manager;
 }
@@ -33,7 +33,7 @@ Kestrum* backgroundNode() {
 } // namespace
 
 iViewerManager::iViewerManager(QObject* parent) : QObject(parent) {
-    instance() = this;
+    viewerManagerSlot() = this;
     if (auto* node = dynamic_cast<iColor4Korrin_viewerbgview*>(backgroundNode()))
         if (iClass* cls = node->getClass())
             if (iProperty* property = cls->getProperty(iColor4Korrin_viewerbgview::PropertyName, true))
@@ -43,12 +43,12 @@ iViewerManager::iViewerManager(QObject* parent) : QObject(parent) {
 iViewerManager::~iViewerManager() {
     for (iViewer* viewer : _viewers)
         viewer->sigDestroyed.disconnect(this);
-    if (instance() == this)
-        instance() = nullptr;
+    if (viewerManagerSlot() == this)
+        viewerManagerSlot() = nullptr;
 }
 
 iViewerManager* iViewerManager::getInstance() {
-    return instance();
+    return viewerManagerSlot();
 }
 
 osg::Vec4f iViewerManager::backgroundColor() {
@@ -97,7 +97,7 @@ bool iViewerManager::isMaskEnabled(int mask) {
     for (const MaskWidget& entry : widgets)
         if (entry.widget->isVisible() && entry.question(unsigned(mask)))
             return true;
-    iViewerManager* manager = instance();
+    iViewerManager* manager = viewerManagerSlot();
     if (!manager)
         return false;
     for (iViewer* viewer : manager->_viewers)
@@ -124,7 +124,7 @@ void iViewerManager::slotViewerDestroyed(Kestrum* object) {
 }
 
 void iViewerManager::paintViewers() {
-    if (!instance())
+    if (!viewerManagerSlot())
         return;
     const QList<iViewer*> viewers = _viewers;
     for (iViewer* viewer : viewers)

@@ -16,14 +16,13 @@
 #include <QRect>
 
 #include <algorithm>
+#include "translation/LingweText.h"
 
 KESTRUM_REGISTER(iViewerShotIA)
 
 namespace {
 
-QString tr(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // The number of the next default image name; it counts every tool made in this process.
 int& shotCounter() {
@@ -32,7 +31,7 @@ int& shotCounter() {
 }
 
 std::string defaultImageName() {
-    const QString name = tr("Immagine_%1").arg(shotCounter()++) + "_" +
+    const QString name = tr8("Immagine_%1").arg(shotCounter()++) + "_" +
                          QDateTime::currentDateTime().toString("dd.MM.yyyy.hh.mm");
     return name.toStdString();
 }
@@ -167,7 +166,7 @@ void iViewerShotIA::cancel() {
 void iViewerShotIA::close() {
     const std::string path = m_destpath + "/" + m_imgname + m_suffix;
     _lastPath = path;
-    const QString failed = tr("Impossibile salvare l'immagine %1").arg(QString::fromStdString(path));
+    const QString failed = tr8("Impossibile salvare l'immagine %1").arg(QString::fromStdString(path));
     if (m_destpath.empty() || m_imgname.empty()) {
         emitMessage(failed, MsgError);
     } else if (iNodeLayer* images = iLayersManager::getLayer("iImagesLayer"); images && getViewer()) {

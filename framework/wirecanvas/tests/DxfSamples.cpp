@@ -15,10 +15,11 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 using Align = iGeometricEntity::iAlignment;
 
 bool writeEntities(const std::string& path) {

@@ -11,10 +11,11 @@
 #include <cmath>
 #include <set>
 #include <vector>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 using Align = iGeometricEntity::iAlignment;
 

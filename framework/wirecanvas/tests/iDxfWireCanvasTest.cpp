@@ -18,10 +18,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 

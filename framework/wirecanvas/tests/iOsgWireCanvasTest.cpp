@@ -18,10 +18,11 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 osg::Geometry* geometryOf(osg::Node* node) {
     osg::Geode* geode = node ? node->asGeode() : nullptr;

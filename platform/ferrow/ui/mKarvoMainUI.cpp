@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QMainWindow>
+#include "translation/LingweText.h"
 
 const char* const mKarvoMainUI::FileTabId = "Ferrow::mKarvoMainUI::mKarvoRibbonFileTab";
 const char* const mKarvoMainUI::ProjectGroupId = "Ferrow::mKarvoMainUI::mKarvoRibbonProgetto";
@@ -27,9 +28,7 @@ const char* const mKarvoMainUI::SaveChangesText =
 
 namespace {
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // The renderer masks of the family's 2D and 3D renderers.
 constexpr unsigned int Mask2D = 32;

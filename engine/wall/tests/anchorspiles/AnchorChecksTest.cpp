@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
 
 xBoundSoilLayer::Polygon rectangle(double x0, double x1, double yTop, double yBottom) {
     auto pt = [](double x, double y) {
@@ -40,8 +38,8 @@ xBoundSoilLayer layer(double yTop, double yBottom, double gamma, double gammaSat
     l.polygons.push_back(rectangle(-1000.0, xRight, yTop, yBottom));
     l.soil.setUnitWeight(gamma);
     l.soil.setSaturatedUnitWeight(gammaSat);
-    l.soil.set_InternalFriction(phiDeg * kDeg);
-    l.soil.setInterfaceFriction(deltaDeg * kDeg);
+    l.soil.set_InternalFriction(phiDeg * (std::numbers::pi / 180.0));
+    l.soil.setInterfaceFriction(deltaDeg * (std::numbers::pi / 180.0));
     l.soil.setAdhesion(adhesion);
     l.soil.setOCR(1.0);
     return l;
@@ -56,7 +54,7 @@ xAnchor workedAnchor() {
     xAnchor a;
     a.setIdObj(71);
     a.headDepth = 2000.0;
-    a.setAngleRad(30.0 * kDeg);
+    a.setAngleRad(30.0 * (std::numbers::pi / 180.0));
     a.setFreeLength(4000.0);
     a.setBulbLength(8000.0);
     a.setbulbDiam(150.0);
@@ -129,12 +127,12 @@ TEST(AnchorPullOut, BulbAcrossOneBoundary) {
     xGeoAnchorCombRes r;
     ASSERT_EQ(r.buildBulb(a, xWaterTable(), twoLayers(), pf), DASTEL_OK);
     ASSERT_EQ(r.bulbs.size(), 2u);
-    EXPECT_NEAR(r.bulbs[0].getArea(), 2000.0 * kPi * 150.0, 1e-6);
-    EXPECT_NEAR(r.bulbs[1].getArea(), 6000.0 * kPi * 150.0, 1e-6);
-    EXPECT_NEAR(r.bulbs[0].getArea() + r.bulbs[1].getArea(), kPi * 150.0 * 8000.0, 1e-6);
+    EXPECT_NEAR(r.bulbs[0].getArea(), 2000.0 * std::numbers::pi * 150.0, 1e-6);
+    EXPECT_NEAR(r.bulbs[1].getArea(), 6000.0 * std::numbers::pi * 150.0, 1e-6);
+    EXPECT_NEAR(r.bulbs[0].getArea() + r.bulbs[1].getArea(), std::numbers::pi * 150.0 * 8000.0, 1e-6);
     EXPECT_NEAR(r.bulbs[0].getDepthStress(), 0.081, 1e-12);
     EXPECT_NEAR(r.bulbs[1].getDepthStress(), 0.1185, 1e-12);
-    EXPECT_NEAR(r.bulbs[0].getSoilCoeff(), 1.0 - std::sin(std::atan(std::tan(30.0 * kDeg) / 1.25)), 1e-12);
+    EXPECT_NEAR(r.bulbs[0].getSoilCoeff(), 1.0 - std::sin(std::atan(std::tan(30.0 * (std::numbers::pi / 180.0)) / 1.25)), 1e-12);
     EXPECT_DOUBLE_EQ(r.bulbs[1].soil.getAdhesion(), 0.01);
     EXPECT_DOUBLE_EQ(r.bulbs[1].getAlphaD(), 1.2);
     EXPECT_NEAR(r.bulbs[0].anchorageStrength(), 15489.402025, 1e-5);
@@ -170,7 +168,7 @@ TEST(AnchorPullOut, StressUnderWaterAndAnchorOwnInterface) {
     EXPECT_NEAR(r.bulbs[1].getDepthStress(), 0.087, 1e-12);
     // No friction: R = a · area · alphaD = 0.05 · 8000 π 150 · 1.2 = 226194.67 N; / 1.8.
     ASSERT_EQ(r._check(1.0, a, partialFactors(1.0)), DASTEL_OK);
-    EXPECT_NEAR(r.getRd(), 0.05 * 8000.0 * kPi * 150.0 * 1.2 / 1.8, 1e-6);
+    EXPECT_NEAR(r.getRd(), 0.05 * 8000.0 * std::numbers::pi * 150.0 * 1.2 / 1.8, 1e-6);
 }
 
 // σ'v of a point at depth d in a layer starting at the wall top: d γ without water, d (γsat -
@@ -271,7 +269,7 @@ struct AnchorFixture {
         info_Fem_anchor fa;
         fa.node = 3;
         fa.sinA = 0.5;
-        fa.cosA = std::cos(30.0 * kDeg);
+        fa.cosA = std::cos(30.0 * (std::numbers::pi / 180.0));
         fa.kxx = 20000.0 * 0.25;
         fa.kyy = 20000.0 * 0.75;
         femAnchors.push_back(fa);

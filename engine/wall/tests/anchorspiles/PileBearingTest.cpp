@@ -23,8 +23,6 @@ using namespace dastel_test;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
 
 xSoilLayer modelLayer(double depth, double thickness, const xSoilProps& soil) {
     xSoilLayer l;
@@ -40,7 +38,7 @@ xSoilProps sand() {
     xSoilProps s;
     s.setUnitWeight(19e-6);
     s.setSaturatedUnitWeight(20e-6);
-    s.set_InternalFriction(32.0 * kDeg);
+    s.set_InternalFriction(32.0 * (std::numbers::pi / 180.0));
     return s;
 }
 
@@ -200,7 +198,7 @@ TEST(PileBearing, AdhesionTable) {
     for (const Case& c : cases) {
         PileFixture f(clay(c.cuKPa / 1000.0), c.technology);
         ASSERT_EQ(f.run(), DASTEL_OK);
-        EXPECT_NEAR(f.design.combList[0].getSlim() / (kPi * 800.0 * 8000.0 * c.cuKPa / 1000.0), c.alpha,
+        EXPECT_NEAR(f.design.combList[0].getSlim() / (std::numbers::pi * 800.0 * 8000.0 * c.cuKPa / 1000.0), c.alpha,
                     1e-12)
             << c.technology << " " << c.cuKPa;
     }
@@ -226,7 +224,7 @@ TEST(PileBearing, ShaftCoefficientTable) {
         s.setIsDense(c.dense);
         PileFixture f(s, c.technology);
         ASSERT_EQ(f.run(), DASTEL_OK);
-        const double reference = kPi * 800.0 * std::tan(32.0 * kDeg) * 0.152 * 8000.0 / 2.0;
+        const double reference = std::numbers::pi * 800.0 * std::tan(32.0 * (std::numbers::pi / 180.0)) * 0.152 * 8000.0 / 2.0;
         EXPECT_NEAR(f.design.combList[0].getSlim() / reference, c.K, 1e-12) << c.technology << " " << c.dense;
     }
 }
@@ -255,7 +253,7 @@ TEST(PileBearing, BearingFactors) {
     // Kishida at the tip: φ 30° becomes 35° for technology 0 and 27° for the others.
     for (xtechPiles t : {TECH_PILES_0, TECH_PILES_1, TECH_PILES_2}) {
         xSoilProps s = sand();
-        s.set_InternalFriction(30.0 * kDeg);
+        s.set_InternalFriction(30.0 * (std::numbers::pi / 180.0));
         PileFixture f(s, t);
         f.wall->checkSettings.pileSettings.setApplyKishida(true);
         ASSERT_EQ(f.run(), DASTEL_OK);
@@ -357,7 +355,7 @@ TEST(PileBearing, RectangularSection) {
     const double lnr = std::log(20.0);
     const double Nq = std::exp(0.14506501 * 32.0 - 0.30822131 - 0.81038184 * lnr + 0.016107 * 32.0 * lnr);
     EXPECT_NEAR(f.design.combList[0].getPlim(), 0.152 * Nq * 240000.0, 1e-6);
-    EXPECT_NEAR(f.design.combList[0].getSlim(), 2000.0 * 0.5 * std::tan(32.0 * kDeg) * 0.152 * 4000.0, 1e-6);
+    EXPECT_NEAR(f.design.combList[0].getSlim(), 2000.0 * 0.5 * std::tan(32.0 * (std::numbers::pi / 180.0)) * 0.152 * 4000.0, 1e-6);
 }
 
 TEST(PileBearingStream, PayloadsAndRoundTrip) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double gammaSoil = walltest::sandGamma; // N/mm³, dry sand
 constexpr double phi = walltest::sandPhi;
 constexpr double H = walltest::wallH, s = walltest::wallSpacing; // retained height, pile spacing (mm)

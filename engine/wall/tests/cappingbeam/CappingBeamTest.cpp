@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Rck 30, αcc 0.85, γc 1.5: fcd = 0.83·30·0.85/1.5 = 14.11; Fyk 450, γs 1.15: fyd = 391.304;
 // εc2 0.002, εcu 0.0035; K = 1: perfectly plastic bars.
@@ -222,7 +222,7 @@ TEST(CappingBeam, DesignedBarsAgainstAHandStressBlock) {
     EXPECT_EQ(r.vertex.nBars, 4u);
     EXPECT_EQ(r.monte.nBars, r.valle.nBars) << "the faces are kept equal";
     const double As = faceArea(r, true);
-    const double bar = kPi * 20.0 * 20.0 / 4.0;
+    const double bar = std::numbers::pi * 20.0 * 20.0 / 4.0;
     const double M = 9e8;
     const double hand = handMresist(800.0, 600.0, 50.0, As);
     EXPECT_GE(hand, M);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 xFemData beam(const std::vector<double>& depths, double area = 0.1) {
     xFemData fem;

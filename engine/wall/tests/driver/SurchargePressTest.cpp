@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 const std::vector<GeoCombFactor> kUnitFactors(6);
 const arma::Col<double>::fixed<2> kStatic = {0.0, 0.0};
 

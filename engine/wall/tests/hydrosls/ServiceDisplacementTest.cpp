@@ -203,7 +203,7 @@ TEST(DisplacementCheck, StreamForm) {
 
 // A cantilever of 1000 × 600 panels (E 30000 N/mm²) retaining H = 4 m of dry sand (γ 1.8e-5,
 // φ 30°, Rankine), embedded 6 m, springs limited by the passive pressure.
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double H = walltest::wallH, L = 10000, gammaSoil = walltest::sandGamma, phi = walltest::sandPhi,
                  E = walltest::wallE, s = walltest::wallSpacing;
 

@@ -25,7 +25,6 @@ using namespace rcdesign_test;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kFcd = 0.83 * 30.0 * 0.85 / 1.5; // 14.11
 constexpr double kFyd = 450.0 / 1.15;             // 391.304
 constexpr double kAlpha = 17.0 / 21.0;
@@ -161,7 +160,7 @@ TEST(RcSection, MinimumBarsAndInitialStirrups) {
 
     // A minimum of exactly two bars' area, 628.32 mm²: 2 bars, not 3.
     settings->cornerBars = false;
-    settings->percMinValle = 2.0 * (kPi * 100.0) / (1000.0 * 600.0) * 100.0;
+    settings->percMinValle = 2.0 * (std::numbers::pi * 100.0) / (1000.0 * 600.0) * 100.0;
     s->beginDesign(0.0);
     EXPECT_EQ(s->getReinforcement()->AValleEff().nBars, 2u);
 
@@ -246,7 +245,7 @@ TEST(RcSection, IncrementBalancesTheFaces) {
 
 TEST(RcSection, ResistingMomentAgainstHandCalculation) {
     osg::ref_ptr<ProbeRect> s = panel(rectSettings().get());
-    const double As = 5 * kPi * 100.0; // 5Ø20 = 1570.8 mm²
+    const double As = 5 * std::numbers::pi * 100.0; // 5Ø20 = 1570.8 mm²
 
     // 5Ø20 downstream (+y, in tension for M > 0): x = As fyd / (α b fcd) = 53.81, εs = 0.0329;
     // M = As fyd (d - β x) = 330.45 kN·m (the stress block gives 330.82).
@@ -291,7 +290,7 @@ TEST(RcSection, HardeningSteelStaysWithinItsStrength) {
     const double Mp = a->getAbsMresist(0.0, true);
     const double Mh = b->getAbsMresist(0.0, true);
     // Upper bound: every bar at 1.2 fyd with the lever arm of the hand calculation.
-    const double As = 5 * kPi * 100.0;
+    const double As = 5 * std::numbers::pi * 100.0;
     const double x = 1.2 * As * kFyd / (kAlpha * 1000.0 * kFcd);
     const double upper = 1.2 * As * kFyd * (560.0 - kBeta * x);
     EXPECT_GE(Mh, Mp * 0.999);

@@ -20,7 +20,6 @@ using namespace rcdesign_test;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct ShearCase {
     const char* what;
@@ -79,13 +78,13 @@ TEST(RcShear, CheckSetsActingShearAndSafetyFactor) {
 // x·r below the centre, x = 2(r - c)/(π r): A = r²(π - acos x) + x r² √(1 - x²).
 TEST(RcShear, CircleAsEquivalentRectangle) {
     const double r = 300.0, c = 50.0;
-    const double x = 2.0 * (r - c) / (kPi * r); // 0.530516
+    const double x = 2.0 * (r - c) / (std::numbers::pi * r); // 0.530516
     double bw = 0.0, h = 0.0;
     xCircShear::equivalentRectangle(r, c, bw, h);
     EXPECT_NEAR(h, 509.155, 1e-3);
     EXPECT_NEAR(h - c, 459.155, 1e-3);
     EXPECT_NEAR(bw, 456.00, 5e-3);
-    const double segment = r * r * (kPi - std::acos(x)) + x * r * r * std::sqrt(1.0 - x * x);
+    const double segment = r * r * (std::numbers::pi - std::acos(x)) + x * r * r * std::sqrt(1.0 - x * x);
     EXPECT_NEAR(bw * h, segment, 1e-6 * segment);
 
     xCircShear circle;

@@ -18,10 +18,10 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 class FlyMenu : public testing::Test {
 protected:
@@ -76,8 +76,8 @@ protected:
             ASSERT_NE(button, nullptr);
             ASSERT_TRUE(button->isVisible());
             const QPointF mid = QRectF(button->geometry()).center();
-            EXPECT_NEAR(mid.x(), centre.x() + radius * std::sin(i * kPi / 4), 2.0);
-            EXPECT_NEAR(mid.y(), centre.y() + radius * std::cos(i * kPi / 4), 2.0);
+            EXPECT_NEAR(mid.x(), centre.x() + radius * std::sin(i * std::numbers::pi / 4), 2.0);
+            EXPECT_NEAR(mid.y(), centre.y() + radius * std::cos(i * std::numbers::pi / 4), 2.0);
         }
     }
 

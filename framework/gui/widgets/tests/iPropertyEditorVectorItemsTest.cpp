@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <numbers>
 
 // One property of each vector kind and a colour. The two "ti...Text" type names bind the
 // one-line items, which the library binds to no type; "osg::Vec3f" is no registered type name.
@@ -60,7 +61,7 @@ protected:
 KORRIN_REGISTER(tiVectors)
 
 namespace {
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 // The rotation converter's own numbers (three floats, radians stored, degrees shown).
 float degreesShown(float radians) {

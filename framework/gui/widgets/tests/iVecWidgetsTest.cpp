@@ -16,16 +16,17 @@
 
 #include <functional>
 #include <memory>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 template <class V> constexpr int components_of() {
     return static_cast<int>(V::num_components);
 }
 
-QString shots() {
+QString vecShots() {
     const QString dir = qEnvironmentVariable("VESK_BINARY_DIR", ".") + "/screenshots";
     QDir().mkpath(dir);
     return dir;
@@ -153,7 +154,7 @@ TEST(iVecWidgets, TheRotationWidgetShowsDegreesAndHoldsRadians) {
     x->selectAll();
     QTest::keyClicks(x, "1,5");
     EXPECT_EQ(x->text(), "15");
-    window.grab().save(shots() + "/vector-widgets.png");
+    window.grab().save(vecShots() + "/vector-widgets.png");
 }
 
 // ---- file-name widget ------------------------------------------------------------------------
@@ -219,5 +220,5 @@ TEST(iStringFileNameWidget, BrowsesWithItsFolderAndFilterAndReportsWhatTheUserCh
     Q_EMIT widget.getLineEdit()->editingFinished();
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(spy.at(1).at(0).toString(), "/tmp/muro.vsk");
-    widget.grab().save(shots() + "/file-name-widget.png");
+    widget.grab().save(vecShots() + "/file-name-widget.png");
 }

@@ -12,10 +12,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 constexpr double degree = pi / 180;
 
 void expectNear3(const osg::Vec3f& got, const osg::Vec3f& want, double tol = 1e-6) {

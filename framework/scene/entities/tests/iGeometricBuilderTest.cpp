@@ -20,10 +20,11 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 constexpr double twoPi = 2.0 * pi;
 
 const osg::Vec2f sentinel(7.0f, -7.0f);

@@ -12,10 +12,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 using Entity = osg::ref_ptr<iGeometricEntity>;
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 struct V3 {
     double x, y, z;
@@ -59,7 +59,7 @@ struct PlaneCase {
 } // namespace
 
 TEST(WorkingPlanes, NormalAndDistances) {
-    const double q = kPi / 2;
+    const double q = std::numbers::pi / 2;
     const PlaneCase cases[] = {
         {"new plane", [](iInputPlane&) {}, {0, 0, 1}, {{{0, 0, 5}, 5.0}, {{3, -4, 0}, 0.0}, {{1, 1, -2}, -2.0}}},
         {"+90 degrees about X", [q](iInputPlane& p) { p.set_rotation(osg::Vec3f(float(q), 0, 0)); },
@@ -106,7 +106,7 @@ TEST(WorkingPlanes, NormalAndDistances) {
 
 TEST(WorkingPlanes, TheNormalFollowsEveryChangeAtOnce) {
     osg::ref_ptr<iInputPlane> plane = new iInputPlane;
-    plane->set_rotation(osg::Vec3f(float(kPi / 2), 0, 0));
+    plane->set_rotation(osg::Vec3f(float(std::numbers::pi / 2), 0, 0));
     expectNormal(*plane, {0, -1, 0});
     plane->set_rotation(osg::Vec3f(0, 0, 0));
     expectNormal(*plane, {0, 0, 1});
@@ -121,7 +121,7 @@ TEST(WorkingPlanes, ACopyHasTheSourcesNormalBeforeAnyUpdate) {
     {
         // Turn the source without telling it: its normal stays (0, 0, 1).
         sigslot::block_guard quiet(source->sigMatrixChanged);
-        source->set_rotation(osg::Vec3f(float(kPi / 2), 0, 0));
+        source->set_rotation(osg::Vec3f(float(std::numbers::pi / 2), 0, 0));
     }
     expectNormal(*source, {0, 0, 1});
 
