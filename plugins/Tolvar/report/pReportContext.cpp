@@ -61,6 +61,18 @@ std::string formatInteger(int value) {
     return out.str();
 }
 
+std::string twoDecimals(double value) {
+    return formatNumber(value, 2);
+}
+
+int addRow(iTextDocumentTable& table, std::initializer_list<std::string> cells) {
+    const int row = table.appendRow() - 1;
+    int column = 0;
+    for (const std::string& cell : cells)
+        table.setCellData(row, column++, cell);
+    return row;
+}
+
 std::string verdictText(double value, double required) {
     return iTranslate(required > value ? "Non sodd." : "Sodd.");
 }

@@ -25,6 +25,7 @@
 #include <osg/ref_ptr>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -69,6 +70,12 @@ bool insertSectionFile(pReportContext& context, const char* fileName);
 std::string formatNumber(double value, int decimals);
 // The decimal text of the integer.
 std::string formatInteger(int value);
+// formatNumber(value, 2), the writers' usual number.
+std::string twoDecimals(double value);
+// The text of a value that is not there.
+inline constexpr const char* NoValue = "--";
+// Appends a row with the cells from column 0 to the table; the index of the row.
+int addRow(iTextDocumentTable& table, std::initializer_list<std::string> cells);
 
 // The translated "Non sodd." when required > value, else the translated "Sodd.".
 std::string verdictText(double value, double required);

@@ -18,8 +18,6 @@ namespace tolvar {
 
 namespace {
 
-const char* const NoValue = "--";
-
 using SectionDescriber = std::function<std::string(mSectionGroup*)>;
 
 std::string describeCircular(mSectionGroup* section) {

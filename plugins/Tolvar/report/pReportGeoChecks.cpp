@@ -14,19 +14,6 @@ namespace {
 
 using AnchorNumbers = std::map<std::int64_t, std::pair<int, pAnchorGroup*>>;
 
-std::string two(double value) {
-    return formatNumber(value, 2);
-}
-
-// Appends a row with the cells from column 0; the index of the row.
-int addRow(iTextDocumentTable& table, std::initializer_list<std::string> cells) {
-    const int row = table.appendRow() - 1;
-    int column = 0;
-    for (const std::string& cell : cells)
-        table.setCellData(row, column++, cell);
-    return row;
-}
-
 // The numbering of the anchors that the structural or the geotechnical results name.
 AnchorNumbers anchorNumbers(const xUltimateLimitStates& uls, bool structural) {
     std::vector<std::int64_t> ids;
@@ -47,7 +34,7 @@ template <class Groups> iTextDocumentTable anchorResults(const Groups& groups, c
                 continue;
             const int row =
                 addRow(table, {formatInteger(numbered->second.first + 1), result.getCombName(),
-                               two(result.getFd() * 0.1), two(result.getRd() * 0.1), two(result.getSf())});
+                               twoDecimals(result.getFd() * 0.1), twoDecimals(result.getRd() * 0.1), twoDecimals(result.getSf())});
             setVerdictCell(table, row, 5, result.getSf());
         }
     return table;
@@ -71,9 +58,9 @@ void writePileBearingCheck(pReportContext& context, pCalculationGroup& calculati
     iTextDocumentTable table(0, 10);
     for (const xBearCapacityPile& r : calculation.getUlsCheckRes().pile.combList) {
         // Nc before Nq, the reverse of the record.
-        const int row = addRow(table, {r.getCombName(), two(r.getDepthStress() * 10.0), two(r.getNc()),
-                                       two(r.getNq()), two(r.getPlim() * 0.1), two(r.getSlim() * 0.1),
-                                       two(r.getFd() * 0.1), two(r.getRd() * 0.1), two(r.getSf())});
+        const int row = addRow(table, {r.getCombName(), twoDecimals(r.getDepthStress() * 10.0), twoDecimals(r.getNc()),
+                                       twoDecimals(r.getNq()), twoDecimals(r.getPlim() * 0.1), twoDecimals(r.getSlim() * 0.1),
+                                       twoDecimals(r.getFd() * 0.1), twoDecimals(r.getRd() * 0.1), twoDecimals(r.getSf())});
         setVerdictCell(table, row, 9, r.getSf());
     }
     context.manager->fillTableColor("tabresults", table);
@@ -86,9 +73,9 @@ void writeGeoAnchorCheck(pReportContext& context, pCalculationGroup& calculation
     iTextDocumentTable anchors(0, 8);
     for (const auto& [id, numbered] : numbers) {
         const pAnchorGroup& a = *numbered.second;
-        addRow(anchors, {formatInteger(numbered.first + 1), two(a.get_bulbDiam()), two(a.get_dist_wall_top()),
-                         two(a.get_angleDeg()), two(a.get_freelength()), two(a.get_bulblength()),
-                         formatInteger(a.get_number()), two(a.get_prestress())});
+        addRow(anchors, {formatInteger(numbered.first + 1), twoDecimals(a.get_bulbDiam()), twoDecimals(a.get_dist_wall_top()),
+                         twoDecimals(a.get_angleDeg()), twoDecimals(a.get_freelength()), twoDecimals(a.get_bulblength()),
+                         formatInteger(a.get_number()), twoDecimals(a.get_prestress())});
     }
     context.manager->fillTableColor("tabancoraggi", anchors);
     context.manager->fillTableColor("tabresults", anchorResults(uls.geoAnchor.anchorList, numbers));
@@ -100,9 +87,9 @@ void writeStrAnchorCheck(pReportContext& context, pCalculationGroup& calculation
     iTextDocumentTable anchors(0, 6);
     for (const auto& [id, numbered] : numbers) {
         const pAnchorGroup& a = *numbered.second;
-        addRow(anchors, {formatInteger(numbered.first + 1), two(a.get_cableDiam() * 1000.0),
-                         two(a.get_dist_wall_top()), two(a.get_angleDeg()), formatInteger(a.get_number()),
-                         two(a.get_prestress())});
+        addRow(anchors, {formatInteger(numbered.first + 1), twoDecimals(a.get_cableDiam() * 1000.0),
+                         twoDecimals(a.get_dist_wall_top()), twoDecimals(a.get_angleDeg()), formatInteger(a.get_number()),
+                         twoDecimals(a.get_prestress())});
     }
     context.manager->fillTableColor("tabancoraggi", anchors);
     context.manager->fillTableColor("tabresults", anchorResults(uls.structAnchor.anchorList, numbers));
@@ -113,9 +100,9 @@ void writeRigidBodyCheck(pReportContext& context, pCalculationGroup& calculation
     iTextDocumentTable table(0, 9);
     for (const rigidBodyMotionCheck& r : calculation.getUlsCheckRes().rigidBody.records) {
         // The level is negative below the wall head: printed as a depth.
-        const int row = addRow(table, {r.getCombName(), two(r.zRot * -0.001), two(r.forceAct * 0.1),
-                                       two(r.forceRes * 0.1), two(r.momentAct * 0.0001),
-                                       two(r.momentRes * 0.0001), two(r.SFTrasl()), two(r.SfRot())});
+        const int row = addRow(table, {r.getCombName(), twoDecimals(r.zRot * -0.001), twoDecimals(r.forceAct * 0.1),
+                                       twoDecimals(r.forceRes * 0.1), twoDecimals(r.momentAct * 0.0001),
+                                       twoDecimals(r.momentRes * 0.0001), twoDecimals(r.SFTrasl()), twoDecimals(r.SfRot())});
         setVerdictCell(table, row, 8, std::min(r.SFTrasl(), r.SfRot()));
     }
     context.manager->fillTableColor("tabresults", table);

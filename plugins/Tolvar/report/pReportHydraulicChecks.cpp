@@ -16,18 +16,6 @@ namespace {
 
 constexpr double Degrees = 180.0 / std::numbers::pi;
 
-std::string two(double value) {
-    return formatNumber(value, 2);
-}
-
-int addRow(iTextDocumentTable& table, std::initializer_list<std::string> cells) {
-    const int row = table.appendRow() - 1;
-    int column = 0;
-    for (const std::string& cell : cells)
-        table.setCellData(row, column++, cell);
-    return row;
-}
-
 // The data block of one combination's critical circle: one row per strip with slices (the
 // strip numbered by its position among all strips), one per slice, one per strip with surface
 // loads; the combination's name at the block's heading and table captions.
@@ -45,23 +33,23 @@ void writeStabilityBlock(pReportContext& context, const std::string& combination
         anyStrip = true;
         const xClipData& s0 = strip.front();
         const double x = s0.basePoint(0), w = s0.width;
-        addRow(stripTable, {n, two((x - w / 2) * 0.001), two((x + w / 2) * 0.001), two(w * 0.001),
-                            two(s0.alpha * Degrees), two(s0.phi * Degrees), two(s0.cohesion * 10.0),
-                            two(s0.porePressure * 10.0)});
+        addRow(stripTable, {n, twoDecimals((x - w / 2) * 0.001), twoDecimals((x + w / 2) * 0.001), twoDecimals(w * 0.001),
+                            twoDecimals(s0.alpha * Degrees), twoDecimals(s0.phi * Degrees), twoDecimals(s0.cohesion * 10.0),
+                            twoDecimals(s0.porePressure * 10.0)});
         m.changeFieldStr("indicecombinazione", combination);
         for (std::size_t j = 0; j < strip.size(); ++j) {
             const xClipData& slice = strip[j];
             addRow(sliceTable,
                    {n + " - " + formatInteger(int(j + 1)), slice.submerged ? "si" : "no",
-                    two(slice.barycentre(0) * 0.001), two(slice.barycentre(1) * 0.001),
-                    two(slice.volume * 1e-9), two(slice.seismicForce * 0.1), two(slice.reducedWeight * 0.1)});
+                    twoDecimals(slice.barycentre(0) * 0.001), twoDecimals(slice.barycentre(1) * 0.001),
+                    twoDecimals(slice.volume * 1e-9), twoDecimals(slice.seismicForce * 0.1), twoDecimals(slice.reducedWeight * 0.1)});
         }
         m.changeFieldStr("indicecombinazione", combination);
         if (s0.hasLoad[0] || s0.hasLoad[1])
             addRow(loadTable,
-                   {n, two(s0.loads[0][0] * 0.1), two(s0.loads[0][1] * 0.1), two(s0.loads[1][0] * 0.1),
-                    two(s0.loads[1][1] * 0.1), two(s0.loads[2][0] * 0.1), two(s0.loads[2][1] * 0.1),
-                    two(s0.loads[3][0] * 0.1), two(s0.loads[3][1] * 0.1)});
+                   {n, twoDecimals(s0.loads[0][0] * 0.1), twoDecimals(s0.loads[0][1] * 0.1), twoDecimals(s0.loads[1][0] * 0.1),
+                    twoDecimals(s0.loads[1][1] * 0.1), twoDecimals(s0.loads[2][0] * 0.1), twoDecimals(s0.loads[2][1] * 0.1),
+                    twoDecimals(s0.loads[3][0] * 0.1), twoDecimals(s0.loads[3][1] * 0.1)});
     }
     // Without any slice the two captions still name the combination, so that no marker of this
     // block is left for the next one to fill.
@@ -81,7 +69,7 @@ void writePipingCheck(pReportContext& context, pCalculationGroup& calculation) {
     iTextDocumentTable table(0, 6);
     for (const verificaSifonamento& r : calculation.getUlsCheckRes().hydraulic.pipingChecks) {
         const int row =
-            addRow(table, {r.getCombName(), two(r.iE()), two(r.iCrit), two(r.gammaR), two(r.getSf())});
+            addRow(table, {r.getCombName(), twoDecimals(r.iE()), twoDecimals(r.iCrit), twoDecimals(r.gammaR), twoDecimals(r.getSf())});
         setVerdictCell(table, row, 5, r.getSf());
     }
     context.manager->fillTableColor("tabresults", table);
@@ -93,8 +81,8 @@ void writeUpliftCheck(pReportContext& context, pCalculationGroup& calculation) {
     for (const verificaSollevamento& r : calculation.getUlsCheckRes().hydraulic.upliftChecks) {
         // Actions per unit length of wall, N/mm: x 100 gives daN/m.
         const int row =
-            addRow(table, {r.getCombName(), two(r.upliftForce * 100.0), two(r.prismWeight * 100.0),
-                           two(r.gammaDst), two(r.gammaStb), two(r.getSf())});
+            addRow(table, {r.getCombName(), twoDecimals(r.upliftForce * 100.0), twoDecimals(r.prismWeight * 100.0),
+                           twoDecimals(r.gammaDst), twoDecimals(r.gammaStb), twoDecimals(r.getSf())});
         setVerdictCell(table, row, 6, r.getSf());
     }
     context.manager->fillTableColor("tabresults", table);
@@ -109,7 +97,7 @@ void writeGlobalStabilityCheck(pReportContext& context, pCalculationGroup& calcu
     // A grid deleted after the calculation leaves the link empty: no grid table then.
     if (mCenterGridGroup* grid = calculation.get_centergrid().get()) {
         iTextDocumentTable table(0, 5);
-        addRow(table, {two(grid->get_orig().x()), two(grid->get_orig().y()), two(grid->get_step()),
+        addRow(table, {twoDecimals(grid->get_orig().x()), twoDecimals(grid->get_orig().y()), twoDecimals(grid->get_step()),
                        formatInteger(grid->get_nxsteps()), formatInteger(grid->get_nysteps())});
         m.fillTableColor("tabcentersgrid", table);
     } else {
@@ -127,9 +115,9 @@ void writeGlobalStabilityCheck(pReportContext& context, pCalculationGroup& calcu
             writeStabilityBlock(context, r.getCombName(), r.getStripesMin());
         }
         m.removeField("DatiStabGlobale");
-        const int row = addRow(results, {r.getCombName(), two(r.getXC() * 0.001), two(r.getYC() * 0.001),
-                                         two(r.getRadius() * 0.001), two(r.getMstab() * 0.0001),
-                                         two(r.getMdestab() * 0.0001), two(r.getSf())});
+        const int row = addRow(results, {r.getCombName(), twoDecimals(r.getXC() * 0.001), twoDecimals(r.getYC() * 0.001),
+                                         twoDecimals(r.getRadius() * 0.001), twoDecimals(r.getMstab() * 0.0001),
+                                         twoDecimals(r.getMdestab() * 0.0001), twoDecimals(r.getSf())});
         setVerdictCell(results, row, 7, r.getSf());
     }
     // With a block file that carries the marker the section's own marker is still there.

@@ -19,14 +19,8 @@ namespace tolvar {
 
 namespace {
 
-const char* const NoValue = "--";
-
 std::string yesNo(bool value) {
     return value ? "Si" : "No";
-}
-
-std::string twoDecimals(double value) {
-    return formatNumber(value, 2);
 }
 
 mStratigrafiaGroup* uphillStratigraphy(iGeometricsLayer& layer) {

@@ -28,12 +28,6 @@ namespace tolvar {
 
 namespace {
 
-const char* const NoValue = "--";
-
-std::string twoDecimals(double value) {
-    return formatNumber(value, 2);
-}
-
 pCalcScenarioGroup* scenarioOf(pCalculationGroup& calculation) {
     return dynamic_cast<pCalcScenarioGroup*>(calculation.get_scenario().get());
 }

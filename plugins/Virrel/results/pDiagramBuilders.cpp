@@ -31,14 +31,6 @@ namespace virrel {
 
 namespace {
 
-const osg::Vec4f kBlack(0.0f, 0.0f, 0.0f, 1.0f);
-
-osg::ref_ptr<osg::Vec3Array> unitNormal() {
-    osg::ref_ptr<osg::Vec3Array> normals = new osg::Vec3Array;
-    normals->push_back(osg::Vec3f(0.0f, 0.0f, 1.0f));
-    return normals;
-}
-
 // The state of every outline drawn over a fill: lines, pushed towards the viewer, black with a
 // faint emission, lit, untextured.
 void setOutlineState(osg::StateSet* state) {

@@ -19,7 +19,6 @@ namespace virrel {
 namespace {
 
 constexpr double kMillimetre = 0.001;
-const osg::Vec4f kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 
 bool hasValue(double v) {
     return v != -1.0;

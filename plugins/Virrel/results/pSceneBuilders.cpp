@@ -22,13 +22,13 @@
 
 namespace virrel {
 
-namespace {
-
 osg::ref_ptr<osg::Vec3Array> unitNormal() {
     osg::ref_ptr<osg::Vec3Array> normals = new osg::Vec3Array;
     normals->push_back(osg::Vec3f(0.0f, 0.0f, 1.0f));
     return normals;
 }
+
+namespace {
 
 // The file name of the label font, made once.
 const std::string& labelFontName() {

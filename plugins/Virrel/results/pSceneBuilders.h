@@ -21,6 +21,12 @@ namespace virrel {
 // The colours of every colour range of the result pictures (low, middle, high).
 using ColourList = std::vector<osg::Vec4f>;
 
+// The colour of outlines, arrows and labels.
+inline const osg::Vec4f kBlack(0.0f, 0.0f, 0.0f, 1.0f);
+
+// A new array of the one normal (0, 0, 1) that every flat picture is drawn with.
+osg::ref_ptr<osg::Vec3Array> unitNormal();
+
 // A geode with one geometry over the vertex array as given: one line loop (closed) or line strip
 // (open) over all vertices in order, the colour array bound overall, one normal (0, 0, 1), depth
 // testing on, rendering hint opaque.
