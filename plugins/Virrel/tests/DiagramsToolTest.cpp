@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -458,4 +461,45 @@ TEST_F(DiagramsRecords, TheOverlayStandsWhereTheWallStands) {
     redraw(*tool);
     EXPECT_TRUE(tool->overlayGroup->getWorldMatrix().isIdentity());
     EXPECT_EQ(sceneChildren(*tool), 1u); // no outlines: the diagrams alone
+}
+
+TEST_F(DiagramsRecords, ARedrawOfATwentyMetreWallAtFiftyMillimetreNodesTakesWellUnderATenthOfASecond) {
+    // 401 nodes down 20 m; the actions with two points per element; three soil layers.
+    xCombResults& c = d.calculation->getCalcResults().combinations[0];
+    const int nodes = 401;
+    const double step = 50.0;
+    virrel_test::Points displacement, actions;
+    for (int i = 0; i < nodes; ++i)
+        displacement.emplace_back(i * step, 10.0 * std::cos(i * 0.01));
+    for (int i = 0; i + 1 < nodes; ++i) {
+        actions.emplace_back(i * step, 1e6 * std::sin(i * 0.02));
+        actions.emplace_back((i + 1) * step, 1e6 * std::sin((i + 1) * 0.02));
+    }
+    const xPoint2d head(0, 0), toe(0, -20000);
+    c.femResults.transDisp = virrel_test::diagram(head, toe, displacement);
+    c.femResults.moment = virrel_test::diagram(head, toe, actions);
+    c.earthPress.layerPress.clear();
+    for (int layer = 0; layer < 3; ++layer) {
+        virrel_test::Points p;
+        for (int i = 0; i <= 133; ++i)
+            p.emplace_back(i * step, 1.0 + layer + i * 0.01);
+        c.earthPress.layerPress.push_back(virrel_test::layerPress(layer * 6650.0, 6650.0, p));
+    }
+    struct Row {
+        int kind, component;
+    };
+    for (const Row row : {Row{pDiagrammiIA::SpintaTerreno, 1}, Row{pDiagrammiIA::Spostamenti, 1},
+                          Row{pDiagrammiIA::Sollecitazioni, 2}}) {
+        show(row.kind, row.component);
+        ASSERT_EQ(sceneChildren(*tool) > 1, true);
+        std::vector<double> times;
+        for (int k = 0; k < 5; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            redraw(*tool);
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(times.begin(), times.end());
+        std::cout << "redraw of kind " << row.kind << ": " << times[2] << " ms (median of 5)\n";
+        EXPECT_LT(times[2], 100.0);
+    }
 }
