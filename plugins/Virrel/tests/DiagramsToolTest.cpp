@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -496,7 +496,8 @@ TEST_F(DiagramsRecords, ARedrawOfATwentyMetreWallAtFiftyMillimetreNodesTakesWell
         for (int k = 0; k < 5; ++k) {
             const auto start = std::chrono::steady_clock::now();
             redraw(*tool);
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         std::sort(times.begin(), times.end());
         std::cout << "redraw of kind " << row.kind << ": " << times[2] << " ms (median of 5)\n";
