@@ -148,3 +148,124 @@ TEST_F(Cantilever, TheDisplacementLimitsAreThoseOfTheRecords) {
     EXPECT_EQ(cellText(tables[0].rows.at(1), 1), tolvar::formatNumber(records[0].getHeaddisp(), 2));
     EXPECT_EQ(cellText(tables[0].rows.at(1), 3), tolvar::formatNumber(records[0].getSf(), 2));
 }
+
+namespace {
+
+// The report test document calculated with every check on, and bars too few for its moments:
+// a maximum of 0.1 % of the section leaves bending verdicts that fail.
+struct EveryCheck : CalculatedReportDocument {
+    EveryCheck() {
+        circular->set_percMinArmCls(0.05);
+        circular->set_percMaxArmCls(0.1);
+        pCombinationSet set = scenario->get_combinations();
+        for (pCombination& c : set.getCombinations())
+            for (pCheckTypes check : {CHECK_WALL_STRUCTURAL, CHECK_BEAM_STRUCTURAL, CHECK_DISPLACEMENTS})
+                c.setCheckOn(check, true);
+        scenario->set_combinations(set);
+    }
+    void TestBody() override {}
+};
+
+// The cantilever with the wall's structural check and the pile bearing check only.
+struct TwoChecks : CantileverDocument {
+    TwoChecks() {
+        pCombinationSet set = scenario->get_combinations();
+        for (pCombination& c : set.getCombinations()) {
+            c.setCheckOn(CHECK_DISPLACEMENTS, false);
+            c.setCheckOn(CHECK_WALL_STRUCTURAL, true);
+            c.setCheckOn(CHECK_PILE_BEARING, true);
+        }
+        scenario->set_combinations(set);
+    }
+    void TestBody() override {}
+};
+
+// Runs the calculation; failed design checks are allowed, any other error is not.
+void calculate(CheckDocument& d, const std::vector<iExceptionItem>& items) {
+    for (const iExceptionItem& item : items)
+        if (item.getType() == iExceptionItem::Error && item.getId().rfind("xChecks::", 0) != 0)
+            ADD_FAILURE() << item.getId() << " " << item.getDescription();
+    EXPECT_TRUE(d.calculation->get_isValid());
+}
+
+void writeLimitStates(pReportContext& context, pCalculationGroup& calculation) {
+    tolvar::insertPlan(context, {{"VerificheULS", "VerificheULS.rtf"}, {"VerificheSLS", "VerificheSLS.rtf"}});
+    tolvar::writeUlsChecks(context, calculation);
+    tolvar::writeSlsChecks(context, calculation);
+}
+
+} // namespace
+
+// The limit-state parts of two calculations one after the other: every section of the first,
+// two checks and seven sentences of the second; saved beside the screenshots with its PDF pages.
+TEST(LimitStatesLook, TheLimitStatePartsReadWellInAPdf) {
+    ter::TerDocument doc;
+    pReportContext context;
+    context.manager->setControlHandle(&doc);
+    context.docsFolder = shippedDocs();
+    ASSERT_TRUE(context.manager->loadMasterTemplate(reportFixtures() + "limit-states-two.rtf")) << doc.lastError();
+    std::size_t failedBending = 0;
+    {
+        EveryCheck first;
+        calculate(first, first.run());
+        xUltimateLimitStates& uls = first.calculation->getUlsCheckRes();
+        ASSERT_FALSE(uls.rigidBody.records.empty());
+        ASSERT_FALSE(uls.structural.bendShearRes.combResults.empty());
+        ASSERT_TRUE(uls.trave.checkDone);
+        ASSERT_FALSE(uls.slope.results.empty());
+        ASSERT_FALSE(uls.structAnchor.anchorList.empty());
+        ASSERT_FALSE(uls.geoAnchor.anchorList.empty());
+        ASSERT_FALSE(uls.pile.combList.empty());
+        ASSERT_FALSE(uls.hydraulic.upliftChecks.empty());
+        ASSERT_FALSE(uls.hydraulic.pipingChecks.empty());
+        ASSERT_FALSE(first.calculation->getSlsCheckRes().displacements.dispCombRes.empty());
+        writeLimitStates(context, *first.calculation);
+        for (const xBendShearCombResults& c : uls.structural.bendShearRes.combResults)
+            for (const xSectionCheck& p : c.sectionChecks)
+                failedBending += p.flex.getSf() < 1.0;
+    }
+    EXPECT_GT(failedBending, 0u) << "no failed bending verdict to show";
+    {
+        TwoChecks second;
+        calculate(second, second.run());
+        ASSERT_FALSE(second.calculation->getUlsCheckRes().pile.combList.empty());
+        writeLimitStates(context, *second.calculation);
+    }
+
+    const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(shots);
+    const QString rtf = shots + "/report-checks.rtf";
+    ASSERT_TRUE(context.manager->saveTo(rtf.toLocal8Bit().constData()));
+    const QString t = rtftools::unrtfText(rtf);
+    for (const char* marker :
+         {"VerificheULS", "VerificheSLS", "VerAttoMotoRigido", "VerificheSTR_Paratia", "VerificheSTR_TravePar",
+          "VerificheStabGlobale", "VerificheStrAncoraggi", "VerificheGeoAncoraggi", "VerGeoCaricoLimitePali",
+          "VerSollevamento", "VerSifonamento", "VerificheSpostamenti", "Modello_trave", "sez_str", "copr_str",
+          "tababstr", "tabshstr", "tabresults", "tabancoraggi", "headDispLim", "jtsDispLim"})
+        EXPECT_FALSE(hasWholeWord(t, marker)) << marker;
+
+    const QStringList pdfs = rtftools::convert({rtf}, "pdf", shots);
+    ASSERT_EQ(pdfs.size(), 1);
+    ASSERT_TRUE(QFile::exists(pdfs[0])) << pdfs[0].toStdString();
+    for (const QString& old : QDir(shots).entryList({"report-checks-?.png", "report-checks-??.png"}))
+        QFile::remove(shots + "/" + old);
+    rtftools::run("pdftoppm", {"-png", "-r", "80", pdfs[0], shots + "/report-checks"});
+    EXPECT_FALSE(QDir(shots).entryList({"report-checks-*.png"}).isEmpty());
+    const QString pdfText = QString::fromUtf8(rtftools::run("pdftotext", {"-layout", pdfs[0], "-"})).simplified();
+    EXPECT_TRUE(pdfText.contains("5120.00"));
+    EXPECT_TRUE(pdfText.contains(QString::fromUtf8("\xC3\x98")));
+    EXPECT_TRUE(pdfText.contains("Non sodd."));
+    // The second calculation: its two sections among the seven sentences.
+    const int second = pdfText.indexOf("Secondo calcolo");
+    ASSERT_GE(second, 0);
+    const QString part = pdfText.mid(second);
+    for (const char* sentence :
+         {"Verifica atto di moto rigido non eseguita", "Verifica trave coronamento della paratia non eseguita",
+          "Verifica di stabilità globale non eseguita", "Verifica strutturale degli ancoraggi non eseguita",
+          "Verifica geotecnica degli ancoraggi non eseguita", "Verifica del sollevamento del fondo scavo non eseguita",
+          "Verifica del sifonamento non eseguita", "Verifica degli spostamenti non eseguita"})
+        EXPECT_TRUE(part.contains(QString::fromUtf8(sentence))) << sentence;
+    EXPECT_TRUE(part.contains("Verifica strutturale della paratia"));
+    EXPECT_TRUE(part.contains("Verifica a carico limite verticale dei pali"));
+    EXPECT_FALSE(pdfText.left(second).contains("non eseguita"));
+}
