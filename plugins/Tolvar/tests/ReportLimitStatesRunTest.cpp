@@ -65,7 +65,9 @@ double number(const std::string& text) {
 // below the node's spring, whose reaction the shear there has already taken off: the shear
 // just above the node is the thrust.
 TEST_F(Cantilever, TheWallTablesPrintRankinesThrustAtTheExcavationLevel) {
+    manager->resetDbState();
     const std::vector<ter::Table> tables = writeWall();
+    EXPECT_FALSE(manager->dbChanged()) << "the recheck changed no input";
     ASSERT_EQ(tables.size(), 2u);
     std::vector<std::string> listed;
     for (std::size_t r = 1; r < tables[0].rows.size(); ++r)
@@ -154,6 +156,7 @@ namespace {
 // The report test document calculated with every check on, and bars too few for its moments:
 // a maximum of 0.1 % of the section leaves bending verdicts that fail.
 struct EveryCheck : CalculatedReportDocument {
+    using CalculatedReportDocument::manager;
     EveryCheck() {
         circular->set_percMinArmCls(0.05);
         circular->set_percMaxArmCls(0.1);
@@ -205,6 +208,7 @@ TEST(LimitStatesLook, TheLimitStatePartsReadWellInAPdf) {
     context.docsFolder = shippedDocs();
     ASSERT_TRUE(context.manager->loadMasterTemplate(reportFixtures() + "limit-states-two.rtf")) << doc.lastError();
     std::size_t failedBending = 0;
+    std::string beamBars, beamBarsOther; // the beam's rectangular layout
     {
         EveryCheck first;
         calculate(first, first.run());
@@ -219,7 +223,11 @@ TEST(LimitStatesLook, TheLimitStatePartsReadWellInAPdf) {
         ASSERT_FALSE(uls.hydraulic.upliftChecks.empty());
         ASSERT_FALSE(uls.hydraulic.pipingChecks.empty());
         ASSERT_FALSE(first.calculation->getSlsCheckRes().displacements.dispCombRes.empty());
+        ASSERT_TRUE(uls.trave.checkReinf.valid());
+        uls.trave.checkReinf->getBarString("\xC3\x98", beamBars, beamBarsOther);
+        first.manager->resetDbState();
         writeLimitStates(context, *first.calculation);
+        EXPECT_FALSE(first.manager->dbChanged()) << "the rechecks changed no input";
         for (const xBendShearCombResults& c : uls.structural.bendShearRes.combResults)
             for (const xSectionCheck& p : c.sectionChecks)
                 failedBending += p.flex.getSf() < 1.0;
@@ -254,6 +262,8 @@ TEST(LimitStatesLook, TheLimitStatePartsReadWellInAPdf) {
     const QString pdfText = QString::fromUtf8(rtftools::run("pdftotext", {"-layout", pdfs[0], "-"})).simplified();
     EXPECT_TRUE(pdfText.contains("5120.00"));
     EXPECT_TRUE(pdfText.contains(QString::fromUtf8("\xC3\x98")));
+    EXPECT_TRUE(pdfText.contains(QString::fromStdString(beamBars))) << beamBars;
+    EXPECT_TRUE(pdfText.contains(QString::fromStdString(beamBarsOther))) << beamBarsOther;
     EXPECT_TRUE(pdfText.contains("Non sodd."));
     // The second calculation: its two sections among the seven sentences.
     const int second = pdfText.indexOf("Secondo calcolo");
