@@ -27,7 +27,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString po = QString::fromStdString(reportFixtures()) + "Vesk-report-checks.po";
         rtftools::run(QString::fromLocal8Bit(qgetenv("MSGFMT")), {"-o", folder + "/TolvarReportTest.mo", po});
-        ASSERT_TRUE(QFile::exists(folder + "/TolvarReportTest.mo")) << "msgfmt failed on " << po.toStdString();
+        ASSERT_TRUE(QFile::exists(folder + "/TolvarReportTest.mo"))
+            << "msgfmt failed on " << po.toStdString();
         // gettext ignores LANGUAGE in the "C" locale; the libraries set the locale when they
         // were loaded, so it is set again here.
         ::setenv("LC_ALL", "C.UTF-8", 1);
@@ -43,7 +44,8 @@ protected:
 
     QString writeAll() {
         load(reportFixtures() + "limit-states-master.rtf");
-        tolvar::insertPlan(context, {{"VerificheULS", "VerificheULS.rtf"}, {"VerificheSLS", "VerificheSLS.rtf"}});
+        tolvar::insertPlan(context,
+                           {{"VerificheULS", "VerificheULS.rtf"}, {"VerificheSLS", "VerificheSLS.rtf"}});
         tolvar::writeUlsChecks(context, *calculation);
         tolvar::writeSlsChecks(context, *calculation);
         return text();
@@ -72,8 +74,9 @@ TEST_F(TranslatedPlan, WithRigidBodyAndPipingResultsTheUpliftSentenceIsTheTransl
     piping.pathLength = 1.0;
     calculation->getUlsCheckRes().hydraulic.pipingChecks.push_back(piping);
     const QString t = writeAll();
-    EXPECT_TRUE(inOrder(t, {"CR1", "Verifica strutturale della paratia non eseguita",
-                            "Verifica a carico limite dei pali non eseguita", "Uplift check not run", "CS1"}));
+    EXPECT_TRUE(
+        inOrder(t, {"CR1", "Verifica strutturale della paratia non eseguita",
+                    "Verifica a carico limite dei pali non eseguita", "Uplift check not run", "CS1"}));
     EXPECT_FALSE(t.contains("Piping check not run"));
     EXPECT_FALSE(t.contains("Rigid-body motion check not run"));
 }

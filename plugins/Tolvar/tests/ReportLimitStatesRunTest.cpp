@@ -73,8 +73,8 @@ TEST_F(Cantilever, TheWallTablesPrintRankinesThrustAtTheExcavationLevel) {
     for (std::size_t r = 1; r < tables[0].rows.size(); ++r)
         listed.push_back(cellText(tables[0].rows[r], 1));
     // depth 4 m, length 9 m, springs every 0.1 m: the second case of the sampling
-    EXPECT_EQ(listed, (std::vector<std::string>{"0.00", "1.00", "2.00", "3.00", "4.00", "5.20", "6.50", "7.70",
-                                                "9.00"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"0.00", "1.00", "2.00", "3.00", "4.00", "5.20", "6.50",
+                                                "7.70", "9.00"}));
     ASSERT_EQ(tables[1].rows.size(), tables[0].rows.size());
     const ter::Row& bending = tables[0].rows[5];
     const ter::Row& shear = tables[1].rows[5];
@@ -139,11 +139,11 @@ TEST_F(Cantilever, TheDisplacementLimitsAreThoseOfTheRecords) {
     const QString path = dir.filePath("report.rtf");
     ASSERT_TRUE(context.manager->saveTo(path.toLocal8Bit().constData()));
     const QString t = rtftools::unrtfText(path);
-    EXPECT_TRUE(t.contains(QString::fromStdString("della paratia: " + tolvar::formatNumber(records[0].getHeadLim(), 2) +
-                                                  " mm")))
+    EXPECT_TRUE(t.contains(
+        QString::fromStdString("della paratia: " + tolvar::formatNumber(records[0].getHeadLim(), 2) + " mm")))
         << t.toStdString();
-    EXPECT_TRUE(
-        t.contains(QString::fromStdString("fondo scavo: " + tolvar::formatNumber(records[0].getJtsLim(), 2) + " mm")));
+    EXPECT_TRUE(t.contains(
+        QString::fromStdString("fondo scavo: " + tolvar::formatNumber(records[0].getJtsLim(), 2) + " mm")));
     EXPECT_TRUE(t.contains("1000.00 mm")); // 100 cm
     const std::vector<ter::Table> tables = savedTables(path.toStdString());
     ASSERT_EQ(tables.size(), 1u);
@@ -206,7 +206,8 @@ TEST(LimitStatesLook, TheLimitStatePartsReadWellInAPdf) {
     pReportContext context;
     context.manager->setControlHandle(&doc);
     context.docsFolder = shippedDocs();
-    ASSERT_TRUE(context.manager->loadMasterTemplate(reportFixtures() + "limit-states-two.rtf")) << doc.lastError();
+    ASSERT_TRUE(context.manager->loadMasterTemplate(reportFixtures() + "limit-states-two.rtf"))
+        << doc.lastError();
     std::size_t failedBending = 0;
     std::string beamBars, beamBarsOther; // the beam's rectangular layout
     {
@@ -245,11 +246,27 @@ TEST(LimitStatesLook, TheLimitStatePartsReadWellInAPdf) {
     const QString rtf = shots + "/report-checks.rtf";
     ASSERT_TRUE(context.manager->saveTo(rtf.toLocal8Bit().constData()));
     const QString t = rtftools::unrtfText(rtf);
-    for (const char* marker :
-         {"VerificheULS", "VerificheSLS", "VerAttoMotoRigido", "VerificheSTR_Paratia", "VerificheSTR_TravePar",
-          "VerificheStabGlobale", "VerificheStrAncoraggi", "VerificheGeoAncoraggi", "VerGeoCaricoLimitePali",
-          "VerSollevamento", "VerSifonamento", "VerificheSpostamenti", "Modello_trave", "sez_str", "copr_str",
-          "tababstr", "tabshstr", "tabresults", "tabancoraggi", "headDispLim", "jtsDispLim"})
+    for (const char* marker : {"VerificheULS",
+                               "VerificheSLS",
+                               "VerAttoMotoRigido",
+                               "VerificheSTR_Paratia",
+                               "VerificheSTR_TravePar",
+                               "VerificheStabGlobale",
+                               "VerificheStrAncoraggi",
+                               "VerificheGeoAncoraggi",
+                               "VerGeoCaricoLimitePali",
+                               "VerSollevamento",
+                               "VerSifonamento",
+                               "VerificheSpostamenti",
+                               "Modello_trave",
+                               "sez_str",
+                               "copr_str",
+                               "tababstr",
+                               "tabshstr",
+                               "tabresults",
+                               "tabancoraggi",
+                               "headDispLim",
+                               "jtsDispLim"})
         EXPECT_FALSE(hasWholeWord(t, marker)) << marker;
 
     const QStringList pdfs = rtftools::convert({rtf}, "pdf", shots);
@@ -259,7 +276,8 @@ TEST(LimitStatesLook, TheLimitStatePartsReadWellInAPdf) {
         QFile::remove(shots + "/" + old);
     rtftools::run("pdftoppm", {"-png", "-r", "80", pdfs[0], shots + "/report-checks"});
     EXPECT_FALSE(QDir(shots).entryList({"report-checks-*.png"}).isEmpty());
-    const QString pdfText = QString::fromUtf8(rtftools::run("pdftotext", {"-layout", pdfs[0], "-"})).simplified();
+    const QString pdfText =
+        QString::fromUtf8(rtftools::run("pdftotext", {"-layout", pdfs[0], "-"})).simplified();
     EXPECT_TRUE(pdfText.contains("5120.00"));
     EXPECT_TRUE(pdfText.contains(QString::fromUtf8("\xC3\x98")));
     EXPECT_TRUE(pdfText.contains(QString::fromStdString(beamBars))) << beamBars;
@@ -270,10 +288,12 @@ TEST(LimitStatesLook, TheLimitStatePartsReadWellInAPdf) {
     ASSERT_GE(second, 0);
     const QString part = pdfText.mid(second);
     for (const char* sentence :
-         {"Verifica atto di moto rigido non eseguita", "Verifica trave coronamento della paratia non eseguita",
+         {"Verifica atto di moto rigido non eseguita",
+          "Verifica trave coronamento della paratia non eseguita",
           "Verifica di stabilità globale non eseguita", "Verifica strutturale degli ancoraggi non eseguita",
-          "Verifica geotecnica degli ancoraggi non eseguita", "Verifica del sollevamento del fondo scavo non eseguita",
-          "Verifica del sifonamento non eseguita", "Verifica degli spostamenti non eseguita"})
+          "Verifica geotecnica degli ancoraggi non eseguita",
+          "Verifica del sollevamento del fondo scavo non eseguita", "Verifica del sifonamento non eseguita",
+          "Verifica degli spostamenti non eseguita"})
         EXPECT_TRUE(part.contains(QString::fromUtf8(sentence))) << sentence;
     EXPECT_TRUE(part.contains("Verifica strutturale della paratia"));
     EXPECT_TRUE(part.contains("Verifica a carico limite verticale dei pali"));
