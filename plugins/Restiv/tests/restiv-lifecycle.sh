@@ -22,7 +22,7 @@ fail() {
     exit 1
 }
 
-for tool in xdotool; do
+for tool in xdotool xprop; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
@@ -74,13 +74,23 @@ no_crash_dialog() {
     fi
 }
 
+# close <pid> <window>: Alt+F4 on the main window once the window manager has maximised it
+# (activated first: openbox closes the active window); the process must end with 0.
 close() {
-    timeout 10 xdotool windowactivate --sync "$2" >/dev/null 2>&1 || timeout 10 xdotool windowfocus --sync "$2"
-    xdotool key --clearmodifiers alt+F4
+    tries=0
+    until xprop -id "$2" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_VERT; do
+        tries=$((tries + 1))
+        [ "$tries" -gt 300 ] && fail "window $2 not maximised within 30 s"
+        sleep 0.1
+    done
     tries=0
     while kill -0 "$1" 2>/dev/null; do
+        if [ $((tries % 30)) -eq 0 ]; then
+            timeout 10 xdotool windowactivate --sync "$2" >/dev/null 2>&1 || timeout 10 xdotool windowfocus --sync "$2"
+            xdotool key --clearmodifiers alt+F4
+        fi
         tries=$((tries + 1))
-        [ "$tries" -gt 100 ] && fail "Vesk $1 still runs 10 s after Alt+F4"
+        [ "$tries" -gt 150 ] && fail "Vesk $1 still runs 15 s after Alt+F4"
         sleep 0.1
     done
     wait "$1"
