@@ -40,8 +40,9 @@ IPLUGIN_ENTRY_POINT void iPluginInformations(iPluginInfoData* info) {
         return;
     info->name = iTranslate("Gestore crash");
     info->version = "1.0.0";
-    info->description = iTranslate("Gestisce i crash dell'applicazione e consente, ove possibile, di recuperare il "
-                                   "file su cui si stava lavorando");
+    info->description =
+        iTranslate("Gestisce i crash dell'applicazione e consente, ove possibile, di recuperare il "
+                   "file su cui si stava lavorando");
     info->company = "Tovask";
     info->webAddress = "http://www.tovask.example";
 }

@@ -68,8 +68,8 @@ QFileInfoList snapshotFiles(const QDir& folder, bool withIndexFiles) {
     if (withIndexFiles)
         patterns << QStringLiteral("iUR*.iur");
     // Only plain files are offered; the clean-up also takes links and other entries of those names.
-    const QDir::Filters filters =
-        withIndexFiles ? QDir::Files | QDir::Hidden | QDir::System : QDir::Files | QDir::Hidden | QDir::NoSymLinks;
+    const QDir::Filters filters = withIndexFiles ? QDir::Files | QDir::Hidden | QDir::System
+                                                 : QDir::Files | QDir::Hidden | QDir::NoSymLinks;
     return folder.entryInfoList(patterns, filters, QDir::Time);
 }
 
@@ -209,7 +209,8 @@ void iCrashAppInitCallBack::appPostInit() {
     const QString folderPath = QString::fromStdString(iUndoRedoManager::snapshotFolder());
     const QDir folder(folderPath);
     const bool haveFolder = !folderPath.isEmpty() && folder.exists();
-    const QString ownLockName = SessionLockPrefix + QString::number(QCoreApplication::applicationPid()) + ".lock";
+    const QString ownLockName =
+        SessionLockPrefix + QString::number(QCoreApplication::applicationPid()) + ".lock";
     if (haveFolder) {
         std::unique_ptr<QLockFile> sessionLock = newLock(folder.filePath(ownLockName));
         if (sessionLock->tryLock(0))

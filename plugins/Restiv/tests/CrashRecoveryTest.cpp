@@ -216,8 +216,8 @@ protected:
 
     QString crashedFileNear(const QString& document) const {
         const QFileInfo info(document);
-        const QStringList found = QDir(info.absolutePath())
-                                      .entryList({info.fileName() + "_Crash_*.vsk"}, QDir::Files);
+        const QStringList found =
+            QDir(info.absolutePath()).entryList({info.fileName() + "_Crash_*.vsk"}, QDir::Files);
         return found.size() == 1 ? info.absolutePath() + "/" + found.first() : QString();
     }
 
@@ -331,14 +331,14 @@ TEST_F(CrashRecovery, MarkersWithoutAUsableDocumentPathRestoreIntoTheHomeFolder)
     ASSERT_TRUE(QDir().mkpath(home + "/dir.vsk"));
     const QByteArray snapshot = document(2, "changed");
     const QByteArray markers[] = {
-        "",                                          // no document path yet
-        "\n",                                        // empty first line
-        QFile::encodeName(profile) + "\n",           // not a document
-        "relative/wall.vsk\n",                       // relative
-        QFile::encodeName(home + "/dir.vsk") + "\n", // a folder
+        "",                                                // no document path yet
+        "\n",                                              // empty first line
+        QFile::encodeName(profile) + "\n",                 // not a document
+        "relative/wall.vsk\n",                             // relative
+        QFile::encodeName(home + "/dir.vsk") + "\n",       // a folder
         QFile::encodeName(home + "/none/wall.vsk") + "\n", // no such folder
-        QByteArray(5000, 'a') + ".vsk\n",            // longer than a path
-        QByteArray("/x/\0wall.vsk\n", 13),           // a zero byte
+        QByteArray(5000, 'a') + ".vsk\n",                  // longer than a path
+        QByteArray("/x/\0wall.vsk\n", 13),                 // a zero byte
     };
     for (const QByteArray& content : markers) {
         SCOPED_TRACE(content.left(60).toStdString());
@@ -466,7 +466,8 @@ TEST_F(CrashRecovery, SnapshotThatDoesNotLoadIsReported) {
     const QByteArray saved = document(1, "saved");
     writeAll(wall, saved);
     const std::string before = documentBytes(*manager);
-    for (const QByteArray& bytes : {QByteArray("not a project at all"), QByteArray(saved).left(saved.size() / 2)}) {
+    for (const QByteArray& bytes :
+         {QByteArray("not a project at all"), QByteArray(saved).left(saved.size() / 2)}) {
         SCOPED_TRACE(bytes.size());
         plantSnapshot("iUR1_aaaa", bytes, 1);
         plugin.unload();
@@ -510,8 +511,8 @@ TEST_F(CrashRecovery, MarkerHeldByAnotherLiveSessionIsLeftAlone) {
 void writeLock(const QString& path, qint64 pid, const QString& processName) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QByteArray::number(pid) + "\n" + processName.toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() +
-               "\n");
+    file.write(QByteArray::number(pid) + "\n" + processName.toUtf8() + "\n" +
+               QSysInfo::machineHostName().toUtf8() + "\n");
 }
 
 TEST_F(CrashRecovery, AnotherLiveSessionInTheSnapshotFolderStopsRecoveryAndCleanUp) {
@@ -637,8 +638,9 @@ TEST_F(CrashRecovery, DialogTexts) {
     runStartUp("No");
     ASSERT_EQ(shown.dialogs, 1);
     EXPECT_EQ(shown.dialogTitle, "1.0.4 - Crash Recovery");
-    EXPECT_EQ(shown.dialogTexts, QStringList{"Vesk si e' chiuso inaspettatamente nella precedente sessione.\n\n"
-                                             "Provare a ripristinare la struttura su cui si stava lavorando?"});
+    EXPECT_EQ(shown.dialogTexts,
+              QStringList{"Vesk si e' chiuso inaspettatamente nella precedente sessione.\n\n"
+                          "Provare a ripristinare la struttura su cui si stava lavorando?"});
     EXPECT_EQ(shown.dialogButtons, (QStringList{"Si'", "No"}));
     EXPECT_TRUE(shown.dialogHasIcon);
     EXPECT_TRUE(shown.dialogParentless);
@@ -654,8 +656,9 @@ TEST_F(CrashRecovery, EntryPointsInformationAndClasses) {
     informations(&info);
     EXPECT_STREQ(info.name, "Gestore crash");
     EXPECT_STREQ(info.version, "1.0.0");
-    EXPECT_STREQ(info.description, "Gestisce i crash dell'applicazione e consente, ove possibile, di recuperare "
-                                   "il file su cui si stava lavorando");
+    EXPECT_STREQ(info.description,
+                 "Gestisce i crash dell'applicazione e consente, ove possibile, di recuperare "
+                 "il file su cui si stava lavorando");
     EXPECT_STREQ(info.company, "Tovask");
     EXPECT_STREQ(info.webAddress, "http://www.tovask.example");
     freePlugin();

@@ -126,7 +126,9 @@ void crashRun() {
     auto* ui = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(QDir().mkpath(home() + "/progetti"));
-    mKarvoMainUI::prompts().saveFileName = [](QWidget*, const QString&, const QString&) { return wallPath(); };
+    mKarvoMainUI::prompts().saveFileName = [](QWidget*, const QString&, const QString&) {
+        return wallPath();
+    };
     ui->saveAsAction()->trigger();
     mKarvoMainUI::prompts() = mKarvoPrompts();
     ASSERT_TRUE(QFileInfo::exists(wallPath()));
@@ -216,8 +218,7 @@ void restoreRun() {
     // The newest snapshot: the document before the second rename, after the first.
     EXPECT_EQ(wall->get_name(), "Muro uno");
 
-    const QStringList crashed =
-        QDir(home() + "/progetti").entryList({"wall.vsk_Crash_*.vsk"}, QDir::Files);
+    const QStringList crashed = QDir(home() + "/progetti").entryList({"wall.vsk_Crash_*.vsk"}, QDir::Files);
     ASSERT_EQ(crashed.size(), 1);
     EXPECT_EQ(readAll(home() + "/progetti/" + crashed.first()), readAll(home() + "/saved-reference"));
     EXPECT_NE(readAll(wallPath()), readAll(home() + "/saved-reference"));
