@@ -222,7 +222,14 @@ void iCrashAppInitCallBack::appPostInit() {
     if (!markerLock->tryLock(0))
         return;
 
-    const bool markerFound = QFileInfo::exists(markerPath);
+    // Something other than a plain file at the marker's name (a folder, a pipe) is no marker of
+    // ours: it is neither read nor written, so that it can never hold the start-up up.
+    const QFileInfo markerInfo(markerPath);
+    if (markerInfo.exists() && !markerInfo.isFile()) {
+        sentil.follow(manager);
+        return;
+    }
+    const bool markerFound = markerInfo.exists();
     if (!haveFolder) {
         // No snapshot can exist: nothing to offer or to delete.
         if (sentil.openMarker(markerPath))

@@ -678,3 +678,31 @@ TEST_F(CrashRecovery, EntryPointsInformationAndClasses) {
     // Registered once: a second registration of the callback is refused.
     EXPECT_FALSE(iApplication::registerAppInitCallBack("iCrashAppInitCallBack"));
 }
+
+// Pipes where a marker or a document would be are neither read nor written: the start-up never
+// waits on them.
+TEST_F(CrashRecovery, PipesInPlaceOfTheMarkerOrTheDocumentHoldNothingUp) {
+    makeManager();
+    loadPlugin();
+    const QByteArray snapshot = document(1, "a");
+    const QString pipeDocument = home + "/pipe.vsk";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipeDocument).constData(), 0600), 0);
+    plantSnapshot("iUR1_aaaa", snapshot, 1);
+    plantMarker(QFile::encodeName(pipeDocument) + "\n");
+    runStartUp("Si'");
+    EXPECT_EQ(shown.dialogs, 1);
+    ASSERT_EQ(homeRestored().size(), 1);
+    EXPECT_EQ(readAll(home + "/" + homeRestored().first()), snapshot);
+    EXPECT_TRUE(QFileInfo(pipeDocument).exists() && !QFileInfo(pipeDocument).isFile());
+
+    plantSnapshot("iUR1_aaaa", snapshot, 1);
+    plugin.unload();
+    loadPlugin();
+    QFile::remove(marker);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(marker).constData(), 0600), 0);
+    shown = Shown();
+    runStartUp("Si'");
+    EXPECT_EQ(shown.dialogs, 0);
+    EXPECT_FALSE(QFileInfo(marker).isFile());
+    EXPECT_EQ(snapshotEntries().size(), 2);
+}
