@@ -496,6 +496,8 @@ TEST_F(CrashRecovery, MarkerHeldByAnotherLiveSessionIsLeftAlone) {
     plantMarker("/x/wall.vsk\n");
     QLockFile other(marker + ".lock"); // another object: as another process's lock
     ASSERT_TRUE(other.lock());
+    // Older than QLockFile's default time limit, and still alive.
+    setAge(marker + ".lock", 120);
     runStartUp("Si'");
     EXPECT_EQ(shown.dialogs, 0);
     EXPECT_EQ(readAll(marker), "/x/wall.vsk\n");
