@@ -1,0 +1,49 @@
+// The crash recovery plug-in: the run sentinel of the process, the registration of its two
+// classes, and the entry points that register the start-up callback by name. There is no
+// post-init.
+
+#include "plugins/Restiv/iCrashAppInitCallBack.h"
+#include "plugins/Restiv/iCrashSentil.h"
+
+#include "framework/gui/shell/iApplication.h"
+#include "framework/gui/shell/iPluginInterface.h"
+#include "platform/kestrum/iClass.h"
+#include "translation/Lingwe.h"
+
+namespace {
+// Made when the library is loaded, before the registrations below; destroyed when it is
+// unloaded or the process ends.
+iCrashSentil sentil;
+} // namespace
+
+iCrashSentil& iCrashSentil::instance() {
+    return sentil;
+}
+
+KESTRUM_REGISTER(iCrashAppInitCallBack)
+KESTRUM_REGISTER(iCrashSentil)
+
+extern "C" {
+
+IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
+    return true;
+}
+
+IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
+    return iApplication::registerAppInitCallBack("iCrashAppInitCallBack");
+}
+
+IPLUGIN_ENTRY_POINT void iPluginFree() {}
+
+IPLUGIN_ENTRY_POINT void iPluginInformations(iPluginInfoData* info) {
+    if (!info)
+        return;
+    info->name = iTranslate("Gestore crash");
+    info->version = "1.0.0";
+    info->description =
+        iTranslate("Gestisce i crash dell'applicazione e consente, ove possibile, di recuperare il "
+                   "file su cui si stava lavorando");
+    info->company = "Tovask";
+    info->webAddress = "http://www.tovask.example";
+}
+}

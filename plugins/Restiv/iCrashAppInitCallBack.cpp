@@ -1,0 +1,261 @@
+#include "plugins/Restiv/iCrashAppInitCallBack.h"
+
+#include "plugins/Restiv/iCrashSentil.h"
+
+#include "framework/gui/shell/iApplication.h"
+#include "framework/mainui/Sarnet.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iUndoRedoManager.h"
+#include "translation/LingweText.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+using lingwe::tr8;
+
+// The longest first line of a marker that is taken as a path; a longer one counts as empty.
+constexpr qint64 MaxMarkerLine = 4096;
+
+const char* const SessionLockPrefix = "iCrashSession_";
+
+std::unique_ptr<QLockFile> newLock(const QString& path) {
+    auto lock = std::make_unique<QLockFile>(path);
+    // Only a lock of a process that no longer runs is stale, however old it is: a long-running
+    // session keeps its lock.
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+// True when a session other than this process holds a lock in the snapshot folder. Locks of
+// processes that ended are removed on the way.
+bool anotherSessionLives(const QDir& folder, const QString& ownName) {
+    static const QRegularExpression name(QStringLiteral("^iCrashSession_[0-9]+\\.lock$"));
+    bool lives = false;
+    const QStringList entries =
+        folder.entryList({QString(SessionLockPrefix) + "*.lock"}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (entry == ownName || !name.match(entry).hasMatch())
+            continue;
+        const std::unique_ptr<QLockFile> probe = newLock(folder.filePath(entry));
+        if (probe->tryLock(0))
+            continue; // stale: taken over, and removed again when the probe goes
+        if (probe->error() == QLockFile::LockFailedError)
+            lives = true;
+    }
+    return lives;
+}
+
+// The undo manager's own snapshot files in the folder ("iUR*.iurdata", or also "iUR*.iur"),
+// newest first by modification time.
+QFileInfoList snapshotFiles(const QDir& folder, bool withIndexFiles) {
+    QStringList patterns{QStringLiteral("iUR*.iurdata")};
+    if (withIndexFiles)
+        patterns << QStringLiteral("iUR*.iur");
+    // Only plain files are offered; the clean-up also takes links and other entries of those names.
+    const QDir::Filters filters = withIndexFiles ? QDir::Files | QDir::Hidden | QDir::System
+                                                 : QDir::Files | QDir::Hidden | QDir::NoSymLinks;
+    return folder.entryInfoList(patterns, filters, QDir::Time);
+}
+
+// The first line of the marker: the path of the document of the run that wrote it. Empty when
+// the marker cannot be read, is empty, or its first line is longer than a path can be.
+QString markerDocumentPath(const QString& markerPath) {
+    QFile marker(markerPath);
+    if (!marker.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray head = marker.read(MaxMarkerLine + 1);
+    int end = head.indexOf('\n');
+    if (end < 0) {
+        if (head.size() > MaxMarkerLine || !marker.atEnd())
+            return QString();
+        end = head.size();
+    }
+    QByteArray line = head.left(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.contains('\0'))
+        return QString();
+    return QFile::decodeName(line);
+}
+
+// Whether a document path read back from the marker may be restored to: an absolute path of a
+// document of the application (its extension), in an existing folder, naming nothing but a
+// plain file. Anything else is restored into the home folder instead, so that a damaged or
+// foreign marker can never make the recovery move or replace another kind of file.
+bool acceptableDocumentPath(const QString& path, const QString& extension) {
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path)
+        return false;
+    if (!path.endsWith("." + extension, Qt::CaseInsensitive))
+        return false;
+    const QFileInfo info(path);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return false;
+    if (info.isSymLink())
+        return false;
+    return !info.exists() || info.isFile();
+}
+
+// The dialog that offers the recovery; true when the user accepts.
+bool askToRestore(const QString& appName, const QString& appVersion) {
+    QDialog dialog(nullptr);
+    dialog.setObjectName("iCrashRecoveryDialog");
+    dialog.setModal(true);
+    dialog.setWindowTitle(appVersion + " - Crash Recovery");
+    auto* row = new QHBoxLayout(&dialog);
+    auto* icon = new QLabel(&dialog);
+    icon->setPixmap(QPixmap(":/images/icrashbomb.png"));
+    icon->setAlignment(Qt::AlignTop);
+    row->addWidget(icon);
+    auto* column = new QVBoxLayout;
+    row->addLayout(column);
+    auto* text = new QLabel(tr8("%1 si e' chiuso inaspettatamente nella precedente sessione.\n\n"
+                                "Provare a ripristinare la struttura su cui si stava lavorando?")
+                                .arg(appName),
+                            &dialog);
+    column->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    auto* yes = new QPushButton(tr8("Si'"), &dialog);
+    auto* no = new QPushButton(tr8("No"), &dialog);
+    yes->setDefault(true);
+    buttons->addWidget(yes);
+    buttons->addWidget(no);
+    QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void reportFailure(const QString& appName) {
+    QMessageBox::critical(nullptr, appName, tr8("Impossibile recuperare l'ultima sessione"), QMessageBox::Ok);
+}
+
+// Puts the snapshot in place of the document that was being edited (or into the home folder)
+// and opens it; false when it could not be restored or opened.
+bool restore(iLayersManager& manager, const QString& snapshot, const QString& markerPath) {
+    const QString date = QDateTime::currentDateTime().toString("dd_MM_yyyy_hh_mm_ss");
+    const QString extension = Sarnet::getHandledFileExtension();
+    const QString homeTarget = QDir::homePath() + "/Restiv_" + QString("%1.%2").arg(date, extension);
+
+    const QString document = markerDocumentPath(markerPath);
+    QString target = homeTarget;
+    QString movedAside;
+    if (acceptableDocumentPath(document, extension)) {
+        if (!QFileInfo::exists(document)) {
+            target = document;
+        } else {
+            // The crashed document stays beside the restored one. QFile::rename never replaces
+            // an existing file; when the document cannot be moved aside it is left alone and
+            // the snapshot goes into the home folder.
+            const QString aside = document + "_Crash" + QString("_%1.%2").arg(date, extension);
+            if (QFile::rename(document, aside)) {
+                target = document;
+                movedAside = aside;
+            }
+        }
+    }
+
+    if (!QFile::rename(snapshot, target)) {
+        if (!movedAside.isEmpty())
+            QFile::rename(movedAside, target);
+        return false;
+    }
+    bool loaded = false;
+    try {
+        loaded = manager.load(QFile::encodeName(target).toStdString());
+    } catch (...) {
+        // Not a project file: the restored file stays where it is, unopened.
+        loaded = false;
+    }
+    return loaded;
+}
+
+} // namespace
+
+void iCrashAppInitCallBack::appPostInit() {
+    iLayersManager* manager = iLayersManager::getInstance();
+    if (!manager)
+        return;
+    iCrashSentil& sentil = iCrashSentil::instance();
+    // Once per run.
+    if (sentil.isMarkerOpen() || sentil.hasSessionLock())
+        return;
+
+    iPluginInfo info;
+    iApplication::getAppInfo(info);
+    const QString appName = QString::fromStdString(info.name);
+    const QString appVersion = QString::fromStdString(info.version);
+    const QString markerName = appName + "_" + appVersion + "__iappcursession__";
+    if (markerName.contains('/') || markerName.contains(QChar(0)))
+        return;
+    const QString markerPath = iApplication::getSettingsDirPath() + "/" + markerName;
+
+    // This session's lock in the snapshot folder: its snapshots are in use as long as it runs.
+    const QString folderPath = QString::fromStdString(iUndoRedoManager::snapshotFolder());
+    const QDir folder(folderPath);
+    const bool haveFolder = !folderPath.isEmpty() && folder.exists();
+    const QString ownLockName =
+        SessionLockPrefix + QString::number(QCoreApplication::applicationPid()) + ".lock";
+    if (haveFolder) {
+        std::unique_ptr<QLockFile> sessionLock = newLock(folder.filePath(ownLockName));
+        if (sessionLock->tryLock(0))
+            sentil.keepSessionLock(std::move(sessionLock));
+    }
+
+    // The marker belongs to one live session at a time.
+    std::unique_ptr<QLockFile> markerLock = newLock(markerPath + ".lock");
+    if (!markerLock->tryLock(0))
+        return;
+
+    // Something other than a plain file at the marker's name (a folder, a pipe) is no marker of
+    // ours: it is neither read nor written, so that it can never hold the start-up up.
+    const QFileInfo markerInfo(markerPath);
+    if (markerInfo.exists() && !markerInfo.isFile()) {
+        sentil.follow(manager);
+        return;
+    }
+    const bool markerFound = markerInfo.exists();
+    if (!haveFolder) {
+        // No snapshot can exist: nothing to offer or to delete.
+        if (sentil.openMarker(markerPath))
+            sentil.keepMarkerLock(std::move(markerLock));
+        sentil.follow(manager);
+        return;
+    }
+    if (!sentil.hasSessionLock() || anotherSessionLives(folder, ownLockName)) {
+        // The snapshots may be another session's: nothing is offered or deleted. A marker left
+        // by a crash is kept for a later start that runs alone.
+        if (!markerFound && sentil.openMarker(markerPath))
+            sentil.keepMarkerLock(std::move(markerLock));
+        sentil.follow(manager);
+        return;
+    }
+
+    const QFileInfoList snapshots = snapshotFiles(folder, false);
+    if (markerFound && !snapshots.isEmpty() && askToRestore(appName, appVersion)) {
+        if (!restore(*manager, snapshots.first().absoluteFilePath(), markerPath))
+            reportFailure(appName);
+    }
+
+    for (const QFileInfo& file : snapshotFiles(folder, true))
+        QFile::remove(file.absoluteFilePath());
+
+    if (sentil.openMarker(markerPath))
+        sentil.keepMarkerLock(std::move(markerLock));
+    sentil.follow(manager);
+}
