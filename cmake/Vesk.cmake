@@ -44,6 +44,11 @@ function(vesk_window_manager_launcher var)
   set(${var} ${PROJECT_SOURCE_DIR}/cmake/run-on-xvfb.sh ${PROJECT_SOURCE_DIR}/cmake/run-with-openbox.sh PARENT_SCOPE)
 endfunction()
 
+# Test targets whose sources still share file-local helper names (see vesk_test).
+set(VESK_TESTS_WITH_CLASHING_NAMES
+  ambrel_propertyitems_tests ambrel_widgets_tests brenmo_tests ferrowui_tests lorvin_tests
+  quendo_tests tolvar_report_tests)
+
 # vesk_test(<name> SOURCES ... LIBS ... [OPENGL|WINDOW_MANAGER] [ENVIRONMENT VAR=value ...]
 #           [WORKING_DIRECTORY dir] [RESOURCE_LOCK name])
 # A GoogleTest executable registered with CTest. Tests are listed at test time, so building
@@ -56,9 +61,11 @@ endfunction()
 function(vesk_test name)
   cmake_parse_arguments(ARG "OPENGL;WINDOW_MANAGER" "WORKING_DIRECTORY;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # Test sources still share file-local helper names within their targets: they are compiled
-  # one by one until those are unique.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  # The sources of the listed test targets still share file-local helper names, so they are
+  # compiled one by one; VESK_UNITY_TESTS compiles them in batches too, to find the clashes.
+  if(name IN_LIST VESK_TESTS_WITH_CLASHING_NAMES AND NOT VESK_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

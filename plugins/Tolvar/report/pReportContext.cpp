@@ -7,6 +7,7 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "platform/ferrow/mGroundwaterBaseGroup.h"
+#include "platform/ferrow/mStratigrafiaGroup.h"
 #include "product/core/pAnchorGroup.h"
 #include "translation/Lingwe.h"
 
@@ -63,6 +64,15 @@ std::string formatInteger(int value) {
 
 std::string twoDecimals(double value) {
     return formatNumber(value, 2);
+}
+
+mStratigrafiaGroup* uphillStratigraphy(iGeometricsLayer& layer) {
+    std::vector<osg::ref_ptr<osg::Node>> found;
+    objectsOfClass(layer, layer.getObjects(), "mStratigrafiaMonteGroup", found);
+    for (const auto& node : found)
+        if (auto* stratigraphy = dynamic_cast<mStratigrafiaGroup*>(node.get()))
+            return stratigraphy;
+    return nullptr;
 }
 
 int addRow(iTextDocumentTable& table, std::initializer_list<std::string> cells) {

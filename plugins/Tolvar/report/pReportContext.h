@@ -31,7 +31,9 @@
 #include <utility>
 #include <vector>
 
+class iGeometricsLayer;
 class iTextDocumentTable;
+class mStratigrafiaGroup;
 class pAnchorGroup;
 
 class pReportContext {
@@ -76,6 +78,8 @@ std::string twoDecimals(double value);
 inline constexpr const char* NoValue = "--";
 // Appends a row with the cells from column 0 to the table; the index of the row.
 int addRow(iTextDocumentTable& table, std::initializer_list<std::string> cells);
+// The first uphill stratigraphy ("mStratigrafiaMonteGroup") of the layer; null when there is none.
+mStratigrafiaGroup* uphillStratigraphy(iGeometricsLayer& layer);
 
 // The translated "Non sodd." when required > value, else the translated "Sodd.".
 std::string verdictText(double value, double required);

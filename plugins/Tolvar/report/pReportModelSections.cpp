@@ -23,15 +23,6 @@ std::string yesNo(bool value) {
     return value ? "Si" : "No";
 }
 
-mStratigrafiaGroup* uphillStratigraphy(iGeometricsLayer& layer) {
-    std::vector<osg::ref_ptr<osg::Node>> found;
-    objectsOfClass(layer, layer.getObjects(), "mStratigrafiaMonteGroup", found);
-    for (const auto& node : found)
-        if (auto* stratigraphy = dynamic_cast<mStratigrafiaGroup*>(node.get()))
-            return stratigraphy;
-    return nullptr;
-}
-
 } // namespace
 
 void writeGeneralTheory(pReportContext& context) {

@@ -33,12 +33,6 @@ pCalcScenarioGroup* scenarioOf(pCalculationGroup& calculation) {
 }
 
 // The calculation's own pick: the first uphill stratigraphy of the layer, as a stratigraphy.
-mStratigrafiaGroup* uphillStratigraphy(iGeometricsLayer& layer) {
-    std::vector<osg::ref_ptr<osg::Node>> found;
-    objectsOfClass(layer, layer.getObjects(), "mStratigrafiaMonteGroup", found);
-    return found.empty() ? nullptr : dynamic_cast<mStratigrafiaGroup*>(found.front().get());
-}
-
 // Appends one row of texts to the named table, made with `columns` columns at its first row.
 void appendRow(std::map<std::string, iTextDocumentTable>& tables, const char* name, int columns,
                std::initializer_list<std::string> cells) {

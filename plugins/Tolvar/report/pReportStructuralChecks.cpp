@@ -24,12 +24,8 @@ const char* const DiameterSign = "\xC3\x98";
 // Stirrup spacings are stored in mm and printed in cm.
 constexpr double StirrupSpacingFactor = 0.1;
 
-std::string two(double value) {
-    return formatNumber(value, 2);
-}
-
 std::string factorText(double factor) {
-    return factor > 10.0 ? std::string("> 10") : two(factor);
+    return factor > 10.0 ? std::string("> 10") : twoDecimals(factor);
 }
 
 // The bending and the shear table of one section's check.
@@ -51,10 +47,10 @@ struct CheckTables {
         const xFlexCheck& flex = check.flex;
         const std::string cells[] = {name,
                                      position,
-                                     two(flex.N * 0.1),
-                                     two(flex.M * 0.0001),
-                                     two(flex.N * 0.1),
-                                     two(flex.Mres * 0.0001),
+                                     twoDecimals(flex.N * 0.1),
+                                     twoDecimals(flex.M * 0.0001),
+                                     twoDecimals(flex.N * 0.1),
+                                     twoDecimals(flex.Mres * 0.0001),
                                      first,
                                      second,
                                      factorText(flex.getSf())};
@@ -66,10 +62,10 @@ struct CheckTables {
         const xShear& v = check.shear;
         const std::string shearCells[] = {name,
                                           position,
-                                          two(v.getVd() * 0.1),
-                                          two(v.getVRds() * 0.1),
-                                          two(v.getVRdmax() * 0.1),
-                                          two(v.getVRd() * 0.1),
+                                          twoDecimals(v.getVd() * 0.1),
+                                          twoDecimals(v.getVRds() * 0.1),
+                                          twoDecimals(v.getVRdmax() * 0.1),
+                                          twoDecimals(v.getVRd() * 0.1),
                                           stirrups,
                                           factorText(v.getSf())};
         for (int c = 0; c < 8; ++c)
@@ -90,7 +86,7 @@ bool writeSectionFields(pReportContext& context, mSectionGroup* section, pPileSh
     auto* criterion = dynamic_cast<pVeskCriterionClsBaseGroup*>(wall.get_criterion().get());
     if (!criterion)
         return false;
-    context.manager->changeFieldStr("copr_str", two(beam ? criterion->get_copriFerroCalcolo_trave()
+    context.manager->changeFieldStr("copr_str", twoDecimals(beam ? criterion->get_copriFerroCalcolo_trave()
                                                          : criterion->get_copriFerroCalcolo()));
     return true;
 }
@@ -135,7 +131,7 @@ void writeWallStructuralCheck(pReportContext& context, pCalculationGroup& calcul
             if (i + 1 < n && !(std::fabs(z - target) < sections[i + 1].z - z))
                 continue;
             const osg::ref_ptr<xReinfCrossSection> layout = design.checkReinf.getAt(z, tolerance);
-            tables.addRow(first ? combination.getCombName() : std::string(), two(z * 0.001), sections[i],
+            tables.addRow(first ? combination.getCombName() : std::string(), twoDecimals(z * 0.001), sections[i],
                           layout.get());
             first = false;
             // A quarter of the excavation depth above the excavation bottom, a quarter of the
