@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -19,6 +21,7 @@
 #include <osg/ref_ptr>
 
 #include <clocale>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -100,11 +103,22 @@ TEST(NumericFormat, ThreeDecimalsWithAPointUnderAnyLocale) {
     check("QLocale of Italy");
     QLocale::setDefault(previous);
 
+    // The Italian C locale, made into a folder of the test's own when the system has none.
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "it_IT.UTF-8")) {
-        check("LC_ALL=it_IT.UTF-8");
-        std::setlocale(LC_ALL, saved.c_str());
+    QTemporaryDir folder;
+    if (!std::setlocale(LC_ALL, "it_IT.UTF-8") && folder.isValid() &&
+        QProcess::execute("localedef", {"-i", "it_IT", "-f", "UTF-8", folder.filePath("it_IT.UTF-8")}) == 0) {
+        qputenv("LOCPATH", folder.path().toLocal8Bit());
+        std::setlocale(LC_ALL, "it_IT.UTF-8");
     }
+    if (std::string(std::setlocale(LC_ALL, nullptr)).rfind("it_IT", 0) == 0) {
+        EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+        check("LC_ALL=it_IT.UTF-8");
+    } else {
+        std::cout << "[ INFO     ] no Italian C locale could be made; checked under the QLocale only\n";
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+    qunsetenv("LOCPATH");
     EXPECT_EQ(virrel::formatFixed(2.5, -1), "2");
     EXPECT_EQ(virrel::formatFixed(-1.25, 1), "-1.2");
 }
