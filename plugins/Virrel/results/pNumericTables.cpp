@@ -1,7 +1,7 @@
 #include "plugins/Virrel/results/pNumericTables.h"
 
 #include "framework/gui/shell/iTextEditor.h"
-#include "product/core/pCalculationGroup.h"
+#include "engine/wall/checks/xSlopeStability.h"
 #include "translation/LingweText.h"
 
 #include <QBrush>
@@ -163,13 +163,8 @@ std::vector<TitledTable> buildDiagramTables(const std::vector<DiagramRecord>& re
     return tables;
 }
 
-bool buildStabilityTable(pCalculationGroup& calculation, int combination, TitledTable& out) {
-    std::vector<xSlopeStability>& results = calculation.getUlsCheckRes().slope.results;
-    auto found = std::find_if(results.begin(), results.end(),
-                              [combination](const xSlopeStability& r) { return r.getCombIndex() == combination; });
-    if (found == results.end())
-        return false;
-    const std::vector<xGridPointResults>& points = found->get_gridPointRes();
+bool buildStabilityTable(xSlopeStability& result, TitledTable& out) {
+    const std::vector<xGridPointResults>& points = result.get_gridPointRes();
     if (points.empty())
         return false;
 

@@ -28,7 +28,7 @@
 
 class QTextCursor;
 class iTextEditor;
-class pCalculationGroup;
+class xSlopeStability;
 
 namespace virrel {
 
@@ -65,10 +65,10 @@ void collectMainTableRows(const std::vector<DiagramRecord>& records, std::string
 // order, with three columns (xLabel, yLabel, valueLabel).
 std::vector<TitledTable> buildDiagramTables(const std::vector<DiagramRecord>& records);
 
-// The table of the global-stability result of combination `combination` of the calculation
-// (the first stored result with that combination index). False, leaving `out` alone, when there
-// is none or it holds no result per centre.
-bool buildStabilityTable(pCalculationGroup& calculation, int combination, TitledTable& out);
+// The table of one global-stability result: one row per stored result of a centre, in stored
+// order (the check stores one only for a centre where a circle was found). False, leaving `out`
+// alone, when it holds none.
+bool buildStabilityTable(xSlopeStability& result, TitledTable& out);
 
 // Writes one table at the cursor (nothing at all without rows or columns).
 void appendTitledTable(QTextCursor& cursor, const TitledTable& table);

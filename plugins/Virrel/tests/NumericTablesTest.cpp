@@ -5,7 +5,7 @@
 #include "plugins/Virrel/results/pNumericTables.h"
 
 #include "framework/gui/shell/iTextEditor.h"
-#include "product/core/pCalculationGroup.h"
+#include "engine/wall/checks/xSlopeStability.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,6 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
-
-#include <osg/ref_ptr>
 
 #include <clocale>
 #include <iostream>
@@ -289,24 +287,16 @@ TEST_F(Window, AnEmptyListLeavesTheWindowsText) {
     virrel::showNumericTables(nullptr, {TitledTable()});
 }
 
-TEST(StabilityTable, TheResultOfTheCombinationOneRowPerCentreInMetres) {
-    osg::ref_ptr<pCalculationGroup> calculation = new pCalculationGroup;
-    auto& results = calculation->getUlsCheckRes().slope.results;
-    xSlopeStability second;
-    second.setCombIndex(2);
-    second.get_gridPointRes() = {xGridPointResults(0, 0, xPoint2d(1500.0, 2250.0), 1.2345, 8000.0),
-                                 xGridPointResults(0, 0, xPoint2d(-500.0, 3000.0), 0.98765, 7500.6)};
-    xSlopeStability empty;
-    empty.setCombIndex(3);
-    results = {second, empty};
-
+TEST(StabilityTable, OneRowPerCentreResultInMetres) {
+    xSlopeStability result;
     TitledTable table;
     table.title = "untouched";
-    for (int combination : {-1, 0, 1, 3})
-        EXPECT_FALSE(virrel::buildStabilityTable(*calculation, combination, table)) << combination;
+    EXPECT_FALSE(virrel::buildStabilityTable(result, table));
     EXPECT_EQ(table.title, "untouched");
 
-    ASSERT_TRUE(virrel::buildStabilityTable(*calculation, 2, table));
+    result.get_gridPointRes() = {xGridPointResults(0, 0, xPoint2d(1500.0, 2250.0), 1.2345, 8000.0),
+                                 xGridPointResults(0, 0, xPoint2d(-500.0, 3000.0), 0.98765, 7500.6)};
+    ASSERT_TRUE(virrel::buildStabilityTable(result, table));
     EXPECT_EQ(table.title, "Coefficienti di sicurezza-sbalita' globale");
     ASSERT_EQ(table.table.getColumnCount(), 4);
     ASSERT_EQ(table.table.getRowCount(), 2);
