@@ -1,0 +1,117 @@
+#pragma once
+// The base of the results tools (the diagrams tool and the reinforcement drawing tool). While one
+// runs it takes over the view:
+//   - it draws into a private overlay layer of its own, never into the model: after init the
+//     overlay layer is the current layer and the tool's geometrics layer, and its object root is
+//     a child of the tool's preview group;
+//   - it switches off the viewer's renderer masks 2, 4, 8, 16 and 32 (mask 1, the model's own
+//     geometry, stays as it is) and hides the drawing group of the centre-grid display manager;
+//   - cancel, end and close first put all of it back: the previous current layer (by name; none
+//     when that layer is gone), the masks as they were, the model's geometry, the centre-grid
+//     visibility.
+// The saved mask states live in one process-wide table (its keys are fixed at first use), so one
+// results tool at a time may have them hidden: tools pushed from actions cancel the running tool
+// first.
+//
+// The calculation a results tool shows is the single selected object of exact class
+// "pCalculationGroup" of the layer "mCalcoliLayer" (none with none or several selected), asked
+// for each time it is needed.
+//
+// Registered as its class name (parent "iInteractor", version 1); nothing in project files. The
+// placeholder pair pRisultatiVerificheIA / pRisultatiVerificheIACBItem: a plain tool and an
+// empty option panel, registered by name only. GUI thread only.
+
+#include "framework/gui/shell/iControlBarItem.h"
+#include "framework/scene/interaction/iInteractor.h"
+
+#include <osg/observer_ptr>
+#include <osg/ref_ptr>
+
+#include <map>
+#include <string>
+
+class iGeometricsLayer;
+class iSettings;
+class iViewer;
+class pCalculationGroup;
+
+class pRisultatiBaseIA : public iInteractor {
+    KESTRUM_DECLARE(pRisultatiBaseIA, iInteractor, 1)
+
+public:
+    // A new, empty overlay layer; no construction lines, no snapping, a preview group in world
+    // coordinates.
+    pRisultatiBaseIA();
+    // The overlay layer is shared, not copied.
+    pRisultatiBaseIA(const pRisultatiBaseIA& other);
+    pRisultatiBaseIA& operator=(const pRisultatiBaseIA& other);
+    ~pRisultatiBaseIA() override;
+
+    void start() override;
+    // Each restores what init changed, then runs the interactor's own step.
+    void cancel() override;
+    void end() override;
+    void close() override;
+
+    // The calculation whose results are shown, or null.
+    pCalculationGroup* getCurrentCalcolo() const;
+
+    // The private layer the tool draws into (never null).
+    iGeometricsLayer* getOverlayLayer() const { return overlayLayer.get(); }
+    // The viewer whose masks are hidden (null before init and when it is gone).
+    iViewer* getMaskedViewer() const { return maskedViewer.get(); }
+
+    // Saves the state of each mask of the table in the table and switches it off in the viewer
+    // (the table gets its five masks, each false, on first use). Nothing for a null viewer.
+    static void hideRendererMasks(iViewer* viewer);
+    // Gives each mask of the table its saved state in the viewer. Nothing for a null viewer.
+    static void restoreRendererMasks(iViewer* viewer);
+    // The process-wide table: mask → saved enabled state.
+    static const std::map<unsigned int, bool>& rendererMaskTable();
+
+protected:
+    // Hides the masks and the centre grids, remembers the current layer and installs the
+    // overlay layer; derived tools call it from their own init.
+    void init() override;
+    // Puts back what init changed.
+    void cleanup();
+    // Moves the hidden masks from the remembered viewer to the new one; a change that does not
+    // start from the remembered viewer does nothing.
+    void slotCurrentViewerChanged(iViewer* previous, iViewer* current);
+
+private:
+    osg::ref_ptr<iGeometricsLayer> overlayLayer;
+    std::string previousLayer;
+    bool centreGridVisible = true;
+    osg::observer_ptr<iViewer> maskedViewer;
+    // Whether init ran and cleanup has not yet restored.
+    bool active = false;
+};
+
+// A plain tool, registered by name only: its steps are the interactor's own.
+class pRisultatiVerificheIA : public iInteractor {
+    KESTRUM_DECLARE(pRisultatiVerificheIA, iInteractor, 1)
+
+public:
+    pRisultatiVerificheIA();
+    ~pRisultatiVerificheIA() override;
+    void start() override;
+    void cancel() override;
+    void end() override;
+    void close() override;
+};
+
+// Its option panel: no widget, no saved state.
+class pRisultatiVerificheIACBItem : public iOCControlBarItem {
+    Q_OBJECT
+    KESTRUM_DECLARE(pRisultatiVerificheIACBItem, iOCControlBarItem, 1)
+
+public:
+    pRisultatiVerificheIACBItem();
+    ~pRisultatiVerificheIACBItem() override;
+    void loadState(iSettings& settings) override;
+    void saveState(iSettings& settings) override;
+
+private:
+    iInteractor* tool = nullptr;
+};
