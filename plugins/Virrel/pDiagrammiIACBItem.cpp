@@ -84,6 +84,8 @@ QComboBox* adjustedCombo() {
 } // namespace
 
 pDiagrammiIACBItem::pDiagrammiIACBItem() {
+    // The tool only shows: one button, "Chiudi", ends it.
+    setType(iOC_Close);
     pDiagrammiIA* ia = tool();
     const int component = ia ? int(ia->get_tipo_diag_pila()) : int(pDiagrammiIA::Flessione);
 

@@ -223,6 +223,8 @@ void appendTitledTable(QTextCursor& cursor, const TitledTable& titled) {
     QTextCharFormat header = data;
     header.setFont(tableFont(true));
     header.setBackground(QBrush(QColor(239, 239, 239), Qt::SolidPattern));
+    // Dark text on the light header, whatever the colours of the window's theme.
+    header.setForeground(QBrush(QColor(0, 0, 0), Qt::SolidPattern));
 
     for (int c = 0; c <= columns; ++c) {
         QTextTableCell cell = textTable->cellAt(0, c);

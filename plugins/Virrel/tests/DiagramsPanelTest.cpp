@@ -464,3 +464,18 @@ TEST_F(DiagramsPanel, ValoriNumericiOpensTheTablesOfTheCurrentDiagram) {
     for (const char* expected : {"Xc[m]", "Yc[m]", "R[m]", "SF", "-2.000", "9.000", "1.750"})
         EXPECT_TRUE(map.contains(expected)) << expected;
 }
+
+TEST_F(DiagramsPanel, TheEarthPressureTableListsTheLayerBoundaryOnce) {
+    makePanel();
+    choose(panel->combinationSelector(), "SLU 1");
+    choose(panel->kindSelector(), "Spinta del terreno");
+    QTest::mouseClick(panel->numericValuesButton(), Qt::LeftButton);
+    ASSERT_TRUE(tool->numericValuesWindow->isVisible());
+    const QString text = tool->numericValuesWindow->getTextEdit()->toPlainText();
+    EXPECT_TRUE(text.startsWith("Spinta del terreno")) << text.toStdString();
+    EXPECT_TRUE(text.contains("y [m]") && text.contains("p [Kg/m]"));
+    // The two layers meet at -3 m with 10 N/mm² · 100 = 1000.000 on both sides: one row there.
+    EXPECT_EQ(text.count("-3.000"), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("1000.000"));
+    EXPECT_TRUE(text.contains("-6.000") && text.contains("3000.000"));
+}
