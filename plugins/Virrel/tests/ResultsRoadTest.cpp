@@ -222,6 +222,22 @@ bool saturated(QRgb c) {
     return hi - lo > 90;
 }
 
+// The wheel turned towards the engineer, `notches` times, over the wall's axis at `depth` (m).
+void zoomOut(iViewer* viewer, double depth, int notches) {
+    pSheetPilingGroup* wall = theWall();
+    QWindow* gl = viewer->getGLWindow();
+    ASSERT_TRUE(wall && gl);
+    const QPoint point = onScreen(viewer, osg::Vec3d(0, depth, 0) * wall->getWorldMatrix()) +
+                         Sarnet::getMainWindow()->frameGeometry().topLeft();
+    const QPointF at = gl->mapFromGlobal(point);
+    for (int notch = 0; notch < notches; ++notch) {
+        QWheelEvent wheel(at, gl->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(gl, &wheel);
+        settle(200);
+    }
+}
+
 // The legend stands on the viewer's right: the region there is not the background.
 void checkLegend(const QImage& image, iViewer* viewer) {
     const QPoint corner = viewer->mapToGlobal(QPoint(0, 0)) - Sarnet::getMainWindow()->frameGeometry().topLeft();
@@ -348,19 +364,7 @@ void road(const QString& folder) {
         masks[mask] = viewer->isRendererMaskEnabled(mask);
     // The whole wall and the grid above it in view: the wheel turned towards the engineer over the
     // middle of the wall.
-    if (pSheetPilingGroup* wall = theWall()) {
-        QWindow* gl = viewer->getGLWindow();
-        ASSERT_NE(gl, nullptr);
-        const QPoint middle = onScreen(viewer, osg::Vec3d(0, -3.0, 0) * wall->getWorldMatrix()) +
-                              window->frameGeometry().topLeft();
-        const QPointF at = gl->mapFromGlobal(middle);
-        for (int notch = 0; notch < 2; ++notch) {
-            QWheelEvent wheel(at, gl->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(gl, &wheel);
-            settle(200);
-        }
-    }
+    zoomOut(viewer, -3.0, 2);
     const int objects = documentObjectCount();
     const std::size_t steps = undoCount();
     const QImage before = shot(shots + "/results-road-before.png");
@@ -422,6 +426,8 @@ void road(const QString& folder) {
         QTest::mouseClick(panel.labels(), Qt::LeftButton);
     EXPECT_TRUE(tool->getPropertyValue<bool>("visualizzaetichetteconci"));
     {
+        // The critical circle is large: the view zoomed out over the wall's head to show it whole.
+        zoomOut(viewer, 0.0, 5);
         const QImage map = shot(shots + "/results-road-safety-map.png");
         checkLegend(map, viewer);
         int coloured = 0;
