@@ -130,6 +130,8 @@ void pRisultatiBaseIA::init() {
     stateHolder() = this;
 
     iLayersManager::setCurrentLayer(overlayLayer.get());
+    if (iGeometricsLayer* bound = getGeometricsLayer(); bound != overlayLayer.get())
+        boundLayer = bound;
     setGeometricsLayer(overlayLayer.get());
     if (osg::Group* preview = getILayer())
         if (!preview->containsNode(overlayLayer->getObjects()))
@@ -139,15 +141,25 @@ void pRisultatiBaseIA::init() {
 
 void pRisultatiBaseIA::cleanup() {
     sigViewerChanged.disconnect(this);
-    if (!active)
-        return;
+    const bool restore = active;
     active = false;
     if (stateHolder() == this)
         stateHolder() = nullptr;
-    // The name form leaves the current layer as it is for a name that no longer exists.
-    if (previousLayer.empty() || !iLayersManager::setCurrentLayer(previousLayer))
-        iLayersManager::setCurrentLayer(static_cast<iNodeLayer*>(nullptr));
-    restoreRendererMasks(maskedViewer.get());
+    if (restore) {
+        // The name form leaves the current layer as it is for a name that no longer exists.
+        if (previousLayer.empty() || !iLayersManager::setCurrentLayer(previousLayer))
+            iLayersManager::setCurrentLayer(static_cast<iNodeLayer*>(nullptr));
+        restoreRendererMasks(maskedViewer.get());
+    }
+    // Also for a tool whose state another results tool took over.
+    if (iGeometricsLayer* bound = boundLayer.get()) {
+        if (osg::Group* preview = getILayer())
+            preview->removeChild(overlayLayer->getObjects());
+        setGeometricsLayer(bound);
+    }
+    boundLayer = nullptr;
+    if (!restore)
+        return;
     iGeometryRenderer::forceGeometricLayerUpdate();
     mCenterGridGeometryManager* manager = mCenterGridGeometryManager::getInstance();
     if (iGeometricGroup* grids = manager ? manager->getCenterGridsManager() : nullptr)

@@ -84,6 +84,9 @@ private:
     std::string previousLayer;
     bool centreGridVisible = true;
     osg::observer_ptr<iViewer> maskedViewer;
+    // The layer the tool was bound to before the overlay: given back at cleanup, so that the
+    // manager takes the preview group out of that layer when it pops the tool.
+    osg::observer_ptr<iGeometricsLayer> boundLayer;
     // Whether init ran and cleanup has not yet restored.
     bool active = false;
 };

@@ -1,18 +1,13 @@
 // The numbers the numeric-values window shows for a cantilever of Ø600 piles retaining 4 m of
 // dry sand, computed through the real engine, against Rankine's thrust (offscreen).
 
-#include "plugins/Tolvar/tests/TolvarCheckDocument.h"
+#include "plugins/Tolvar/tests/TolvarRunDocument.h"
 #include "plugins/Virrel/pDiagrammiIA.h"
 #include "plugins/Virrel/pDiagrammiIACBItem.h"
-
-#include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
-#include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 
 #include "framework/gui/shell/iTextEditor.h"
 #include "framework/gui/widgets/iObjectSelectorWidgets.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -29,62 +24,13 @@
 
 namespace {
 
-constexpr double H = 4.0, L = 9.0, spacing = 0.8, gammaSoil = 1800.0; // m, m, m, kg/m³
+using tolvar_test::gammaSoil;
+using tolvar_test::H;
+using tolvar_test::spacing;
 
-osg::ref_ptr<osg::Vec3dArray> rectangle(double x0, double y0, double x1, double y1) {
-    osg::ref_ptr<osg::Vec3dArray> p = new osg::Vec3dArray;
-    for (const osg::Vec3d& v : {osg::Vec3d(x0, y1, 0), osg::Vec3d(x1, y1, 0), osg::Vec3d(x1, y0, 0),
-                                osg::Vec3d(x0, y0, 0), osg::Vec3d(x0, y1, 0)})
-        p->push_back(v);
-    return p;
-}
-
-// The check document made calculable: dry sand (φ 30°, γ 1800 kg/m³) under a stratigraphy, Ø600
-// piles at 0.8 m, 9 m long, 4 m retained, Rankine's earth pressure, one combination.
-class CantileverDocument : public tolvar_test::CheckDocument {
+// The run document of the pile-wall plug-in with the diagrams tool and its panel.
+class CantileverDocument : public tolvar_test::RunDocument {
 protected:
-    CantileverDocument() {
-        auto* round = add<mCircularSectionGroup>(sections, "pile");
-        round->set_radius(0.3);
-        wall->set_pilesection(mSectionObserver(round));
-        auto* circular = add<pVeskCriterionClsCircularGroup>(criteria, "circcrit");
-        circular->set_headDispLim(100.0);
-        circular->set_jtsDispLim(100.0);
-        wall->set_criterion(pCriterionObserver(circular));
-        material->set_youngmod(3e9);
-        material->set_specweight(2500.0);
-        wall->set_depth(H);
-        wall->set_pileslength(L);
-        wall->set_pilesdistance(spacing);
-        wall->set_numpiles(10);
-        wall->set_intervals({pSpringInterval(1, 1.0, 1.0)});
-
-        iNodeLayer* soils = Document::layer("mTerreniLayer");
-        auto* sand = add<mTerrenoGroup>(soils, "sabbia");
-        sand->set_specweight(gammaSoil);
-        sand->set_phi(30.0);
-        sand->set_phisoilwall(0.0);
-        sand->set_cohesion(0.0);
-        osg::ref_ptr<mStratigrafiaMonteGroup> s = new mStratigrafiaMonteGroup;
-        layer->addObject(s.get(), false);
-        osg::ref_ptr<mStratoTerrenoGroup> top = new mStratoTerrenoGroup;
-        layer->addChildObject(s.get(), top.get(), false);
-        top->set_terreno(mTerrenoObserver(sand));
-        top->setProfile({osg::Vec2d(-50.0, 0.0)});
-        top->getClippedBoundary() = {rectangle(-50.0, -30.0, 50.0, 0.0)};
-        s->setListaStrati({mStratoObserver(top.get())});
-
-        calculation->set_nonseismcond(iSimpleMapListPtr(pCalculationGroup::nonSeismicFormulations(), FORMUL_RANKINE));
-        calculation->set_stepMolle(0.1);
-        calculation->set_maxiter(200);
-        calculation->set_centergrid(mCenterGridObserver());
-        pCombination a;
-        a.name = "A";
-        a.setCheckOn(CHECK_DISPLACEMENTS, true); // limits of 100 m: met
-        pCombinationSet set;
-        set.setCombinations({a});
-        scenario->set_combinations(set);
-    }
     ~CantileverDocument() override {
         panel.reset();
         interactors.cancelCurrentInteractor();
@@ -116,9 +62,7 @@ QString cellText(QTextTable* table, int row, int column) {
 } // namespace
 
 TEST_F(CantileverDocument, TheMomentTableAtTheExcavationIsTheMomentOfRankinesThrust) {
-    pPileSPCalcExceptionBlock run;
-    run.handleExceptions();
-    for (const iExceptionItem& item : run.getItems())
+    for (const iExceptionItem& item : run())
         ADD_FAILURE() << item.getId() << " " << item.getDescription();
     ASSERT_TRUE(calculation->get_isValid());
 

@@ -1,0 +1,89 @@
+// The diagrams of a calculation computed by the real engine: the cantilever of Ø600 piles
+// retaining H = 4 m of dry sand (TolvarRunDocument.h). The values the tool draws are checked
+// against Rankine's thrust on the retained height, taken at the excavation level, in the display
+// units of the diagrams (1 kgf = 10 N: N × 0.1 = daN, N·mm × 0.0001 = daN·m).
+
+#include "plugins/Tolvar/tests/TolvarRunDocument.h"
+
+#include "plugins/Virrel/pDiagrammiIA.h"
+
+#include "engine/wall/analysis/xSheetpilingRes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace tolvar_test;
+
+namespace {
+
+// The value of the record at the abscissa `at` (m) from its start; NaN when no point is there.
+double valueAt(const virrel::DiagramRecord& record, double at) {
+    for (std::size_t i = 0; i < record.positions.size(); ++i)
+        if (std::fabs(std::fabs(record.positions[i]) - at) < 1e-9)
+            return record.values[i];
+    return std::nan("");
+}
+
+struct ComputedDocument : RunDocument {
+    void TestBody() override {}
+};
+
+class DiagramsOfTheEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const iExceptionItem& item : d.run())
+            ADD_FAILURE() << item.getId() << " " << item.getDescription();
+        ASSERT_TRUE(d.calculation->get_isValid());
+        ASSERT_EQ(d.calculation->getCalcResults().combinations.size(), 1u);
+        tool->set_combinazione(0);
+    }
+    virrel::DiagramRecord wallRecord(int kind, int component) {
+        tool->set_tipo_diag_pila(pDiagrammiIA::tipo_soll_disp(component));
+        tool->set_tipodiagramma(pDiagrammiIA::pTipoDiagramma(kind));
+        std::vector<virrel::DiagramRecord> records;
+        std::vector<virrel::ResultantRecord> resultants;
+        EXPECT_TRUE(virrel::collectDiagrams(*tool, records, resultants));
+        return records.empty() ? virrel::DiagramRecord() : records.front();
+    }
+
+    ComputedDocument d;
+    std::unique_ptr<pDiagrammiIA> tool = std::make_unique<pDiagrammiIA>();
+    // Rankine: Ka = tan²(45° − φ/2) = 1/3 for φ = 30°; γ = 1800 kg/m³ = 1.8e-5 N/mm³ (the engine's
+    // 1 kgf = 10 N); H = 4000 mm; s = 800 mm.
+    const double Ka = 1.0 / 3.0, gamma = 1.8e-5, Hmm = 4000.0, s = 800.0;
+};
+
+} // namespace
+
+TEST_F(DiagramsOfTheEngine, TheMomentAtTheExcavationIsRankinesThrustTimesAThirdOfTheHeight) {
+    const virrel::DiagramRecord moment = wallRecord(pDiagrammiIA::Sollecitazioni, pDiagrammiIA::Flessione);
+    EXPECT_EQ(moment.valueLabel, "M [Kg*m]");
+    // Ka·γ·H³·s/6 = 5.12e7 N·mm = 5120 daN·m.
+    const double expected = Ka * gamma * Hmm * Hmm * Hmm * s / 6.0 * 0.0001;
+    ASSERT_NEAR(expected, 5120.0, 1e-6);
+    EXPECT_NEAR(std::fabs(valueAt(moment, H)), expected, 1e-4 * expected);
+}
+
+TEST_F(DiagramsOfTheEngine, TheShearAtTheExcavationIsRankinesThrust) {
+    const virrel::DiagramRecord shear = wallRecord(pDiagrammiIA::Sollecitazioni, pDiagrammiIA::Trasversale);
+    EXPECT_EQ(shear.valueLabel, "T [Kg]");
+    // Ka·γ·H²·s/2 = 38400 N = 3840 daN.
+    const double expected = Ka * gamma * Hmm * Hmm * s / 2.0 * 0.1;
+    ASSERT_NEAR(expected, 3840.0, 1e-6);
+    EXPECT_NEAR(std::fabs(valueAt(shear, H)), expected, 1e-4 * expected);
+}
+
+TEST_F(DiagramsOfTheEngine, TheCantileverMovesMostAtItsHead) {
+    const virrel::DiagramRecord u = wallRecord(pDiagrammiIA::Spostamenti, pDiagrammiIA::Trasversale);
+    ASSERT_GT(u.values.size(), 10u);
+    const double head = valueAt(u, 0.0);
+    ASSERT_FALSE(std::isnan(head));
+    EXPECT_GT(std::fabs(head), 0.0);
+    const auto& raw = d.calculation->getCalcResults().combinations[0].femResults.transDisp.points;
+    for (const diag_Point& p : raw)
+        EXPECT_LE(std::fabs(p.y), std::fabs(head) + 1e-12) << "at " << p.x << " mm";
+    // mm stay mm.
+    EXPECT_DOUBLE_EQ(head, raw.front().y);
+}
