@@ -170,7 +170,8 @@ pDiagrammiIACBItem::pDiagrammiIACBItem() {
             &pDiagrammiIACBItem::condizioneChanged);
     connect(m_tipoCarico, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &pDiagrammiIACBItem::tipoCaricoChanged);
-    connect(m_carico, qOverload<int>(&QComboBox::currentIndexChanged), this, &pDiagrammiIACBItem::caricoChanged);
+    connect(m_carico, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &pDiagrammiIACBItem::caricoChanged);
     connect(m_componente, &iMapPtrListWidget::valueChanged, this, &pDiagrammiIACBItem::solldispChanged);
     connect(m_valoriNumerici, &QPushButton::clicked, this, &pDiagrammiIACBItem::visualizzaValoriNumerici);
     connect(m_etichette, &QCheckBox::toggled, this, &pDiagrammiIACBItem::etichetteconciChanged);
@@ -221,7 +222,8 @@ void pDiagrammiIACBItem::loadState(iSettings& settings) {
     // The condition among those of the calculation's scenario.
     pDiagrammiIA::LoadConditionLink condition;
     pCalculationGroup* calculation = currentCalcolo();
-    auto* scenario = calculation ? dynamic_cast<pCalcScenarioGroup*>(objectOf(calculation->get_scenario())) : nullptr;
+    auto* scenario =
+        calculation ? dynamic_cast<pCalcScenarioGroup*>(objectOf(calculation->get_scenario())) : nullptr;
     if (scenario && condizione != kNoObject) {
         for (const auto& link : scenario->getConditions()) {
             mLoadConditionGroup* c = objectOf(link);
@@ -242,7 +244,8 @@ void pDiagrammiIACBItem::loadState(iSettings& settings) {
 
     const int tipoDiagPila = settings.read("tipo_diag_pila", int(ia->get_tipo_diag_pila())).toInt();
     const double charsize = settings.read("charsize", ia->get_charsize()).toDouble();
-    const bool etichette = settings.read("visualizzaetichetteconci", ia->get_visualizzaetichetteconci()).toBool();
+    const bool etichette =
+        settings.read("visualizzaetichetteconci", ia->get_visualizzaetichetteconci()).toBool();
 
     forcedSet(ia, "combinazione", combinazione);
     forcedSet(ia, "tipodiagramma", pDiagrammiIA::pTipoDiagramma(tipodiagramma));
@@ -298,7 +301,8 @@ void pDiagrammiIACBItem::collectConditionLoads(std::vector<osg::ref_ptr<mCaricoG
         if (!load || uidOf(load->get_loadcondition()) != conditionUid)
             continue;
         osg::ref_ptr<mGeometricVolumeGroup> target;
-        if (!load->get_target().lock(target) || !Kestrum::isClassOf(target->getClassName(), "mStratoBaseGroup"))
+        if (!load->get_target().lock(target) ||
+            !Kestrum::isClassOf(target->getClassName(), "mStratoBaseGroup"))
             continue;
         list.push_back(load);
     }
@@ -322,7 +326,8 @@ void pDiagrammiIACBItem::fillTipiDiagramma(pCalculationGroup*) {
 void pDiagrammiIACBItem::fillCondzioni(pCalculationGroup* calculation, int combination) {
     const QSignalBlocker blocker(m_condizione);
     m_condizione->clear();
-    auto* scenario = calculation ? dynamic_cast<pCalcScenarioGroup*>(objectOf(calculation->get_scenario())) : nullptr;
+    auto* scenario =
+        calculation ? dynamic_cast<pCalcScenarioGroup*>(objectOf(calculation->get_scenario())) : nullptr;
     pCombination* comb = scenario ? scenario->getCombination(combination) : nullptr;
     if (!comb)
         return;
@@ -371,7 +376,8 @@ void pDiagrammiIACBItem::setCurrComboCondition(mLoadConditionGroup* condition) {
 }
 
 void pDiagrammiIACBItem::setCurrComboTipoCarico(SupportedSoilLoadItem::TypeGroup group) {
-    m_tipoCarico->setCurrentIndex(group != SupportedSoilLoadItem::GROUP_NONE ? entryOf(m_tipoCarico, int(group)) : -1);
+    m_tipoCarico->setCurrentIndex(
+        group != SupportedSoilLoadItem::GROUP_NONE ? entryOf(m_tipoCarico, int(group)) : -1);
 }
 
 void pDiagrammiIACBItem::setCurrComboCarico(mCaricoGroup* load) {
@@ -390,7 +396,8 @@ mCaricoGroup* pDiagrammiIACBItem::getComboCarico(int index) const {
 
 SupportedSoilLoadItem::TypeGroup pDiagrammiIACBItem::getComboTipoCarico(int index) const {
     const QVariant data = index >= 0 ? m_tipoCarico->itemData(index) : QVariant();
-    return data.isValid() ? SupportedSoilLoadItem::TypeGroup(data.toInt()) : SupportedSoilLoadItem::GROUP_NONE;
+    return data.isValid() ? SupportedSoilLoadItem::TypeGroup(data.toInt())
+                          : SupportedSoilLoadItem::GROUP_NONE;
 }
 
 void pDiagrammiIACBItem::enable_disable() {
@@ -486,7 +493,8 @@ void pDiagrammiIACBItem::tipodiagrammaChanged(int index) {
     if (!ia)
         return;
     const QVariant data = index >= 0 ? m_tipoDiagramma->itemData(index) : QVariant();
-    ia->set_tipodiagramma(data.isValid() ? pDiagrammiIA::pTipoDiagramma(data.toInt()) : pDiagrammiIA::NessunDiagramma);
+    ia->set_tipodiagramma(data.isValid() ? pDiagrammiIA::pTipoDiagramma(data.toInt())
+                                         : pDiagrammiIA::NessunDiagramma);
 }
 
 void pDiagrammiIACBItem::condizioneChanged(int index) {

@@ -1,7 +1,7 @@
 #include "plugins/Virrel/results/pNumericTables.h"
 
-#include "framework/gui/shell/iTextEditor.h"
 #include "engine/wall/checks/xSlopeStability.h"
+#include "framework/gui/shell/iTextEditor.h"
 #include "translation/LingweText.h"
 
 #include <QBrush>
@@ -69,14 +69,15 @@ constexpr int kMaxDecimals = 40;
 std::string formatFixed(double value, int decimals) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     char buffer[320 + kMaxDecimals];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc())
         return std::string();
     return std::string(buffer, result.ptr);
 }
 
-void collectMainTableRows(const std::vector<DiagramRecord>& records, std::string& yLabel, std::string& valueLabel,
-                          std::string& title, std::vector<MainTableRow>& rows) {
+void collectMainTableRows(const std::vector<DiagramRecord>& records, std::string& yLabel,
+                          std::string& valueLabel, std::string& title, std::vector<MainTableRow>& rows) {
     const DiagramRecord* first = nullptr;
     float sign = 0.0f;
     for (const DiagramRecord& record : records) {

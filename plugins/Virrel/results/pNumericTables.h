@@ -57,8 +57,8 @@ std::string formatFixed(double value, int decimals);
 // row, as a point (height, value), is dropped: two layers that meet at a height with the same
 // value give one row, a jump of the value gives two. yLabel, valueLabel and title are those of
 // the first such record. Without such records every output is left empty.
-void collectMainTableRows(const std::vector<DiagramRecord>& records, std::string& yLabel, std::string& valueLabel,
-                          std::string& title, std::vector<MainTableRow>& rows);
+void collectMainTableRows(const std::vector<DiagramRecord>& records, std::string& yLabel,
+                          std::string& valueLabel, std::string& title, std::vector<MainTableRow>& rows);
 
 // The tables of one list of diagram records: the first table (two columns, yLabel and
 // valueLabel; it may have no rows), then one table per record without mainTable, in record

@@ -78,7 +78,8 @@ public:
 
     void TestBody() override {}
 
-    template <class T> T* addLoad(const std::string& name, mLoadConditionGroup* condition, mGeometricVolumeGroup* target) {
+    template <class T>
+    T* addLoad(const std::string& name, mLoadConditionGroup* condition, mGeometricVolumeGroup* target) {
         osg::ref_ptr<T> load = new T;
         load->set_name(name);
         load->set_target(mGeometricVolumeObserver(target));
@@ -100,7 +101,8 @@ public:
             conditionPress.setObjectID(conditionG->getUniqueId(), "G");
             xLoadPress first, second;
             first.setObjectID(uniform->getUniqueId(), "qu");
-            first.layerPress = {layerPress(0, 3000, {{0, 3.0}, {3000, 3.0}}), layerPress(3000, 3000, {{0, 2.0}, {3000, 1.0}})};
+            first.layerPress = {layerPress(0, 3000, {{0, 3.0}, {3000, 3.0}}),
+                                layerPress(3000, 3000, {{0, 2.0}, {3000, 1.0}})};
             second.setObjectID(strip->getUniqueId(), "qs");
             second.layerPress = {layerPress(0, 6000, {{0, 7.0}, {6000, 7.0}})};
             conditionPress.loadPress = {first, second};

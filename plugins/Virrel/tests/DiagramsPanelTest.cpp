@@ -153,9 +153,10 @@ TEST_F(DiagramsPanel, TheCellsOfTheGridAndTheSelectorsOfANewTool) {
     EXPECT_NE(panel->combinationSelector()->sizeAdjustPolicy(), QComboBox::AdjustToContents);
 
     EXPECT_EQ(entries(panel->combinationSelector()), QStringList({"SLU 1", "SLU 2", "SLU 3", "SLU 4"}));
-    EXPECT_EQ(entries(panel->kindSelector()),
-              QStringList({"Spinta del terreno", "Spinte dei carichi", "Spinta idrostatica", "Reazione del terreno",
-                           "Spostamenti", "Sollecitazioni", "Mappa dei coefficienti di sicurezza"}));
+    EXPECT_EQ(
+        entries(panel->kindSelector()),
+        QStringList({"Spinta del terreno", "Spinte dei carichi", "Spinta idrostatica", "Reazione del terreno",
+                     "Spostamenti", "Sollecitazioni", "Mappa dei coefficienti di sicurezza"}));
     EXPECT_EQ(panel->kindSelector()->currentIndex(), -1);
     EXPECT_EQ(tool->get_tipodiagramma(), pDiagrammiIA::NessunDiagramma);
 
@@ -178,10 +179,14 @@ TEST_F(DiagramsPanel, EachKindShowsItsOwnRows) {
         bool map;
     };
     const Case cases[] = {
-        {pDiagrammiIA::SpinteCarichi, true, false, false},  {pDiagrammiIA::Spostamenti, false, true, false},
-        {pDiagrammiIA::Sollecitazioni, false, true, false}, {pDiagrammiIA::MappaSicurezza, false, false, true},
-        {pDiagrammiIA::SpintaTerreno, false, false, false}, {pDiagrammiIA::SpintaIdrostatica, false, false, false},
-        {pDiagrammiIA::ReazioneTerreno, false, false, false}, {pDiagrammiIA::NessunDiagramma, false, false, false},
+        {pDiagrammiIA::SpinteCarichi, true, false, false},
+        {pDiagrammiIA::Spostamenti, false, true, false},
+        {pDiagrammiIA::Sollecitazioni, false, true, false},
+        {pDiagrammiIA::MappaSicurezza, false, false, true},
+        {pDiagrammiIA::SpintaTerreno, false, false, false},
+        {pDiagrammiIA::SpintaIdrostatica, false, false, false},
+        {pDiagrammiIA::ReazioneTerreno, false, false, false},
+        {pDiagrammiIA::NessunDiagramma, false, false, false},
     };
     for (const Case& c : cases) {
         if (c.kind == pDiagrammiIA::NessunDiagramma)
@@ -189,9 +194,11 @@ TEST_F(DiagramsPanel, EachKindShowsItsOwnRows) {
         else
             choose(panel->kindSelector(), QString::fromStdString(pDiagrammiIA::diagramTypeLabel(c.kind)));
         EXPECT_EQ(tool->get_tipodiagramma(), c.kind);
-        for (QWidget* w : {static_cast<QWidget*>(panel->conditionLabel()), static_cast<QWidget*>(panel->conditionSelector()),
-                           static_cast<QWidget*>(panel->loadTypeLabel()), static_cast<QWidget*>(panel->loadTypeSelector()),
-                           static_cast<QWidget*>(panel->loadLabel()), static_cast<QWidget*>(panel->loadSelector())})
+        for (QWidget* w :
+             {static_cast<QWidget*>(panel->conditionLabel()),
+              static_cast<QWidget*>(panel->conditionSelector()),
+              static_cast<QWidget*>(panel->loadTypeLabel()), static_cast<QWidget*>(panel->loadTypeSelector()),
+              static_cast<QWidget*>(panel->loadLabel()), static_cast<QWidget*>(panel->loadSelector())})
             EXPECT_EQ(shown(w), c.loads) << c.kind;
         EXPECT_EQ(shown(panel->componentLabel()), c.component) << c.kind;
         EXPECT_EQ(shown(panel->componentSelector()), c.component) << c.kind;
@@ -281,7 +288,8 @@ TEST_F(DiagramsPanel, ALoadGoneWhileThePanelIsOpenReadsAsNone) {
         choose(panel->combinationSelector(), "SLU 1");
         choose(panel->kindSelector(), "Spinte dei carichi");
         choose(panel->conditionSelector(), "G");
-        const int uniformEntry = panel->loadTypeSelector()->findData(int(SupportedSoilLoadItem::GROUP_UNIFORM));
+        const int uniformEntry =
+            panel->loadTypeSelector()->findData(int(SupportedSoilLoadItem::GROUP_UNIFORM));
         ASSERT_GE(uniformEntry, 0);
         choose(panel->loadTypeSelector(), panel->loadTypeSelector()->itemText(uniformEntry));
         osg::ref_ptr<mCaricoGroup> chosen;
@@ -304,8 +312,9 @@ TEST_F(DiagramsPanel, ALoadGoneWhileThePanelIsOpenReadsAsNone) {
         const int stripEntry = panel->loadTypeSelector()->findData(int(SupportedSoilLoadItem::GROUP_STRIP));
         ASSERT_GE(stripEntry, 0);
         choose(panel->loadTypeSelector(), panel->loadTypeSelector()->itemText(stripEntry));
-        choose(panel->loadTypeSelector(), panel->loadTypeSelector()->itemText(
-                                              panel->loadTypeSelector()->findData(int(SupportedSoilLoadItem::GROUP_UNIFORM))));
+        choose(panel->loadTypeSelector(),
+               panel->loadTypeSelector()->itemText(
+                   panel->loadTypeSelector()->findData(int(SupportedSoilLoadItem::GROUP_UNIFORM))));
         EXPECT_EQ(panel->getComboCarico(panel->loadSelector()->currentIndex()), nullptr);
         EXPECT_EQ(objectOf(tool->get_carico()), nullptr);
         EXPECT_FALSE(entries(panel->loadSelector()).contains(byUndo ? "qnew" : "qu"));
@@ -334,8 +343,8 @@ TEST_F(DiagramsPanel, TheSavedStateHoldsTheEightKeysAndRestoresEveryLevel) {
     choose(panel->combinationSelector(), "SLU 2");
     choose(panel->kindSelector(), "Spinte dei carichi");
     choose(panel->conditionSelector(), "G");
-    choose(panel->loadTypeSelector(), panel->loadTypeSelector()->itemText(
-                                          panel->loadTypeSelector()->findData(int(SupportedSoilLoadItem::GROUP_STRIP))));
+    choose(panel->loadTypeSelector(), panel->loadTypeSelector()->itemText(panel->loadTypeSelector()->findData(
+                                          int(SupportedSoilLoadItem::GROUP_STRIP))));
     choose(panel->loadSelector(), "qs");
     tool->set_tipo_diag_pila(pDiagrammiIA::Assiale);
     tool->set_charsize(7.5);

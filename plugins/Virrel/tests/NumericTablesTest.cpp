@@ -4,8 +4,8 @@
 
 #include "plugins/Virrel/results/pNumericTables.h"
 
-#include "framework/gui/shell/iTextEditor.h"
 #include "engine/wall/checks/xSlopeStability.h"
+#include "framework/gui/shell/iTextEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,9 @@ using virrel::TitledTable;
 
 namespace {
 
-DiagramRecord record(osg::Vec3f start, osg::Vec3f end, std::vector<double> positions, std::vector<double> values,
-                     bool mainTable, const std::string& title = "Spinta del terreno") {
+DiagramRecord record(osg::Vec3f start, osg::Vec3f end, std::vector<double> positions,
+                     std::vector<double> values, bool mainTable,
+                     const std::string& title = "Spinta del terreno") {
     DiagramRecord r;
     r.start = start;
     r.end = end;
@@ -152,7 +153,8 @@ TEST(MainTableRows, RowsRunAlongTheFirstWallRecordAndSkipAnchors) {
     std::string yLabel, valueLabel, title;
     std::vector<MainTableRow> rows;
     virrel::collectMainTableRows(records, yLabel, valueLabel, title, rows);
-    const std::vector<std::pair<float, float>> expected = {{-6.0f, 7.0f}, {-3.0f, 8.0f}, {-2.0f, 9.0f}, {0.0f, 10.0f}};
+    const std::vector<std::pair<float, float>> expected = {
+        {-6.0f, 7.0f}, {-3.0f, 8.0f}, {-2.0f, 9.0f}, {0.0f, 10.0f}};
     EXPECT_EQ(pairs(rows), expected);
     EXPECT_EQ(title, "Momento");
 
@@ -169,8 +171,8 @@ TEST(DiagramTables, TheWallTableThenOneTableOfThreeColumnsPerAnchor) {
     std::vector<DiagramRecord> records = twoLayers(100.0);
     records.push_back(record({0.5f, -2, 0}, {3.5f, -6, 0}, {0.0, 5.0}, {-0.0004, 12.0}, false,
                              "Sollecitazione di Taglio-A1"));
-    records.push_back(record({0.5f, -4, 0}, {2.5f, -4, 0}, {0.0, 2.0}, {1.0, 2.5}, false,
-                             "Sollecitazione di Taglio-A2"));
+    records.push_back(
+        record({0.5f, -4, 0}, {2.5f, -4, 0}, {0.0, 2.0}, {1.0, 2.5}, false, "Sollecitazione di Taglio-A2"));
     const std::vector<TitledTable> tables = virrel::buildDiagramTables(records);
     ASSERT_EQ(tables.size(), 3u);
 
@@ -187,7 +189,8 @@ TEST(DiagramTables, TheWallTableThenOneTableOfThreeColumnsPerAnchor) {
     ASSERT_EQ(tables[1].table.getRowCount(), 2);
     EXPECT_EQ(tables[1].table.getColHeaderLabel(0), "x [m]");
     EXPECT_EQ(tables[1].table.getColHeaderLabel(2), "p [Kg/m]");
-    const std::vector<std::string> last = {tables[1].table.getCellData(1, 0), tables[1].table.getCellData(1, 1),
+    const std::vector<std::string> last = {tables[1].table.getCellData(1, 0),
+                                           tables[1].table.getCellData(1, 1),
                                            tables[1].table.getCellData(1, 2)};
     EXPECT_EQ(last, (std::vector<std::string>{"3.500", "-6.000", "12.000"}));
     EXPECT_EQ(tables[1].table.getCellData(0, 2), "-0.000");
@@ -300,8 +303,9 @@ TEST(StabilityTable, OneRowPerCentreResultInMetres) {
     EXPECT_EQ(table.title, "Coefficienti di sicurezza-sbalita' globale");
     ASSERT_EQ(table.table.getColumnCount(), 4);
     ASSERT_EQ(table.table.getRowCount(), 2);
-    const std::vector<std::string> headers = {table.table.getColHeaderLabel(0), table.table.getColHeaderLabel(1),
-                                              table.table.getColHeaderLabel(2), table.table.getColHeaderLabel(3)};
+    const std::vector<std::string> headers = {
+        table.table.getColHeaderLabel(0), table.table.getColHeaderLabel(1), table.table.getColHeaderLabel(2),
+        table.table.getColHeaderLabel(3)};
     EXPECT_EQ(headers, (std::vector<std::string>{"Xc[m]", "Yc[m]", "R[m]", "SF"}));
     const std::vector<std::string> row = {table.table.getCellData(1, 0), table.table.getCellData(1, 1),
                                           table.table.getCellData(1, 2), table.table.getCellData(1, 3)};

@@ -34,11 +34,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QImage>
 #include <QListWidget>
 #include <QMessageBox>
@@ -113,7 +113,8 @@ template <class P> P* shownPanel(const char* panelClass) {
     (void)QTest::qWaitFor(
         [&] {
             iControlBarItem* item = mainUI()->getControlBar()->getCurrentControlItem();
-            panel = item && std::string(item->getClassName()) == panelClass ? dynamic_cast<P*>(item) : nullptr;
+            panel =
+                item && std::string(item->getClassName()) == panelClass ? dynamic_cast<P*>(item) : nullptr;
             return panel != nullptr;
         },
         5000);
@@ -207,8 +208,8 @@ QImage shot(const QString& file) {
 // A point of the scene in the screenshot of the main window.
 QPoint onScreen(iViewer* viewer, const osg::Vec3d& world) {
     osg::Camera* camera = viewer->getCamera();
-    const osg::Matrixd toWindow =
-        camera->getViewMatrix() * camera->getProjectionMatrix() * camera->getViewport()->computeWindowMatrix();
+    const osg::Matrixd toWindow = camera->getViewMatrix() * camera->getProjectionMatrix() *
+                                  camera->getViewport()->computeWindowMatrix();
     const osg::Vec3d w = world * toWindow;
     const double ratio = viewer->devicePixelRatioF();
     const QPoint local(int(std::lround(w.x() / ratio)), int(std::lround(viewer->height() - w.y() / ratio)));
@@ -231,8 +232,8 @@ void zoomOut(iViewer* viewer, double depth, int notches) {
                          Sarnet::getMainWindow()->frameGeometry().topLeft();
     const QPointF at = gl->mapFromGlobal(point);
     for (int notch = 0; notch < notches; ++notch) {
-        QWheelEvent wheel(at, gl->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, gl->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(gl, &wheel);
         settle(200);
     }
@@ -240,7 +241,8 @@ void zoomOut(iViewer* viewer, double depth, int notches) {
 
 // The legend stands on the viewer's right: the region there is not the background.
 void checkLegend(const QImage& image, iViewer* viewer) {
-    const QPoint corner = viewer->mapToGlobal(QPoint(0, 0)) - Sarnet::getMainWindow()->frameGeometry().topLeft();
+    const QPoint corner =
+        viewer->mapToGlobal(QPoint(0, 0)) - Sarnet::getMainWindow()->frameGeometry().topLeft();
     const QRgb background = image.pixel(corner + QPoint(5, viewer->height() - 5));
     int legend = 0;
     for (int y = viewer->height() / 2 - 150; y < viewer->height() / 2 + 150; ++y)
@@ -299,7 +301,8 @@ void everyDataCellHasThreeDecimals(QTextTable* table) {
         for (int c = 1; c < table->columns(); ++c) {
             const QString text = cellText(table, r, c);
             const int point = text.indexOf('.');
-            EXPECT_TRUE(point > 0 && text.size() - point - 1 == 3) << r << ", " << c << ": " << text.toStdString();
+            EXPECT_TRUE(point > 0 && text.size() - point - 1 == 3)
+                << r << ", " << c << ": " << text.toStdString();
         }
 }
 
@@ -323,7 +326,8 @@ DiagramsPanel startDiagrams(pCalculationGroup* calculation) {
     if (!entry)
         return {};
     if (!entry->isSelected())
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(entry).center());
     settle(200);
     auto* calcPanel = shownPanel<iControlBarItem>("pCalcControlBarItem");
     EXPECT_NE(calcPanel, nullptr);
@@ -355,7 +359,8 @@ void road(const QString& folder) {
     pCalculationGroup* calculation = theCalculation();
     ASSERT_NE(calculation, nullptr);
     ASSERT_TRUE(calculation->get_isValid());
-    ASSERT_FALSE(calculation->getUlsCheckRes().slope.results.empty()) << "the project has no global stability";
+    ASSERT_FALSE(calculation->getUlsCheckRes().slope.results.empty())
+        << "the project has no global stability";
 
     iViewer* viewer = Sarnet::getInteractorManager()->getCurrentViewer();
     ASSERT_NE(viewer, nullptr);
@@ -393,7 +398,8 @@ void road(const QString& folder) {
     EXPECT_FALSE(tool->getPropertyValue<bool>("valorinumerici"));
     {
         QTextDocument* document = numericValuesWindow()->getTextEdit()->document();
-        EXPECT_TRUE(document->toPlainText().startsWith("Momento")) << document->toPlainText().left(80).toStdString();
+        EXPECT_TRUE(document->toPlainText().startsWith("Momento"))
+            << document->toPlainText().left(80).toStdString();
         const auto tables = tablesOf(document);
         ASSERT_FALSE(tables.empty());
         everyDataCellHasThreeDecimals(tables[0]);
@@ -444,8 +450,8 @@ void road(const QString& folder) {
         QTextDocument* document = numericValuesWindow()->getTextEdit()->document();
         const auto tables = tablesOf(document);
         ASSERT_EQ(tables.size(), 1u);
-        const QStringList headers = {cellText(tables[0], 0, 1), cellText(tables[0], 0, 2), cellText(tables[0], 0, 3),
-                                     cellText(tables[0], 0, 4)};
+        const QStringList headers = {cellText(tables[0], 0, 1), cellText(tables[0], 0, 2),
+                                     cellText(tables[0], 0, 3), cellText(tables[0], 0, 4)};
         EXPECT_EQ(headers, QStringList({"Xc[m]", "Yc[m]", "R[m]", "SF"}));
         everyDataCellHasThreeDecimals(tables[0]);
         EXPECT_EQ(std::size_t(tables[0]->rows() - 1),
@@ -463,7 +469,8 @@ void road(const QString& folder) {
     ASSERT_TRUE(QTest::qWaitFor(
         [] {
             iInteractorManager* tools = Sarnet::getInteractorManager();
-            return tools->getCount() == 1 && std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
+            return tools->getCount() == 1 &&
+                   std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
         },
         5000));
     settle();
