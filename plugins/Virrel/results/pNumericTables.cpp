@@ -10,6 +10,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLength>
 #include <QTextTable>
 #include <QTextTableFormat>
@@ -68,6 +69,10 @@ constexpr int kMaxDecimals = 40;
 
 std::string formatFixed(double value, int decimals) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
+    // Zero itself carries no sign (a negative zero comes from a product with 0, not from a
+    // negative value).
+    if (value == 0.0)
+        value = 0.0;
     char buffer[320 + kMaxDecimals];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
@@ -275,6 +280,9 @@ void showNumericTables(iTextEditor* window, const std::vector<TitledTable>& tabl
     for (const TitledTable& table : tables)
         appendTitledTable(cursor, table);
     window->setText(document->toHtml());
+    // Numbers the program wrote, not the user's edits: closing the window asks nothing until the
+    // user changes them.
+    window->getTextEdit()->document()->setModified(false);
 }
 
 } // namespace virrel

@@ -15,7 +15,8 @@
 // Rendering: one rich-text document ("Times New Roman", 11 pt; fontconfig gives a
 // metric-compatible face where that family is missing), each table as its title followed by a
 // table with a header row and a column of row numbers, two empty paragraphs after each; a table
-// without rows or columns is left out. An empty list leaves the window as it is.
+// without rows or columns is left out. An empty list leaves the window as it is. The window's
+// document counts as unmodified after a fill, so closing it asks nothing.
 //
 // GUI thread only (the documents need the application's fonts).
 
@@ -46,7 +47,7 @@ struct MainTableRow {
 
 // Fixed-point text with exactly `decimals` decimals (a negative count counts as 0), a point as
 // decimal separator and no grouping; a negative value that rounds to zero keeps its sign
-// ("-0.000").
+// ("-0.000"); zero itself, also a negative zero, is "0.000".
 std::string formatFixed(double value, int decimals);
 
 // The rows of the first table from the records whose mainTable is set, in record order: every

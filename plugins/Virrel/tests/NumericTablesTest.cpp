@@ -89,7 +89,8 @@ TEST(NumericFormat, ThreeDecimalsWithAPointUnderAnyLocale) {
         const char* text;
     };
     const Case cases[] = {
-        {2.5, "2.500"}, {0.0, "0.000"}, {12.0, "12.000"}, {-0.0004, "-0.000"}, {1234567.891, "1234567.891"},
+        {2.5, "2.500"},   {0.0, "0.000"},      {-0.0, "0.000"},
+        {12.0, "12.000"}, {-0.0004, "-0.000"}, {1234567.891, "1234567.891"},
     };
     auto check = [&](const char* where) {
         for (const Case& c : cases)
@@ -265,6 +266,7 @@ TEST_F(Window, TheRenderedTablesHaveTheirHeaderRowNumberColumnWidthsAndSeparatio
     EXPECT_EQ(cellText(shown[0], 4, 2), "120.000");
     EXPECT_EQ(cellText(shown[0], 5, 0), "5");
     EXPECT_TRUE(document()->toPlainText().startsWith("Spinta del terreno"));
+    EXPECT_FALSE(document()->isModified());
     EXPECT_EQ(document()->defaultFont().family().isEmpty(), false);
 }
 
