@@ -325,9 +325,8 @@ DiagramsPanel startDiagrams(pCalculationGroup* calculation) {
     EXPECT_NE(entry, nullptr);
     if (!entry)
         return {};
-    if (!entry->isSelected())
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(entry).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
+    EXPECT_TRUE(entry->isSelected());
     settle(200);
     auto* calcPanel = shownPanel<iControlBarItem>("pCalcControlBarItem");
     EXPECT_NE(calcPanel, nullptr);
