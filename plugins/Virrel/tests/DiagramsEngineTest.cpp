@@ -8,8 +8,15 @@
 #include "plugins/Virrel/pDiagrammiIA.h"
 
 #include "engine/wall/analysis/xSheetpilingRes.h"
+#include "engine/wall/checks/xLimitStates.h"
+#include "engine/wall/checks/xSlopeStability.h"
+#include "framework/scene/document/iLayersManager.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -86,4 +93,36 @@ TEST_F(DiagramsOfTheEngine, TheCantileverMovesMostAtItsHead) {
         EXPECT_LE(std::fabs(p.y), std::fabs(head) + 1e-12) << "at " << p.x << " mm";
     // mm stay mm.
     EXPECT_DOUBLE_EQ(head, raw.front().y);
+}
+
+// The same cantilever with its centre grid linked and the global stability checked, computed
+// and saved as a project: the document the program opens for the pictures of the diagrams
+// (VESK_DIAGRAMS_PROJECT names the file; a temporary one without it).
+TEST(DiagramsProject, TheComputedCantileverWithItsGlobalStabilityIsSavedAsAProject) {
+    ComputedDocument d;
+    // Centres behind the wall, off its axis (a centre on the axis finds no circle).
+    d.grid->set_orig(osg::Vec2d(-8.0, 1.0));
+    d.grid->set_step(1.0);
+    d.grid->set_nxsteps(6);
+    d.grid->set_nysteps(5);
+    d.calculation->set_centergrid(mCenterGridObserver(d.grid));
+    pCombinationSet set = d.scenario->get_combinations();
+    set.getCombinations()[0].setCheckOn(CHECK_GLOBAL_STABILITY, true);
+    d.scenario->set_combinations(set);
+    for (const iExceptionItem& item : d.run())
+        if (item.getType() == iExceptionItem::Error)
+            ADD_FAILURE() << item.getId() << " " << item.getDescription();
+    ASSERT_TRUE(d.calculation->get_isValid());
+    const auto& slope = d.calculation->getUlsCheckRes().slope.results;
+    ASSERT_EQ(slope.size(), 1u);
+    EXPECT_EQ(slope[0].getCombIndex(), 0);
+    EXPECT_FALSE(const_cast<xSlopeStability&>(slope[0]).get_gridPointRes().empty());
+
+    QTemporaryDir folder;
+    QString path = QString::fromLocal8Bit(qgetenv("VESK_DIAGRAMS_PROJECT"));
+    if (path.isEmpty())
+        path = folder.filePath("cantilever.vsk");
+    QFile::remove(path);
+    ASSERT_TRUE(iLayersManager::getInstance()->saveAs(path.toStdString()));
+    EXPECT_TRUE(QFileInfo::exists(path));
 }

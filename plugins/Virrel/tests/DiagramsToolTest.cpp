@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -496,10 +496,40 @@ TEST_F(DiagramsRecords, ARedrawOfATwentyMetreWallAtFiftyMillimetreNodesTakesWell
         for (int k = 0; k < 5; ++k) {
             const auto start = std::chrono::steady_clock::now();
             redraw(*tool);
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         std::sort(times.begin(), times.end());
         std::cout << "redraw of kind " << row.kind << ": " << times[2] << " ms (median of 5)\n";
         EXPECT_LT(times[2], 100.0);
     }
+}
+
+TEST(ResultsToolClasses, TheToolsAreRegisteredByNameWithTheirParents) {
+    struct Row {
+        const char* name;
+        const char* parent;
+    };
+    for (const Row& row : {Row{"pDiagrammiIA", "pRisultatiBaseIA"}, Row{"pRisultatiBaseIA", "iInteractor"},
+                           Row{"pRisultatiVerificheIA", "iInteractor"},
+                           Row{"pRisultatiVerificheIACBItem", "iOCControlBarItem"}}) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Kestrum::findClass(row.name));
+        std::string parent;
+        ASSERT_TRUE(Kestrum::getParentClassName(row.name, parent));
+        EXPECT_EQ(parent, row.parent);
+        std::unique_ptr<Kestrum> made(Kestrum::newClass(row.name));
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(made->getClassName(), row.name);
+        EXPECT_EQ(made->getClassVersion(), 1);
+    }
+    // The check-results tool is a plain tool, not a results tool.
+    std::unique_ptr<Kestrum> made(Kestrum::newClass("pRisultatiVerificheIA"));
+    auto* tool = dynamic_cast<iInteractor*>(made.get());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(dynamic_cast<pRisultatiBaseIA*>(tool), nullptr);
+    tool->start();
+    EXPECT_EQ(tool->getState(), iInteractor::StateStarted);
+    tool->cancel();
+    EXPECT_EQ(tool->getState(), iInteractor::StateCanceled);
 }
