@@ -9,6 +9,7 @@
 #include "plugins/Virrel/pCalculationsLayer.h"
 #include "plugins/Virrel/pCalculationsView.h"
 #include "plugins/Virrel/pDiagrammiIA.h"
+#include "plugins/Virrel/pDiagrammiIACBItem.h"
 #include "plugins/Virrel/pRisultatiBaseIA.h"
 
 /*  1 */ KESTRUM_REGISTER(pCalcControlBarItem)
@@ -16,7 +17,7 @@
 /*  3 */ KESTRUM_REGISTER(pCalculationsLayer)
 /*  4 */ KESTRUM_REGISTER(pCalculationsView)
 /*  5 */ KESTRUM_REGISTER(pDiagrammiIA)
-//  6 pDiagrammiIACBItem (iOCControlBarItem): its panel
+/*  6 */ KESTRUM_REGISTER(pDiagrammiIACBItem)
 /*  7 */ KESTRUM_REGISTER(pRemoveCalcResultsIA)
 /*  8 */ KESTRUM_REGISTER(pRisultatiBaseIA)
 /*  9 */ KESTRUM_REGISTER(pRisultatiVerificheIA)
