@@ -34,12 +34,16 @@ void segmentRange(const Point2d& a, const Point2d& b, double& lower, double& upp
     upper = std::max(a.y, b.y);
 }
 
-// True when a segment of the polyline has its lower end at or below z and its upper end above.
-bool crosses(const std::vector<Point2d>& polyline, double z) {
+// True when a segment of the polyline has its lower end at or below z and its upper end above;
+// with closedTop also when z is the polyline's highest level.
+bool crosses(const std::vector<Point2d>& polyline, double z, bool closedTop = false) {
+    double top = -1e300;
+    for (const Point2d& p : polyline)
+        top = std::max(top, p.y);
     for (std::size_t k = 0; k + 1 < polyline.size(); ++k) {
         double lower, upper;
         segmentRange(polyline[k], polyline[k + 1], lower, upper);
-        if (lower <= z && z < upper)
+        if (lower <= z && (z < upper || (closedTop && upper == top && z <= upper)))
             return true;
     }
     return false;
@@ -253,6 +257,22 @@ void CarpPalo::extractBars(const Sections& sections, TipoFerro2d position,
             visit(static_cast<std::size_t>(i));
         for (std::size_t i = static_cast<std::size_t>(t) + 1; i < sections.size(); ++i) // below
             visit(i);
+        // A run at one section only stands for the stretch of that section, down and up to
+        // the midpoints to its neighbours (as its stirrup zone does); otherwise its bars, which
+        // the design needs there, would be lost.
+        if (std::fabs(top - bottom) < 1.0) {
+            const double here = elevationOf(sections[t]);
+            for (int i = t - 1; i >= 0; --i)
+                if (std::fabs(elevationOf(sections[i]) - here) >= 0.001) {
+                    top = (here + elevationOf(sections[i])) / 2.0 / mmToM;
+                    break;
+                }
+            for (std::size_t i = static_cast<std::size_t>(t) + 1; i < sections.size(); ++i)
+                if (std::fabs(elevationOf(sections[i]) - here) >= 0.001) {
+                    bottom = (here + elevationOf(sections[i])) / 2.0 / mmToM;
+                    break;
+                }
+        }
         const double zt = top * mmToM, zb = bottom * mmToM; // mm -> m
         if (n <= 0 || d <= 0)
             continue;
@@ -450,6 +470,20 @@ void CarpPalo::storePlacedReinforcement(const Sections& sections, double tol) co
         if (std::fabs(topmost->zUpper) * 100.0 <= topmost->spacing * 0.5) // m -> cm
             topmost->zUpper = 1e-8;
     }
+    // A bar counts at the sections from its lower end up to below its upper end, so that the
+    // two pieces of a split bar never count twice at their joint; the upper end of a run that is
+    // no joint (the run ends there, anchored above) counts too, as the bar passes that section.
+    std::vector<bool> closedTop(placed.size(), true);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        double top = -1e300;
+        for (const Point2d& p : placed[i].polyline)
+            top = std::max(top, p.y);
+        for (std::size_t j = 0; j < placed.size(); ++j)
+            if (j != i && placed[j].mark == placed[i].mark && placed[j].left == placed[i].left &&
+                placed[j].corner == placed[i].corner && !placed[j].polyline.empty() &&
+                std::fabs(placed[j].polyline.front().y - top) < 1e-8)
+                closedTop[i] = false;
+    }
     for (xReinfCrossSection* s : sections) {
         s->zeroAf();
         double z = elevationOf(s);
@@ -457,8 +491,9 @@ void CarpPalo::storePlacedReinforcement(const Sections& sections, double tol) co
             z = -1.001 * tol;
         else if (std::fabs(z + total) < tol)
             z = 1.001 * tol - total;
-        for (const CarpFerro& bar : placed) {
-            if (!crosses(bar.polyline, z))
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const CarpFerro& bar = placed[i];
+            if (!crosses(bar.polyline, z, closedTop[i]))
                 continue;
             const TipoFerro2d position = bar.corner ? FERRO_VERTICE : (bar.left ? FERRO_VALLE : FERRO_MONTE);
             groupAt(s, position).addArm(bar.count, bar.diameter);

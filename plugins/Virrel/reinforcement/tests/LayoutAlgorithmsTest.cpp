@@ -217,17 +217,42 @@ TEST(Extraction, TheThinnestSectionIsTheFirstOfTheSmallestGroups) {
 }
 
 TEST(Extraction, ADiameterOfNoWholeMillimetreStillEnds) {
-    // 4Ø16.5: runs of whole-millimetre Ø16 bars; the rest that Ø16 bars never take away is
-    // dropped instead of being peeled for ever. Drawn 4Ø16 then 1Ø16.
+    // 4Ø16.5 at 0 and 10 m: runs of whole-millimetre Ø16 bars. 4Ø16 head to base leaves one
+    // Ø16.5 in each (4 · 16.5² - 4 · 16² = 65 mm² / (π/4), one bar); 1Ø16 head to base leaves
+    // a rest that Ø16 bars never take away (16.5² - 16² = 16.25): at the section where the run
+    // starts it is dropped, at the other it remains and is drawn alone as 1Ø16 from the midpoint
+    // -5 to the base. The design's 855 mm² become at least 5Ø16 = 1005 mm² everywhere.
     SectionList s;
     s.rect({0, {}, {4, 16.5}, {}, {}});
     s.rect({10000, {}, {4, 16.5}, {}, {}});
     CarpPalo p = pile(1);
     p.extractBars(s.list, FERRO_VALLE, *defaults());
+    ASSERT_EQ(p.bars.size(), 3u);
+    const int counts[] = {4, 1, 1};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(p.bars[i].count, counts[i]) << i;
+        EXPECT_EQ(p.bars[i].diameter, 16) << i;
+    }
+    // Base hook, the base at c, the midpoint, then 40 · 16 mm = 0.64 m of anchorage above it.
+    ASSERT_EQ(p.bars[2].polyline.size(), 4u);
+    EXPECT_DOUBLE_EQ(p.bars[2].polyline[2].y, -5.0);
+    EXPECT_DOUBLE_EQ(p.bars[2].polyline[3].y, -5.0 + 0.64);
+    EXPECT_EQ(CarpPalo::thinnestSection(s.list, FERRO_VALLE), -1);
+}
+
+TEST(Extraction, BarsNeededAtOneSectionOnlyCoverItsStretch) {
+    // lminferro 0 (no unification): 2Ø20 at 2, 4 and 6 m of a 10 m pile, 4Ø20 at 4 m only.
+    // The two bars more at 4 m stand for 3 .. 5 m (the midpoints to the neighbours), with
+    // 40 · 20 mm = 0.8 m of anchorage each side.
+    SectionList s;
+    s.rect({2000, {}, {2, 20}, {}, {}});
+    s.rect({4000, {}, {4, 20}, {}, {}});
+    s.rect({6000, {}, {2, 20}, {}, {}});
+    CarpPalo p = pile(1);
+    p.extractBars(s.list, FERRO_VALLE, *defaults());
     ASSERT_EQ(p.bars.size(), 2u);
-    EXPECT_EQ(p.bars[0].count, 4);
-    EXPECT_EQ(p.bars[1].count, 1);
-    EXPECT_EQ(p.bars[1].diameter, 16);
+    EXPECT_EQ(p.bars[1].count, 2);
+    expectPolyline(p.bars[1], {{-0.265, -5.8}, {-0.265, -5.0}, {-0.265, -3.0}, {-0.265, -2.2}});
 }
 
 // ---- one bar ----------------------------------------------------------------------------------
