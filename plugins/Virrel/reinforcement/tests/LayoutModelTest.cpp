@@ -91,6 +91,14 @@ public:
     }
 };
 
+void expectPolylineNear(const CarpFerro& bar, const std::vector<Point2d>& expected) {
+    ASSERT_EQ(bar.polyline.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_NEAR(bar.polyline[k].x, expected[k].x, 1e-12) << "point " << k;
+        EXPECT_NEAR(bar.polyline[k].y, expected[k].y, 1e-12) << "point " << k;
+    }
+}
+
 struct FreshDocument : LayoutDocument {
     void TestBody() override {}
 };
@@ -358,5 +366,152 @@ TEST(LayoutUpdate, ADeletedCalculationCountsAsGoneAndIsNotTouched) {
 }
 
 // ---- a calculation of the real engine ---------------------------------------------------------
+
+osg::ref_ptr<osg::Vec3dArray> band(double x0, double y0, double x1, double y1) {
+    osg::ref_ptr<osg::Vec3dArray> p = new osg::Vec3dArray;
+    for (const osg::Vec3d& v : {osg::Vec3d(x0, y1, 0), osg::Vec3d(x1, y1, 0), osg::Vec3d(x1, y0, 0),
+                                osg::Vec3d(x0, y0, 0), osg::Vec3d(x0, y1, 0)})
+        p->push_back(v);
+    return p;
+}
+
+// The cantilever of the calculation-run tests: 9 m Ø600 piles 0.8 m apart retaining 4 m of dry
+// sand (φ 30°, Rankine), with the wall's structural design switched on.
+class RunDocument : public tolvar_test::CheckDocument {
+public:
+    RunDocument() {
+        round = add<mCircularSectionGroup>(sections, "pile");
+        round->set_radius(0.3);
+        wall->set_pilesection(mSectionObserver(round));
+        circular = add<pVeskCriterionClsCircularGroup>(criteria, "circcrit");
+        circular->set_headDispLim(100.0);
+        circular->set_jtsDispLim(100.0);
+        wall->set_criterion(pCriterionObserver(circular));
+        material->set_youngmod(3e9);
+        material->set_specweight(2500.0);
+        wall->set_depth(4.0);
+        wall->set_pileslength(9.0);
+        wall->set_pilesdistance(0.8);
+        wall->set_numpiles(10);
+        wall->set_intervals({pSpringInterval(1, 1.0, 1.0)});
+
+        soils = Document::layer("mTerreniLayer");
+        sand = add<mTerrenoGroup>(soils, "sabbia");
+        sand->set_specweight(1800.0);
+        sand->set_phi(30.0);
+        sand->set_phisoilwall(0.0);
+        sand->set_cohesion(0.0);
+        osg::ref_ptr<mStratigrafiaMonteGroup> s = new mStratigrafiaMonteGroup;
+        layer->addObject(s.get(), false);
+        osg::ref_ptr<mStratoTerrenoGroup> top = new mStratoTerrenoGroup;
+        layer->addChildObject(s.get(), top.get(), false);
+        top->set_terreno(mTerrenoObserver(sand));
+        top->setProfile({osg::Vec2d(-50.0, 0.0)});
+        top->getClippedBoundary() = {band(-50.0, -30.0, 50.0, 0.0)};
+        s->setListaStrati({mStratoObserver(top.get())});
+
+        calculation->set_nonseismcond(iSimpleMapListPtr(pCalculationGroup::nonSeismicFormulations(), FORMUL_RANKINE));
+        calculation->set_stepMolle(0.1);
+        calculation->set_maxiter(200);
+        calculation->set_centergrid(mCenterGridObserver());
+        pCombination a;
+        a.name = "A";
+        a.setCheckOn(CHECK_WALL_STRUCTURAL, true);
+        pCombinationSet set;
+        set.setCombinations({a});
+        scenario->set_combinations(set);
+    }
+
+    const std::vector<iExceptionItem>& run() {
+        block = std::make_unique<pPileSPCalcExceptionBlock>();
+        block->handleExceptions();
+        return block->getItems();
+    }
+
+    iNodeLayer* soils = nullptr;
+    mCircularSectionGroup* round = nullptr;
+    pVeskCriterionClsCircularGroup* circular = nullptr;
+    mTerrenoGroup* sand = nullptr;
+    std::unique_ptr<pPileSPCalcExceptionBlock> block;
+};
+
+struct FreshRun : RunDocument {
+    void TestBody() override {}
+};
+
+TEST(LayoutOfARun, TheDesignedCantileverBecomesBarsAndZones) {
+    FreshRun d;
+    for (const iExceptionItem& item : d.run())
+        if (item.getType() == iExceptionItem::Error)
+            ADD_FAILURE() << item.getId() << " " << item.getDescription();
+    ASSERT_TRUE(d.calculation->get_isValid());
+    // What the design of this run found, the precondition of the values below: a section every
+    // 100 mm from 0 to 9000 mm, each with 15Ø16 and stirrups Ø12/200 of 2 legs.
+    const xReinforcement& designed = d.calculation->getUlsCheckRes().structural.designReinf;
+    ASSERT_EQ(designed.sections.size(), 91u);
+    for (const auto& s : designed.sections) {
+        ASSERT_EQ(s->getAf(FERRO_VERTICE).nBars, 15u) << s->z;
+        ASSERT_EQ(s->getAf(FERRO_VERTICE).diameter, 16.0) << s->z;
+        ASSERT_EQ(s->getBracket().getDiameter(), 12.0) << s->z;
+        ASSERT_EQ(s->getBracket().getStep(), 200.0) << s->z;
+    }
+
+    CarpParatia layout;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(layout.build(d.calculation, messages)) << (messages.empty() ? "" : messages[0]);
+    layout.update();
+    const CarpPalo& pile = *layout.getPile();
+    // The wall's 0.6 x 0.8 capping beam: 9 m of wall, 8.2 m of pile below the beam.
+    EXPECT_EQ(pile.shape.kind, 0);
+    EXPECT_DOUBLE_EQ(pile.shape.first, 0.6);
+    EXPECT_DOUBLE_EQ(pile.totalLength(), 9.0);
+    EXPECT_NEAR(pile.pileLength, 8.2, 1e-12);
+
+    // One run from head to base, 15 bars: 15 / 2 = 7 on the left, 8 on the right, at
+    // x = ±(0.3 - 0.035), from c above the base (-8.965) to c below the head, hooked 0.15 m
+    // inward at both ends; 9.23 m long, below 12 m: not split.
+    ASSERT_EQ(pile.bars.size(), 2u);
+    const std::pair<int, double> sides[] = {{7, -0.265}, {8, 0.265}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const CarpFerro& bar = pile.bars[i];
+        EXPECT_EQ(bar.count, sides[i].first);
+        EXPECT_EQ(bar.diameter, 16);
+        EXPECT_TRUE(bar.corner);
+        const double x = sides[i].second, in = x < 0 ? 0.15 : -0.15;
+        expectPolylineNear(bar, {{x + in, -8.965}, {x, -8.965}, {x, -0.035}, {x + in, -0.035}});
+        EXPECT_NEAR(bar.length(), 9.23, 1e-9);
+    }
+
+    // One zone from min(0, -c) to max(-9, c - 9), Ø12 at 20 cm with 2 legs; one cut "A".
+    ASSERT_EQ(pile.zones.size(), 1u);
+    EXPECT_NEAR(pile.zones[0].zUpper, -0.035, 1e-12);
+    EXPECT_NEAR(pile.zones[0].zLower, -8.965, 1e-12);
+    EXPECT_EQ(pile.zones[0].diameter, 12);
+    EXPECT_DOUBLE_EQ(pile.zones[0].spacing, 20.0);
+    EXPECT_EQ(pile.zones[0].legs, 2);
+    ASSERT_EQ(pile.cuts.size(), 1u);
+    const CarpSezione& cut = pile.cuts[0];
+    EXPECT_EQ(cut.name, "A");
+    // 15 bars: the outline has 45 points (3 · 15 >= 32); the bars at (0.3 - 0.035) - (0.008 +
+    // 0.012) = 0.245 from the centre.
+    EXPECT_EQ(cut.outline.size(), 45u);
+    ASSERT_EQ(cut.bars.size(), 15u);
+    EXPECT_NEAR(cut.bars[0].x, 0.245, 1e-12);
+
+    // The placed reinforcement: every section 7 + 8 = 15Ø16 and Ø12/200 with 2 legs.
+    const xReinforcement& placed = d.calculation->getUlsCheckRes().structural.checkReinf;
+    ASSERT_EQ(placed.sections.size(), 91u);
+    for (const auto& s : placed.sections) {
+        EXPECT_EQ(s->getAf(FERRO_VERTICE).nBars, 15u) << s->z;
+        EXPECT_EQ(s->getAf(FERRO_VERTICE).diameter, 16.0) << s->z;
+        EXPECT_EQ(s->getBracket().getStep(), 200.0) << s->z;
+    }
+
+    // The capping beam's cut: 0.8 m high, 0.6 m wide.
+    ASSERT_NE(layout.getBeam(), nullptr);
+    EXPECT_EQ(layout.getBeam()->cut.name, "Trave");
+    EXPECT_DOUBLE_EQ(layout.getBeam()->cut.shape.first, 0.8);
+    EXPECT_DOUBLE_EQ(layout.getBeam()->cut.shape.second, 0.6);
+}
 
 } // namespace
