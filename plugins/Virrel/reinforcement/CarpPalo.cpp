@@ -152,7 +152,8 @@ void CarpPalo::rebuild(const Sections& sections, const pVeskReinforcementSetBase
 
 // ---- unification ------------------------------------------------------------------------------
 
-void CarpPalo::unifyReinforcement(const Sections& sections, TipoFerro2d position, bool stirrups, double lminferro) {
+void CarpPalo::unifyReinforcement(const Sections& sections, TipoFerro2d position, bool stirrups,
+                                  double lminferro) {
     const std::size_t n = sections.size();
     if (n < 2 || !(lminferro > 0.0))
         return;
@@ -302,7 +303,7 @@ bool CarpPalo::makeBar(int diameter, double zBottomPile, double zTopPile, double
     if (std::fabs(zb - zt) < 0.001)
         return false;
     const double c = cover(params);
-    const double hook = params.get_lgancipalo_cm() / 100.0;                    // cm -> m
+    const double hook = params.get_lgancipalo_cm() / 100.0;                 // cm -> m
     const double anchorage = params.get_ndiamancpalo() * diameter / 1000.0; // diameters of mm -> m
     bar = CarpFerro();
     bar.diameter = diameter;
@@ -350,7 +351,7 @@ void CarpPalo::buildStirrupZones(const Sections& sections, const pVeskReinforcem
         zone.zLower = std::min(a, b);
         zone.zUpper = std::max(a, b);
         zone.diameter = static_cast<std::int32_t>(std::trunc(s->getBracket().getDiameter())); // mm
-        zone.spacing = s->getBracket().getStep() / 10.0;                                     // mm -> cm
+        zone.spacing = s->getBracket().getStep() / 10.0;                                      // mm -> cm
         zone.legs = s->getBracket().getNArms();
         return zone;
     };
@@ -459,14 +460,14 @@ void CarpPalo::storePlacedReinforcement(const Sections& sections, double tol) co
     const double total = totalLength();
     std::vector<CarpStaffa> stirrups = zones;
     if (!stirrups.empty()) {
-        auto deepest = std::min_element(stirrups.begin(), stirrups.end(), [](const CarpStaffa& a, const CarpStaffa& b) {
-            return a.zLower < b.zLower;
-        });
+        auto deepest =
+            std::min_element(stirrups.begin(), stirrups.end(),
+                             [](const CarpStaffa& a, const CarpStaffa& b) { return a.zLower < b.zLower; });
         if (std::fabs(deepest->zLower + total) * 100.0 <= deepest->spacing * 0.5) // m -> cm
             deepest->zLower = -total - 1e-8;
-        auto topmost = std::max_element(stirrups.begin(), stirrups.end(), [](const CarpStaffa& a, const CarpStaffa& b) {
-            return a.zUpper < b.zUpper;
-        });
+        auto topmost =
+            std::max_element(stirrups.begin(), stirrups.end(),
+                             [](const CarpStaffa& a, const CarpStaffa& b) { return a.zUpper < b.zUpper; });
         if (std::fabs(topmost->zUpper) * 100.0 <= topmost->spacing * 0.5) // m -> cm
             topmost->zUpper = 1e-8;
     }

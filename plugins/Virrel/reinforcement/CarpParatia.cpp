@@ -154,7 +154,8 @@ bool CarpParatia::calculationGone() const {
 }
 
 bool CarpParatia::needsUpdate() const {
-    return (_pile && !(_pile->state & CarpPalo::validBit)) || (_beam && !(_beam->state & CarpTrave::validBit));
+    return (_pile && !(_pile->state & CarpPalo::validBit)) ||
+           (_beam && !(_beam->state & CarpTrave::validBit));
 }
 
 void CarpParatia::invalidate(std::uint32_t clearBits, std::uint32_t setBits) {
@@ -180,8 +181,9 @@ void CarpParatia::update() {
         for (const osg::ref_ptr<xReinfCrossSection>& s : design.checkReinf.sections)
             if (s.valid() && std::isfinite(s->z))
                 sections.push_back(s.get());
-        std::stable_sort(sections.begin(), sections.end(),
-                         [](const xReinfCrossSection* a, const xReinfCrossSection* b) { return a->z < b->z; });
+        std::stable_sort(
+            sections.begin(), sections.end(),
+            [](const xReinfCrossSection* a, const xReinfCrossSection* b) { return a->z < b->z; });
         _pile->rebuild(sections, *params);
     }
     if (_beam && !(_beam->state & CarpTrave::validBit)) {

@@ -52,15 +52,15 @@ struct CarpStaffa {
 
 // One bar run, drawn as one polyline from its bottom end to its top end.
 struct CarpFerro {
-    std::int32_t mark = 0; // creation index; the pieces of a split bar keep it
+    std::int32_t mark = 0;        // creation index; the pieces of a split bar keep it
     double topAnchorage = 0.0;    // m, straight extension above the run
     double bottomAnchorage = 0.0; // m, straight extension below the run
     std::int32_t diameter = 0;    // mm
     std::int32_t count = 0;
-    bool bottomHook = false; // the polyline starts with a hook
-    bool topHook = false;    // the polyline ends with a hook
-    bool left = false;       // on the left face (x < 0, valle); false: the right face (monte)
-    bool corner = false;     // a corner (vertex) bar
+    bool bottomHook = false;       // the polyline starts with a hook
+    bool topHook = false;          // the polyline ends with a hook
+    bool left = false;             // on the left face (x < 0, valle); false: the right face (monte)
+    bool corner = false;           // a corner (vertex) bar
     std::vector<Point2d> polyline; // (x, z), m
 
     // The length of the polyline.
@@ -122,17 +122,19 @@ public:
     static void unifyReinforcement(const Sections& sections, TipoFerro2d position, bool stirrups,
                                    double lminferro);
     // Peels the continuous bar runs at `position` off the sections into `bars`.
-    void extractBars(const Sections& sections, TipoFerro2d position, const pVeskReinforcementSetBaseGroup& params);
+    void extractBars(const Sections& sections, TipoFerro2d position,
+                     const pVeskReinforcementSetBaseGroup& params);
     // One bar record for a run from zb up to zt; false (no record) for a run shorter than 1 mm.
-    bool makeBar(int diameter, double zBottomPile, double zTopPile, double zb, double zt, double width, bool left,
-                 const pVeskReinforcementSetBaseGroup& params, CarpFerro& bar) const;
+    bool makeBar(int diameter, double zBottomPile, double zTopPile, double zb, double zt, double width,
+                 bool left, const pVeskReinforcementSetBaseGroup& params, CarpFerro& bar) const;
     // The section with the smallest group at `position` of at least 1e-5 mm² (the first of
     // equal ones); -1 when none has one.
     static int thinnestSection(const Sections& sections, TipoFerro2d position);
     // The stirrup zones from the sections' stirrups, merged where equal and touching.
     void buildStirrupZones(const Sections& sections, const pVeskReinforcementSetBaseGroup& params);
     // The cuts wherever bars or stirrups change, named A, B, C, ...
-    void buildSections(const pVeskReinforcementSetBaseGroup& params, double tol, std::vector<CarpSezione>& out) const;
+    void buildSections(const pVeskReinforcementSetBaseGroup& params, double tol,
+                       std::vector<CarpSezione>& out) const;
     // Splits the bars longer than lmaxbarrepalo, with laps.
     void splitLongBars(const pVeskReinforcementSetBaseGroup& params);
     // Splits `bar` at elevation z: `lower` ends with a lap above z, `upper` starts at z. False
@@ -232,8 +234,8 @@ bool buildRectangular(CarpSezione& cut, double b, double h, const pVeskReinforce
                       const std::vector<CarpFerro>& bars, const CarpStaffa& zone);
 // The capping beam's cut "Trave" (width W along x, height Hb along y, m).
 bool buildBeam(CarpSezione& cut, double W, double Hb, const pVeskReinforcementSetBaseGroup& params,
-               const xReinforcementBar& vertex, const xReinforcementBar& valle, const xReinforcementBar& monte,
-               const xBracket& stirrups);
+               const xReinforcementBar& vertex, const xReinforcementBar& valle,
+               const xReinforcementBar& monte, const xBracket& stirrups);
 
 // Bars along the face from a to b, pushed inward by half their diameter: bar k (1-based) of n
 // at t = k / (n + 1).
@@ -246,8 +248,8 @@ void cornerBars(const Point2d& p, const Point2d& u, int k, double d, std::vector
 // top-left) with both ends running past it along the two sides by `straight` and ending in a
 // 45-degree hook of length `hook` into the rectangle. With `doubleLine` a second line inset by
 // `diameter` is appended reversed and the outline closed.
-std::vector<Point2d> closedStirrup(double w, double hgt, const Point2d& lowerLeft, double hook, double straight,
-                                   double diameter, bool doubleLine, bool hookTopRight);
+std::vector<Point2d> closedStirrup(double w, double hgt, const Point2d& lowerLeft, double hook,
+                                   double straight, double diameter, bool doubleLine, bool hookTopRight);
 // The ring of a circular stirrup of radius r with a straight tail of length `tail` in -x at both
 // ends.
 std::vector<Point2d> ringStirrup(double r, double tail);

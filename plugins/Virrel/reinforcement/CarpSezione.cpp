@@ -22,14 +22,14 @@ Point2d unit(const Point2d& v) {
 
 // s = max(legs, 2) / 2 closed stirrups side by side along x over the inner width, each 2/(s + 1)
 // of it, the last one closed at its top-right corner when there are several.
-void closedStirrups(CarpSezione& cut, double innerWidth, double innerHeight, int legs, double hook, double straight,
-                    double diameter) {
+void closedStirrups(CarpSezione& cut, double innerWidth, double innerHeight, int legs, double hook,
+                    double straight, double diameter) {
     const int s = std::max(legs, 2) / 2;
     const double w = 2.0 * innerWidth / (s + 1);
     for (int i = 0; i < s; ++i) {
         const Point2d corner(-innerWidth / 2.0 + i * w / 2.0, -innerHeight / 2.0);
-        cut.stirrups.push_back(
-            virrel::closedStirrup(w, innerHeight, corner, hook, straight, diameter, false, s >= 2 && i == s - 1));
+        cut.stirrups.push_back(virrel::closedStirrup(w, innerHeight, corner, hook, straight, diameter, false,
+                                                     s >= 2 && i == s - 1));
     }
 }
 
@@ -46,7 +46,8 @@ std::string virrel::sectionLetters(int index) {
 }
 
 std::string virrel::barText(const xReinforcementBar& group) {
-    return std::to_string(group.nBars) + "\xC3\x98" + std::to_string(static_cast<long long>(std::lround(group.diameter)));
+    return std::to_string(group.nBars) + "\xC3\x98" +
+           std::to_string(static_cast<long long>(std::lround(group.diameter)));
 }
 
 // ---- where the cuts are -----------------------------------------------------------------------
@@ -168,8 +169,8 @@ bool virrel::buildCircular(CarpSezione& cut, double D, const pVeskReinforcementS
 
 // ---- rectangular pile -------------------------------------------------------------------------
 
-void virrel::faceBars(const Point2d& a, const Point2d& b, const Point2d& inward, const std::vector<double>& diameters,
-                      std::vector<CarpBarCircle>& out) {
+void virrel::faceBars(const Point2d& a, const Point2d& b, const Point2d& inward,
+                      const std::vector<double>& diameters, std::vector<CarpBarCircle>& out) {
     const std::size_t n = diameters.size();
     for (std::size_t k = 1; k <= n; ++k) {
         const double t = static_cast<double>(k) / static_cast<double>(n + 1);
@@ -179,7 +180,8 @@ void virrel::faceBars(const Point2d& a, const Point2d& b, const Point2d& inward,
     }
 }
 
-void virrel::cornerBars(const Point2d& p, const Point2d& u, int k, double d, std::vector<CarpBarCircle>& out) {
+void virrel::cornerBars(const Point2d& p, const Point2d& u, int k, double d,
+                        std::vector<CarpBarCircle>& out) {
     if (k <= 0 || !(d != 0.0))
         return;
     const Point2d v = unit(u);
@@ -207,8 +209,9 @@ void virrel::cornerBars(const Point2d& p, const Point2d& u, int k, double d, std
     }
 }
 
-std::vector<Point2d> virrel::closedStirrup(double w, double hgt, const Point2d& lowerLeft, double hook, double straight,
-                                           double diameter, bool doubleLine, bool hookTopRight) {
+std::vector<Point2d> virrel::closedStirrup(double w, double hgt, const Point2d& lowerLeft, double hook,
+                                           double straight, double diameter, bool doubleLine,
+                                           bool hookTopRight) {
     auto line = [&](double width, double height, const Point2d& ll) {
         const Point2d bl = ll, br = ll + Point2d(width, 0.0), tr = ll + Point2d(width, height),
                       tl = ll + Point2d(0.0, height);
@@ -236,7 +239,8 @@ std::vector<Point2d> virrel::closedStirrup(double w, double hgt, const Point2d& 
     return out;
 }
 
-bool virrel::buildRectangular(CarpSezione& cut, double b, double h, const pVeskReinforcementSetBaseGroup& params,
+bool virrel::buildRectangular(CarpSezione& cut, double b, double h,
+                              const pVeskReinforcementSetBaseGroup& params,
                               const std::vector<CarpFerro>& bars, const CarpStaffa& zone) {
     const double c = params.get_copriferro_cm() / 100.0; // cm -> m
     const double ds = zone.diameter / 1000.0;            // mm -> m
@@ -245,7 +249,8 @@ bool virrel::buildRectangular(CarpSezione& cut, double b, double h, const pVeskR
     std::vector<double> corner, left, right;
     for (const CarpFerro& bar : bars) {
         std::vector<double>& list = bar.corner ? corner : (bar.left ? left : right);
-        list.insert(list.end(), static_cast<std::size_t>(std::max(bar.count, 0)), bar.diameter / 1000.0); // mm -> m
+        list.insert(list.end(), static_cast<std::size_t>(std::max(bar.count, 0)),
+                    bar.diameter / 1000.0); // mm -> m
     }
     const double H = h / 2.0 - c - ds, B = b / 2.0 - c - ds;
     const Point2d P0(-H, -B), P1(H, -B), P2(H, B), P3(-H, B);
@@ -271,14 +276,14 @@ bool virrel::buildRectangular(CarpSezione& cut, double b, double h, const pVeskR
 // ---- capping beam -----------------------------------------------------------------------------
 
 bool virrel::buildBeam(CarpSezione& cut, double W, double Hb, const pVeskReinforcementSetBaseGroup& params,
-                       const xReinforcementBar& vertex, const xReinforcementBar& valle, const xReinforcementBar& monte,
-                       const xBracket& stirrups) {
+                       const xReinforcementBar& vertex, const xReinforcementBar& valle,
+                       const xReinforcementBar& monte, const xBracket& stirrups) {
     const double c = params.get_copriferroTrave_cm() / 100.0; // cm -> m
     cut.name = "Trave";
     cut.shape = CarpForma{1, Hb, W};
     cut.zone = CarpStaffa();
     cut.zone.diameter = static_cast<std::int32_t>(std::trunc(stirrups.getDiameter())); // mm
-    cut.zone.spacing = stirrups.getStep() / 10.0;                                     // mm -> cm
+    cut.zone.spacing = stirrups.getStep() / 10.0;                                      // mm -> cm
     cut.zone.legs = stirrups.getNArms();
     const double ds = cut.zone.diameter / 1000.0; // mm -> m
     cut.outline = {{-W / 2.0, -Hb / 2.0}, {W / 2.0, -Hb / 2.0}, {W / 2.0, Hb / 2.0}, {-W / 2.0, Hb / 2.0}};
@@ -295,10 +300,12 @@ bool virrel::buildBeam(CarpSezione& cut, double W, double Hb, const pVeskReinfor
         virrel::cornerBars(P3, {1.0, -1.0}, k, d, cut.bars);
     }
     virrel::faceBars(P0, P3, {1.0, 0.0}, std::vector<double>(valle.nBars, valle.diameter / 1000.0), cut.bars);
-    virrel::faceBars(P1, P2, {-1.0, 0.0}, std::vector<double>(monte.nBars, monte.diameter / 1000.0), cut.bars);
+    virrel::faceBars(P1, P2, {-1.0, 0.0}, std::vector<double>(monte.nBars, monte.diameter / 1000.0),
+                     cut.bars);
     cut.stirrups.clear();
     if (stirrups.AswForStep() > 0.0)
-        closedStirrups(cut, W - 2.0 * c, Hb - 2.0 * c, cut.zone.legs, params.get_lganciostaffeTrave_cm() / 100.0,
+        closedStirrups(cut, W - 2.0 * c, Hb - 2.0 * c, cut.zone.legs,
+                       params.get_lganciostaffeTrave_cm() / 100.0,
                        params.get_lpreganciostaffeTrave_cm() / 100.0, ds); // cm -> m
     return true;
 }

@@ -78,10 +78,10 @@ TEST(Unification, AMinimumLengthBeyondTheSpanGivesEverySectionTheStrongestGroup)
     // |3 - 0| > tolerance, so one window holding all four. The valle groups 4Ø20 and 16Ø10 have
     // the same area 400π mm²: the upper one (abscissa 1000) gives.
     SectionList s;
-    s.rect({0, {}, {2, 16}, {}, xBracket(8, 2, 200)});       // Asw/s = 2 · 50.27 / 200 = 0.503
-    s.rect({1000, {}, {4, 20}, {}, xBracket(10, 2, 200)});   // 2 · 78.54 / 200 = 0.785
-    s.rect({2000, {}, {16, 10}, {}, xBracket(8, 2, 100)});   // 2 · 50.27 / 100 = 1.005, the strongest
-    s.rect({3000, {}, {1, 26}, {}, xBracket(12, 2, 300)});   // 2 · 113.1 / 300 = 0.754
+    s.rect({0, {}, {2, 16}, {}, xBracket(8, 2, 200)});     // Asw/s = 2 · 50.27 / 200 = 0.503
+    s.rect({1000, {}, {4, 20}, {}, xBracket(10, 2, 200)}); // 2 · 78.54 / 200 = 0.785
+    s.rect({2000, {}, {16, 10}, {}, xBracket(8, 2, 100)}); // 2 · 50.27 / 100 = 1.005, the strongest
+    s.rect({3000, {}, {1, 26}, {}, xBracket(12, 2, 300)}); // 2 · 113.1 / 300 = 0.754
     ASSERT_EQ(s.at(1, FERRO_VALLE).area(), s.at(2, FERRO_VALLE).area());
     CarpPalo::unifyReinforcement(s.list, FERRO_VALLE, false, 5.0);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -272,12 +272,28 @@ TEST(MakeBar, RunsAreHookedAtTheEndsOfThePileAndAnchoredInsideIt) {
         // At the base: zb = -10 + c = -9.965, a hook of 15 / 100 = 0.15 m pointing inward
         // (+x from the left face at x = c - 0.3 = -0.265). Stopping 4 m below the head:
         // 40 · 26 mm = 1.04 m of anchorage, less than the 4 m to the head.
-        {"base hook, Ø26 anchored at the top", 26, -10.0, -4.0, true,
-         {{-0.115, -9.965}, {-0.265, -9.965}, {-0.265, -4.0}, {-0.265, -2.96}}, 0.0, 1.04, true, false},
+        {"base hook, Ø26 anchored at the top",
+         26,
+         -10.0,
+         -4.0,
+         true,
+         {{-0.115, -9.965}, {-0.265, -9.965}, {-0.265, -4.0}, {-0.265, -2.96}},
+         0.0,
+         1.04,
+         true,
+         false},
         // At the head on the right face: zt = -c, a hook toward -x; 0.5 m above the base the
         // anchorage is the 0.5 m left, not 40 · 20 mm = 0.8 m.
-        {"head hook on the right, short anchorage below", 20, -9.5, 0.0, false,
-         {{0.265, -10.0}, {0.265, -9.5}, {0.265, -0.035}, {0.115, -0.035}}, 0.5, 0.0, false, true},
+        {"head hook on the right, short anchorage below",
+         20,
+         -9.5,
+         0.0,
+         false,
+         {{0.265, -10.0}, {0.265, -9.5}, {0.265, -0.035}, {0.115, -0.035}},
+         0.5,
+         0.0,
+         false,
+         true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -460,7 +476,10 @@ TEST(WriteBack, TheSectionsCarryTheDrawnBarsAndZones) {
     params->set_lminferro_m(2.0);
     SectionList s;
     for (int i = 0; i < 5; ++i)
-        s.rect({2500.0 * i, {4, 24}, {4, 20}, i < 2 ? xReinforcementBar(2, 16) : xReinforcementBar(),
+        s.rect({2500.0 * i,
+                {4, 24},
+                {4, 20},
+                i < 2 ? xReinforcementBar(2, 16) : xReinforcementBar(),
                 i < 2 ? xBracket(10, 2, 200) : xBracket(12, 2, 150)});
     CarpPalo p = pile(1);
     p.rebuild(s.list, *params);

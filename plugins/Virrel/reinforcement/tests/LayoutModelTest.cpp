@@ -10,10 +10,10 @@
 
 #include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/model/xSheetpiling.h"
-#include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
-#include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 #include "platform/ferrow/mStratoTerrenoGroup.h"
 #include "platform/ferrow/mTerrenoGroup.h"
+#include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
+#include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +66,8 @@ public:
     xReinforcement& designed() { return calculation->getUlsCheckRes().structural.designReinf; }
     xReinforcement& placed() { return calculation->getUlsCheckRes().structural.checkReinf; }
 
-    xReinfRectSection* addRect(double z, xReinforcementBar vertex, xReinforcementBar valle, xReinforcementBar monte,
-                               xBracket stirrups) {
+    xReinfRectSection* addRect(double z, xReinforcementBar vertex, xReinforcementBar valle,
+                               xReinforcementBar monte, xBracket stirrups) {
         osg::ref_ptr<xReinfRectSection> s = new xReinfRectSection;
         s->z = z;
         s->vertex = vertex;
@@ -130,8 +130,8 @@ TEST(LayoutBuild, EachFailureIsOneMessage) {
          },
          false, "Parametri di disegno non assegnati oppure di tipologia non corretta"},
         {"no drawing parameters",
-         [](FreshDocument& d) { d.wall->set_paramDis(osg::observer_ptr<mReinforcementSetBaseGroup>()); }, false,
-         "Parametri di disegno non assegnati oppure di tipologia non corretta"},
+         [](FreshDocument& d) { d.wall->set_paramDis(osg::observer_ptr<mReinforcementSetBaseGroup>()); },
+         false, "Parametri di disegno non assegnati oppure di tipologia non corretta"},
         {"a criterion of another class",
          [](FreshDocument& d) {
              auto* other = d.add<mCriterionGroup>(d.criteria, "plain");
@@ -142,8 +142,8 @@ TEST(LayoutBuild, EachFailureIsOneMessage) {
          "Criterio non assegnato oppure di tipologia non corretta"},
         {"no section", [](FreshDocument& d) { d.engineWall()->section = nullptr; }, false,
          "Errore: sezione paratia non definita, ricalcolare e riprovare"},
-        {"a section of another kind", [](FreshDocument& d) { d.engineWall()->section = new OtherSection; }, false,
-         "Errore: sezione paratia non riconosciuta, ricalcolare e riprovare"},
+        {"a section of another kind", [](FreshDocument& d) { d.engineWall()->section = new OtherSection; },
+         false, "Errore: sezione paratia non riconosciuta, ricalcolare e riprovare"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -160,7 +160,8 @@ TEST(LayoutBuild, EachFailureIsOneMessage) {
 
     std::vector<std::string> messages;
     EXPECT_FALSE(CarpParatia::readSection(nullptr, false, *std::make_unique<CarpForma>(), messages));
-    EXPECT_EQ(messages, std::vector<std::string>{"Errore: dati solutore paratia non assegnati, ricalcolare e riprovare"});
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "Errore: dati solutore paratia non assegnati, ricalcolare e riprovare"});
 }
 
 TEST(LayoutBuild, ABuiltLayoutIsStaleUntilUpdatedAndAfterEachInvalidation) {
@@ -188,8 +189,12 @@ TEST(LayoutBuild, ABuiltLayoutIsStaleUntilUpdatedAndAfterEachInvalidation) {
 
     layout.update();
     EXPECT_FALSE(layout.needsUpdate());
-    EXPECT_EQ(layout.getBeam()->lines,
-              (std::vector<std::string>{"Vertici: 4\xC3\x98" "16", "Valle: 3\xC3\x98" "20", "Monte: 3\xC3\x98" "20"}));
+    EXPECT_EQ(layout.getBeam()->lines, (std::vector<std::string>{"Vertici: 4\xC3\x98"
+                                                                 "16",
+                                                                 "Valle: 3\xC3\x98"
+                                                                 "20",
+                                                                 "Monte: 3\xC3\x98"
+                                                                 "20"}));
     layout.invalidate(3, 0);
     EXPECT_TRUE(layout.needsUpdate());
     EXPECT_EQ(layout.getPile()->state, 0u);
@@ -410,7 +415,8 @@ public:
         top->getClippedBoundary() = {band(-50.0, -30.0, 50.0, 0.0)};
         s->setListaStrati({mStratoObserver(top.get())});
 
-        calculation->set_nonseismcond(iSimpleMapListPtr(pCalculationGroup::nonSeismicFormulations(), FORMUL_RANKINE));
+        calculation->set_nonseismcond(
+            iSimpleMapListPtr(pCalculationGroup::nonSeismicFormulations(), FORMUL_RANKINE));
         calculation->set_stepMolle(0.1);
         calculation->set_maxiter(200);
         calculation->set_centergrid(mCenterGridObserver());

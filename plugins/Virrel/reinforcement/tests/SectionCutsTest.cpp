@@ -52,8 +52,9 @@ TEST(CutLevels, OneRunAndOneZoneGiveTheSingleCutA) {
         CarpPalo p;
         p.shape = {0, 0.6, 0.0};
         p.pileLength = 10.0;
-        p.bars = {bar(-0.265, {{0.15, -9.965}, {0, -9.965}, {0, -0.035}, {0.15, -0.035}}, 3, 20, true, true),
-                  bar(0.265, {{-0.15, -9.965}, {0, -9.965}, {0, -0.035}, {-0.15, -0.035}}, 3, 20, false, true)};
+        p.bars = {
+            bar(-0.265, {{0.15, -9.965}, {0, -9.965}, {0, -0.035}, {0.15, -0.035}}, 3, 20, true, true),
+            bar(0.265, {{-0.15, -9.965}, {0, -9.965}, {0, -0.035}, {-0.15, -0.035}}, 3, 20, false, true)};
         p.bars[0].bottomHook = p.bars[0].topHook = p.bars[1].bottomHook = p.bars[1].topHook = true;
         p.zones = {zone(-9.965 + offset, -0.035)};
         std::vector<CarpSezione> cuts;
@@ -98,7 +99,8 @@ TEST(CutLevels, ARunEndingOnZoneBoundariesAddsNoCut) {
 }
 
 TEST(CutNames, LettersCountFromA) {
-    const std::pair<int, const char*> cases[] = {{0, "A"}, {1, "B"}, {25, "Z"}, {26, "BA"}, {27, "BB"}, {52, "CA"}};
+    const std::pair<int, const char*> cases[] = {{0, "A"},   {1, "B"},   {25, "Z"},
+                                                 {26, "BA"}, {27, "BB"}, {52, "CA"}};
     for (const auto& [index, name] : cases)
         EXPECT_EQ(virrel::sectionLetters(index), name) << index;
 }
@@ -223,8 +225,9 @@ TEST(RectangularCut, AClosedStirrupEndsInTwoHooksIntoTheRectangle) {
     // it along the top and the right side, then hook 0.10 down and to the left.
     const std::vector<Point2d> p = virrel::closedStirrup(0.4, 0.3, {0, 0}, 0.10, 0.05, 0.01, false, true);
     const double h = 0.10 / std::sqrt(2.0);
-    const std::vector<Point2d> expected = {{0.35 - h, 0.3 - h}, {0.35, 0.3}, {0.4, 0.3}, {0.4, 0.0}, {0.0, 0.0},
-                                           {0.0, 0.3},          {0.4, 0.3},  {0.4, 0.25}, {0.4 - h, 0.25 - h}};
+    const std::vector<Point2d> expected = {{0.35 - h, 0.3 - h}, {0.35, 0.3}, {0.4, 0.3},
+                                           {0.4, 0.0},          {0.0, 0.0},  {0.0, 0.3},
+                                           {0.4, 0.3},          {0.4, 0.25}, {0.4 - h, 0.25 - h}};
     ASSERT_EQ(p.size(), expected.size());
     for (std::size_t k = 0; k < p.size(); ++k) {
         EXPECT_NEAR(p[k].x, expected[k].x, 1e-12) << k;
@@ -246,8 +249,22 @@ TEST(BeamCut, TheBeamCutTakesTheBeamsBarsAndStirrupsAndListsItsGroups) {
         std::vector<std::string> lines;
         std::size_t bars;
     } cases[] = {
-        {"with vertex bars", {4, 16}, {"Vertici: 4\xC3\x98" "16", "Valle: 3\xC3\x98" "20", "Monte: 2\xC3\x98" "20"}, 9},
-        {"without", {}, {"Valle: 3\xC3\x98" "20", "Monte: 2\xC3\x98" "20"}, 5},
+        {"with vertex bars",
+         {4, 16},
+         {"Vertici: 4\xC3\x98"
+          "16",
+          "Valle: 3\xC3\x98"
+          "20",
+          "Monte: 2\xC3\x98"
+          "20"},
+         9},
+        {"without",
+         {},
+         {"Valle: 3\xC3\x98"
+          "20",
+          "Monte: 2\xC3\x98"
+          "20"},
+         5},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
