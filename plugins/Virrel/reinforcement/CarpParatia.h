@@ -27,6 +27,7 @@
 #include <vector>
 
 class pCalculationGroup;
+class pCarpDrawEngine;
 class pVeskCriterionClsBaseGroup;
 class pVeskReinforcementSetBaseGroup;
 class TraveResults;
@@ -180,6 +181,11 @@ public:
     // Rebuilds the stale layouts and writes the placed reinforcement back into the calculation.
     // Nothing when the calculation, the drawing parameters or the criterion is gone.
     void update();
+    // Draws the sheet with its top-left part at (x, y): the front view of the pile row, the
+    // pile's elevation, stirrup column, cut markers and bar schedule, the cross-sections, the
+    // capping beam and the materials legend; `box` receives what was drawn. Nothing without
+    // drawing parameters.
+    void draw(Box2d* box, double x, double y, pCarpDrawEngine& engine) const;
     // The state word of each layout becomes (state | setBits) & ~clearBits.
     void invalidate(std::uint32_t clearBits, std::uint32_t setBits);
     // Releases the links, forgets the calculation, frees both layouts.
@@ -253,5 +259,29 @@ std::vector<Point2d> closedStirrup(double w, double hgt, const Point2d& lowerLef
 // The ring of a circular stirrup of radius r with a straight tail of length `tail` in -x at both
 // ends.
 std::vector<Point2d> ringStirrup(double r, double tail);
+
+// The legend's texts: "Calcestruzzo: C25/30" from the strength class of Rck (kg/cm²),
+// "Acciaio: B450C" for fyk within 50 of 4500 kg/cm², else the values themselves.
+std::string concreteText(double rck);
+std::string steelText(double fyk);
+// The text of a cut's stirrups: "1Ø10/15 4 braccia, L=2.52" (legs only for a non-circular cut
+// with more than 2), the spacing rounded down to two decimals, the developed length times the
+// unit factor in the format.
+std::string stirrupText(double length, double unitFactor, const std::string& format, const CarpStaffa& zone,
+                        bool nonCircular);
+// One dimension line of the sheet with the pen, the unit and format of the quote type (0 linear,
+// 1 bars) times `factor`, its text on the other side with `otherSide`.
+void drawQuote(Box2d* box, int pen, int quoteType, const pVeskReinforcementSetBaseGroup& params, const Point2d& p1,
+               const Point2d& p2, pCarpDrawEngine& engine, bool otherSide, double factor);
+// A cut at scale s below its title at (x, y): outline, stirrups, bars, dimensions of the real
+// sizes, the stirrup detail to its right and the stirrup text under it.
+void drawSection(Box2d* box, const CarpSezione& cut, double x, double y, double s,
+                 const pVeskReinforcementSetBaseGroup& params, pCarpDrawEngine& engine);
+// The beam's cut at scala_sezioneTrave with its text lines below.
+void drawBeamBlock(Box2d* box, const CarpTrave& beam, double x, double y, const pVeskReinforcementSetBaseGroup& params,
+                   pCarpDrawEngine& engine);
+// The beam cut's stirrups and bars unscaled, its outline's top centre on `topCentre`.
+void drawBeamOverlay(Box2d* box, const CarpSezione& cut, const Point2d& topCentre,
+                     const pVeskReinforcementSetBaseGroup& params, pCarpDrawEngine& engine);
 
 } // namespace virrel
