@@ -55,7 +55,8 @@ void drawText(Box2d& box, pCarpDrawEngine& engine, int pen, const Point2d& at, d
     box.unite(out);
 }
 
-void drawPolyline(Box2d& box, pCarpDrawEngine& engine, int pen, const std::vector<Point2d>& points, bool closed) {
+void drawPolyline(Box2d& box, pCarpDrawEngine& engine, int pen, const std::vector<Point2d>& points,
+                  bool closed) {
     if (points.empty())
         return;
     const PenRef p = penOf(engine, pen);
@@ -101,8 +102,9 @@ double polylineLength(const std::vector<Point2d>& p) {
 
 // The strength classes of the legend: fck and the Rck bound, kg/cm².
 constexpr std::pair<double, double> strengthClasses[] = {
-    {80, 100},  {120, 150}, {160, 200}, {200, 250}, {250, 300}, {280, 350}, {300, 370}, {320, 400},  {350, 450},
-    {400, 500}, {450, 550}, {500, 600}, {550, 670}, {600, 750}, {700, 850}, {800, 950}, {900, 1050},
+    {80, 100},  {120, 150}, {160, 200}, {200, 250}, {250, 300},  {280, 350},
+    {300, 370}, {320, 400}, {350, 450}, {400, 500}, {450, 550},  {500, 600},
+    {550, 670}, {600, 750}, {700, 850}, {800, 950}, {900, 1050},
 };
 
 } // namespace
@@ -127,8 +129,8 @@ std::string virrel::steelText(double fyk) {
     return virrel::formatNumber("Acciaio: (fyk=%.lfKg/cmq)", fyk);
 }
 
-std::string virrel::stirrupText(double length, double unitFactor, const std::string& format, const CarpStaffa& zone,
-                                bool nonCircular) {
+std::string virrel::stirrupText(double length, double unitFactor, const std::string& format,
+                                const CarpStaffa& zone, bool nonCircular) {
     std::string text = "1\xC3\x98" + std::to_string(zone.diameter) + "/" +
                        virrel::formatNumber("%lg", std::floor(zone.spacing * 100.0) / 100.0);
     if (nonCircular && zone.legs > 2)
@@ -143,12 +145,12 @@ void virrel::drawQuote(Box2d* out, int pen, int quoteType, const pVeskReinforcem
                        double factor) {
     const PenRef p = penOf(engine, pen);
     const auto type = static_cast<Params::quote_type>(quoteType);
-    const double offset =
-        otherSide ? -params.get_htestoquotapalo_m() - params.get_dtestoquotapalo_m() : params.get_dtestoquotapalo_m();
+    const double offset = otherSide ? -params.get_htestoquotapalo_m() - params.get_dtestoquotapalo_m()
+                                    : params.get_dtestoquotapalo_m();
     const std::string format = params.getFormat(type);
-    engine.drawDimension(out, p.layer, p.colour, &p1, &p2, std::numbers::pi / 4.0, params.get_dimtrattoquotapalo_m(),
-                         offset, params.get_htestoquotapalo_m(), params.getScalaMetri_to_user(type) * factor,
-                         format.c_str(), nullptr);
+    engine.drawDimension(out, p.layer, p.colour, &p1, &p2, std::numbers::pi / 4.0,
+                         params.get_dimtrattoquotapalo_m(), offset, params.get_htestoquotapalo_m(),
+                         params.getScalaMetri_to_user(type) * factor, format.c_str(), nullptr);
 }
 
 namespace {
@@ -177,13 +179,17 @@ void virrel::drawSection(Box2d* out, const CarpSezione& cut, double x, double y,
     const double hn = params.get_hnomesez_m();
     const double dt = params.get_dtestoquotapalo_m(), ht = params.get_htestoquotapalo_m();
     const double xs = x + 2.0 * (std::fabs(dt) + ht);
-    drawText(box, engine, penSectionStirrups, {xs, y - hn}, 0.0, hn, 0, std::string(iTranslate("Sezione ")) + cut.name);
+    drawText(box, engine, penSectionStirrups, {xs, y - hn}, 0.0, hn, 0,
+             std::string(iTranslate("Sezione ")) + cut.name);
 
     // Scaled by s about the top-left corner of the outline's box, that corner at (xs, y - 1.25 hn).
     const Box2d outlineBox = virrel::boundsOf(cut.outline);
-    const double ox = outlineBox.isEmpty() ? 0.0 : outlineBox.xmin, oy = outlineBox.isEmpty() ? 0.0 : outlineBox.ymax;
+    const double ox = outlineBox.isEmpty() ? 0.0 : outlineBox.xmin,
+                 oy = outlineBox.isEmpty() ? 0.0 : outlineBox.ymax;
     const Point2d corner(xs, y - 1.25 * hn);
-    auto place = [&](const Point2d& p) { return Point2d(corner.x + (p.x - ox) * s, corner.y + (p.y - oy) * s); };
+    auto place = [&](const Point2d& p) {
+        return Point2d(corner.x + (p.x - ox) * s, corner.y + (p.y - oy) * s);
+    };
     auto placeAll = [&](const std::vector<Point2d>& points) {
         std::vector<Point2d> q;
         q.reserve(points.size());
@@ -234,8 +240,9 @@ void virrel::drawSection(Box2d* out, const CarpSezione& cut, double x, double y,
     // Stirrup detail and its text.
     if (!stirrups.empty()) {
         const double shift = 2.0 * (dt + ht) + (sectionBox.isEmpty() ? xs : sectionBox.xmax);
-        const double stepDown = (outlineBox.isEmpty() ? 0.0 : std::min(outlineBox.width(), outlineBox.height())) /
-                                std::max(cut.zone.legs, 1);
+        const double stepDown =
+            (outlineBox.isEmpty() ? 0.0 : std::min(outlineBox.width(), outlineBox.height())) /
+            std::max(cut.zone.legs, 1);
         Box2d detail;
         for (std::size_t i = 0; i < stirrups.size(); ++i) {
             Box2d current;
@@ -356,9 +363,10 @@ void drawFrontView(Box2d& box, const DispData& display, double x, double y, cons
     const double Lp = Lw - Hb;
     for (int i = 0; i < n; ++i) {
         const double xi = (i + 0.5) * s;
-        drawPolyline(box, engine, penGeometry,
-                     moved({{-d / 2.0, 0.0}, {-d / 2.0, -Lp}, {d / 2.0, -Lp}, {d / 2.0, 0.0}}, x + xi, y - Hb),
-                     Hb == 0.0);
+        drawPolyline(
+            box, engine, penGeometry,
+            moved({{-d / 2.0, 0.0}, {-d / 2.0, -Lp}, {d / 2.0, -Lp}, {d / 2.0, 0.0}}, x + xi, y - Hb),
+            Hb == 0.0);
     }
     if (dimensions) {
         quote(box, penDimensions, 0, params, {x - dq, y - Hb - Lp}, {x - dq, y - Hb}, engine);
@@ -383,11 +391,12 @@ void drawStirrupColumn(Box2d& box, const CarpPalo& pile, double x, double y, con
     for (const CarpStaffa& zone : pile.zones) {
         const double length = std::fabs(zone.zUpper - zone.zLower);
         const double mid = (zone.zUpper + zone.zLower) / 2.0;
-        drawText(box, engine, penStirrupColumn, {xcol + 1.25 * hd, y + mid}, 90.0, hd, 1,
-                 virrel::formatNumber(format.c_str(), length * params.getScalaMetri_to_user(Params::quote_ferri)));
+        drawText(
+            box, engine, penStirrupColumn, {xcol + 1.25 * hd, y + mid}, 90.0, hd, 1,
+            virrel::formatNumber(format.c_str(), length * params.getScalaMetri_to_user(Params::quote_ferri)));
         const std::string text = "1" + engine.diameterSymbol() + std::to_string(zone.diameter) + "/" +
-                                 virrel::formatNumber("%.0lf", zone.spacing) + "(N=" +
-                                 std::to_string(stirrupCount(zone)) + ")";
+                                 virrel::formatNumber("%.0lf", zone.spacing) +
+                                 "(N=" + std::to_string(stirrupCount(zone)) + ")";
         const Point2d a(xcol, y + zone.zLower), b(xcol, y + zone.zUpper);
         Box2d out;
         engine.drawDimension(&out, p.layer, p.colour, &a, &b, std::numbers::pi / 4.0,
@@ -400,16 +409,15 @@ void drawElevationOutline(Box2d& box, const CarpPalo& pile, double x, double y, 
                           pCarpDrawEngine& engine) {
     const double b1 = pile.shape.first, Bb = pile.beamWidth, Hb = pile.beamHeight, Lb = pile.pileLength;
     const double W = std::max(b1, Bb);
-    const std::vector<Point2d> outline =
-        moved({{W / 2 - b1 / 2, -(Lb + Hb)},
-               {W / 2 + b1 / 2, -(Lb + Hb)},
-               {W / 2 + b1 / 2, -Hb},
-               {W / 2 + Bb / 2, -Hb},
-               {W / 2 + Bb / 2, 0.0},
-               {W / 2 - Bb / 2, 0.0},
-               {W / 2 - Bb / 2, -Hb},
-               {W / 2 - b1 / 2, -Hb}},
-              x, y);
+    const std::vector<Point2d> outline = moved({{W / 2 - b1 / 2, -(Lb + Hb)},
+                                                {W / 2 + b1 / 2, -(Lb + Hb)},
+                                                {W / 2 + b1 / 2, -Hb},
+                                                {W / 2 + Bb / 2, -Hb},
+                                                {W / 2 + Bb / 2, 0.0},
+                                                {W / 2 - Bb / 2, 0.0},
+                                                {W / 2 - Bb / 2, -Hb},
+                                                {W / 2 - b1 / 2, -Hb}},
+                                               x, y);
     drawPolyline(box, engine, penGeometry, outline, true);
     if (!params.get_disegnoquote())
         return;
@@ -487,10 +495,14 @@ void drawBarSchedule(Box2d& box, const CarpPalo& pile, double x, double y, const
     const double scale = params.getScalaMetri_to_user(Params::quote_ferri);
     auto inGroup = [](const CarpFerro& b, int group) {
         switch (group) {
-        case 0: return b.left && b.corner;
-        case 1: return b.left && !b.corner;
-        case 2: return !b.left && !b.corner;
-        default: return !b.left && b.corner;
+        case 0:
+            return b.left && b.corner;
+        case 1:
+            return b.left && !b.corner;
+        case 2:
+            return !b.left && !b.corner;
+        default:
+            return !b.left && b.corner;
         }
     };
     for (int group = 0; group < 4; ++group) {
@@ -511,10 +523,11 @@ void drawBarSchedule(Box2d& box, const CarpPalo& pile, double x, double y, const
                     const double sign = b.left ? -1.0 : 1.0;
                     Box2d out;
                     engine.drawBar(&out, points, b.diameter, b.count, bar.layer, bar.colour, mainText.layer,
-                                   mainText.colour, segment.layer, segment.colour, params.get_htestoferripalo_m(),
-                                   params.get_hquoteparzpalo_m(), 0.05, 0.05, false, true,
-                                   sign * (b.bottomHook ? 0.0 : 0.05), true, sign * (b.topHook ? 0.0 : 0.05), scale,
-                                   format.c_str(), params.get_marcaferripalo(), 0.05, "");
+                                   mainText.colour, segment.layer, segment.colour,
+                                   params.get_htestoferripalo_m(), params.get_hquoteparzpalo_m(), 0.05, 0.05,
+                                   false, true, sign * (b.bottomHook ? 0.0 : 0.05), true,
+                                   sign * (b.topHook ? 0.0 : 0.05), scale, format.c_str(),
+                                   params.get_marcaferripalo(), 0.05, "");
                     box.unite(out);
                 }
                 ++piece;
@@ -537,14 +550,14 @@ SheetPlaces drawPileSheet(Box2d& box, const CarpPalo& pile, double x, double y, 
         drawElevationBars(elevation, pile, places.xa, y, params, engine);
     drawCutMarkers(elevation, pile, xo, y, params, engine);
     sheet.unite(elevation);
-    const double xs = (sheet.isEmpty() ? x : sheet.xmax) + params.get_hnomesez_m() + params.get_distquoteoggetto_m() +
-                      params.get_htestoferripalo_m();
+    const double xs = (sheet.isEmpty() ? x : sheet.xmax) + params.get_hnomesez_m() +
+                      params.get_distquoteoggetto_m() + params.get_htestoferripalo_m();
     drawBarSchedule(sheet, pile, xs, y, params, engine);
     Box2d outlines;
     for (const CarpSezione& cut : pile.cuts)
         outlines.unite(virrel::boundsOf(cut.outline));
-    places.xc = (sheet.isEmpty() ? x : sheet.xmax) + params.get_htestoquotapalo_m() + params.get_dtestoquotapalo_m() +
-                outlines.width() * params.get_scala_sezioni();
+    places.xc = (sheet.isEmpty() ? x : sheet.xmax) + params.get_htestoquotapalo_m() +
+                params.get_dtestoquotapalo_m() + outlines.width() * params.get_scala_sezioni();
     places.yc = y;
     for (const CarpSezione& cut : pile.cuts) {
         Box2d out;
@@ -570,7 +583,8 @@ void CarpParatia::draw(Box2d* out, double x, double y, pCarpDrawEngine& engine) 
     // The front view, unless the wall is a continuous panel.
     Box2d front;
     const pCalculationGroup* calculation = _calculation.get();
-    const DispData* display = calculation ? const_cast<pCalculationGroup*>(calculation)->getDispData().get() : nullptr;
+    const DispData* display =
+        calculation ? const_cast<pCalculationGroup*>(calculation)->getDispData().get() : nullptr;
     if (display && display->wall.valid() && !display->isParete())
         drawFrontView(front, *display, x, y, *params, engine);
     box.unite(front);
@@ -602,7 +616,8 @@ void CarpParatia::draw(Box2d* out, double x, double y, pCarpDrawEngine& engine) 
     const double h = params->get_hnomesez_m();
     drawText(box, engine, penMaterials, {x, frontTop + 1.15 * h}, 0.0, h, 0, steel);
     drawText(box, engine, penMaterials, {x, frontTop + 2.3 * h}, 0.0, h, 0, concrete);
-    drawText(box, engine, penMaterials, {x - 2.0 * h, frontTop + 3.45 * h}, 0.0, h, 0, iTranslate("Materiali:"));
+    drawText(box, engine, penMaterials, {x - 2.0 * h, frontTop + 3.45 * h}, 0.0, h, 0,
+             iTranslate("Materiali:"));
     if (out)
         *out = box;
 }

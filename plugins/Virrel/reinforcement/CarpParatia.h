@@ -271,15 +271,15 @@ std::string stirrupText(double length, double unitFactor, const std::string& for
                         bool nonCircular);
 // One dimension line of the sheet with the pen, the unit and format of the quote type (0 linear,
 // 1 bars) times `factor`, its text on the other side with `otherSide`.
-void drawQuote(Box2d* box, int pen, int quoteType, const pVeskReinforcementSetBaseGroup& params, const Point2d& p1,
-               const Point2d& p2, pCarpDrawEngine& engine, bool otherSide, double factor);
+void drawQuote(Box2d* box, int pen, int quoteType, const pVeskReinforcementSetBaseGroup& params,
+               const Point2d& p1, const Point2d& p2, pCarpDrawEngine& engine, bool otherSide, double factor);
 // A cut at scale s below its title at (x, y): outline, stirrups, bars, dimensions of the real
 // sizes, the stirrup detail to its right and the stirrup text under it.
 void drawSection(Box2d* box, const CarpSezione& cut, double x, double y, double s,
                  const pVeskReinforcementSetBaseGroup& params, pCarpDrawEngine& engine);
 // The beam's cut at scala_sezioneTrave with its text lines below.
-void drawBeamBlock(Box2d* box, const CarpTrave& beam, double x, double y, const pVeskReinforcementSetBaseGroup& params,
-                   pCarpDrawEngine& engine);
+void drawBeamBlock(Box2d* box, const CarpTrave& beam, double x, double y,
+                   const pVeskReinforcementSetBaseGroup& params, pCarpDrawEngine& engine);
 // The beam cut's stirrups and bars unscaled, its outline's top centre on `topCentre`.
 void drawBeamOverlay(Box2d* box, const CarpSezione& cut, const Point2d& topCentre,
                      const pVeskReinforcementSetBaseGroup& params, pCarpDrawEngine& engine);

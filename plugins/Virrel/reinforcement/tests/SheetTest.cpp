@@ -64,7 +64,8 @@ struct Sheet {
 // from -5 to -7, Ø10/25 from -7 to -9.965 (two sections merged).
 void fill(LayoutDocument& d) {
     d.drawing->set_lminferro_m(1.0);
-    const xBracket stirrups[] = {{10, 2, 250}, {12, 2, 200}, {10, 2, 250}, {12, 2, 150}, {10, 2, 250}, {10, 2, 250}};
+    const xBracket stirrups[] = {{10, 2, 250}, {12, 2, 200}, {10, 2, 250},
+                                 {12, 2, 150}, {10, 2, 250}, {10, 2, 250}};
     for (int i = 0; i < 6; ++i)
         d.addRect(2000.0 * i, {4, 20}, {4, 20}, {}, stirrups[i]);
 }
@@ -78,20 +79,19 @@ CarpParatia& built(CarpParatia& layout, LayoutDocument& d) {
 // ---- texts ------------------------------------------------------------------------------------
 
 TEST(SheetTexts, TheLegendNamesTheStrengthClassAndTheSteel) {
-    const std::pair<double, const char*> concrete[] = {{300, "Calcestruzzo: C25/30"},
-                                                       {299.9, "Calcestruzzo: C20/25"},
-                                                       {1050, "Calcestruzzo: C90/105"},
-                                                       {90, "Calcestruzzo: Rck90Kg/cmq"},
-                                                       {350, "Calcestruzzo: C28/35"},
-                                                       {1000, "Calcestruzzo: C80/95"}};
-    const std::pair<double, const char*> steel[] = {{4520, "Acciaio: B450C"}, {3800, "Acciaio: (fyk=3800Kg/cmq)"}};
+    const std::pair<double, const char*> concrete[] = {
+        {300, "Calcestruzzo: C25/30"},     {299.9, "Calcestruzzo: C20/25"}, {1050, "Calcestruzzo: C90/105"},
+        {90, "Calcestruzzo: Rck90Kg/cmq"}, {350, "Calcestruzzo: C28/35"},   {1000, "Calcestruzzo: C80/95"}};
+    const std::pair<double, const char*> steel[] = {{4520, "Acciaio: B450C"},
+                                                    {3800, "Acciaio: (fyk=3800Kg/cmq)"}};
     const CarpStaffa zone{-1, 0, 10, 15.0, 4};
     // A locale with a decimal comma: installed, or compiled from the system's locale sources.
     QTemporaryDir folder;
     bool comma = std::setlocale(LC_ALL, "it_IT.UTF-8") || std::setlocale(LC_ALL, "de_DE.UTF-8");
     if (!comma) {
         QProcess localedef;
-        localedef.start("localedef", {"-i", "it_IT", "-f", "UTF-8", QDir(folder.path()).filePath("it_IT.UTF-8")});
+        localedef.start("localedef",
+                        {"-i", "it_IT", "-f", "UTF-8", QDir(folder.path()).filePath("it_IT.UTF-8")});
         if (localedef.waitForFinished(60000) && localedef.exitStatus() == QProcess::NormalExit) {
             setenv("LOCPATH", folder.path().toLocal8Bit().constData(), 1);
             comma = std::setlocale(LC_ALL, "it_IT.UTF-8") != nullptr;
@@ -102,14 +102,16 @@ TEST(SheetTexts, TheLegendNamesTheStrengthClassAndTheSteel) {
         std::snprintf(probe, sizeof probe, "%.1f", 2.5);
         EXPECT_STREQ(probe, "2,5") << "the process locale writes a comma";
     } else {
-        std::printf("no locale with a decimal comma on this machine: the texts are checked in the C locale\n");
+        std::printf(
+            "no locale with a decimal comma on this machine: the texts are checked in the C locale\n");
     }
     for (const auto& [rck, text] : concrete)
         EXPECT_EQ(virrel::concreteText(rck), text) << rck;
     for (const auto& [fyk, text] : steel)
         EXPECT_EQ(virrel::steelText(fyk), text) << fyk;
     // Two decimals keep the point: 2 · 1.26 m of stirrup in metres.
-    EXPECT_EQ(virrel::stirrupText(2.52, 1.0, "%.2lf", zone, true), "1\xC3\x98" "10/15 4 braccia, L=2.52");
+    EXPECT_EQ(virrel::stirrupText(2.52, 1.0, "%.2lf", zone, true), "1\xC3\x98"
+                                                                   "10/15 4 braccia, L=2.52");
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
 }
@@ -120,11 +122,26 @@ TEST(SheetTexts, TheStirrupTextGivesTheSpacingTheLegsAndTheLength) {
         bool nonCircular;
         const char* text;
     } cases[] = {
-        {{-1, 0, 10, 20.0, 2}, false, "1\xC3\x98" "10/20, L=166"},             // 1.66 m in cm, no decimals
-        {{-1, 0, 12, 15.0, 4}, false, "1\xC3\x98" "12/15, L=166"},             // a circle has no leg count
-        {{-1, 0, 12, 15.0, 4}, true, "1\xC3\x98" "12/15 4 braccia, L=166"},
-        {{-1, 0, 12, 15.0, 2}, true, "1\xC3\x98" "12/15, L=166"},
-        {{-1, 0, 8, 12.3456, 2}, true, "1\xC3\x98" "8/12.34, L=166"},          // rounded down to two decimals
+        {{-1, 0, 10, 20.0, 2},
+         false,
+         "1\xC3\x98"
+         "10/20, L=166"}, // 1.66 m in cm, no decimals
+        {{-1, 0, 12, 15.0, 4},
+         false,
+         "1\xC3\x98"
+         "12/15, L=166"}, // a circle has no leg count
+        {{-1, 0, 12, 15.0, 4},
+         true,
+         "1\xC3\x98"
+         "12/15 4 braccia, L=166"},
+        {{-1, 0, 12, 15.0, 2},
+         true,
+         "1\xC3\x98"
+         "12/15, L=166"},
+        {{-1, 0, 8, 12.3456, 2},
+         true,
+         "1\xC3\x98"
+         "8/12.34, L=166"}, // rounded down to two decimals
     };
     for (const Case& test : cases)
         EXPECT_EQ(virrel::stirrupText(1.66, 100.0, "%.0lf", test.zone, test.nonCircular), test.text);
@@ -138,12 +155,20 @@ TEST(SheetDrawing, TheStirrupColumnCountsTheStirrupsAndTheElevationSpacesThem) {
     CarpParatia layout;
     Sheet sheet(built(layout, d));
     // The 2.00 m zone at 20 cm: N = 1 + 200 / 20 = 11.
-    EXPECT_NE(sheet.text("1\xC3\x98" "12/20(N=11)"), nullptr);
+    EXPECT_NE(sheet.text("1\xC3\x98"
+                         "12/20(N=11)"),
+              nullptr);
     // N = 1 + trunc(200 / 15) = 14 for the 2.00 m zone at 15 cm, 1 + trunc(96.5 / 25) = 4 for
     // the top zone, 1 + trunc(296.5 / 25) = 12 for the deepest.
-    EXPECT_NE(sheet.text("1\xC3\x98" "12/15(N=14)"), nullptr);
-    EXPECT_NE(sheet.text("1\xC3\x98" "10/25(N=4)"), nullptr);
-    EXPECT_NE(sheet.text("1\xC3\x98" "10/25(N=12)"), nullptr);
+    EXPECT_NE(sheet.text("1\xC3\x98"
+                         "12/15(N=14)"),
+              nullptr);
+    EXPECT_NE(sheet.text("1\xC3\x98"
+                         "10/25(N=4)"),
+              nullptr);
+    EXPECT_NE(sheet.text("1\xC3\x98"
+                         "10/25(N=12)"),
+              nullptr);
 
     // Stirrup lines: in the 2 m zone every 2.00 / 11 from -3 to -1; the line at the base limit
     // c - 10 = -9.965 is drawn at -9.945, the one at -c = -0.035 at -0.055.
@@ -213,8 +238,12 @@ TEST(SheetDrawing, TheLegendAndTheBeamLinesStandInOrder) {
     EXPECT_NEAR(steel->xs[0], 0.0, 1e-12);
 
     // The beam block's lines: vertex, valle, monte, each 1.15 · 0.15 lower.
-    const CanvasCall* lines[] = {sheet.text("Vertici: 4\xC3\x98" "16"), sheet.text("Valle: 3\xC3\x98" "20"),
-                                 sheet.text("Monte: 3\xC3\x98" "20")};
+    const CanvasCall* lines[] = {sheet.text("Vertici: 4\xC3\x98"
+                                            "16"),
+                                 sheet.text("Valle: 3\xC3\x98"
+                                            "20"),
+                                 sheet.text("Monte: 3\xC3\x98"
+                                            "20")};
     ASSERT_TRUE(lines[0] && lines[1] && lines[2]);
     for (int k = 1; k < 3; ++k) {
         EXPECT_NEAR(lines[k - 1]->ys[0] - lines[k]->ys[0], 1.15 * 0.15, 1e-12);
@@ -241,7 +270,9 @@ TEST(SheetDrawing, ACircularCutHasOneDimensionAndNoLegCount) {
     EXPECT_EQ(dimensions[0].text, "0.60");
     bool stirrupText = false;
     for (const CanvasCall& t : sheet.on("staffesez", CanvasCall::Text))
-        if (t.text.rfind("1\xC3\x98" "10/20, L=", 0) == 0)
+        if (t.text.rfind("1\xC3\x98"
+                         "10/20, L=",
+                         0) == 0)
             stirrupText = true;
     EXPECT_TRUE(stirrupText);
 }
