@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -297,6 +298,98 @@ TEST(SheetDrawing, AContinuousPanelIsDrawnFromTheOrigin) {
     EXPECT_GT(xmin, 0.35 - 0.2);
     EXPECT_LT(xmin, 0.35 + 0.5);
     EXPECT_NE(sheet.text("Materiali:"), nullptr);
+}
+
+TEST(SheetDrawing, TheFrontViewOfTenPilesDimensionsTheFirstTwoIntervals) {
+    // 10 piles 1 m apart, 0.8 wide, 10 m long, no beam. Below the piles (at -10 - 0.1, texts on
+    // the far side): edge to the first centre 0.50, first to second centre 1.00, and the width of
+    // the last pile 0.80; above, the row's length 10.00.
+    FreshDocument d;
+    fill(d);
+    d.engineWall()->set_NumPiles(10);
+    CarpParatia layout;
+    Sheet sheet(built(layout, d));
+    std::vector<std::string> below, above;
+    for (const CanvasCall& t : sheet.on("quote", CanvasCall::Text)) {
+        if (t.xs[0] > 10.0)
+            continue; // the elevation's dimensions
+        if (t.ys[0] < -10.0)
+            below.push_back(t.text);
+        else if (t.ys[0] > 0.0)
+            above.push_back(t.text);
+    }
+    EXPECT_EQ(below, (std::vector<std::string>{"0.50", "1.00", "0.80"}));
+    EXPECT_EQ(above, (std::vector<std::string>{"10.00"}));
+}
+
+TEST(SheetDrawing, TheScheduleTakesTheGroupsInOrderAndAlternatesThePiecesOfABar) {
+    // Corners 5Ø20 (2 left, 3 right), valle 3Ø16, monte 1Ø25, all from head to base; bars of at
+    // most 4 m without halving. Every run is 9.93 m between the covers plus two 0.15 m hooks
+    // (10.23 m) and is cut every 4 m less the lap: Ø20 (lap 0.8) at 3.2 m, leaving 7.03, 3.83: 3
+    // pieces; Ø16 (0.64) at 3.36: 6.87, 3.51: 3 pieces; Ø25 (1.0) at 3: 7.23, 4.23, 1.23: 4
+    // pieces. The main labels of the schedule: left corner, valle, monte, right corner; the
+    // pieces of one mark alternately at x and x + 2 · 0.1 · 1.3 = x + 0.26.
+    FreshDocument d;
+    d.drawing->set_lmaxbarrepalo(4.0);
+    d.drawing->set_spezzaferripalo(false);
+    d.addRect(0, {5, 20}, {3, 16}, {1, 25}, xBracket(10, 2, 200));
+    d.addRect(10000, {5, 20}, {3, 16}, {1, 25}, xBracket(10, 2, 200));
+    CarpParatia layout;
+    Sheet sheet(built(layout, d));
+    const char* const groups[] = {"2\xC3\x98"
+                                  "20 L=",
+                                  "3\xC3\x98"
+                                  "16 L=",
+                                  "1\xC3\x98"
+                                  "25 L=",
+                                  "3\xC3\x98"
+                                  "20 L="};
+    std::vector<std::vector<double>> xs(4);
+    for (const CanvasCall& t : sheet.on("testiferiparatiaP", CanvasCall::Text))
+        for (int g = 0; g < 4; ++g)
+            if (t.text.rfind(groups[g], 0) == 0)
+                xs[g].push_back(t.xs[0]);
+    const std::size_t pieces[] = {3, 3, 4, 3};
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(groups[g]);
+        ASSERT_EQ(xs[g].size(), pieces[g]);
+        for (std::size_t k = 1; k < xs[g].size(); ++k)
+            EXPECT_NEAR(xs[g][k] - xs[g][0], k % 2 == 1 ? 0.26 : 0.0, 1e-9) << k;
+        if (g > 0) {
+            EXPECT_GT(xs[g][0], xs[g - 1][0]);
+        }
+    }
+}
+
+TEST(SheetDrawing, ACutAtAScaleShowsTheRealSizes) {
+    // A 0.6 x 0.8 rectangular cut drawn at 0.1: its sides are drawn 0.06 and 0.08 long and
+    // dimensioned 0.60 and 0.80.
+    const osg::ref_ptr<pVeskReinforcementSetBaseGroup> params = new pVeskReinforcementSetBaseGroup;
+    CarpSezione cut;
+    cut.name = "A";
+    cut.shape = {1, 0.6, 0.8};
+    ASSERT_TRUE(virrel::buildRectangular(cut, 0.6, 0.8, *params, {}, CarpStaffa{-1, 0, 10, 15.0, 4}));
+    RecordingCanvas canvas;
+    CanvasEngine engine(&canvas);
+    Box2d box;
+    virrel::drawSection(&box, cut, 0.0, 0.0, 0.1, *params, engine);
+    std::vector<std::string> sizes;
+    const int layer = engine.layers().at("quotesezione");
+    for (const CanvasCall& t : canvas.of(CanvasCall::Text))
+        if (t.layer == layer)
+            sizes.push_back(t.text);
+    EXPECT_EQ(sizes, (std::vector<std::string>{"0.60", "0.80"}));
+    const CanvasCall outline = canvas.of(CanvasCall::Polyline).at(0);
+    EXPECT_NEAR(*std::max_element(outline.xs.begin(), outline.xs.end()) -
+                    *std::min_element(outline.xs.begin(), outline.xs.end()),
+                0.08, 1e-12);
+    // Its stirrup text: two stirrups of 4 legs at 15 cm, L = their developed length in cm.
+    bool text = false;
+    for (const CanvasCall& t : canvas.of(CanvasCall::Text))
+        text = text || t.text.rfind("1\xC3\x98"
+                                    "10/15 4 braccia, L=",
+                                    0) == 0;
+    EXPECT_TRUE(text);
 }
 
 } // namespace
