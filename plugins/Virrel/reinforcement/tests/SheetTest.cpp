@@ -195,11 +195,12 @@ TEST(SheetDrawing, TheStirrupColumnCountsTheStirrupsAndTheElevationSpacesThem) {
 }
 
 TEST(SheetDrawing, TheSwitchesLeaveOutDimensionsOrBarsOnly) {
-    int elevationBars = 0;
+    int elevationBars = 0, circles = 0;
     for (int variant = 0; variant < 3; ++variant) {
         SCOPED_TRACE(variant);
         FreshDocument d;
         fill(d);
+        d.addBeam({4, 16});
         d.drawing->set_disegnoquote(variant != 1);
         d.drawing->set_disferripalo(variant != 2);
         CarpParatia layout;
@@ -210,13 +211,18 @@ TEST(SheetDrawing, TheSwitchesLeaveOutDimensionsOrBarsOnly) {
         EXPECT_FALSE(sheet.on("distintastaffe", CanvasCall::Text).empty()) << "the stirrup column stays";
         EXPECT_EQ(sheet.on("staffeparatia", CanvasCall::Line).empty(), variant == 2);
         const int bars = static_cast<int>(sheet.on("ferriparatia", CanvasCall::Polyline).size());
-        if (variant == 0)
+        const int barCircles = static_cast<int>(sheet.on("ferrisez", CanvasCall::Circle).size());
+        if (variant == 0) {
             elevationBars = bars;
+            circles = barCircles;
+        }
         if (variant == 2) {
             // Only the elevation's bar lines go: the schedule is drawn regardless. Bars: 2 + 2
             // corner, 4 valle: 3 records.
             EXPECT_EQ(elevationBars - bars, static_cast<int>(layout.getPile()->bars.size()));
             EXPECT_GT(bars, 0);
+            // The beam over the elevation goes too: its 4 + 3 + 3 bar circles.
+            EXPECT_EQ(circles - barCircles, 10);
         }
     }
 }
