@@ -11,6 +11,25 @@ namespace {
 // The shortest segment the tool accepts between its two points.
 constexpr float MinimumSegment = 1e-6f;
 
+// The frame of a line in working-plane coordinates: origin at `origin`, x axis along
+// `direction`, z axis the plane's normal, which in these coordinates is (0, 0, 1); a pure
+// translation for a direction shorter than 1e-5. (iInteractor::computeIPlaneMatrix takes the
+// plane's world normal, which only equals (0, 0, 1) on the plan: on any other plane it tilts
+// the frame, and a direction parallel to that world normal collapses it to a translation.)
+osg::Matrixd planeFrame(const osg::Vec3f& origin, const osg::Vec3f& direction) {
+    if (direction.length() < tobrek::MinimumLength)
+        return osg::Matrixd::translate(osg::Vec3d(origin));
+    osg::Vec3d x(direction);
+    x.normalize();
+    osg::Vec3d z = osg::Vec3d(0, 0, 1) - x * (x * osg::Vec3d(0, 0, 1));
+    if (z.length() < 1e-9)
+        return osg::Matrixd::translate(osg::Vec3d(origin));
+    z.normalize();
+    const osg::Vec3d y = z ^ x;
+    return osg::Matrixd(x.x(), x.y(), x.z(), 0.0, y.x(), y.y(), y.z(), 0.0, z.x(), z.y(), z.z(), 0.0, origin.x(),
+                        origin.y(), origin.z(), 1.0);
+}
+
 } // namespace
 
 iCreateLineIA::iCreateLineIA() {
@@ -79,7 +98,7 @@ void iCreateLineIA::updateLineGeometry(const osg::Vec3f& endPoint) {
         return;
     const osg::Vec3f start = getLastReleasedPos().getLocalPos();
     const osg::Vec3f direction = endPoint - start;
-    const osg::Matrixd frame = computeIPlaneMatrix(start, direction);
+    const osg::Matrixd frame = planeFrame(start, direction);
     _line->set_p2(osg::Vec3f(direction.length(), 0, 0));
     _line->setMatrix(frame);
     _line->updateGeometry(false);
