@@ -178,9 +178,9 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     QToolButton* button = primitivesButton(tab, group);
     for (const Tool& row : Tools) {
         const QString description = tr(row.description);
-        QAction* action = Sarnet::addInteractorAction(row.interactorClass, row.interactorClass, tr(row.text),
-                                                      description, iGetClassIcon(row.iconClass), description,
-                                                      QString(), QString());
+        QAction* action =
+            Sarnet::addInteractorAction(row.interactorClass, row.interactorClass, tr(row.text), description,
+                                        iGetClassIcon(row.iconClass), description, QString(), QString());
         if (action)
             button->addAction(action);
         Kestrum::setClassAlias(row.interactorClass, iTranslate(row.description));

@@ -61,9 +61,9 @@ void Tobrek_init() {
         return;
     // A binding the manager refuses (a class the process does not have) is simply absent.
     static const char* const bindings[][2] = {
-        {"iPolygonGroup", "iPolygonGroupHandler"},     {"iCurveGroup", "iPolygonGroupHandler"},
-        {"iLineGroup", "iLineGroupHandler"},           {"iCircleGroup", "iCircleGroupHandler"},
-        {"iEllipseGroup", "iEllipseGroupHandler"},     {"iRectangleGroup", "iRectangleGroupHandler"},
+        {"iPolygonGroup", "iPolygonGroupHandler"}, {"iCurveGroup", "iPolygonGroupHandler"},
+        {"iLineGroup", "iLineGroupHandler"},       {"iCircleGroup", "iCircleGroupHandler"},
+        {"iEllipseGroup", "iEllipseGroupHandler"}, {"iRectangleGroup", "iRectangleGroupHandler"},
         {"iArcGroup", "iArcGroupHandler"},
     };
     for (const auto& binding : bindings)

@@ -26,8 +26,8 @@ osg::Matrixd planeFrame(const osg::Vec3f& origin, const osg::Vec3f& direction) {
         return osg::Matrixd::translate(osg::Vec3d(origin));
     z.normalize();
     const osg::Vec3d y = z ^ x;
-    return osg::Matrixd(x.x(), x.y(), x.z(), 0.0, y.x(), y.y(), y.z(), 0.0, z.x(), z.y(), z.z(), 0.0, origin.x(),
-                        origin.y(), origin.z(), 1.0);
+    return osg::Matrixd(x.x(), x.y(), x.z(), 0.0, y.x(), y.y(), y.z(), 0.0, z.x(), z.y(), z.z(), 0.0,
+                        origin.x(), origin.y(), origin.z(), 1.0);
 }
 
 } // namespace

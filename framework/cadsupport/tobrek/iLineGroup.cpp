@@ -15,7 +15,8 @@ iLineGroup::iLineGroup() {
     setColor(osg::Vec4f(0.f, 0.1f, 0.1f, 1.f));
 }
 
-iLineGroup::iLineGroup(const iLineGroup& source, const osg::CopyOp& copyop) : iPrimitiveGroup(source, copyop) {
+iLineGroup::iLineGroup(const iLineGroup& source, const osg::CopyOp& copyop)
+    : iPrimitiveGroup(source, copyop) {
     registerProperties();
     if (&source != this) {
         set_p1(source.get_p1());

@@ -63,7 +63,8 @@ class TOBREK_EXPORT iLineGroupRenderer : public iGeometryRenderer {
 
 public:
     iLineGroupRenderer();
-    iLineGroupRenderer(const iLineGroupRenderer& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
+    iLineGroupRenderer(const iLineGroupRenderer& source,
+                       const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 
     bool getGeometricEntities(std::vector<iEntityGroup>& groups) override;
 

@@ -59,8 +59,8 @@ osg::Geode* makeOutline() {
     iNodeGroup::setNodeFlag(geode, SnapFlag, false);
     const auto onOverride = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
     osg::StateSet* state = geode->getOrCreateStateSet();
-    state->setAttributeAndModes(new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE),
-                                onOverride);
+    state->setAttributeAndModes(
+        new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE), onOverride);
     osg::ref_ptr<osg::Material> material = new osg::Material;
     material->setColorMode(osg::Material::OFF);
     const osg::Vec4f black(0, 0, 0, 1);
@@ -92,7 +92,8 @@ iPointGroup::iPointGroup() {
     setColor(osg::Vec4f(1, 1, 1, 1));
 }
 
-iPointGroup::iPointGroup(const iPointGroup& source, const osg::CopyOp& copyop) : iPrimitiveGroup(source, copyop) {}
+iPointGroup::iPointGroup(const iPointGroup& source, const osg::CopyOp& copyop)
+    : iPrimitiveGroup(source, copyop) {}
 
 iPointGroup::~iPointGroup() = default;
 
@@ -129,9 +130,8 @@ void iPointGroupRenderer::rebuildGeometry(iGeometricGroup* object) {
         _square = new osg::Geode;
         _square->addDrawable(_squareGeometry.get());
         iNodeGroup::setNodeFlag(_square.get(), SnapFlag, false);
-        _square->getOrCreateStateSet()->setAttributeAndModes(new osg::PolygonOffset(1.f, 1.f),
-                                                             osg::StateAttribute::ON |
-                                                                 osg::StateAttribute::OVERRIDE);
+        _square->getOrCreateStateSet()->setAttributeAndModes(
+            new osg::PolygonOffset(1.f, 1.f), osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
     }
     SharedMarkerNodes& nodes = shared();
     if (!nodes.outline)

@@ -41,7 +41,8 @@ class TOBREK_EXPORT iPointGroupRenderer : public iGeometryRenderer {
 
 public:
     iPointGroupRenderer();
-    iPointGroupRenderer(const iPointGroupRenderer& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
+    iPointGroupRenderer(const iPointGroupRenderer& source,
+                        const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 
     // One iPointEntity at the origin in the point's colour.
     bool getGeometricEntities(std::vector<iEntityGroup>& groups) override;

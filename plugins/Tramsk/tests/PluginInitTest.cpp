@@ -148,7 +148,8 @@ TEST(TramskInit, RegistersPanelsRenderersAliasesAndIcons) {
     std::string basePanel;
     EXPECT_TRUE(iControlBarManager::getObjectItemClass("iPrimitiveGroup", basePanel));
     // The icons of the classes still to come are in the bundle already.
-    for (const char* cls : {"iCircleGroup", "iEllipseGroup", "iCurveGroup", "iRectangleGroup", "iArcGroup", "iNGonsGroup"})
+    for (const char* cls :
+         {"iCircleGroup", "iEllipseGroup", "iCurveGroup", "iRectangleGroup", "iArcGroup", "iNGonsGroup"})
         EXPECT_TRUE(iGetClassIcon(cls).startsWith(":/images/")) << cls;
     EXPECT_FALSE(QIcon(":/images/ngons.png").pixmap(32, 32).isNull());
 
@@ -166,7 +167,9 @@ TEST(TramskInit, TheLineCallbackHidesTheEndPointsInThePropertyGrid) {
     iClass* cls = line->getClass();
     const std::vector<Kestrum*> targets{line.get()};
     for (const char* name : {"p1", "p2"})
-        EXPECT_EQ(iPropertyEditor::processPropertyState(cls, cls->getProperty(name, true), targets) & 1u, 1u) << name;
+        EXPECT_EQ(iPropertyEditor::processPropertyState(cls, cls->getProperty(name, true), targets) & 1u, 1u)
+            << name;
     for (const char* name : {"position", "rotation", "clr"})
-        EXPECT_EQ(iPropertyEditor::processPropertyState(cls, cls->getProperty(name, true), targets), 0u) << name;
+        EXPECT_EQ(iPropertyEditor::processPropertyState(cls, cls->getProperty(name, true), targets), 0u)
+            << name;
 }

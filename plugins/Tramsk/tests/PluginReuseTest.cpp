@@ -11,9 +11,9 @@
 #include <QToolButton>
 
 TEST(TramskReuse, PutsTheToolsOntoTheButtonThatIsThere) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libAaaGeometriciFirst.so",
-                                                          "end libAaaGeometriciFirst.so true",
-                                                          "begin libTramsk.so", "end libTramsk.so true"}));
+    EXPECT_EQ(lorvinHost().log,
+              (std::vector<std::string>{"begin libAaaGeometriciFirst.so", "end libAaaGeometriciFirst.so true",
+                                        "begin libTramsk.so", "end libTramsk.so true"}));
     const LorvinRibbon ribbon = lorvinRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
@@ -22,7 +22,8 @@ TEST(TramskReuse, PutsTheToolsOntoTheButtonThatIsThere) {
     EXPECT_EQ(ribbon.groupTitle, "Geometrici");
 
     const int tab = Sarnet::findRibbonTab("dEdivoru", "Sarnet::SarnetMainUI::iRibbonCreateTab");
-    const int group = Sarnet::findRibbon("dEdivoru", tab, "Hestor::QuorrMainUI::iTrellmoRibbonCreateGeometrics");
+    const int group =
+        Sarnet::findRibbon("dEdivoru", tab, "Hestor::QuorrMainUI::iTrellmoRibbonCreateGeometrics");
     auto* button = qobject_cast<QToolButton*>(
         Sarnet::findRibbonWidget("dEdivoru", tab, group, "Tramsk::iPrimitivesToolButton"));
     ASSERT_NE(button, nullptr);
@@ -33,5 +34,6 @@ TEST(TramskReuse, PutsTheToolsOntoTheButtonThatIsThere) {
     EXPECT_EQ(actions[0]->text(), "Punto");
     EXPECT_EQ(actions[1]->text(), "Linea");
     // One button of the id in the group.
-    EXPECT_EQ(button->parentWidget()->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(
+        button->parentWidget()->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }

@@ -33,11 +33,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -91,6 +91,12 @@ struct Road {
         const osg::Vec3d p = viewer_test::windowPosition(*viewer, osg::Vec3d(x, y, 0));
         return QPoint(int(std::lround(p.x())), int(std::lround(view->height() - p.y())));
     }
+    // The size of a window pixel on the plan, from the camera.
+    double metresPerPixel() const {
+        const osg::Vec3d a = viewer_test::windowPosition(*viewer, osg::Vec3d(0, 0, 0));
+        const osg::Vec3d b = viewer_test::windowPosition(*viewer, osg::Vec3d(10, 0, 0));
+        return 10.0 / (b - a).length();
+    }
     void moveTo(double x, double y) {
         QTest::mouseMove(view, at(x, y));
         settle(60);
@@ -110,7 +116,8 @@ struct Road {
     QToolButton* primitives() const {
         return qobject_cast<QToolButton*>(Sarnet::findRibbonWidget(
             MainUI, Sarnet::findRibbonTab(MainUI, "Sarnet::SarnetMainUI::iRibbonCreateTab"),
-            Sarnet::findRibbon(MainUI, Sarnet::findRibbonTab(MainUI, "Sarnet::SarnetMainUI::iRibbonCreateTab"),
+            Sarnet::findRibbon(MainUI,
+                               Sarnet::findRibbonTab(MainUI, "Sarnet::SarnetMainUI::iRibbonCreateTab"),
                                "Hestor::QuorrMainUI::iTrellmoRibbonCreateGeometrics"),
             "Tramsk::iPrimitivesToolButton"));
     }
@@ -222,8 +229,13 @@ void road() {
     r.clickAt(4, 0);
     auto lines = objectsOf<iLineGroup>();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_LT((worldOf(lines[0], lines[0]->get_p1()) - osg::Vec3d(0, 0, 0)).length(), 0.03);
-    EXPECT_LT((worldOf(lines[0], lines[0]->get_p2()) - osg::Vec3d(4, 0, 0)).length(), 0.03);
+    // A click lands on a whole pixel (and the view reads it at the pixel's corner): within two
+    // pixels of the point aimed at.
+    const double pixel = r.metresPerPixel();
+    ASSERT_GT(pixel, 0.0);
+    ASSERT_LT(pixel, 0.2);
+    EXPECT_LT((worldOf(lines[0], lines[0]->get_p1()) - osg::Vec3d(0, 0, 0)).length(), 2 * pixel);
+    EXPECT_LT((worldOf(lines[0], lines[0]->get_p2()) - osg::Vec3d(4, 0, 0)).length(), 2 * pixel);
 
     // 2. With the point snap on, a line started 0.05 m from (4, 0) starts exactly there.
     const osg::Vec3d end1 = worldOf(lines[0], lines[0]->get_p2());
@@ -254,7 +266,8 @@ void road() {
         r.viewer->setGrid(metre.get());
     }
     r.snapOnly("G");
-    ASSERT_TRUE(iGeometricsLayer::getSnapObject("iGridSnap") && iGeometricsLayer::getSnapObject("iGridSnap")->getActive());
+    ASSERT_TRUE(iGeometricsLayer::getSnapObject("iGridSnap") &&
+                iGeometricsLayer::getSnapObject("iGridSnap")->getActive());
     r.clickAt(2.04, 2.97);
     r.snapOnly("");
     r.showGrid(false);
@@ -275,7 +288,8 @@ void road() {
     auto* grid = r.window->findChild<iPropertyEditor*>();
     ASSERT_NE(grid, nullptr);
     r.settle();
-    auto* position = dynamic_cast<iPropertyEditorVectorTableItem*>(grid->findWidgetByProperty("iTransformGroup::position"));
+    auto* position = dynamic_cast<iPropertyEditorVectorTableItem*>(
+        grid->findWidgetByProperty("iTransformGroup::position"));
     ASSERT_NE(position, nullptr);
     r.typeVector(position, {"1", "1", "0"});
     r.settle();
@@ -303,7 +317,8 @@ void road() {
     ASSERT_NE(bar, nullptr);
     iGeometricGroupControlBarItem* panel = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (panel = dynamic_cast<iGeometricGroupControlBarItem*>(bar->getCurrentControlItem())); }, 3000));
+        [&] { return (panel = dynamic_cast<iGeometricGroupControlBarItem*>(bar->getCurrentControlItem())); },
+        3000));
     QAction* vertici = nullptr;
     for (QAction* a : panel->editMenu()->actions())
         if (a->text() == "Vertici")
@@ -324,7 +339,8 @@ void road() {
     r.typeVector(handlePosition, {"5", "-2", "0"});
     r.settle(300);
     // The line being edited, its handles on show.
-    EXPECT_TRUE(r.window->screen()->grabWindow(0).save(plugin_test::screenshotPath("primitives-line-edit.png")));
+    EXPECT_TRUE(
+        r.window->screen()->grabWindow(0).save(plugin_test::screenshotPath("primitives-line-edit.png")));
     EXPECT_EQ(lines[0]->get_p1(), p1Before);
     EXPECT_EQ(lines[0]->getMatrix(), placement);
     const osg::Vec3d moved = worldOf(lines[0], lines[0]->get_p2());

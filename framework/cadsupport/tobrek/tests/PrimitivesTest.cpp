@@ -59,8 +59,8 @@ protected:
 template <class T> struct PatternSpy : sigslot::has_slots<> {
     std::vector<std::string> log;
     template <class Object>
-    PatternSpy(Object* object, sigslot::signal2<Kestrum*, T>& changing, sigslot::signal2<Kestrum*, T>& changed,
-               const char* property) {
+    PatternSpy(Object* object, sigslot::signal2<Kestrum*, T>& changing,
+               sigslot::signal2<Kestrum*, T>& changed, const char* property) {
         changing.connect(this, &PatternSpy::onChanging);
         changed.connect(this, &PatternSpy::onChanged);
         object->sigPropertyChanged.connect(this, &PatternSpy::onProperty);
@@ -72,13 +72,20 @@ template <class T> struct PatternSpy : sigslot::has_slots<> {
     }
     static std::string value(const osg::Vec3f& v) { return text(v); }
     static std::string value(double v) { return std::to_string(int(v)); }
-    void onChanging(Kestrum* sender, T v) { log.push_back(std::string(sender == self ? "" : "?") + "changing " + value(v)); }
-    void onChanged(Kestrum* sender, T v) { log.push_back(std::string(sender == self ? "" : "?") + "changed " + value(v)); }
+    void onChanging(Kestrum* sender, T v) {
+        log.push_back(std::string(sender == self ? "" : "?") + "changing " + value(v));
+    }
+    void onChanged(Kestrum* sender, T v) {
+        log.push_back(std::string(sender == self ? "" : "?") + "changed " + value(v));
+    }
     void onProperty(Kestrum*, const char* name) { log.push_back(std::string("property ") + name); }
     void onDescriptor2(Kestrum* object, iProperty* p) {
-        log.push_back(std::string(object == self && p == descriptor ? "" : "?") + "descriptor(object, property)");
+        log.push_back(std::string(object == self && p == descriptor ? "" : "?") +
+                      "descriptor(object, property)");
     }
-    void onDescriptor1(Kestrum* object) { log.push_back(std::string(object == self ? "" : "?") + "descriptor(object)"); }
+    void onDescriptor1(Kestrum* object) {
+        log.push_back(std::string(object == self ? "" : "?") + "descriptor(object)");
+    }
     Kestrum* self = nullptr;
     iProperty* descriptor = nullptr;
 };
@@ -169,8 +176,8 @@ TEST(PropertyPattern, ANestedCorrectionRunsCompletelyBeforeTheOuterPassEnds) {
                                                  "changing 0", "changed 0", "property size",
                                                  "descriptor(object, property)", "descriptor(object)",
                                                  // the outer pass goes on with its steps 5 to 7
-                                                 "changed -5", "property size", "descriptor(object, property)",
-                                                 "descriptor(object)"}));
+                                                 "changed -5", "property size",
+                                                 "descriptor(object, property)", "descriptor(object)"}));
     EXPECT_EQ(object->get_size(), 0.0);
 }
 
@@ -222,7 +229,8 @@ TEST(Line, RecordIsSixDoublesAndReadsBackRoundedToFloat) {
 TEST(Line, WholeObjectRoundTripKeepsPointsPlacementAndColour) {
     osg::ref_ptr<iLineGroup> line = new iLineGroup;
     line->set_p2(osg::Vec3f(5, 0, 0));
-    line->setMatrix(osg::Matrixd::rotate(osg::PI / 3, osg::Vec3d(0, 0, 1)) * osg::Matrixd::translate(1, 2, 0));
+    line->setMatrix(osg::Matrixd::rotate(osg::PI / 3, osg::Vec3d(0, 0, 1)) *
+                    osg::Matrixd::translate(1, 2, 0));
     line->setColor(osg::Vec4f(0.5f, 0.25f, 1, 1));
     std::stringbuf buffer;
     iOutStream out(&buffer);
@@ -342,7 +350,7 @@ TEST(Line, CallbackHidesOnlyTheEndPoints) {
     iClass* cls = iLineGroup::staticClass();
     iPropertyEditorLineGCb callback;
     const std::vector<Kestrum*> objects{line.get()};
-    const std::pair<const char*, unsigned int> rows[] = {{"p1", 1}, {"p2", 1}, {"position", 0},
+    const std::pair<const char*, unsigned int> rows[] = {{"p1", 1},       {"p2", 1},  {"position", 0},
                                                          {"rotation", 0}, {"clr", 0}, {"name", 0}};
     for (const auto& [name, state] : rows) {
         iProperty* property = cls->getProperty(name, true);
@@ -423,7 +431,8 @@ TEST(Point, MarkersShareOutlineAndPointButEachSquareHasItsOwnColour) {
     EXPECT_EQ((*corners)[2], osg::Vec3f(3, 3, 0));
     ASSERT_NE(redSquare->getNormalArray(), nullptr);
     EXPECT_EQ((*dynamic_cast<osg::Vec3Array*>(redSquare->getNormalArray()))[0], osg::Vec3f(0, 0, 1));
-    EXPECT_NE(first->getSquareGeode()->getStateSet()->getAttribute(osg::StateAttribute::POLYGONOFFSET), nullptr);
+    EXPECT_NE(first->getSquareGeode()->getStateSet()->getAttribute(osg::StateAttribute::POLYGONOFFSET),
+              nullptr);
 
     // Snapping finds only the centre vertex.
     EXPECT_TRUE(iNodeGroup::isNodeFlagSet(centre, 4));
@@ -440,11 +449,13 @@ TEST(Point, MarkersShareOutlineAndPointButEachSquareHasItsOwnColour) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->getColorArray(), nullptr);
     EXPECT_EQ(frame->getNumPrimitiveSets(), 2u);
-    auto* material = dynamic_cast<osg::Material*>(outline->getStateSet()->getAttribute(osg::StateAttribute::MATERIAL));
+    auto* material =
+        dynamic_cast<osg::Material*>(outline->getStateSet()->getAttribute(osg::StateAttribute::MATERIAL));
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->getDiffuse(osg::Material::FRONT), osg::Vec4f(0, 0, 0, 1));
     EXPECT_EQ(material->getEmission(osg::Material::BACK), osg::Vec4f(0.15f, 0.15f, 0.15f, 1));
-    auto* mode = dynamic_cast<osg::PolygonMode*>(outline->getStateSet()->getAttribute(osg::StateAttribute::POLYGONMODE));
+    auto* mode = dynamic_cast<osg::PolygonMode*>(
+        outline->getStateSet()->getAttribute(osg::StateAttribute::POLYGONMODE));
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->getMode(osg::PolygonMode::FRONT), osg::PolygonMode::LINE);
 

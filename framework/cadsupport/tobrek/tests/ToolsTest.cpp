@@ -45,7 +45,9 @@ public:
 
 struct MessageSpy : sigslot::has_slots<> {
     std::vector<std::pair<std::string, int>> messages;
-    void message(QString text, iInteractor::MessageType type) { messages.push_back({text.toStdString(), int(type)}); }
+    void message(QString text, iInteractor::MessageType type) {
+        messages.push_back({text.toStdString(), int(type)});
+    }
 };
 
 std::string typed(double x, double y, double z = 0) {
@@ -174,7 +176,8 @@ TEST_F(Tools, LineFromTwoPointsWithOneUndoStep) {
     EXPECT_FALSE(tool->isLinked());
     ASSERT_EQ(tool->getSteps().size(), 3u);
     const char* prompts[] = {"Cliccare col pulsante sinistro del mouse per creare il punto iniziale",
-                             "Cliccare col pulsante sinistro del mouse per creare il punto finale", "Linea creata"};
+                             "Cliccare col pulsante sinistro del mouse per creare il punto finale",
+                             "Linea creata"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(tool->getSteps()[i].message.toStdString(), prompts[i]);
         EXPECT_EQ(tool->getSteps()[i].type, iInteractor::IaPoint3D);
@@ -202,7 +205,9 @@ TEST_F(Tools, LineFromTwoPointsWithOneUndoStep) {
     EXPECT_NEAR(end.y(), 4.0, 1e-5);
     EXPECT_NEAR(end.z(), 0.0, 1e-6);
     EXPECT_EQ(undoSteps(), std::vector<std::string>{"Crea una linea"});
-    EXPECT_EQ(spy.messages.back(), std::make_pair(std::string("Cliccare col pulsante sinistro del mouse per creare il punto iniziale"), 0));
+    EXPECT_EQ(spy.messages.back(),
+              std::make_pair(
+                  std::string("Cliccare col pulsante sinistro del mouse per creare il punto iniziale"), 0));
 }
 
 TEST_F(Tools, LineRefusesAnEndOnItsStart) {
@@ -212,7 +217,8 @@ TEST_F(Tools, LineRefusesAnEndOnItsStart) {
     type(typed(1, 1));
     ASSERT_FALSE(spy.messages.empty());
     EXPECT_EQ(spy.messages.back(),
-              std::make_pair(std::string("Impossibile creare la linea, lunghezza inferiore al minimo consentito"), 1));
+              std::make_pair(
+                  std::string("Impossibile creare la linea, lunghezza inferiore al minimo consentito"), 1));
     EXPECT_EQ(tool->getCurrentStep(), 1);
     EXPECT_TRUE(objects<iLineGroup>().empty());
     type(typed(1, 3));
@@ -309,7 +315,8 @@ TEST_F(Tools, PointsOnePerClickEachWithItsUndoStep) {
     auto* tool = push<iCreatePointIA>();
     EXPECT_EQ(tool->getNumSteps(), 1);
     ASSERT_EQ(tool->getSteps().size(), 2u);
-    EXPECT_EQ(tool->getSteps()[0].message.toStdString(), "Cliccare col pulsante sinistro per creare il punto");
+    EXPECT_EQ(tool->getSteps()[0].message.toStdString(),
+              "Cliccare col pulsante sinistro per creare il punto");
     EXPECT_EQ(tool->getSteps()[1].message.toStdString(), "Punto creato");
     ASSERT_NE(tool->getPoint(), nullptr);
     EXPECT_TRUE(tool->getILayer()->containsNode(tool->getPoint()));

@@ -14,9 +14,10 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 }
 
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
-    const int tab = Sarnet::addRibbonTab("dEdivoru", "Crea", "Sarnet::SarnetMainUI::iRibbonCreateTab", QIcon());
-    const int group =
-        Sarnet::addRibbon("dEdivoru", tab, "Geometrici", "Hestor::QuorrMainUI::iTrellmoRibbonCreateGeometrics");
+    const int tab =
+        Sarnet::addRibbonTab("dEdivoru", "Crea", "Sarnet::SarnetMainUI::iRibbonCreateTab", QIcon());
+    const int group = Sarnet::addRibbon("dEdivoru", tab, "Geometrici",
+                                        "Hestor::QuorrMainUI::iTrellmoRibbonCreateGeometrics");
     auto* button = new QToolButton;
     button->setText("Primo");
     return Sarnet::insertRibbonWidget("dEdivoru", tab, group, button, "Tramsk::iPrimitivesToolButton", 0, 0);
