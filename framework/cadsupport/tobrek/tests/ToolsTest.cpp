@@ -1,0 +1,448 @@
+// The line and point tools under the real interactor manager and control bar: points typed into
+// the manager's input handler (as if clicked there), the manager's loop between inputs, the
+// document and its undo history afterwards, and the panels' state files read back by Python's
+// xml.etree. Without a viewer the working plane is the world XY plane; one test puts the tool on
+// a viewer whose working plane is turned 90 degrees about X.
+
+#include "framework/cadsupport/tobrek/iCreateLineIA.h"
+#include "framework/cadsupport/tobrek/iCreatePointIA.h"
+#include "framework/cadsupport/tobrek/iLineGroup.h"
+#include "framework/cadsupport/tobrek/iPointGroup.h"
+#include "framework/gui/shell/iApplication.h"
+#include "framework/gui/shell/iControlBarManager.h"
+#include "framework/gui/shell/iSettings.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iUndoRedoManager.h"
+#include "framework/scene/entities/iGeometryRendererManager.h"
+#include "framework/scene/interaction/iInputPlane.h"
+#include "framework/scene/interaction/iInteractorInputHandler.h"
+#include "framework/scene/interaction/iInteractorManager.h"
+#include "framework/scene/viewer/iViewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// The typed-input side: each text is a point typed and confirmed, which the manager feeds to
+// the current tool as a move, a press and a release at that point.
+class tTyped : public iInteractorInputHandler {
+public:
+    using iInteractorInputHandler::dataAccepted;
+};
+
+struct MessageSpy : sigslot::has_slots<> {
+    std::vector<std::pair<std::string, int>> messages;
+    void message(QString text, iInteractor::MessageType type) {
+        messages.push_back({text.toStdString(), int(type)});
+    }
+};
+
+std::string typed(double x, double y, double z = 0) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << x << " " << y << " " << z;
+    return out.str();
+}
+
+osg::Vec3d world(iTransformGroup* object, const osg::Vec3f& local) {
+    return osg::Vec3d(local) * object->getWorldMatrix();
+}
+
+class Tools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool registered = [] {
+            iControlBarManager::registerInteractorItemClass("iCreateLineIA", "iCreateLineIAControlBarItem");
+            iControlBarManager::registerInteractorItemClass("iCreatePointIA", "iCreatePointIAControlBarItem");
+            iGeometryRendererManager::registerGeometricRenderer("iLineGroup", "iLineGroupRenderer", 1);
+            iGeometryRendererManager::registerGeometricRenderer("iPointGroup", "iPointGroupRenderer", 1);
+            Kestrum::setClassAlias("iCreateLineIA", "Crea una linea");
+            Kestrum::setClassAlias("iCreatePointIA", "Crea un punto");
+            return true;
+        }();
+        (void)registered;
+        ASSERT_TRUE(home.isValid());
+        previousHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        layers = std::make_unique<iLayersManager>();
+        layer = dynamic_cast<iGeometricsLayer*>(
+            iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer"));
+        ASSERT_NE(layer, nullptr);
+        tools = std::make_unique<iInteractorManager>();
+        tools->setLayersManager(layers.get());
+        tools->setInputHandler(&input);
+        tools->sigMessageChanged.connect(&spy, &MessageSpy::message);
+        bar = std::make_unique<iControlBarManager>();
+        tools->sigInteractorStarted.connect(bar.get(), &iControlBarManager::interactorStarted);
+        tools->sigInteractorFinished.connect(bar.get(), &iControlBarManager::interactorFinished);
+        bar->resize(1200, 80);
+        bar->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+        layers->getUndoRedoManager()->flush();
+    }
+    void TearDown() override {
+        bar.reset();
+        while (tools->getCount() > 0)
+            tools->popInteractor();
+        tools.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        layers->freeLayerObjects();
+        layers.reset();
+        qputenv("HOME", previousHome);
+    }
+
+    template <class Tool> Tool* push() {
+        auto* tool = new Tool;
+        EXPECT_TRUE(tools->pushInteractor(tool, false));
+        // What a view does with an idle tool at the first input: start, then the cursor point.
+        tool->start();
+        tool->move(iIAPoint());
+        return tool;
+    }
+    // One typed point, then the manager's loop (which restarts a continuous tool that ended).
+    void type(const std::string& text) {
+        input.dataAccepted(text);
+        tools->loop();
+    }
+    void finish(bool accept) {
+        if (accept)
+            tools->closeCurrentInteractor();
+        else
+            tools->cancelCurrentInteractor();
+        tools->loop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The objects of the class in the document (not in a tool's preview), in order.
+    template <class T> std::vector<T*> objects() {
+        std::vector<T*> out;
+        osg::Group* root = layer->getCurrentRootObject();
+        for (unsigned int i = 0; root && i < root->getNumChildren(); ++i)
+            if (T* t = dynamic_cast<T*>(root->getChild(i)))
+                out.push_back(t);
+        return out;
+    }
+    std::vector<std::string> undoSteps() {
+        std::vector<std::string> names;
+        for (const auto& step : layers->getUndoRedoManager()->getUndoList())
+            names.push_back(step->getName());
+        return names;
+    }
+    static QString statePath(const char* panel, const char* tool) {
+        return iApplication::getSettingsDirPath() + "/" + iSettings::fileNameFor(QString(panel) + "_" + tool);
+    }
+    // The attributes of the state file's root, as Python's xml.etree reads them: "key=value" lines.
+    static std::string stateKeys(const QString& file) {
+        QProcess python;
+        python.start(QString::fromLocal8Bit(qgetenv("VESK_PYTHON")),
+                     {"-c",
+                      "import sys, xml.etree.ElementTree as E\n"
+                      "r = E.parse(sys.argv[1]).getroot()\n"
+                      "print(';'.join(k + '=' + r.attrib[k] for k in sorted(r.attrib)))",
+                      file});
+        EXPECT_TRUE(python.waitForFinished(30000));
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        return QString::fromUtf8(python.readAllStandardOutput()).trimmed().toStdString();
+    }
+
+    QTemporaryDir home;
+    QByteArray previousHome;
+    std::unique_ptr<iLayersManager> layers;
+    iGeometricsLayer* layer = nullptr;
+    std::unique_ptr<iInteractorManager> tools;
+    std::unique_ptr<iControlBarManager> bar;
+    tTyped input;
+    MessageSpy spy;
+};
+
+} // namespace
+
+TEST_F(Tools, LineFromTwoPointsWithOneUndoStep) {
+    auto* tool = push<iCreateLineIA>();
+    EXPECT_EQ(tool->getNumSteps(), 2);
+    EXPECT_TRUE(tool->isContinuos());
+    EXPECT_FALSE(tool->isLinked());
+    ASSERT_EQ(tool->getSteps().size(), 3u);
+    const char* prompts[] = {"Cliccare col pulsante sinistro del mouse per creare il punto iniziale",
+                             "Cliccare col pulsante sinistro del mouse per creare il punto finale",
+                             "Linea creata"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tool->getSteps()[i].message.toStdString(), prompts[i]);
+        EXPECT_EQ(tool->getSteps()[i].type, iInteractor::IaPoint3D);
+    }
+
+    type(typed(0, 0));
+    ASSERT_NE(tool->getLine(), nullptr);
+    EXPECT_TRUE(tool->getILayer()->containsNode(tool->getLine()));
+    EXPECT_TRUE(objects<iLineGroup>().empty());
+    type(typed(3, 4));
+    EXPECT_EQ(tool->getCurrentStep(), 0);
+    EXPECT_EQ(tool->getLine(), nullptr);
+    EXPECT_EQ(tool->getILayer()->getNumChildren(), 0u);
+    const auto lines = objects<iLineGroup>();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->get_p1(), osg::Vec3f(0, 0, 0));
+    // |(3, 4)| = 5 along the line's own x axis.
+    EXPECT_NEAR(lines[0]->get_p2().x(), 5.0, 1e-6);
+    EXPECT_EQ(lines[0]->get_p2().y(), 0.f);
+    EXPECT_EQ(lines[0]->get_p2().z(), 0.f);
+    const osg::Vec3d start = world(lines[0], lines[0]->get_p1());
+    const osg::Vec3d end = world(lines[0], lines[0]->get_p2());
+    EXPECT_NEAR(start.length(), 0.0, 1e-6);
+    EXPECT_NEAR(end.x(), 3.0, 1e-5);
+    EXPECT_NEAR(end.y(), 4.0, 1e-5);
+    EXPECT_NEAR(end.z(), 0.0, 1e-6);
+    EXPECT_EQ(undoSteps(), std::vector<std::string>{"Crea una linea"});
+    EXPECT_EQ(spy.messages.back(),
+              std::make_pair(
+                  std::string("Cliccare col pulsante sinistro del mouse per creare il punto iniziale"), 0));
+}
+
+TEST_F(Tools, LineRefusesAnEndOnItsStart) {
+    auto* tool = push<iCreateLineIA>();
+    type(typed(1, 1));
+    spy.messages.clear();
+    type(typed(1, 1));
+    ASSERT_FALSE(spy.messages.empty());
+    EXPECT_EQ(spy.messages.back(),
+              std::make_pair(
+                  std::string("Impossibile creare la linea, lunghezza inferiore al minimo consentito"), 1));
+    EXPECT_EQ(tool->getCurrentStep(), 1);
+    EXPECT_TRUE(objects<iLineGroup>().empty());
+    type(typed(1, 3));
+    const auto lines = objects<iLineGroup>();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0]->get_p2().x(), 2.0, 1e-6);
+    const osg::Vec3d start = world(lines[0], lines[0]->get_p1());
+    EXPECT_NEAR(start.x(), 1.0, 1e-6);
+    EXPECT_NEAR(start.y(), 1.0, 1e-6);
+    EXPECT_EQ(undoSteps().size(), 1u);
+}
+
+TEST_F(Tools, LinkedLinesChainFromThePreviousEnd) {
+    auto* tool = push<iCreateLineIA>();
+    tool->setLinked(true);
+    type(typed(0, 0)); // a
+    type(typed(2, 0)); // b
+    // The chained line waits at b with zero length.
+    ASSERT_NE(tool->getLine(), nullptr);
+    EXPECT_TRUE(tool->isChainPending());
+    EXPECT_EQ(tool->getCurrentStep(), 1);
+    EXPECT_EQ(tool->getLine()->get_p2(), osg::Vec3f(0, 0, 0));
+    type(typed(2, 3)); // c
+    auto lines = objects<iLineGroup>();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(world(lines[1], lines[1]->get_p1()).x(), 2.0, 1e-6);
+    EXPECT_NEAR(world(lines[1], lines[1]->get_p1()).y(), 0.0, 1e-6);
+    EXPECT_NEAR(world(lines[1], lines[1]->get_p2()).x(), 2.0, 1e-5);
+    EXPECT_NEAR(world(lines[1], lines[1]->get_p2()).y(), 3.0, 1e-5);
+    EXPECT_EQ(undoSteps(), (std::vector<std::string>{"Crea una linea", "Crea una linea"}));
+
+    // Switching the link off drops the chained line: the tool waits for a new start point.
+    osg::ref_ptr<iLineGroup> chained = tool->getLine();
+    ASSERT_TRUE(chained.valid());
+    auto* panel = dynamic_cast<iCreateLineIAControlBarItem*>(bar->getCurrentControlItem());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->linkCheckBox()->isChecked());
+    panel->linkCheckBox()->click();
+    EXPECT_FALSE(tool->isLinked());
+    EXPECT_EQ(tool->getCurrentStep(), 0);
+    EXPECT_EQ(tool->getLine(), nullptr);
+    EXPECT_FALSE(tool->isChainPending());
+    EXPECT_EQ(tool->getILayer()->getNumChildren(), 0u);
+    // The next point starts a new line, not one from c.
+    type(typed(5, 5));
+    type(typed(6, 5));
+    lines = objects<iLineGroup>();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NEAR(world(lines[2], lines[2]->get_p1()).x(), 5.0, 1e-6);
+}
+
+TEST_F(Tools, GoingBackAtTheEndPointRemovesThePreview) {
+    auto* tool = push<iCreateLineIA>();
+    type(typed(1, 0));
+    osg::ref_ptr<iLineGroup> preview = tool->getLine();
+    ASSERT_TRUE(preview.valid());
+    tool->goBack(); // Backspace in the view
+    EXPECT_EQ(tool->getCurrentStep(), 0);
+    EXPECT_EQ(tool->getLine(), nullptr);
+    EXPECT_FALSE(tool->getILayer()->containsNode(preview.get()));
+    // After a chained line the next point is a new start; the link stays on.
+    tool->setLinked(true);
+    type(typed(0, 0));
+    type(typed(1, 0));
+    ASSERT_TRUE(tool->isChainPending());
+    tool->goBack();
+    EXPECT_EQ(tool->getILayer()->getNumChildren(), 0u);
+    EXPECT_TRUE(tool->isLinked());
+    type(typed(4, 4));
+    type(typed(4, 6));
+    const auto lines = objects<iLineGroup>();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(world(lines[1], lines[1]->get_p1()).y(), 4.0, 1e-6);
+}
+
+TEST_F(Tools, LinkedWithoutRepeatGoesAwayWithItsPreview) {
+    auto* tool = push<iCreateLineIA>();
+    tool->setLinked(true);
+    tool->setContinuos(false);
+    osg::ref_ptr<osg::Group> preview = tool->getILayer();
+    type(typed(0, 0));
+    input.dataAccepted(typed(1, 1));
+    // The commit started a chained line in the preview; the loop removes the tool with it.
+    EXPECT_EQ(preview->getNumChildren(), 1u);
+    tools->loop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tools->getCount(), 0);
+    EXPECT_EQ(preview->getNumChildren(), 0u);
+    EXPECT_EQ(objects<iLineGroup>().size(), 1u);
+    EXPECT_EQ(undoSteps().size(), 1u);
+}
+
+TEST_F(Tools, PointsOnePerClickEachWithItsUndoStep) {
+    auto* tool = push<iCreatePointIA>();
+    EXPECT_EQ(tool->getNumSteps(), 1);
+    ASSERT_EQ(tool->getSteps().size(), 2u);
+    EXPECT_EQ(tool->getSteps()[0].message.toStdString(),
+              "Cliccare col pulsante sinistro per creare il punto");
+    EXPECT_EQ(tool->getSteps()[1].message.toStdString(), "Punto creato");
+    ASSERT_NE(tool->getPoint(), nullptr);
+    EXPECT_TRUE(tool->getILayer()->containsNode(tool->getPoint()));
+    type(typed(2, 3, 0));
+    // Restarted by the loop: the next preview point follows at once.
+    ASSERT_NE(tool->getPoint(), nullptr);
+    type(typed(2, 3, 0));
+    const auto points = objects<iPointGroup>();
+    ASSERT_EQ(points.size(), 2u);
+    for (iPointGroup* point : points)
+        EXPECT_EQ(point->getPosition(), osg::Vec3f(2, 3, 0));
+    EXPECT_NE(points[0], points[1]);
+    EXPECT_EQ(undoSteps(), (std::vector<std::string>{"Crea un punto", "Crea un punto"}));
+    // Going back leaves the preview point alone.
+    iPointGroup* preview = tool->getPoint();
+    tool->goBack();
+    EXPECT_EQ(tool->getPoint(), preview);
+}
+
+TEST_F(Tools, CancellingThePointToolLeavesTheDocumentAlone) {
+    auto* tool = push<iCreatePointIA>();
+    auto* panel = dynamic_cast<iCreatePointIAControlBarItem*>(bar->getCurrentControlItem());
+    ASSERT_NE(panel, nullptr);
+    osg::ref_ptr<osg::Group> preview = tool->getILayer();
+    ASSERT_EQ(preview->getNumChildren(), 1u);
+    panel->cancelAction()->trigger(); // "Annulla"
+    tools->loop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tools->getCount(), 0);
+    EXPECT_EQ(preview->getNumChildren(), 0u);
+    EXPECT_TRUE(objects<iPointGroup>().empty());
+    EXPECT_TRUE(undoSteps().empty());
+}
+
+TEST_F(Tools, PanelsKeepRepeatAndLinkBetweenUses) {
+    auto* tool = push<iCreateLineIA>();
+    auto* panel = dynamic_cast<iCreateLineIAControlBarItem*>(bar->getCurrentControlItem());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->linkCheckBox()->isChecked());
+    EXPECT_TRUE(panel->linkCheckBox()->isEnabled());
+    panel->linkCheckBox()->click();
+    EXPECT_TRUE(tool->isLinked());
+    panel->repeatAction()->trigger(); // "Ripeti" off
+    EXPECT_FALSE(tool->isContinuos());
+    EXPECT_FALSE(panel->linkCheckBox()->isEnabled());
+    finish(true);
+    ASSERT_EQ(tools->getCount(), 0);
+    const QString file = statePath("iCreateLineIAControlBarItem", "iCreateLineIA");
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_TRUE(file.endsWith("iCreateLineIAControlBarItem_iCreateLineIA.xml")) << file.toStdString();
+    const std::string keys = stateKeys(file);
+    EXPECT_NE(keys.find("aggancia="), std::string::npos) << keys;
+    EXPECT_NE(keys.find("ripeti="), std::string::npos) << keys;
+
+    // The next push restores both before the tool starts.
+    auto* again = new iCreateLineIA;
+    ASSERT_TRUE(again->isContinuos());
+    ASSERT_TRUE(tools->pushInteractor(again, false));
+    EXPECT_EQ(again->getState(), iInteractor::StateIdle);
+    EXPECT_TRUE(again->isLinked());
+    EXPECT_FALSE(again->isContinuos());
+    finish(false);
+
+    // The point tool's panel keeps "ripeti".
+    auto* point = push<iCreatePointIA>();
+    auto* pointPanel = dynamic_cast<iCreatePointIAControlBarItem*>(bar->getCurrentControlItem());
+    ASSERT_NE(pointPanel, nullptr);
+    pointPanel->repeatAction()->trigger();
+    EXPECT_FALSE(point->isContinuos());
+    // One click places one point and ends the tool.
+    type(typed(1, 2));
+    tools->loop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tools->getCount(), 0);
+    EXPECT_EQ(objects<iPointGroup>().size(), 1u);
+    const std::string pointKeys = stateKeys(statePath("iCreatePointIAControlBarItem", "iCreatePointIA"));
+    EXPECT_NE(pointKeys.find("ripeti="), std::string::npos) << pointKeys;
+    EXPECT_EQ(pointKeys.find("aggancia"), std::string::npos) << pointKeys;
+}
+
+// A viewer whose working plane is the front plane (the plan turned 90 degrees about X).
+TEST_F(Tools, LineLiesInATurnedWorkingPlane) {
+    iViewer viewer;
+    viewer.resize(400, 300);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.init();
+    viewer.setViewModel(layer);
+    viewer.setLookupSwitchAnimate(false);
+    viewer.setViewLookup(iView::Front);
+    while (viewer.isLookupAnimationRunning())
+        viewer.lookupAnimation();
+    iInputPlane* plane = viewer.getIPlane();
+    ASSERT_NE(plane, nullptr);
+    const osg::Matrixd toWorld = plane->getWorldMatrix();
+    // The plane's normal is horizontal: the plane is vertical.
+    const osg::Vec3d normal = osg::Matrixd::transform3x3(osg::Vec3d(0, 0, 1), toWorld);
+    ASSERT_NEAR(normal.z(), 0.0, 1e-9);
+
+    tools->setCurrentViewer(&viewer);
+    auto* tool = push<iCreateLineIA>();
+    ASSERT_EQ(tool->getViewer(), &viewer);
+    // A slanted line and one along the plane's y axis (upwards in the front view).
+    type(typed(1, 2));
+    type(typed(4, 6));
+    type(typed(-2, 0));
+    type(typed(-2, 3));
+    tools->setCurrentViewer(nullptr);
+    const auto lines = objects<iLineGroup>();
+    ASSERT_EQ(lines.size(), 2u);
+    const osg::Vec3d ends[][2] = {{{1, 2, 0}, {4, 6, 0}}, {{-2, 0, 0}, {-2, 3, 0}}};
+    const double lengths[] = {5.0, 3.0};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(lines[i]->get_p2().x(), lengths[i], 1e-5);
+        // Both ends are where the two plane points lie in the world.
+        EXPECT_LT((world(lines[i], lines[i]->get_p1()) - ends[i][0] * toWorld).length(), 1e-5);
+        EXPECT_LT((world(lines[i], lines[i]->get_p2()) - ends[i][1] * toWorld).length(), 1e-5);
+        // The line's own z axis is the plane's normal: the line lies in the plane.
+        const osg::Vec3d z = osg::Matrixd::transform3x3(osg::Vec3d(0, 0, 1), lines[i]->getWorldMatrix());
+        EXPECT_NEAR(z * normal, 1.0, 1e-6);
+    }
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

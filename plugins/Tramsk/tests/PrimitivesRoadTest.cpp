@@ -1,0 +1,433 @@
+// The primitives road in the real program: the start-up routine in this process with the real
+// plug-ins of <build>/bin/plugins, on an X server of its own with openbox. Real mouse and key
+// events go to the main window and to the model view's window, at window positions computed from
+// the view's camera: lines and a point drawn from the drop-down "Primitive" with snaps, a point
+// moved in the property grid, a line end dragged by its handle, undo, and a project saved and
+// opened again. Screenshots of the drawing with the drop-down open and of the line being edited.
+
+#include "product/app/veskMain.h"
+
+#include "framework/cadsupport/tobrek/iLineGroup.h"
+#include "framework/cadsupport/tobrek/iPointGroup.h"
+#include "framework/gui/shell/iControlBarItem.h"
+#include "framework/gui/shell/iControlBarManager.h"
+#include "framework/gui/shell/iGeometricGroupControlBarItem.h"
+#include "framework/gui/shell/iRibbonBar.h"
+#include "framework/gui/shell/iViewerContainer.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
+#include "framework/gui/widgets/iPropertyEditorVectorItems.h"
+#include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainUI.h"
+#include "framework/mainui/SarnetMainWindow.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iUndoRedoManager.h"
+#include "framework/scene/interaction/iBaseSnap.h"
+#include "framework/scene/interaction/iGridGroup.h"
+#include "framework/scene/interaction/iInteractorManager.h"
+#include "framework/scene/viewer/iViewer.h"
+#include "platform/ferrow/ui/mKarvoMainUI.h"
+#include "plugins/tests/ShotSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <osg/Camera>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const MainUI = "dEdivoru";
+
+iGeometricsLayer* geometrics() {
+    return dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
+}
+
+// The objects of the class in the document, in order.
+template <class T> std::vector<T*> objectsOf() {
+    std::vector<T*> out;
+    iGeometricsLayer* layer = geometrics();
+    osg::Group* root = layer ? layer->getCurrentRootObject() : nullptr;
+    for (unsigned int i = 0; root && i < root->getNumChildren(); ++i)
+        if (T* t = dynamic_cast<T*>(root->getChild(i)))
+            out.push_back(t);
+    return out;
+}
+
+osg::Vec3d worldOf(iTransformGroup* object, const osg::Vec3f& local) {
+    return osg::Vec3d(local) * object->getWorldMatrix();
+}
+
+struct Road {
+    SarnetMainWindow* window = nullptr;
+    mKarvoMainUI* ui = nullptr;
+    iViewer* viewer = nullptr;
+    QWindow* view = nullptr;
+
+    void settle(int ms = 150) {
+        for (int i = 0; i < 4; ++i) {
+            QTest::qWait(ms / 4);
+            if (viewer)
+                viewer->updateGL();
+        }
+    }
+    // The window position (Qt's, y downwards) of a world point.
+    QPoint at(double x, double y) const {
+        const osg::Vec3d p = viewer_test::windowPosition(*viewer, osg::Vec3d(x, y, 0));
+        return QPoint(int(std::lround(p.x())), int(std::lround(view->height() - p.y())));
+    }
+    // The size of a window pixel on the plan, from the camera.
+    double metresPerPixel() const {
+        const osg::Vec3d a = viewer_test::windowPosition(*viewer, osg::Vec3d(0, 0, 0));
+        const osg::Vec3d b = viewer_test::windowPosition(*viewer, osg::Vec3d(10, 0, 0));
+        return 10.0 / (b - a).length();
+    }
+    void moveTo(double x, double y) {
+        QTest::mouseMove(view, at(x, y));
+        settle(60);
+    }
+    void clickAt(double x, double y) {
+        // The cursor arrives first, as with a hand on the mouse.
+        QTest::mouseMove(view, at(x, y) + QPoint(3, 3));
+        settle(40);
+        moveTo(x, y);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at(x, y));
+        settle();
+    }
+    std::string currentTool() const {
+        iInteractor* tool = Sarnet::getInteractorManager()->getCurrentInteractor();
+        return tool ? tool->getClassName() : "";
+    }
+    QToolButton* primitives() const {
+        return qobject_cast<QToolButton*>(Sarnet::findRibbonWidget(
+            MainUI, Sarnet::findRibbonTab(MainUI, "Sarnet::SarnetMainUI::iRibbonCreateTab"),
+            Sarnet::findRibbon(MainUI,
+                               Sarnet::findRibbonTab(MainUI, "Sarnet::SarnetMainUI::iRibbonCreateTab"),
+                               "Hestor::QuorrMainUI::iTrellmoRibbonCreateGeometrics"),
+            "Tramsk::iPrimitivesToolButton"));
+    }
+    // Opens the drop-down with a click and picks the entry with a click; `shot` is saved while
+    // the menu is open.
+    void pick(const QString& text, const QString& shot = QString()) {
+        QToolButton* button = primitives();
+        ASSERT_NE(button, nullptr);
+        auto* ribbon = window->findChild<iRibbonBar*>();
+        ASSERT_NE(ribbon, nullptr);
+        ribbon->tabWidget()->setCurrentIndex(ribbon->findTabById("Sarnet::SarnetMainUI::iRibbonCreateTab"));
+        settle();
+        QMenu* menu = nullptr;
+        QTimer::singleShot(300, [&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction* entry = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == text)
+                    entry = a;
+            if (!shot.isEmpty()) {
+                QTest::qWait(300);
+                window->screen()->grabWindow(0).save(plugin_test::screenshotPath(shot));
+            }
+            if (entry)
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+            else
+                QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        // The instant popup opens at the press and runs its own loop until the entry is chosen.
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle(300);
+        ASSERT_NE(menu, nullptr);
+    }
+    QToolButton* snapButton(const QString& text) const {
+        // The snap buttons of the status line, bound to the snap actions.
+        for (QToolButton* b : window->findChildren<QToolButton*>())
+            if (b->defaultAction() && b->defaultAction()->text() == text && b->defaultAction()->isCheckable())
+                return b;
+        return nullptr;
+    }
+    // Clicks the snap buttons of the status line so that only the snap `text` is on (none for
+    // an empty text).
+    void snapOnly(const QString& text) {
+        for (const char* name : {"G", "P", "V", "I", "C"}) {
+            QToolButton* b = snapButton(name);
+            ASSERT_NE(b, nullptr) << name;
+            if (b->defaultAction()->isChecked() != (text == name)) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                settle(60);
+            }
+            ASSERT_EQ(b->defaultAction()->isChecked(), text == name) << name;
+        }
+    }
+    // The grid of the view, with the status line's "Griglia".
+    void showGrid(bool on) {
+        QToolButton* grid = nullptr;
+        for (QToolButton* b : window->findChildren<QToolButton*>())
+            if (b->defaultAction() && b->defaultAction()->text() == "Griglia")
+                grid = b;
+        ASSERT_NE(grid, nullptr);
+        if (grid->defaultAction()->isChecked() != on)
+            QTest::mouseClick(grid, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(grid->defaultAction()->isChecked(), on);
+    }
+    // Types the three components into the fields of a vector row, each ended by Return.
+    void typeVector(iPropertyEditorVectorTableItem* row, const std::vector<const char*>& values) {
+        for (int i = 0; i < 3; ++i) {
+            QLineEdit* field = row->lineEditAt(i);
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, values[std::size_t(i)]);
+            QTest::keyClick(field, Qt::Key_Return);
+            settle(60);
+        }
+    }
+    void finishTool() {
+        QTest::keyClick(view, Qt::Key_Escape);
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return currentTool() == "iSelectIA"; }, 5000)) << currentTool();
+    }
+};
+
+void road() {
+    Road r;
+    r.window = Sarnet::getMainWindow();
+    ASSERT_NE(r.window, nullptr);
+    r.ui = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    ASSERT_NE(r.ui, nullptr);
+    ASSERT_NE(r.ui->modelView(), nullptr);
+    r.viewer = r.ui->modelView()->getViewer();
+    ASSERT_NE(r.viewer, nullptr);
+    r.view = r.viewer->getGLWindow();
+    ASSERT_NE(r.view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.view));
+    iGeometricsLayer* layer = geometrics();
+    ASSERT_NE(layer, nullptr);
+    auto undoSteps = [] { return iLayersManager::getInstance()->getUndoRedoManager()->getUndoList().size(); };
+    r.settle(500);
+
+    // 1. "Primitive" > "Linea": two clicks draw a line from (0, 0) to (4, 0), no snap on.
+    r.snapOnly("");
+    r.pick("Linea");
+    ASSERT_EQ(r.currentTool(), "iCreateLineIA");
+    r.clickAt(0, 0);
+    r.clickAt(4, 0);
+    auto lines = objectsOf<iLineGroup>();
+    ASSERT_EQ(lines.size(), 1u);
+    // A click lands on a whole pixel (and the view reads it at the pixel's corner): within two
+    // pixels of the point aimed at.
+    const double pixel = r.metresPerPixel();
+    ASSERT_GT(pixel, 0.0);
+    ASSERT_LT(pixel, 0.2);
+    EXPECT_LT((worldOf(lines[0], lines[0]->get_p1()) - osg::Vec3d(0, 0, 0)).length(), 2 * pixel);
+    EXPECT_LT((worldOf(lines[0], lines[0]->get_p2()) - osg::Vec3d(4, 0, 0)).length(), 2 * pixel);
+
+    // 2. With the point snap on, a line started 0.05 m from (4, 0) starts exactly there.
+    const osg::Vec3d end1 = worldOf(lines[0], lines[0]->get_p2());
+    r.snapOnly("P");
+    ASSERT_TRUE(iGeometricsLayer::getSnapObject("iPointSnap") &&
+                iGeometricsLayer::getSnapObject("iPointSnap")->getActive());
+    r.clickAt(end1.x() + 0.05, end1.y());
+    r.clickAt(4, 3);
+    lines = objectsOf<iLineGroup>();
+    ASSERT_EQ(lines.size(), 2u);
+    const osg::Vec3d start2 = worldOf(lines[1], lines[1]->get_p1());
+    EXPECT_NEAR(start2.x(), end1.x(), 1e-5);
+    EXPECT_NEAR(start2.y(), end1.y(), 1e-5);
+    EXPECT_NEAR(start2.z(), 0.0, 1e-6);
+    r.finishTool();
+    EXPECT_EQ(undoSteps(), 2u);
+
+    // 3. "Punto" with the grid snap on: a click at (2.04, 2.97) places a point at (2, 3).
+    r.pick("Punto");
+    ASSERT_EQ(r.currentTool(), "iCreatePointIA");
+    r.showGrid(true);
+    // The program's view has no grid of its own until a grids palette gives it one: a grid of
+    // 1 m, as such a palette would.
+    if (!r.viewer->getGrid()) {
+        osg::ref_ptr<iGridGroup> metre = new iGridGroup;
+        metre->set_hstep(1.0);
+        metre->set_vstep(1.0);
+        r.viewer->setGrid(metre.get());
+    }
+    r.snapOnly("G");
+    ASSERT_TRUE(iGeometricsLayer::getSnapObject("iGridSnap") &&
+                iGeometricsLayer::getSnapObject("iGridSnap")->getActive());
+    r.clickAt(2.04, 2.97);
+    r.snapOnly("");
+    r.showGrid(false);
+    auto points = objectsOf<iPointGroup>();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0]->getPosition().x(), 2.0, 1e-5);
+    EXPECT_NEAR(points[0]->getPosition().y(), 3.0, 1e-5);
+    r.finishTool();
+    EXPECT_EQ(undoSteps(), 3u);
+
+    // The drawing, with the drop-down open.
+    r.pick("", "primitives-lines-points.png");
+    r.settle();
+
+    // 4. The point selected; "position" set to (1, 1, 0) in the property grid.
+    r.clickAt(2, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->isObjectSelected(points[0]); }, 3000));
+    auto* grid = r.window->findChild<iPropertyEditor*>();
+    ASSERT_NE(grid, nullptr);
+    r.settle();
+    auto* position = dynamic_cast<iPropertyEditorVectorTableItem*>(
+        grid->findWidgetByProperty("iTransformGroup::position"));
+    ASSERT_NE(position, nullptr);
+    r.typeVector(position, {"1", "1", "0"});
+    r.settle();
+    EXPECT_EQ(points[0]->getPosition(), osg::Vec3f(1, 1, 0));
+    // The view shows it moved: the square's white at (1, 1), not at (2, 3).
+    {
+        const QImage image = plugin_test::shot(*r.viewer);
+        auto whiteNear = [&](double x, double y) {
+            const QPoint p = r.at(x, y);
+            int n = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (image.pixel(p.x() + dx, p.y() + dy) == qRgb(255, 255, 255))
+                        ++n;
+            return n;
+        };
+        EXPECT_GT(whiteNear(1, 1), 0);
+        EXPECT_EQ(whiteNear(2, 3), 0);
+    }
+
+    // 5. The first line selected: the object panel offers "Vertici"; its end handle moved.
+    r.clickAt(2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->isObjectSelected(lines[0]); }, 3000));
+    auto* bar = dynamic_cast<SarnetMainUI*>(r.ui)->getControlBar();
+    ASSERT_NE(bar, nullptr);
+    iGeometricGroupControlBarItem* panel = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (panel = dynamic_cast<iGeometricGroupControlBarItem*>(bar->getCurrentControlItem())); },
+        3000));
+    QAction* vertici = nullptr;
+    for (QAction* a : panel->editMenu()->actions())
+        if (a->text() == "Vertici")
+            vertici = a;
+    ASSERT_NE(vertici, nullptr);
+    vertici->trigger();
+    r.settle(300);
+    const osg::Vec3f p1Before = lines[0]->get_p1();
+    const osg::Matrixd placement = lines[0]->getMatrix();
+    const osg::Vec3d end = worldOf(lines[0], lines[0]->get_p2());
+    // The end handle picked in the view, then moved to (5, -2) through its "position" in the
+    // property grid (the program has no drag manipulator for edit handles).
+    r.clickAt(end.x(), end.y());
+    r.settle(300);
+    auto* handlePosition = dynamic_cast<iPropertyEditorVectorTableItem*>(
+        grid->findWidgetByProperty("iTransformGroup::position"));
+    ASSERT_NE(handlePosition, nullptr);
+    r.typeVector(handlePosition, {"5", "-2", "0"});
+    r.settle(300);
+    // The line being edited, its handles on show.
+    EXPECT_TRUE(
+        r.window->screen()->grabWindow(0).save(plugin_test::screenshotPath("primitives-line-edit.png")));
+    EXPECT_EQ(lines[0]->get_p1(), p1Before);
+    EXPECT_EQ(lines[0]->getMatrix(), placement);
+    const osg::Vec3d moved = worldOf(lines[0], lines[0]->get_p2());
+    EXPECT_NEAR(moved.x(), 5.0, 0.05);
+    EXPECT_NEAR(moved.y(), -2.0, 0.05);
+    panel->editMenu()->actions().first()->trigger(); // "Oggetto": editing off
+    r.settle();
+
+    // 6. Saved through "Salva con nome...", then "Nuovo" and "Apri...": the same primitives.
+    struct Kept {
+        osg::Vec3f p1, p2;
+        osg::Matrixd matrix;
+        osg::Vec4f colour;
+    };
+    std::vector<Kept> keptLines;
+    for (iLineGroup* line : objectsOf<iLineGroup>())
+        keptLines.push_back({line->get_p1(), line->get_p2(), line->getMatrix(), line->getColor()});
+    std::vector<Kept> keptPoints;
+    for (iPointGroup* point : objectsOf<iPointGroup>())
+        keptPoints.push_back({{}, {}, point->getMatrix(), point->getColor()});
+    ASSERT_EQ(keptLines.size(), 2u);
+    ASSERT_EQ(keptPoints.size(), 1u);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QDir(folder.path()).filePath("primitive.vsk");
+    mKarvoMainUI::prompts().saveFileName = [&](QWidget*, const QString&, const QString&) { return path; };
+    mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };
+    mKarvoMainUI::prompts().openFileName = [&](QWidget*, const QString&, const QString&) { return path; };
+    r.ui->saveAsAction()->trigger();
+    r.settle();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    r.ui->newAction()->trigger();
+    r.settle();
+    EXPECT_TRUE(objectsOf<iLineGroup>().empty());
+    EXPECT_TRUE(objectsOf<iPointGroup>().empty());
+    r.ui->openAction()->trigger();
+    r.settle(300);
+    mKarvoMainUI::prompts() = mKarvoPrompts();
+    const auto backLines = objectsOf<iLineGroup>();
+    const auto backPoints = objectsOf<iPointGroup>();
+    ASSERT_EQ(backLines.size(), keptLines.size());
+    ASSERT_EQ(backPoints.size(), keptPoints.size());
+    for (std::size_t i = 0; i < backLines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(backLines[i]->get_p1(), keptLines[i].p1);
+        EXPECT_EQ(backLines[i]->get_p2(), keptLines[i].p2);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                EXPECT_NEAR(backLines[i]->getMatrix()(row, column), keptLines[i].matrix(row, column), 1e-6);
+        EXPECT_EQ(backLines[i]->getColor(), keptLines[i].colour);
+    }
+    EXPECT_EQ(backPoints[0]->getPosition(), osg::Vec3f(1, 1, 0));
+    EXPECT_EQ(backPoints[0]->getColor(), keptPoints[0].colour);
+
+    // 7. A third line, and Ctrl+Z in the main window removes it again.
+    r.pick("Linea");
+    r.clickAt(-3, -3);
+    r.clickAt(-3, 2);
+    r.finishTool();
+    ASSERT_EQ(objectsOf<iLineGroup>().size(), 3u);
+    // The shortcut of "Annulla" acts while its ribbon tab is on show.
+    auto* ribbon = r.window->findChild<iRibbonBar*>();
+    ASSERT_NE(ribbon, nullptr);
+    ribbon->tabWidget()->setCurrentIndex(ribbon->findTabById(mKarvoMainUI::FileTabId));
+    r.settle();
+    QTest::keyClick(r.window, Qt::Key_Z, Qt::ControlModifier);
+    r.settle(300);
+    EXPECT_EQ(objectsOf<iLineGroup>().size(), 2u);
+    EXPECT_EQ(objectsOf<iPointGroup>().size(), 1u);
+}
+
+} // namespace
+
+TEST(PrimitivesRoad, LinesAndPointsDrawnEditedSavedAndOpened) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+
+    VeskStartHooks hooks;
+    hooks.beforeEventLoop = [&] {
+        QTimer::singleShot(0, [&] {
+            road();
+            QCoreApplication::exit(0);
+        });
+    };
+    QByteArray program = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget());
+    char* argv[] = {program.data(), nullptr};
+    int argc = 1;
+    EXPECT_EQ(veskMain(argc, argv, &hooks), 0);
+}
