@@ -1,0 +1,188 @@
+#include "plugins/Tolvar/report/pReportStructuralChecks.h"
+
+#include "plugins/Tolvar/pPileSheetPilingGroup.h"
+#include "plugins/Tolvar/report/pReportDataBlocks.h"
+
+#include "engine/wall/checks/xLimitStates.h"
+#include "engine/wall/model/xSheetpiling.h"
+#include "engine/wall/model/xTolerances.h"
+#include "framework/reports/ovrend/iTextDocumentTable.h"
+#include "platform/ferrow/mSectionGroup.h"
+#include "platform/kestrum/Kestrum.h"
+#include "product/core/pCalculationGroup.h"
+#include "product/core/pVeskCriterionClsBaseGroup.h"
+
+#include <cmath>
+
+namespace tolvar {
+
+namespace {
+
+// The diameter sign the layouts' texts use.
+const char* const DiameterSign = "\xC3\x98";
+// Stirrup spacings are stored in mm and printed in cm.
+constexpr double StirrupSpacingFactor = 0.1;
+
+std::string two(double value) {
+    return formatNumber(value, 2);
+}
+
+std::string factorText(double factor) {
+    return factor > 10.0 ? std::string("> 10") : two(factor);
+}
+
+// The bending and the shear table of one section's check.
+struct CheckTables {
+    iTextDocumentTable bending{0, 10};
+    iTextDocumentTable shear{0, 9};
+
+    // One row in each table: name ("" after a combination's first row), position text, the
+    // check's numbers, the layout's texts (or the no-layout texts) and the verdicts.
+    void addRow(const std::string& name, const std::string& position, const xSectionCheck& check,
+                const xReinfCrossSection* layout) {
+        std::string first = "Errore no arm.", second, stirrups;
+        if (layout) {
+            first.clear();
+            layout->getBarString(DiameterSign, first, second);
+            stirrups = layout->getBracketString(DiameterSign, StirrupSpacingFactor);
+        }
+        const int b = bending.appendRow() - 1;
+        const xFlexCheck& flex = check.flex;
+        const std::string cells[] = {name,
+                                     position,
+                                     two(flex.N * 0.1),
+                                     two(flex.M * 0.0001),
+                                     two(flex.N * 0.1),
+                                     two(flex.Mres * 0.0001),
+                                     first,
+                                     second,
+                                     factorText(flex.getSf())};
+        for (int c = 0; c < 9; ++c)
+            bending.setCellData(b, c, cells[c]);
+        setVerdictCell(bending, b, 9, flex.getSf());
+
+        const int s = shear.appendRow() - 1;
+        const xShear& v = check.shear;
+        const std::string shearCells[] = {name,
+                                          position,
+                                          two(v.getVd() * 0.1),
+                                          two(v.getVRds() * 0.1),
+                                          two(v.getVRdmax() * 0.1),
+                                          two(v.getVRd() * 0.1),
+                                          stirrups,
+                                          factorText(v.getSf())};
+        for (int c = 0; c < 8; ++c)
+            shear.setCellData(s, c, shearCells[c]);
+        setVerdictCell(shear, s, 8, v.getSf());
+    }
+
+    void fill(pReportContext& context) const {
+        context.manager->fillTableColor("tababstr", bending);
+        context.manager->fillTableColor("tabshstr", shear);
+    }
+};
+
+// The fields "sez_str" and "copr_str"; false, after the section, without a check criterion.
+bool writeSectionFields(pReportContext& context, mSectionGroup* section, pPileSheetPilingGroup& wall,
+                        bool beam) {
+    context.manager->changeFieldStr("sez_str", describeSection(section));
+    auto* criterion = dynamic_cast<pVeskCriterionClsBaseGroup*>(wall.get_criterion().get());
+    if (!criterion)
+        return false;
+    context.manager->changeFieldStr(
+        "copr_str", two(beam ? criterion->get_copriFerroCalcolo_trave() : criterion->get_copriFerroCalcolo()));
+    return true;
+}
+
+} // namespace
+
+void writeWallStructuralCheck(pReportContext& context, pCalculationGroup& calculation) {
+    xStructuralDesign& design = calculation.getUlsCheckRes().structural;
+    // The current layouts are checked again with the section and settings of the run. The
+    // result code is not looked at: a point without a layout keeps its row, which then says so.
+    if (DispData* data = calculation.getDispData().get())
+        if (xPile_Sheetpiling* record = data->wall.get())
+            static_cast<void>(design.check(record->section.get(), record->checkSettings.reinfSettings));
+
+    pPileSheetPilingGroup* wall = findPileWall(geometricsLayer());
+    if (!wall)
+        return;
+    mSectionGroup* section = wall->get_pilesection().get();
+    if (!section)
+        return;
+    if (!writeSectionFields(context, section, *wall, false))
+        return;
+
+    // Lengths of the document in m, abscissae of the engine in mm from the head.
+    const double depth = wall->get_depth();
+    const double length = wall->get_pileslength();
+    const xTolerances* tolerances = getTolerances();
+    const double tolerance = tolerances ? tolerances->samePoint : 1e-6;
+    CheckTables tables;
+    for (const xBendShearCombResults& combination : design.bendShearRes.combResults) {
+        const std::vector<xSectionCheck>& sections = combination.sectionChecks;
+        const std::size_t n = sections.size();
+        double target = 0.0;
+        bool first = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double z = sections[i].z;
+            // The section nearest the target within its gap to the next one, and the last.
+            if (i + 1 < n && !(std::fabs(z - target) < sections[i + 1].z - z))
+                continue;
+            const osg::ref_ptr<xReinfCrossSection> layout = design.checkReinf.getAt(z, tolerance);
+            tables.addRow(first ? combination.getCombName() : std::string(), two(z * 0.001), sections[i],
+                          layout.get());
+            first = false;
+            // A quarter of the excavation depth above the excavation bottom, a quarter of the
+            // embedded length from it down.
+            target += z < 1000.0 * depth ? 250.0 * depth : 250.0 * (length - depth);
+        }
+    }
+    tables.fill(context);
+}
+
+void writeBeamStructuralCheck(pReportContext& context, pCalculationGroup& calculation) {
+    TraveResults& beam = calculation.getUlsCheckRes().trave;
+    if (!beam.checkDone)
+        return;
+    beam.check();
+
+    pPileSheetPilingGroup* wall = findPileWall(geometricsLayer());
+    if (!wall)
+        return;
+    const osg::ref_ptr<mSectionGroup> section = makeBeamSection(wall->get_baseTrave(), wall->get_altezzaTrave());
+    if (!section)
+        return;
+    if (context.checkTheory)
+        insertPlan(context, {{"Modello_trave", "Modello_trave.rtf"}});
+    else
+        context.manager->removeField("Modello_trave");
+    if (!writeSectionFields(context, section.get(), *wall, true))
+        return;
+
+    const xReinfCrossSection* layout = beam.checkReinf.get();
+    CheckTables tables;
+    for (const xBendShearCombResults& combination : beam.results.combResults) {
+        bool first = true;
+        for (const xSectionCheck& check : combination.sectionChecks) {
+            tables.addRow(first ? combination.getCombName() : std::string(), "--", check, layout);
+            first = false;
+        }
+    }
+    tables.fill(context);
+}
+
+osg::ref_ptr<mSectionGroup> makeBeamSection(double base, double height) {
+    osg::ref_ptr<mSectionGroup> section = Kestrum::create<mSectionGroup>("mRectangularSectionGroup");
+    if (!section)
+        return {};
+    try {
+        section->setPropertyValue<double>("base", base);
+        section->setPropertyValue<double>("height", height);
+    } catch (const TypeMismatchError&) {
+        return {};
+    }
+    return section;
+}
+
+} // namespace tolvar
