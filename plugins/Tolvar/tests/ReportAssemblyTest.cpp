@@ -1,0 +1,223 @@
+// The whole calculation report: the master of the docs folder beside the executable copied,
+// loaded into an RTF control, its sections put in and filled by the writers, saved; and the
+// choice of the docs folder by language. The executable stands in a folder of its own, whose
+// docs/it/ is a copy of the shipped templates.
+
+#include "plugins/Tolvar/report/pReportAssembly.h"
+#include "plugins/Tolvar/tests/TolvarReportCalculation.h"
+#include "plugins/Tolvar/tests/TolvarReportSupport.h"
+
+#include "framework/mainui/Sarnet.h"
+#include "platform/ter/TerControl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace tolvar_test;
+
+namespace {
+
+QString docsRoot() {
+    return QCoreApplication::applicationDirPath() + "/docs/";
+}
+
+// The shipped templates copied to <application folder>/docs/it/, once per process.
+void copyShippedTemplates() {
+    static bool done = false;
+    if (done)
+        return;
+    const QString shipped = QString::fromStdString(shippedDocs());
+    const QString target = docsRoot() + "it/";
+    QDir(docsRoot()).removeRecursively();
+    QDir().mkpath(target);
+    for (const QString& name : QDir(shipped).entryList({"*.rtf"}, QDir::Files))
+        QFile::copy(shipped + name, target + name);
+    done = true;
+}
+
+// LANG for the time of a test.
+class Language {
+public:
+    explicit Language(const char* value) : m_had(qEnvironmentVariableIsSet("LANG")), m_old(qgetenv("LANG")) {
+        if (value)
+            qputenv("LANG", value);
+        else
+            qunsetenv("LANG");
+    }
+    ~Language() {
+        if (m_had)
+            qputenv("LANG", m_old);
+        else
+            qunsetenv("LANG");
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+class Assembly : public CalculatedReportDocument {
+protected:
+    Assembly() {
+        copyShippedTemplates();
+        Sarnet::setAppName("Vesk");
+        Sarnet::setAppVersion("1.0.4");
+        control.resize(800, 600);
+    }
+    ~Assembly() override { QDir(docsRoot() + "en").removeRecursively(); }
+
+    std::string output(const QString& name = "relazione.rtf") const {
+        return QFile::encodeName(dir.filePath(name)).toStdString();
+    }
+
+    bool build(const std::string& path) { return tolvar::buildReport(context, &control, calculation, path.c_str()); }
+
+    QString reportText(const std::string& path) { return rtftools::unrtfText(QFile::decodeName(path.c_str())); }
+
+    ter::TerControl control;
+    pReportContext context;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(Assembly, TheWholeReportHoldsTheTitleBlockEverySectionAndTheProseLast) {
+    run();
+    ASSERT_TRUE(calculation->get_isValid());
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    ASSERT_TRUE(QFile::exists(dir.filePath("relazione.rtf")));
+    // The control keeps the document; the manager lets go of it.
+    EXPECT_EQ(context.manager->getControlHandle(), nullptr);
+    EXPECT_TRUE(control.document().plainText().find("Vesk - v. 1.0.4") != std::string::npos);
+
+    const QString text = reportText(path);
+    EXPECT_TRUE(inOrder(text, {"RELAZIONE DI CALCOLO", "Lavori", "Paratia di pali per autorimessa interrata",
+                               "Moncalieri", "17/12/2026", "Ing. Maria Bianchi", "Vesk - v. 1.0.4", "Premessa",
+                               "1 Kg = 1 daN", "NTC 2018", "Informazioni generali", "P1", "Successione degli strati a monte",
+                               "Richiami teorici", "Formulazioni della spinta delle terre",
+                               "Semplificazioni di calcolo"}));
+    for (const char* marker : {"Oggetto", "Comune", "Data", "Progettista", "Version", "Premessa_NT", "Normative",
+                               "Info_Generali", "Dati_Paratia", "Condizioni_di_Carico", "Spettri_di_Risposta",
+                               "Scenario_di_Calcolo", "Settaggi_di_Calcolo", "Teoria_Generale", "VerificheULS",
+                               "VerificheSLS", "Formulazioni_Spinta", "Semplificazioni_di_Calcolo"})
+        EXPECT_FALSE(hasWholeWord(text, marker)) << marker;
+}
+
+// The writers run in the table's order, each once, while the field-free opening sections wait
+// until all of them are done.
+TEST_F(Assembly, WritersRunInTheirOrderAndTheFieldFreeSectionsGoInLast) {
+    std::vector<std::string> calls;
+    std::vector<bool> openingThere;
+    std::vector<tolvar::ReportWriter> spies;
+    for (const tolvar::ReportWriter& w : tolvar::reportWriters())
+        spies.push_back({w.field, [&, field = std::string(w.field)](pReportContext&, pCalculationGroup&) {
+                             calls.push_back(field);
+                             openingThere.push_back(control.document().plainText().find("Normativa di riferimento") !=
+                                                    std::string::npos);
+                         }});
+    context.docsFolder = QFile::encodeName(docsRoot() + "it/").toStdString();
+    context.manager->setControlHandle(&control);
+    ASSERT_TRUE(context.manager->loadMasterTemplate(QFile::encodeName(docsRoot() + "it/Relazione_Paratie.rtf").toStdString()));
+    const std::string path = output();
+    ASSERT_TRUE(tolvar::assembleReport(context, calculation, path.c_str(), spies));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Info_Generali", "Dati_Paratia", "Stratigrafia", "Condizioni_di_Carico",
+                                               "Spettri_di_Risposta", "Scenario_di_Calcolo", "Settaggi_di_Calcolo",
+                                               "VerificheULS", "VerificheSLS", "Teoria_Generale"}));
+    EXPECT_EQ(openingThere, std::vector<bool>(calls.size(), false));
+    const QString text = reportText(path);
+    EXPECT_TRUE(inOrder(text, {"Vesk - v. 1.0.4", "Premessa", "Normativa di riferimento", "Informazioni generali"}));
+    context.manager->setControlHandle(iRtfHandle(nullptr));
+}
+
+TEST_F(Assembly, WithoutTheGeneralTheoryItsMarkerAndTextAreGoneAndTheRestStays) {
+    context.generalTheory = false;
+    run();
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    const QString text = reportText(path);
+    EXPECT_FALSE(hasWholeWord(text, "Teoria_Generale"));
+    for (const char* theory : {"Richiami teorici", "Formulazioni della spinta", "Coefficienti sismici",
+                               "Effetto della coesione", "Semplificazioni di calcolo"})
+        EXPECT_FALSE(text.contains(theory)) << theory;
+    EXPECT_TRUE(inOrder(text, {"Premessa", "Normativa di riferimento", "Informazioni generali", "P1",
+                               "Successione degli strati a monte"}));
+}
+
+TEST_F(Assembly, AnExistingFileIsReplaced) {
+    const QString path = dir.filePath("relazione.rtf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("una relazione precedente");
+    }
+    ASSERT_TRUE(build(output()));
+    EXPECT_TRUE(reportText(output()).contains("Vesk - v. 1.0.4"));
+    EXPECT_FALSE(reportText(output()).contains("precedente"));
+}
+
+// A folder without its master, or with one that cannot be read, leaves no file at all: not even
+// an earlier report of the same name.
+TEST_F(Assembly, AMissingOrUnreadableMasterFailsAndLeavesNoFile) {
+    Language english("en_GB.UTF-8");
+    ASSERT_TRUE(QDir().mkpath(docsRoot() + "en"));
+    const QString path = dir.filePath("relazione.rtf");
+    QFile(path).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(build(output()));
+    EXPECT_FALSE(QFile::exists(path));
+
+    QFile bad(docsRoot() + "en/Relazione_Paratie.rtf");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("questo non \xc3\xa8 un documento");
+    bad.close();
+    EXPECT_FALSE(build(output()));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(context.manager->getControlHandle(), nullptr);
+}
+
+TEST_F(Assembly, ANullArgumentFails) {
+    const std::string path = output();
+    EXPECT_FALSE(tolvar::buildReport(context, nullptr, calculation, path.c_str()));
+    EXPECT_FALSE(tolvar::buildReport(context, &control, nullptr, path.c_str()));
+    EXPECT_FALSE(tolvar::buildReport(context, &control, calculation, nullptr));
+    EXPECT_FALSE(tolvar::assembleReport(context, nullptr, path.c_str()));
+    EXPECT_FALSE(QFile::exists(dir.filePath("relazione.rtf")));
+}
+
+TEST_F(Assembly, TheDocsFolderIsThatOfTheLanguageElseItalian) {
+    struct Case {
+        const char* lang;
+        bool english;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"it_IT.UTF-8", false, "it"},
+        {"C.UTF-8", false, "it"},
+        {"en_GB.UTF-8", true, "en"},
+        {"en_GB.UTF-8", false, "it"},
+        {nullptr, true, "it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang ? c.lang : "(unset)");
+        QDir(docsRoot() + "en").removeRecursively();
+        if (c.english) {
+            ASSERT_TRUE(QDir().mkpath(docsRoot() + "en"));
+        }
+        Language language(c.lang);
+        EXPECT_EQ(tolvar::reportDocsFolder(), docsRoot() + c.folder + "/");
+    }
+}
+
+TEST_F(Assembly, NonAsciiFolderAndFileNamesWork) {
+    run();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Relazioni \xc3\xa8"));
+    const QString name = QString::fromUtf8("Relazioni \xc3\xa8/Muro \xc3\xa0_01.01.2027.10.00.rtf");
+    ASSERT_TRUE(build(output(name)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(name)));
+    EXPECT_TRUE(reportText(output(name)).contains("Vesk - v. 1.0.4"));
+}
