@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <iterator>
 #include <memory>
 
 using namespace tolvar_test;
@@ -65,6 +66,8 @@ public:
     ReportTool() {
         static const bool registered = [] {
             iControlBarManager::registerInteractorItemClass("pRelazioneCalcoloIA", "pRelazioneCalcoloIACBItem");
+            // As the calculations plug-in names the tool.
+            Kestrum::setClassAlias("pRelazioneCalcoloIA", "Stampa relazione di calcolo");
             return true;
         }();
         (void)registered;
@@ -320,4 +323,63 @@ TEST_F(ReportTool, TheFileIsNamedAfterTheProjectAndTheMinuteAndIsOfTheFirstSelec
     manager->setCurrentFileName("");
     EXPECT_TRUE(pRelazioneCalcoloIA::reportFileName("/r", before)
                     .endsWith("/_" + before.toString(format) + ".rtf"));
+}
+
+// The plug-in's eleven class records, the report tool and its panel the last two.
+TEST(TolvarClassRecords, ElevenClassesUnderTheirParentsTheReportToolAndItsPanelLast) {
+    const struct {
+        const char* name;
+        const char* parent;
+    } records[] = {
+        {"pCreatePileSheetPilingIA", "iInteractor"},
+        {"pCreatePileSheetPilingIACBItem", "iOCControlBarItem"},
+        {"pPileSPBaseExceptionBlock", "iExceptionBlock"},
+        {"pPileSPCalcExceptionBlock", "pPileSPBaseExceptionBlock"},
+        {"pPileSPExceptionBlock", "pPileSPBaseExceptionBlock"},
+        {"pPileSheetPilingGroup", "pSheetPilingGroup"},
+        {"pPileSheetPilingGroup2DRenderer", "m2DBaseRenderer"},
+        {"pPileSheetPilingGroup3DRenderer", "m3DBaseRenderer"},
+        {"pPropertyEditorItempSpringIntervalDataArray", "iPropertyEditorItem"},
+        {"pRelazioneCalcoloIA", "iInteractor"},
+        {"pRelazioneCalcoloIACBItem", "iOCControlBarItem"},
+    };
+    EXPECT_EQ(std::size(records), 11u);
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.name);
+        std::string parent;
+        ASSERT_TRUE(Kestrum::getParentClassName(r.name, parent));
+        EXPECT_EQ(parent, r.parent);
+    }
+    std::unique_ptr<Kestrum> tool(Kestrum::newClass("pRelazioneCalcoloIA"));
+    ASSERT_NE(dynamic_cast<pRelazioneCalcoloIA*>(tool.get()), nullptr);
+    EXPECT_EQ(tool->getClassVersion(), 1);
+    std::unique_ptr<Kestrum> panel(Kestrum::newClass("pRelazioneCalcoloIACBItem"));
+    ASSERT_NE(dynamic_cast<pRelazioneCalcoloIACBItem*>(panel.get()), nullptr);
+    EXPECT_EQ(panel->getClassVersion(), 1);
+}
+
+// A copy has the values and no connections; an assignment sets the values through the
+// setters, so that the assigned tool's panel follows.
+TEST(ReportToolCopy, ValuesCopiedSignalsNotConnected) {
+    struct Spy : public sigslot::has_slots<sigslot::multi_threaded_local> {
+        int count = 0;
+        void slot(Kestrum*, std::string) { ++count; }
+    } spy;
+    pRelazioneCalcoloIA source;
+    source.set_destpath("/r");
+    source.set_stampateoriagenerale(false);
+    source.destpathChanged.connect(&spy, &Spy::slot);
+    pRelazioneCalcoloIA copy(source);
+    EXPECT_EQ(copy.get_destpath(), "/r");
+    EXPECT_FALSE(copy.get_stampateoriagenerale());
+    EXPECT_TRUE(copy.get_stampaparteteorintrver());
+    copy.set_destpath("/s");
+    EXPECT_EQ(spy.count, 0);
+
+    pRelazioneCalcoloIA target;
+    target.destpathChanged.connect(&spy, &Spy::slot);
+    target = source;
+    EXPECT_EQ(target.get_destpath(), "/r");
+    EXPECT_FALSE(target.get_stampateoriagenerale());
+    EXPECT_EQ(spy.count, 1);
 }
