@@ -13,6 +13,7 @@
 #include "product/core/pVeskCriterionClsBaseGroup.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tolvar {
 
@@ -98,11 +99,15 @@ bool writeSectionFields(pReportContext& context, mSectionGroup* section, pPileSh
 
 void writeWallStructuralCheck(pReportContext& context, pCalculationGroup& calculation) {
     xStructuralDesign& design = calculation.getUlsCheckRes().structural;
-    // The current layouts are checked again with the section and settings of the run. The
-    // result code is not looked at: a point without a layout keeps its row, which then says so.
+    // The current layouts are checked again with the section and settings of the run. A check
+    // that stops part way (a point without a layout) would leave only the combinations before
+    // that point: the stored results are kept then.
     if (DispData* data = calculation.getDispData().get())
-        if (xPile_Sheetpiling* record = data->wall.get())
-            static_cast<void>(design.check(record->section.get(), record->checkSettings.reinfSettings));
+        if (xPile_Sheetpiling* record = data->wall.get()) {
+            xBendShearResults stored = design.bendShearRes;
+            if (design.check(record->section.get(), record->checkSettings.reinfSettings) != DASTEL_OK)
+                design.bendShearRes = std::move(stored);
+        }
 
     pPileSheetPilingGroup* wall = findPileWall(geometricsLayer());
     if (!wall)

@@ -3,7 +3,7 @@
 // the statics of the cantilever at the excavation, and the validity of the calculation
 // against what the run met.
 
-#include "TolvarCheckDocument.h"
+#include "TolvarCantileverDocument.h"
 
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
@@ -28,7 +28,9 @@
 
 namespace {
 
-constexpr double H = 4.0, L = 9.0, spacing = 0.8, gammaSoil = 1800.0; // m, m, m, kg/m³
+constexpr double H = tolvar_test::CantileverDocument::H, L = tolvar_test::CantileverDocument::L,
+                 spacing = tolvar_test::CantileverDocument::spacing,
+                 gammaSoil = tolvar_test::CantileverDocument::gammaSoil; // m, m, m, kg/m³
 
 osg::ref_ptr<osg::Vec3dArray> rectangle(double x0, double y0, double x1, double y1) {
     osg::ref_ptr<osg::Vec3dArray> p = new osg::Vec3dArray;
@@ -38,70 +40,7 @@ osg::ref_ptr<osg::Vec3dArray> rectangle(double x0, double y0, double x1, double 
     return p;
 }
 
-// The check document made calculable: a dry sand layer under a stratigraphy, a Ø600 section,
-// concrete, a circular criterion, Rankine's earth pressure, one combination with unit factors.
-class RunDocument : public tolvar_test::CheckDocument {
-public:
-    RunDocument() {
-        round = add<mCircularSectionGroup>(sections, "pile");
-        round->set_radius(0.3);
-        wall->set_pilesection(mSectionObserver(round));
-        circular = add<pVeskCriterionClsCircularGroup>(criteria, "circcrit");
-        circular->set_headDispLim(100.0);
-        circular->set_jtsDispLim(100.0);
-        wall->set_criterion(pCriterionObserver(circular));
-        material->set_youngmod(3e9); // 30000 N/mm²
-        material->set_specweight(2500.0);
-        wall->set_depth(H);
-        wall->set_pileslength(L);
-        wall->set_pilesdistance(spacing);
-        wall->set_numpiles(10);
-        wall->set_intervals({pSpringInterval(1, 1.0, 1.0)});
-
-        soils = Document::layer("mTerreniLayer");
-        sand = add<mTerrenoGroup>(soils, "sabbia");
-        sand->set_specweight(gammaSoil);
-        sand->set_phi(30.0);
-        sand->set_phisoilwall(0.0);
-        sand->set_cohesion(0.0);
-        osg::ref_ptr<mStratigrafiaMonteGroup> s = new mStratigrafiaMonteGroup;
-        layer->addObject(s.get(), false);
-        stratigraphy = s.get();
-        osg::ref_ptr<mStratoTerrenoGroup> top = new mStratoTerrenoGroup;
-        layer->addChildObject(stratigraphy, top.get(), false);
-        stratum = top.get();
-        stratum->set_terreno(mTerrenoObserver(sand));
-        stratum->setProfile({osg::Vec2d(-50.0, 0.0)});
-        stratum->getClippedBoundary() = {rectangle(-50.0, -30.0, 50.0, 0.0)};
-        stratigraphy->setListaStrati({mStratoObserver(stratum)});
-
-        calculation->set_nonseismcond(iSimpleMapListPtr(pCalculationGroup::nonSeismicFormulations(), FORMUL_RANKINE));
-        calculation->set_stepMolle(0.1);
-        calculation->set_maxiter(200);
-        calculation->set_centergrid(mCenterGridObserver());
-        pCombination a;
-        a.name = "A";
-        a.setCheckOn(CHECK_DISPLACEMENTS, true); // limits of 1 m: met
-        pCombinationSet set;
-        set.setCombinations({a});
-        scenario->set_combinations(set);
-    }
-
-    // The run as the check manager makes it.
-    const std::vector<iExceptionItem>& run() {
-        block = std::make_unique<pPileSPCalcExceptionBlock>();
-        block->handleExceptions();
-        return block->getItems();
-    }
-
-    iNodeLayer* soils = nullptr;
-    mCircularSectionGroup* round = nullptr;
-    pVeskCriterionClsCircularGroup* circular = nullptr;
-    mTerrenoGroup* sand = nullptr;
-    mStratigrafiaMonteGroup* stratigraphy = nullptr;
-    mStratoTerrenoGroup* stratum = nullptr;
-    std::unique_ptr<pPileSPCalcExceptionBlock> block;
-};
+using RunDocument = tolvar_test::CantileverDocument;
 
 // One document per case of a table.
 struct FreshDocument : RunDocument {

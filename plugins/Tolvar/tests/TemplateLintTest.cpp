@@ -176,9 +176,24 @@ const std::vector<TemplateFile>& shippedFiles() {
          {"nomecalcolo", "nomescenario", "formNonSism", "formSism", "formulazione", "ampiezzastrisce",
           "stepraggio"},
          {}},
+        // The limit-state parts: the nine ultimate sections in the order their writers run, the
+        // serviceability section.
+        {"VerificheULS.rtf",
+         {"VerAttoMotoRigido", "VerificheSTR_Paratia", "VerificheSTR_TravePar", "VerificheStabGlobale",
+          "VerificheStrAncoraggi", "VerificheGeoAncoraggi", "VerGeoCaricoLimitePali", "VerSollevamento",
+          "VerSifonamento"},
+         {}},
+        {"VerificheSLS.rtf", {"VerificheSpostamenti"}, {}},
         // The check sections, in the order their writers run, and their theory parts.
         {"VerificheAttoMotoRigido.rtf", {"Teoria_MotoRigido", "tabresults"}, {{"tabresults", 9}}},
         {"Teoria_AttoMotoRigido.rtf", {}, {}},
+        {"VerificheSTR_Paratia.rtf",
+         {"sez_str", "copr_str", "tababstr", "tabshstr"},
+         {{"tababstr", 10}, {"tabshstr", 9}}},
+        {"VerificheSTR_TravePar.rtf",
+         {"Modello_trave", "sez_str", "copr_str", "tababstr", "tabshstr"},
+         {{"tababstr", 10}, {"tabshstr", 9}}},
+        {"Modello_trave.rtf", {}, {}},
         {"VerificheStabGlobale.rtf",
          {"Teoria_StabGlobale", "Resistenza_stabilita_globale", "formulazione", "tabcentersgrid",
           "DatiStabGlobale", "tabresults"},
@@ -207,6 +222,7 @@ const std::vector<TemplateFile>& shippedFiles() {
         {"teoria_sollevamento.rtf", {}, {}},
         {"verificasifonamento.rtf", {"teoria_sifonamento", "tabresults"}, {{"tabresults", 6}}},
         {"teoria_sifonamento.rtf", {}, {}},
+        {"VerificheSpostamenti.rtf", {"headDispLim", "jtsDispLim", "tabresults"}, {{"tabresults", 5}}},
     };
     return files;
 }
@@ -231,7 +247,7 @@ const std::vector<std::string> OtherFields = {
     // check sections
     "VerAttoMotoRigido", "VerificheSTR_Paratia", "VerificheSTR_TravePar", "VerificheStabGlobale",
     "VerificheStrAncoraggi", "VerificheGeoAncoraggi", "VerGeoCaricoLimitePali", "VerSollevamento",
-    "VerSifonamento"};
+    "VerSifonamento", "VerificheSpostamenti"};
 
 // (file, field, the marker of that file the occurrence stands in) and why it can never stand
 // before the field's fill.
@@ -276,7 +292,15 @@ const Allowed AllowList[] = {
      "the settings section stands behind the spectrum section and is written after it"},
     {"Settaggi_di_Calcolo.rtf", "nomescen", "nomescenario",
      "the scenario section stands before the settings section and is written first"},
-    // The check sections go in after every other section is written.
+    // The limit-state parts stand behind the spectrum section and go in after it is written.
+    {"VerificheULS.rtf", "St", "VerificheStabGlobale", "the spectrum blocks are written before"},
+    {"VerificheULS.rtf", "St", "VerificheStrAncoraggi", "the spectrum blocks are written before"},
+    {"VerificheULS.rtf", "Tr", "VerificheSTR_TravePar", "the spectrum blocks are written before"},
+    {"VerificheULS.rtf", "ag", "VerificheStrAncoraggi", "the spectrum blocks are written before"},
+    {"VerificheULS.rtf", "ag", "VerificheGeoAncoraggi", "the spectrum blocks are written before"},
+    // The check sections go in after every other section is written ("taglio" holds "ag").
+    {"VerificheSTR_Paratia.rtf", "ag", "", "the spectrum blocks are written before"},
+    {"VerificheSTR_TravePar.rtf", "ag", "", "the spectrum blocks are written before"},
     {"VerificheStabGlobale.rtf", "St", "Teoria_StabGlobale", "the spectrum blocks are written before"},
     {"VerificheStabGlobale.rtf", "St", "DatiStabGlobale", "the spectrum blocks are written before"},
     {"DatiStabGlobale.rtf", "St", "DatiStabGlobale", "the spectrum blocks are written before"},
