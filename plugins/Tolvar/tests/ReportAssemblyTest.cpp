@@ -221,3 +221,104 @@ TEST_F(Assembly, NonAsciiFolderAndFileNamesWork) {
     EXPECT_TRUE(QFile::exists(dir.filePath(name)));
     EXPECT_TRUE(reportText(output(name)).contains("Vesk - v. 1.0.4"));
 }
+
+namespace {
+
+// The twelve sections' and the nine check sections' headings, in reading order.
+const QStringList Headings = {"Premessa",
+                              "Normativa di riferimento",
+                              "Informazioni generali",
+                              "Dati della paratia",
+                              "Profilo del terreno",
+                              "Condizioni di carico",
+                              "Azioni sismiche",
+                              "Scenario di calcolo",
+                              "Impostazioni del calcolo",
+                              "Richiami teorici",
+                              "Verifiche degli stati limite ultimi",
+                              "Verifica ad atto di moto rigido",
+                              "Verifica strutturale della paratia",
+                              "Verifica strutturale della trave di coronamento",
+                              "Griglia dei centri",
+                              "Verifica strutturale dei tiranti",
+                              "Verifica geotecnica dei tiranti",
+                              "Verifica a carico limite verticale dei pali",
+                              "Sollevamento del fondo scavo",
+                              "Sifonamento del fondo scavo",
+                              "Verifiche degli stati limite di esercizio",
+                              "Verifica degli spostamenti"};
+
+// Field names that ordinary words hold, and every marker of the master and of the check part.
+const char* const RiskyFields[] = {
+    "k", "fyk", "St", "Tr", "ag", "Ss", "Cu", "Vr", "kh", "kv", "F0", "Vn", "Pvr", "comune", "descrizione",
+    "spettro", "formulazione", "Comune", "Oggetto", "Data", "Progettista", "Version", "Premessa_NT", "Normative",
+    "Info_Generali", "Dati_Paratia", "Stratigrafia", "Condizioni_di_Carico", "Spettri_di_Risposta",
+    "Scenario_di_Calcolo", "Settaggi_di_Calcolo", "Teoria_Generale", "VerificheULS", "VerificheSLS",
+    "VerAttoMotoRigido", "VerificheSTR_Paratia", "VerificheSTR_TravePar", "VerificheStabGlobale",
+    "VerificheStrAncoraggi", "VerificheGeoAncoraggi", "VerGeoCaricoLimitePali", "VerSollevamento",
+    "VerSifonamento", "VerificheSpostamenti", "Modello_trave", "DatiStabGlobale", "tabresults", "tabancoraggi",
+    "tababstr", "tabshstr", "tabcentersgrid", "tabstrisce", "tabconci", "tabcarichi", "Spettro", "combinazioni",
+    "Condizione_di_Carico", "Tabella_carico", "nomescen", "nomecalcolo", "datifalda", "jtsDispLim",
+    "headDispLim", "Teoria_MotoRigido", "Teoria_StabGlobale", "Teoria_Ancoraggi", "TeoriaCaricoLimitePali",
+    "teoria_sollevamento", "teoria_sifonamento"};
+
+class RichReport : public Assembly {
+protected:
+    // The actions of the report document (loads of every kind, four combinations, two of them
+    // seismic) on the calculated model, with every check of each combination on.
+    RichReport() {
+        addActions();
+        pCombinationSet set = actions->get_combinations();
+        for (pCombination& c : set.getCombinations())
+            for (int check = CHECK_RIGID_BODY_MOTION; check <= CHECK_DISPLACEMENTS; ++check)
+                c.setCheckOn(pCheckTypes(check), true);
+        actions->set_combinations(set);
+        calculation->set_scenario(pScenarioObserver(actions));
+        calculations->removeObjectSelection(actionsCalculation);
+    }
+
+    // The report as LibreOffice reads it: the text of its PDF.
+    QString pdfText(const std::string& rtf, const QString& name) {
+        const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+        QDir().mkpath(shots);
+        const QString copy = shots + "/" + name + ".rtf";
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(QFile::decodeName(rtf.c_str()), copy));
+        const QStringList pdfs = rtftools::convert({copy}, "pdf", shots);
+        EXPECT_EQ(pdfs.size(), 1);
+        if (pdfs.isEmpty())
+            return QString();
+        return QString::fromUtf8(rtftools::run("pdftotext", {"-layout", pdfs[0], "-"})).simplified();
+    }
+};
+
+} // namespace
+
+TEST_F(RichReport, EverySectionWithItsVerdictsAndNoFieldNameLeft) {
+    run();
+    ASSERT_TRUE(calculation->get_isValid());
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    const QString text = pdfText(path, "report-whole");
+    EXPECT_TRUE(text.contains("Vesk - v. 1.0.4"));
+    EXPECT_TRUE(text.contains("Sodd."));
+    EXPECT_TRUE(inOrder(text, Headings));
+    for (const char* field : RiskyFields)
+        EXPECT_FALSE(hasWholeWord(text, field)) << field;
+}
+
+TEST_F(RichReport, WithBothFlagsClearNoTheoryIsPrintedAndTheCheckTablesAre) {
+    run();
+    context.generalTheory = false;
+    context.checkTheory = false;
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    const QString text = pdfText(path, "report-no-theory");
+    for (const char* theory :
+         {"Richiami teorici", "Formulazioni della spinta", "Semplificazioni di calcolo", "Metodo dei conci"})
+        EXPECT_FALSE(text.contains(theory)) << theory;
+    QStringList checks = Headings;
+    checks.removeAll("Richiami teorici");
+    EXPECT_TRUE(inOrder(text, checks));
+    EXPECT_TRUE(text.contains("Sodd."));
+}
