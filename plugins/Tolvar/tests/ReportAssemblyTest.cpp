@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <string>
@@ -321,4 +322,16 @@ TEST_F(RichReport, WithBothFlagsClearNoTheoryIsPrintedAndTheCheckTablesAre) {
     checks.removeAll("Richiami teorici");
     EXPECT_TRUE(inOrder(text, checks));
     EXPECT_TRUE(text.contains("Sodd."));
+}
+
+// The rich model as a project file, for the report road in the running program
+// (report-road.sh opens it through the program's own open command).
+TEST_F(RichReport, TheRoadProjectIsTheRichModelSaved) {
+    const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(shots);
+    const QString path = shots + "/report-road.vsk";
+    QFile::remove(path);
+    calculations->removeObjectSelection(calculation);
+    ASSERT_TRUE(manager->saveAs(QFile::encodeName(path).toStdString()));
+    EXPECT_GT(QFileInfo(path).size(), 1000);
 }
