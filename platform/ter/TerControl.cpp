@@ -71,7 +71,21 @@ void TerControl::showEvent(QShowEvent* event) {
 void TerControl::render() {
     m_renderPending = false;
     const int scroll = m_view->verticalScrollBar()->value();
-    renderDocument(m_document, m_view->document());
+    // Built apart from the view and laid out once when the view takes it: filled in place, the
+    // view's document would be laid out again after every paragraph and cell, which grows with
+    // the square of a long report's length.
+    QTextDocument* old = m_view->document();
+    auto* fresh = new QTextDocument(m_view);
+    fresh->setDefaultFont(old->defaultFont());
+    {
+        QTextCursor batch(fresh);
+        batch.beginEditBlock();
+        renderDocument(m_document, fresh);
+        batch.endEditBlock();
+    }
+    fresh->setUndoRedoEnabled(false);
+    // The view deletes the document it had when that one is its child, as every rendered one is.
+    m_view->setDocument(fresh);
     m_view->verticalScrollBar()->setValue(scroll);
     if (m_preview)
         m_preview->updatePreview();

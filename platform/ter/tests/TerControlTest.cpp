@@ -59,18 +59,18 @@ TEST_F(Control, HiddenControlRendersOnceWhenShown) {
     ASSERT_TRUE(control.document().loadRtf(kReport));
     control.refresh();
     EXPECT_TRUE(control.isRenderPending());
-    QTextDocument* view = control.textView()->document();
+    const auto view = [this] { return control.textView()->document(); };
     for (const char* word : {"uno ", "due ", "tre "}) {
         ASSERT_TRUE(control.document().find("dopo"));
         ASSERT_TRUE(control.document().insertText(word));
         EXPECT_TRUE(control.document().repaint());
     }
-    EXPECT_FALSE(view->toPlainText().contains("dopo")) << "rendered while hidden";
+    EXPECT_FALSE(view()->toPlainText().contains("dopo")) << "rendered while hidden";
     EXPECT_TRUE(control.isRenderPending());
 
     control.show();
     EXPECT_FALSE(control.isRenderPending());
-    EXPECT_TRUE(view->toPlainText().contains("uno due tre dopo")) << view->toPlainText().toStdString();
+    EXPECT_TRUE(view()->toPlainText().contains("uno due tre dopo")) << view()->toPlainText().toStdString();
 
     // Asked for while hidden, the view document is brought up to date first.
     control.hide();

@@ -268,7 +268,6 @@ protected:
     // The actions of the report document (loads of every kind, four combinations, two of them
     // seismic) on the calculated model, with every check of each combination on.
     RichReport() {
-        addActions();
         pCombinationSet set = actions->get_combinations();
         for (pCombination& c : set.getCombinations())
             for (int check = CHECK_RIGID_BODY_MOTION; check <= CHECK_DISPLACEMENTS; ++check)
