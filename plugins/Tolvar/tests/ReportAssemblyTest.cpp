@@ -334,3 +334,96 @@ TEST_F(RichReport, TheRoadProjectIsTheRichModelSaved) {
     ASSERT_TRUE(manager->saveAs(QFile::encodeName(path).toStdString()));
     EXPECT_GT(QFileInfo(path).size(), 1000);
 }
+
+namespace {
+
+// A template manager that, before each field is filled, removed or located, looks at the first
+// occurrence of the field's text the search will take: it must be a whole word (a marker), not
+// part of a longer word of a template's text that stands before the marker at that moment.
+class WatchingManager : public iRtfTemplateManager {
+public:
+    std::vector<std::string> captured;
+    int fills = 0;
+
+protected:
+    ~WatchingManager() override = default;
+
+    bool changeFieldImplementation(const char* field, const char* value) override {
+        watch(field);
+        return iRtfTemplateManager::changeFieldImplementation(field, value);
+    }
+    bool removeFieldImplementation(const char* field) override {
+        watch(field);
+        return iRtfTemplateManager::removeFieldImplementation(field);
+    }
+    bool locateFieldImplementation(const char* field) override {
+        watch(field);
+        return iRtfTemplateManager::locateFieldImplementation(field);
+    }
+    bool fillTableImplementation(const char* field, const iTextDocumentTable& table,
+                                 std::vector<iCellColorInfo>* colours) override {
+        watch(field);
+        return iRtfTemplateManager::fillTableImplementation(field, table, colours);
+    }
+
+private:
+    static bool wordChar(char32_t c) {
+        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U'_' ||
+               c > 0x7F;
+    }
+
+    void watch(const char* field) {
+        ter::TerDocument* doc = getControlHandle();
+        if (!doc || !field || !*field)
+            return;
+        const int line = doc->cursorLine(), column = doc->cursorColumn();
+        if (doc->find(field)) {
+            ++fills;
+            const std::u32string text = ter::fromUtf8(doc->lineText(doc->cursorLine()));
+            const std::size_t at = std::size_t(doc->cursorColumn());
+            const std::size_t end = at + ter::fromUtf8(field).size();
+            const bool whole = (at == 0 || !wordChar(text[at - 1])) && (end >= text.size() || !wordChar(text[end]));
+            if (!whole)
+                captured.push_back(std::string(field) + " in \"" + ter::toUtf8(text) + "\"");
+        }
+        doc->setCursor(line, column);
+    }
+};
+
+} // namespace
+
+// The order of the whole report: at every fill of the shipped templates, in the master's order
+// and the writers' order, the field's first searchable occurrence is its marker.
+TEST_F(RichReport, EveryFillTakesItsOwnMarkerInTheShippedOrder) {
+    run();
+    osg::ref_ptr<WatchingManager> watching = new WatchingManager;
+    context.manager = watching;
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    EXPECT_GT(watching->fills, 200);
+    EXPECT_TRUE(watching->captured.empty()) << ::testing::PrintToString(watching->captured);
+}
+
+// The same watch sees a label that holds its field's text: "Versione" in front of "Version".
+TEST_F(RichReport, TheWatchSeesALabelThatHoldsItsFieldsText) {
+    Language english("en_GB.UTF-8");
+    const QString en = docsRoot() + "en/";
+    ASSERT_TRUE(QDir().mkpath(en));
+    for (const QString& name : QDir(docsRoot() + "it").entryList({"*.rtf"}, QDir::Files))
+        QFile::copy(docsRoot() + "it/" + name, en + name);
+    QFile master(en + "Relazione_Paratie.rtf");
+    ASSERT_TRUE(master.open(QIODevice::ReadOnly));
+    QByteArray rtf = master.readAll();
+    master.close();
+    ASSERT_TRUE(rtf.contains("Programma di calcolo"));
+    rtf.replace("Programma di calcolo", "Versione");
+    ASSERT_TRUE(master.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    master.write(rtf);
+    master.close();
+
+    osg::ref_ptr<WatchingManager> watching = new WatchingManager;
+    context.manager = watching;
+    ASSERT_TRUE(build(output()));
+    ASSERT_EQ(watching->captured.size(), 1u);
+    EXPECT_EQ(watching->captured[0].rfind("Version in \"Versione\"", 0), 0u) << watching->captured[0];
+}
