@@ -15,7 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QElapsedTimer>
+#include <QTextDocument>
+
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -299,6 +303,16 @@ TEST_F(RichReport, EverySectionWithItsVerdictsAndNoFieldNameLeft) {
     ASSERT_TRUE(calculation->get_isValid());
     const std::string path = output();
     ASSERT_TRUE(build(path));
+    // Built while hidden, the long report is laid out once when it is shown.
+    EXPECT_TRUE(control.isRenderPending());
+    QElapsedTimer shown;
+    shown.start();
+    control.show();
+    EXPECT_FALSE(control.isRenderPending());
+    EXPECT_LT(shown.elapsed(), 5000) << "ms to show the report";
+    std::cout << "report shown in " << shown.elapsed() << " ms" << std::endl;
+    EXPECT_TRUE(control.viewDocument()->toPlainText().contains("Verifica degli spostamenti"));
+
     const QString text = pdfText(path, "report-whole");
     EXPECT_TRUE(text.contains("Vesk - v. 1.0.4"));
     EXPECT_TRUE(text.contains("Sodd."));
