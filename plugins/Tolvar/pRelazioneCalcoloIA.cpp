@@ -3,9 +3,9 @@
 #include "plugins/Tolvar/myTextViewer.h"
 #include "plugins/Tolvar/report/pReportAssembly.h"
 
-#include "framework/scene/viewer/iViewer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/viewer/iViewer.h"
 #include "product/core/pCalculationGroup.h"
 #include "translation/Lingwe.h"
 

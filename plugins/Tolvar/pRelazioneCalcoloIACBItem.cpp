@@ -98,7 +98,8 @@ void pRelazioneCalcoloIACBItem::loadState(iSettings& settings) {
     pRelazioneCalcoloIA* ia = tool();
     if (!ia)
         return;
-    ia->set_destpath(settings.read("path", QString::fromStdString(ia->get_destpath())).toString().toStdString());
+    ia->set_destpath(
+        settings.read("path", QString::fromStdString(ia->get_destpath())).toString().toStdString());
     ia->set_stampateoriagenerale(settings.read("teoriagenerale", ia->get_stampateoriagenerale()).toBool());
     ia->set_stampaparteteorintrver(settings.read("teoriaintrver", ia->get_stampaparteteorintrver()).toBool());
 }

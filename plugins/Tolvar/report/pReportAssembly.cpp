@@ -145,8 +145,8 @@ bool buildReport(pReportContext& context, iRtfHandle control, pCalculationGroup*
     QFile::setPermissions(output, QFile::permissions(output) | QFileDevice::WriteOwner);
 
     context.manager->setControlHandle(control);
-    const bool built = context.manager->loadMasterTemplate(outputPath) &&
-                       assembleReport(context, calculation, outputPath);
+    const bool built =
+        context.manager->loadMasterTemplate(outputPath) && assembleReport(context, calculation, outputPath);
     context.manager->setControlHandle(iRtfHandle(nullptr));
     // No half-built file stands under the report's name.
     if (!built)

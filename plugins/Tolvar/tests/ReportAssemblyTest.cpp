@@ -80,9 +80,13 @@ protected:
         return QFile::encodeName(dir.filePath(name)).toStdString();
     }
 
-    bool build(const std::string& path) { return tolvar::buildReport(context, &control, calculation, path.c_str()); }
+    bool build(const std::string& path) {
+        return tolvar::buildReport(context, &control, calculation, path.c_str());
+    }
 
-    QString reportText(const std::string& path) { return rtftools::unrtfText(QFile::decodeName(path.c_str())); }
+    QString reportText(const std::string& path) {
+        return rtftools::unrtfText(QFile::decodeName(path.c_str()));
+    }
 
     ter::TerControl control;
     pReportContext context;
@@ -103,14 +107,15 @@ TEST_F(Assembly, TheWholeReportHoldsTheTitleBlockEverySectionAndTheProseLast) {
 
     const QString text = reportText(path);
     EXPECT_TRUE(inOrder(text, {"RELAZIONE DI CALCOLO", "Lavori", "Paratia di pali per autorimessa interrata",
-                               "Moncalieri", "17/12/2026", "Ing. Maria Bianchi", "Vesk - v. 1.0.4", "Premessa",
-                               "1 Kg = 1 daN", "NTC 2018", "Informazioni generali", "P1", "Successione degli strati a monte",
-                               "Richiami teorici", "Formulazioni della spinta delle terre",
-                               "Semplificazioni di calcolo"}));
-    for (const char* marker : {"Oggetto", "Comune", "Data", "Progettista", "Version", "Premessa_NT", "Normative",
-                               "Info_Generali", "Dati_Paratia", "Condizioni_di_Carico", "Spettri_di_Risposta",
-                               "Scenario_di_Calcolo", "Settaggi_di_Calcolo", "Teoria_Generale", "VerificheULS",
-                               "VerificheSLS", "Formulazioni_Spinta", "Semplificazioni_di_Calcolo"})
+                               "Moncalieri", "17/12/2026", "Ing. Maria Bianchi", "Vesk - v. 1.0.4",
+                               "Premessa", "1 Kg = 1 daN", "NTC 2018", "Informazioni generali", "P1",
+                               "Successione degli strati a monte", "Richiami teorici",
+                               "Formulazioni della spinta delle terre", "Semplificazioni di calcolo"}));
+    for (const char* marker :
+         {"Oggetto", "Comune", "Data", "Progettista", "Version", "Premessa_NT", "Normative", "Info_Generali",
+          "Dati_Paratia", "Condizioni_di_Carico", "Spettri_di_Risposta", "Scenario_di_Calcolo",
+          "Settaggi_di_Calcolo", "Teoria_Generale", "VerificheULS", "VerificheSLS", "Formulazioni_Spinta",
+          "Semplificazioni_di_Calcolo"})
         EXPECT_FALSE(hasWholeWord(text, marker)) << marker;
 }
 
@@ -123,20 +128,23 @@ TEST_F(Assembly, WritersRunInTheirOrderAndTheFieldFreeSectionsGoInLast) {
     for (const tolvar::ReportWriter& w : tolvar::reportWriters())
         spies.push_back({w.field, [&, field = std::string(w.field)](pReportContext&, pCalculationGroup&) {
                              calls.push_back(field);
-                             openingThere.push_back(control.document().plainText().find("Normativa di riferimento") !=
-                                                    std::string::npos);
+                             openingThere.push_back(control.document().plainText().find(
+                                                        "Normativa di riferimento") != std::string::npos);
                          }});
     context.docsFolder = QFile::encodeName(docsRoot() + "it/").toStdString();
     context.manager->setControlHandle(&control);
-    ASSERT_TRUE(context.manager->loadMasterTemplate(QFile::encodeName(docsRoot() + "it/Relazione_Paratie.rtf").toStdString()));
+    ASSERT_TRUE(context.manager->loadMasterTemplate(
+        QFile::encodeName(docsRoot() + "it/Relazione_Paratie.rtf").toStdString()));
     const std::string path = output();
     ASSERT_TRUE(tolvar::assembleReport(context, calculation, path.c_str(), spies));
-    EXPECT_EQ(calls, (std::vector<std::string>{"Info_Generali", "Dati_Paratia", "Stratigrafia", "Condizioni_di_Carico",
-                                               "Spettri_di_Risposta", "Scenario_di_Calcolo", "Settaggi_di_Calcolo",
-                                               "VerificheULS", "VerificheSLS", "Teoria_Generale"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Info_Generali", "Dati_Paratia", "Stratigrafia",
+                                               "Condizioni_di_Carico", "Spettri_di_Risposta",
+                                               "Scenario_di_Calcolo", "Settaggi_di_Calcolo", "VerificheULS",
+                                               "VerificheSLS", "Teoria_Generale"}));
     EXPECT_EQ(openingThere, std::vector<bool>(calls.size(), false));
     const QString text = reportText(path);
-    EXPECT_TRUE(inOrder(text, {"Vesk - v. 1.0.4", "Premessa", "Normativa di riferimento", "Informazioni generali"}));
+    EXPECT_TRUE(
+        inOrder(text, {"Vesk - v. 1.0.4", "Premessa", "Normativa di riferimento", "Informazioni generali"}));
     context.manager->setControlHandle(iRtfHandle(nullptr));
 }
 
@@ -201,11 +209,8 @@ TEST_F(Assembly, TheDocsFolderIsThatOfTheLanguageElseItalian) {
         const char* folder;
     };
     const Case cases[] = {
-        {"it_IT.UTF-8", false, "it"},
-        {"C.UTF-8", false, "it"},
-        {"en_GB.UTF-8", true, "en"},
-        {"en_GB.UTF-8", false, "it"},
-        {nullptr, true, "it"},
+        {"it_IT.UTF-8", false, "it"}, {"C.UTF-8", false, "it"}, {"en_GB.UTF-8", true, "en"},
+        {"en_GB.UTF-8", false, "it"}, {nullptr, true, "it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang ? c.lang : "(unset)");
@@ -254,18 +259,75 @@ const QStringList Headings = {"Premessa",
                               "Verifica degli spostamenti"};
 
 // Field names that ordinary words hold, and every marker of the master and of the check part.
-const char* const RiskyFields[] = {
-    "k", "fyk", "St", "Tr", "ag", "Ss", "Cu", "Vr", "kh", "kv", "F0", "Vn", "Pvr", "comune", "descrizione",
-    "spettro", "formulazione", "Comune", "Oggetto", "Data", "Progettista", "Version", "Premessa_NT", "Normative",
-    "Info_Generali", "Dati_Paratia", "Stratigrafia", "Condizioni_di_Carico", "Spettri_di_Risposta",
-    "Scenario_di_Calcolo", "Settaggi_di_Calcolo", "Teoria_Generale", "VerificheULS", "VerificheSLS",
-    "VerAttoMotoRigido", "VerificheSTR_Paratia", "VerificheSTR_TravePar", "VerificheStabGlobale",
-    "VerificheStrAncoraggi", "VerificheGeoAncoraggi", "VerGeoCaricoLimitePali", "VerSollevamento",
-    "VerSifonamento", "VerificheSpostamenti", "Modello_trave", "DatiStabGlobale", "tabresults", "tabancoraggi",
-    "tababstr", "tabshstr", "tabcentersgrid", "tabstrisce", "tabconci", "tabcarichi", "Spettro", "combinazioni",
-    "Condizione_di_Carico", "Tabella_carico", "nomescen", "nomecalcolo", "datifalda", "jtsDispLim",
-    "headDispLim", "Teoria_MotoRigido", "Teoria_StabGlobale", "Teoria_Ancoraggi", "TeoriaCaricoLimitePali",
-    "teoria_sollevamento", "teoria_sifonamento"};
+const char* const RiskyFields[] = {"k",
+                                   "fyk",
+                                   "St",
+                                   "Tr",
+                                   "ag",
+                                   "Ss",
+                                   "Cu",
+                                   "Vr",
+                                   "kh",
+                                   "kv",
+                                   "F0",
+                                   "Vn",
+                                   "Pvr",
+                                   "comune",
+                                   "descrizione",
+                                   "spettro",
+                                   "formulazione",
+                                   "Comune",
+                                   "Oggetto",
+                                   "Data",
+                                   "Progettista",
+                                   "Version",
+                                   "Premessa_NT",
+                                   "Normative",
+                                   "Info_Generali",
+                                   "Dati_Paratia",
+                                   "Stratigrafia",
+                                   "Condizioni_di_Carico",
+                                   "Spettri_di_Risposta",
+                                   "Scenario_di_Calcolo",
+                                   "Settaggi_di_Calcolo",
+                                   "Teoria_Generale",
+                                   "VerificheULS",
+                                   "VerificheSLS",
+                                   "VerAttoMotoRigido",
+                                   "VerificheSTR_Paratia",
+                                   "VerificheSTR_TravePar",
+                                   "VerificheStabGlobale",
+                                   "VerificheStrAncoraggi",
+                                   "VerificheGeoAncoraggi",
+                                   "VerGeoCaricoLimitePali",
+                                   "VerSollevamento",
+                                   "VerSifonamento",
+                                   "VerificheSpostamenti",
+                                   "Modello_trave",
+                                   "DatiStabGlobale",
+                                   "tabresults",
+                                   "tabancoraggi",
+                                   "tababstr",
+                                   "tabshstr",
+                                   "tabcentersgrid",
+                                   "tabstrisce",
+                                   "tabconci",
+                                   "tabcarichi",
+                                   "Spettro",
+                                   "combinazioni",
+                                   "Condizione_di_Carico",
+                                   "Tabella_carico",
+                                   "nomescen",
+                                   "nomecalcolo",
+                                   "datifalda",
+                                   "jtsDispLim",
+                                   "headDispLim",
+                                   "Teoria_MotoRigido",
+                                   "Teoria_StabGlobale",
+                                   "Teoria_Ancoraggi",
+                                   "TeoriaCaricoLimitePali",
+                                   "teoria_sollevamento",
+                                   "teoria_sifonamento"};
 
 class RichReport : public Assembly {
 protected:
@@ -382,8 +444,8 @@ protected:
 
 private:
     static bool wordChar(char32_t c) {
-        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U'_' ||
-               c > 0x7F;
+        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') ||
+               c == U'_' || c > 0x7F;
     }
 
     void watch(const char* field) {
@@ -396,7 +458,8 @@ private:
             const std::u32string text = ter::fromUtf8(doc->lineText(doc->cursorLine()));
             const std::size_t at = std::size_t(doc->cursorColumn());
             const std::size_t end = at + ter::fromUtf8(field).size();
-            const bool whole = (at == 0 || !wordChar(text[at - 1])) && (end >= text.size() || !wordChar(text[end]));
+            const bool whole =
+                (at == 0 || !wordChar(text[at - 1])) && (end >= text.size() || !wordChar(text[end]));
             if (!whole)
                 captured.push_back(std::string(field) + " in \"" + ter::toUtf8(text) + "\"");
         }

@@ -65,7 +65,8 @@ class ReportTool : public CalculatedReportDocument {
 public:
     ReportTool() {
         static const bool registered = [] {
-            iControlBarManager::registerInteractorItemClass("pRelazioneCalcoloIA", "pRelazioneCalcoloIACBItem");
+            iControlBarManager::registerInteractorItemClass("pRelazioneCalcoloIA",
+                                                            "pRelazioneCalcoloIACBItem");
             // As the calculations plug-in names the tool.
             Kestrum::setClassAlias("pRelazioneCalcoloIA", "Stampa relazione di calcolo");
             return true;
@@ -240,8 +241,8 @@ TEST_F(ReportTool, OkAndCancelLeaveTheFilesTheViewersAndTheMessagesOfEachCase) {
         {"empty folder", [](ReportTool& t) { t.tool->set_destpath(""); }, "Ok", 0, 0, "Percorso non valido"},
         {"missing folder", [&](ReportTool& t) { t.tool->set_destpath(missing.toStdString()); }, "Ok", 0, 0,
          "Percorso non valido"},
-        {"no selection", [](ReportTool& t) { t.calculations->removeObjectSelection(t.calculation); }, "Ok", 0, 0,
-         nullptr},
+        {"no selection", [](ReportTool& t) { t.calculations->removeObjectSelection(t.calculation); }, "Ok", 0,
+         0, nullptr},
         {"not valid", [](ReportTool& t) { t.calculation->set_isValid(false); }, "Ok", 0, 0, nullptr},
         {"valid", [](ReportTool&) {}, "Ok", 1, 1, nullptr},
         {"cancelled", [](ReportTool&) {}, "Annulla", 0, 0, nullptr},
@@ -309,7 +310,8 @@ TEST_F(ReportTool, TheFileIsNamedAfterTheProjectAndTheMinuteAndIsOfTheFirstSelec
     const QDateTime after = QDateTime::currentDateTime();
     const QStringList files = QDir(folder).entryList({"*.rtf"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
-    const QRegularExpression pattern(QString::fromUtf8("^Muro \xc3\xa0_(\\d\\d\\.\\d\\d\\.\\d{4}\\.\\d\\d\\.\\d\\d)\\.rtf$"));
+    const QRegularExpression pattern(
+        QString::fromUtf8("^Muro \xc3\xa0_(\\d\\d\\.\\d\\d\\.\\d{4}\\.\\d\\d\\.\\d\\d)\\.rtf$"));
     const auto match = pattern.match(files[0]);
     ASSERT_TRUE(match.hasMatch()) << files[0].toStdString();
     const QString stamp = match.captured(1);
@@ -321,8 +323,8 @@ TEST_F(ReportTool, TheFileIsNamedAfterTheProjectAndTheMinuteAndIsOfTheFirstSelec
 
     // A project never saved: "_" and the date.
     manager->setCurrentFileName("");
-    EXPECT_TRUE(pRelazioneCalcoloIA::reportFileName("/r", before)
-                    .endsWith("/_" + before.toString(format) + ".rtf"));
+    EXPECT_TRUE(
+        pRelazioneCalcoloIA::reportFileName("/r", before).endsWith("/_" + before.toString(format) + ".rtf"));
 }
 
 // The plug-in's eleven class records, the report tool and its panel the last two.
