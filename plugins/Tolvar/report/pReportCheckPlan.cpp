@@ -86,8 +86,9 @@ void writeUlsChecks(pReportContext& context, pCalculationGroup& calculation) {
         if (isPlanned(plan, section.field))
             section.writer(context, calculation);
         else
-            context.manager->changeFieldStr(section.field, section.translated ? std::string(iTranslate(section.sentence))
-                                                                              : std::string(section.sentence));
+            context.manager->changeFieldStr(section.field, section.translated
+                                                               ? std::string(iTranslate(section.sentence))
+                                                               : std::string(section.sentence));
     }
 }
 

@@ -90,8 +90,8 @@ bool writeSectionFields(pReportContext& context, mSectionGroup* section, pPileSh
     auto* criterion = dynamic_cast<pVeskCriterionClsBaseGroup*>(wall.get_criterion().get());
     if (!criterion)
         return false;
-    context.manager->changeFieldStr(
-        "copr_str", two(beam ? criterion->get_copriFerroCalcolo_trave() : criterion->get_copriFerroCalcolo()));
+    context.manager->changeFieldStr("copr_str", two(beam ? criterion->get_copriFerroCalcolo_trave()
+                                                         : criterion->get_copriFerroCalcolo()));
     return true;
 }
 
@@ -155,7 +155,8 @@ void writeBeamStructuralCheck(pReportContext& context, pCalculationGroup& calcul
     pPileSheetPilingGroup* wall = findPileWall(geometricsLayer());
     if (!wall)
         return;
-    const osg::ref_ptr<mSectionGroup> section = makeBeamSection(wall->get_baseTrave(), wall->get_altezzaTrave());
+    const osg::ref_ptr<mSectionGroup> section =
+        makeBeamSection(wall->get_baseTrave(), wall->get_altezzaTrave());
     if (!section)
         return;
     if (context.checkTheory)

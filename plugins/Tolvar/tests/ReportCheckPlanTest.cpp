@@ -94,16 +94,17 @@ const char* const UlsSentences[] = {
 };
 const char* const SlsSentence = "Verifica degli spostamenti non eseguita";
 
-const char* const UlsMarkers[] = {"VerAttoMotoRigido",     "VerificheSTR_Paratia",   "VerificheSTR_TravePar",
-                                  "VerificheStabGlobale",  "VerificheStrAncoraggi",  "VerificheGeoAncoraggi",
-                                  "VerGeoCaricoLimitePali", "VerSollevamento",        "VerSifonamento"};
+const char* const UlsMarkers[] = {"VerAttoMotoRigido",      "VerificheSTR_Paratia",  "VerificheSTR_TravePar",
+                                  "VerificheStabGlobale",   "VerificheStrAncoraggi", "VerificheGeoAncoraggi",
+                                  "VerGeoCaricoLimitePali", "VerSollevamento",       "VerSifonamento"};
 
 } // namespace
 
 // Without any result every check reads its sentence, each at its marker, in the markers' order.
 TEST_F(CheckPlan, WithoutResultsEveryCheckReadsItsSentence) {
     write(reportFixtures() + "limit-states-master.rtf", [this] {
-        tolvar::insertPlan(context, {{"VerificheULS", "VerificheULS.rtf"}, {"VerificheSLS", "VerificheSLS.rtf"}});
+        tolvar::insertPlan(context,
+                           {{"VerificheULS", "VerificheULS.rtf"}, {"VerificheSLS", "VerificheSLS.rtf"}});
         tolvar::writeUlsChecks(context, *calculation);
         tolvar::writeSlsChecks(context, *calculation);
     });
@@ -148,11 +149,11 @@ TEST_F(CheckPlan, TheOrderOfTheSectionsIsTheOrderOfTheirTables) {
         d.writeUls(swapped ? reportFixtures() + "uls-swapped.rtf" : "VerificheULS.rtf");
         ASSERT_EQ(d.tables.size(), 2u);
         if (swapped)
-            EXPECT_TRUE(inOrder(d.written, {"Sifonamento del fondo scavo", "CR1", "Verifica ad atto di moto rigido",
-                                            "CS1"}));
+            EXPECT_TRUE(inOrder(
+                d.written, {"Sifonamento del fondo scavo", "CR1", "Verifica ad atto di moto rigido", "CS1"}));
         else
-            EXPECT_TRUE(inOrder(d.written, {"Verifica ad atto di moto rigido", "CR1", "Sifonamento del fondo scavo",
-                                            "CS1"}));
+            EXPECT_TRUE(inOrder(
+                d.written, {"Verifica ad atto di moto rigido", "CR1", "Sifonamento del fondo scavo", "CS1"}));
     }
 }
 
@@ -215,23 +216,47 @@ TEST_F(CheckPlan, AllNineSectionsInTheWritersOrderEachWithItsTable) {
                                   "Modello di calcolo della trave di coronamento",
                                   QString::fromUtf8("Verifica di stabilità globale"),
                                   "Verifica strutturale dei tiranti", "Verifica geotecnica dei tiranti",
-                                  "Verifica a carico limite verticale dei pali", "Sollevamento del fondo scavo",
-                                  "Sifonamento del fondo scavo"}));
+                                  "Verifica a carico limite verticale dei pali",
+                                  "Sollevamento del fondo scavo", "Sifonamento del fondo scavo"}));
     for (const char* s : UlsSentences)
         EXPECT_FALSE(written.contains(QString::fromUtf8(s))) << s;
-    for (const char* marker :
-         {"VerAttoMotoRigido", "VerificheSTR_Paratia", "VerificheSTR_TravePar", "VerificheStabGlobale",
-          "VerificheStrAncoraggi", "VerificheGeoAncoraggi", "VerGeoCaricoLimitePali", "VerSollevamento",
-          "VerSifonamento", "Teoria_MotoRigido", "Modello_trave", "sez_str", "copr_str", "tababstr", "tabshstr",
-          "Teoria_StabGlobale", "Resistenza_stabilita_globale", "formulazione", "tabcentersgrid", "DatiStabGlobale",
-          "indicecombinazione", "tabstrisce", "tabconci", "tabcarichi", "tabancoraggi", "Teoria_Ancoraggi",
-          "TeoriaCaricoLimitePali", "ResistenzaAssialePali", "datifalda", "teoria_sollevamento",
-          "teoria_sifonamento", "tabresults"})
+    for (const char* marker : {"VerAttoMotoRigido",
+                               "VerificheSTR_Paratia",
+                               "VerificheSTR_TravePar",
+                               "VerificheStabGlobale",
+                               "VerificheStrAncoraggi",
+                               "VerificheGeoAncoraggi",
+                               "VerGeoCaricoLimitePali",
+                               "VerSollevamento",
+                               "VerSifonamento",
+                               "Teoria_MotoRigido",
+                               "Modello_trave",
+                               "sez_str",
+                               "copr_str",
+                               "tababstr",
+                               "tabshstr",
+                               "Teoria_StabGlobale",
+                               "Resistenza_stabilita_globale",
+                               "formulazione",
+                               "tabcentersgrid",
+                               "DatiStabGlobale",
+                               "indicecombinazione",
+                               "tabstrisce",
+                               "tabconci",
+                               "tabcarichi",
+                               "tabancoraggi",
+                               "Teoria_Ancoraggi",
+                               "TeoriaCaricoLimitePali",
+                               "ResistenzaAssialePali",
+                               "datifalda",
+                               "teoria_sollevamento",
+                               "teoria_sifonamento",
+                               "tabresults"})
         EXPECT_FALSE(hasWholeWord(written, marker)) << marker;
     // Each result in its own section's table: the tables in document order.
     std::vector<std::size_t> at;
-    for (const char* name : {"CR1", "parete", "trave", "cerchio", "tirante-str", "tirante-geo", "palo", "fondo",
-                             "CS1"}) {
+    for (const char* name :
+         {"CR1", "parete", "trave", "cerchio", "tirante-str", "tirante-geo", "palo", "fondo", "CS1"}) {
         std::size_t found = tables.size();
         for (std::size_t i = 0; i < tables.size(); ++i)
             for (std::size_t r = 1; r < tables[i].rows.size() && found == tables.size(); ++r)
@@ -284,7 +309,9 @@ TEST(CheckPlanDisplacements, WithoutAWallOrACheckCriterionTheValuesStayUnwritten
     const std::pair<const char*, std::function<void(Fresh&)>> cases[] = {
         {"no wall", [](Fresh& d) { d.wall->getParent(0)->removeChild(d.wall); }},
         {"a criterion of another class",
-         [](Fresh& d) { d.wall->set_criterion(pCriterionObserver(d.add<mCriterionGroup>(d.criteria, "generic"))); }},
+         [](Fresh& d) {
+             d.wall->set_criterion(pCriterionObserver(d.add<mCriterionGroup>(d.criteria, "generic")));
+         }},
     };
     for (const auto& [what, spoil] : cases) {
         SCOPED_TRACE(what);

@@ -93,7 +93,7 @@ const std::string Sign = "\xC3\x98"; // Ø
 TEST(StructuralCheckSampling, TheTablesListTheHeadTheQuartersAndTheToe) {
     struct Case {
         double depth, length, mesh; // m
-        bool paired; // two points per element, as the engine stores them: end, next start
+        bool paired;                // two points per element, as the engine stores them: end, next start
         std::vector<std::string> listed;
     };
     const Case cases[] = {
@@ -105,7 +105,8 @@ TEST(StructuralCheckSampling, TheTablesListTheHeadTheQuartersAndTheToe) {
         {4, 9, 0.1, true, {"0.00", "1.00", "2.00", "3.00", "4.00", "5.20", "6.50", "7.70", "9.00"}},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(std::to_string(test.depth) + " " + std::to_string(test.length) + (test.paired ? " paired" : ""));
+        SCOPED_TRACE(std::to_string(test.depth) + " " + std::to_string(test.length) +
+                     (test.paired ? " paired" : ""));
         Fresh d;
         d.wall->set_pileslength(test.length);
         d.wall->set_depth(test.depth);
@@ -199,16 +200,18 @@ TEST(StructuralCheckLayouts, TheBarsFoundAtTheSectionOrErroreNoArm) {
     ASSERT_EQ(d.tables.size(), 2u);
     using Cells = std::vector<std::vector<std::string>>;
     EXPECT_EQ(d.rows(0),
-              (Cells{{"SLU", "0.00", "1234.50", "5120.00", "1234.50", "10240.00", "2" + Sign + "20+3" + Sign + "16",
-                      "2" + Sign + "20+2" + Sign + "16", "2.00", "Sodd."},
+              (Cells{{"SLU", "0.00", "1234.50", "5120.00", "1234.50", "10240.00",
+                      "2" + Sign + "20+3" + Sign + "16", "2" + Sign + "20+2" + Sign + "16", "2.00", "Sodd."},
                      {"", "12.00", "1234.50", "-5120.00", "1234.50", "10240.00", "Errore no arm.", "", "2.00",
                       "Sodd."}}));
     // The stirrups: one set, Ø10, spacing 200 mm x 0.1 = 20 cm, 2 legs.
-    EXPECT_EQ(d.rows(1), (Cells{{"SLU", "0.00", "3840.00", "9600.00", "19200.00", "9600.00", "1" + Sign + "10/20/2",
-                                 "2.50", "Sodd."},
-                                {"", "12.00", "-3840.00", "9600.00", "19200.00", "9600.00", "", "2.50", "Sodd."}}));
+    EXPECT_EQ(d.rows(1),
+              (Cells{{"SLU", "0.00", "3840.00", "9600.00", "19200.00", "9600.00", "1" + Sign + "10/20/2",
+                      "2.50", "Sodd."},
+                     {"", "12.00", "-3840.00", "9600.00", "19200.00", "9600.00", "", "2.50", "Sodd."}}));
     // The section and the piles' calculation cover of the criterion.
-    EXPECT_TRUE(d.written.contains("Sezione dei pali: circolare (diametro = 60.00 cm)")) << d.written.toStdString();
+    EXPECT_TRUE(d.written.contains("Sezione dei pali: circolare (diametro = 60.00 cm)"))
+        << d.written.toStdString();
     EXPECT_TRUE(d.written.contains("Copriferro di calcolo: 4.50 cm")) << d.written.toStdString();
     for (const char* marker : {"sez_str", "copr_str", "tababstr", "tabshstr"})
         EXPECT_FALSE(hasWholeWord(d.written, marker)) << marker;
@@ -222,12 +225,16 @@ TEST(StructuralCheckStops, WithoutWallSectionOrCheckCriterionTheWallWriterStops)
         std::vector<const char*> left;
     };
     const Case cases[] = {
-        {"no wall", [](Fresh& d) { d.wall->getParent(0)->removeChild(d.wall); },
+        {"no wall",
+         [](Fresh& d) { d.wall->getParent(0)->removeChild(d.wall); },
          {"sez_str", "copr_str", "tababstr", "tabshstr"}},
-        {"no section link", [](Fresh& d) { d.wall->set_pilesection(mSectionObserver()); },
+        {"no section link",
+         [](Fresh& d) { d.wall->set_pilesection(mSectionObserver()); },
          {"sez_str", "copr_str", "tababstr", "tabshstr"}},
         {"a criterion of another class",
-         [](Fresh& d) { d.wall->set_criterion(pCriterionObserver(d.add<mCriterionGroup>(d.criteria, "generic"))); },
+         [](Fresh& d) {
+             d.wall->set_criterion(pCriterionObserver(d.add<mCriterionGroup>(d.criteria, "generic")));
+         },
          {"copr_str", "tababstr", "tabshstr"}},
     };
     for (const Case& test : cases) {
@@ -237,8 +244,9 @@ TEST(StructuralCheckStops, WithoutWallSectionOrCheckCriterionTheWallWriterStops)
         test.spoil(d);
         d.write("VerificheSTR_Paratia.rtf", tolvar::writeWallStructuralCheck);
         for (const char* marker : {"sez_str", "copr_str", "tababstr", "tabshstr"}) {
-            const bool left = std::find_if(test.left.begin(), test.left.end(),
-                                           [&](const char* m) { return std::string(m) == marker; }) != test.left.end();
+            const bool left = std::find_if(test.left.begin(), test.left.end(), [&](const char* m) {
+                                  return std::string(m) == marker;
+                              }) != test.left.end();
             EXPECT_EQ(hasWholeWord(d.written, marker), left) << marker;
         }
     }
@@ -254,7 +262,9 @@ TEST(StructuralCheckBeam, EverySectionIsListedWithTheBeamsLayout) {
     };
     const Case cases[] = {
         {"no layout", false, {"Errore no arm.", ""}, ""},
-        {"a rectangular layout", true, {"2" + Sign + "20+3" + Sign + "16", "2" + Sign + "20+2" + Sign + "16"},
+        {"a rectangular layout",
+         true,
+         {"2" + Sign + "20+3" + Sign + "16", "2" + Sign + "20+2" + Sign + "16"},
          "1" + Sign + "10/20/2"},
     };
     for (const Case& test : cases) {
@@ -337,8 +347,9 @@ TEST(StructuralCheckOrder, AWallWriterThatStopsEarlyLeavesItsMarkersToTheBeamWri
     d.uls().trave.checkDone = true;
     d.uls().trave.results.combResults = {combination("trave", {point(800.0)})};
     d.write("VerificheULS.rtf", tolvar::writeUlsChecks);
-    EXPECT_TRUE(inOrder(d.written, {"Verifica strutturale della paratia", "Sezione dei pali: rettangolare",
-                                    "Verifica strutturale della trave di coronamento", "Sezione della trave: sez_str"}));
+    EXPECT_TRUE(inOrder(d.written,
+                        {"Verifica strutturale della paratia", "Sezione dei pali: rettangolare",
+                         "Verifica strutturale della trave di coronamento", "Sezione della trave: sez_str"}));
     // The beam's rows stand in the wall's tables; the beam's tables keep their markers.
     ASSERT_GE(d.tables.size(), 4u);
     EXPECT_EQ(cellText(d.tables[0].rows.at(1), 0), "trave");

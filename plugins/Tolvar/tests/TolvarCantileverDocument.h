@@ -62,7 +62,8 @@ public:
         stratum->getClippedBoundary() = {rectangle(-50.0, -30.0, 50.0, 0.0)};
         stratigraphy->setListaStrati({mStratoObserver(stratum)});
 
-        calculation->set_nonseismcond(iSimpleMapListPtr(pCalculationGroup::nonSeismicFormulations(), FORMUL_RANKINE));
+        calculation->set_nonseismcond(
+            iSimpleMapListPtr(pCalculationGroup::nonSeismicFormulations(), FORMUL_RANKINE));
         calculation->set_stepMolle(0.1);
         calculation->set_maxiter(200);
         calculation->set_centergrid(mCenterGridObserver());
