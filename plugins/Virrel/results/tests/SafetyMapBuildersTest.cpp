@@ -253,6 +253,13 @@ TEST(SafetyMapBuilders, SlipSurfacesSlicesLabelsAndRadii) {
     ASSERT_EQ(plain->getNumChildren(), 4u); // three slices and the radii
     for (unsigned int i = 0; i < plain->getNumChildren(); ++i)
         EXPECT_EQ(dynamic_cast<osg::PositionAttitudeTransform*>(plain->getChild(i)), nullptr);
+    // Each slice is its black closed outline: the map, the soil and the wall stay visible.
+    for (unsigned int i = 0; i < 3; ++i) {
+        osg::Geode* slice = plain->getChild(i)->asGeode();
+        ASSERT_NE(slice, nullptr);
+        ASSERT_EQ(slice->getNumDrawables(), 1u);
+        EXPECT_EQ(slice->getDrawable(0)->asGeometry()->getPrimitiveSet(0)->getMode(), GLenum(GL_LINE_LOOP));
+    }
     auto* radii = plain->getChild(3)->asGeode()->getDrawable(0)->asGeometry();
     EXPECT_EQ(radii->getPrimitiveSet(0)->getMode(), GLenum(GL_LINE_STRIP));
     auto* ends = static_cast<osg::Vec3Array*>(radii->getVertexArray());
