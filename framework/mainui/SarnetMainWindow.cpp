@@ -31,6 +31,8 @@
 #include <QStylePlugin>
 #include <QTimer>
 #include <QToolTip>
+
+#include <utility>
 #include <QUrl>
 #include "translation/LingweText.h"
 
@@ -100,6 +102,24 @@ QStyle* makeStyle(const QString& name, bool loadPlugin) {
     return QStyleFactory::create(name);
 }
 
+// The disabled texts of a skin stand halfway between their text colour and the colour they are
+// drawn on, so that a command that cannot run looks so (setColor gives every colour group the
+// same colour, the disabled one included).
+QColor halfway(const QColor& text, const QColor& background) {
+    return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                  (text.blue() + background.blue()) / 2);
+}
+
+void dimDisabledTexts(QPalette& palette) {
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::Text, QPalette::Base}};
+    for (const auto& [text, background] : pairs)
+        palette.setColor(QPalette::Disabled, text,
+                         halfway(palette.color(QPalette::Active, text), palette.color(QPalette::Active, background)));
+}
+
 QPalette darkPalette() {
     const QColor base(50, 59, 78);
     const QColor light(180, 180, 180);
@@ -112,6 +132,7 @@ QPalette darkPalette() {
     palette.setColor(QPalette::HighlightedText, QColor(20, 20, 20));
     palette.setColor(QPalette::Base, base);
     palette.setColor(QPalette::Highlight, QColor(244, 156, 28));
+    dimDisabledTexts(palette);
     return palette;
 }
 
@@ -125,6 +146,7 @@ QPalette greyPalette() {
     palette.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
     palette.setColor(QPalette::Base, QColor(144, 152, 160));
     palette.setColor(QPalette::Highlight, QColor(244, 156, 28));
+    dimDisabledTexts(palette);
     return palette;
 }
 
