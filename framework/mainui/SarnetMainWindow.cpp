@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -315,6 +316,15 @@ void SarnetMainWindow::showEvent(QShowEvent* event) {
     initTipOfTheDay();
 }
 
+void SarnetMainWindow::closeEvent(QCloseEvent* event) {
+    iMainWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != this && widget->isVisible() && !widget->testAttribute(Qt::WA_DontShowOnScreen))
+            widget->close();
+}
+
 // ---- dynamic help ------------------------------------------------------------------------------
 
 void SarnetMainWindow::showHideDynHelp() {
@@ -398,8 +408,10 @@ void SarnetMainWindow::initTipOfTheDay() {
                 &SarnetMainWindow::tipVisibleAtStartupChanged);
         m_tipOfTheDay->setTipSource(QCoreApplication::applicationDirPath() + "/tips/totd.txt");
     }
-    showTipOfTheDayAtStartup();
-    showStartupWidgetAtStartup();
+    QTimer::singleShot(0, this, [this] {
+        showTipOfTheDayAtStartup();
+        showStartupWidgetAtStartup();
+    });
 }
 
 void SarnetMainWindow::showTipOfTheDayAtStartup() {
@@ -417,8 +429,10 @@ void SarnetMainWindow::showTipOfTheDayAtStartup() {
     const bool show = visible.toBool();
     m_tipOfTheDay->setVisibleAtStartup(show);
     m_tipOfTheDay->setCurrentTip(current);
-    if (show)
+    if (show && !m_tipOfTheDay->getTips().isEmpty()) {
         m_tipOfTheDay->show();
+        m_tipOfTheDay->raise();
+    }
 }
 
 void SarnetMainWindow::showStartupWidgetAtStartup() {
@@ -427,8 +441,11 @@ void SarnetMainWindow::showStartupWidgetAtStartup() {
         iSettings settings("StartupWidget", iSettings::iOpenRead);
         show = settings.read("showAtStartup", true).toBool();
     }
-    if (show)
+    if (show) {
         showStartupWidget();
+        if (m_startupWidget)
+            m_startupWidget->raise();
+    }
 }
 
 void showHideTipOfTheDay() {

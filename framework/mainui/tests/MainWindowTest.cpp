@@ -341,7 +341,10 @@ TEST_F(SarnetWindowTest, TheTipOfTheDayShowsAtFirstStartAndKeepsTheNextTipAndThe
     showWindow();
     iTipOfTheDay* tips = window->tipOfTheDay();
     ASSERT_NE(tips, nullptr);
-    EXPECT_TRUE(tips->isVisible());
+    // The tips are shown on the turn of the event loop after the first show; there is no tips
+    // file beside the tests, and an empty tip window does not open.
+    QTest::qWait(50);
+    EXPECT_FALSE(tips->isVisible());
     EXPECT_EQ(tips->getCurrentTip(), 0);
     EXPECT_EQ(tips->getTipSource(), QCoreApplication::applicationDirPath() + "/tips/totd.txt");
     // No start-up entries: no chooser.
@@ -353,6 +356,9 @@ TEST_F(SarnetWindowTest, TheTipOfTheDayShowsAtFirstStartAndKeepsTheNextTipAndThe
     source.write("Uno\nDue\nTre\nQuattro\nCinque\n");
     source.close();
     tips->setTipSource(source.fileName());
+    // With tips the window opens, as at the next start.
+    showHideTipOfTheDay();
+    ASSERT_TRUE(tips->isVisible());
     QPushButton* next = nullptr;
     for (QPushButton* button : tips->findChildren<QPushButton*>())
         if (button->text() == "P&rossimo")
@@ -397,6 +403,7 @@ TEST_F(SarnetWindowTest, TheChooserOpensAtFirstShowWithItsEntries) {
                                                 ":/images/new.png", "tChooserCallBack", nullptr));
     makeFacade();
     showWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->startupWidget() && window->startupWidget()->isVisible(); }));
     iStartUpWidget* chooser = window->startupWidget();
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->isVisible());
@@ -446,6 +453,32 @@ TEST_F(SarnetWindowTest, TheChooserFollowsItsStateFileAndNeedsEntries) {
     box->setChecked(false);
     EXPECT_EQ(iSettings("StartupWidget", iSettings::iOpenRead).read("showAtStartup").toString(), "false");
     window->startupWidget()->reject();
+}
+
+// Closing the main window closes the program's other windows still shown (the tip of the day, a
+// help window), so that the program ends with it.
+TEST_F(SarnetWindowTest, ClosingTheWindowClosesTheOtherWindowsOfTheProgram) {
+    makeFacade();
+    showWindow();
+    iTipOfTheDay* tips = window->tipOfTheDay();
+    ASSERT_NE(tips, nullptr);
+    QTemporaryDir folder;
+    QFile source(folder.filePath("totd.txt"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("Uno\n");
+    source.close();
+    tips->setTipSource(source.fileName());
+    showHideTipOfTheDay();
+    QWidget tutorial;
+    tutorial.setWindowTitle("Vesk - Tutorial");
+    tutorial.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tutorial));
+    ASSERT_TRUE(tips->isVisible());
+
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(tips->isVisible());
+    EXPECT_FALSE(tutorial.isVisible());
 }
 
 } // namespace
