@@ -351,8 +351,12 @@ TEST_F(RotateScaleMirrorTest, AxisSetterSignals) {
 TEST_F(RotateScaleMirrorTest, EachToolNamesItsUndoStepWithItsAlias) {
     add("A", osg::Matrixd::identity());
     const std::pair<const char*, const char*> tools[] = {
-        {"iTranslateIA", "Sposta"},   {"iTranslate1DIA", "Sposta"}, {"iTranslate2DIA", "Sposta"},
-        {"iRotateIA", "Ruota"},       {"iScaleIA", "Scala"},        {"iMirrorIA", "Specchia"}};
+        {"iTranslateIA", "Sposta"},
+        {"iTranslate1DIA", "Sposta lungo un asse"},
+        {"iTranslate2DIA", "Sposta su un piano"},
+        {"iRotateIA", "Ruota"},
+        {"iScaleIA", "Scala"},
+        {"iMirrorIA", "Specchia"}};
     for (const auto& [className, alias] : tools) {
         SCOPED_TRACE(className);
         std::unique_ptr<Kestrum> made(Kestrum::newClass(className));
