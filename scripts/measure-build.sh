@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=${1:-$(mktemp -d "${TMPDIR:-/tmp}/vesk-measure.XXXXXX")}
-cores=0,1
+cores=${VESK_MEASURE_CORES:-0,1}
 command -v taskset >/dev/null || { echo "measure-build: taskset is missing (util-linux)" >&2; exit 1; }
 
 git clone -q --no-local "$root" "$scratch/src"
