@@ -58,11 +58,8 @@ struct Heading {
     const char* heading;
 };
 const Heading Headings[] = {
-    {"iPointGroup", "Punti"},
-    {"iLineGroup", "Linee"},
-    {"iPolygonGroup", "Polilinee"},
-    {"iCurveGroup", "Curve"},
-    {"iArcGroup", "Archi"},
+    {"iPointGroup", "Punti"}, {"iLineGroup", "Linee"}, {"iPolygonGroup", "Polilinee"},
+    {"iCurveGroup", "Curve"}, {"iArcGroup", "Archi"},
 };
 
 // ---- creation tools: interactor class (= action id), text, description, icon of -------------
@@ -121,7 +118,8 @@ struct PropertyInfo {
 const PropertyInfo PropertyInfos[] = {
     {"iPolygonGroup", "closed", "Chiusa", "Geometria", "Chiude la primitiva", true},
     {"iCurveGroup", "interpolated", "Interpolante", "Geometria",
-     "Se attivo effettua l'interpolazione per i punti di controllo, altrimenti ne esegue l'approssimazione", false},
+     "Se attivo effettua l'interpolazione per i punti di controllo, altrimenti ne esegue l'approssimazione",
+     false},
     {"iArcGroup", "radius", "Raggio [m]", "Geometria", "Raggio", true},
     {"iArcGroup", "startangle", "Angolo iniziale [Gradi]", "Geometria", "Angolo iniziale", true},
     {"iArcGroup", "endangle", "Angolo finale [Gradi]", "Geometria", "Angolo finale", true},

@@ -64,7 +64,8 @@ void iArcGroup::connectSlots() {
 void iArcGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
         iClass* cls = staticClass();
-        __register_property__(cls, "double", "radius", "Geometry", &iArcGroup::get_radius, &iArcGroup::set_radius);
+        __register_property__(cls, "double", "radius", "Geometry", &iArcGroup::get_radius,
+                              &iArcGroup::set_radius);
         __register_property__(cls, "double", "startangle", "Geometry", &iArcGroup::get_startangle,
                               &iArcGroup::set_startangle);
         __register_property__(cls, "double", "endangle", "Geometry", &iArcGroup::get_endangle,
@@ -115,7 +116,8 @@ bool iArcGroup::tessellate(osg::Vec3Array& points) const {
     double s = 0.0, e = 0.0;
     getDrawingAngles(s, e);
     osg::ref_ptr<osg::Vec2Array> outline = new osg::Vec2Array;
-    if (!iGeometricBuilder::makeArc(outline.get(), m_radius, m_radius, s, e, SegmentsPerTurn) || outline->size() < 2)
+    if (!iGeometricBuilder::makeArc(outline.get(), m_radius, m_radius, s, e, SegmentsPerTurn) ||
+        outline->size() < 2)
         return false;
     // The builder centres the circle at (r, r) and repeats the first point at the end.
     const float r = float(m_radius);
@@ -228,7 +230,8 @@ bool iArcGroupRenderer::getGeometricEntities(std::vector<iEntityGroup>& groups) 
         points->push_back(polarPoint(arc->get_radius(), s));
         points->push_back(polarPoint(arc->get_radius(), e));
     }
-    osg::ref_ptr<iPolygonEntity> entity = new iPolygonEntity(std::vector<osg::Vec3f>(points->begin(), points->end()));
+    osg::ref_ptr<iPolygonEntity> entity =
+        new iPolygonEntity(std::vector<osg::Vec3f>(points->begin(), points->end()));
     entity->setColor(arc->getColor());
     iEntityGroup group;
     group.pushEntity(entity.get());

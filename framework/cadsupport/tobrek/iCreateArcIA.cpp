@@ -30,6 +30,23 @@ osg::Vec3f normalised(osg::Vec3f v) {
 
 using SetMode = void (iCreateArcIA::*)(iCreateArcIA::iArcCreationMode);
 
+// The arc's frame in working-plane coordinates, where the plane's normal is (0, 0, 1): origin
+// at the centre, x along the chord, z the plane's normal. (iInteractor::computeIPlaneMatrix
+// takes the plane's world normal, which is (0, 0, 1) here only on the plan: on any other
+// working plane it would tilt the arc out of the plane.)
+osg::Matrixd arcFrame(const osg::Vec3f& origin, const osg::Vec3f& chord) {
+    osg::Vec3d x(chord);
+    const osg::Vec3d up(0, 0, 1);
+    osg::Vec3d z = up - x * (x * up);
+    if (x.length() < tobrek::MinimumLength || z.length() < 1e-9)
+        return osg::Matrixd::translate(osg::Vec3d(origin));
+    x.normalize();
+    z.normalize();
+    const osg::Vec3d y = z ^ x;
+    return osg::Matrixd(x.x(), x.y(), x.z(), 0.0, y.x(), y.y(), y.z(), 0.0, z.x(), z.y(), z.z(), 0.0,
+                        origin.x(), origin.y(), origin.z(), 1.0);
+}
+
 } // namespace
 
 iCreateArcIA::iCreateArcIA() : _chordLine(new osg::Geode) {
@@ -61,7 +78,8 @@ iCreateArcIA::~iCreateArcIA() = default;
 void iCreateArcIA::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
         __register_property__(staticClass(), "iArcCreationMode", "creationmode", "None",
-                              &iCreateArcIA::get_creationmode, static_cast<SetMode>(&iCreateArcIA::set_creationmode));
+                              &iCreateArcIA::get_creationmode,
+                              static_cast<SetMode>(&iCreateArcIA::set_creationmode));
     });
 }
 
@@ -118,7 +136,8 @@ void iCreateArcIA::moveImplCSAMode(const iIAPoint& p) {
         _arc->set_radius((p.getLocalPos() - centre).length());
     } else if (getCurrentStep() == 2) {
         const osg::Vec3f v = normalised(p.getLocalPos() - centre);
-        osg::Vec3f w = osg::Vec3f(osg::Matrixd::transform3x3(osg::Matrixd::inverse(_arc->getMatrix()), osg::Vec3d(v)));
+        osg::Vec3f w =
+            osg::Vec3f(osg::Matrixd::transform3x3(osg::Matrixd::inverse(_arc->getMatrix()), osg::Vec3d(v)));
         w.z() = 0.f;
         w = normalised(w);
         float a = std::acos(std::max(-1.f, std::min(1.f, w.x()))) * 180.f / SinglePi;
@@ -154,9 +173,9 @@ void iCreateArcIA::moveImplSETMode(const iIAPoint& p) {
     const osg::Vec3f n = normalised(c ^ t);
     const osg::Vec3f m = normalised(n ^ t);
     const osg::Vec3f O = B + m * float(_arc->get_radius());
-    _arc->setMatrix(computeIPlaneMatrix(O, c));
-    const osg::Vec3f tt =
-        normalised(osg::Vec3f(osg::Matrixd::transform3x3(osg::Matrixd::inverse(_arc->getMatrix()), osg::Vec3d(t))));
+    _arc->setMatrix(arcFrame(O, c));
+    const osg::Vec3f tt = normalised(
+        osg::Vec3f(osg::Matrixd::transform3x3(osg::Matrixd::inverse(_arc->getMatrix()), osg::Vec3d(t))));
     const double alpha = (double(SinglePi) - double(theta)) * 180.0 / double(SinglePi);
     if (tt.y() > 0.f) {
         _arc->set_startangle(90.0 - alpha);
@@ -186,14 +205,16 @@ bool iCreateArcIA::release(const iIAPoint& p) {
         d1.normalize();
         d2.normalize();
         if (std::fabs(double(d1 * d2)) > tobrek::cosHalfDegree()) {
-            emitMessage(tr8("Impossibile creare l'arco: lunghezza del raggio superiore al massimo consentito"),
-                        MsgWarning);
+            emitMessage(
+                tr8("Impossibile creare l'arco: lunghezza del raggio superiore al massimo consentito"),
+                MsgWarning);
             return true;
         }
     }
     if (m_creationmode == CSAMode && step == 1 &&
         (local - getLastReleasedPos().getLocalPos()).length() < tobrek::MinimumLength) {
-        emitMessage(tr8("Impossibile definire il raggio. Lunghezza inferiore al minimo consentito"), MsgWarning);
+        emitMessage(tr8("Impossibile definire il raggio. Lunghezza inferiore al minimo consentito"),
+                    MsgWarning);
         return true;
     }
     iInteractor::release(p);
@@ -254,8 +275,8 @@ void iCreateArcIA::updateLine(const osg::Vec3f& from, const osg::Vec3f& to) {
     osg::ref_ptr<osg::Vec4Array> colour = new osg::Vec4Array;
     colour->push_back(osg::Vec4f(0, 0, 0, 1));
     geometry->setColorArray(colour.get(), osg::Array::BIND_OVERALL);
-    geometry->getOrCreateStateSet()->setAttributeAndModes(new osg::LineStipple(1, 0x00FF),
-                                                          osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
+    geometry->getOrCreateStateSet()->setAttributeAndModes(
+        new osg::LineStipple(1, 0x00FF), osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
     _chordLine->addDrawable(geometry.get());
 }
 

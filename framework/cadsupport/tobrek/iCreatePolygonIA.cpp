@@ -81,9 +81,10 @@ bool iCreatePolygonBaseIA::release(const iIAPoint& p) {
     const int step = getCurrentStep();
     if (step > 0 && std::size_t(step) <= _points->size() &&
         (p.getLocalPos() - (*_points)[std::size_t(step - 1)]).length() < MinimumVertexDistance) {
-        emitMessage(lingwe::tr8("Impossibile aggiungere il vertice, distanza dal precedente inferiore al minimo "
-                                "consentito"),
-                    MsgWarning);
+        emitMessage(
+            lingwe::tr8("Impossibile aggiungere il vertice, distanza dal precedente inferiore al minimo "
+                        "consentito"),
+            MsgWarning);
         return true;
     }
     iInteractor::release(p);
@@ -136,8 +137,8 @@ osg::Matrixd iCreatePolygonBaseIA::polygonFrame(const osg::Vec3Array& points) {
     const osg::Vec3f b = normalised(d ^ n);
     const osg::Vec3f nn = normalised(b ^ d);
     const osg::Vec3f y = normalised(d ^ nn);
-    const osg::Matrixd rows(d.x(), d.y(), d.z(), 0.0, nn.x(), nn.y(), nn.z(), 0.0, y.x(), y.y(), y.z(), 0.0, p0.x(),
-                            p0.y(), p0.z(), 1.0);
+    const osg::Matrixd rows(d.x(), d.y(), d.z(), 0.0, nn.x(), nn.y(), nn.z(), 0.0, y.x(), y.y(), y.z(), 0.0,
+                            p0.x(), p0.y(), p0.z(), 1.0);
     return osg::Matrixd::rotate(-std::numbers::pi / 2.0, osg::Vec3d(1, 0, 0)) * rows;
 }
 
@@ -205,8 +206,8 @@ iCreateCurveIA::~iCreateCurveIA() = default;
 
 void iCreateCurveIA::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "bool", "interpolated", "Geometry", &iCreateCurveIA::get_interpolated,
-                              &iCreateCurveIA::set_interpolated);
+        __register_property__(staticClass(), "bool", "interpolated", "Geometry",
+                              &iCreateCurveIA::get_interpolated, &iCreateCurveIA::set_interpolated);
     });
 }
 
@@ -280,8 +281,9 @@ iCreatePolygonIAControlBarItem::~iCreatePolygonIAControlBarItem() = default;
 iCreateCurveIAControlBarItem::iCreateCurveIAControlBarItem() {
     using lingwe::tr8;
     m_interpolated = new QCheckBox(tr8("Interpolante"));
-    m_interpolated->setToolTip(tr8("Se attivo effettua l'interpolazione per i punti di controllo, altrimenti ne "
-                                   "esegue l'approssimazione"));
+    m_interpolated->setToolTip(
+        tr8("Se attivo effettua l'interpolazione per i punti di controllo, altrimenti ne "
+            "esegue l'approssimazione"));
     addWidget(checkBoxWidget(m_interpolated), QString());
     if (auto* tool = dynamic_cast<iCreateCurveIA*>(getInteractor())) {
         m_interpolated->setChecked(tool->get_interpolated());

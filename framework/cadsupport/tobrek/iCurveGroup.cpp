@@ -20,7 +20,8 @@ iCurveGroup::iCurveGroup() {
     interpolatedChanged.connect(static_cast<iPolygonGroup*>(this), &iPolygonGroup::slotclosedChanged);
 }
 
-iCurveGroup::iCurveGroup(const iCurveGroup& source, const osg::CopyOp& copyop) : iPolygonGroup(source, copyop) {
+iCurveGroup::iCurveGroup(const iCurveGroup& source, const osg::CopyOp& copyop)
+    : iPolygonGroup(source, copyop) {
     registerProperties();
     m_interpolated = true;
     if (&source != this)
@@ -32,8 +33,8 @@ iCurveGroup::~iCurveGroup() = default;
 
 void iCurveGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "bool", "interpolated", "Geometry", &iCurveGroup::get_interpolated,
-                              &iCurveGroup::set_interpolated);
+        __register_property__(staticClass(), "bool", "interpolated", "Geometry",
+                              &iCurveGroup::get_interpolated, &iCurveGroup::set_interpolated);
     });
 }
 
@@ -69,7 +70,8 @@ bool iCurveGroupRenderer::getGeometricEntities(std::vector<iEntityGroup>& groups
     osg::ref_ptr<osg::Vec3Array> points = curve->evaluateCurveGeometry(CurveSegments);
     if (!points || points->size() < 2)
         return false;
-    osg::ref_ptr<iPolygonEntity> entity = new iPolygonEntity(std::vector<osg::Vec3f>(points->begin(), points->end()));
+    osg::ref_ptr<iPolygonEntity> entity =
+        new iPolygonEntity(std::vector<osg::Vec3f>(points->begin(), points->end()));
     entity->setColor(curve->getColor());
     iEntityGroup group;
     group.pushEntity(entity.get());

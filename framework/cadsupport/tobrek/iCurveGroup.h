@@ -38,7 +38,8 @@ class TOBREK_EXPORT iCurveGroupRenderer : public iGeometryRenderer {
 
 public:
     iCurveGroupRenderer();
-    iCurveGroupRenderer(const iCurveGroupRenderer& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
+    iCurveGroupRenderer(const iCurveGroupRenderer& source,
+                        const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 
     bool getGeometricEntities(std::vector<iEntityGroup>& groups) override;
 

@@ -15,7 +15,8 @@ namespace {
 constexpr std::int64_t VertexBytes = 24;
 } // namespace
 
-osg::Geode* tobrek::makeLineGeode(iGeometricGroup* object, osg::Vec3Array* points, osg::PrimitiveSet* elements) {
+osg::Geode* tobrek::makeLineGeode(iGeometricGroup* object, osg::Vec3Array* points,
+                                  osg::PrimitiveSet* elements) {
     osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
     geometry->setVertexArray(points);
     geometry->addPrimitiveSet(elements);

@@ -57,7 +57,8 @@ class TOBREK_EXPORT iPolygonGroupHandler : public iGeometryHandler {
 
 public:
     iPolygonGroupHandler();
-    iPolygonGroupHandler(const iPolygonGroupHandler& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
+    iPolygonGroupHandler(const iPolygonGroupHandler& source,
+                         const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 
     // A copy of the vertex list; false and the array untouched for an object that is no polyline.
     bool getHandles(iGeometricGroup* object, osg::Vec3Array& handles) override;

@@ -107,7 +107,8 @@ void iSpline::computeCubicClosed(int n, const std::vector<double>& x, std::vecto
     for (int i = 0; i < n; ++i)
         cubics[i] = iCubicData(x[i], D[i], 3.0 * (x[i + 1] - x[i]) - 2.0 * D[i] - D[i + 1],
                                2.0 * (x[i] - x[i + 1]) + D[i] + D[i + 1]);
-    cubics[n] = iCubicData(x[n], D[n], 3.0 * (x[0] - x[n]) - 2.0 * D[n] - D[0], 2.0 * (x[n] - x[0]) + D[n] + D[0]);
+    cubics[n] =
+        iCubicData(x[n], D[n], 3.0 * (x[0] - x[n]) - 2.0 * D[n] - D[0], 2.0 * (x[n] - x[0]) + D[n] + D[0]);
 }
 
 void iSpline::splineKnots(std::vector<int>& knots, int n, int t) {
@@ -126,8 +127,8 @@ void iSpline::splineCurve(osg::Vec3Array* controlPoints, int n, std::vector<int>
     (*output)[std::size_t(res - 1)] = (*controlPoints)[std::size_t(n)];
 }
 
-void iSpline::splinePoint(const std::vector<int>& knots, int n, int t, double v, osg::Vec3Array* controlPoints,
-                          osg::Vec3f* output) {
+void iSpline::splinePoint(const std::vector<int>& knots, int n, int t, double v,
+                          osg::Vec3Array* controlPoints, osg::Vec3f* output) {
     output->set(0, 0, 0);
     for (int k = 0; k <= n; ++k) {
         const double b = splineBlend(k, t, knots, v);

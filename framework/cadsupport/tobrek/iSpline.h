@@ -52,8 +52,8 @@ protected:
     // res points of the B-spline of order t into `output` (which already holds res points).
     static void splineCurve(osg::Vec3Array* controlPoints, int n, std::vector<int>& knots, int t,
                             osg::Vec3Array* output, int res);
-    static void splinePoint(const std::vector<int>& knots, int n, int t, double v, osg::Vec3Array* controlPoints,
-                            osg::Vec3f* output);
+    static void splinePoint(const std::vector<int>& knots, int n, int t, double v,
+                            osg::Vec3Array* controlPoints, osg::Vec3f* output);
     // The Cox-de Boor weight of control point k at parameter v.
     static double splineBlend(int k, int t, const std::vector<int>& knots, double v);
     // Stores values[i] into that coordinate of point i, for every point.

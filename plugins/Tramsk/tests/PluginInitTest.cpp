@@ -199,7 +199,8 @@ TEST(TramskInit, LabelsTheGeometryRowsOfThePolylineCurveAndArc) {
     } rows[] = {
         {"iPolygonGroup", "closed", "Chiusa", "Chiude la primitiva"},
         {"iCurveGroup", "interpolated", "Interpolante",
-         "Se attivo effettua l'interpolazione per i punti di controllo, altrimenti ne esegue l'approssimazione"},
+         "Se attivo effettua l'interpolazione per i punti di controllo, altrimenti ne esegue "
+         "l'approssimazione"},
         {"iArcGroup", "radius", "Raggio [m]", "Raggio"},
         {"iArcGroup", "startangle", "Angolo iniziale [Gradi]", "Angolo iniziale"},
         {"iArcGroup", "endangle", "Angolo finale [Gradi]", "Angolo finale"},

@@ -15,8 +15,8 @@
 #include "framework/cadsupport/tobrek/iCreateArcIA.h"
 #include "framework/cadsupport/tobrek/iCurveGroup.h"
 #include "framework/cadsupport/tobrek/iLineGroup.h"
-#include "framework/cadsupport/tobrek/iPolygonGroup.h"
 #include "framework/cadsupport/tobrek/iPointGroup.h"
+#include "framework/cadsupport/tobrek/iPolygonGroup.h"
 #include "framework/gui/shell/iControlBarItem.h"
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iGeometricGroupControlBarItem.h"
@@ -223,14 +223,17 @@ struct Road {
         settle(300);
     }
     // Selects the object with a click at (x, y) and switches its "Vertici"-like handles on.
-    iGeometricGroupControlBarItem* editWith(iGeometricGroup* object, double x, double y, const QString& handler) {
+    iGeometricGroupControlBarItem* editWith(iGeometricGroup* object, double x, double y,
+                                            const QString& handler) {
         iGeometricsLayer* layer = geometrics();
         clickAt(x, y);
         EXPECT_TRUE(QTest::qWaitFor([&] { return layer->isObjectSelected(object); }, 3000));
         auto* bar = dynamic_cast<SarnetMainUI*>(ui)->getControlBar();
         iGeometricGroupControlBarItem* panel = nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return (panel = dynamic_cast<iGeometricGroupControlBarItem*>(bar->getCurrentControlItem())); },
+            [&] {
+                return (panel = dynamic_cast<iGeometricGroupControlBarItem*>(bar->getCurrentControlItem()));
+            },
             3000));
         if (!panel)
             return nullptr;
@@ -464,7 +467,8 @@ std::vector<osg::Vec3d> worldVertices(iPolygonGroup* polygon) {
 }
 
 // Pixels that differ between two shots within the box of two world corners.
-int changedPixels(const Road& r, const QImage& a, const QImage& b, double x0, double y0, double x1, double y1) {
+int changedPixels(const Road& r, const QImage& a, const QImage& b, double x0, double y0, double x1,
+                  double y1) {
     const QRect box = QRect(r.at(x0, y0), r.at(x1, y1)).normalized();
     int n = 0;
     for (int y = box.top(); y <= box.bottom(); ++y)
@@ -571,7 +575,8 @@ void curvesRoad() {
     const osg::Vec3d centre = arcs[0]->getWorldMatrix().getTrans();
     EXPECT_NEAR(centre.x(), 5, 0.1);
     EXPECT_NEAR(centre.y(), -3, 0.1);
-    EXPECT_NEAR(arcs[0]->get_endangle() - arcs[0]->get_startangle() + (arcs[0]->get_startangle() > arcs[0]->get_endangle() ? 360 : 0),
+    EXPECT_NEAR(arcs[0]->get_endangle() - arcs[0]->get_startangle() +
+                    (arcs[0]->get_startangle() > arcs[0]->get_endangle() ? 360 : 0),
                 270, 2);
     r.finishTool();
 
@@ -596,7 +601,8 @@ void curvesRoad() {
     r.settle(300);
     corners = worldVertices(polyline);
     EXPECT_EQ(corners.size(), 3u);
-    EXPECT_TRUE(r.window->screen()->grabWindow(0).save(plugin_test::screenshotPath("primitives-curves-arcs.png")));
+    EXPECT_TRUE(
+        r.window->screen()->grabWindow(0).save(plugin_test::screenshotPath("primitives-curves-arcs.png")));
     panel->editMenu()->actions().first()->trigger(); // "Oggetto": editing off
     r.settle();
 
@@ -607,8 +613,9 @@ void curvesRoad() {
         bool interpolated = false;
         osg::Matrixd matrix;
     };
-    const Kept keptPolyline{std::vector<osg::Vec3f>(polyline->getVerts()->begin(), polyline->getVerts()->end()),
-                            polyline->get_closed(), false, polyline->getMatrix()};
+    const Kept keptPolyline{
+        std::vector<osg::Vec3f>(polyline->getVerts()->begin(), polyline->getVerts()->end()),
+        polyline->get_closed(), false, polyline->getMatrix()};
     const Kept keptCurve{std::vector<osg::Vec3f>(curve->getVerts()->begin(), curve->getVerts()->end()),
                          curve->get_closed(), curve->get_interpolated(), curve->getMatrix()};
     const double arcValues[] = {arcs[0]->get_radius(), arcs[0]->get_startangle(), arcs[0]->get_endangle()};
@@ -641,8 +648,9 @@ void curvesRoad() {
             backPolylines.push_back(p);
     ASSERT_EQ(backPolylines.size(), 1u);
     ASSERT_EQ(backCurves.size(), 1u);
-    EXPECT_EQ(std::vector<osg::Vec3f>(backPolylines[0]->getVerts()->begin(), backPolylines[0]->getVerts()->end()),
-              keptPolyline.vertices);
+    EXPECT_EQ(
+        std::vector<osg::Vec3f>(backPolylines[0]->getVerts()->begin(), backPolylines[0]->getVerts()->end()),
+        keptPolyline.vertices);
     EXPECT_EQ(backPolylines[0]->get_closed(), keptPolyline.closed);
     sameMatrix(backPolylines[0]->getMatrix(), keptPolyline.matrix);
     EXPECT_EQ(std::vector<osg::Vec3f>(backCurves[0]->getVerts()->begin(), backCurves[0]->getVerts()->end()),

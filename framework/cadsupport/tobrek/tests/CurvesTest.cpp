@@ -75,7 +75,8 @@ template <class R> Drawn draw(iGeometricGroup* object) {
 }
 
 // The vertices of the only polygon entity, or nothing (false) when there is none.
-template <class R> bool entityOf(iGeometricGroup* object, std::vector<osg::Vec3f>& vertices, osg::Vec4f* colour = nullptr) {
+template <class R>
+bool entityOf(iGeometricGroup* object, std::vector<osg::Vec3f>& vertices, osg::Vec4f* colour = nullptr) {
     osg::ref_ptr<tOpen<R>> renderer = new tOpen<R>;
     renderer->target(object);
     std::vector<iEntityGroup> groups;
@@ -137,7 +138,8 @@ TEST(Spline, DerivativesAtTheKnotsSolveTheSplineSystems) {
         }
         // The open spline's last derivative belongs to the end of the last piece.
         if (!c.closed) {
-            EXPECT_NEAR(cubics.back().b + 2 * cubics.back().c + 3 * cubics.back().d, c.derivatives.back(), 1e-9);
+            EXPECT_NEAR(cubics.back().b + 2 * cubics.back().c + 3 * cubics.back().d, c.derivatives.back(),
+                        1e-9);
         }
     }
 }
@@ -390,7 +392,8 @@ TEST(Polyline, ACopyOwnsItsVertices) {
     osg::ref_ptr<iPolygonGroup> polygon = new iPolygonGroup;
     polygon->setVerts(*points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
     polygon->set_closed(false);
-    osg::ref_ptr<iPolygonGroup> copy = dynamic_cast<iPolygonGroup*>(polygon->clone(osg::CopyOp::SHALLOW_COPY));
+    osg::ref_ptr<iPolygonGroup> copy =
+        dynamic_cast<iPolygonGroup*>(polygon->clone(osg::CopyOp::SHALLOW_COPY));
     ASSERT_TRUE(copy.valid());
     EXPECT_NE(copy->getVerts(), polygon->getVerts());
     EXPECT_FALSE(copy->get_closed());
@@ -410,13 +413,13 @@ TEST(Curve, DrawsTheSplineAsSeparateSegments) {
         std::size_t drawnPoints; // 0: nothing drawn, no entity
     };
     const Case cases[] = {
-        {0, true, true, 0},   {1, true, false, 0},   {2, true, false, 13},  {5, true, false, 49},
-        {5, true, true, 61},  {5, false, false, 60}, {5, false, true, 60},  {3, false, false, 60},
+        {0, true, true, 0},  {1, true, false, 0},   {2, true, false, 13}, {5, true, false, 49},
+        {5, true, true, 61}, {5, false, false, 60}, {5, false, true, 60}, {3, false, false, 60},
     };
     const osg::Vec3f all[] = {{0, 0, 0}, {2, 1, 0}, {4, -1, 0}, {6, 2, 0}, {8, 0, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.controls << " points, interpolated " << c.interpolated << ", closed "
-                                          << c.closed);
+        SCOPED_TRACE(::testing::Message()
+                     << c.controls << " points, interpolated " << c.interpolated << ", closed " << c.closed);
         osg::ref_ptr<iCurveGroup> curve = new iCurveGroup;
         osg::ref_ptr<osg::Vec3Array> controls = new osg::Vec3Array(all, all + c.controls);
         curve->setVerts(*controls);
@@ -516,7 +519,8 @@ TEST(Arc, ValidationWrapsAnglesAndClampsTheRadius) {
     EXPECT_EQ(arc->get_startangle(), 330.0);
     EXPECT_EQ(spy.values, (std::vector<double>{-30, 330}));
 
-    const std::pair<double, double> wraps[] = {{720, 0}, {400, 40}, {360, 360}, {-30, 330}, {-720, 0}, {180, 180}};
+    const std::pair<double, double> wraps[] = {{720, 0},   {400, 40}, {360, 360},
+                                               {-30, 330}, {-720, 0}, {180, 180}};
     for (const auto& [given, stored] : wraps) {
         arc->set_endangle(given);
         EXPECT_EQ(arc->get_endangle(), stored) << given;
@@ -550,8 +554,14 @@ TEST(Arc, TessellationAndItsDegenerateCases) {
         // A quarter turn: floor(90 x 30 / 360) = 7 segments, 8 points.
         {1, 0, 90, GL_LINE_STRIP, 8, {1, 0, 0}, {0, 1, 0}, 8},
         // 350 to 10: drawn from -10 to 10, 20 degrees, one segment.
-        {1, 350, 10, GL_LINE_STRIP, 2, {float(std::cos(-M_PI / 18)), float(std::sin(-M_PI / 18)), 0},
-         {float(std::cos(M_PI / 18)), float(std::sin(M_PI / 18)), 0}, 2},
+        {1,
+         350,
+         10,
+         GL_LINE_STRIP,
+         2,
+         {float(std::cos(-M_PI / 18)), float(std::sin(-M_PI / 18)), 0},
+         {float(std::cos(M_PI / 18)), float(std::sin(M_PI / 18)), 0},
+         2},
         // A half turn is exactly 15 segments, a full turn 30 (the truncation guard).
         {3, 0, 180, GL_LINE_STRIP, 16, {3, 0, 0}, {-3, 0, 0}, 16},
         {3, 0, 360, GL_LINE_STRIP, 31, {3, 0, 0}, {3, 0, 0}, 31},
@@ -561,9 +571,22 @@ TEST(Arc, TessellationAndItsDegenerateCases) {
         {0, 0, 90, GL_LINES, 2, {0, 0, 0}, {0, 0, 0}, 0},
         // Under one segment: the chord, kept in the line output.
         {1, 0, 1, GL_LINES, 2, {1, 0, 0}, {c1, s1, 0}, 2},
-        {1, 0, 5, GL_LINES, 2, {1, 0, 0}, {float(std::cos(5 * M_PI / 180)), float(std::sin(5 * M_PI / 180)), 0}, 2},
-        {1, 0, 11.9, GL_LINES, 2, {1, 0, 0},
-         {float(std::cos(11.9 * M_PI / 180)), float(std::sin(11.9 * M_PI / 180)), 0}, 2},
+        {1,
+         0,
+         5,
+         GL_LINES,
+         2,
+         {1, 0, 0},
+         {float(std::cos(5 * M_PI / 180)), float(std::sin(5 * M_PI / 180)), 0},
+         2},
+        {1,
+         0,
+         11.9,
+         GL_LINES,
+         2,
+         {1, 0, 0},
+         {float(std::cos(11.9 * M_PI / 180)), float(std::sin(11.9 * M_PI / 180)), 0},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "r " << c.radius << ", " << c.start << " to " << c.end);
@@ -613,11 +636,10 @@ TEST(Arc, HandlesSitAtTheEndsAndSetTheAngles) {
         double start, end;
     };
     const Drag drags[] = {
-        {1, {0, -1, 0}, 0, 270},    // below the x axis
-        {1, {0, 0, 0}, 0, 270},     // the origin: -90
-        {0, {-5, 0, 0}, 180, 270},  // the negative x axis: -180
-        {0, {3, 3, 0}, 45, 270},
-        {2, {1, 0, 0}, 45, 270},    // no such handle
+        {1, {0, -1, 0}, 0, 270},                            // below the x axis
+        {1, {0, 0, 0}, 0, 270},                             // the origin: -90
+        {0, {-5, 0, 0}, 180, 270},                          // the negative x axis: -180
+        {0, {3, 3, 0}, 45, 270},   {2, {1, 0, 0}, 45, 270}, // no such handle
     };
     for (const Drag& d : drags) {
         handler->setHandle(arc.get(), d.index, d.to);

@@ -7,12 +7,12 @@
 #include "framework/cadsupport/tobrek/iArcGroup.h"
 #include "framework/cadsupport/tobrek/iCreateArcIA.h"
 #include "framework/cadsupport/tobrek/iCreateLineIA.h"
+#include "framework/cadsupport/tobrek/iCreatePointIA.h"
 #include "framework/cadsupport/tobrek/iCreatePolygonIA.h"
 #include "framework/cadsupport/tobrek/iCurveGroup.h"
-#include "framework/cadsupport/tobrek/iPolygonGroup.h"
-#include "framework/cadsupport/tobrek/iCreatePointIA.h"
 #include "framework/cadsupport/tobrek/iLineGroup.h"
 #include "framework/cadsupport/tobrek/iPointGroup.h"
+#include "framework/cadsupport/tobrek/iPolygonGroup.h"
 #include "framework/gui/shell/iApplication.h"
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iSettings.h"
@@ -77,7 +77,8 @@ protected:
             iGeometryRendererManager::registerGeometricRenderer("iPointGroup", "iPointGroupRenderer", 1);
             Kestrum::setClassAlias("iCreateLineIA", "Crea una linea");
             Kestrum::setClassAlias("iCreatePointIA", "Crea un punto");
-            iControlBarManager::registerInteractorItemClass("iCreatePolygonIA", "iCreatePolygonIAControlBarItem");
+            iControlBarManager::registerInteractorItemClass("iCreatePolygonIA",
+                                                            "iCreatePolygonIAControlBarItem");
             iControlBarManager::registerInteractorItemClass("iCreateCurveIA", "iCreateCurveIAControlBarItem");
             iControlBarManager::registerInteractorItemClass("iCreateArcIA", "iCreateArcIAControlBarItem");
             iGeometryRendererManager::registerGeometricRenderer("iPolygonGroup", "iPolygonGroupRenderer", 1);
@@ -525,10 +526,11 @@ TEST_F(Tools, PolylineRefusesARepeatedPointAndEscapeLeavesNothing) {
     spy.messages.clear();
     type(typed(1, 1));
     ASSERT_FALSE(spy.messages.empty());
-    EXPECT_EQ(spy.messages.back(),
-              std::make_pair(std::string("Impossibile aggiungere il vertice, distanza dal precedente inferiore al "
-                                         "minimo consentito"),
-                             1));
+    EXPECT_EQ(
+        spy.messages.back(),
+        std::make_pair(std::string("Impossibile aggiungere il vertice, distanza dal precedente inferiore al "
+                                   "minimo consentito"),
+                       1));
     EXPECT_EQ(tool->getCurrentStep(), 1);
     EXPECT_EQ(tool->getPoints()->size(), 2u);
     type(typed(4, 1));
@@ -628,9 +630,10 @@ TEST_F(Tools, ArcByCentreRadiusAndAngle) {
         spy.messages.clear();
         type(typed(0, 0)); // the radius on the centre
         ASSERT_FALSE(spy.messages.empty());
-        EXPECT_EQ(spy.messages.back(),
-                  std::make_pair(std::string("Impossibile definire il raggio. Lunghezza inferiore al minimo consentito"),
-                                 1));
+        EXPECT_EQ(
+            spy.messages.back(),
+            std::make_pair(
+                std::string("Impossibile definire il raggio. Lunghezza inferiore al minimo consentito"), 1));
         EXPECT_EQ(tool->getCurrentStep(), 1);
         type(typed(5, 0));
         type(typed(c.x, c.y));
@@ -694,20 +697,22 @@ TEST_F(Tools, ArcByChordAndTangentRefusals) {
     spy.messages.clear();
     type(typed(-1 + 5e-6, 0));
     ASSERT_FALSE(spy.messages.empty());
-    EXPECT_EQ(spy.messages.back(), std::make_pair(std::string("Lunghezza della corda inferiore al minimo consentito"), 1));
+    EXPECT_EQ(spy.messages.back(),
+              std::make_pair(std::string("Lunghezza della corda inferiore al minimo consentito"), 1));
     EXPECT_EQ(tool->getCurrentStep(), 1);
     type(typed(1, 0));
     // The angle APB seen from P = (0, h) on the chord's bisector is 2 atan(1 / h).
-    const std::string tooFlat = "Impossibile creare l'arco: lunghezza del raggio superiore al massimo consentito";
+    const std::string tooFlat =
+        "Impossibile creare l'arco: lunghezza del raggio superiore al massimo consentito";
     const std::string onAnEnd = "Impossibile creare l'arco, impossibile determinare il raggio";
     const struct {
         std::string point;
         std::string message;
     } refused[] = {
-        {typed(3, 0), tooFlat},                                          // on the line AB
-        {typed(0, 1 / std::tan(0.2 * M_PI / 180)), tooFlat},             // 0.4 degrees from parallel
-        {typed(-1, 0), onAnEnd},                                         // on A
-        {typed(1, 0), onAnEnd},                                          // on B
+        {typed(3, 0), tooFlat},                              // on the line AB
+        {typed(0, 1 / std::tan(0.2 * M_PI / 180)), tooFlat}, // 0.4 degrees from parallel
+        {typed(-1, 0), onAnEnd},                             // on A
+        {typed(1, 0), onAnEnd},                              // on B
     };
     for (const auto& r : refused) {
         spy.messages.clear();
@@ -758,6 +763,64 @@ TEST_F(Tools, ArcPanelChoosesTheModeOnlyBeforeTheFirstPointAndKeepsIt) {
     EXPECT_EQ(again->get_creationmode(), iCreateArcIA::SETMode);
     EXPECT_TRUE(again->isContinuos());
     again->start();
-    EXPECT_EQ(again->getSteps()[0].message.toStdString(), "Cliccare col pulsante sinistro per selezionare il primo punto");
+    EXPECT_EQ(again->getSteps()[0].message.toStdString(),
+              "Cliccare col pulsante sinistro per selezionare il primo punto");
     finish(false);
+}
+
+// On the front plane (the plan turned 90 degrees about X) the arc by chord and tangent and the
+// polyline lie in that plane, with their points where the plane's points are in the world.
+TEST_F(Tools, ArcAndPolylineLieInATurnedWorkingPlane) {
+    iViewer viewer;
+    viewer.resize(400, 300);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.init();
+    viewer.setViewModel(layer);
+    viewer.setLookupSwitchAnimate(false);
+    viewer.setViewLookup(iView::Front);
+    while (viewer.isLookupAnimationRunning())
+        viewer.lookupAnimation();
+    const osg::Matrixd toWorld = viewer.getIPlane()->getWorldMatrix();
+    const osg::Vec3d normal = osg::Matrixd::transform3x3(osg::Vec3d(0, 0, 1), toWorld);
+    ASSERT_NEAR(normal.z(), 0.0, 1e-9);
+    tools->setCurrentViewer(&viewer);
+
+    auto* arcTool = push<iCreateArcIA>();
+    arcTool->set_creationmode(iCreateArcIA::SETMode);
+    type(typed(-1, 0));
+    type(typed(1, 0));
+    type(typed(2, 1));
+    auto* polyline = push<iCreatePolygonIA>();
+    (void)polyline;
+    type(typed(0, 0));
+    type(typed(10, 0));
+    type(typed(10, 5));
+    finish(true);
+    tools->setCurrentViewer(nullptr);
+
+    const auto arcs = objects<iArcGroup>();
+    ASSERT_EQ(arcs.size(), 1u);
+    // The centre (0, 1) of the plane, and the arc's own z axis along the plane's normal.
+    EXPECT_LT((osg::Vec3d(arcs[0]->getWorldMatrix().getTrans()) - osg::Vec3d(0, 1, 0) * toWorld).length(),
+              1e-5);
+    EXPECT_NEAR(osg::Matrixd::transform3x3(osg::Vec3d(0, 0, 1), arcs[0]->getWorldMatrix()) * normal, 1.0,
+                1e-6);
+    osg::ref_ptr<iArcGroupHandler> handler = new iArcGroupHandler;
+    osg::ref_ptr<osg::Vec3Array> ends = new osg::Vec3Array;
+    ASSERT_TRUE(handler->getHandles(arcs[0], *ends));
+    for (const osg::Vec3f& end : *ends) {
+        const osg::Vec3d w = osg::Vec3d(end) * arcs[0]->getWorldMatrix();
+        const bool onA = (w - osg::Vec3d(-1, 0, 0) * toWorld).length() < 1e-5;
+        const bool onB = (w - osg::Vec3d(1, 0, 0) * toWorld).length() < 1e-5;
+        EXPECT_TRUE(onA || onB);
+    }
+
+    std::vector<iPolygonGroup*> polylines = objects<iPolygonGroup>();
+    ASSERT_EQ(polylines.size(), 1u);
+    const osg::Vec3d corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const osg::Vec3d w = osg::Vec3d((*polylines[0]->getVerts())[i]) * polylines[0]->getWorldMatrix();
+        EXPECT_LT((w - corners[i] * toWorld).length(), 1e-5) << i;
+    }
 }
