@@ -99,6 +99,41 @@ osg::ref_ptr<osg::Vec3Array> points(std::initializer_list<osg::Vec3f> list) {
 
 } // namespace
 
+// ---- registrations ----------------------------------------------------------------------------
+
+TEST(CurvesLoad, HandlersAreBoundAtLoadAndPropertiesHaveTheirTypes) {
+    const std::pair<const char*, const char*> bindings[] = {{"iPolygonGroup", "iPolygonGroupHandler"},
+                                                            {"iCurveGroup", "iPolygonGroupHandler"},
+                                                            {"iArcGroup", "iArcGroupHandler"}};
+    for (const auto& [group, handler] : bindings) {
+        std::vector<std::string> handlers;
+        ASSERT_TRUE(iGeometryHandlerManager::getHandlerClasses(group, handlers)) << group;
+        EXPECT_EQ(handlers, std::vector<std::string>{handler}) << group;
+    }
+    osg::ref_ptr<iCurveGroup> curve = new iCurveGroup;
+    osg::ref_ptr<iArcGroup> arc = new iArcGroup;
+    const struct {
+        const char* cls;
+        const char* property;
+        const char* type;
+    } rows[] = {{"iPolygonGroup", "closed", "bool"},
+                {"iCurveGroup", "interpolated", "bool"},
+                {"iArcGroup", "radius", "double"},
+                {"iArcGroup", "startangle", "double"},
+                {"iArcGroup", "endangle", "double"}};
+    for (const auto& row : rows) {
+        iProperty* property = iClass::findClass(row.cls)->getProperty(row.property, false);
+        ASSERT_NE(property, nullptr) << row.property;
+        EXPECT_EQ(property->getType(), row.type) << row.property;
+        EXPECT_EQ(property->getCategory(), "Geometry") << row.property;
+    }
+    // The arc's properties register in the order radius, startangle, endangle.
+    const auto& arcProperties = iClass::findClass("iArcGroup")->getProperties();
+    ASSERT_EQ(arcProperties.size(), 3u);
+    EXPECT_EQ(arcProperties[0]->getName(), "radius");
+    EXPECT_EQ(arcProperties[2]->getName(), "endangle");
+}
+
 // ---- spline -------------------------------------------------------------------------------------
 
 // The derivatives at the knots. Open (natural ends): the tridiagonal system 2D0 + D1 = 3(x1 - x0),

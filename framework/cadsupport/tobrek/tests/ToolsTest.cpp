@@ -540,6 +540,18 @@ TEST_F(Tools, PolylineRefusesARepeatedPointAndEscapeLeavesNothing) {
     tool->goBack();
     EXPECT_EQ(tool->getCurrentStep(), 2);
     EXPECT_EQ(tool->getPoints()->size(), 3u);
+    // Back to the first point, then to idle: the preview goes.
+    tool->goBack();
+    EXPECT_EQ(tool->getCurrentStep(), 1);
+    EXPECT_TRUE(tool->getILayer()->containsNode(tool->getPolygon()));
+    tool->goBack();
+    EXPECT_EQ(tool->getCurrentStep(), 0);
+    EXPECT_FALSE(tool->getILayer()->containsNode(tool->getPolygon()));
+    // The next pointer event starts it afresh.
+    type(typed(2, 2));
+    type(typed(5, 2));
+    EXPECT_EQ(tool->getPoints()->size(), 3u);
+    EXPECT_EQ((*tool->getPoints())[0], osg::Vec3f(2, 2, 0));
     finish(false); // Escape
     EXPECT_TRUE(objects<iPolygonGroup>().empty());
     EXPECT_TRUE(undoSteps().empty());
