@@ -18,6 +18,7 @@
 #include "framework/gui/shell/iSettings.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iInputPlane.h"
@@ -835,4 +836,58 @@ TEST_F(Tools, ArcAndPolylineLieInATurnedWorkingPlane) {
         const osg::Vec3d w = osg::Vec3d((*polylines[0]->getVerts())[i]) * polylines[0]->getWorldMatrix();
         EXPECT_LT((w - corners[i] * toWorld).length(), 1e-5) << i;
     }
+}
+
+TEST_F(Tools, ArcEdgeCasesOfBothModes) {
+    // Centre, radius, angle: a third point within 0.01 degrees of the plane's x gives a full turn.
+    auto* tool = push<iCreateArcIA>();
+    type(typed(0, 0));
+    type(typed(5, 0));
+    type(typed(5, 5 * std::tan(0.005 * M_PI / 180)));
+    auto arcs = objects<iArcGroup>();
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0]->get_endangle(), 360.0);
+    finish(false);
+
+    // Chord and tangent: stepping back from step 2 resets the angles and shows the chord again.
+    tool = push<iCreateArcIA>();
+    tool->set_creationmode(iCreateArcIA::SETMode);
+    type(typed(-1, 0));
+    EXPECT_TRUE(iNodeGroup::isNodeFlagSet(tool->getChordLine(), 0));
+    type(typed(1, 0));
+    EXPECT_FALSE(iNodeGroup::isNodeFlagSet(tool->getChordLine(), 0));
+    // The cursor at (2, 1): the preview arc of 270 degrees (stored 315 to 225).
+    const osg::Vec3f cursor(2, 1, 0);
+    tool->move(iIAPoint(osg::Vec3f(), osg::Vec3f(), cursor, cursor));
+    ASSERT_NE(tool->getArc(), nullptr);
+    EXPECT_NEAR(tool->getArc()->get_startangle(), 315.0, 1e-3);
+    EXPECT_TRUE(tool->getArc()->get_visible());
+    tool->goBack();
+    EXPECT_EQ(tool->getCurrentStep(), 1);
+    EXPECT_EQ(tool->getArc()->get_startangle(), 0.0);
+    EXPECT_EQ(tool->getArc()->get_endangle(), 360.0);
+    EXPECT_TRUE(iNodeGroup::isNodeFlagSet(tool->getChordLine(), 0));
+    EXPECT_FALSE(tool->getArc()->get_visible());
+    // Back to step 0: the arc leaves the preview.
+    osg::ref_ptr<iArcGroup> arc = tool->getArc();
+    tool->goBack();
+    EXPECT_FALSE(tool->getILayer()->containsNode(arc.get()));
+    finish(false);
+    EXPECT_EQ(objects<iArcGroup>().size(), 1u);
+}
+
+// The frame of two points whose first edge runs along the plane's normal: no Newell normal, so
+// the rotation of -90 degrees about Y at the first point (local x goes to the plane's z).
+TEST(PolygonFrame, AFirstEdgeAlongTheNormalTurnsAboutY) {
+    osg::ref_ptr<osg::Vec3Array> points = new osg::Vec3Array;
+    points->push_back(osg::Vec3f(1, 2, 0));
+    points->push_back(osg::Vec3f(1, 2, 5));
+    const osg::Matrixd frame = iCreatePolygonBaseIA::polygonFrame(*points);
+    const osg::Vec3d x = osg::Matrixd::transform3x3(osg::Vec3d(1, 0, 0), frame);
+    EXPECT_NEAR(x.z(), 1.0, 1e-9);
+    EXPECT_NEAR((frame.getTrans() - osg::Vec3d(1, 2, 0)).length(), 0.0, 1e-9);
+    EXPECT_NEAR((osg::Vec3d(5, 0, 0) * frame - osg::Vec3d(1, 2, 5)).length(), 0.0, 1e-6);
+    // Coincident points: the translation alone.
+    (*points)[1] = (*points)[0];
+    EXPECT_EQ(iCreatePolygonBaseIA::polygonFrame(*points), osg::Matrixd::translate(1, 2, 0));
 }
