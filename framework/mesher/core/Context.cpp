@@ -32,8 +32,7 @@ constinit Pool nodes_pool = make_pool(sizeof(Node), NODE_BLOCK, NODE_POOL_FATAL)
 constinit Pool elements_pool = make_pool(sizeof(Element), ELEMENT_BLOCK, ELEMENT_POOL_FATAL);
 constinit Pool chunks_pool = make_pool(sizeof(ElementChunk), CHUNK_BLOCK, CHUNK_POOL_FATAL);
 
-void set_initial_values(Context& c)
-{
+void set_initial_values(Context& c) {
     std::memset(&c, 0, sizeof c);
     problem_name_buffer[0] = '\0';
     c.problem_name = problem_name_buffer;
@@ -44,8 +43,7 @@ void set_initial_values(Context& c)
     c.ymin = 1e21;
 }
 
-int vset(int code, va_list args)
-{
+int vset(int code, va_list args) {
     Context& c = *context();
     int count = 0;
     for (; code != 0; code = va_arg(args, int)) {
@@ -57,31 +55,56 @@ int vset(int code, va_list args)
             c.problem_name = problem_name_buffer;
             break;
         }
-        case 3: c.h_hook = va_arg(args, Hook); break;
+        case 3:
+            c.h_hook = va_arg(args, Hook);
+            break;
         case 4:
             c.choose_hook = va_arg(args, Hook);
             if (c.choose_hook)
                 c.choose_mode = -1;
             break;
-        case 5: c.choose_mode = va_arg(args, int); break;
-        case 6: c.element_hook = va_arg(args, Hook); break;
-        case 7: c.unflip_hook = va_arg(args, Hook); break;
-        case 8: c.element_hook2 = va_arg(args, Hook); break;
-        case 9: c.pre_element_hook = va_arg(args, Hook); break;
-        case 10: c.fix_segment_hook = va_arg(args, Hook); break;
-        case 11: c.stretch_hook = va_arg(args, Hook); break;
-        case 12: c.x_hook = va_arg(args, Hook); break;
-        case 13: c.y_hook = va_arg(args, Hook); break;
-        case 14: c.midpoint_hook = va_arg(args, Hook); break;
-        case 15: c.pre_element_done_hook = va_arg(args, Hook); break;
-        default: out("ryx_vset: unknown code (%d)\n", code); break;
+        case 5:
+            c.choose_mode = va_arg(args, int);
+            break;
+        case 6:
+            c.element_hook = va_arg(args, Hook);
+            break;
+        case 7:
+            c.unflip_hook = va_arg(args, Hook);
+            break;
+        case 8:
+            c.element_hook2 = va_arg(args, Hook);
+            break;
+        case 9:
+            c.pre_element_hook = va_arg(args, Hook);
+            break;
+        case 10:
+            c.fix_segment_hook = va_arg(args, Hook);
+            break;
+        case 11:
+            c.stretch_hook = va_arg(args, Hook);
+            break;
+        case 12:
+            c.x_hook = va_arg(args, Hook);
+            break;
+        case 13:
+            c.y_hook = va_arg(args, Hook);
+            break;
+        case 14:
+            c.midpoint_hook = va_arg(args, Hook);
+            break;
+        case 15:
+            c.pre_element_done_hook = va_arg(args, Hook);
+            break;
+        default:
+            out("ryx_vset: unknown code (%d)\n", code);
+            break;
         }
     }
     return count;
 }
 
-void free_mesh_records(MeshRecord* mesh)
-{
+void free_mesh_records(MeshRecord* mesh) {
     while (mesh) {
         MeshRecord* next = mesh->next;
         mesher_free(mesh);
@@ -90,8 +113,7 @@ void free_mesh_records(MeshRecord* mesh)
 }
 
 // Frees a subdomain list with the border loops of each subdomain's saved copy and its own.
-void free_subdomains(Subdomain* subdomain)
-{
+void free_subdomains(Subdomain* subdomain) {
     Context& c = *context();
     while (subdomain) {
         Subdomain* next = subdomain->next;
@@ -107,8 +129,7 @@ void free_subdomains(Subdomain* subdomain)
 }
 
 // Everything the old context and the saved slots refer to.
-void free_everything()
-{
+void free_everything() {
     Context& c = *the_context;
     free_mesh_records(c.meshes);
     free_mesh_records(s_gmesh);
@@ -124,8 +145,7 @@ void free_everything()
     s_mesh_node = nullptr;
 }
 
-void release_chunks(Node* node)
-{
+void release_chunks(Node* node) {
     ElementChunk* chunk = node->elements;
     while (chunk) {
         ElementChunk* next = chunk->next;
@@ -136,8 +156,7 @@ void release_chunks(Node* node)
 }
 } // namespace
 
-Context* context()
-{
+Context* context() {
     if (!the_context) {
         the_context = static_cast<Context*>(mesher_alloc(sizeof(Context)));
         if (!the_context) {
@@ -150,15 +169,24 @@ Context* context()
     return the_context;
 }
 
-Pool& node_pool() { return nodes_pool; }
-Pool& element_pool() { return elements_pool; }
-Pool& chunk_pool() { return chunks_pool; }
+Pool& node_pool() {
+    return nodes_pool;
+}
+Pool& element_pool() {
+    return elements_pool;
+}
+Pool& chunk_pool() {
+    return chunks_pool;
+}
 
-void set_interpreter_defaults(DefaultsFunction defaults) { interpreter_defaults = defaults; }
-void set_loop_freer(LoopFreeFunction freer) { loop_freer = freer; }
+void set_interpreter_defaults(DefaultsFunction defaults) {
+    interpreter_defaults = defaults;
+}
+void set_loop_freer(LoopFreeFunction freer) {
+    loop_freer = freer;
+}
 
-int ryx_vset(int code, ...)
-{
+int ryx_vset(int code, ...) {
     NumericLocale guard;
     va_list args;
     va_start(args, code);
@@ -167,8 +195,7 @@ int ryx_vset(int code, ...)
     return count;
 }
 
-void initialize(int code, ...)
-{
+void initialize(int code, ...) {
     NumericLocale guard;
     if (the_context) {
         free_everything();
@@ -188,8 +215,7 @@ void initialize(int code, ...)
     va_end(args);
 }
 
-Node* new_node(float x, float y)
-{
+Node* new_node(float x, float y) {
     Node* node = static_cast<Node*>(pool_alloc(nodes_pool));
     if (node) {
         node->x = x;
@@ -198,8 +224,7 @@ Node* new_node(float x, float y)
     return node;
 }
 
-void register_node(Node* node)
-{
+void register_node(Node* node) {
     if (!node)
         return;
     Context& c = *context();
@@ -216,8 +241,7 @@ void register_node(Node* node)
     ++c.node_count;
 }
 
-int NODEDROP(Node* node)
-{
+int NODEDROP(Node* node) {
     if (!node)
         return -1;
     if (node->kind == NODE_DROPPED) {
@@ -230,8 +254,7 @@ int NODEDROP(Node* node)
     return 0;
 }
 
-void add_element(Node* node, Element* element)
-{
+void add_element(Node* node, Element* element) {
     if (!node)
         return;
     ElementChunk** link = &node->elements;
@@ -250,8 +273,7 @@ void add_element(Node* node, Element* element)
     last->entries[last->count++] = element;
 }
 
-void remove_element(Node* node, Element* element)
-{
+void remove_element(Node* node, Element* element) {
     if (!node)
         return;
     ElementChunk* found = nullptr;
@@ -284,8 +306,7 @@ void remove_element(Node* node, Element* element)
     }
 }
 
-Element* new_element(Node* corner0, Node* corner1, Node* corner2)
-{
+Element* new_element(Node* corner0, Node* corner1, Node* corner2) {
     Context& c = *context();
     Element* element = static_cast<Element*>(pool_alloc(elements_pool));
     if (!element)
@@ -310,8 +331,7 @@ Element* new_element(Node* corner0, Node* corner1, Node* corner2)
     return element;
 }
 
-Element* new_child_element(Node* corner0, Node* corner1, Node* corner2, Element* parent)
-{
+Element* new_child_element(Node* corner0, Node* corner1, Node* corner2, Element* parent) {
     Context& c = *context();
     if (!parent)
         return nullptr;
@@ -332,8 +352,7 @@ Element* new_child_element(Node* corner0, Node* corner1, Node* corner2, Element*
     return element;
 }
 
-MeshRecord* new_mesh_record(Subdomain* subdomain)
-{
+MeshRecord* new_mesh_record(Subdomain* subdomain) {
     MeshRecord* mesh = static_cast<MeshRecord*>(mesher_alloc(sizeof(MeshRecord)));
     if (!mesh) {
         report(14);
@@ -344,21 +363,29 @@ MeshRecord* new_mesh_record(Subdomain* subdomain)
     return mesh;
 }
 
-double current_h() { return hmult_value * context()->glob_h; }
+double current_h() {
+    return hmult_value * context()->glob_h;
+}
 
-void set_hmult(double m, std::int32_t f)
-{
+void set_hmult(double m, std::int32_t f) {
     hmult_value = m;
     hfunc_override_value = f;
 }
 
-void set_hfunc(std::int32_t i) { context()->hfunc = i; }
-void set_glob_h(double h) { context()->glob_h = h; }
-double hmult() { return hmult_value; }
-std::int32_t hfunc_override() { return hfunc_override_value; }
+void set_hfunc(std::int32_t i) {
+    context()->hfunc = i;
+}
+void set_glob_h(double h) {
+    context()->glob_h = h;
+}
+double hmult() {
+    return hmult_value;
+}
+std::int32_t hfunc_override() {
+    return hfunc_override_value;
+}
 
-void TMESHSAVE()
-{
+void TMESHSAVE() {
     NumericLocale guard;
     Context& c = *context();
     auto move = [](auto& slot, auto& field, const char* name) {
@@ -377,8 +404,7 @@ void TMESHSAVE()
     move(s_mesh_node, c.nodes, "s_mesh_node");
 }
 
-void TNODEFREE()
-{
+void TNODEFREE() {
     NumericLocale guard;
     Node* node = s_mesh_node;
     while (node) {
@@ -393,8 +419,7 @@ void TNODEFREE()
     s_mesh_node = nullptr;
 }
 
-void TELEMFREE()
-{
+void TELEMFREE() {
     NumericLocale guard;
     Context& c = *context();
     MeshRecord* mesh = s_gmesh;
@@ -421,8 +446,7 @@ void TELEMFREE()
     c.front = nullptr;
 }
 
-void cleardomain()
-{
+void cleardomain() {
     NumericLocale guard;
     Context& c = *context();
     Node* kept_nodes = s_mesh_node;
@@ -439,8 +463,7 @@ void cleardomain()
     c.subdomain_count = 0;
 }
 
-void settags()
-{
+void settags() {
     Context& c = *context();
     std::uint32_t n = 0;
     for (Node* node = c.nodes; node; node = node->next)
@@ -451,16 +474,14 @@ void settags()
             element->number = n++;
 }
 
-void flag_listing()
-{
+void flag_listing() {
     NumericLocale guard;
     for (Node* node = context()->nodes; node; node = node->next)
         if (node->kind > 3)
             out(" ******** FLAG: %d *****\n", node->kind);
 }
 
-void testmesh()
-{
+void testmesh() {
     NumericLocale guard;
     int negative = 0;
     for (MeshRecord* mesh = context()->meshes; mesh; mesh = mesh->next)

@@ -9,8 +9,7 @@ std::int32_t last_message = -1;
 std::int32_t repeat_count = 0;
 } // namespace
 
-void report(std::int32_t n)
-{
+void report(std::int32_t n) {
     if (n == last_message) {
         ++repeat_count;
         if (repeat_count > 20)
@@ -36,12 +35,13 @@ void report(std::int32_t n)
         out("\nInfo: Information number %d\n\n", n - 3000);
 }
 
-void reset_messages()
-{
+void reset_messages() {
     last_message = -1;
     repeat_count = 0;
 }
 
-bool fatal_pending() { return last_message >= 1 && last_message <= 999; }
+bool fatal_pending() {
+    return last_message >= 1 && last_message <= 999;
+}
 
 } // namespace omrik

@@ -28,8 +28,7 @@ struct Pool {
     int block_count = 0;
 };
 
-constexpr Pool make_pool(std::size_t record_size, int per_block, std::int32_t fatal)
-{
+constexpr Pool make_pool(std::size_t record_size, int per_block, std::int32_t fatal) {
     constexpr std::size_t align = alignof(std::max_align_t);
     const std::size_t size = record_size < sizeof(void*) ? sizeof(void*) : record_size;
     Pool pool{(size + align - 1) / align * align, per_block, fatal};

@@ -133,8 +133,12 @@ const DictEntry builtin_table[] = {
 };
 } // namespace
 
-const DictEntry* command_dictionary() { return command_table; }
+const DictEntry* command_dictionary() {
+    return command_table;
+}
 
-const DictEntry* builtin_table_raw() { return builtin_table; }
+const DictEntry* builtin_table_raw() {
+    return builtin_table;
+}
 
 } // namespace omrik

@@ -19,14 +19,12 @@ bool keywords_announced = false;
 int include_depth = 0;
 
 // A name has an extension when it holds a '.' and no ']' follows the last '.'.
-bool has_extension(const char* name)
-{
+bool has_extension(const char* name) {
     const char* dot = std::strrchr(name, '.');
     return dot && !std::strchr(dot, ']');
 }
 
-void print_version()
-{
+void print_version() {
     out("Omrik version %s, ", "1.0.0 Alpha");
     out("running on a %s ", "PC");
     out("under %s operating system. ", "Linux");
@@ -34,8 +32,7 @@ void print_version()
 }
 
 // Runs a mesher command of the main level; false when the code is not one of them.
-bool run_main_command(std::int32_t code)
-{
+bool run_main_command(std::int32_t code) {
     switch (code) {
     case CMD_VERSION:
         print_version();
@@ -72,19 +69,21 @@ bool run_main_command(std::int32_t code)
 }
 } // namespace
 
-const char* problem() { return problem_buffer; }
-const char* subname() { return subname_buffer; }
+const char* problem() {
+    return problem_buffer;
+}
+const char* subname() {
+    return subname_buffer;
+}
 
-void interpreter_defaults()
-{
+void interpreter_defaults() {
     std::snprintf(subname_buffer, sizeof subname_buffer, "%s", "1");
     panelflag = 2;
     panelpattern = 9;
     title_buffer[0] = '\0';
 }
 
-int run_script(FILE* source)
-{
+int run_script(FILE* source) {
     NumericLocale guard;
     reset_messages();
     if (!keywords_announced) {
@@ -107,14 +106,12 @@ int run_script(FILE* source)
     }
 }
 
-int run_command(std::int32_t code)
-{
+int run_command(std::int32_t code) {
     pg_pushcommand(code);
     return run_script(nullptr);
 }
 
-std::int32_t include_handler(const char* name)
-{
+std::int32_t include_handler(const char* name) {
     NumericLocale guard;
     if (!name)
         name = "";
@@ -126,7 +123,8 @@ std::int32_t include_handler(const char* name)
     if (!problem_buffer[0] && !extension)
         std::snprintf(problem_buffer, sizeof problem_buffer, "%s", name);
     char path[INCLUDE_NAME_SIZE];
-    if (std::snprintf(path, sizeof path, "%s%s", name, extension ? "" : ".ryx") >= static_cast<int>(sizeof path))
+    if (std::snprintf(path, sizeof path, "%s%s", name, extension ? "" : ".ryx") >=
+        static_cast<int>(sizeof path))
         out("Warning: word too long, truncated\n");
     FILE* file = std::fopen(path, "r");
     if (!file) {
@@ -143,8 +141,7 @@ std::int32_t include_handler(const char* name)
 namespace {
 // Load-time initialisation: the context with the name "Omrik", then the version line.
 struct LoadTimeInit {
-    LoadTimeInit()
-    {
+    LoadTimeInit() {
         NumericLocale guard;
         set_interpreter_defaults(interpreter_defaults);
         initialize(1, "Omrik", 0);

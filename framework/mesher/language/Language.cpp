@@ -31,8 +31,7 @@ double pi_value = 0.0;
 const char* const cast_message = "Error: cannot cast undefined to double or int, assuming zero\n";
 const char* const too_long_message = "Warning: word too long, truncated\n";
 
-void ensure_builtin()
-{
+void ensure_builtin() {
     if (builtin_ready)
         return;
     builtin_ready = true;
@@ -40,14 +39,23 @@ void ensure_builtin()
     pi_value = 4.0 * std::atan(1.0);
 }
 
-bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
-bool is_space(int c) { return is_blank(c) || c == '\n'; }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_name_char(int c) { return is_letter(c) || is_digit(c) || c == '_'; }
+bool is_blank(int c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+bool is_space(int c) {
+    return is_blank(c) || c == '\n';
+}
+bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
+bool is_letter(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_name_char(int c) {
+    return is_letter(c) || is_digit(c) || c == '_';
+}
 
-int skip_blanks(FILE* source)
-{
+int skip_blanks(FILE* source) {
     int c = pg_getc(source);
     while (is_blank(c))
         c = pg_getc(source);
@@ -60,8 +68,7 @@ struct Bounded {
     int size;
     int length = 0;
     bool cut = false;
-    void add(int c)
-    {
+    void add(int c) {
         if (length < size - 1) {
             buffer[length++] = static_cast<char>(c);
         } else if (!cut) {
@@ -73,8 +80,7 @@ struct Bounded {
 };
 
 // Reads [A-Za-z0-9_]* into the buffer; the first other character stays in the source.
-void read_name(FILE* source, char* buffer, int size)
-{
+void read_name(FILE* source, char* buffer, int size) {
     Bounded word{buffer, size};
     buffer[0] = '\0';
     int c = pg_getc(source);
@@ -86,8 +92,7 @@ void read_name(FILE* source, char* buffer, int size)
 }
 
 // Reads the digits of an index; values beyond any array size saturate.
-std::int64_t read_index(FILE* source)
-{
+std::int64_t read_index(FILE* source) {
     std::int64_t n = 0;
     int c = pg_getc(source);
     while (is_digit(c)) {
@@ -99,8 +104,7 @@ std::int64_t read_index(FILE* source)
     return n;
 }
 
-Variable* find_variable(const char* name)
-{
+Variable* find_variable(const char* name) {
     for (int i = 0; i < variable_count; ++i)
         if (std::strcmp(variables[i].name, name) == 0)
             return &variables[i];
@@ -114,8 +118,7 @@ Variable* find_variable(const char* name)
     return v;
 }
 
-double to_double(const Value& v)
-{
+double to_double(const Value& v) {
     switch (v.type) {
     case Value::Int:
         return v.i;
@@ -127,8 +130,7 @@ double to_double(const Value& v)
     }
 }
 
-std::int32_t to_int(const Value& v)
-{
+std::int32_t to_int(const Value& v) {
     switch (v.type) {
     case Value::Int:
         return v.i;
@@ -147,16 +149,14 @@ std::int32_t to_int(const Value& v)
     }
 }
 
-Value make_int(std::int32_t i)
-{
+Value make_int(std::int32_t i) {
     Value v;
     v.type = Value::Int;
     v.i = i;
     return v;
 }
 
-Value make_double(double d)
-{
+Value make_double(double d) {
     Value v;
     v.type = Value::Double;
     v.d = d;
@@ -166,13 +166,13 @@ Value make_double(double d)
 // Brings two operands to a common type. Returns false when both stay undefined or the result
 // is undefined (the operation then leaves the left side undefined).
 enum class Common { Int, Double, Undefined };
-Common unify(Value& a, Value& b)
-{
+Common unify(Value& a, Value& b) {
     if (a.type == Value::Int && b.type == Value::Int)
         return Common::Int;
     if (a.type == Value::Undefined && b.type == Value::Undefined)
         return Common::Undefined;
-    if ((a.type == Value::Undefined && b.type == Value::Int) || (a.type == Value::Int && b.type == Value::Undefined)) {
+    if ((a.type == Value::Undefined && b.type == Value::Int) ||
+        (a.type == Value::Int && b.type == Value::Undefined)) {
         a = Value{};
         b = Value{};
         return Common::Undefined;
@@ -183,30 +183,45 @@ Common unify(Value& a, Value& b)
     return Common::Double;
 }
 
-std::int32_t wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t wrap(std::int64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 
 // left := left op right, op one of + - * /.
-void apply(Value& left, Value right, char op)
-{
+void apply(Value& left, Value right, char op) {
     switch (unify(left, right)) {
     case Common::Undefined:
         left = Value{};
         return;
     case Common::Double:
         switch (op) {
-        case '+': left.d += right.d; break;
-        case '-': left.d -= right.d; break;
-        case '*': left.d *= right.d; break;
-        default: left.d /= right.d; break;
+        case '+':
+            left.d += right.d;
+            break;
+        case '-':
+            left.d -= right.d;
+            break;
+        case '*':
+            left.d *= right.d;
+            break;
+        default:
+            left.d /= right.d;
+            break;
         }
         return;
     case Common::Int: {
         const std::int64_t a = left.i;
         const std::int64_t b = right.i;
         switch (op) {
-        case '+': left.i = wrap(a + b); break;
-        case '-': left.i = wrap(a - b); break;
-        case '*': left.i = wrap(a * b); break;
+        case '+':
+            left.i = wrap(a + b);
+            break;
+        case '-':
+            left.i = wrap(a - b);
+            break;
+        case '*':
+            left.i = wrap(a * b);
+            break;
         default:
             if (b == 0) {
                 out("Warning: integer division by zero\n");
@@ -224,8 +239,7 @@ void apply(Value& left, Value right, char op)
     }
 }
 
-void negate(Value& v)
-{
+void negate(Value& v) {
     if (v.type == Value::Int)
         v.i = wrap(-static_cast<std::int64_t>(v.i));
     else if (v.type == Value::Double)
@@ -233,8 +247,7 @@ void negate(Value& v)
 }
 
 // Number literal: digits with at most one '.', then 'e', an optional sign and digits.
-void read_literal(FILE* source, Value* value)
-{
+void read_literal(FILE* source, Value* value) {
     char text[LITERAL_SIZE];
     Bounded literal{text, LITERAL_SIZE};
     text[0] = '\0';
@@ -280,20 +293,23 @@ void read_literal(FILE* source, Value* value)
     *value = make_double(d);
 }
 
-double call_function1(std::int32_t index, double x)
-{
+double call_function1(std::int32_t index, double x) {
     switch (index) {
-    case 0: return std::exp(x);
-    case 1: return std::sin(x);
-    case 2: return std::cos(x);
-    case 3: return std::tan(x);
-    default: return std::sqrt(x);
+    case 0:
+        return std::exp(x);
+    case 1:
+        return std::sin(x);
+    case 2:
+        return std::cos(x);
+    case 3:
+        return std::tan(x);
+    default:
+        return std::sqrt(x);
     }
 }
 
 // Reads ')' after a function's arguments.
-void expect_rparen(FILE* source)
-{
+void expect_rparen(FILE* source) {
     const int c = skip_blanks(source);
     if (c != ')') {
         out("Warning: syntax error: rparen espected\n");
@@ -301,14 +317,14 @@ void expect_rparen(FILE* source)
     }
 }
 
-int read_identifier_factor(FILE* source, Value* value, const DictEntry* dictionary)
-{
+int read_identifier_factor(FILE* source, Value* value, const DictEntry* dictionary) {
     char name[IDENTIFIER_SIZE];
     read_name(source, name, IDENTIFIER_SIZE);
     std::uint32_t cls = 0;
     int score = 0;
-    const std::int32_t code =
-        pg_lookup(name, dictionary, false, CLASS_INT_CONSTANT | CLASS_DOUBLE_CONSTANT | CLASS_FUNCTION1 | CLASS_FUNCTION2, &cls, &score);
+    const std::int32_t code = pg_lookup(
+        name, dictionary, false,
+        CLASS_INT_CONSTANT | CLASS_DOUBLE_CONSTANT | CLASS_FUNCTION1 | CLASS_FUNCTION2, &cls, &score);
     if (score == 0) {
         out("Error: unknown token: %s\n", name);
         return -1;
@@ -351,8 +367,7 @@ int read_identifier_factor(FILE* source, Value* value, const DictEntry* dictiona
 }
 
 // One term: a factor, then any number of ('*' | '/') factor. The term starts as int 1.
-int read_term(FILE* source, Value* term, const DictEntry* dictionary)
-{
+int read_term(FILE* source, Value* term, const DictEntry* dictionary) {
     *term = make_int(1);
     char op = '*';
     for (;;) {
@@ -371,37 +386,41 @@ int read_term(FILE* source, Value* term, const DictEntry* dictionary)
 }
 
 // Reads the argument word of a built-in statement, bounded by its buffer.
-void read_word(FILE* source, char* buffer, int size) { pg_getstring(source, buffer, size); }
+void read_word(FILE* source, char* buffer, int size) {
+    pg_getstring(source, buffer, size);
+}
 
 } // namespace
 
-const DictEntry* builtin_dictionary() { return builtin_table_raw(); }
+const DictEntry* builtin_dictionary() {
+    return builtin_table_raw();
+}
 
-void pg_prepare_dictionaries()
-{
+void pg_prepare_dictionaries() {
     NumericLocale guard;
     ensure_builtin();
 }
 
-double gparm(int index) { return index >= 0 && index < GPARM_SIZE ? gparm_values[index] : 0.0; }
+double gparm(int index) {
+    return index >= 0 && index < GPARM_SIZE ? gparm_values[index] : 0.0;
+}
 
-int echo_flag() { return echo; }
+int echo_flag() {
+    return echo;
+}
 
-void pg_set_default_word(const char* word)
-{
+void pg_set_default_word(const char* word) {
     std::snprintf(default_word, sizeof default_word, "%s", word ? word : "");
 }
 
-int pg_getc(FILE* source)
-{
+int pg_getc(FILE* source) {
     if (!source)
         return END_OF_INPUT;
     const int c = std::fgetc(source);
     return c == EOF ? END_OF_INPUT : c;
 }
 
-void pg_ungetc(int c, FILE* source)
-{
+void pg_ungetc(int c, FILE* source) {
     if (!source || c == END_OF_INPUT)
         return;
     std::ungetc(c, source);
@@ -415,8 +434,7 @@ struct Search {
     int ties = 0;
 };
 
-Search search(const char* word, const DictEntry* table, std::uint32_t mask)
-{
+Search search(const char* word, const DictEntry* table, std::uint32_t mask) {
     Search best;
     const std::size_t length = std::strlen(word);
     for (const DictEntry* e = table; e->word; ++e) {
@@ -441,8 +459,7 @@ Search search(const char* word, const DictEntry* table, std::uint32_t mask)
     return best;
 }
 
-void report_search(const char* word, const Search& s)
-{
+void report_search(const char* word, const Search& s) {
     if (s.score == 0)
         out("Error: cannot find word %s in dictionary\n", word);
     else if (s.ties > 1)
@@ -451,8 +468,7 @@ void report_search(const char* word, const Search& s)
 } // namespace
 
 std::int32_t pg_lookup(const char* word, const DictEntry* dictionary, bool lower, std::uint32_t mask,
-                       std::uint32_t* cls, int* score)
-{
+                       std::uint32_t* cls, int* score) {
     NumericLocale guard;
     ensure_builtin();
     char text[COMMAND_WORD_SIZE];
@@ -499,8 +515,7 @@ std::int32_t pg_lookup(const char* word, const DictEntry* dictionary, bool lower
     return result.code;
 }
 
-void pg_pushcommand(std::int32_t code)
-{
+void pg_pushcommand(std::int32_t code) {
     if (pending_count == MAX_PENDING_COMMANDS) {
         out("Warning: command stack full\n");
         return;
@@ -508,8 +523,7 @@ void pg_pushcommand(std::int32_t code)
     pending[pending_count++] = code;
 }
 
-std::int32_t pg_getcommand(FILE* source, const DictEntry* dictionary, const char* prompt)
-{
+std::int32_t pg_getcommand(FILE* source, const DictEntry* dictionary, const char* prompt) {
     NumericLocale guard;
     if (pending_count > 0)
         return pending[--pending_count];
@@ -561,8 +575,7 @@ std::int32_t pg_getcommand(FILE* source, const DictEntry* dictionary, const char
     return score == 0 ? CMD_UNKNOWN : code;
 }
 
-void pg_assign(FILE* source, const DictEntry* dictionary, const char* prompt)
-{
+void pg_assign(FILE* source, const DictEntry* dictionary, const char* prompt) {
     NumericLocale guard;
     if (!prompt)
         prompt = "";
@@ -626,8 +639,7 @@ void pg_assign(FILE* source, const DictEntry* dictionary, const char* prompt)
     out("variable name espected\n");
 }
 
-int pg_getexpr(FILE* source, Value* value, const DictEntry* dictionary)
-{
+int pg_getexpr(FILE* source, Value* value, const DictEntry* dictionary) {
     NumericLocale guard;
     *value = make_int(0);
     int c = skip_blanks(source);
@@ -653,8 +665,7 @@ int pg_getexpr(FILE* source, Value* value, const DictEntry* dictionary)
     }
 }
 
-int pg_getfactor(FILE* source, Value* value, const DictEntry* dictionary)
-{
+int pg_getfactor(FILE* source, Value* value, const DictEntry* dictionary) {
     NumericLocale guard;
     int c = skip_blanks(source);
     if (is_digit(c) || c == '.') {
@@ -701,16 +712,14 @@ int pg_getfactor(FILE* source, Value* value, const DictEntry* dictionary)
 }
 
 namespace {
-void skip_separator(FILE* source)
-{
+void skip_separator(FILE* source) {
     const int c = skip_blanks(source);
     if (c != ',' && c != ';')
         pg_ungetc(c, source);
 }
 } // namespace
 
-std::int32_t pg_getint(FILE* source, const DictEntry* dictionary)
-{
+std::int32_t pg_getint(FILE* source, const DictEntry* dictionary) {
     NumericLocale guard;
     Value value;
     pg_getexpr(source, &value, dictionary);
@@ -721,8 +730,7 @@ std::int32_t pg_getint(FILE* source, const DictEntry* dictionary)
     return result;
 }
 
-double pg_getdouble(FILE* source, const DictEntry* dictionary)
-{
+double pg_getdouble(FILE* source, const DictEntry* dictionary) {
     NumericLocale guard;
     Value value;
     pg_getexpr(source, &value, dictionary);
@@ -733,8 +741,7 @@ double pg_getdouble(FILE* source, const DictEntry* dictionary)
     return result;
 }
 
-void pg_getstring(FILE* source, char* buffer, int size)
-{
+void pg_getstring(FILE* source, char* buffer, int size) {
     NumericLocale guard;
     if (!buffer || size <= 0)
         return;
@@ -768,8 +775,7 @@ void pg_getstring(FILE* source, char* buffer, int size)
         out("%s ", buffer);
 }
 
-void pg_print_value(const Value& value)
-{
+void pg_print_value(const Value& value) {
     switch (value.type) {
     case Value::Int:
         out("(int) %d", value.i);
@@ -783,8 +789,8 @@ void pg_print_value(const Value& value)
     }
 }
 
-std::int32_t pg_execute(std::int32_t code, FILE* source, const DictEntry* dictionary, IncludeHandler include_handler)
-{
+std::int32_t pg_execute(std::int32_t code, FILE* source, const DictEntry* dictionary,
+                        IncludeHandler include_handler) {
     NumericLocale guard;
     switch (code) {
     case CMD_INCLUDE: {

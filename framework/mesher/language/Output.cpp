@@ -7,8 +7,7 @@
 namespace omrik {
 
 namespace {
-locale_t c_locale()
-{
+locale_t c_locale() {
     static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return locale;
 }
@@ -16,10 +15,11 @@ locale_t c_locale()
 
 NumericLocale::NumericLocale() : previous_(uselocale(c_locale())) {}
 
-NumericLocale::~NumericLocale() { uselocale(previous_); }
+NumericLocale::~NumericLocale() {
+    uselocale(previous_);
+}
 
-void out(const char* format, ...)
-{
+void out(const char* format, ...) {
     NumericLocale guard;
     va_list args;
     va_start(args, format);
@@ -27,6 +27,8 @@ void out(const char* format, ...)
     va_end(args);
 }
 
-double text_to_double(const char* text, char** end) { return strtod_l(text, end, c_locale()); }
+double text_to_double(const char* text, char** end) {
+    return strtod_l(text, end, c_locale());
+}
 
 } // namespace omrik

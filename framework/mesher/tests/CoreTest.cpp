@@ -15,21 +15,21 @@ using namespace omrik;
 
 namespace {
 
-std::string captured(void (*run)())
-{
+std::string captured(void (*run)()) {
     testing::internal::CaptureStdout();
     run();
     std::fflush(stdout);
     return testing::internal::GetCapturedStdout();
 }
 
-std::string pair_of(int n, const char* second) { return "\nFatal: Error number " + std::to_string(n) + "\n\n" + second; }
+std::string pair_of(int n, const char* second) {
+    return "\nFatal: Error number " + std::to_string(n) + "\n\n" + second;
+}
 
 // Instrumented allocator: counts what is outstanding and can refuse from a given call on.
 std::set<void*> outstanding;
 int calls_before_failure = -1;
-void* counting_alloc(std::size_t size)
-{
+void* counting_alloc(std::size_t size) {
     if (calls_before_failure == 0)
         return nullptr;
     if (calls_before_failure > 0)
@@ -38,23 +38,20 @@ void* counting_alloc(std::size_t size)
     outstanding.insert(p);
     return p;
 }
-void counting_free(void* p)
-{
+void counting_free(void* p) {
     outstanding.erase(p);
     std::free(p);
 }
 
 int hook_calls = 0;
 Element* hooked = nullptr;
-void element_hook_of_test(Element* e)
-{
+void element_hook_of_test(Element* e) {
     ++hook_calls;
     hooked = e;
 }
 
 // A mesh of the context: the elements (a, b, c corner indices into nodes) into one mesh record.
-MeshRecord* make_mesh(Node* const* nodes, const int (*corners)[3], int count, std::uint32_t tag)
-{
+MeshRecord* make_mesh(Node* const* nodes, const int (*corners)[3], int count, std::uint32_t tag) {
     Context& c = *context();
     MeshRecord* mesh = new_mesh_record(nullptr);
     mesh->tag = tag;
@@ -68,8 +65,7 @@ MeshRecord* make_mesh(Node* const* nodes, const int (*corners)[3], int count, st
     return mesh;
 }
 
-int chunk_count(const Node* node)
-{
+int chunk_count(const Node* node) {
     int n = 0;
     for (ElementChunk* c = node->elements; c; c = c->next)
         ++n;
@@ -78,8 +74,7 @@ int chunk_count(const Node* node)
 
 } // namespace
 
-TEST(OmrikMessages, SameNumberTwentyFiveTimesThenAnother)
-{
+TEST(OmrikMessages, SameNumberTwentyFiveTimesThenAnother) {
     const std::string output = captured([] {
         for (int i = 0; i < 25; ++i)
             report(2005);
@@ -94,8 +89,7 @@ TEST(OmrikMessages, SameNumberTwentyFiveTimesThenAnother)
     EXPECT_EQ(output, expected);
 }
 
-TEST(OmrikMessages, RangesAndFatalPending)
-{
+TEST(OmrikMessages, RangesAndFatalPending) {
     struct Case {
         int n;
         const char* second;
@@ -118,8 +112,7 @@ TEST(OmrikMessages, RangesAndFatalPending)
     EXPECT_FALSE(fatal_pending());
 }
 
-TEST(OmrikContext, VsetNameUnknownCodeAndLongName)
-{
+TEST(OmrikContext, VsetNameUnknownCodeAndLongName) {
     int count = 0;
     const std::string output = captured([] {});
     testing::internal::CaptureStdout();
@@ -135,8 +128,7 @@ TEST(OmrikContext, VsetNameUnknownCodeAndLongName)
     EXPECT_EQ(context()->choose_mode, 2);
 }
 
-TEST(OmrikContext, HookAddressAboveFourGibibytesIsKeptExactlyAndCalled)
-{
+TEST(OmrikContext, HookAddressAboveFourGibibytesIsKeptExactlyAndCalled) {
     const auto address = reinterpret_cast<std::uintptr_t>(&element_hook_of_test);
     // A position-independent executable on x86-64 is loaded above 4 GiB: a value read as a
     // 32-bit integer would lose the upper half of this address.
@@ -156,8 +148,7 @@ TEST(OmrikContext, HookAddressAboveFourGibibytesIsKeptExactlyAndCalled)
     EXPECT_EQ(mesh->count, 1u);
 }
 
-TEST(OmrikContext, ElementWithoutCurrentMeshReports55)
-{
+TEST(OmrikContext, ElementWithoutCurrentMeshReports55) {
     Node* a = new_node(0, 0);
     testing::internal::CaptureStdout();
     new_element(a, a, a);
@@ -166,8 +157,7 @@ TEST(OmrikContext, ElementWithoutCurrentMeshReports55)
     EXPECT_EQ(context()->element_count, 1u);
 }
 
-TEST(OmrikPools, NodeDroppedTwiceIsRefusedOnce)
-{
+TEST(OmrikPools, NodeDroppedTwiceIsRefusedOnce) {
     Node* keep = new_node(5, 5); // keeps the pool's block alive
     Node* node = new_node(1, 2);
     EXPECT_EQ(NODEDROP(node), 0);
@@ -179,8 +169,7 @@ TEST(OmrikPools, NodeDroppedTwiceIsRefusedOnce)
     EXPECT_EQ(NODEDROP(keep), 0);
 }
 
-TEST(OmrikPools, EveryBlockIsReleasedWhenTheLiveCountReturnsToZero)
-{
+TEST(OmrikPools, EveryBlockIsReleasedWhenTheLiveCountReturnsToZero) {
     set_allocator(counting_alloc, counting_free);
     Pool edges = make_pool(40, FRONT_EDGE_BLOCK, FRONT_EDGE_POOL_FATAL);
     std::vector<void*> records;
@@ -211,8 +200,7 @@ TEST(OmrikPools, EveryBlockIsReleasedWhenTheLiveCountReturnsToZero)
     set_allocator(nullptr, nullptr);
 }
 
-TEST(OmrikPools, FailingBlockAllocationReportsThePoolsFatalNumber)
-{
+TEST(OmrikPools, FailingBlockAllocationReportsThePoolsFatalNumber) {
     struct Case {
         Pool* pool;
         Pool own;
@@ -233,8 +221,9 @@ TEST(OmrikPools, FailingBlockAllocationReportsThePoolsFatalNumber)
         testing::internal::CaptureStdout();
         EXPECT_EQ(pool_alloc(pool), nullptr);
         std::fflush(stdout);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  pair_of(c.fatal, ("\nFatal: Fatal error number " + std::to_string(c.fatal) + "\n\n").c_str()));
+        EXPECT_EQ(
+            testing::internal::GetCapturedStdout(),
+            pair_of(c.fatal, ("\nFatal: Fatal error number " + std::to_string(c.fatal) + "\n\n").c_str()));
         EXPECT_TRUE(fatal_pending());
         EXPECT_EQ(pool.live, 0);
     }
@@ -245,8 +234,7 @@ TEST(OmrikPools, FailingBlockAllocationReportsThePoolsFatalNumber)
     set_allocator(nullptr, nullptr);
 }
 
-TEST(OmrikElementLists, EighthElementOpensASecondChunkAndRemovalKeepsTheRest)
-{
+TEST(OmrikElementLists, EighthElementOpensASecondChunkAndRemovalKeepsTheRest) {
     Node* node = new_node(0, 0);
     Element elements[9]{};
     for (int i = 0; i < 7; ++i)
@@ -277,8 +265,7 @@ TEST(OmrikElementLists, EighthElementOpensASecondChunkAndRemovalKeepsTheRest)
     EXPECT_EQ(chunk_pool().blocks, nullptr);
 }
 
-TEST(OmrikMeshes, SaveAndFreeOfTenElementsAndEightNodesKeepsTheDomainNodes)
-{
+TEST(OmrikMeshes, SaveAndFreeOfTenElementsAndEightNodesKeepsTheDomainNodes) {
     set_allocator(counting_alloc, counting_free);
     Context& c = *context();
     // Three nodes of the defined domain.
@@ -337,8 +324,7 @@ TEST(OmrikMeshes, SaveAndFreeOfTenElementsAndEightNodesKeepsTheDomainNodes)
     set_allocator(nullptr, nullptr);
 }
 
-TEST(OmrikMeshes, SaveWarnsAboutSlotsThatWereNotEmptied)
-{
+TEST(OmrikMeshes, SaveWarnsAboutSlotsThatWereNotEmptied) {
     context()->element_count = 4;
     context()->node_count = 2;
     TMESHSAVE();
@@ -356,8 +342,7 @@ TEST(OmrikMeshes, SaveWarnsAboutSlotsThatWereNotEmptied)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: TELEMFREE: s_elem_num non nullo!\n");
 }
 
-TEST(OmrikMeshes, TestmeshReportsAClockwiseElementAndSettagsNumbersFromZero)
-{
+TEST(OmrikMeshes, TestmeshReportsAClockwiseElementAndSettagsNumbersFromZero) {
     Node* nodes[4] = {new_node(0, 0), new_node(2, 0), new_node(0, 2), new_node(2, 2)};
     for (Node* n : nodes)
         register_node(n);
@@ -380,8 +365,7 @@ TEST(OmrikMeshes, TestmeshReportsAClockwiseElementAndSettagsNumbersFromZero)
     EXPECT_EQ(captured(flag_listing), " ******** FLAG: 11 *****\n");
 }
 
-TEST(OmrikContext, InitializeStartsAFreshContextFromTheInitialValues)
-{
+TEST(OmrikContext, InitializeStartsAFreshContextFromTheInitialValues) {
     set_allocator(counting_alloc, counting_free);
     initialize(1, "first", 0);
     Context* c = context();
@@ -420,8 +404,7 @@ TEST(OmrikContext, InitializeStartsAFreshContextFromTheInitialValues)
     set_allocator(nullptr, nullptr);
 }
 
-TEST(OmrikContext, RegisteringNodesWidensTheBoundingBox)
-{
+TEST(OmrikContext, RegisteringNodesWidensTheBoundingBox) {
     Context& c = *context();
     register_node(new_node(2, -1));
     register_node(new_node(-3, 5));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,22 +17,27 @@ namespace {
 // The command words in their dictionary order, "=" joining synonyms.
 const char* const command_words =
     "h = hsize, advfront, pigra, flipdiag, flag, tag, condition, domain, hmult, hfunc, subdomain, enddomain, "
-    "piece = tract, newcomp, endsubdomain, faced, type, segment, arc = circle, splinebegin, spline, splineend, "
-    "mesh, drawborder, drawmesh, statistics, readdatb, datbwithh, datbwithouth, gsegment, debug, bordmesh, graf, "
-    "exitryx = system, help, domrefine, subrefine, locrefine, noderefine, drawdomain, clearmesh, cleardomain, "
-    "savemesh, loadmesh, drawprecision, problem, showstatus, getpos, ballrefine, refine, addrefine, shownode, "
+    "piece = tract, newcomp, endsubdomain, faced, type, segment, arc = circle, splinebegin, spline, "
+    "splineend, "
+    "mesh, drawborder, drawmesh, statistics, readdatb, datbwithh, datbwithouth, gsegment, debug, bordmesh, "
+    "graf, "
+    "exitryx = system, help, domrefine, subrefine, locrefine, noderefine, drawdomain, clearmesh, "
+    "cleardomain, "
+    "savemesh, loadmesh, drawprecision, problem, showstatus, getpos, ballrefine, refine, addrefine, "
+    "shownode, "
     "showelem, singleflip, movenode, initialize, nodemark, settags, testmesh, pansubdomain = panelsubdomain, "
-    "panelflag, panelpattern, paneldomain = pandomain, setscale, scalecompute, writegeo, writeprofile, subname, "
+    "panelflag, panelpattern, paneldomain = pandomain, setscale, scalecompute, writegeo, writeprofile, "
+    "subname, "
     "title, drawpiece, suntools = sun, defcond, dirichlet, neumann, defdirichlet, defneumann, denspoint, "
-    "enddenspoint, varwidth, fixwidth, far, near, hmin, version, stretch, clear, newrestrain, kermit, novantanove";
+    "enddenspoint, varwidth, fixwidth, far, near, hmin, version, stretch, clear, newrestrain, kermit, "
+    "novantanove";
 
 struct Word {
     std::string word;
     int group; // synonyms share a group
 };
 
-std::vector<Word> expected_commands()
-{
+std::vector<Word> expected_commands() {
     std::vector<Word> words;
     int group = 0;
     std::string text = command_words;
@@ -51,18 +57,17 @@ std::vector<Word> expected_commands()
     return words;
 }
 
-const char* const builtin_words[] = {"include", "exit", "quit", "echo", "print", "spawn", "getgparm", "setgparm", "show",
-                                     "yes", "no", "pi", "exp", "sin", "cos", "tan", "sqrt", "atan2"};
+const char* const builtin_words[] = {"include",  "exit",     "quit", "echo", "print", "spawn",
+                                     "getgparm", "setgparm", "show", "yes",  "no",    "pi",
+                                     "exp",      "sin",      "cos",  "tan",  "sqrt",  "atan2"};
 
-FILE* text_source(const std::string& text)
-{
-    static std::vector<std::string> keep; // fmemopen reads the buffer in place
+FILE* text_source(const std::string& text) {
+    static std::deque<std::string> keep; // fmemopen reads the buffer in place; a deque never moves it
     keep.push_back(text);
     return fmemopen(keep.back().data(), keep.back().size(), "r");
 }
 
-std::string rest_of(FILE* source)
-{
+std::string rest_of(FILE* source) {
     std::string rest;
     for (int c = pg_getc(source); c != END_OF_INPUT; c = pg_getc(source))
         rest += static_cast<char>(c);
@@ -71,8 +76,7 @@ std::string rest_of(FILE* source)
 
 } // namespace
 
-TEST(OmrikDictionaries, CommandDictionaryHoldsTheWordsInOrderWithSynonymsSharingCodes)
-{
+TEST(OmrikDictionaries, CommandDictionaryHoldsTheWordsInOrderWithSynonymsSharingCodes) {
     const std::vector<Word> words = expected_commands();
     ASSERT_EQ(words.size(), 96u);
     const DictEntry* table = command_dictionary();
@@ -82,16 +86,17 @@ TEST(OmrikDictionaries, CommandDictionaryHoldsTheWordsInOrderWithSynonymsSharing
     ASSERT_EQ(count, 96);
     for (int i = 0; i < 96; ++i) {
         EXPECT_STREQ(table[i].word, words[i].word.c_str()) << "entry " << i;
-        EXPECT_EQ(table[i].cls, i < 94 ? std::uint32_t(CLASS_COMMAND) : std::uint32_t(CLASS_INT_CONSTANT)) << table[i].word;
+        EXPECT_EQ(table[i].cls, i < 94 ? std::uint32_t(CLASS_COMMAND) : std::uint32_t(CLASS_INT_CONSTANT))
+            << table[i].word;
         for (int j = 0; j < i; ++j)
-            EXPECT_EQ(table[i].code == table[j].code, words[i].group == words[j].group) << table[i].word << " / " << table[j].word;
+            EXPECT_EQ(table[i].code == table[j].code, words[i].group == words[j].group)
+                << table[i].word << " / " << table[j].word;
     }
     EXPECT_EQ(table[94].code, 65536);
     EXPECT_EQ(table[95].code, 99);
 }
 
-TEST(OmrikDictionaries, BuiltinDictionaryHoldsItsEighteenEntriesInOrder)
-{
+TEST(OmrikDictionaries, BuiltinDictionaryHoldsItsEighteenEntriesInOrder) {
     const DictEntry* table = builtin_dictionary();
     const std::uint32_t classes[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 4, 8, 8, 8, 8, 8, 16};
     for (int i = 0; i < 18; ++i) {
@@ -108,8 +113,7 @@ TEST(OmrikDictionaries, BuiltinDictionaryHoldsItsEighteenEntriesInOrder)
 
 // For every pair of adjacent command entries, the shortest prefix of the earlier one that an
 // independent reading of the lookup rule gives to it must look up as that entry.
-TEST(OmrikDictionaries, ShortestWinningPrefixOfEveryEntryLooksUpAsThatEntry)
-{
+TEST(OmrikDictionaries, ShortestWinningPrefixOfEveryEntryLooksUpAsThatEntry) {
     const std::vector<Word> words = expected_commands();
     const DictEntry* table = command_dictionary();
     auto reference_winner = [&](const std::string& p) -> int {
@@ -136,9 +140,11 @@ TEST(OmrikDictionaries, ShortestWinningPrefixOfEveryEntryLooksUpAsThatEntry)
         std::uint32_t cls = 0;
         int score = 0;
         testing::internal::CaptureStdout();
-        const std::int32_t code = pg_lookup(prefix.c_str(), table, true, CLASS_COMMAND | CLASS_INT_CONSTANT, &cls, &score);
+        const std::int32_t code =
+            pg_lookup(prefix.c_str(), table, true, CLASS_COMMAND | CLASS_INT_CONSTANT, &cls, &score);
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(code, table[i].code) << "prefix " << prefix << " of " << w << " (before " << words[i + 1].word << ")";
+        EXPECT_EQ(code, table[i].code)
+            << "prefix " << prefix << " of " << w << " (before " << words[i + 1].word << ")";
         EXPECT_EQ(score, prefix == w ? 1000 : 1) << prefix;
     }
 }
@@ -152,8 +158,7 @@ struct LookupCase {
     const char* output;
 };
 
-TEST(OmrikDictionaries, LookupCases)
-{
+TEST(OmrikDictionaries, LookupCases) {
     const LookupCase cases[] = {
         {"dom", CLASS_COMMAND, true, CMD_DOMAIN, 1, "Warning: ambiguous word dom\n"},
         {"doma", CLASS_COMMAND, true, CMD_DOMAIN, 1, ""},
@@ -163,9 +168,11 @@ TEST(OmrikDictionaries, LookupCases)
         {"incl", CLASS_COMMAND, true, CMD_INCLUDE, 1, ""},
         // "s" opens "subdomain" first among the commands; the built-in "spawn", "setgparm" and
         // "show" tie inside the built-in search and count as one more entry.
-        {"s", CLASS_COMMAND, true, CMD_SUBDOMAIN, 1, "Warning: ambiguous word s\nWarning: ambiguous word s\n"},
+        {"s", CLASS_COMMAND, true, CMD_SUBDOMAIN, 1,
+         "Warning: ambiguous word s\nWarning: ambiguous word s\n"},
         {"zz", CLASS_COMMAND, true, 0, 0, "Error: cannot find word zz in dictionary\n"},
-        {"p", CLASS_DOUBLE_CONSTANT | CLASS_INT_CONSTANT | CLASS_FUNCTION1 | CLASS_FUNCTION2, false, 0, 1, ""},
+        {"p", CLASS_DOUBLE_CONSTANT | CLASS_INT_CONSTANT | CLASS_FUNCTION1 | CLASS_FUNCTION2, false, 0, 1,
+         ""},
         {"PI", CLASS_DOUBLE_CONSTANT | CLASS_INT_CONSTANT | CLASS_FUNCTION1 | CLASS_FUNCTION2, false, 0, 0,
          "Error: cannot find word PI in dictionary\n"},
         {"k", CLASS_INT_CONSTANT, false, 65536, 1, ""},
@@ -192,8 +199,7 @@ struct ExprCase {
     const char* rest; // what stays in the source
 };
 
-TEST(OmrikExpressions, ValuesMessagesAndWhatStaysInTheSource)
-{
+TEST(OmrikExpressions, ValuesMessagesAndWhatStaysInTheSource) {
     const double pi = 4.0 * std::atan(1.0);
     const ExprCase cases[] = {
         {"1 + 2*3\n", 1, Value::Int, 7, "", "\n"},
@@ -257,8 +263,7 @@ struct WordCase {
     const char* rest;
 };
 
-TEST(OmrikWords, StringWordsQuotesDefaultWordAndLimits)
-{
+TEST(OmrikWords, StringWordsQuotesDefaultWordAndLimits) {
     pg_set_default_word("square");
     const std::string long_word(300, 'w');
     const WordCase cases[] = {
@@ -287,8 +292,7 @@ TEST(OmrikWords, StringWordsQuotesDefaultWordAndLimits)
     }
 }
 
-TEST(OmrikWords, CommandsSkipNewlinesCommentsAndAssignmentsAndCutLongWords)
-{
+TEST(OmrikWords, CommandsSkipNewlinesCommentsAndAssignmentsAndCutLongWords) {
     const std::string text = "\n% a comment\n$v = 2\n  DOMAIN\n" + std::string(300, 'x') + " hsize\n% last";
     FILE* source = text_source(text);
     testing::internal::CaptureStdout();
@@ -298,12 +302,12 @@ TEST(OmrikWords, CommandsSkipNewlinesCommentsAndAssignmentsAndCutLongWords)
     EXPECT_EQ(pg_getcommand(source, command_dictionary(), "Omrik> "), CMD_END_OF_INPUT);
     std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Warning: word too long, truncated\nError: cannot find word " + std::string(127, 'x') + " in dictionary\n");
+              "Warning: word too long, truncated\nError: cannot find word " + std::string(127, 'x') +
+                  " in dictionary\n");
     std::fclose(source);
 }
 
-TEST(OmrikWords, PendingCommandsComeFirstAndTheHundredAndFirstIsRefused)
-{
+TEST(OmrikWords, PendingCommandsComeFirstAndTheHundredAndFirstIsRefused) {
     testing::internal::CaptureStdout();
     for (int i = 0; i < 101; ++i)
         pg_pushcommand(i + 1);
@@ -314,8 +318,7 @@ TEST(OmrikWords, PendingCommandsComeFirstAndTheHundredAndFirstIsRefused)
     EXPECT_EQ(pg_getcommand(nullptr, command_dictionary(), ""), CMD_END_OF_INPUT);
 }
 
-TEST(OmrikWords, ByteTwoFiftyFiveEndsTheInput)
-{
+TEST(OmrikWords, ByteTwoFiftyFiveEndsTheInput) {
     FILE* source = text_source("print\n\xffshow 1\n");
     testing::internal::CaptureStdout();
     EXPECT_EQ(pg_getcommand(source, command_dictionary(), ""), CMD_PRINT);

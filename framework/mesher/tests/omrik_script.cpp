@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     int first = 1;
     if (argc > 1 && std::strcmp(argv[1], "--check-locale") == 0) {
         std::setlocale(LC_ALL, "");

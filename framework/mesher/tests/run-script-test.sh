@@ -19,7 +19,7 @@ if [ "$mode" = host-locale ]; then
     if localedef -i $l -f UTF-8 "$locales/$l.UTF-8" >/dev/null 2>&1; then found=$l.UTF-8; break; fi
   done
   if [ -z "$found" ]; then echo "skipped: no decimal-comma locale can be built"; exit 77; fi
-  point=$(LOCPATH=$locales LC_ALL=$found "$program" --check-locale)
+  point=$(LOCPATH=$locales LC_ALL=$found "$program" --check-locale | tail -n 1)
   if [ "$point" != "," ]; then echo "skipped: $found gives the decimal point '$point'"; exit 77; fi
   (cd "$folder" && LOCPATH=$locales LC_ALL=$found "$program" --host-locale "$name") >"$actual"
 else
