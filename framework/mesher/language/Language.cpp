@@ -639,9 +639,30 @@ void pg_assign(FILE* source, const DictEntry* dictionary, const char* prompt) {
     out("variable name espected\n");
 }
 
+namespace {
+// Parentheses and function calls nest expressions; a limit keeps a script of thousands of '('
+// from exhausting the stack.
+constexpr int MAX_EXPRESSION_DEPTH = 200;
+int expression_depth = 0;
+
+int read_expression(FILE* source, Value* value, const DictEntry* dictionary);
+} // namespace
+
 int pg_getexpr(FILE* source, Value* value, const DictEntry* dictionary) {
     NumericLocale guard;
     *value = make_int(0);
+    if (expression_depth >= MAX_EXPRESSION_DEPTH) {
+        out("Error: expression nested too deep\n");
+        return -1;
+    }
+    ++expression_depth;
+    const int status = read_expression(source, value, dictionary);
+    --expression_depth;
+    return status;
+}
+
+namespace {
+int read_expression(FILE* source, Value* value, const DictEntry* dictionary) {
     int c = skip_blanks(source);
     char sign = '+';
     if (c == '+' || c == '-')
@@ -664,6 +685,8 @@ int pg_getexpr(FILE* source, Value* value, const DictEntry* dictionary) {
         sign = static_cast<char>(c);
     }
 }
+
+} // namespace
 
 int pg_getfactor(FILE* source, Value* value, const DictEntry* dictionary) {
     NumericLocale guard;
