@@ -1,5 +1,6 @@
 #include "framework/mesher/core/Context.h"
 
+#include "framework/mesher/core/Borders.h"
 #include "framework/mesher/core/Messages.h"
 #include "framework/mesher/language/Output.h"
 
@@ -26,7 +27,6 @@ double hmult_value = 1.0;
 std::int32_t hfunc_override_value = 0;
 DefaultsFunction interpreter_defaults = nullptr;
 bool defaults_done = false;
-LoopFreeFunction loop_freer = nullptr;
 
 constinit Pool nodes_pool = make_pool(sizeof(Node), NODE_BLOCK, NODE_POOL_FATAL);
 constinit Pool elements_pool = make_pool(sizeof(Element), ELEMENT_BLOCK, ELEMENT_POOL_FATAL);
@@ -119,8 +119,7 @@ void free_subdomains(Subdomain* subdomain) {
         Subdomain* next = subdomain->next;
         for (BorderRecord* loops : {subdomain->saved_loops, subdomain->loops}) {
             c.current_border = loops;
-            if (loops && loop_freer)
-                loop_freer(loops);
+            free_border_loops(loops);
         }
         c.current_border = nullptr;
         mesher_free(subdomain);
@@ -181,9 +180,6 @@ Pool& chunk_pool() {
 
 void set_interpreter_defaults(DefaultsFunction defaults) {
     interpreter_defaults = defaults;
-}
-void set_loop_freer(LoopFreeFunction freer) {
-    loop_freer = freer;
 }
 
 int ryx_vset(int code, ...) {

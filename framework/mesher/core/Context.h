@@ -152,10 +152,6 @@ OMRIK_EXPORT void initialize(int code, ...);
 using DefaultsFunction = void (*)();
 OMRIK_EXPORT void set_interpreter_defaults(DefaultsFunction defaults);
 
-// Hook that the domain borders install to free a list of border loops with their pieces.
-using LoopFreeFunction = void (*)(BorderRecord*);
-OMRIK_EXPORT void set_loop_freer(LoopFreeFunction freer);
-
 OMRIK_EXPORT Node* new_node(float x, float y);
 OMRIK_EXPORT void register_node(Node* node);
 OMRIK_EXPORT int NODEDROP(Node* node);
