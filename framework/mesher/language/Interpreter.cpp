@@ -12,9 +12,13 @@ namespace omrik {
 namespace {
 char problem_buffer[INCLUDE_NAME_SIZE];
 char subname_buffer[16];
-int panelflag = 0;
-int panelpattern = 0;
+int panelflag = 2;
+int panelpattern = 9;
 char title_buffer[80];
+int default_condition_value = 0;
+int default_flag_value = 0;
+int datbwithh = 1;
+int gsegment = 1;
 bool keywords_announced = false;
 int include_depth = 0;
 
@@ -31,9 +35,126 @@ void print_version() {
     out("Compiler: %s (%s)\n", "gcc", "ansi");
 }
 
+const char* const help_lines[] = {
+    "hsize H       define glob_h value",
+    "hfunc I       select special h function",
+    "domain        begin domain definition",
+    "mesh          build the mesh",
+    "flipdiag      flipdiag regularization",
+    "pigra         pigra regularization",
+    "graf G        define a new graf value",
+    "debug D       define a new debug value",
+    "gsegment S    next opened graphic segment",
+    "drawborder    draw domain border",
+    "drawmesh      draw the mesh",
+    "statistics    print ADVFRONT statistics",
+    "readdatb      define domain using DATB definition",
+    "datbwithh     DATB file begins with h value (default)",
+    "datbwithouth  DATB file does not begin with h value",
+    "include F     read commands from file F.ryx",
+    "quit          return to caller",
+    "system        exit from Ryx program",
+};
+
+void print_help() {
+    out("Commands available:\n\n");
+    for (const char* line : help_lines)
+        out("%s\n", line);
+}
+
+void print_statistics() {
+    const Context& c = *context();
+    out("\n\nnumber of elements:   %d\n", static_cast<int>(c.element_count));
+    out("number of nodes:      %d\n", static_cast<int>(c.node_count));
+    out("number of dnodes:     %d\n", static_cast<int>(c.dnode_count));
+    out("          subdomains: %d\n", static_cast<int>(c.subdomain_count));
+    out("          splits:     %d\n", static_cast<int>(c.split_count));
+    out("          delinks:    %d\n", static_cast<int>(c.delink_count));
+    out("          warnings:   %d\n", static_cast<int>(c.warning_count));
+    out("%d calls to choose\n", static_cast<int>(c.choose_calls));
+    out("%d calls to nearest\n", static_cast<int>(c.nearest_calls));
+    out("%d calls to into\n", static_cast<int>(c.into_calls));
+    out("%d calls to testtria\n", static_cast<int>(c.testtria_calls));
+    out("initial front length: %d\n", static_cast<int>(c.initial_front_length));
+    out("max     front length: %d\n", static_cast<int>(c.max_front_length));
+    // Divided in single precision; 0 without samples.
+    const float medium = c.front_length_samples ? static_cast<float>(c.front_length_sum) /
+                                                      static_cast<float>(c.front_length_samples)
+                                                : 0.0f;
+    out("medium  front length: %f\n", static_cast<double>(medium));
+}
+
+void print_status() {
+    const Context& c = *context();
+    out("*** actual status ***\n");
+    out("problem: %s\n", problem_buffer);
+    out("subname: %s\n", subname_buffer);
+    out("title:  %s\n", title_buffer);
+    out("globalflags: %d\n", static_cast<int>(c.globalflags));
+    out("debug:   %d\n", static_cast<int>(c.debug));
+    set_hmult(1.0, 0);
+    out("h:       %f\n", current_h());
+    out("panelflag    %d\n", panelflag);
+    out("panelpattern %d\n", panelpattern);
+}
+
 // Runs a mesher command of the main level; false when the code is not one of them.
-bool run_main_command(std::int32_t code) {
+bool run_main_command(std::int32_t code, FILE* source, const DictEntry* dictionary) {
     switch (code) {
+    case CMD_HSIZE:
+        set_glob_h(pg_getdouble(source, dictionary));
+        return true;
+    case CMD_HFUNC:
+        set_hfunc(pg_getint(source, dictionary));
+        return true;
+    case CMD_DEBUG:
+        context()->debug = static_cast<std::uint32_t>(pg_getint(source, dictionary));
+        return true;
+    case CMD_STRETCH: {
+        const std::int32_t s = pg_getint(source, dictionary);
+        context()->stretch = static_cast<std::uint32_t>(s);
+        out(s ? "Using stretched triangles\n" : "Using non-stretched triangles\n");
+        return true;
+    }
+    case CMD_DEFCOND:
+        default_condition_value = pg_getint(source, dictionary);
+        return true;
+    case CMD_DEFDIRICHLET:
+        default_flag_value = 1;
+        return true;
+    case CMD_DEFNEUMANN:
+        default_flag_value = 2;
+        return true;
+    case CMD_STATISTICS:
+        print_statistics();
+        return true;
+    case CMD_SHOWSTATUS:
+        print_status();
+        return true;
+    case CMD_HELP:
+        print_help();
+        return true;
+    case CMD_SUBNAME:
+        pg_getstring(source, subname_buffer, sizeof subname_buffer);
+        return true;
+    case CMD_TITLE:
+        pg_getstring(source, title_buffer, sizeof title_buffer);
+        return true;
+    case CMD_PANELFLAG:
+        panelflag = pg_getint(source, dictionary);
+        return true;
+    case CMD_PANELPATTERN:
+        panelpattern = pg_getint(source, dictionary);
+        return true;
+    case CMD_GSEGMENT:
+        gsegment = pg_getint(source, dictionary);
+        return true;
+    case CMD_DATBWITHH:
+        datbwithh = 1;
+        return true;
+    case CMD_DATBWITHOUTH:
+        datbwithh = 0;
+        return true;
     case CMD_VERSION:
         print_version();
         return true;
@@ -75,6 +196,15 @@ const char* problem() {
 const char* subname() {
     return subname_buffer;
 }
+const char* title() {
+    return title_buffer;
+}
+int default_condition() {
+    return default_condition_value;
+}
+int default_flag() {
+    return default_flag_value;
+}
 
 void interpreter_defaults() {
     std::snprintf(subname_buffer, sizeof subname_buffer, "%s", "1");
@@ -99,7 +229,8 @@ int run_script(FILE* source) {
         const std::int32_t code = pg_getcommand(source, dictionary, PROMPT);
         if (code == CMD_EXITRYX)
             return 0;
-        if (!run_main_command(code) && pg_execute(code, source, dictionary, include_handler) == 0)
+        if (!run_main_command(code, source, dictionary) &&
+            pg_execute(code, source, dictionary, include_handler) == 0)
             return 1;
         if (fatal_pending())
             return 1;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The interpreter's run loop over the command language, "include" of nested scripts, and the
-// mesher commands that work on the state of the context (numbering, testing, clearing,
-// "initialize" and "version"). Every other code goes to the language's built-in statements.
+// mesher commands of the main level that set the interpreter's settings and the context's
+// values, print the reports, and number, test and clear the mesh. Every other code goes to the
+// language's built-in statements.
 
 #include "omrik_export.h"
 
@@ -22,5 +23,8 @@ OMRIK_EXPORT void interpreter_defaults();
 // The settings that the interpreter keeps.
 OMRIK_EXPORT const char* problem();
 OMRIK_EXPORT const char* subname();
+OMRIK_EXPORT const char* title();
+OMRIK_EXPORT int default_condition();
+OMRIK_EXPORT int default_flag();
 
 } // namespace omrik
