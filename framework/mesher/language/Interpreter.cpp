@@ -6,6 +6,7 @@
 #include "framework/mesher/language/Output.h"
 
 #include <cstring>
+#include <string>
 
 namespace omrik {
 
@@ -98,6 +99,39 @@ void print_status() {
     out("panelpattern %d\n", panelpattern);
 }
 
+// Writes the working mesh as a Wavefront OBJ file named N-subname.obj.
+void write_geo(const char* name) {
+    char path[224];
+    if (std::snprintf(path, sizeof path, "%s-%s", name, subname_buffer) >= static_cast<int>(sizeof path) - 4)
+        out("Warning: word too long, truncated\n");
+    path[sizeof path - 5] = '\0';
+    if (has_extension(path)) {
+        report(50);
+        return;
+    }
+    std::strcat(path, ".obj");
+    if (!title_buffer[0])
+        std::snprintf(title_buffer, sizeof title_buffer, "%s",
+                      (std::string("problem: ") + problem_buffer).c_str());
+    FILE* file = std::fopen(path, "w");
+    if (!file)
+        return;
+    std::fputs("#Generated from Omrik\n", file);
+    std::fputs("g Omrik_mesh\n", file);
+    std::uint32_t number = 0;
+    for (Node* node = context()->nodes; node; node = node->next) {
+        node->number = number++;
+        std::fprintf(file, "v %f %f 0.0\n", static_cast<double>(node->x), static_cast<double>(node->y));
+    }
+    for (MeshRecord* mesh = context()->meshes; mesh; mesh = mesh->next)
+        for (Element* e = mesh->elements; e; e = e->next)
+            if (e->corner0 && e->corner1 && e->corner2)
+                std::fprintf(file, "f %d %d %d\n", static_cast<int>(e->corner0->number + 1),
+                             static_cast<int>(e->corner1->number + 1),
+                             static_cast<int>(e->corner2->number + 1));
+    std::fclose(file);
+}
+
 // Runs a mesher command of the main level; false when the code is not one of them.
 bool run_main_command(std::int32_t code, FILE* source, const DictEntry* dictionary) {
     switch (code) {
@@ -155,6 +189,19 @@ bool run_main_command(std::int32_t code, FILE* source, const DictEntry* dictiona
     case CMD_DATBWITHOUTH:
         datbwithh = 0;
         return true;
+    case CMD_WRITEGEO: {
+        char name[INCLUDE_NAME_SIZE];
+        pg_getstring(source, name, sizeof name);
+        write_geo(name);
+        return true;
+    }
+    case CMD_MESH:
+    case CMD_ADVFRONT:
+        if (context()->meshes) {
+            out("Error: Domain already meshed\n");
+            return true;
+        }
+        return false; // the meshing stages are not part of the interpreter yet
     case CMD_VERSION:
         print_version();
         return true;
