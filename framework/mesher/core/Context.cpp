@@ -18,6 +18,7 @@ std::uint32_t s_elem_num = 0, s_node_num = 0, s_warning_num = 0, s_delink_num = 
 Subdomain* s_gborder = nullptr;
 MeshRecord* s_gmesh = nullptr;
 Node* s_mesh_node = nullptr;
+DensityPoint* density_points = nullptr;
 
 namespace {
 constexpr int PROBLEM_NAME_SIZE = 80;

@@ -71,6 +71,16 @@ struct Subdomain {
     std::int16_t hfunc;
 };
 
+// A point around which the element size changes; the list is newest first.
+struct DensityPoint {
+    DensityPoint* next;
+    std::uint8_t flags; // value 1: the radii are relative to the local base size
+    double x, y;
+    double r_far;  // outer radius
+    double r_near; // inner radius
+    double factor; // size factor inside the inner radius
+};
+
 // Hook slots: the argument lists are those of the routines that call them; they are stored as
 // one generic function-pointer type and called through their own types.
 using Hook = void (*)();
@@ -137,6 +147,7 @@ OMRIK_EXPORT extern std::uint32_t s_elem_num, s_node_num, s_warning_num, s_delin
 OMRIK_EXPORT extern Subdomain* s_gborder;
 OMRIK_EXPORT extern MeshRecord* s_gmesh;
 OMRIK_EXPORT extern Node* s_mesh_node;
+OMRIK_EXPORT extern DensityPoint* density_points;
 
 // The pools of nodes, elements and element-list chunks.
 OMRIK_EXPORT Pool& node_pool();

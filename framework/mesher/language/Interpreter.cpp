@@ -2,6 +2,7 @@
 
 #include "framework/mesher/core/Context.h"
 #include "framework/mesher/core/Messages.h"
+#include "framework/mesher/language/Definitions.h"
 #include "framework/mesher/language/Language.h"
 #include "framework/mesher/language/Output.h"
 
@@ -188,6 +189,9 @@ bool run_main_command(std::int32_t code, FILE* source, const DictEntry* dictiona
         return true;
     case CMD_DATBWITHOUTH:
         datbwithh = 0;
+        return true;
+    case CMD_DENSPOINT:
+        define_denspoint(source, dictionary);
         return true;
     case CMD_WRITEGEO: {
         char name[INCLUDE_NAME_SIZE];

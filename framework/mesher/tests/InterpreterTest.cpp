@@ -126,3 +126,42 @@ TEST_F(OmrikInterpreter, WritegeoOfANameWithAnExtensionReportsFiftyAndEndsTheRun
     std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "again\n");
 }
+
+TEST_F(OmrikInterpreter, DensityPointsCompleteWhatWasNotGiven) {
+    struct Case {
+        const char* block;
+        double r_far, r_near, factor;
+        int flags;
+    } const cases[] = {
+        {"", 4.0, 0.2, 0.05, 1},
+        {"far 2\n", 2.0, 0.1, 0.05, 1}, // r_near = 0.05 x 2
+        {"near 0.5\n", 4.0, 0.5, 0.05, 1},
+        {"hmin 0.1\n", 4.0, 0.4, 0.1, 1},                       // r_near = 0.1 x 4
+        {"far 3\nhmin 0.2\n", 3.0, 0.6000000000000001, 0.2, 1}, // r_near = 0.2 x 3
+        {"near 0.5\nhmin 0.25\n", 2.0, 0.5, 0.25, 1},           // r_far = 0.5 / 0.25
+        {"far 5\nnear 1\nfixwidth\n", 5.0, 1.0, 0.2, 0},        // factor = 1 / 5
+        {"far 5\nnear 1\nhmin 0.3\n", 5.0, 1.0, 0.3, 1},
+        {"near 0.5\nhmin 0\n", 4.0, 0.5, 0.0, 1}, // no quotient by 0
+        {"fixwidth\nvarwidth\n", 4.0, 0.2, 0.05, 1},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        run_text(std::string("denspoint 1.5, -2\n") + c.block + "enddenspoint\n");
+        std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.block;
+        ASSERT_NE(density_points, nullptr);
+        EXPECT_EQ(density_points->x, 1.5);
+        EXPECT_EQ(density_points->y, -2.0);
+        EXPECT_DOUBLE_EQ(density_points->r_far, c.r_far) << c.block;
+        EXPECT_DOUBLE_EQ(density_points->r_near, c.r_near) << c.block;
+        EXPECT_DOUBLE_EQ(density_points->factor, c.factor) << c.block;
+        EXPECT_EQ(density_points->flags, c.flags) << c.block;
+    }
+    // The block's own ends and errors.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_text("denspoint 0 0\nmesh\nbogus\nquit\nprint after\n"), 1);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "unrecognized command\nError: cannot find word bogus in dictionary\nparser error\n"
+              "END/EOF found during denspoint definition\nafter\n");
+}
