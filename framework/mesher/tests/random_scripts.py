@@ -7,7 +7,7 @@ import subprocess
 import sys
 import tempfile
 
-program = sys.argv[1]
+program = os.path.abspath(sys.argv[1])
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 300
 tokens = ["show", "print", "echo", "getgparm", "setgparm", "include", "spawn", "$", "$a", "$1", "=", "(", ")",
           "+", "-", "*", "/", ",", ";", "%", "\"", "\n", " ", "1", "2.5", "1e", ".e", ".", "9999999999999",
