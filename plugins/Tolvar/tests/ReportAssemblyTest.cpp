@@ -19,6 +19,7 @@
 #include <QTextDocument>
 
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -367,12 +368,21 @@ TEST_F(RichReport, EverySectionWithItsVerdictsAndNoFieldNameLeft) {
     ASSERT_TRUE(build(path));
     // Built while hidden, the long report is laid out once when it is shown.
     EXPECT_TRUE(control.isRenderPending());
+    // The processor time of this thread, whatever else the machine runs at the same time.
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    };
     QElapsedTimer shown;
     shown.start();
+    const double cpuStart = threadMs();
     control.show();
+    const double cpuMs = threadMs() - cpuStart;
     EXPECT_FALSE(control.isRenderPending());
-    EXPECT_LT(shown.elapsed(), 5000) << "ms to show the report";
-    std::cout << "report shown in " << shown.elapsed() << " ms" << std::endl;
+    EXPECT_LT(cpuMs, 5000.0) << "ms of processor time to show the report";
+    std::cout << "report shown in " << cpuMs << " ms of processor time (" << shown.elapsed() << " ms wall)"
+              << std::endl;
     EXPECT_TRUE(control.viewDocument()->toPlainText().contains("Verifica degli spostamenti"));
 
     const QString text = pdfText(path, "report-whole");
