@@ -511,6 +511,15 @@ void iPropertyEditor::registerPropertyEditorCallback(const char* className, cons
     registries().callbacks.emplace_back(className ? className : "", callbackClass ? callbackClass : "");
 }
 
+std::vector<std::string> iPropertyEditor::getPropertyEditorCallbacks(const char* className) {
+    std::vector<std::string> out;
+    const std::string name = className ? className : "";
+    for (const auto& [cls, callback] : registries().callbacks)
+        if (cls == name)
+            out.push_back(callback);
+    return out;
+}
+
 void iPropertyEditor::setClassIconsMap(const QMap<QString, QString>* icons) {
     registries().icons = icons;
 }
