@@ -32,10 +32,10 @@ mSectionGroup::~mSectionGroup() = default;
 
 void mSectionGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "bool", "autorecalc", "Geometria", &mSectionGroup::get_autorecalc,
-                              &mSectionGroup::set_autorecalc);
-        __register_property__(staticClass(), "mRecalculate", "recalculate", "Geometria", &mSectionGroup::get_recalculate,
-                              &mSectionGroup::set_recalculate);
+        __register_property__(staticClass(), "bool", "autorecalc", "Geometria",
+                              &mSectionGroup::get_autorecalc, &mSectionGroup::set_autorecalc);
+        __register_property__(staticClass(), "mRecalculate", "recalculate", "Geometria",
+                              &mSectionGroup::get_recalculate, &mSectionGroup::set_recalculate);
         __register_property__(staticClass(), "double", "area", "Proprieta'", &mSectionGroup::get_area,
                               &mSectionGroup::set_area);
         __register_property__(staticClass(), "double", "ix", "Proprieta'", &mSectionGroup::get_ix,
@@ -149,8 +149,8 @@ mRectangularSectionGroup::~mRectangularSectionGroup() = default;
 
 void mRectangularSectionGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "double", "base", "Geometria", &mRectangularSectionGroup::get_base,
-                              &mRectangularSectionGroup::set_base);
+        __register_property__(staticClass(), "double", "base", "Geometria",
+                              &mRectangularSectionGroup::get_base, &mRectangularSectionGroup::set_base);
         __register_property__(staticClass(), "double", "height", "Geometria",
                               &mRectangularSectionGroup::get_height, &mRectangularSectionGroup::set_height);
     });
@@ -228,8 +228,8 @@ mCircularSectionGroup::~mCircularSectionGroup() = default;
 
 void mCircularSectionGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "double", "radius", "Geometria", &mCircularSectionGroup::get_radius,
-                              &mCircularSectionGroup::set_radius);
+        __register_property__(staticClass(), "double", "radius", "Geometria",
+                              &mCircularSectionGroup::get_radius, &mCircularSectionGroup::set_radius);
     });
 }
 
@@ -253,7 +253,8 @@ bool mCircularSectionGroup::rebuildDomain(osg::Vec2dArray& outline) {
     const float shift = static_cast<float>(r);
     outline.resize(arc->size());
     for (std::size_t i = 0; i < arc->size(); ++i)
-        outline[i].set(static_cast<double>((*arc)[i].x() - shift), static_cast<double>((*arc)[i].y() - shift));
+        outline[i].set(static_cast<double>((*arc)[i].x() - shift),
+                       static_cast<double>((*arc)[i].y() - shift));
     outline.dirty();
     return true;
 }

@@ -70,13 +70,20 @@ const SoilText soilTexts[] = {
 };
 
 // After the layer's alias: the soil's texts, the link chooser and the elastic-moduli calculator.
+// A row that another library labelled already (the product's own texts, with its units) keeps
+// its label: these are the texts of a program without one.
 void registerSoilItems(iNodeLayer*) {
-    for (const SoilText& text : soilTexts)
+    for (const SoilText& text : soilTexts) {
+        std::string alias, category, description, further, converter;
+        if (Kestrum::getPropertyInfo("mTerrenoGroup", text.property, alias, category, description, further, converter))
+            continue;
         Kestrum::setPropertyInfo("mTerrenoGroup", text.property, iTranslate(text.label), iTranslate(text.category),
                                  iTranslate(text.label), "", "");
-    iPropertyEditor::registerPropertyItemClass("osg::observer_ptr<mTerrenoGroup>", "mPropertyEditorItemTerrenoSelector",
+    }
+    iPropertyEditor::registerPropertyItemClass("osg::observer_ptr<mTerrenoGroup>",
+                                               "mPropertyEditorItemTerrenoSelector", "");
+    iPropertyEditor::registerPropertyItemClass("mCalcElasticProperties", "mPropEditItemCalcElasticProperties",
                                                "");
-    iPropertyEditor::registerPropertyItemClass("mCalcElasticProperties", "mPropEditItemCalcElasticProperties", "");
 }
 
 mCatalogueTable catalogue() {

@@ -100,7 +100,8 @@ void mPropEditItemCalcElasticProperties::initWidget() {
     connect(m_mode, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &mPropEditItemCalcElasticProperties::cmbIndexChanged);
     for (iDoubleSpinBox* spin : {m_poisson, m_young, m_edometric})
-        connect(spin, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &mPropEditItemCalcElasticProperties::recalcG);
+        connect(spin, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                &mPropEditItemCalcElasticProperties::recalcG);
 }
 
 void mPropEditItemCalcElasticProperties::updateFromProperty() {
@@ -141,7 +142,8 @@ void mPropEditItemCalcElasticProperties::recalcG() {
 }
 
 void mPropEditItemCalcElasticProperties::popupClosed() {
-    const double nu = m_poisson->value(), e = m_young->value(), eed = m_edometric->value(), g = m_shear->value();
+    const double nu = m_poisson->value(), e = m_young->value(), eed = m_edometric->value(),
+                 g = m_shear->value();
     writeThroughProtocol([&] {
         for (Kestrum* target : *getTargets()) {
             auto* soil = dynamic_cast<mTerrenoGroup*>(target);

@@ -9,7 +9,7 @@ namespace yeltin {
 // and 10 (1.08) gives 1.1067, and a lower ξ4 would give a higher characteristic resistance.
 // clang-format off
 const double CorrelationFactors[60] = {
-    // verticals:  1     2     3     4     5     6      7     8        9        >=10
+    // verticals:     1    2     3     4     5     6      7     8        9        >=10
     /* ξ3 NTC 2018 */ 1.7, 1.65, 1.6,  1.55, 1.5,  1.475, 1.45, 1.43333, 1.41667, 1.4,
     /* ξ3 NTC 2008 */ 1.7, 1.65, 1.6,  1.55, 1.5,  1.475, 1.45, 1.43333, 1.41667, 1.4,
     /* ξ3 EC       */ 1.4, 1.35, 1.33, 1.31, 1.29, 1.28,  1.27, 1.26,    1.26,    1.25,

@@ -95,7 +95,8 @@ void mPropEditItemCalcCoeffCorr::initWidget() {
 
     m_code->setCurrentIndex(0);
     connect(this, &QPushButton::clicked, this, &mPropEditItemCalcCoeffCorr::clicked);
-    connect(m_code, qOverload<int>(&QComboBox::currentIndexChanged), this, &mPropEditItemCalcCoeffCorr::recalcCoeffs);
+    connect(m_code, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &mPropEditItemCalcCoeffCorr::recalcCoeffs);
     connect(m_verticals, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &mPropEditItemCalcCoeffCorr::recalcCoeffs);
     connect(ok, &QPushButton::clicked, this, &mPropEditItemCalcCoeffCorr::acceptAndClose);

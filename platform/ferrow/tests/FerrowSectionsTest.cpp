@@ -68,7 +68,8 @@ TEST(RectangularSection, DefaultIsThirtyByThirtyWithItsCornersAndClosedForms) {
     EXPECT_EQ(s->get_height(), 0.3);
     osg::ref_ptr<osg::Vec2dArray> outline = new osg::Vec2dArray;
     EXPECT_TRUE(s->rebuildDomain(*outline));
-    const std::vector<osg::Vec2d> corners{{-0.15, -0.15}, {0.15, -0.15}, {0.15, 0.15}, {-0.15, 0.15}, {-0.15, -0.15}};
+    const std::vector<osg::Vec2d> corners{
+        {-0.15, -0.15}, {0.15, -0.15}, {0.15, 0.15}, {-0.15, 0.15}, {-0.15, -0.15}};
     ASSERT_EQ(outline->size(), corners.size());
     for (std::size_t i = 0; i < corners.size(); ++i)
         EXPECT_EQ((*outline)[i], corners[i]) << i;
@@ -197,7 +198,8 @@ TEST(SectionRecords, EachKindStoresOnlyItsDimensionsAndReadsThemThroughTheSetter
     r->set_base(0.5);
     r->set_height(1.2);
     const std::string record = recordOf(r.get());
-    EXPECT_EQ(hex(partOf(record, "mRectangularSectionGroup").payload), hex(doubleBytes(0.5) + doubleBytes(1.2)));
+    EXPECT_EQ(hex(partOf(record, "mRectangularSectionGroup").payload),
+              hex(doubleBytes(0.5) + doubleBytes(1.2)));
     osg::ref_ptr<mRectangularSectionGroup> back = new mRectangularSectionGroup;
     readRecord(back.get(), record);
     EXPECT_EQ(back->get_base(), 0.5);
@@ -233,8 +235,8 @@ TEST(SectionRecords, OldPolygonValuesStayAtTheDefaultRadiusAndAreReplacedAtAnoth
     expectValues(*kept, circle(0.31), 1e-12);
 
     osg::ref_ptr<mCircularSectionGroup> replaced = new mCircularSectionGroup;
-    readRecord(replaced.get(), withPart(withPart(record, "mSectionGroup", oldBase(0.4)), "mCircularSectionGroup",
-                                        doubleBytes(0.4)));
+    readRecord(replaced.get(), withPart(withPart(record, "mSectionGroup", oldBase(0.4)),
+                                        "mCircularSectionGroup", doubleBytes(0.4)));
     EXPECT_EQ(replaced->get_radius(), 0.4);
     expectValues(*replaced, circle(0.4), 1e-12);
 }

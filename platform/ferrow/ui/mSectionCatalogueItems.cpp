@@ -60,6 +60,7 @@ unsigned int mPropertyEditorSectionGroupCb::getState(const iClass*, const iPrope
 mPropertyEditorCriterionGCb::mPropertyEditorCriterionGCb() = default;
 mPropertyEditorCriterionGCb::~mPropertyEditorCriterionGCb() = default;
 
-unsigned int mPropertyEditorCriterionGCb::getState(const iClass*, const iProperty*, const std::vector<Kestrum*>&) const {
+unsigned int mPropertyEditorCriterionGCb::getState(const iClass*, const iProperty*,
+                                                   const std::vector<Kestrum*>&) const {
     return 0;
 }

@@ -110,9 +110,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     }
     // A value committed as the user commits it (the boxes report only committed values).
-    static void commit(QDoubleSpinBox* box, double value) {
-        box->setValue(value);
-    }
+    static void commit(QDoubleSpinBox* box, double value) { box->setValue(value); }
     std::vector<double> moduli(const mTerrenoGroup& s) const {
         return {s.get_poisson(), s.get_youngmod(), s.get_edometricmod(), s.get_shearmod()};
     }
@@ -255,11 +253,12 @@ TEST(SoilGrid, TheGridShowsTheSoilsLabelsAndTheCalculatorRow) {
     QStringList texts;
     for (QLabel* label : grid->findChildren<QLabel*>())
         texts << label->text().trimmed();
-    for (const char* raw : {"specweight", "satspecweight", "Kperm", "youngmod", "shearmod", "edometricmod", "calcolaG",
-                            "adhesionsoilwall", "ocr", "phisoilwall"})
+    for (const char* raw : {"specweight", "satspecweight", "Kperm", "youngmod", "shearmod", "edometricmod",
+                            "calcolaG", "adhesionsoilwall", "ocr", "phisoilwall"})
         EXPECT_FALSE(texts.contains(raw)) << raw;
-    for (const char* label : {"Peso di volume [kg/mc]", "Permeabilita' [m/s]", "Angolo di attrito [°]",
-                              "Modulo di taglio G [kg/cmq]", "Moduli elastici", "Grado di sovraconsolidazione OCR"})
+    for (const char* label :
+         {"Peso di volume [kg/mc]", "Permeabilita' [m/s]", "Angolo di attrito [°]",
+          "Modulo di taglio G [kg/cmq]", "Moduli elastici", "Grado di sovraconsolidazione OCR"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(label))) << label;
     grid.reset();
     soils->removeObject(soil.get(), true);

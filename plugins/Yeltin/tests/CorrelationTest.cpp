@@ -33,9 +33,9 @@ namespace {
 
 // What the calculator stores, cell by cell (verticals 1 … 9, >=10); EC ξ4 for 8 is 1.11.
 const double Expected[6][10] = {
-    {1.7, 1.65, 1.6, 1.55, 1.5, 1.475, 1.45, 1.43333, 1.41667, 1.4},  // ξ3 NTC 2018
-    {1.7, 1.65, 1.6, 1.55, 1.5, 1.475, 1.45, 1.43333, 1.41667, 1.4},  // ξ3 NTC 2008
-    {1.4, 1.35, 1.33, 1.31, 1.29, 1.28, 1.27, 1.26, 1.26, 1.25},      // ξ3 EC
+    {1.7, 1.65, 1.6, 1.55, 1.5, 1.475, 1.45, 1.43333, 1.41667, 1.4},   // ξ3 NTC 2018
+    {1.7, 1.65, 1.6, 1.55, 1.5, 1.475, 1.45, 1.43333, 1.41667, 1.4},   // ξ3 NTC 2008
+    {1.4, 1.35, 1.33, 1.31, 1.29, 1.28, 1.27, 1.26, 1.26, 1.25},       // ξ3 EC
     {1.7, 1.55, 1.48, 1.42, 1.34, 1.31, 1.28, 1.25667, 1.23333, 1.21}, // ξ4 NTC 2018
     {1.7, 1.55, 1.48, 1.42, 1.34, 1.31, 1.28, 1.25667, 1.23333, 1.21}, // ξ4 NTC 2008
     {1.4, 1.27, 1.23, 1.2, 1.15, 1.14, 1.12, 1.11, 1.09, 1.08},        // ξ4 EC
@@ -54,7 +54,8 @@ const double EcXi4[7] = {1.40, 1.27, 1.23, 1.20, 1.15, 1.12, 1.08};
 double interpolated(const double* row, int n) {
     for (int i = 0; i < 6; ++i)
         if (n >= CodeVerticals[i] && n <= CodeVerticals[i + 1])
-            return row[i] + (row[i + 1] - row[i]) * (n - CodeVerticals[i]) / (CodeVerticals[i + 1] - CodeVerticals[i]);
+            return row[i] +
+                   (row[i + 1] - row[i]) * (n - CodeVerticals[i]) / (CodeVerticals[i + 1] - CodeVerticals[i]);
     return NAN;
 }
 
@@ -68,7 +69,8 @@ TEST(CorrelationTable, TheSixtyStoredValuesAreTheTableCellByCell) {
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < 10; ++column)
             EXPECT_TRUE(yeltin::CorrelationFactors[row * 10 + column] == Expected[row][column])
-                << "row " << row << " column " << column << ": " << yeltin::CorrelationFactors[row * 10 + column];
+                << "row " << row << " column " << column << ": "
+                << yeltin::CorrelationFactors[row * 10 + column];
     EXPECT_TRUE(stored(1, 2, 7) == 1.11); // EC ξ4, 8 verticals
 }
 
@@ -80,7 +82,8 @@ TEST(CorrelationTable, TheColumnsAgreeWithTheCodesRowsAndTheirInterpolation) {
         const double rounding = code == 2 ? 0.005 : 0.000005;
         for (int n = 1; n <= 10; ++n) {
             SCOPED_TRACE(testing::Message() << "code " << code << ", " << n << " verticals");
-            const bool tabled = std::find(std::begin(CodeVerticals), std::end(CodeVerticals), n) != std::end(CodeVerticals);
+            const bool tabled =
+                std::find(std::begin(CodeVerticals), std::end(CodeVerticals), n) != std::end(CodeVerticals);
             const double tolerance = tabled ? 1e-12 : rounding + 1e-12;
             EXPECT_NEAR(stored(0, code, n - 1), interpolated(xi3, n), tolerance);
             EXPECT_NEAR(stored(1, code, n - 1), interpolated(xi4, n), tolerance);
@@ -171,10 +174,12 @@ protected:
         verticals->setCurrentIndex(verticalsIndex);
     }
     std::vector<double> soilValues() const {
-        return {soil->get_poisson(), soil->get_youngmod(), soil->get_shearmod(), soil->get_edometricmod(),
-                soil->get_phi(), soil->get_cohesion()};
+        return {soil->get_poisson(),      soil->get_youngmod(), soil->get_shearmod(),
+                soil->get_edometricmod(), soil->get_phi(),      soil->get_cohesion()};
     }
-    std::vector<double> factors() const { return {first->get_xi3(), first->get_xi4(), second->get_xi3(), second->get_xi4()}; }
+    std::vector<double> factors() const {
+        return {first->get_xi3(), first->get_xi4(), second->get_xi3(), second->get_xi4()};
+    }
 
     tMixedLayer* layer = nullptr;
     osg::ref_ptr<pVeskCriterionClsRectangularGroup> first, second;

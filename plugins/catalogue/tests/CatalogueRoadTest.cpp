@@ -5,15 +5,15 @@
 
 #include "product/app/veskMain.h"
 
+#include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iTabbedViewsGadget.h"
 #include "framework/gui/widgets/iLayerCompoundView.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
 #include "framework/mainui/SarnetMainWindow.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "framework/gui/shell/iPopupWidget.h"
-#include "framework/gui/widgets/iPropertyEditor.h"
 #include "platform/ferrow/mSectionGroup.h"
 #include "platform/ferrow/mTerrenoGroup.h"
 
@@ -23,11 +23,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -88,7 +88,10 @@ iPropertyEditor* showInGrid(SarnetMainUI* ui, iNodeLayer* layer, iNodeGroup* obj
     layer->addObjectSelection(object);
     iPropertyEditor* grid = ui->getPropertyEditor();
     const bool shown = QTest::qWaitFor(
-        [&] { return grid->getTargets().size() == 1 && grid->getTargets()[0] == static_cast<Kestrum*>(object); }, 3000);
+        [&] {
+            return grid->getTargets().size() == 1 && grid->getTargets()[0] == static_cast<Kestrum*>(object);
+        },
+        3000);
     EXPECT_TRUE(shown);
     QTest::qWait(200);
     return grid;
@@ -111,8 +114,9 @@ void soilCalculator(SarnetMainUI* ui, const QString& shots) {
     iPropertyEditor* grid = showInGrid(ui, soils, soil);
     ASSERT_EQ(grid->getTargets().size(), 1u);
     const QStringList labels = gridLabels(grid);
-    for (const char* raw : {"specweight", "satspecweight", "Kperm", "cohesion", "phi", "phisoilwall", "youngmod",
-                            "shearmod", "poisson", "edometricmod", "adhesionsoilwall", "dense", "ocr", "calcolaG"})
+    for (const char* raw :
+         {"specweight", "satspecweight", "Kperm", "cohesion", "phi", "phisoilwall", "youngmod", "shearmod",
+          "poisson", "edometricmod", "adhesionsoilwall", "dense", "ocr", "calcolaG"})
         EXPECT_FALSE(labels.contains(raw)) << raw;
     // (the pile-wall plug-in, when it is in the program, gives the soil's values texts of its own)
     EXPECT_TRUE(labels.contains("Moduli elastici"));

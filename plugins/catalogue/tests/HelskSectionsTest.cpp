@@ -31,7 +31,8 @@ class tCountedCircle : public mCircularSectionGroup {
 
 public:
     tCountedCircle() { set_autorecalc(autorecalcAtCreation); }
-    tCountedCircle(const tCountedCircle& source, const osg::CopyOp& copyop) : mCircularSectionGroup(source, copyop) {}
+    tCountedCircle(const tCountedCircle& source, const osg::CopyOp& copyop)
+        : mCircularSectionGroup(source, copyop) {}
     void recalcProperties(bool force) override {
         forces.push_back(force);
         mCircularSectionGroup::recalcProperties(force);
@@ -41,6 +42,17 @@ public:
 
 protected:
     ~tCountedCircle() override = default;
+};
+
+class tLockableLayer : public iNodeLayer {
+    KORRIN_CLASS(tLockableLayer, iNodeLayer, 1)
+
+public:
+    tLockableLayer() = default;
+    tLockableLayer(const tLockableLayer& other, const osg::CopyOp& copyop) : iNodeLayer(other, copyop) {}
+    void setLocked(bool locked) { locked ? beginLock() : endLock(); }
+    void read(iInStream&, int) {}
+    void write(iOutStream&) {}
 };
 
 struct Notes : sigslot::has_slots<sigslot::multi_threaded_local> {
@@ -53,6 +65,7 @@ const double pi = 3.14159265358979323846;
 } // namespace
 
 KORRIN_REGISTER(tCountedCircle)
+KORRIN_REGISTER(tLockableLayer)
 
 TEST(HelskSections, RegistersTheRecalculateButtonAndTheCallbackOnEverySectionClass) {
     const QStringList item = iPropertyEditor::getPropertyItemsMap().value("mRecalculate");
@@ -92,13 +105,15 @@ TEST(HelskSections, TheComputedValuesAreDisabledWhileAutorecalcIsOn) {
         EXPECT_EQ(iPropertyEditor::processPropertyState(cls, property, {section.get()}), 0u);
     }
     section->set_autorecalc(true);
-    EXPECT_EQ(iPropertyEditor::processPropertyState(cls, cls->getProperty("base", true), {section.get()}), 0u);
+    EXPECT_EQ(iPropertyEditor::processPropertyState(cls, cls->getProperty("base", true), {section.get()}),
+              0u);
 }
 
 TEST(HelskSections, RicalcolaRecomputesAStaleCircleAsOneChange) {
     iNodeLayer* layer = iLayersManager::getLayer("mSectionsLayer");
     ASSERT_NE(layer, nullptr);
-    auto* circle = dynamic_cast<mCircularSectionGroup*>(layer->addNewInstantiableObject("mCircularSectionGroup"));
+    auto* circle =
+        dynamic_cast<mCircularSectionGroup*>(layer->addNewInstantiableObject("mCircularSectionGroup"));
     ASSERT_NE(circle, nullptr);
     layer->clearObjectSelection();
     layer->addObjectSelection(circle);
@@ -131,4 +146,31 @@ TEST(HelskSections, RicalcolaRecomputesAStaleCircleAsOneChange) {
     EXPECT_EQ(notes.begins, 1);
     grid.reset();
     layer->removeObject(circle, true);
+}
+
+TEST(HelskSections, RicalcolaWritesNothingOnALockedLayer) {
+    auto* layer =
+        dynamic_cast<tLockableLayer*>(iLayersManager::registerNodeLayerClass("tLockableLayer", "tLocked"));
+    ASSERT_NE(layer, nullptr);
+    osg::ref_ptr<mCircularSectionGroup> circle = new mCircularSectionGroup;
+    circle->set_autorecalc(false);
+    circle->set_radius(0.4);
+    layer->addObject(circle.get(), true);
+    layer->addObjectSelection(circle.get());
+    auto grid = std::make_unique<iPropertyEditor>();
+    Notes notes;
+    grid->signalBeginObjectsPropertyChanged.connect(&notes, &Notes::begin);
+    grid->setViewModel(layer);
+    grid->buildOrUpdate(true);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    auto* button = dynamic_cast<QPushButton*>(grid->findWidgetByProperty("mSectionGroup::recalculate"));
+    ASSERT_NE(button, nullptr);
+    layer->setLocked(true);
+    QTest::mouseClick(button, Qt::LeftButton);
+    layer->setLocked(false);
+    EXPECT_NEAR(circle->get_area(), pi * 0.09, 1e-12); // still the values of r = 0.3
+    EXPECT_EQ(notes.begins, 0);
+    grid.reset();
+    layer->removeObject(circle.get(), true);
 }
