@@ -123,7 +123,8 @@ void soilCalculator(SarnetMainUI* ui, const QString& shots) {
 
     auto* button = dynamic_cast<QPushButton*>(grid->findWidgetByProperty("mTerrenoGroup::calcolaG"));
     ASSERT_NE(button, nullptr);
-    const double shearBefore = soil->get_shearmod();
+    const std::vector<double> before{soil->get_poisson(), soil->get_youngmod(), soil->get_edometricmod(),
+                                     soil->get_shearmod()};
     QTest::mouseClick(button, Qt::LeftButton);
     auto* popup = button->findChild<iPopupWidget*>();
     ASSERT_NE(popup, nullptr);
@@ -147,7 +148,9 @@ void soilCalculator(SarnetMainUI* ui, const QString& shots) {
     QTest::qWait(500);
     const auto back = soilsOf(iLayersManager::getLayer("mTerreniLayer"));
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(back[0]->get_shearmod(), shearBefore);
+    EXPECT_EQ((std::vector<double>{back[0]->get_poisson(), back[0]->get_youngmod(),
+                                   back[0]->get_edometricmod(), back[0]->get_shearmod()}),
+              before);
 }
 
 // A circular section from "Nuovo": its area in the grid; with "Ricalcolo automatico" off a radius
