@@ -205,6 +205,8 @@ TEST_F(CreationTool, ThePreviewsOwnChangesReachTheToolExceptItsThreeCorrections)
     // Changes made on the wall come back to the tool.
     mMaterialGroup* steel = add<mMaterialGroup>(materials, "S355");
     osg::ref_ptr<mRectangularSectionGroup> section = new mRectangularSectionGroup;
+    section->set_base(0.6);
+    section->set_height(0.6);
     wall->set_pilesdistance(1.25);
     wall->set_depth(4.5);
     wall->set_altezzaTrave(0.9);
