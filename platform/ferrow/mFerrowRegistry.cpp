@@ -75,7 +75,8 @@ namespace {
 struct FerrowLoad {
     FerrowLoad() {
         iBindLocale("Karvo");
-        Kestrum::setPropertyInfo("mSpettroBaseGroup", "sito", iTranslate("Sito"), iTranslate("Azione sismica"),
+        Kestrum::setPropertyInfo("mSpettroBaseGroup", "sito", iTranslate("Sito"),
+                                 iTranslate("Azione sismica"),
                                  iTranslate("Il sito per cui e' fatto lo spettro"), "", "");
     }
 };

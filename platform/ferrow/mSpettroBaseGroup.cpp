@@ -14,8 +14,8 @@ mSpettroBaseGroup::~mSpettroBaseGroup() = default;
 
 void mSpettroBaseGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "iGoogleSerch", "sito", "AzioneSismica", &mSpettroBaseGroup::get_sito,
-                              &mSpettroBaseGroup::set_sito);
+        __register_property__(staticClass(), "iGoogleSerch", "sito", "AzioneSismica",
+                              &mSpettroBaseGroup::get_sito, &mSpettroBaseGroup::set_sito);
     });
 }
 

@@ -44,7 +44,8 @@ osg::ref_ptr<osg::AutoTransform>& sharedAxis() {
 }
 
 const osg::StateAttribute::GLModeValue OnProtected = osg::StateAttribute::ON | osg::StateAttribute::PROTECTED;
-const osg::StateAttribute::GLModeValue OffProtected = osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED;
+const osg::StateAttribute::GLModeValue OffProtected =
+    osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED;
 
 // The first retaining structure of the layer, in the layer's order.
 mRetainingStructureGroup* firstWall(iGeometricsLayer* layer) {
@@ -64,20 +65,21 @@ mRetainingStructureGroup* firstWall(iGeometricsLayer* layer) {
 
 mCentersGridGeometryGroupRenderer::mCentersGridGeometryGroupRenderer() = default;
 
-mCentersGridGeometryGroupRenderer::mCentersGridGeometryGroupRenderer(const mCentersGridGeometryGroupRenderer& source,
-                                                                     const osg::CopyOp& copyop)
+mCentersGridGeometryGroupRenderer::mCentersGridGeometryGroupRenderer(
+    const mCentersGridGeometryGroupRenderer& source, const osg::CopyOp& copyop)
     : iGeometryRenderer(source, copyop) {}
 
 mCentersGridGeometryGroupRenderer::~mCentersGridGeometryGroupRenderer() = default;
 
 bool mCentersGridGeometryGroupRenderer::gridSetting(bool fallback) {
     try {
-        iNodeGroup* node =
-            iSettingsManagerBase::getSettingsLayer()->findObjectByName(boolMorwel_visualizzagrigliageometry::Key);
+        iNodeGroup* node = iSettingsManagerBase::getSettingsLayer()->findObjectByName(
+            boolMorwel_visualizzagrigliageometry::Key);
         auto* setting = dynamic_cast<iSettingNodeBase*>(node);
         if (!setting || !setting->getClass())
             return fallback;
-        iProperty* property = setting->getClass()->getProperty(boolMorwel_visualizzagrigliageometry::Key, true);
+        iProperty* property =
+            setting->getClass()->getProperty(boolMorwel_visualizzagrigliageometry::Key, true);
         if (!property)
             return fallback;
         return property->getValue<bool>(setting);
@@ -121,8 +123,8 @@ void mCentersGridGeometryGroupRenderer::rebuildGeometry(iGeometricGroup*) {
         if (!calculation->get_centergrid().lock(grid))
             continue;
         const osg::Vec2d origin = grid->get_orig();
-        osg::ref_ptr<osg::Geode> lines = ferrowui::drawGrid(grid->get_nxsteps(), grid->get_nysteps(), grid->get_step(),
-                                                            osg::Vec4f(0.2f, 0.2f, 0.2f, 1.0f));
+        osg::ref_ptr<osg::Geode> lines = ferrowui::drawGrid(
+            grid->get_nxsteps(), grid->get_nysteps(), grid->get_step(), osg::Vec4f(0.2f, 0.2f, 0.2f, 1.0f));
         osg::ref_ptr<iTransformGroup> place = new iTransformGroup;
         place->addChild(lines.get());
         place->setMatrix(osg::Matrixd::translate(P.x() + origin.x(), P.y() + origin.y(), P.z()));
@@ -195,7 +197,8 @@ osg::AutoTransform* mCentersGridGeometryGroupRenderer::buildLocalAxis() {
     state->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF);
     state->setAttributeAndModes(new osg::LineWidth(1.0f));
 
-    for (auto [label, at] : {std::pair{"X", osg::Vec3f(40.0f, 0.0f, 0.0f)}, {"Y", osg::Vec3f(0.0f, 40.0f, 0.0f)}}) {
+    for (auto [label, at] :
+         {std::pair{"X", osg::Vec3f(40.0f, 0.0f, 0.0f)}, {"Y", osg::Vec3f(0.0f, 40.0f, 0.0f)}}) {
         osg::ref_ptr<osgText::Text> text = new osgText::Text;
         if (osgText::Font* font = korrin::labelFont())
             text->setFont(font);
@@ -265,7 +268,8 @@ boolMorwel_visualizzagrigliageometry::~boolMorwel_visualizzagrigliageometry() {
 
 void boolMorwel_visualizzagrigliageometry::registerProperty() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "bool", Key, "geometry", &boolMorwel_visualizzagrigliageometry::getValue,
+        __register_property__(staticClass(), "bool", Key, "geometry",
+                              &boolMorwel_visualizzagrigliageometry::getValue,
                               &boolMorwel_visualizzagrigliageometry::setValue);
     });
 }

@@ -43,7 +43,9 @@ public:
                               const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 
     osg::Object* cloneType() const override { return new mCentersGridGeometryGroup(); }
-    osg::Object* clone(const osg::CopyOp& copyop) const override { return new mCentersGridGeometryGroup(*this, copyop); }
+    osg::Object* clone(const osg::CopyOp& copyop) const override {
+        return new mCentersGridGeometryGroup(*this, copyop);
+    }
     bool isSameKindAs(const osg::Object* object) const override {
         return dynamic_cast<const mCentersGridGeometryGroup*>(object) != nullptr;
     }

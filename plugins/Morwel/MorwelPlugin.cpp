@@ -116,5 +116,4 @@ IPLUGIN_ENTRY_POINT void iPluginFree() {}
 IPLUGIN_ENTRY_POINT void iPluginInformations(iPluginInfoData* info) {
     mCatalogueInformations(catalogue(), info);
 }
-
 }

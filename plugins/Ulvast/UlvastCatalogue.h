@@ -8,8 +8,8 @@
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
-#include "platform/ferrow/mSpettroBaseGroup.h"
 #include "platform/ferrow/iGoogleSerch.h"
+#include "platform/ferrow/mSpettroBaseGroup.h"
 #include "platform/ferrow/ui/mSpettriSelectorWidget.h"
 
 #include <QPushButton>

@@ -33,7 +33,6 @@ namespace {
 
 class FamilyDocument : public Document {
 protected:
-
     // One object of every class, with values that differ from the defaults.
     void fill() {
         add<mRetainingStructureGroup>(geometrics, "wall")->setExcavationLevel(-6.5);
@@ -144,9 +143,11 @@ TEST_F(FamilyDocument, EveryValueComesBackAndTheFileHoldsTheWrittenDownRecords) 
     }
     const std::string none = "";
     auto part = [](const std::string& cls, const std::string& payload) { return cls + " 1 " + hex(payload); };
-    auto part2 = [](const std::string& cls, const std::string& payload) { return cls + " 2 " + hex(payload); };
-    const std::string gridDefaults = doubleBytes(0.0) + doubleBytes(1.0) + doubleBytes(1.0) + int32Bytes(10) +
-                                     int32Bytes(10);
+    auto part2 = [](const std::string& cls, const std::string& payload) {
+        return cls + " 2 " + hex(payload);
+    };
+    const std::string gridDefaults =
+        doubleBytes(0.0) + doubleBytes(1.0) + doubleBytes(1.0) + int32Bytes(10) + int32Bytes(10);
     std::string criterionDefaults;
     for (double value : {300.0, 0.002, 0.0035, 0.85, 1.5, 4500.0, 2100000.0})
         criterionDefaults += doubleBytes(value);
@@ -162,16 +163,19 @@ TEST_F(FamilyDocument, EveryValueComesBackAndTheFileHoldsTheWrittenDownRecords) 
                                     doubleBytes(-50.0 / std::log(0.9)) + doubleBytes(2.5);
     // The spectrum base: kh, kv, then the site (address length and bytes, longitude, latitude).
     const std::string noSite = int32Bytes(0) + doubleBytes(0.0) + doubleBytes(0.0);
-    const std::string spectrumBase = part2("mSpettroBaseGroup", doubleBytes(spectrumKh) + doubleBytes(0.0) + noSite);
+    const std::string spectrumBase =
+        part2("mSpettroBaseGroup", doubleBytes(spectrumKh) + doubleBytes(0.0) + noSite);
     const std::map<std::string, std::vector<std::string>> expected = {
-        {"wall", {part("mGeometricVolumeGroup", doubleBytes(1.0)), part("mRetainingStructureGroup", doubleBytes(-6.5))}},
+        {"wall",
+         {part("mGeometricVolumeGroup", doubleBytes(1.0)),
+          part("mRetainingStructureGroup", doubleBytes(-6.5))}},
         {"grid", {part2("mCenterGridGroup", gridDefaults)}},
         {"C25/30", {part("mMaterialGroup", none)}},
         {"criterion", {part2("mCriterionGroup", criterionDefaults)}},
         {"piles", {part2("mCriterionGroup", criterionDefaults), part("mPilesCriterionGroup", none)}},
         {"base",
-         {part2("mSpettroBaseGroup", doubleBytes(0.0) + doubleBytes(0.0) + int32Bytes(20) + "Piazza Duomo, Milano" +
-                                         doubleBytes(9.19) + doubleBytes(45.464))}},
+         {part2("mSpettroBaseGroup", doubleBytes(0.0) + doubleBytes(0.0) + int32Bytes(20) +
+                                         "Piazza Duomo, Milano" + doubleBytes(9.19) + doubleBytes(45.464))}},
         {"ec",
          {part2("mSpettroBaseGroup", doubleBytes(0.0) + doubleBytes(0.0) + noSite),
           part("mSpettroECBaseGroup",

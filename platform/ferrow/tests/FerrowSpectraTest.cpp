@@ -139,7 +139,8 @@ TEST(Spectra, RecordsRestoreEveryValueExactlyAndRunNoSlot) {
     const Part base = partOf(written, "mSpettroBaseGroup");
     const Part ec = partOf(written, "mSpettroECBaseGroup");
     ASSERT_TRUE(base.found && ec.found);
-    const std::string noSite = int32Bytes(0) + doubleBytes(0.0) + doubleBytes(0.0); // length 0, longitude, latitude
+    const std::string noSite =
+        int32Bytes(0) + doubleBytes(0.0) + doubleBytes(0.0); // length 0, longitude, latitude
     EXPECT_EQ(base.version, 2);
     EXPECT_EQ(hex(base.payload), hex(doubleBytes(0.0675) + doubleBytes(0.0) + noSite));
     EXPECT_EQ(ec.version, 1);

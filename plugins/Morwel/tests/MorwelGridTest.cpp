@@ -41,7 +41,8 @@ class tGridWall : public mRetainingStructureGroup {
 
 public:
     tGridWall() = default;
-    tGridWall(const tGridWall& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY) : mRetainingStructureGroup(s, c) {}
+    tGridWall(const tGridWall& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY)
+        : mRetainingStructureGroup(s, c) {}
     double getLength() const override { return 10.0; }
     int getTopPointIndex() const override { return top; }
     void read(iInStream&, int) {}
@@ -58,7 +59,8 @@ class tNotACalculation : public iNodeGroup {
 
 public:
     tNotACalculation() = default;
-    tNotACalculation(const tNotACalculation& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY) : iNodeGroup(s, c) {}
+    tNotACalculation(const tNotACalculation& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY)
+        : iNodeGroup(s, c) {}
     void read(iInStream&, int) {}
     void write(iOutStream&) {}
 
@@ -112,7 +114,8 @@ Drawing read(iGeometryRenderer* renderer) {
     return d;
 }
 
-[[maybe_unused]] void expectNear(const osg::Vec3d& actual, const osg::Vec3d& expected, double tolerance = 1e-6) {
+[[maybe_unused]] void expectNear(const osg::Vec3d& actual, const osg::Vec3d& expected,
+                                 double tolerance = 1e-6) {
     EXPECT_NEAR(actual.x(), expected.x(), tolerance);
     EXPECT_NEAR(actual.y(), expected.y(), tolerance);
     EXPECT_NEAR(actual.z(), expected.z(), tolerance);
@@ -203,7 +206,8 @@ TEST(DrawGrid, OneLinePerGridLineAndNoneForAGridWithoutCells) {
     };
     for (Case c : {Case{4, 3, 5 + 4}, Case{1, 1, 2 + 2}, Case{0, 3, 0}, Case{4, 0, 0}, Case{-2, 3, 0}}) {
         SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
-        osg::ref_ptr<osg::Geode> geode = ferrowui::drawGrid(c.nx, c.ny, 1.0, osg::Vec4f(0.2f, 0.2f, 0.2f, 1.0f));
+        osg::ref_ptr<osg::Geode> geode =
+            ferrowui::drawGrid(c.nx, c.ny, 1.0, osg::Vec4f(0.2f, 0.2f, 0.2f, 1.0f));
         ASSERT_TRUE(geode.valid());
         unsigned vertices = 0;
         unsigned primitives = 0;
@@ -255,12 +259,14 @@ TEST(GridSetting, AFileWrittenWithFalseReadsBackFalse) {
 }
 
 TEST(GridSetting, CopyFromTakesTheDefaultOfItsOwnClassOnly) {
-    osg::ref_ptr<iSettingNodeBase> made = Kestrum::create<iSettingNodeBase>("boolMorwel_visualizzagrigliageometry");
+    osg::ref_ptr<iSettingNodeBase> made =
+        Kestrum::create<iSettingNodeBase>("boolMorwel_visualizzagrigliageometry");
     iSettingNodeBase* fresh = made.get();
     ASSERT_NE(fresh, nullptr);
     iProperty* property = fresh->getClass()->getProperty(Key, true);
     // A node whose default is false (a default is only ever set through copyFrom).
-    osg::ref_ptr<iSettingNodeBase> source = Kestrum::create<iSettingNodeBase>("boolMorwel_visualizzagrigliageometry");
+    osg::ref_ptr<iSettingNodeBase> source =
+        Kestrum::create<iSettingNodeBase>("boolMorwel_visualizzagrigliageometry");
     iSettingNodeBase* other = source.get();
     ASSERT_NE(other, nullptr);
     fresh->copyFrom(other);
@@ -298,7 +304,8 @@ TEST_F(CentreGrids, TheGridStandsAtItsOriginFromTheTopPoint) {
     EXPECT_FALSE(iNodeGroup::getNodeFlags(lines).test(4));
     osg::Geometry* gridLines = lines->getDrawable(0)->asGeometry();
     EXPECT_EQ(gridLines->getVertexArray()->getNumElements(), 2u * (5 + 4));
-    EXPECT_EQ(lines->getStateSet()->getMode(GL_LIGHTING), osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+    EXPECT_EQ(lines->getStateSet()->getMode(GL_LIGHTING),
+              osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
 
     ASSERT_EQ(d.dottedLines.size(), 1u);
     osg::Geometry* dotted = d.dottedLines[0]->getDrawable(0)->asGeometry();
@@ -314,9 +321,11 @@ TEST_F(CentreGrids, TheGridStandsAtItsOriginFromTheTopPoint) {
     ASSERT_NE(stipple, nullptr);
     EXPECT_EQ(stipple->getFactor(), 1);
     EXPECT_EQ(stipple->getPattern(), 0x00FF);
-    EXPECT_EQ(dotted->getStateSet()->getMode(GL_LINE_STIPPLE), osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
+    EXPECT_EQ(dotted->getStateSet()->getMode(GL_LINE_STIPPLE),
+              osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
 
-    EXPECT_EQ(renderer()->getStateSet()->getMode(GL_BLEND), osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
+    EXPECT_EQ(renderer()->getStateSet()->getMode(GL_BLEND),
+              osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
 
     // The axis marker at the top point: X red, Y green, per primitive set.
     ASSERT_EQ(d.axisPlaces.size(), 1u);
@@ -365,7 +374,8 @@ TEST_F(CentreGrids, TwoCalculationsShareOneAxisMarker) {
 
 TEST_F(CentreGrids, NothingIsDrawnWhenSomethingIsMissing) {
     enum Case { DeletedGrid, EmptyLink, NotACalculation, NoWall, SettingOff, EmptyBoundary, TopPastTheEnd };
-    for (Case c : {DeletedGrid, EmptyLink, NotACalculation, NoWall, SettingOff, EmptyBoundary, TopPastTheEnd}) {
+    for (Case c :
+         {DeletedGrid, EmptyLink, NotACalculation, NoWall, SettingOff, EmptyBoundary, TopPastTheEnd}) {
         SCOPED_TRACE(int(c));
         if (c != NoWall)
             addWall();

@@ -84,7 +84,8 @@ QImage viewerShot(iViewer* viewer, const QString& file = QString()) {
     QTest::qWait(700);
     SarnetMainWindow* window = Sarnet::getMainWindow();
     const QRect frame = window->frameGeometry();
-    QImage whole = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+    QImage whole =
+        window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
     if (!file.isEmpty()) {
         EXPECT_TRUE(whole.save(file)) << file.toStdString();
     }
@@ -106,7 +107,8 @@ int gridPixels(const QImage& image) {
 }
 
 void setGridSetting(bool on) {
-    auto* node = dynamic_cast<iSettingNodeBase*>(iSettingsManagerBase::getSettingsLayer()->findObjectByName(Key));
+    auto* node =
+        dynamic_cast<iSettingNodeBase*>(iSettingsManagerBase::getSettingsLayer()->findObjectByName(Key));
     ASSERT_NE(node, nullptr);
     node->getClass()->getProperty(Key, true)->setValue<bool>(node, on);
 }
@@ -157,7 +159,8 @@ void road(const QString& folder) {
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->count(), 1);
     const QImage before = viewerShot(viewer); // the palette shown, nothing selected
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
     QTest::qWait(300);
     ASSERT_EQ(calculations->getSelectionCount(), 1u);
     iNodeList selected;
@@ -183,11 +186,13 @@ void road(const QString& folder) {
     settingsView.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&settingsView));
     auto row = settingsView.getRowWidgets().find(Key);
-    ASSERT_NE(row, settingsView.getRowWidgets().end()) << "the settings view shows no row of the grid setting";
+    ASSERT_NE(row, settingsView.getRowWidgets().end())
+        << "the settings view shows no row of the grid setting";
     QCheckBox* box = nullptr;
     for (QWidget* widget : row->second)
         if (!box)
-            box = qobject_cast<QCheckBox*>(widget) ? qobject_cast<QCheckBox*>(widget) : widget->findChild<QCheckBox*>();
+            box = qobject_cast<QCheckBox*>(widget) ? qobject_cast<QCheckBox*>(widget)
+                                                   : widget->findChild<QCheckBox*>();
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isChecked());
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
@@ -195,7 +200,8 @@ void road(const QString& folder) {
     settingsView.hide();
     EXPECT_EQ(renderer->getNumChildren(), 0u);
     const QImage hidden = viewerShot(viewer, shots + "/centre-grid-off.png");
-    EXPECT_LT(std::abs(gridPixels(hidden) - gridPixels(before)), drawn / 10) << "the grid's pixels did not go";
+    EXPECT_LT(std::abs(gridPixels(hidden) - gridPixels(before)), drawn / 10)
+        << "the grid's pixels did not go";
     setGridSetting(true);
     QTest::qWait(300);
     EXPECT_GT(renderer->getNumChildren(), 0u);

@@ -12,9 +12,9 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iUndoRedoManager.h"
+#include "platform/ferrow/iGoogleSerch.h"
 #include "platform/ferrow/mSpettroBaseGroup.h"
 #include "platform/ferrow/mSpettroNTC2018Group.h"
-#include "platform/ferrow/iGoogleSerch.h"
 #include "platform/kestrum/iStream.h"
 #include "platform/kestrum/iStreamHandler.h"
 #include "platform/orbisk/OrbiskBrowserDialog.h"
@@ -80,7 +80,8 @@ void answerDialog(const QString& address, double latitude, double longitude, Ans
         *seen = dialog;
         dialog->addressField()->clear();
         typeText(dialog->addressField(), address);
-        for (auto [field, value] : {std::pair{dialog->latitudeField(), latitude}, {dialog->longitudeField(), longitude}}) {
+        for (auto [field, value] :
+             {std::pair{dialog->latitudeField(), latitude}, {dialog->longitudeField(), longitude}}) {
             field->selectAll();
             QTest::keyClicks(field, QString::number(value, 'f', 4));
         }
@@ -96,7 +97,8 @@ void answerDialog(const QString& address, double latitude, double longitude, Ans
 class SiteItem : public testing::Test {
 protected:
     void SetUp() override {
-        layer = dynamic_cast<tSpectraLayer*>(iLayersManager::registerNodeLayerClass("tSpectraLayer", "tSpettri"));
+        layer =
+            dynamic_cast<tSpectraLayer*>(iLayersManager::registerNodeLayerClass("tSpectraLayer", "tSpettri"));
         ASSERT_NE(layer, nullptr);
         for (int i = 0; i < 3; ++i) {
             osg::ref_ptr<mSpettroBaseGroup> spectrum = new mSpettroBaseGroup;
@@ -110,8 +112,10 @@ protected:
         grid->signalBeginObjectsPropertyChanged.connect(&notes, &Notes::begin);
         grid->signalEndObjectsPropertyChanged.connect(&notes, &Notes::end);
         if (auto* layers = dynamic_cast<SarnetLayersManager*>(iLayersManager::getInstance())) {
-            grid->signalBeginObjectsPropertyChanged.connect(layers, &SarnetLayersManager::slotBeginObjectsPropertyChanged);
-            grid->signalEndObjectsPropertyChanged.connect(layers, &SarnetLayersManager::slotEndObjectsPropertyChanged);
+            grid->signalBeginObjectsPropertyChanged.connect(
+                layers, &SarnetLayersManager::slotBeginObjectsPropertyChanged);
+            grid->signalEndObjectsPropertyChanged.connect(
+                layers, &SarnetLayersManager::slotEndObjectsPropertyChanged);
         }
         grid->setViewModel(layer);
         grid->buildOrUpdate(true);
@@ -132,7 +136,8 @@ protected:
     }
     // Clicks the row's button; the dialog is answered as asked.
     // The dialog that was answered, null when none opened.
-    OrbiskBrowserDialog* clickAndAnswer(const QString& address, double latitude, double longitude, Answer answer) {
+    OrbiskBrowserDialog* clickAndAnswer(const QString& address, double latitude, double longitude,
+                                        Answer answer) {
         OrbiskBrowserDialog* seen = nullptr;
         answerDialog(address, latitude, longitude, answer, &seen);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -197,16 +202,19 @@ TEST_F(SiteItem, AConfirmedSiteGoesIntoEverySpectrumAsOneUndoStep) {
 }
 
 TEST_F(SiteItem, AnAddressOutsideLatin1IsStoredAsUtf8) {
-    const QString lodz = QString::fromUtf8("\xC5\x81\xC3\xB3""d\xC5\xBA"); // Łódź
+    const QString lodz = QString::fromUtf8("\xC5\x81\xC3\xB3"
+                                           "d\xC5\xBA"); // Łódź
     ASSERT_TRUE(clickAndAnswer(lodz, 51.7592, 19.4560, Answer::Ok));
-    EXPECT_EQ(spectra[0]->get_sito().address, "\xC5\x81\xC3\xB3""d\xC5\xBA");
+    EXPECT_EQ(spectra[0]->get_sito().address, "\xC5\x81\xC3\xB3"
+                                              "d\xC5\xBA");
     // Written and read back byte for byte.
     std::stringbuf buffer;
     iOutStream out(&buffer);
     ferrow::writeSite(out, spectra[0]->get_sito());
     const std::string bytes = buffer.str();
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x07\x00\x00\x00", 4)); // 7 UTF-8 bytes for 4 letters
-    EXPECT_EQ(bytes.substr(4, 7), "\xC5\x81\xC3\xB3""d\xC5\xBA");
+    EXPECT_EQ(bytes.substr(4, 7), "\xC5\x81\xC3\xB3"
+                                  "d\xC5\xBA");
     std::stringbuf again(bytes);
     iInStream in(&again);
     iGoogleSerch read;

@@ -9,13 +9,13 @@
 
 #include "framework/gui/shell/iTabbedViewsGadget.h"
 #include "framework/gui/widgets/iLayerCompoundView.h"
+#include "framework/gui/widgets/iLayerListView.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
 #include "framework/mainui/SarnetMainWindow.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "framework/gui/widgets/iLayerListView.h"
-#include "framework/gui/widgets/iPropertyEditor.h"
 #include "platform/ferrow/mSpettroBaseGroup.h"
 #include "platform/ferrow/mTerrenoGroup.h"
 #include "platform/orbisk/OrbiskBrowserDialog.h"
@@ -25,10 +25,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -86,7 +86,8 @@ iLayerCompoundView* showPalette(SarnetMainUI* ui, const char* groupId, const cha
 // opens the site dialog, in which the site is typed and "Ok" pressed. Saved, emptied, loaded:
 // the site is back.
 void spectrumSite(SarnetMainUI* ui, const QString& folder, const QString& shots) {
-    iLayerCompoundView* palette = showPalette(ui, "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup", "Ulvast::mSpettriView");
+    iLayerCompoundView* palette =
+        showPalette(ui, "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup", "Ulvast::mSpettriView");
     ASSERT_NE(palette, nullptr);
     QTest::qWait(300);
     iNodeLayer* spectra = iLayersManager::getLayer("mSpettriLayer");
@@ -104,7 +105,8 @@ void spectrumSite(SarnetMainUI* ui, const QString& folder, const QString& shots)
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->count(), 1);
     spectra->clearObjectSelection();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
     QTest::qWait(500);
     ASSERT_EQ(spectra->getSelectionCount(), 1u);
 
@@ -114,7 +116,8 @@ void spectrumSite(SarnetMainUI* ui, const QString& folder, const QString& shots)
             search = button;
     ASSERT_NE(search, nullptr) << "the spectrum's property grid shows no site row";
 
-    const QString address = QString::fromUtf8("Piotrkowska 104, \xC5\x81\xC3\xB3" "d\xC5\xBA"); // Łódź
+    const QString address = QString::fromUtf8("Piotrkowska 104, \xC5\x81\xC3\xB3"
+                                              "d\xC5\xBA"); // Łódź
     bool answered = false;
     QTimer::singleShot(300, [&] {
         auto* dialog = qobject_cast<OrbiskBrowserDialog*>(QApplication::activeModalWidget());
