@@ -261,9 +261,9 @@ boolMorwel_visualizzagrigliageometry::boolMorwel_visualizzagrigliageometry(
 }
 
 boolMorwel_visualizzagrigliageometry::~boolMorwel_visualizzagrigliageometry() {
-    iNodeLayer* settings = iSettingsManagerBase::getSettingsLayer();
-    if (settings && settings->findObjectByName(Key) == this)
-        iSettingsManagerBase::removePropertyObject(this);
+    // Makes no settings layer (at exit it may be gone already) and removes nothing from a layer
+    // that does not hold the node.
+    iSettingsManagerBase::removePropertyObject(this);
 }
 
 void boolMorwel_visualizzagrigliageometry::registerProperty() {

@@ -116,7 +116,7 @@ public:
     void write(iOutStream& out);
 
 protected:
-    // Leaves the settings layer when the layer holds this very node.
+    // Leaves the settings layer when the layer holds this very node (no layer is made for it).
     ~boolMorwel_visualizzagrigliageometry() override;
 
 private:

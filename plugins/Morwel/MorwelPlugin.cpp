@@ -50,10 +50,15 @@ namespace {
 
 // The plug-in's one load-time object, made after the registrations above: the setting's static
 // node (it holds a reference to it, so that the node outlives its replacement by the node the
-// settings reader brings). At unload it lets the node and the shared axis marker go.
+// settings reader brings). At unload the node leaves the settings layer (nothing when the layer
+// is gone already or holds another node) and is let go, and so is the shared axis marker.
 struct MorwelLoad {
     osg::ref_ptr<boolMorwel_visualizzagrigliageometry> setting = new boolMorwel_visualizzagrigliageometry;
-    ~MorwelLoad() { mCentersGridGeometryGroupRenderer::releaseLocalAxis(); }
+    ~MorwelLoad() {
+        iSettingsManagerBase::removePropertyObject(setting.get());
+        setting = nullptr;
+        mCentersGridGeometryGroupRenderer::releaseLocalAxis();
+    }
 };
 
 const MorwelLoad morwelLoad;
