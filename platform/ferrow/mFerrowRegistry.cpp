@@ -70,9 +70,15 @@ KESTRUM_REGISTER(mProjectGroup)
 
 namespace {
 
-// When the library is loaded: the family's text domain.
+// When the library is loaded: the family's text domain, then the texts of the spectrum's site row
+// (the registry applies them when the property is registered).
 struct FerrowLoad {
-    FerrowLoad() { iBindLocale("Karvo"); }
+    FerrowLoad() {
+        iBindLocale("Karvo");
+        Kestrum::setPropertyInfo("mSpettroBaseGroup", "sito", iTranslate("Sito"),
+                                 iTranslate("Azione sismica"),
+                                 iTranslate("Il sito per cui e' fatto lo spettro"), "", "");
+    }
 };
 
 const FerrowLoad ferrowLoad;

@@ -17,6 +17,10 @@ bool mRetainingStructureGroup::checkDepth() {
     return false;
 }
 
+double mRetainingStructureGroup::getLength() const {
+    return 0.0;
+}
+
 int mRetainingStructureGroup::getTopPointIndex() const {
     return -1;
 }

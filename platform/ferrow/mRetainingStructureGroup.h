@@ -13,6 +13,9 @@
 // getKeyPoint() gives the key vertex and is false when the index names no vertex. Loads on the
 // structure are placed along the line from the top point to the key point.
 //
+// getLength() is the structure's length along the out-of-plane direction, in metres: 0 here;
+// a wall of piles answers number of piles × pile spacing.
+//
 // The record (class version 1): the excavation level as a double.
 
 #include "platform/ferrow/mGeometricVolumeGroup.h"
@@ -33,6 +36,7 @@ public:
     // answer is false.
     virtual bool checkDepth();
 
+    virtual double getLength() const;
     virtual int getTopPointIndex() const;
     virtual int getKeyPointIndex() const;
     virtual osg::Vec3d getTopPoint() const;

@@ -1,6 +1,11 @@
 #include "plugins/Morwel/MorwelCatalogue.h"
+#include "plugins/Morwel/MorwelGrid.h"
 
+#include "family/core/centregrid/mCenterGridGeometryManager.h"
 #include "framework/gui/shell/iPluginInterface.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/entities/iGeometryRendererManager.h"
 #include "translation/Lingwe.h"
 
 mCenterGridsLayer::mCenterGridsLayer() {
@@ -37,6 +42,28 @@ void mPropertyEditorItemCenterGridSelector::activated(iNodeGroup* object) {
 KESTRUM_REGISTER(mCenterGridsLayer)
 KESTRUM_REGISTER(mCenterGridsView)
 KESTRUM_REGISTER(mPropertyEditorItemCenterGridSelector)
+KESTRUM_REGISTER(mCentersGridGeometryGroup)
+KESTRUM_REGISTER(mCentersGridGeometryGroupRenderer)
+KORRIN_REGISTER(boolMorwel_visualizzagrigliageometry)
+
+namespace {
+
+// The plug-in's one load-time object, made after the registrations above: the setting's static
+// node (it holds a reference to it, so that the node outlives its replacement by the node the
+// settings reader brings). At unload the node leaves the settings layer (nothing when the layer
+// is gone already or holds another node) and is let go, and so is the shared axis marker.
+struct MorwelLoad {
+    osg::ref_ptr<boolMorwel_visualizzagrigliageometry> setting = new boolMorwel_visualizzagrigliageometry;
+    ~MorwelLoad() {
+        iSettingsManagerBase::removePropertyObject(setting.get());
+        setting = nullptr;
+        mCentersGridGeometryGroupRenderer::releaseLocalAxis();
+    }
+};
+
+const MorwelLoad morwelLoad;
+
+} // namespace
 
 namespace {
 
@@ -62,4 +89,36 @@ mCatalogueTable catalogue() {
 
 } // namespace
 
-CATALOGUE_ENTRY_POINTS(catalogue)
+extern "C" {
+
+IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
+    return true;
+}
+
+IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
+    Pashet_init();
+    if (!mCatalogueInit(catalogue()))
+        return false;
+    iGeometryRendererManager::registerGeometricRenderer("mCentersGridGeometryGroup",
+                                                        "mCentersGridGeometryGroupRenderer", 1);
+    return true;
+}
+
+// Binds the display manager of the centre grids to the geometrics and the calculations layer,
+// only when both exist.
+IPLUGIN_ENTRY_POINT void iPluginPostInit() {
+    auto* geometrics = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
+    iNodeLayer* calculations = iLayersManager::getLayer("mCalcoliLayer");
+    mCenterGridGeometryManager* manager = mCenterGridGeometryManager::getInstance();
+    if (!geometrics || !calculations || !manager)
+        return;
+    manager->setGeometricsLayer(geometrics);
+    manager->setCalcsLayer(calculations);
+}
+
+IPLUGIN_ENTRY_POINT void iPluginFree() {}
+
+IPLUGIN_ENTRY_POINT void iPluginInformations(iPluginInfoData* info) {
+    mCatalogueInformations(catalogue(), info);
+}
+}

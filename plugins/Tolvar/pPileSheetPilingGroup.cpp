@@ -136,6 +136,10 @@ bool pPileSheetPilingGroup::getFemElements(std::vector<mFemElement>& elements) {
     return true;
 }
 
+double pPileSheetPilingGroup::getLength() const {
+    return double(get_numpiles()) * get_pilesdistance();
+}
+
 int pPileSheetPilingGroup::getTopPointIndex() const {
     return 6;
 }

@@ -76,6 +76,8 @@ public:
 
     // One beam "Paratia" from the head (0, 0) to the toe (0, -pileslength); always true.
     bool getFemElements(std::vector<mFemElement>& elements) override;
+    // numpiles × pilesdistance, the wall's length along its row.
+    double getLength() const override;
     int getTopPointIndex() const override;
     int getKeyPointIndex() const override;
 

@@ -1,7 +1,11 @@
 #include "plugins/Ulvast/UlvastCatalogue.h"
 
 #include "framework/gui/shell/iPluginInterface.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
+#include "platform/orbisk/OrbiskBrowserDialog.h"
 #include "translation/Lingwe.h"
+
+#include <QUrl>
 
 mSpettriLayer::mSpettriLayer() {}
 
@@ -31,12 +35,72 @@ void mPropertyEditorItemSpettroSelector::activated(iNodeGroup* object) {
     pick(object);
 }
 
+iPropertyEditorItemGoogleSearch::iPropertyEditorItemGoogleSearch() = default;
+
+iPropertyEditorItemGoogleSearch::~iPropertyEditorItemGoogleSearch() = default;
+
+const char* iPropertyEditorItemGoogleSearch::getHandledType() const {
+    return "iGoogleSerch";
+}
+
+const char* iPropertyEditorItemGoogleSearch::pageAddress() {
+    return "";
+}
+
+bool iPropertyEditorItemGoogleSearch::compareProperty(Kestrum* object, unsigned index) {
+    return targetsDiffer<iGoogleSerch>(object, index);
+}
+
+void iPropertyEditorItemGoogleSearch::initValue() {
+    readLastTarget(m_value);
+}
+
+void iPropertyEditorItemGoogleSearch::initWidget() {
+    setText(QString::fromUtf8(iTranslate("Cerca con Google (Tm)")));
+    connect(this, &QPushButton::clicked, this, &iPropertyEditorItemGoogleSearch::clicked);
+}
+
+void iPropertyEditorItemGoogleSearch::updateFromProperty() {}
+
+iGoogleSerch iPropertyEditorItemGoogleSearch::getValue() const {
+    return shownValue(m_value);
+}
+
+void iPropertyEditorItemGoogleSearch::clicked() {
+    if (!m_dialog) {
+        // Made at the first click only: a grid of many site rows owns no dialog until one is used.
+        m_dialog = std::make_unique<OrbiskBrowserDialog>();
+        m_dialog->setUrl(QUrl(QString::fromUtf8(pageAddress())));
+        connect(m_dialog.get(), &QDialog::accepted, this, &iPropertyEditorItemGoogleSearch::closed);
+    }
+    m_dialog->exec();
+}
+
+void iPropertyEditorItemGoogleSearch::closed() {
+    if (!m_dialog)
+        return;
+    // The address as typed, in UTF-8, as every text of a project file.
+    iGoogleSerch site(m_dialog->getAddress().toUtf8().toStdString(), m_dialog->getLongitude(),
+                      m_dialog->getLatitude());
+    setAll(site);
+}
+
+void iPropertyEditorItemGoogleSearch::setAll(iGoogleSerch value) {
+    writeAll(value);
+}
+
 // The registration records, in this order.
+KESTRUM_REGISTER(iPropertyEditorItemGoogleSearch)
 KESTRUM_REGISTER(mSpettriLayer)
 KESTRUM_REGISTER(mSpettriView)
 KESTRUM_REGISTER(mPropertyEditorItemSpettroSelector)
 
 namespace {
+
+// Before the link chooser: the item of the sites.
+void registerSiteItem(iNodeLayer*) {
+    iPropertyEditor::registerPropertyItemClass("iGoogleSerch", "iPropertyEditorItemGoogleSearch", "");
+}
 
 mCatalogueTable catalogue() {
     mCatalogueTable table;
@@ -50,6 +114,7 @@ mCatalogueTable catalogue() {
     table.tabIconClass = "mSpettroBaseGroup";
     table.icons = {{"mSpettroBaseGroup", ":/images/spettro.png"}};
     table.iconsOfChildrenOf = "mSpettroBaseGroup";
+    table.afterAlias = &registerSiteItem;
     table.itemType = "osg::observer_ptr<mSpettroBaseGroup>";
     table.itemClass = "mPropertyEditorItemSpettroSelector";
     table.domain = mCatalogueTable::DomainAfterLayer;

@@ -103,7 +103,7 @@ const FamilyClass familyClasses[] = {
     {"mIsotropicMaterialGroup", "mMaterialGroup", make<tSub_mIsotropicMaterialGroup>()},
     {"mCriterionGroup", "iNodeGroup", make<tSub_mCriterionGroup>(), 2},
     {"mPilesCriterionGroup", "mCriterionGroup", make<tSub_mPilesCriterionGroup>()},
-    {"mSpettroBaseGroup", "iNodeGroup", make<tSub_mSpettroBaseGroup>()},
+    {"mSpettroBaseGroup", "iNodeGroup", make<tSub_mSpettroBaseGroup>(), 2},
     {"mSpettroECBaseGroup", "mSpettroBaseGroup", make<tSub_mSpettroECBaseGroup>()},
     {"mSpettroGroup", "mSpettroECBaseGroup", make<tSub_mSpettroGroup>()},
     {"mSpettroNTC2018Group", "mSpettroGroup", make<tSub_mSpettroNTC2018Group>(), 2},

@@ -33,7 +33,6 @@ namespace {
 
 class FamilyDocument : public Document {
 protected:
-
     // One object of every class, with values that differ from the defaults.
     void fill() {
         add<mRetainingStructureGroup>(geometrics, "wall")->setExcavationLevel(-6.5);
@@ -41,7 +40,7 @@ protected:
         add<mMaterialGroup>(materials, "C25/30");
         add<mCriterionGroup>(criteria, "criterion");
         add<mPilesCriterionGroup>(criteria, "piles");
-        add<mSpettroBaseGroup>(spectra, "base");
+        add<mSpettroBaseGroup>(spectra, "base")->set_sito(iGoogleSerch("Piazza Duomo, Milano", 9.19, 45.464));
         auto* ec = add<mSpettroECBaseGroup>(spectra, "ec");
         ec->set_ag(0.15);
         ec->set_Ss(1.5);
@@ -144,9 +143,11 @@ TEST_F(FamilyDocument, EveryValueComesBackAndTheFileHoldsTheWrittenDownRecords) 
     }
     const std::string none = "";
     auto part = [](const std::string& cls, const std::string& payload) { return cls + " 1 " + hex(payload); };
-    auto part2 = [](const std::string& cls, const std::string& payload) { return cls + " 2 " + hex(payload); };
-    const std::string gridDefaults = doubleBytes(0.0) + doubleBytes(1.0) + doubleBytes(1.0) + int32Bytes(10) +
-                                     int32Bytes(10);
+    auto part2 = [](const std::string& cls, const std::string& payload) {
+        return cls + " 2 " + hex(payload);
+    };
+    const std::string gridDefaults =
+        doubleBytes(0.0) + doubleBytes(1.0) + doubleBytes(1.0) + int32Bytes(10) + int32Bytes(10);
     std::string criterionDefaults;
     for (double value : {300.0, 0.002, 0.0035, 0.85, 1.5, 4500.0, 2100000.0})
         criterionDefaults += doubleBytes(value);
@@ -160,16 +161,23 @@ TEST_F(FamilyDocument, EveryValueComesBackAndTheFileHoldsTheWrittenDownRecords) 
                                     int32Bytes(1) + int32Bytes(1) + int32Bytes(2) + int32Bytes(50) +
                                     doubleBytes(1.0) + doubleBytes(50.0) + doubleBytes(10.0) +
                                     doubleBytes(-50.0 / std::log(0.9)) + doubleBytes(2.5);
-    const std::string spectrumBase = part("mSpettroBaseGroup", doubleBytes(spectrumKh) + doubleBytes(0.0));
+    // The spectrum base: kh, kv, then the site (address length and bytes, longitude, latitude).
+    const std::string noSite = int32Bytes(0) + doubleBytes(0.0) + doubleBytes(0.0);
+    const std::string spectrumBase =
+        part2("mSpettroBaseGroup", doubleBytes(spectrumKh) + doubleBytes(0.0) + noSite);
     const std::map<std::string, std::vector<std::string>> expected = {
-        {"wall", {part("mGeometricVolumeGroup", doubleBytes(1.0)), part("mRetainingStructureGroup", doubleBytes(-6.5))}},
+        {"wall",
+         {part("mGeometricVolumeGroup", doubleBytes(1.0)),
+          part("mRetainingStructureGroup", doubleBytes(-6.5))}},
         {"grid", {part2("mCenterGridGroup", gridDefaults)}},
         {"C25/30", {part("mMaterialGroup", none)}},
         {"criterion", {part2("mCriterionGroup", criterionDefaults)}},
         {"piles", {part2("mCriterionGroup", criterionDefaults), part("mPilesCriterionGroup", none)}},
-        {"base", {part("mSpettroBaseGroup", doubleBytes(0.0) + doubleBytes(0.0))}},
+        {"base",
+         {part2("mSpettroBaseGroup", doubleBytes(0.0) + doubleBytes(0.0) + int32Bytes(20) +
+                                         "Piazza Duomo, Milano" + doubleBytes(9.19) + doubleBytes(45.464))}},
         {"ec",
-         {part("mSpettroBaseGroup", doubleBytes(0.0) + doubleBytes(0.0)),
+         {part2("mSpettroBaseGroup", doubleBytes(0.0) + doubleBytes(0.0) + noSite),
           part("mSpettroECBaseGroup",
                doubleBytes(0.15) + doubleBytes(1.5) + doubleBytes(1.0) + doubleBytes(1.0))}},
         {"spectrum",
@@ -178,7 +186,7 @@ TEST_F(FamilyDocument, EveryValueComesBackAndTheFileHoldsTheWrittenDownRecords) 
                doubleBytes(0.25) + doubleBytes(1.2) + doubleBytes(1.0) + doubleBytes(0.38)),
           part("mSpettroGroup", none)}},
         {"ntc",
-         {part("mSpettroBaseGroup", doubleBytes(ntcKh) + doubleBytes(0.0)),
+         {part2("mSpettroBaseGroup", doubleBytes(ntcKh) + doubleBytes(0.0) + noSite),
           part("mSpettroECBaseGroup",
                doubleBytes(0.1) + doubleBytes(1.0) + doubleBytes(1.2) + doubleBytes(1.0)),
           part("mSpettroGroup", none), part2("mSpettroNTC2018Group", ntcDefaults)}},

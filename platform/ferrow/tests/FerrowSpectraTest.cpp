@@ -139,8 +139,10 @@ TEST(Spectra, RecordsRestoreEveryValueExactlyAndRunNoSlot) {
     const Part base = partOf(written, "mSpettroBaseGroup");
     const Part ec = partOf(written, "mSpettroECBaseGroup");
     ASSERT_TRUE(base.found && ec.found);
-    EXPECT_EQ(base.version, 1);
-    EXPECT_EQ(hex(base.payload), hex(doubleBytes(0.0675) + doubleBytes(0.0)));
+    const std::string noSite =
+        int32Bytes(0) + doubleBytes(0.0) + doubleBytes(0.0); // length 0, longitude, latitude
+    EXPECT_EQ(base.version, 2);
+    EXPECT_EQ(hex(base.payload), hex(doubleBytes(0.0675) + doubleBytes(0.0) + noSite));
     EXPECT_EQ(ec.version, 1);
     EXPECT_EQ(hex(ec.payload),
               hex(doubleBytes(0.2) + doubleBytes(1.35) + doubleBytes(1.2) + doubleBytes(0.31)));
@@ -150,9 +152,10 @@ TEST(Spectra, RecordsRestoreEveryValueExactlyAndRunNoSlot) {
     EXPECT_EQ(empty.payload, "");
     EXPECT_EQ(partOf(written, "mSpettroNTC2018Group").version, 2); // its own values: below
 
-    // A record with a vertical coefficient too, read into a fresh object.
+    // A record of the first version (no site) with a vertical coefficient too, read into a fresh
+    // object.
     const std::string record =
-        withPart(written, "mSpettroBaseGroup", doubleBytes(0.0675) + doubleBytes(0.03375));
+        withPartVersion(written, "mSpettroBaseGroup", 1, doubleBytes(0.0675) + doubleBytes(0.03375));
     osg::ref_ptr<tCountingSpectrum> back = new tCountingSpectrum;
     readRecord(back.get(), record);
     EXPECT_EQ(back->agCalls, 0);
@@ -162,7 +165,7 @@ TEST(Spectra, RecordsRestoreEveryValueExactlyAndRunNoSlot) {
     EXPECT_EQ(back->get_betaM(), 0.31);
     EXPECT_EQ(back->getK(), osg::Vec2d(0.0675, 0.03375));
     EXPECT_EQ(partOf(recordOf(back.get()), "mSpettroBaseGroup").payload,
-              doubleBytes(0.0675) + doubleBytes(0.03375));
+              doubleBytes(0.0675) + doubleBytes(0.03375) + noSite);
 
     // The signals are unblocked again: the next change runs the slots.
     back->set_ag(0.25);

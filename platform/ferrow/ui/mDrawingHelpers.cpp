@@ -13,6 +13,8 @@ namespace ferrowui {
 osg::ref_ptr<osg::Geode> drawGrid(int nx, int ny, double step, const osg::Vec4f& colour) {
     nx = std::max(nx, 0);
     ny = std::max(ny, 0);
+    if (nx == 0 || ny == 0)
+        return new osg::Geode; // no cell: nothing to draw
     const float lx = float(nx * step);
     const float ly = float(ny * step);
     osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;

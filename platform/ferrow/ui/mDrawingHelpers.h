@@ -4,7 +4,7 @@
 //
 //  - drawGrid(nx, ny, step, colour): a geode of (nx + 1) vertical and (ny + 1) horizontal lines
 //    covering (0, 0) to (nx·step, ny·step), one GL_LINES primitive in one colour, unlit. Step
-//    counts below 0 count as 0.
+//    counts below 0 count as 0; a grid of 0 steps either way is an empty geode (no drawable).
 //  - drawPolygon(vertices, filled, colour): a geode drawing the simple polygon (concave
 //    allowed) in one colour: `filled`, the polygon tessellated into triangles and its closed
 //    outline (a line loop) over it; otherwise the closed outline alone, so that what lies

@@ -1,13 +1,16 @@
 // The catalogues in the real program: the start-up routine in this process with the real plug-ins
 // of <build>/bin/plugins, on an X server of its own with openbox. Every catalogue layer exists
 // under its class name; a soil is made with the "Nuovo" button of the soils' palette, saved, and
-// found again after a new document and a load; a screenshot shows the palette.
+// found again after a new document and a load; a screenshot shows the palette. A spectrum made in
+// "Spettri" gets its site from the site dialog (typed in, "Ok"), which comes back after a save, a
+// new document and a load; a screenshot shows the dialog.
 
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iTabbedViewsGadget.h"
 #include "framework/gui/widgets/iLayerCompoundView.h"
+#include "framework/gui/widgets/iLayerListView.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
@@ -15,15 +18,19 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "platform/ferrow/mSectionGroup.h"
+#include "platform/ferrow/mSpettroBaseGroup.h"
 #include "platform/ferrow/mTerrenoGroup.h"
+#include "platform/orbisk/OrbiskBrowserDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -70,10 +77,30 @@ QStringList gridLabels(iPropertyEditor* grid) {
     return texts;
 }
 
-// The palette of a catalogue's list view, shown.
-iLayerCompoundView* showPalette(SarnetMainUI* ui, const char* viewId) {
-    const int group = ui->findTabbedGroupById("Ferrow::mKarvoMainUI::mTabbedViewElementsGroup");
-    const int index = group >= 0 ? ui->findTabbedViewById(group, viewId) : -1;
+std::vector<mSpettroBaseGroup*> spectraOf(iNodeLayer* layer) {
+    std::vector<mSpettroBaseGroup*> out;
+    iNodeList nodes;
+    layer->getObjectsList(layer->getObjects(), nodes);
+    for (const auto& node : nodes)
+        if (auto* spectrum = dynamic_cast<mSpettroBaseGroup*>(node.get()))
+            out.push_back(spectrum);
+    return out;
+}
+
+// Key events for every character (QTest's key clicks know only ASCII keys).
+void typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// The palette `viewId` of the tabbed group `groupId`, shown.
+iLayerCompoundView* showPalette(SarnetMainUI* ui, const char* groupId, const char* viewId) {
+    const int group = ui->findTabbedGroupById(groupId);
+    const int index = group < 0 ? -1 : ui->findTabbedViewById(group, viewId);
     if (index < 0)
         return nullptr;
     ui->getTabbedView()->showView(group, index);
@@ -156,7 +183,7 @@ void soilCalculator(SarnetMainUI* ui, const QString& shots) {
 // A circular section from "Nuovo": its area in the grid; with "Ricalcolo automatico" off a radius
 // change keeps it, and "Ricalcola" updates it.
 void circularSection(SarnetMainUI* ui, const QString& shots) {
-    iLayerCompoundView* palette = showPalette(ui, "Helsk::mSectionsView");
+    iLayerCompoundView* palette = showPalette(ui, "Ferrow::mKarvoMainUI::mTabbedViewElementsGroup", "Helsk::mSectionsView");
     ASSERT_NE(palette, nullptr);
     QTest::qWait(300);
     iNodeLayer* sections = iLayersManager::getLayer("mSectionsLayer");
@@ -207,6 +234,84 @@ void circularSection(SarnetMainUI* ui, const QString& shots) {
     QTest::mouseClick(recalc, Qt::LeftButton);
     QTest::qWait(300);
     EXPECT_NEAR(circle->get_area(), 0.5026548, 1e-7); // π · 0.4²
+}
+
+// A spectrum from the palette of "Spettri", selected with a click on its row; its site row
+// opens the site dialog, in which the site is typed and "Ok" pressed. Saved, emptied, loaded:
+// the site is back.
+void spectrumSite(SarnetMainUI* ui, const QString& folder, const QString& shots) {
+    iLayerCompoundView* palette =
+        showPalette(ui, "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup", "Ulvast::mSpettriView");
+    ASSERT_NE(palette, nullptr);
+    QTest::qWait(300);
+    iNodeLayer* spectra = iLayersManager::getLayer("mSpettriLayer");
+    ASSERT_TRUE(spectraOf(spectra).empty());
+    QToolButton* create = palette->getNewObjectButton();
+    ASSERT_NE(create, nullptr);
+    if (!create->isEnabled())
+        GTEST_SKIP() << "no spectrum class is creatable in \"Spettri\" (the pile-wall plug-in is not built)";
+    QTest::mouseClick(create, Qt::LeftButton);
+    QTest::qWait(300);
+    ASSERT_EQ(spectraOf(spectra).size(), 1u);
+    mSpettroBaseGroup* spectrum = spectraOf(spectra)[0];
+
+    auto* list = palette->findChild<iLayerBaseListWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->count(), 1);
+    spectra->clearObjectSelection();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
+    QTest::qWait(500);
+    ASSERT_EQ(spectra->getSelectionCount(), 1u);
+
+    QPushButton* search = nullptr;
+    for (QPushButton* button : ui->getPropertyEditor()->findChildren<QPushButton*>())
+        if (button->text() == "Cerca con Google (Tm)" && button->isVisible())
+            search = button;
+    ASSERT_NE(search, nullptr) << "the spectrum's property grid shows no site row";
+
+    const QString address = QString::fromUtf8("Piotrkowska 104, \xC5\x81\xC3\xB3"
+                                              "d\xC5\xBA"); // Łódź
+    bool answered = false;
+    QTimer::singleShot(300, [&] {
+        auto* dialog = qobject_cast<OrbiskBrowserDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QTest::mouseClick(dialog->addressField(), Qt::LeftButton);
+        typeText(dialog->addressField(), address);
+        dialog->latitudeField()->setFocus();
+        dialog->latitudeField()->selectAll();
+        QTest::keyClicks(dialog->latitudeField(), "51.7592");
+        QTest::keyClick(dialog->latitudeField(), Qt::Key_Tab);
+        dialog->longitudeField()->selectAll();
+        QTest::keyClicks(dialog->longitudeField(), "19.4560");
+        QTest::keyClick(dialog->longitudeField(), Qt::Key_Tab);
+        QTest::qWait(400);
+        EXPECT_TRUE(dialog->screen()->grabWindow(0).save(shots + "/spectrum-site.png"));
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        answered = true;
+    });
+    QTest::mouseClick(search, Qt::LeftButton);
+    ASSERT_TRUE(answered) << "the site dialog did not open";
+    QTest::qWait(200);
+    EXPECT_EQ(spectrum->get_sito().address, address.toUtf8().toStdString());
+    EXPECT_NEAR(spectrum->get_sito().latitude, 51.7592, 1e-9);
+    EXPECT_NEAR(spectrum->get_sito().longitude, 19.4560, 1e-9);
+
+    iLayersManager* manager = iLayersManager::getInstance();
+    const std::string path = QDir(folder).filePath("spettri.vsk").toStdString();
+    ASSERT_TRUE(manager->saveAs(path)) << manager->getLastError();
+    manager->emptyAllLayers();
+    QTest::qWait(100);
+    ASSERT_TRUE(manager->load(path)) << manager->getLastError();
+    QTest::qWait(100);
+    spectra = iLayersManager::getLayer("mSpettriLayer");
+    ASSERT_NE(spectra, nullptr);
+    const auto loaded = spectraOf(spectra);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->get_sito().address, address.toUtf8().toStdString());
+    EXPECT_NEAR(loaded[0]->get_sito().latitude, 51.7592, 1e-9);
+    EXPECT_NEAR(loaded[0]->get_sito().longitude, 19.4560, 1e-9);
 }
 
 void road(const QString& folder) {
@@ -266,6 +371,7 @@ void road(const QString& folder) {
 
     soilCalculator(ui, shots);
     circularSection(ui, shots);
+    spectrumSite(ui, folder, shots);
 }
 
 } // namespace
