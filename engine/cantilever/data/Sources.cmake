@@ -1,0 +1,13 @@
+# Value classes of the solver's input: the root with the wall, the ground and the options; loads
+# and combinations; criteria, piles and the reinforcement-drawing set; the bearing-capacity and
+# section-check inputs. Nothing here computes.
+list(APPEND FENNIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SoilData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CriteriaData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WallData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OptionsData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FennicData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoadData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CapacityData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SectionData.cpp
+)

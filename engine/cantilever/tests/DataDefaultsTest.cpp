@@ -1,0 +1,326 @@
+// Defaults, reset() and clear(), copies and moves of every input value class, compared whole
+// through their field listings.
+#include "engine/cantilever/tests/FieldsOf.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace fennic::testing;
+
+namespace {
+
+struct DefaultsRow {
+    std::string name;
+    std::size_t memberCount;  // members of the class in the data model, its bases' included
+    std::vector<Field> named; // defaults the data model names
+    std::function<FieldList()> defaults;
+    std::function<FieldList()> filledListing;
+    std::function<FieldList()> filledThenCleared; // a new object assigned for the classes without clear()
+    std::function<FieldList()> copyConstructed;
+    std::function<FieldList()> copyAssigned;
+    std::function<FieldList()> moveConstructed;
+    std::function<FieldList()> moveAssigned;
+};
+
+void PrintTo(const DefaultsRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+template <class T> DefaultsRow rowOf(std::string name, std::size_t memberCount, std::vector<Field> named) {
+    DefaultsRow row;
+    row.name = std::move(name);
+    row.memberCount = memberCount;
+    row.named = std::move(named);
+    row.defaults = [] { return fieldsOf(T()); };
+    row.filledListing = [] { return fieldsOf(filled<T>()); };
+    if constexpr (requires(T t) { t.clear(); }) {
+        row.filledThenCleared = [] {
+            T object = filled<T>();
+            object.clear();
+            return fieldsOf(object);
+        };
+    } else {
+        // The section records have no clear(): a new object is how their defaults come back.
+        row.filledThenCleared = [] {
+            T object = filled<T>();
+            object = T();
+            return fieldsOf(object);
+        };
+    }
+    row.copyConstructed = [] {
+        const T source = filled<T>();
+        T copy(source);
+        return fieldsOf(copy);
+    };
+    row.copyAssigned = [] {
+        const T source = filled<T>();
+        T copy;
+        copy = source;
+        return fieldsOf(copy);
+    };
+    row.moveConstructed = [] {
+        T source = filled<T>();
+        T target(std::move(source));
+        return fieldsOf(target);
+    };
+    row.moveAssigned = [] {
+        T source = filled<T>();
+        T target;
+        target = std::move(source);
+        return fieldsOf(target);
+    };
+    return row;
+}
+
+std::vector<Field> allAre(std::initializer_list<const char*> names, const char* value) {
+    std::vector<Field> fields;
+    for (const char* n : names) {
+        fields.push_back({n, value});
+    }
+    return fields;
+}
+
+std::vector<Field> operator+(std::vector<Field> a, const std::vector<Field>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const char* const kNull = "null";
+const char* const kEmptyList = "size 0";
+const char* const kOrigin = "(0, 0)";
+
+std::vector<DefaultsRow> defaultsRows() {
+    return {
+        rowOf<FennicData>("FennicData", 15,
+                          {{"ZFalda", "1000000"},
+                           {"HasFalda", "false"},
+                           {"HasFillValley", "false"},
+                           {"StatusCallback", kNull},
+                           {"StatusUserData", kNull},
+                           {"BeginCallback", kNull},
+                           {"StepCallback", kNull},
+                           {"EndCallback", kNull},
+                           {"ProgressUserData", kNull},
+                           {"ProfileOrigin", kOrigin},
+                           {"Profile", kEmptyList},
+                           {"Layers", kEmptyList},
+                           {"FillValley.Boundary", kEmptyList},
+                           {"Wall.LineElements", kEmptyList},
+                           {"Options.DesignCode", "1"}}),
+        rowOf<mCalcoloProperty>("mCalcoloProperty", 28,
+                                {{"DesignCode", "1"},
+                                 {"pushPassiveRate", "50"},
+                                 {"Amplifypushwater", "true"},
+                                 {"Corrtermcohesion", "true"},
+                                 {"Rankine", "true"},
+                                 {"Wlim", "0.8"},
+                                 {"Slim", "0.4"},
+                                 {"Widthstripe", "0.5"},
+                                 {"Stepradius", "0.5"},
+                                 {"PercShearStrPile", "20"},
+                                 {"Significantdeep", "3"},
+                                 {"ShearStrengthPile", "true"},
+                                 {"CentersGrid.Centres", kEmptyList}}),
+        rowOf<mCentersGrid>("mCentersGrid", 6, {{"Step", "0"}, {"Nxstep", "0"}, {"MaxRadii", kEmptyList}}),
+        rowOf<mWallProperty>("mWallProperty", 26,
+                             {{"Area", "1"},
+                              {"L", "1"},
+                              {"H", "1"},
+                              {"TypeWall", "0"},
+                              {"LineElements", kEmptyList},
+                              {"Heel", kOrigin},
+                              {"WeightPoint", kOrigin},
+                              {"WallOutline", kEmptyList},
+                              {"StemOutline", kEmptyList},
+                              {"Material.Sweight", "-1"},
+                              {"FoundationCriterion.FiSup", "14"}}),
+        rowOf<mTooth>("mTooth", 5, {{"HAStooth", "false"}, {"Htooth", "0"}}),
+        rowOf<mLineElement>("mLineElement", 2, {{"Start", kOrigin}, {"End", kOrigin}}),
+        rowOf<mSoilProperty>(
+            "mSoilProperty", 12,
+            allAre({"Fi", "C", "Adhesion", "Delta", "Gamma", "GammaSat", "OCR", "Poisson", "E", "Eed", "G"},
+                   "-1") +
+                std::vector<Field>{{"Density", "false"}}),
+        rowOf<mSoilLayProperty>("mSoilLayProperty", 4, {{"Z", "0"}, {"H", "0"}, {"Soil.Fi", "-1"}}),
+        rowOf<mBoundLayProperty>(
+            "mBoundLayProperty", 5,
+            {{"Quota", "0"}, {"Angle", "0"}, {"Boundary", kEmptyList}, {"Polygons", kEmptyList}}),
+        rowOf<mloadPropertyBase>("mloadPropertyBase", 6, {{"Name", "\"\""}, {"Id", "0"}, {"X", "0"}}),
+        rowOf<uLoadProperty>("uLoadProperty", 7, {{"Q", "0"}}),
+        rowOf<nLoadProperty>("nLoadProperty", 9, {{"Q0", "0"}, {"Q1", "0"}, {"Ext", "0"}}),
+        rowOf<linLoadProperty>("linLoadProperty", 8, {{"Qx", "0"}, {"Qy", "0"}}),
+        rowOf<pLoadProperty>("pLoadProperty", 8, {{"Fx", "0"}, {"Fy", "0"}}),
+        rowOf<cLoadProperty>("cLoadProperty", 7, {{"M", "0"}}),
+        rowOf<mLoadConditionCoeff>("mLoadConditionCoeff", 2, {{"Fav", "-1"}, {"UnFav", "-1"}}),
+        rowOf<mLoadCondition>("mLoadCondition", 11,
+                              {{"Inertialeffects", "true"},
+                               {"WallPointCouples", kEmptyList},
+                               {"WallLineCouples", kEmptyList},
+                               {"Coefficients.Fav", "-1"}}),
+        rowOf<mPartialFacSoilPar>("mPartialFacSoilPar", 2,
+                                  {{"CoeffActionGEO", "-1"}, {"CoeffResistanceGEO", "-1"}}),
+        rowOf<mSpettro>("mSpettro", 5,
+                        {{"St", "1"}, {"NameSpettro", "\"\""}, {"Kv", "0"}, {"Kh", "0"}, {"Amax", "0"}}),
+        rowOf<mCombFramework>(
+            "mCombFramework", 29,
+            allAre({"FS", "R0", "R1", "R2", "R3", "R4", "GammaB", "GammaS", "GammaST", "GammaT",
+                    "CoeffStructural.Fav", "CoeffGeotechnical.UnFav", "FactorCu.CoeffActionGEO"},
+                   "-1") +
+                std::vector<Field>{{"TypeComb", "0"},
+                                   {"Sismica", "false"},
+                                   {"Spostamenti", "false"},
+                                   {"Spettro.St", "1"},
+                                   {"Conditions", kEmptyList}}),
+        rowOf<mCriterionsGroup>("mCriterionsGroup", 29,
+                                {{"Efu", "1000"},
+                                 {"StepArmatura", "-1"},
+                                 {"K", "1"},
+                                 {"Rck", "-1"},
+                                 {"Escludiverificasls", "true"},
+                                 {"Ecludicontrollofessurazione", "true"},
+                                 {"Classesp", "-1"},
+                                 {"CrackLimits", kEmptyList}}),
+        rowOf<mCriterionsWall>("mCriterionsWall", 31, {{"IntMin", "15"}, {"IntMax", "40"}, {"Efu", "1000"}}),
+        rowOf<mCantElevCriterion>("mCantElevCriterion", 38,
+                                  {{"IntMinmonc", "15"},
+                                   {"IntMaxmonc", "40"},
+                                   {"Lmonc", "1"},
+                                   {"Withmonc", "false"},
+                                   {"IntMin", "15"},
+                                   {"IntMax", "40"}}),
+        rowOf<mCantFondCriterion>("mCantFondCriterion", 33,
+                                  {{"FiSup", "14"}, {"FiInf", "14"}, {"IntMin", "15"}, {"IntMax", "40"}}),
+        rowOf<mCriterionsPile>("mCriterionsPile", 45,
+                               {{"D", "0"}, {"GammaS", "0"}, {"S", "0"}, {"GAMMAS", "-1"}}),
+        rowOf<mFilePile>("mFilePile", 6,
+                         {{"Pos", "1"},
+                          {"Length", "4"},
+                          {"Diam", "0.4"},
+                          {"WeightPalo", "0"},
+                          {"SoilLayers", kEmptyList}}),
+        rowOf<mMatProperty>("mMatProperty", 2, {{"Name", "\"\""}, {"Sweight", "-1"}}),
+        rowOf<mPile>("mPile", 6,
+                     {{"HASpile", "false"}, {"Distpile", "1"}, {"NpileFile", "0"}, {"Rows", kEmptyList}}),
+        rowOf<mReinforcementSetData>("mReinforcementSetData", 25,
+                                     {{"Flag1", "true"},
+                                      {"Param10", "15"},
+                                      {"Param11", "15"},
+                                      {"Flag6", "false"},
+                                      {"Param15", "80"},
+                                      {"Flag5", "true"},
+                                      {"Param14", "0"}}),
+        rowOf<LayProperty>("LayProperty", 7, {{"Density", "0"}, {"FI", "0"}}),
+        rowOf<dataPileGroup>("dataPileGroup", 7, {{"Layers", kEmptyList}, {"Q0", "0"}}),
+        rowOf<mCriterionPile>("mCriterionPile", 14,
+                              allAre({"Rck", "Fyk", "Ec0", "Ecu", "Efu", "Es", "GAMMAC", "GAMMAS", "ALFACC",
+                                      "Ntond", "Cfc", "Dtond", "Spcweight"},
+                                     "0") +
+                                  std::vector<Field>{{"K", "1"}}),
+        rowOf<qlvpiledata>("qlvpiledata", 15, {{"Kishida", "true"}, {"Nc", "1"}, {"Nq", "1"}, {"Cond", "0"}}),
+        rowOf<qlhpiledata>("qlhpiledata", 14, {{"Btype", "0"}, {"Cond", "0"}, {"CritPile.K", "1"}}),
+        rowOf<qlsCoeffGroup>(
+            "qlsCoeffGroup", 26,
+            allAre({"Nc", "Nq", "Ng", "Ic", "Iq", "Ig", "Bc",   "Bq",   "Bg",   "Sc", "Sq", "Sg",
+                    "Dc", "Dq", "Dg", "Gc", "Gq", "Gg", "PSIc", "PSIq", "PSIg", "Zc", "Zq", "Zg"},
+                   "1") +
+                allAre({"Irc", "Ir"}, "0")),
+        rowOf<qlsurfdata>(
+            "qlsurfdata", 50,
+            allAre({"Nc", "Nq", "Ng", "Ic", "Iq", "Ig", "Bc",   "Bq",   "Bg",   "Sc", "Sq", "Sg",
+                    "Dc", "Dq", "Dg", "Gc", "Gq", "Gg", "PSIc", "PSIq", "PSIg", "Zc", "Zq", "Zg"},
+                   "1") +
+                allAre({"Irc", "Ir", "QL", "D"}, "0") +
+                std::vector<Field>{{"COND", "1"}, {"Buoyancy", "false"}}),
+        rowOf<verDataGroup>("verDataGroup", 19,
+                            {{"Alpha", "1.570796"},
+                             {"Asw", "100.53"},
+                             {"GAMMAS", "1.15"},
+                             {"EYU", "1000"},
+                             {"Cfc", "50"},
+                             {"S", "250"}}),
+        rowOf<verSezRett>("verSezRett", 32,
+                          {{"B", "300"},
+                           {"H", "600"},
+                           {"Nsup", "2"},
+                           {"FIsup", "16"},
+                           {"Ninf", "4"},
+                           {"FIinf", "14"},
+                           {"FibreTeseInf", "true"},
+                           {"Alpha", "1.570796"}}),
+        rowOf<verSezCirc>("verSezCirc", 22, {{"D", "400"}, {"Nton", "8"}, {"FIton", "20"}, {"RCK", "20"}}),
+    };
+}
+
+class DefaultsTest : public ::testing::TestWithParam<DefaultsRow> {};
+
+TEST_P(DefaultsTest, NamedDefaultsHoldOnTheDefaultObject) {
+    const FieldList defaults = GetParam().defaults();
+    for (const Field& f : GetParam().named) {
+        EXPECT_EQ(valueOf(defaults, f.name), f.value) << GetParam().name << "::" << f.name;
+    }
+}
+
+TEST_P(DefaultsTest, ListingNamesEveryMemberOfTheClass) {
+    EXPECT_EQ(topLevelCount(GetParam().defaults()), GetParam().memberCount);
+}
+
+TEST_P(DefaultsTest, FillingChangesEveryMember) {
+    const FieldList defaults = GetParam().defaults();
+    const FieldList full = GetParam().filledListing();
+    for (const Field& f : defaults) {
+        EXPECT_NE(valueOf(full, f.name), f.value) << GetParam().name << "::" << f.name << " kept its default";
+    }
+}
+
+TEST_P(DefaultsTest, ClearRestoresEveryDefault) {
+    EXPECT_EQ(fieldDifferences(GetParam().defaults(), GetParam().filledThenCleared()), "");
+}
+
+TEST_P(DefaultsTest, CopiesAndMovesKeepEveryValue) {
+    const FieldList full = GetParam().filledListing();
+    EXPECT_EQ(fieldDifferences(full, GetParam().copyConstructed()), "") << "copy construction";
+    EXPECT_EQ(fieldDifferences(full, GetParam().copyAssigned()), "") << "copy assignment";
+    EXPECT_EQ(fieldDifferences(full, GetParam().moveConstructed()), "") << "move construction";
+    EXPECT_EQ(fieldDifferences(full, GetParam().moveAssigned()), "") << "move assignment";
+}
+
+INSTANTIATE_TEST_SUITE_P(InputClasses, DefaultsTest, ::testing::ValuesIn(defaultsRows()),
+                         [](const ::testing::TestParamInfo<DefaultsRow>& info) { return info.param.name; });
+
+// A reset through a base reference restores the derived class's own defaults as well.
+TEST(ResetTest, ResetThroughTheBaseReachesTheDerivedClass) {
+    mCantFondCriterion foundation;
+    foundation.setFiSup(20);
+    foundation.setIntMin(25.0);
+    foundation.CrackLimits[3] = 0.3;
+    foundation.ConcreteStressLimits[2] = 150.0;
+    foundation.SteelStressLimits[2] = 3600.0;
+    mCriterionsGroup& base = foundation;
+    base.reset();
+    EXPECT_EQ(foundation.getFiSup(), 14);
+    EXPECT_EQ(foundation.getIntMin(), 15.0);
+    EXPECT_TRUE(foundation.CrackLimits.empty());
+    EXPECT_TRUE(foundation.ConcreteStressLimits.empty());
+    EXPECT_TRUE(foundation.SteelStressLimits.empty());
+}
+
+TEST(ResetTest, ClearedFennicDataHasNoLayersNoWaterAndNoLineElements) {
+    FennicData data = filled<FennicData>();
+    ASSERT_FALSE(data.Layers.empty());
+    ASSERT_FALSE(data.Wall.LineElements.empty());
+    data.clear();
+    EXPECT_TRUE(data.Layers.empty());
+    EXPECT_EQ(data.getZFalda(), 1000000.0);
+    EXPECT_TRUE(data.Wall.LineElements.empty());
+}
+
+// The value the data model gives, not the full-precision right angle.
+TEST(ResetTest, StirrupAngleIsTheRoundedRightAngle) {
+    const verSezRett section;
+    EXPECT_EQ(section.getAlpha(), 1.570796);
+    EXPECT_NE(section.getAlpha(), std::acos(-1.0) / 2.0);
+}
+
+} // namespace

@@ -1,0 +1,658 @@
+#include "engine/cantilever/tests/FieldsOf.h"
+
+#include <charconv>
+#include <cstdio>
+#include <set>
+
+namespace fennic::testing {
+
+namespace {
+
+std::string join(const std::string& prefix, const std::string& name) {
+    return prefix.empty() ? name : prefix + "." + name;
+}
+
+std::string fmt(double v) {
+    // The shortest fixed-point text that reads back as the same double: 1000000 and 0.8.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+std::string fmt(int v) {
+    return std::to_string(v);
+}
+std::string fmt(bool v) {
+    return v ? "true" : "false";
+}
+std::string fmt(const std::string& v) {
+    return "\"" + v + "\"";
+}
+std::string fmt(const arma::vec2& p) {
+    return "(" + fmt(p(0)) + ", " + fmt(p(1)) + ")";
+}
+std::string fmtPointer(const void* p) {
+    if (!p) {
+        return "null";
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%p", p);
+    return buffer;
+}
+template <class F> std::string fmtFunction(F f) {
+    return f ? fmtPointer(reinterpret_cast<const void*>(f)) : "null";
+}
+
+void put(FieldList& list, const std::string& prefix, const std::string& name, std::string value) {
+    list.push_back({join(prefix, name), std::move(value)});
+}
+template <class V> void value(FieldList& list, const std::string& prefix, const char* name, const V& v) {
+    put(list, prefix, name, fmt(v));
+}
+template <class T> void object(FieldList& list, const std::string& prefix, const char* name, const T& o) {
+    addFields(list, join(prefix, name), o);
+}
+std::string sizeText(std::size_t n) {
+    return "size " + std::to_string(n);
+}
+template <class T>
+void objects(FieldList& list, const std::string& prefix, const std::string& name, const std::vector<T>& v) {
+    put(list, prefix, name, sizeText(v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        addFields(list, join(prefix, name) + "[" + std::to_string(i) + "]", v[i]);
+    }
+}
+template <class V>
+void values(FieldList& list, const std::string& prefix, const std::string& name, const std::vector<V>& v) {
+    put(list, prefix, name, sizeText(v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        list.push_back({join(prefix, name) + "[" + std::to_string(i) + "]", fmt(v[i])});
+    }
+}
+void polylines(FieldList& list, const std::string& prefix, const char* name,
+               const std::vector<FennicPolyline>& v) {
+    put(list, prefix, name, sizeText(v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        values(list, join(prefix, name), "[" + std::to_string(i) + "]", v[i]);
+    }
+}
+void doubleMap(FieldList& list, const std::string& prefix, const char* name, const std::map<int, double>& m) {
+    put(list, prefix, name, sizeText(m.size()));
+    for (const auto& [key, v] : m) {
+        list.push_back({join(prefix, name) + "{" + std::to_string(key) + "}", fmt(v)});
+    }
+}
+
+} // namespace
+
+// Fields with accessors (G) and public fields (P).
+#define G(name) value(list, prefix, #name, o.get##name())
+#define P(name) value(list, prefix, #name, o.name)
+
+void addFields(FieldList& list, const std::string& prefix, const mSoilProperty& o) {
+    G(Density);
+    G(Fi);
+    G(C);
+    G(Adhesion);
+    G(Delta);
+    G(Gamma);
+    G(GammaSat);
+    G(OCR);
+    G(Poisson);
+    G(E);
+    G(Eed);
+    G(G);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mSoilLayProperty& o) {
+    object(list, prefix, "Soil", o.Soil);
+    G(Z);
+    G(H);
+    G(Angle);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mBoundLayProperty& o) {
+    values(list, prefix, "Boundary", o.Boundary);
+    polylines(list, prefix, "Polygons", o.Polygons);
+    object(list, prefix, "Soil", o.Soil);
+    G(Quota);
+    G(Angle);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mMatProperty& o) {
+    P(Name);
+    G(Sweight);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCriterionsGroup& o) {
+    P(Name);
+    doubleMap(list, prefix, "CrackLimits", o.CrackLimits);
+    doubleMap(list, prefix, "ConcreteStressLimits", o.ConcreteStressLimits);
+    doubleMap(list, prefix, "SteelStressLimits", o.SteelStressLimits);
+    G(Rck);
+    G(Fyk);
+    G(Ec0);
+    G(Ecu);
+    G(ModelloIncrudente);
+    G(K);
+    G(Efu);
+    G(Es);
+    G(GAMMAC);
+    G(GAMMAS);
+    G(ALFACC);
+    G(CF);
+    G(StepArmatura);
+    G(Escludiverificasls);
+    G(Escludilimstatotensione);
+    G(Autocalclimtens);
+    G(Ecludicontrollofessurazione);
+    G(Fceff);
+    G(Alfac);
+    G(Betac);
+    G(CoeffKt);
+    G(CoeffK1);
+    G(Autocalcwmax);
+    G(Classesp);
+    G(CondAmbient);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCriterionsWall& o) {
+    addFields(list, prefix, static_cast<const mCriterionsGroup&>(o));
+    G(IntMin);
+    G(IntMax);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCantElevCriterion& o) {
+    addFields(list, prefix, static_cast<const mCriterionsWall&>(o));
+    G(FibaseMonte);
+    G(FibaseValle);
+    G(Fimonc);
+    G(IntMinmonc);
+    G(IntMaxmonc);
+    G(Lmonc);
+    G(Withmonc);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCantFondCriterion& o) {
+    addFields(list, prefix, static_cast<const mCriterionsWall&>(o));
+    G(FiSup);
+    G(FiInf);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCriterionsPile& o) {
+    addFields(list, prefix, static_cast<const mCriterionsGroup&>(o));
+    G(D);
+    G(RAmin);
+    G(RAmax);
+    G(TecPalo);
+    G(GammaB);
+    G(GammaS);
+    G(GammaST);
+    G(GammaT);
+    G(EtaV);
+    G(EtaH);
+    G(Valori);
+    G(Csi3);
+    G(Csi4);
+    G(Numvert);
+    G(Dsw);
+    G(S);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mFilePile& o) {
+    objects(list, prefix, "SoilLayers", o.SoilLayers);
+    G(Pos);
+    G(Length);
+    G(Diam);
+    G(WeightPalo);
+    G(AreaPalo);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mPile& o) {
+    object(list, prefix, "Material", o.Material);
+    object(list, prefix, "Criterion", o.Criterion);
+    objects(list, prefix, "Rows", o.Rows);
+    G(HASpile);
+    G(Distpile);
+    G(NpileFile);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mReinforcementSetData& o) {
+    P(Name);
+    P(IntParam1);
+    P(Param1);
+    P(Param2);
+    P(Param3);
+    P(Flag1);
+    P(Param4);
+    P(Param5);
+    P(Param6);
+    P(IntParam2);
+    P(Param7);
+    P(Param8);
+    P(Param9);
+    P(Param10);
+    P(Param11);
+    P(Param12);
+    P(Flag2);
+    P(Param13);
+    P(Flag3);
+    P(Flag4);
+    P(Param14);
+    P(IntParam3);
+    P(Flag5);
+    P(Flag6);
+    P(Param15);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mTooth& o) {
+    G(HAStooth);
+    G(Dtooth);
+    G(Htooth);
+    G(Btooth);
+    G(Atooth);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mLineElement& o) {
+    P(Start);
+    P(End);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mWallProperty& o) {
+    P(Name);
+    P(RefPoint);
+    object(list, prefix, "Material", o.Material);
+    P(Heel);
+    P(WeightPoint);
+    values(list, prefix, "WallOutline", o.WallOutline);
+    values(list, prefix, "StemOutline", o.StemOutline);
+    object(list, prefix, "StemCriterion", o.StemCriterion);
+    object(list, prefix, "FoundationCriterion", o.FoundationCriterion);
+    object(list, prefix, "Tooth", o.Tooth);
+    object(list, prefix, "Pile", o.Pile);
+    put(list, prefix, "LineElements", sizeText(o.LineElements.size()));
+    for (const auto& [key, elements] : o.LineElements) {
+        objects(list, join(prefix, "LineElements"), "{" + std::to_string(key) + "}", elements);
+    }
+    G(TypeWall);
+    G(Area);
+    G(Alpha);
+    G(Theta);
+    G(L);
+    G(H);
+    G(Headthick);
+    G(Lheel);
+    G(Ltip);
+    G(HheelInc);
+    G(HheelExt);
+    G(HtipInc);
+    G(HtipExt);
+    G(Gamma);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCentersGrid& o) {
+    values(list, prefix, "Centres", o.Centres);
+    values(list, prefix, "MinRadii", o.MinRadii);
+    values(list, prefix, "MaxRadii", o.MaxRadii);
+    G(Step);
+    G(Nxstep);
+    G(Nystep);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCalcoloProperty& o) {
+    P(Name);
+    P(Label);
+    P(DesignCode);
+    object(list, prefix, "CentersGrid", o.CentersGrid);
+    G(Hydropushbank);
+    G(Corrtermcohesion);
+    G(Rigidwall);
+    G(Rankine);
+    G(Amplifypushwater);
+    G(Secflagover);
+    G(Secflagslid);
+    G(DownstreamPush);
+    G(pushPassiveRate);
+    G(Secflaglimload);
+    G(Buoyancy);
+    G(Loadinclination);
+    G(Indefinitefond);
+    G(Significantdeep);
+    G(Kishida);
+    G(Significantvolume);
+    G(SecflagDisp);
+    G(Wlim);
+    G(Slim);
+    G(Formulation);
+    G(Widthstripe);
+    G(Stepradius);
+    G(ShearStrengthPile);
+    G(PercShearStrPile);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const FennicData& o) {
+    P(ProfileOrigin);
+    values(list, prefix, "Profile", o.Profile);
+    object(list, prefix, "Wall", o.Wall);
+    objects(list, prefix, "Layers", o.Layers);
+    object(list, prefix, "FillValley", o.FillValley);
+    object(list, prefix, "Options", o.Options);
+    put(list, prefix, "StatusCallback", fmtFunction(o.StatusCallback));
+    put(list, prefix, "StatusUserData", fmtPointer(o.StatusUserData));
+    put(list, prefix, "BeginCallback", fmtFunction(o.BeginCallback));
+    put(list, prefix, "StepCallback", fmtFunction(o.StepCallback));
+    put(list, prefix, "EndCallback", fmtFunction(o.EndCallback));
+    put(list, prefix, "ProgressUserData", fmtPointer(o.ProgressUserData));
+    G(HasFalda);
+    G(HasFillValley);
+    G(ZFalda);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mloadPropertyBase& o) {
+    P(Name);
+    G(Id);
+    G(Asse);
+    G(Posizione);
+    G(X);
+    G(Y);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const uLoadProperty& o) {
+    addFields(list, prefix, static_cast<const mloadPropertyBase&>(o));
+    G(Q);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const nLoadProperty& o) {
+    addFields(list, prefix, static_cast<const mloadPropertyBase&>(o));
+    G(Q0);
+    G(Q1);
+    G(Ext);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const linLoadProperty& o) {
+    addFields(list, prefix, static_cast<const mloadPropertyBase&>(o));
+    G(Qx);
+    G(Qy);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const pLoadProperty& o) {
+    addFields(list, prefix, static_cast<const mloadPropertyBase&>(o));
+    G(Fx);
+    G(Fy);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const cLoadProperty& o) {
+    addFields(list, prefix, static_cast<const mloadPropertyBase&>(o));
+    G(M);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mLoadConditionCoeff& o) {
+    G(Fav);
+    G(UnFav);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mLoadCondition& o) {
+    P(Name);
+    objects(list, prefix, "UniformLoads", o.UniformLoads);
+    objects(list, prefix, "StripLoads", o.StripLoads);
+    objects(list, prefix, "LineLoads", o.LineLoads);
+    objects(list, prefix, "PointLoads", o.PointLoads);
+    objects(list, prefix, "WallPointLoads", o.WallPointLoads);
+    objects(list, prefix, "WallLineLoads", o.WallLineLoads);
+    objects(list, prefix, "WallPointCouples", o.WallPointCouples);
+    objects(list, prefix, "WallLineCouples", o.WallLineCouples);
+    object(list, prefix, "Coefficients", o.Coefficients);
+    G(Inertialeffects);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mPartialFacSoilPar& o) {
+    G(CoeffActionGEO);
+    G(CoeffResistanceGEO);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mSpettro& o) {
+    G(NameSpettro);
+    G(Kv);
+    G(Kh);
+    G(St);
+    G(Amax);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCombFramework& o) {
+    object(list, prefix, "FactorPhi", o.FactorPhi);
+    object(list, prefix, "FactorC", o.FactorC);
+    object(list, prefix, "FactorCu", o.FactorCu);
+    object(list, prefix, "FactorGamma", o.FactorGamma);
+    object(list, prefix, "CoeffStructural", o.CoeffStructural);
+    object(list, prefix, "CoeffGeotechnical", o.CoeffGeotechnical);
+    objects(list, prefix, "Conditions", o.Conditions);
+    object(list, prefix, "Spettro", o.Spettro);
+    G(Name);
+    G(TypeComb);
+    value(list, prefix, "Sismica", o.getSismicaFlag());
+    G(Strutturale);
+    G(Ribaltamento);
+    G(Scorrimento);
+    G(CaricoLimite);
+    G(StabilitaGlobale);
+    G(Tensioniesercizio);
+    G(Fessurazione);
+    G(Spostamenti);
+    G(FS);
+    G(R0);
+    G(R1);
+    G(R2);
+    G(R3);
+    G(R4);
+    G(GammaB);
+    G(GammaS);
+    G(GammaST);
+    G(GammaT);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const LayProperty& o) {
+    G(Density);
+    G(FI);
+    G(C);
+    G(GAMMA);
+    G(GAMMASAT);
+    G(H);
+    G(Z);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const dataPileGroup& o) {
+    objects(list, prefix, "Layers", o.Layers);
+    G(L);
+    G(D);
+    G(N);
+    G(H);
+    G(ZF);
+    G(Q0);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCriterionPile& o) {
+    G(Rck);
+    G(Fyk);
+    G(Ec0);
+    G(Ecu);
+    G(K);
+    G(Efu);
+    G(Es);
+    G(GAMMAC);
+    G(GAMMAS);
+    G(ALFACC);
+    G(Ntond);
+    G(Cfc);
+    G(Dtond);
+    G(Spcweight);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const qlvpiledata& o) {
+    addFields(list, prefix, static_cast<const dataPileGroup&>(o));
+    G(TypeTech);
+    G(Sv0);
+    G(Cond);
+    G(Kishida);
+    G(Nc);
+    G(Nq);
+    G(P);
+    G(S);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const qlhpiledata& o) {
+    addFields(list, prefix, static_cast<const dataPileGroup&>(o));
+    P(Btype);
+    object(list, prefix, "CritPile", o.CritPile);
+    G(Mu);
+    G(Mmax);
+    G(F);
+    G(Cond);
+    G(HL);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const qlsCoeffGroup& o) {
+    G(Nc);
+    G(Nq);
+    G(Ng);
+    G(Ic);
+    G(Iq);
+    G(Ig);
+    G(Bc);
+    G(Bq);
+    G(Bg);
+    G(Sc);
+    G(Sq);
+    G(Sg);
+    G(Dc);
+    G(Dq);
+    G(Dg);
+    G(Gc);
+    G(Gq);
+    G(Gg);
+    G(Irc);
+    G(Ir);
+    G(PSIc);
+    G(PSIq);
+    G(PSIg);
+    G(Zc);
+    G(Zq);
+    G(Zg);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const qlsurfdata& o) {
+    addFields(list, prefix, static_cast<const qlsCoeffGroup&>(o));
+    P(Buoyancy);
+    P(Loadinclination);
+    P(Indefinitefond);
+    G(V);
+    G(H);
+    G(B);
+    G(L);
+    G(Br);
+    G(Lr);
+    G(ALPHA);
+    G(BETA);
+    G(FI);
+    G(C);
+    G(GAMMA);
+    G(GAMMASAT);
+    G(GAMMA1);
+    G(GAMMA1SAT);
+    G(D);
+    G(ZF);
+    G(G);
+    G(EXTV);
+    G(Kh);
+    G(COND);
+    G(QL);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const verDataGroup& o) {
+    G(Cfc);
+    G(RCK);
+    G(FYK);
+    G(XN);
+    G(Es);
+    G(EC0);
+    G(ECU);
+    G(EYU);
+    G(K);
+    G(N);
+    G(Mult);
+    G(GAMMAC);
+    G(GAMMAS);
+    G(ALFACC);
+    G(VRds);
+    G(VRdmax);
+    G(Alpha);
+    G(Asw);
+    G(S);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const verSezRett& o) {
+    addFields(list, prefix, static_cast<const verDataGroup&>(o));
+    G(FibreTeseInf);
+    G(B);
+    G(H);
+    G(Nsup);
+    G(Ninf);
+    G(Nmonc);
+    G(Nlat);
+    G(FIsup);
+    G(FImonc);
+    G(FIinf);
+    G(FIlat);
+    G(FIsupver);
+    G(FIinfver);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const verSezCirc& o) {
+    addFields(list, prefix, static_cast<const verDataGroup&>(o));
+    G(D);
+    G(Nton);
+    G(FIton);
+}
+
+#undef G
+#undef P
+
+std::string fieldDifferences(const FieldList& expected, const FieldList& actual) {
+    std::string out;
+    std::size_t i = 0;
+    for (; i < expected.size() && i < actual.size(); ++i) {
+        if (expected[i].name != actual[i].name) {
+            out += "listing differs from " + expected[i].name + " (expected) / " + actual[i].name +
+                   " (actual)\n";
+            return out;
+        }
+        if (expected[i].value != actual[i].value) {
+            out +=
+                expected[i].name + ": expected " + expected[i].value + ", actual " + actual[i].value + "\n";
+        }
+    }
+    for (std::size_t j = i; j < expected.size(); ++j) {
+        out += expected[j].name + ": missing\n";
+    }
+    for (std::size_t j = i; j < actual.size(); ++j) {
+        out += actual[j].name + ": unexpected (" + actual[j].value + ")\n";
+    }
+    return out;
+}
+
+std::string valueOf(const FieldList& list, const std::string& name) {
+    for (const Field& f : list) {
+        if (f.name == name) {
+            return f.value;
+        }
+    }
+    return "<absent>";
+}
+
+std::size_t topLevelCount(const FieldList& list) {
+    std::set<std::string> names;
+    for (const Field& f : list) {
+        names.insert(f.name.substr(0, f.name.find_first_of(".[{")));
+    }
+    return names.size();
+}
+
+} // namespace fennic::testing
