@@ -191,9 +191,9 @@ public:
 
     FENNIC_FIELD(std::string, Name);
     FENNIC_FIELD(int, TypeComb);
-    // The flag of setSismica; the solver reads TypeComb instead.
+
 protected:
-    bool m_Sismica;
+    bool m_Sismica; // the flag of setSismica; the solver reads TypeComb instead
     FENNIC_FIELD(bool, Strutturale);       // run the structural checks
     FENNIC_FIELD(bool, Ribaltamento);      // run the overturning check
     FENNIC_FIELD(bool, Scorrimento);       // run the sliding check
