@@ -560,3 +560,8 @@ void fillAll(verSezCirc& o, Filler& f) {
 }
 
 } // namespace fennic::testing
+
+#undef SD
+#undef SI
+#undef SB
+#undef SS
