@@ -5,3 +5,4 @@
 #include "engine/cantilever/data/FennicData.h"
 #include "engine/cantilever/data/LoadData.h"
 #include "engine/cantilever/data/SectionData.h"
+#include "engine/cantilever/data/ServiceData.h"

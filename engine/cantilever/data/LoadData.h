@@ -193,7 +193,7 @@ public:
     FENNIC_FIELD(int, TypeComb);
 
 protected:
-    bool m_Sismica; // the flag of setSismica; the solver reads TypeComb instead
+    bool m_Sismica;                        // the flag of setSismica; the solver reads TypeComb instead
     FENNIC_FIELD(bool, Strutturale);       // run the structural checks
     FENNIC_FIELD(bool, Ribaltamento);      // run the overturning check
     FENNIC_FIELD(bool, Scorrimento);       // run the sliding check

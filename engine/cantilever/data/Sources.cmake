@@ -1,6 +1,7 @@
 # Value classes of the solver's input: the root with the wall, the ground and the options; loads
 # and combinations; criteria, piles and the reinforcement-drawing set; the bearing-capacity and
-# section-check inputs. Nothing here computes.
+# section-check inputs; the serviceability inputs of the section checks and the working data of
+# one thrust section. Nothing here computes.
 list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SoilData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CriteriaData.cpp
@@ -10,4 +11,6 @@ list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LoadData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CapacityData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SectionData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ServiceData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WorkingData.cpp
 )

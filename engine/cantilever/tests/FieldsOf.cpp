@@ -1,5 +1,6 @@
 #include "engine/cantilever/tests/FieldsOf.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <set>
@@ -612,6 +613,117 @@ void addFields(FieldList& list, const std::string& prefix, const verSezCirc& o) 
     G(FIton);
 }
 
+void addFields(FieldList& list, const std::string& prefix, const mGeometryProperty& o) {
+    G(B);
+    G(H);
+    G(C);
+    G(Fieq);
+    G(Spacing);
+    G(As);
+    G(Beta);
+    G(AsTesa);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mStresses& o) {
+    G(N);
+    G(M);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mStressState& o) {
+    G(SigmaC_sup);
+    G(SigmaC_inf);
+    G(SigmaS_sup);
+    G(SigmaS_inf);
+    G(EpsS_sup);
+    G(EpsS_inf);
+    G(Yn);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mConcreteProperty& o) {
+    G(Rck);
+    G(Fck);
+    G(Fcd);
+    G(Ecm);
+    G(Ect);
+    G(Fcm);
+    G(Fctm);
+    G(Fctk);
+    G(Fctd);
+    G(Fcfm);
+    G(Fcteff);
+    G(Fbk);
+    G(Fbd);
+    G(EC2);
+    G(ECU);
+    G(ALFACC);
+    G(GammaC);
+    G(Eta);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mSteelProperty& o) {
+    G(Fyk);
+    G(Fyd);
+    G(Es);
+    G(EUK);
+    G(K);
+    G(GammaS);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mMaterialProperty& o) {
+    object(list, prefix, "Concrete", o.Concrete);
+    object(list, prefix, "Steel", o.Steel);
+    G(AlfaC);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mStressLimitationSet& o) {
+    G(K1);
+    G(K2);
+    G(K3);
+    G(Reduction);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mStressLimitation& o) {
+    G(SigmaC_lim);
+    G(SigmaS_lim);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCrackControlData& o) {
+    G(TypeComb);
+    G(Kt);
+    G(K1);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mFunParameters& o) {
+    object(list, prefix, "Stresses", o.Stresses);
+    object(list, prefix, "StressState", o.StressState);
+    object(list, prefix, "Geometry", o.Geometry);
+    object(list, prefix, "Material", o.Material);
+    G(Check);
+    G(Cracked);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mClippedLay& o) {
+    P(LayerId);
+    P(IsUnderWater);
+    P(Area);
+    values(list, prefix, "Polygon", o.Polygon);
+    P(Centroid);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mDataCalc& o) {
+    P(PushTop);
+    P(Heel);
+    values(list, prefix, "Profile", o.Profile);
+    values(list, prefix, "ProfileSlopes", o.ProfileSlopes);
+    values(list, prefix, "ProfileIntercepts", o.ProfileIntercepts);
+    values(list, prefix, "PushInclination", o.PushInclination);
+    objects(list, prefix, "ClippedLayers", o.ClippedLayers);
+    G(ZFalda);
+    G(FifondEq);
+    G(AfondEq);
+    G(Theta);
+}
+
 #undef G
 #undef P
 
@@ -645,6 +757,35 @@ std::string valueOf(const FieldList& list, const std::string& name) {
         }
     }
     return "<absent>";
+}
+
+namespace {
+std::string topLevel(const std::string& name) {
+    return name.substr(0, name.find_first_of(".[{"));
+}
+} // namespace
+
+FieldList expectedAfter(const FieldList& defaults, const FieldList& filled,
+                        const std::vector<std::string>& kept) {
+    auto isKept = [&](const std::string& member) {
+        return std::find(kept.begin(), kept.end(), member) != kept.end();
+    };
+    FieldList expected;
+    std::string last;
+    for (const Field& f : defaults) {
+        const std::string member = topLevel(f.name);
+        if (!isKept(member)) {
+            expected.push_back(f);
+        } else if (member != last) {
+            for (const Field& g : filled) {
+                if (topLevel(g.name) == member) {
+                    expected.push_back(g);
+                }
+            }
+        }
+        last = member;
+    }
+    return expected;
 }
 
 std::size_t topLevelCount(const FieldList& list) {

@@ -9,6 +9,7 @@
 // flipped, lists of two entries), starting from a default object.
 
 #include "engine/cantilever/data/FennicInput.h"
+#include "engine/cantilever/data/WorkingData.h"
 
 #include <string>
 #include <vector>
@@ -61,7 +62,19 @@ using FieldList = std::vector<Field>;
     X(qlsurfdata)                                                                                            \
     X(verDataGroup)                                                                                          \
     X(verSezRett)                                                                                            \
-    X(verSezCirc)
+    X(verSezCirc)                                                                                            \
+    X(mGeometryProperty)                                                                                     \
+    X(mStresses)                                                                                             \
+    X(mStressState)                                                                                          \
+    X(mConcreteProperty)                                                                                     \
+    X(mSteelProperty)                                                                                        \
+    X(mMaterialProperty)                                                                                     \
+    X(mStressLimitationSet)                                                                                  \
+    X(mStressLimitation)                                                                                     \
+    X(mCrackControlData)                                                                                     \
+    X(mFunParameters)                                                                                        \
+    X(mClippedLay)                                                                                           \
+    X(mDataCalc)
 
 // Distinct values for fillAll: each call gives a new one.
 struct Filler {
@@ -98,6 +111,10 @@ template <class T> T filled() {
 std::string fieldDifferences(const FieldList& expected, const FieldList& actual);
 // The value of one field, or "<absent>".
 std::string valueOf(const FieldList& list, const std::string& name);
+// The listing an operation that resets some members and keeps others should leave: the entries of
+// the kept top-level members from the filled listing, every other member's from the default one.
+FieldList expectedAfter(const FieldList& defaults, const FieldList& filled,
+                        const std::vector<std::string>& kept);
 // The number of distinct top-level member names (the part before the first '.', '[' or '{').
 std::size_t topLevelCount(const FieldList& list);
 

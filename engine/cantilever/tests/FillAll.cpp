@@ -559,6 +559,117 @@ void fillAll(verSezCirc& o, Filler& f) {
     SI(FIton);
 }
 
+void fillAll(mGeometryProperty& o, Filler& f) {
+    SD(B);
+    SD(H);
+    SD(C);
+    SD(Fieq);
+    SD(Spacing);
+    SD(As);
+    SD(Beta);
+    SD(AsTesa);
+}
+
+void fillAll(mStresses& o, Filler& f) {
+    SD(N);
+    SD(M);
+}
+
+void fillAll(mStressState& o, Filler& f) {
+    SD(SigmaC_sup);
+    SD(SigmaC_inf);
+    SD(SigmaS_sup);
+    SD(SigmaS_inf);
+    SD(EpsS_sup);
+    SD(EpsS_inf);
+    SD(Yn);
+}
+
+void fillAll(mConcreteProperty& o, Filler& f) {
+    SD(Rck);
+    SD(Fck);
+    SD(Fcd);
+    SD(Ecm);
+    SD(Ect);
+    SD(Fcm);
+    SD(Fctm);
+    SD(Fctk);
+    SD(Fctd);
+    SD(Fcfm);
+    SD(Fcteff);
+    SD(Fbk);
+    SD(Fbd);
+    SD(EC2);
+    SD(ECU);
+    SD(ALFACC);
+    SD(GammaC);
+    SD(Eta);
+}
+
+void fillAll(mSteelProperty& o, Filler& f) {
+    SD(Fyk);
+    SD(Fyd);
+    SD(Es);
+    SD(EUK);
+    SD(K);
+    SD(GammaS);
+}
+
+void fillAll(mMaterialProperty& o, Filler& f) {
+    fillAll(o.Concrete, f);
+    fillAll(o.Steel, f);
+    SD(AlfaC);
+}
+
+void fillAll(mStressLimitationSet& o, Filler& f) {
+    SD(K1);
+    SD(K2);
+    SD(K3);
+    SD(Reduction);
+}
+
+void fillAll(mStressLimitation& o, Filler& f) {
+    SD(SigmaC_lim);
+    SD(SigmaS_lim);
+}
+
+void fillAll(mCrackControlData& o, Filler& f) {
+    SI(TypeComb);
+    SD(Kt);
+    SD(K1);
+}
+
+void fillAll(mFunParameters& o, Filler& f) {
+    fillAll(o.Stresses, f);
+    fillAll(o.StressState, f);
+    fillAll(o.Geometry, f);
+    fillAll(o.Material, f);
+    SI(Check);
+    SB(Cracked);
+}
+
+void fillAll(mClippedLay& o, Filler& f) {
+    o.LayerId = f.i();
+    o.IsUnderWater = !o.IsUnderWater;
+    o.Area = f.d();
+    fillPoints(o.Polygon, f);
+    o.Centroid = f.p();
+}
+
+void fillAll(mDataCalc& o, Filler& f) {
+    o.PushTop = f.p();
+    o.Heel = f.p();
+    fillPoints(o.Profile, f);
+    o.ProfileSlopes = {f.d(), f.d()};
+    o.ProfileIntercepts = {f.d(), f.d()};
+    o.PushInclination = {f.d(), f.d()};
+    fillTwo(o.ClippedLayers, f);
+    SD(ZFalda);
+    SD(FifondEq);
+    SD(AfondEq);
+    SD(Theta);
+}
+
 } // namespace fennic::testing
 
 #undef SD

@@ -15,7 +15,9 @@ for class in FennicData mWallProperty mTooth mLineElement mSoilProperty mSoilLay
     linLoadProperty pLoadProperty cLoadProperty mLoadConditionCoeff mLoadCondition \
     mPartialFacSoilPar mSpettro mCombFramework mCriterionsGroup mCriterionsWall mCantElevCriterion \
     mCantFondCriterion mCriterionsPile mFilePile mMatProperty mPile mReinforcementSetData \
-    LayProperty dataPileGroup mCriterionPile qlvpiledata qlhpiledata qlsCoeffGroup qlsurfdata; do
+    LayProperty dataPileGroup mCriterionPile qlvpiledata qlhpiledata qlsCoeffGroup qlsurfdata \
+    mGeometryProperty mStresses mStressState mConcreteProperty mSteelProperty mMaterialProperty \
+    mStressLimitationSet mStressLimitation mCrackControlData mFunParameters mClippedLay mDataCalc; do
     present "$class::$class()"
     present "$class::reset()"
     present "vtable for $class"
