@@ -1,7 +1,8 @@
-# Value classes of the solver's input: the root with the wall, the ground and the options; loads
+# Value classes of the solver's input and results: the root with the wall, the ground and the options; loads
 # and combinations; criteria, piles and the reinforcement-drawing set; the bearing-capacity and
 # section-check inputs; the serviceability inputs of the section checks and the working data of
-# one thrust section. Nothing here computes.
+# one thrust section; the results shared by the checks (actions, thrusts, base pressure, diagrams
+# and envelopes). Nothing here computes.
 list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SoilData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CriteriaData.cpp
@@ -13,4 +14,5 @@ list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SectionData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServiceData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkingData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActionResults.cpp
 )

@@ -13,8 +13,9 @@ namespace {
 
 struct DefaultsRow {
     std::string name;
-    std::size_t memberCount;  // members of the class in the data model, its bases' included
-    std::vector<Field> named; // defaults the data model names
+    std::size_t memberCount;              // members of the class in the data model, its bases' included
+    std::vector<Field> named;             // defaults the data model names
+    std::vector<std::string> keptByClear; // top-level members that clear() leaves as they were
     std::function<FieldList()> defaults;
     std::function<FieldList()> filledListing;
     std::function<FieldList()> filledThenCleared; // a new object assigned for the classes without clear()
@@ -28,8 +29,11 @@ void PrintTo(const DefaultsRow& row, std::ostream* os) {
     *os << row.name;
 }
 
-template <class T> DefaultsRow rowOf(std::string name, std::size_t memberCount, std::vector<Field> named) {
+template <class T>
+DefaultsRow rowOf(std::string name, std::size_t memberCount, std::vector<Field> named,
+                  std::vector<std::string> keptByClear = {}) {
     DefaultsRow row;
+    row.keptByClear = std::move(keptByClear);
     row.name = std::move(name);
     row.memberCount = memberCount;
     row.named = std::move(named);
@@ -282,6 +286,38 @@ std::vector<DefaultsRow> defaultsRows() {
                             {"Area", "0"},
                             {"Polygon", kEmptyList},
                             {"Centroid", kOrigin}}),
+        rowOf<mSollDiagrams>("mSollDiagrams", 6,
+                             {{"StartPoint", kOrigin}, {"EndPoint", kOrigin}, {"V", kEmptyList}}),
+        rowOf<pushResultsBase>("pushResultsBase", 7, {{"Name", "\"\""}, {"Abscissae", kEmptyList}}),
+        rowOf<pushResultsLay>("pushResultsLay", 3,
+                              {{"Resultant", kOrigin}, {"ApplPoint", kOrigin}, {"Pressures", kEmptyList}}),
+        rowOf<pushResults>("pushResults", 9, {{"Pressures", kEmptyList}, {"Layers", kEmptyList}}),
+        // Its reset leaves the per-sub-load thrusts as the data model has it.
+        rowOf<pLoadResults>(
+            "pLoadResults", 11,
+            {{"SubLoadMatrix", "0 x 0"}, {"Positions", kEmptyList}, {"SubLoadLays", kEmptyList}},
+            {"SubLoadLays"}),
+        rowOf<mResultsCond>("mResultsCond", 6, {{"CondID", "0"}, {"PointResults", kEmptyList}}),
+        rowOf<mResultsComm>("mResultsComm", 13,
+                            {{"M", "0"},
+                             {"Theta", "0"},
+                             {"Resultant", kOrigin},
+                             {"CondResults", kEmptyList},
+                             {"SoilPush.Layers", kEmptyList}}),
+        rowOf<mPressFond>("mPressFond", 7,
+                          {{"IsEquilib", "true"},
+                           {"IsParalyze", "true"},
+                           {"Br", "0"},
+                           {"Pvalle", "0"},
+                           {"Pmonte", "0"},
+                           {"Pmean", "0"}}),
+        rowOf<mCantStemDiagrams>("mCantStemDiagrams", 8, {{"IsExecute", "false"}, {"StartPoint", kOrigin}}),
+        rowOf<mCantFondDiagrams>("mCantFondDiagrams", 10,
+                                 {{"PileActions", kEmptyList}, {"EndPoint", kOrigin}}),
+        rowOf<mFondDiagrams>("mFondDiagrams", 5, {{"IsExecute", "false"}, {"PressFond.IsEquilib", "true"}}),
+        rowOf<mStrVerify>("mStrVerify", 3, {{"IsExecute", "false"}, {"StemDiagrams.IsExecute", "false"}}),
+        rowOf<mEnvelopediagrams>("mEnvelopediagrams", 9, {{"NMax", kEmptyList}, {"VMin", kEmptyList}}),
+        rowOf<mEnvelopeGroup>("mEnvelopeGroup", 4, {{"IsExecute", "false"}, {"Tip.MMax", kEmptyList}}),
         rowOf<mDataCalc>(
             "mDataCalc", 11,
             allAre({"Profile", "ProfileSlopes", "ProfileIntercepts", "PushInclination", "ClippedLayers"},
@@ -313,7 +349,9 @@ TEST_P(DefaultsTest, FillingChangesEveryMember) {
 }
 
 TEST_P(DefaultsTest, ClearRestoresEveryDefault) {
-    EXPECT_EQ(fieldDifferences(GetParam().defaults(), GetParam().filledThenCleared()), "");
+    const FieldList expected =
+        expectedAfter(GetParam().defaults(), GetParam().filledListing(), GetParam().keptByClear);
+    EXPECT_EQ(fieldDifferences(expected, GetParam().filledThenCleared()), "");
 }
 
 TEST_P(DefaultsTest, CopiesAndMovesKeepEveryValue) {

@@ -1,4 +1,5 @@
-// The serviceability inputs: which members reset() and clear() restore and which they keep.
+// Which members reset() and clear() restore and which they keep, checked whole through the field
+// listings; amplify; the material pair.
 #include "engine/cantilever/tests/FieldsOf.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,31 @@ INSTANTIATE_TEST_SUITE_P(
         resetRow<mDataCalc>("mDataCalc_reset", [](mDataCalc& d) { d.reset(); }, {}),
         resetRow<mClippedLay>("mClippedLay_reset", [](mClippedLay& c) { c.reset(); }, {})),
     [](const ::testing::TestParamInfo<ResetRow>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    ActionResults, ResetTableTest,
+    ::testing::Values(
+        resetRow<mStrVerify>("mStrVerify_reset", [](mStrVerify& v) { v.reset(); },
+                             {"StemDiagrams", "FondDiagrams"}),
+        resetRow<mStrVerify>("mStrVerify_clear", [](mStrVerify& v) { v.clear(); }, {}),
+        resetRow<mPressFond>("mPressFond_reset", [](mPressFond& p) { p.reset(); }, {}),
+        resetRow<pLoadResults>("pLoadResults_reset", [](pLoadResults& p) { p.reset(); }, {"SubLoadLays"}),
+        resetRow<pushResults>("pushResults_reset", [](pushResults& p) { p.reset(); }, {}),
+        resetRow<mResultsComm>("mResultsComm_reset", [](mResultsComm& a) { a.reset(); }, {}),
+        resetRow<mCantStemDiagrams>("mCantStemDiagrams_reset", [](mCantStemDiagrams& d) { d.reset(); }, {}),
+        resetRow<mFondDiagrams>("mFondDiagrams_reset", [](mFondDiagrams& d) { d.reset(); }, {}),
+        resetRow<mEnvelopeGroup>("mEnvelopeGroup_reset", [](mEnvelopeGroup& e) { e.reset(); }, {})),
+    [](const ::testing::TestParamInfo<ResetRow>& info) { return info.param.name; });
+
+// A reset through the base reference of a thrust record restores the derived lists too.
+TEST(ThrustTest, ResetThroughTheBaseReachesTheDerivedRecord) {
+    pushResults thrust = filled<pushResults>();
+    mSollDiagrams& base = thrust;
+    base.reset();
+    EXPECT_TRUE(thrust.Pressures.empty());
+    EXPECT_TRUE(thrust.Layers.empty());
+    EXPECT_TRUE(thrust.Name.empty());
+}
 
 TEST(StressesTest, AmplifyScalesBothActions) {
     mStresses s;

@@ -724,6 +724,143 @@ void addFields(FieldList& list, const std::string& prefix, const mDataCalc& o) {
     G(Theta);
 }
 
+void addFields(FieldList& list, const std::string& prefix, const mSollDiagrams& o) {
+    P(StartPoint);
+    P(EndPoint);
+    values(list, prefix, "Abscissae", o.Abscissae);
+    values(list, prefix, "N", o.N);
+    values(list, prefix, "V", o.V);
+    values(list, prefix, "M", o.M);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const pushResultsBase& o) {
+    addFields(list, prefix, static_cast<const mSollDiagrams&>(o));
+    P(Name);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const pushResultsLay& o) {
+    P(Resultant);
+    P(ApplPoint);
+    values(list, prefix, "Pressures", o.Pressures);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const pushResults& o) {
+    addFields(list, prefix, static_cast<const pushResultsBase&>(o));
+    values(list, prefix, "Pressures", o.Pressures);
+    objects(list, prefix, "Layers", o.Layers);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const pLoadResults& o) {
+    addFields(list, prefix, static_cast<const pushResultsBase&>(o));
+    values(list, prefix, "Positions", o.Positions);
+    values(list, prefix, "Depths", o.Depths);
+    put(list, prefix, "SubLoadMatrix",
+        std::to_string(o.SubLoadMatrix.n_rows) + " x " + std::to_string(o.SubLoadMatrix.n_cols));
+    for (arma::uword r = 0; r < o.SubLoadMatrix.n_rows; ++r) {
+        for (arma::uword c = 0; c < o.SubLoadMatrix.n_cols; ++c) {
+            list.push_back(
+                {join(prefix, "SubLoadMatrix") + "(" + std::to_string(r) + "," + std::to_string(c) + ")",
+                 fmt(o.SubLoadMatrix(r, c))});
+        }
+    }
+    put(list, prefix, "SubLoadLays", sizeText(o.SubLoadLays.size()));
+    for (std::size_t i = 0; i < o.SubLoadLays.size(); ++i) {
+        objects(list, join(prefix, "SubLoadLays"), "[" + std::to_string(i) + "]", o.SubLoadLays[i]);
+    }
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mResultsCond& o) {
+    P(Name);
+    objects(list, prefix, "UniformResults", o.UniformResults);
+    objects(list, prefix, "StripResults", o.StripResults);
+    objects(list, prefix, "LineResults", o.LineResults);
+    objects(list, prefix, "PointResults", o.PointResults);
+    G(CondID);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mResultsComm& o) {
+    P(Resultant);
+    P(Weight);
+    P(WeightPoint);
+    values(list, prefix, "SoilWeights", o.SoilWeights);
+    values(list, prefix, "SoilWeightPoints", o.SoilWeightPoints);
+    values(list, prefix, "Depths", o.Depths);
+    object(list, prefix, "Diagrams", o.Diagrams);
+    object(list, prefix, "SoilPush", o.SoilPush);
+    object(list, prefix, "WaterPush", o.WaterPush);
+    object(list, prefix, "SeismWaterPush", o.SeismWaterPush);
+    objects(list, prefix, "CondResults", o.CondResults);
+    G(M);
+    G(Theta);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mPressFond& o) {
+    object(list, prefix, "Diagram", o.Diagram);
+    G(Br);
+    G(Pvalle);
+    G(Pmonte);
+    G(Pmean);
+    G(IsEquilib);
+    G(IsParalyze);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCantStemDiagrams& o) {
+    object(list, prefix, "Actions", o.Actions);
+    values(list, prefix, "Abscissae", o.Abscissae);
+    values(list, prefix, "N", o.N);
+    values(list, prefix, "M", o.M);
+    values(list, prefix, "V", o.V);
+    P(StartPoint);
+    P(EndPoint);
+    G(IsExecute);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCantFondDiagrams& o) {
+    values(list, prefix, "SoilLoads", o.SoilLoads);
+    values(list, prefix, "SoilPress", o.SoilPress);
+    values(list, prefix, "PileActions", o.PileActions);
+    values(list, prefix, "PilePositions", o.PilePositions);
+    values(list, prefix, "Abscissae", o.Abscissae);
+    values(list, prefix, "N", o.N);
+    values(list, prefix, "V", o.V);
+    values(list, prefix, "M", o.M);
+    P(StartPoint);
+    P(EndPoint);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mFondDiagrams& o) {
+    object(list, prefix, "Actions", o.Actions);
+    object(list, prefix, "PressFond", o.PressFond);
+    object(list, prefix, "Heel", o.Heel);
+    object(list, prefix, "Tip", o.Tip);
+    G(IsExecute);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mStrVerify& o) {
+    object(list, prefix, "StemDiagrams", o.StemDiagrams);
+    object(list, prefix, "FondDiagrams", o.FondDiagrams);
+    G(IsExecute);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mEnvelopediagrams& o) {
+    values(list, prefix, "Abscissae", o.Abscissae);
+    values(list, prefix, "NMax", o.NMax);
+    values(list, prefix, "MMax", o.MMax);
+    values(list, prefix, "VMax", o.VMax);
+    values(list, prefix, "NMin", o.NMin);
+    values(list, prefix, "MMin", o.MMin);
+    values(list, prefix, "VMin", o.VMin);
+    P(StartPoint);
+    P(EndPoint);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mEnvelopeGroup& o) {
+    object(list, prefix, "Stem", o.Stem);
+    object(list, prefix, "Heel", o.Heel);
+    object(list, prefix, "Tip", o.Tip);
+    G(IsExecute);
+}
+
 #undef G
 #undef P
 

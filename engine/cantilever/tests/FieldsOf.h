@@ -8,6 +8,7 @@
 // fillAll gives every member of an object a distinct value that differs from its default (bools
 // flipped, lists of two entries), starting from a default object.
 
+#include "engine/cantilever/data/ActionResults.h"
 #include "engine/cantilever/data/FennicInput.h"
 #include "engine/cantilever/data/WorkingData.h"
 
@@ -74,7 +75,21 @@ using FieldList = std::vector<Field>;
     X(mCrackControlData)                                                                                     \
     X(mFunParameters)                                                                                        \
     X(mClippedLay)                                                                                           \
-    X(mDataCalc)
+    X(mDataCalc)                                                                                             \
+    X(mSollDiagrams)                                                                                         \
+    X(pushResultsBase)                                                                                       \
+    X(pushResultsLay)                                                                                        \
+    X(pushResults)                                                                                           \
+    X(pLoadResults)                                                                                          \
+    X(mResultsCond)                                                                                          \
+    X(mResultsComm)                                                                                          \
+    X(mPressFond)                                                                                            \
+    X(mCantStemDiagrams)                                                                                     \
+    X(mCantFondDiagrams)                                                                                     \
+    X(mFondDiagrams)                                                                                         \
+    X(mStrVerify)                                                                                            \
+    X(mEnvelopediagrams)                                                                                     \
+    X(mEnvelopeGroup)
 
 // Distinct values for fillAll: each call gives a new one.
 struct Filler {

@@ -670,6 +670,141 @@ void fillAll(mDataCalc& o, Filler& f) {
     SD(Theta);
 }
 
+namespace {
+void fillValues(std::vector<double>& v, Filler& f) {
+    v = {f.d(), f.d()};
+}
+} // namespace
+
+void fillAll(mSollDiagrams& o, Filler& f) {
+    o.StartPoint = f.p();
+    o.EndPoint = f.p();
+    fillValues(o.Abscissae, f);
+    fillValues(o.N, f);
+    fillValues(o.V, f);
+    fillValues(o.M, f);
+}
+
+void fillAll(pushResultsBase& o, Filler& f) {
+    fillAll(static_cast<mSollDiagrams&>(o), f);
+    o.Name = f.s();
+}
+
+void fillAll(pushResultsLay& o, Filler& f) {
+    o.Resultant = f.p();
+    o.ApplPoint = f.p();
+    fillValues(o.Pressures, f);
+}
+
+void fillAll(pushResults& o, Filler& f) {
+    fillAll(static_cast<pushResultsBase&>(o), f);
+    fillValues(o.Pressures, f);
+    fillTwo(o.Layers, f);
+}
+
+void fillAll(pLoadResults& o, Filler& f) {
+    fillAll(static_cast<pushResultsBase&>(o), f);
+    fillValues(o.Positions, f);
+    fillValues(o.Depths, f);
+    o.SubLoadMatrix = {{f.d(), f.d()}, {f.d(), f.d()}, {f.d(), f.d()}};
+    o.SubLoadLays.assign(2, std::vector<pushResultsLay>());
+    for (std::vector<pushResultsLay>& lays : o.SubLoadLays) {
+        fillTwo(lays, f);
+    }
+}
+
+void fillAll(mResultsCond& o, Filler& f) {
+    o.Name = f.s();
+    fillTwo(o.UniformResults, f);
+    fillTwo(o.StripResults, f);
+    fillTwo(o.LineResults, f);
+    fillTwo(o.PointResults, f);
+    SI(CondID);
+}
+
+void fillAll(mResultsComm& o, Filler& f) {
+    o.Resultant = f.p();
+    o.Weight = f.p();
+    o.WeightPoint = f.p();
+    fillPoints(o.SoilWeights, f);
+    fillPoints(o.SoilWeightPoints, f);
+    fillValues(o.Depths, f);
+    fillAll(o.Diagrams, f);
+    fillAll(o.SoilPush, f);
+    fillAll(o.WaterPush, f);
+    fillAll(o.SeismWaterPush, f);
+    fillTwo(o.CondResults, f);
+    SD(M);
+    SD(Theta);
+}
+
+void fillAll(mPressFond& o, Filler& f) {
+    fillAll(o.Diagram, f);
+    SD(Br);
+    SD(Pvalle);
+    SD(Pmonte);
+    SD(Pmean);
+    SB(IsEquilib);
+    SB(IsParalyze);
+}
+
+void fillAll(mCantStemDiagrams& o, Filler& f) {
+    fillAll(o.Actions, f);
+    fillValues(o.Abscissae, f);
+    fillValues(o.N, f);
+    fillValues(o.M, f);
+    fillValues(o.V, f);
+    o.StartPoint = f.p();
+    o.EndPoint = f.p();
+    SB(IsExecute);
+}
+
+void fillAll(mCantFondDiagrams& o, Filler& f) {
+    fillPoints(o.SoilLoads, f);
+    fillPoints(o.SoilPress, f);
+    fillPoints(o.PileActions, f);
+    fillValues(o.PilePositions, f);
+    fillValues(o.Abscissae, f);
+    fillValues(o.N, f);
+    fillValues(o.V, f);
+    fillValues(o.M, f);
+    o.StartPoint = f.p();
+    o.EndPoint = f.p();
+}
+
+void fillAll(mFondDiagrams& o, Filler& f) {
+    fillAll(o.Actions, f);
+    fillAll(o.PressFond, f);
+    fillAll(o.Heel, f);
+    fillAll(o.Tip, f);
+    SB(IsExecute);
+}
+
+void fillAll(mStrVerify& o, Filler& f) {
+    fillAll(o.StemDiagrams, f);
+    fillAll(o.FondDiagrams, f);
+    SB(IsExecute);
+}
+
+void fillAll(mEnvelopediagrams& o, Filler& f) {
+    fillValues(o.Abscissae, f);
+    fillValues(o.NMax, f);
+    fillValues(o.MMax, f);
+    fillValues(o.VMax, f);
+    fillValues(o.NMin, f);
+    fillValues(o.MMin, f);
+    fillValues(o.VMin, f);
+    o.StartPoint = f.p();
+    o.EndPoint = f.p();
+}
+
+void fillAll(mEnvelopeGroup& o, Filler& f) {
+    fillAll(o.Stem, f);
+    fillAll(o.Heel, f);
+    fillAll(o.Tip, f);
+    SB(IsExecute);
+}
+
 } // namespace fennic::testing
 
 #undef SD

@@ -17,7 +17,9 @@ for class in FennicData mWallProperty mTooth mLineElement mSoilProperty mSoilLay
     mCantFondCriterion mCriterionsPile mFilePile mMatProperty mPile mReinforcementSetData \
     LayProperty dataPileGroup mCriterionPile qlvpiledata qlhpiledata qlsCoeffGroup qlsurfdata \
     mGeometryProperty mStresses mStressState mConcreteProperty mSteelProperty mMaterialProperty \
-    mStressLimitationSet mStressLimitation mCrackControlData mFunParameters mClippedLay mDataCalc; do
+    mStressLimitationSet mStressLimitation mCrackControlData mFunParameters mClippedLay mDataCalc \
+    mSollDiagrams pushResultsBase pushResultsLay pushResults pLoadResults mResultsCond mResultsComm \
+    mPressFond mCantStemDiagrams mCantFondDiagrams mFondDiagrams mStrVerify mEnvelopediagrams mEnvelopeGroup; do
     present "$class::$class()"
     present "$class::reset()"
     present "vtable for $class"
