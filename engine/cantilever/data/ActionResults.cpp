@@ -50,6 +50,7 @@ void pLoadResults::reset() {
     Positions.clear();
     Depths.clear();
     SubLoadMatrix.reset();
+    SubLoadLays.clear();
     pushResultsBase::reset();
 }
 

@@ -66,8 +66,7 @@ public:
 class FENNIC_EXPORT pLoadResults : public pushResultsBase {
 public:
     pLoadResults();
-    // Empties Positions and Depths, sets SubLoadMatrix to 0 × 0, then the base reset.
-    // SubLoadLays keeps its entries.
+    // Empties Positions, Depths and SubLoadLays, sets SubLoadMatrix to 0 × 0, then the base reset.
     void reset() override;
 
     std::vector<double> Positions; // positions of the sub-loads ("Pressures")

@@ -2,7 +2,7 @@
 # and combinations; criteria, piles and the reinforcement-drawing set; the bearing-capacity and
 # section-check inputs; the serviceability inputs of the section checks and the working data of
 # one thrust section; the results shared by the checks (actions, thrusts, base pressure, diagrams
-# and envelopes). Nothing here computes.
+# and envelopes) and the results of the geotechnical checks. Nothing here computes.
 list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SoilData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CriteriaData.cpp
@@ -15,4 +15,5 @@ list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ServiceData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkingData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ActionResults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CheckResults.cpp
 )

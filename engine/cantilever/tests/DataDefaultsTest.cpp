@@ -292,11 +292,9 @@ std::vector<DefaultsRow> defaultsRows() {
         rowOf<pushResultsLay>("pushResultsLay", 3,
                               {{"Resultant", kOrigin}, {"ApplPoint", kOrigin}, {"Pressures", kEmptyList}}),
         rowOf<pushResults>("pushResults", 9, {{"Pressures", kEmptyList}, {"Layers", kEmptyList}}),
-        // Its reset leaves the per-sub-load thrusts as the data model has it.
         rowOf<pLoadResults>(
             "pLoadResults", 11,
-            {{"SubLoadMatrix", "0 x 0"}, {"Positions", kEmptyList}, {"SubLoadLays", kEmptyList}},
-            {"SubLoadLays"}),
+            {{"SubLoadMatrix", "0 x 0"}, {"Positions", kEmptyList}, {"SubLoadLays", kEmptyList}}),
         rowOf<mResultsCond>("mResultsCond", 6, {{"CondID", "0"}, {"PointResults", kEmptyList}}),
         rowOf<mResultsComm>("mResultsComm", 13,
                             {{"M", "0"},
@@ -318,6 +316,22 @@ std::vector<DefaultsRow> defaultsRows() {
         rowOf<mStrVerify>("mStrVerify", 3, {{"IsExecute", "false"}, {"StemDiagrams.IsExecute", "false"}}),
         rowOf<mEnvelopediagrams>("mEnvelopediagrams", 9, {{"NMax", kEmptyList}, {"VMin", kEmptyList}}),
         rowOf<mEnvelopeGroup>("mEnvelopeGroup", 4, {{"IsExecute", "false"}, {"Tip.MMax", kEmptyList}}),
+        rowOf<mOverturnVerify>("mOverturnVerify", 5,
+                               {{"SF", "1000000"}, {"IsExecute", "false"}, {"Mr", "0"}, {"Ms", "0"}}),
+        rowOf<mSlidingVerify>("mSlidingVerify", 8,
+                              {{"SF", "1000000"}, {"LocalForce", kOrigin}, {"IsActivePassPush", "false"}}),
+        rowOf<mQlimSurfVerify>("mQlimSurfVerify", 5,
+                               {{"SF", "1000000"}, {"SurfData.COND", "1"}, {"PressFond.IsParalyze", "true"}}),
+        rowOf<mFilePileVerify>("mFilePileVerify", 8,
+                               {{"Nt", "1"}, {"Ntmin", "1"}, {"SF", "1000000"}, {"VData.Kishida", "true"}}),
+        rowOf<mQlimPileVerify>("mQlimPileVerify", 4, {{"SF", "1000000"}, {"PileRows", kEmptyList}}),
+        rowOf<mClipData>(
+            "mClipData", 20,
+            {{"Element", kNull}, {"IsWall", "false"}, {"BasePoint", kOrigin}, {"PointLoad", "0"}}),
+        rowOf<mSlopeVerify>(
+            "mSlopeVerify", 15,
+            {{"SF", "1000000"}, {"Ngmin", "0"}, {"Slices", kEmptyList}, {"CentreVrdPile", kEmptyList}}),
+        rowOf<mDispVerify>("mDispVerify", 7, {{"SF", "1000000"}, {"Theta", "0"}, {"DispW", kOrigin}}),
         rowOf<mDataCalc>(
             "mDataCalc", 11,
             allAre({"Profile", "ProfileSlopes", "ProfileIntercepts", "PushInclination", "ClippedLayers"},

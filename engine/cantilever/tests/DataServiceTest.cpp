@@ -60,12 +60,29 @@ INSTANTIATE_TEST_SUITE_P(
                              {"StemDiagrams", "FondDiagrams"}),
         resetRow<mStrVerify>("mStrVerify_clear", [](mStrVerify& v) { v.clear(); }, {}),
         resetRow<mPressFond>("mPressFond_reset", [](mPressFond& p) { p.reset(); }, {}),
-        resetRow<pLoadResults>("pLoadResults_reset", [](pLoadResults& p) { p.reset(); }, {"SubLoadLays"}),
+        resetRow<pLoadResults>("pLoadResults_reset", [](pLoadResults& p) { p.reset(); }, {}),
         resetRow<pushResults>("pushResults_reset", [](pushResults& p) { p.reset(); }, {}),
         resetRow<mResultsComm>("mResultsComm_reset", [](mResultsComm& a) { a.reset(); }, {}),
         resetRow<mCantStemDiagrams>("mCantStemDiagrams_reset", [](mCantStemDiagrams& d) { d.reset(); }, {}),
         resetRow<mFondDiagrams>("mFondDiagrams_reset", [](mFondDiagrams& d) { d.reset(); }, {}),
         resetRow<mEnvelopeGroup>("mEnvelopeGroup_reset", [](mEnvelopeGroup& e) { e.reset(); }, {})),
+    [](const ::testing::TestParamInfo<ResetRow>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckResults, ResetTableTest,
+    ::testing::Values(
+        resetRow<mOverturnVerify>("mOverturnVerify_reset", [](mOverturnVerify& v) { v.reset(); },
+                                  {"Actions"}),
+        resetRow<mOverturnVerify>("mOverturnVerify_clear", [](mOverturnVerify& v) { v.clear(); }, {}),
+        resetRow<mDispVerify>("mDispVerify_reset", [](mDispVerify& v) { v.reset(); },
+                              {"Actions", "PressFond"}),
+        resetRow<mDispVerify>("mDispVerify_clear", [](mDispVerify& v) { v.clear(); }, {}),
+        resetRow<mSlidingVerify>("mSlidingVerify_reset", [](mSlidingVerify& v) { v.reset(); }, {}),
+        resetRow<mQlimSurfVerify>("mQlimSurfVerify_reset", [](mQlimSurfVerify& v) { v.reset(); }, {}),
+        resetRow<mQlimPileVerify>("mQlimPileVerify_reset", [](mQlimPileVerify& v) { v.reset(); }, {}),
+        resetRow<mFilePileVerify>("mFilePileVerify_reset", [](mFilePileVerify& v) { v.reset(); }, {}),
+        resetRow<mSlopeVerify>("mSlopeVerify_reset", [](mSlopeVerify& v) { v.reset(); }, {}),
+        resetRow<mClipData>("mClipData_reset", [](mClipData& c) { c.reset(); }, {})),
     [](const ::testing::TestParamInfo<ResetRow>& info) { return info.param.name; });
 
 // A reset through the base reference of a thrust record restores the derived lists too.
@@ -76,6 +93,35 @@ TEST(ThrustTest, ResetThroughTheBaseReachesTheDerivedRecord) {
     EXPECT_TRUE(thrust.Pressures.empty());
     EXPECT_TRUE(thrust.Layers.empty());
     EXPECT_TRUE(thrust.Name.empty());
+}
+
+TEST(ClipDataTest, OwnerFollowsTheWallTag) {
+    const mWallProperty wall;
+    const mBoundLayProperty region;
+    mClipData soilPiece;
+    soilPiece.Element = &region;
+    EXPECT_EQ(soilPiece.getWall(), nullptr);
+    EXPECT_EQ(soilPiece.getLayer(), &region);
+
+    mClipData wallPiece;
+    wallPiece.Element = &wall;
+    wallPiece.IsWall = true;
+    EXPECT_EQ(wallPiece.getLayer(), nullptr);
+    EXPECT_EQ(wallPiece.getWall(), &wall);
+}
+
+TEST(ClipDataTest, ACopyPointsToTheSameElementAndOwnsItsValues) {
+    const mBoundLayProperty region;
+    mClipData original;
+    original.Element = &region;
+    original.Polygon = {arma::vec2{0.0, 0.0}, arma::vec2{1.0, 0.0}, arma::vec2{0.0, 1.0}};
+    original.PieceWeight = 120.0;
+    mClipData copy = original;
+    EXPECT_EQ(copy.getLayer(), &region);
+    copy.Polygon[1](0) = 5.0;
+    copy.PieceWeight = 7.0;
+    EXPECT_EQ(original.Polygon[1](0), 1.0);
+    EXPECT_EQ(original.PieceWeight, 120.0);
 }
 
 TEST(StressesTest, AmplifyScalesBothActions) {

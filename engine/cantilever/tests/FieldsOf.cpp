@@ -861,6 +861,105 @@ void addFields(FieldList& list, const std::string& prefix, const mEnvelopeGroup&
     G(IsExecute);
 }
 
+void addFields(FieldList& list, const std::string& prefix, const mOverturnVerify& o) {
+    object(list, prefix, "Actions", o.Actions);
+    G(Mr);
+    G(Ms);
+    G(SF);
+    G(IsExecute);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mSlidingVerify& o) {
+    object(list, prefix, "Actions", o.Actions);
+    P(LocalForce);
+    object(list, prefix, "PassivePush", o.PassivePush);
+    G(IsExecute);
+    G(IsActivePassPush);
+    G(ISS);
+    G(RS);
+    G(SF);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mQlimSurfVerify& o) {
+    object(list, prefix, "Actions", o.Actions);
+    object(list, prefix, "PressFond", o.PressFond);
+    object(list, prefix, "SurfData", o.SurfData);
+    G(SF);
+    G(IsExecute);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mFilePileVerify& o) {
+    object(list, prefix, "VData", o.VData);
+    object(list, prefix, "HData", o.HData);
+    G(Nt);
+    G(Ntmin);
+    G(SF);
+    G(PosRispG);
+    G(R);
+    G(Rd);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mQlimPileVerify& o) {
+    object(list, prefix, "Actions", o.Actions);
+    objects(list, prefix, "PileRows", o.PileRows);
+    G(IsExecute);
+    G(SF);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mClipData& o) {
+    put(list, prefix, "Element", fmtPointer(o.Element));
+    P(IsWall);
+    P(IsLoaded);
+    P(Width);
+    P(BaseLength);
+    P(BasePoint);
+    P(IsUnderWater);
+    P(Area);
+    P(Centroid);
+    values(list, prefix, "Polygon", o.Polygon);
+    P(PieceWeight);
+    P(LeverArm);
+    P(Phi);
+    P(Cohesion);
+    P(Alpha);
+    P(PorePressure);
+    P(UniformLoad);
+    P(StripLoad);
+    P(LineLoad);
+    P(PointLoad);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mSlopeVerify& o) {
+    P(Centre);
+    values(list, prefix, "CentreSF", o.CentreSF);
+    values(list, prefix, "CentreRadius", o.CentreRadius);
+    put(list, prefix, "Slices", sizeText(o.Slices.size()));
+    for (std::size_t i = 0; i < o.Slices.size(); ++i) {
+        objects(list, join(prefix, "Slices"), "[" + std::to_string(i) + "]", o.Slices[i]);
+    }
+    values(list, prefix, "CirclePoints", o.CirclePoints);
+    values(list, prefix, "CentreMstab", o.CentreMstab);
+    values(list, prefix, "CentreMdestab", o.CentreMdestab);
+    values(list, prefix, "CentreVrdPile", o.CentreVrdPile);
+    G(IsExecute);
+    G(SF);
+    G(Rmin);
+    G(Ngmin);
+    G(VrdPile);
+    G(Mstab);
+    G(Mdestab);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mDispVerify& o) {
+    object(list, prefix, "Actions", o.Actions);
+    object(list, prefix, "PressFond", o.PressFond);
+    P(DispW);
+    P(DispS);
+    G(Theta);
+    G(IsExecute);
+    G(SF);
+}
+
 #undef G
 #undef P
 

@@ -9,6 +9,7 @@
 // flipped, lists of two entries), starting from a default object.
 
 #include "engine/cantilever/data/ActionResults.h"
+#include "engine/cantilever/data/CheckResults.h"
 #include "engine/cantilever/data/FennicInput.h"
 #include "engine/cantilever/data/WorkingData.h"
 
@@ -89,7 +90,15 @@ using FieldList = std::vector<Field>;
     X(mFondDiagrams)                                                                                         \
     X(mStrVerify)                                                                                            \
     X(mEnvelopediagrams)                                                                                     \
-    X(mEnvelopeGroup)
+    X(mEnvelopeGroup)                                                                                        \
+    X(mOverturnVerify)                                                                                       \
+    X(mSlidingVerify)                                                                                        \
+    X(mQlimSurfVerify)                                                                                       \
+    X(mFilePileVerify)                                                                                       \
+    X(mQlimPileVerify)                                                                                       \
+    X(mClipData)                                                                                             \
+    X(mSlopeVerify)                                                                                          \
+    X(mDispVerify)
 
 // Distinct values for fillAll: each call gives a new one.
 struct Filler {

@@ -805,6 +805,109 @@ void fillAll(mEnvelopeGroup& o, Filler& f) {
     SB(IsExecute);
 }
 
+void fillAll(mOverturnVerify& o, Filler& f) {
+    fillAll(o.Actions, f);
+    SD(Mr);
+    SD(Ms);
+    SD(SF);
+    SB(IsExecute);
+}
+
+void fillAll(mSlidingVerify& o, Filler& f) {
+    fillAll(o.Actions, f);
+    o.LocalForce = f.p();
+    fillAll(o.PassivePush, f);
+    SB(IsExecute);
+    SB(IsActivePassPush);
+    SD(ISS);
+    SD(RS);
+    SD(SF);
+}
+
+void fillAll(mQlimSurfVerify& o, Filler& f) {
+    fillAll(o.Actions, f);
+    fillAll(o.PressFond, f);
+    fillAll(o.SurfData, f);
+    SD(SF);
+    SB(IsExecute);
+}
+
+void fillAll(mFilePileVerify& o, Filler& f) {
+    fillAll(o.VData, f);
+    fillAll(o.HData, f);
+    SI(Nt);
+    SI(Ntmin);
+    SD(SF);
+    SD(PosRispG);
+    SD(R);
+    SD(Rd);
+}
+
+void fillAll(mQlimPileVerify& o, Filler& f) {
+    fillAll(o.Actions, f);
+    fillTwo(o.PileRows, f);
+    SB(IsExecute);
+    SD(SF);
+}
+
+namespace {
+const mBoundLayProperty someRegion;
+} // namespace
+
+void fillAll(mClipData& o, Filler& f) {
+    o.Element = &someRegion;
+    o.IsWall = !o.IsWall;
+    o.IsLoaded = !o.IsLoaded;
+    o.Width = f.d();
+    o.BaseLength = f.d();
+    o.BasePoint = f.p();
+    o.IsUnderWater = !o.IsUnderWater;
+    o.Area = f.d();
+    o.Centroid = f.p();
+    fillPoints(o.Polygon, f);
+    o.PieceWeight = f.d();
+    o.LeverArm = f.d();
+    o.Phi = f.d();
+    o.Cohesion = f.d();
+    o.Alpha = f.d();
+    o.PorePressure = f.d();
+    o.UniformLoad = f.d();
+    o.StripLoad = f.d();
+    o.LineLoad = f.d();
+    o.PointLoad = f.d();
+}
+
+void fillAll(mSlopeVerify& o, Filler& f) {
+    o.Centre = f.p();
+    fillValues(o.CentreSF, f);
+    fillValues(o.CentreRadius, f);
+    o.Slices.assign(2, std::vector<mClipData>());
+    for (std::vector<mClipData>& slice : o.Slices) {
+        fillTwo(slice, f);
+    }
+    fillPoints(o.CirclePoints, f);
+    fillValues(o.CentreMstab, f);
+    fillValues(o.CentreMdestab, f);
+    fillValues(o.CentreVrdPile, f);
+    SB(IsExecute);
+    SD(SF);
+    SD(Rmin);
+    SI(Ngmin);
+    SD(VrdPile);
+    SD(Mstab);
+    SD(Mdestab);
+}
+
+void fillAll(mDispVerify& o, Filler& f) {
+    fillAll(o.Actions, f);
+    fillAll(o.PressFond, f);
+    o.DispW = f.p();
+    o.DispS = f.p();
+    SD(Theta);
+    SB(IsExecute);
+    SD(SF);
+}
+
 } // namespace fennic::testing
 
 #undef SD

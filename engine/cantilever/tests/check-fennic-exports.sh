@@ -19,7 +19,9 @@ for class in FennicData mWallProperty mTooth mLineElement mSoilProperty mSoilLay
     mGeometryProperty mStresses mStressState mConcreteProperty mSteelProperty mMaterialProperty \
     mStressLimitationSet mStressLimitation mCrackControlData mFunParameters mClippedLay mDataCalc \
     mSollDiagrams pushResultsBase pushResultsLay pushResults pLoadResults mResultsCond mResultsComm \
-    mPressFond mCantStemDiagrams mCantFondDiagrams mFondDiagrams mStrVerify mEnvelopediagrams mEnvelopeGroup; do
+    mPressFond mCantStemDiagrams mCantFondDiagrams mFondDiagrams mStrVerify mEnvelopediagrams mEnvelopeGroup \
+    mOverturnVerify mSlidingVerify mQlimSurfVerify mFilePileVerify mQlimPileVerify mClipData mSlopeVerify \
+    mDispVerify; do
     present "$class::$class()"
     present "$class::reset()"
     present "vtable for $class"
