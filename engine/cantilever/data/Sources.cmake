@@ -1,8 +1,9 @@
-# Value classes of the solver's input and results: the root with the wall, the ground and the options; loads
-# and combinations; criteria, piles and the reinforcement-drawing set; the bearing-capacity and
-# section-check inputs; the serviceability inputs of the section checks and the working data of
-# one thrust section; the results shared by the checks (actions, thrusts, base pressure, diagrams
-# and envelopes) and the results of the geotechnical checks. Nothing here computes.
+# Value classes of the solver's input and results. Input: the root with the wall, the ground and
+# the options; loads and combinations; criteria, piles and the reinforcement-drawing set; the
+# bearing-capacity and section-check inputs; the serviceability inputs of the section checks and
+# the working data of one thrust section. Results: those shared by the checks (actions, thrusts,
+# base pressure, diagrams and envelopes) and those of the geotechnical, service-stress and crack
+# checks. Nothing here computes.
 list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SoilData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CriteriaData.cpp
@@ -16,4 +17,5 @@ list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/WorkingData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ActionResults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CheckResults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ServiceResults.cpp
 )

@@ -85,6 +85,41 @@ INSTANTIATE_TEST_SUITE_P(
         resetRow<mClipData>("mClipData_reset", [](mClipData& c) { c.reset(); }, {})),
     [](const ::testing::TestParamInfo<ResetRow>& info) { return info.param.name; });
 
+INSTANTIATE_TEST_SUITE_P(
+    ServiceResults, ResetTableTest,
+    ::testing::Values(
+        resetRow<mCrackVerify>("mCrackVerify_reset", [](mCrackVerify& v) { v.reset(); },
+                               {"StrVerify", "Stem", "Fond"}),
+        resetRow<mCrackVerify>("mCrackVerify_clear", [](mCrackVerify& v) { v.clear(); }, {}),
+        resetRow<mStressLimVerify>("mStressLimVerify_reset", [](mStressLimVerify& v) { v.reset(); },
+                                   {"StrVerify", "Stem", "Fond"}),
+        resetRow<mStressLimVerify>("mStressLimVerify_clear", [](mStressLimVerify& v) { v.clear(); }, {}),
+        resetRow<mCrackStateControl>("mCrackStateControl_reset", [](mCrackStateControl& c) { c.reset(); },
+                                     {"Stresses", "Domain"}),
+        resetRow<mCrackStateControl>("mCrackStateControl_clear", [](mCrackStateControl& c) { c.clear(); },
+                                     {"Domain"}),
+        resetRow<mCrackControlResults>("mCrackControlResults_reset",
+                                       [](mCrackControlResults& c) { c.reset(); },
+                                       {"StressState", "CrackState"}),
+        resetRow<mCrackControlResults>("mCrackControlResults_clear",
+                                       [](mCrackControlResults& c) { c.clear(); }, {"CrackState.Domain"}),
+        resetRow<mCrackResults>("mCrackResults_reset", [](mCrackResults& c) { c.reset(); },
+                                {"Geometry", "Stresses", "Control"}),
+        resetRow<mStressLimResults>("mStressLimResults_reset", [](mStressLimResults& r) { r.reset(); },
+                                    {"Geometry", "Stresses", "StressState", "CrackState"}),
+        resetRow<mStressLimResults>("mStressLimResults_clear", [](mStressLimResults& r) { r.clear(); },
+                                    {"CrackState.Domain"}),
+        resetRow<mStemCrackVerify>("mStemCrackVerify_reset", [](mStemCrackVerify& v) { v.reset(); },
+                                   {"Sections"}),
+        resetRow<mFondCrackVerify>("mFondCrackVerify_reset", [](mFondCrackVerify& v) { v.reset(); },
+                                   {"HeelSections", "TipSections"}),
+        resetRow<mStemStressLimVerify>("mStemStressLimVerify_reset",
+                                       [](mStemStressLimVerify& v) { v.reset(); }, {"Sections", "Limits"}),
+        resetRow<mFondStressLimVerify>("mFondStressLimVerify_reset",
+                                       [](mFondStressLimVerify& v) { v.reset(); },
+                                       {"HeelSections", "TipSections", "Limits"})),
+    [](const ::testing::TestParamInfo<ResetRow>& info) { return info.param.name; });
+
 // A reset through the base reference of a thrust record restores the derived lists too.
 TEST(ThrustTest, ResetThroughTheBaseReachesTheDerivedRecord) {
     pushResults thrust = filled<pushResults>();
@@ -122,6 +157,25 @@ TEST(ClipDataTest, ACopyPointsToTheSameElementAndOwnsItsValues) {
     copy.PieceWeight = 7.0;
     EXPECT_EQ(original.Polygon[1](0), 1.0);
     EXPECT_EQ(original.PieceWeight, 120.0);
+}
+
+// Either part that ran makes the check count as run.
+template <class Verify> void expectExecuteOfEitherPart() {
+    const std::pair<bool, bool> rows[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& [stem, fond] : rows) {
+        Verify v;
+        v.Stem.setIsExecute(stem);
+        v.Fond.setIsExecute(fond);
+        EXPECT_EQ(v.getIsExecute(), stem || fond) << "stem " << stem << ", foundation " << fond;
+    }
+}
+
+TEST(ServiceResultsTest, CrackCheckRanWhenEitherPartRan) {
+    expectExecuteOfEitherPart<mCrackVerify>();
+}
+
+TEST(ServiceResultsTest, StressCheckRanWhenEitherPartRan) {
+    expectExecuteOfEitherPart<mStressLimVerify>();
 }
 
 TEST(StressesTest, AmplifyScalesBothActions) {

@@ -960,6 +960,78 @@ void addFields(FieldList& list, const std::string& prefix, const mDispVerify& o)
     G(SF);
 }
 
+void addFields(FieldList& list, const std::string& prefix, const mCrackStateControl& o) {
+    object(list, prefix, "Stresses", o.Stresses);
+    values(list, prefix, "Domain", o.Domain);
+    G(IsCracked);
+    G(SF);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCrackControlResults& o) {
+    object(list, prefix, "StressState", o.StressState);
+    object(list, prefix, "CrackState", o.CrackState);
+    G(Asmin);
+    G(Em);
+    G(Srmax);
+    G(Wk);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCrackResults& o) {
+    object(list, prefix, "Geometry", o.Geometry);
+    object(list, prefix, "Stresses", o.Stresses);
+    object(list, prefix, "Control", o.Control);
+    G(X);
+    G(Sf);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mStemCrackVerify& o) {
+    objects(list, prefix, "Sections", o.Sections);
+    G(IsExecute);
+    G(Wmax);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mFondCrackVerify& o) {
+    objects(list, prefix, "HeelSections", o.HeelSections);
+    objects(list, prefix, "TipSections", o.TipSections);
+    G(IsExecute);
+    G(Wmax);
+    G(Sigmat);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCrackVerify& o) {
+    object(list, prefix, "StrVerify", o.StrVerify);
+    object(list, prefix, "Stem", o.Stem);
+    object(list, prefix, "Fond", o.Fond);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mStressLimResults& o) {
+    object(list, prefix, "Geometry", o.Geometry);
+    object(list, prefix, "Stresses", o.Stresses);
+    object(list, prefix, "StressState", o.StressState);
+    object(list, prefix, "CrackState", o.CrackState);
+    G(X);
+    G(Sf);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mStemStressLimVerify& o) {
+    objects(list, prefix, "Sections", o.Sections);
+    object(list, prefix, "Limits", o.Limits);
+    G(IsExecute);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mFondStressLimVerify& o) {
+    objects(list, prefix, "HeelSections", o.HeelSections);
+    objects(list, prefix, "TipSections", o.TipSections);
+    object(list, prefix, "Limits", o.Limits);
+    G(IsExecute);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mStressLimVerify& o) {
+    object(list, prefix, "StrVerify", o.StrVerify);
+    object(list, prefix, "Stem", o.Stem);
+    object(list, prefix, "Fond", o.Fond);
+}
+
 #undef G
 #undef P
 
@@ -1003,23 +1075,32 @@ std::string topLevel(const std::string& name) {
 
 FieldList expectedAfter(const FieldList& defaults, const FieldList& filled,
                         const std::vector<std::string>& kept) {
-    auto isKept = [&](const std::string& member) {
-        return std::find(kept.begin(), kept.end(), member) != kept.end();
+    auto under = [](const std::string& name, const std::string& member) {
+        return name.compare(0, member.size(), member) == 0 &&
+               (name.size() == member.size() ||
+                std::string(".[{").find(name[member.size()]) != std::string::npos);
+    };
+    auto keptMember = [&](const std::string& name) -> const std::string* {
+        for (const std::string& member : kept) {
+            if (under(name, member)) {
+                return &member;
+            }
+        }
+        return nullptr;
     };
     FieldList expected;
-    std::string last;
+    std::set<std::string> emitted;
     for (const Field& f : defaults) {
-        const std::string member = topLevel(f.name);
-        if (!isKept(member)) {
+        const std::string* member = keptMember(f.name);
+        if (!member) {
             expected.push_back(f);
-        } else if (member != last) {
+        } else if (emitted.insert(*member).second) {
             for (const Field& g : filled) {
-                if (topLevel(g.name) == member) {
+                if (under(g.name, *member)) {
                     expected.push_back(g);
                 }
             }
         }
-        last = member;
     }
     return expected;
 }
@@ -1027,7 +1108,7 @@ FieldList expectedAfter(const FieldList& defaults, const FieldList& filled,
 std::size_t topLevelCount(const FieldList& list) {
     std::set<std::string> names;
     for (const Field& f : list) {
-        names.insert(f.name.substr(0, f.name.find_first_of(".[{")));
+        names.insert(topLevel(f.name));
     }
     return names.size();
 }

@@ -11,6 +11,7 @@
 #include "engine/cantilever/data/ActionResults.h"
 #include "engine/cantilever/data/CheckResults.h"
 #include "engine/cantilever/data/FennicInput.h"
+#include "engine/cantilever/data/ServiceResults.h"
 #include "engine/cantilever/data/WorkingData.h"
 
 #include <string>
@@ -98,7 +99,17 @@ using FieldList = std::vector<Field>;
     X(mQlimPileVerify)                                                                                       \
     X(mClipData)                                                                                             \
     X(mSlopeVerify)                                                                                          \
-    X(mDispVerify)
+    X(mDispVerify)                                                                                           \
+    X(mCrackStateControl)                                                                                    \
+    X(mCrackControlResults)                                                                                  \
+    X(mCrackResults)                                                                                         \
+    X(mStemCrackVerify)                                                                                      \
+    X(mFondCrackVerify)                                                                                      \
+    X(mCrackVerify)                                                                                          \
+    X(mStressLimResults)                                                                                     \
+    X(mStemStressLimVerify)                                                                                  \
+    X(mFondStressLimVerify)                                                                                  \
+    X(mStressLimVerify)
 
 // Distinct values for fillAll: each call gives a new one.
 struct Filler {
@@ -136,7 +147,8 @@ std::string fieldDifferences(const FieldList& expected, const FieldList& actual)
 // The value of one field, or "<absent>".
 std::string valueOf(const FieldList& list, const std::string& name);
 // The listing an operation that resets some members and keeps others should leave: the entries of
-// the kept top-level members from the filled listing, every other member's from the default one.
+// the kept members ("Actions", or nested: "CrackState.Domain") from the filled listing, every
+// other entry from the default one.
 FieldList expectedAfter(const FieldList& defaults, const FieldList& filled,
                         const std::vector<std::string>& kept);
 // The number of distinct top-level member names (the part before the first '.', '[' or '{').

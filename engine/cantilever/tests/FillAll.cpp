@@ -908,6 +908,78 @@ void fillAll(mDispVerify& o, Filler& f) {
     SD(SF);
 }
 
+void fillAll(mCrackStateControl& o, Filler& f) {
+    fillAll(o.Stresses, f);
+    fillPoints(o.Domain, f);
+    SB(IsCracked);
+    SD(SF);
+}
+
+void fillAll(mCrackControlResults& o, Filler& f) {
+    fillAll(o.StressState, f);
+    fillAll(o.CrackState, f);
+    SD(Asmin);
+    SD(Em);
+    SD(Srmax);
+    SD(Wk);
+}
+
+void fillAll(mCrackResults& o, Filler& f) {
+    fillAll(o.Geometry, f);
+    fillAll(o.Stresses, f);
+    fillAll(o.Control, f);
+    SD(X);
+    SD(Sf);
+}
+
+void fillAll(mStemCrackVerify& o, Filler& f) {
+    fillTwo(o.Sections, f);
+    SB(IsExecute);
+    SD(Wmax);
+}
+
+void fillAll(mFondCrackVerify& o, Filler& f) {
+    fillTwo(o.HeelSections, f);
+    fillTwo(o.TipSections, f);
+    SB(IsExecute);
+    SD(Wmax);
+    SD(Sigmat);
+}
+
+void fillAll(mCrackVerify& o, Filler& f) {
+    fillAll(o.StrVerify, f);
+    fillAll(o.Stem, f);
+    fillAll(o.Fond, f);
+}
+
+void fillAll(mStressLimResults& o, Filler& f) {
+    fillAll(o.Geometry, f);
+    fillAll(o.Stresses, f);
+    fillAll(o.StressState, f);
+    fillAll(o.CrackState, f);
+    SD(X);
+    SD(Sf);
+}
+
+void fillAll(mStemStressLimVerify& o, Filler& f) {
+    fillTwo(o.Sections, f);
+    fillAll(o.Limits, f);
+    SB(IsExecute);
+}
+
+void fillAll(mFondStressLimVerify& o, Filler& f) {
+    fillTwo(o.HeelSections, f);
+    fillTwo(o.TipSections, f);
+    fillAll(o.Limits, f);
+    SB(IsExecute);
+}
+
+void fillAll(mStressLimVerify& o, Filler& f) {
+    fillAll(o.StrVerify, f);
+    fillAll(o.Stem, f);
+    fillAll(o.Fond, f);
+}
+
 } // namespace fennic::testing
 
 #undef SD

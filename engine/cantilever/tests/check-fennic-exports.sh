@@ -21,7 +21,8 @@ for class in FennicData mWallProperty mTooth mLineElement mSoilProperty mSoilLay
     mSollDiagrams pushResultsBase pushResultsLay pushResults pLoadResults mResultsCond mResultsComm \
     mPressFond mCantStemDiagrams mCantFondDiagrams mFondDiagrams mStrVerify mEnvelopediagrams mEnvelopeGroup \
     mOverturnVerify mSlidingVerify mQlimSurfVerify mFilePileVerify mQlimPileVerify mClipData mSlopeVerify \
-    mDispVerify; do
+    mDispVerify mCrackStateControl mCrackControlResults mCrackResults mStemCrackVerify mFondCrackVerify \
+    mCrackVerify mStressLimResults mStemStressLimVerify mFondStressLimVerify mStressLimVerify; do
     present "$class::$class()"
     present "$class::reset()"
     present "vtable for $class"
