@@ -3,7 +3,7 @@
 # bearing-capacity and section-check inputs; the serviceability inputs of the section checks and
 # the working data of one thrust section. Results: those shared by the checks (actions, thrusts,
 # base pressure, diagrams and envelopes) and those of the geotechnical, service-stress and crack
-# checks. Nothing here computes.
+# checks, the designed reinforcement and the results root. Nothing here computes.
 list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SoilData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CriteriaData.cpp
@@ -18,4 +18,6 @@ list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ActionResults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CheckResults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServiceResults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReinforcementResults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResultsRoot.cpp
 )

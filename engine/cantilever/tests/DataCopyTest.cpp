@@ -67,6 +67,29 @@ TEST(CopyTest, MoveKeepsEveryValueInTheTarget) {
     EXPECT_EQ(fieldDifferences(expected, fieldsOf(assigned)), "");
 }
 
+TEST(CopyTest, ResultsCopyEveryRunDeeply) {
+    const mResults original = filled<mResults>();
+    ASSERT_EQ(original.CombResults.size(), 2u);
+    ASSERT_EQ(original.CombResults[0].size(), 2u); // the seismic combination: +kv and -kv
+    ASSERT_EQ(original.CombResults[1].size(), 1u);
+    const FieldList before = fieldsOf(original);
+
+    mResults copy = original;
+    EXPECT_EQ(copy.CombResults[0].size() + copy.CombResults[1].size(), 3u);
+    EXPECT_EQ(fieldDifferences(before, fieldsOf(copy)), "");
+    copy.CombResults[0][1].SlopeVerify.Slices[1][0].PieceWeight = -1.0;
+    copy.CombResults[0][1].SlopeVerify.Slices[0].clear();
+    copy.CombResults[1][0].CrackVerify.Fond.TipSections[1].Control.CrackState.Domain[0](1) = 9.0;
+    EXPECT_EQ(fieldDifferences(before, fieldsOf(original)), "");
+
+    mResults moved(std::move(copy));
+    mResults target;
+    target = std::move(moved);
+    EXPECT_EQ(target.CombResults[0][1].SlopeVerify.Slices.size(), 2u);
+    EXPECT_TRUE(target.CombResults[0][1].SlopeVerify.Slices[0].empty());
+    EXPECT_EQ(target.CombResults[0][1].SlopeVerify.Slices[1][0].PieceWeight, -1.0);
+}
+
 // Area and centroid of a closed outline by the shoelace formula.
 struct AreaCentroid {
     double area = 0.0;

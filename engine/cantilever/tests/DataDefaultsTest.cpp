@@ -1,4 +1,4 @@
-// Defaults, reset() and clear(), copies and moves of every input value class, compared whole
+// Defaults, reset() and clear(), copies and moves of every value class of the solver, compared whole
 // through their field listings.
 #include "engine/cantilever/tests/FieldsOf.h"
 
@@ -347,6 +347,42 @@ std::vector<DefaultsRow> defaultsRows() {
         rowOf<mFondStressLimVerify>("mFondStressLimVerify", 4,
                                     {{"IsExecute", "false"}, {"TipSections", kEmptyList}}),
         rowOf<mStressLimVerify>("mStressLimVerify", 3, {{"Fond.IsExecute", "false"}}),
+        rowOf<mSectionCaVerify>("mSectionCaVerify", 13, {{"SfPlus", "1000"}, {"SfNeg", "1000"}, {"Nd", "0"}}),
+        rowOf<mCantStemReinf>(
+            "mCantStemReinf", 14,
+            {{"SFmiddle", "0"}, {"SFjoint", "0"}, {"Point4", kOrigin}, {"IsExecute", "false"}}),
+        rowOf<mCantFondReinf>("mCantFondReinf", 7,
+                              {{"SF", "1000000"}, {"Inter", "0"}, {"Sections", kEmptyList}}),
+        rowOf<mFondReinf>("mFondReinf", 7, {{"SF", "1000000"}, {"Heel.SF", "1000000"}, {"FiSup", "0"}}),
+        rowOf<mReinforcements>(
+            "mReinforcements", 4,
+            {{"IsCdExecute", "false"}, {"IsVerExecute", "false"}, {"Foundation.SF", "1000000"}}),
+        rowOf<mCombResults>("mCombResults", 10,
+                            {{"StrVerify.IsExecute", "false"},
+                             {"StrVerify.StemDiagrams.IsExecute", "false"},
+                             {"StrVerify.FondDiagrams.IsExecute", "false"},
+                             {"OverturnVerify.IsExecute", "false"},
+                             {"OverturnVerify.SF", "1000000"},
+                             {"SlidingVerify.IsExecute", "false"},
+                             {"SlidingVerify.SF", "1000000"},
+                             {"QlimSurfVerify.IsExecute", "false"},
+                             {"QlimSurfVerify.SF", "1000000"},
+                             {"QlimVPileVerify.IsExecute", "false"},
+                             {"QlimVPileVerify.SF", "1000000"},
+                             {"QlimHPileVerify.IsExecute", "false"},
+                             {"QlimHPileVerify.SF", "1000000"},
+                             {"SlopeVerify.IsExecute", "false"},
+                             {"SlopeVerify.SF", "1000000"},
+                             {"StressLimVerify.Stem.IsExecute", "false"},
+                             {"StressLimVerify.Fond.IsExecute", "false"},
+                             {"CrackVerify.Stem.IsExecute", "false"},
+                             {"CrackVerify.Fond.IsExecute", "false"},
+                             {"DispVerify.IsExecute", "false"},
+                             {"DispVerify.SF", "1000000"}}),
+        rowOf<mResults>("mResults", 3,
+                        {{"CombResults", kEmptyList},
+                         {"Envelope.IsExecute", "false"},
+                         {"Reinforcements.IsCdExecute", "false"}}),
         rowOf<mDataCalc>(
             "mDataCalc", 11,
             allAre({"Profile", "ProfileSlopes", "ProfileIntercepts", "PushInclination", "ClippedLayers"},
@@ -391,7 +427,7 @@ TEST_P(DefaultsTest, CopiesAndMovesKeepEveryValue) {
     EXPECT_EQ(fieldDifferences(full, GetParam().moveAssigned()), "") << "move assignment";
 }
 
-INSTANTIATE_TEST_SUITE_P(InputClasses, DefaultsTest, ::testing::ValuesIn(defaultsRows()),
+INSTANTIATE_TEST_SUITE_P(ValueClasses, DefaultsTest, ::testing::ValuesIn(defaultsRows()),
                          [](const ::testing::TestParamInfo<DefaultsRow>& info) { return info.param.name; });
 
 // A reset through a base reference restores the derived class's own defaults as well.

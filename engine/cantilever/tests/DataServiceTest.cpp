@@ -120,6 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
                                        {"HeelSections", "TipSections", "Limits"})),
     [](const ::testing::TestParamInfo<ResetRow>& info) { return info.param.name; });
 
+INSTANTIATE_TEST_SUITE_P(
+    RootAndReinforcement, ResetTableTest,
+    ::testing::Values(resetRow<mFondReinf>("mFondReinf_reset", [](mFondReinf& r) { r.reset(); }, {}),
+                      resetRow<mReinforcements>("mReinforcements_reset",
+                                                [](mReinforcements& r) { r.reset(); }, {}),
+                      resetRow<mCombResults>("mCombResults_reset", [](mCombResults& r) { r.reset(); }, {}),
+                      resetRow<mResults>("mResults_clear", [](mResults& r) { r.clear(); }, {})),
+    [](const ::testing::TestParamInfo<ResetRow>& info) { return info.param.name; });
+
 // A reset through the base reference of a thrust record restores the derived lists too.
 TEST(ThrustTest, ResetThroughTheBaseReachesTheDerivedRecord) {
     pushResults thrust = filled<pushResults>();

@@ -1032,6 +1032,88 @@ void addFields(FieldList& list, const std::string& prefix, const mStressLimVerif
     object(list, prefix, "Fond", o.Fond);
 }
 
+void addFields(FieldList& list, const std::string& prefix, const mSectionCaVerify& o) {
+    G(Base);
+    G(Altezza);
+    G(Copriferro);
+    G(X);
+    G(Muplus);
+    G(Muneg);
+    G(Nd);
+    G(Mdplus);
+    G(Mdneg);
+    G(NAxisplus);
+    G(NAxisneg);
+    G(SfPlus);
+    G(SfNeg);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCantStemReinf& o) {
+    objects(list, prefix, "Sections", o.Sections);
+    P(Point1);
+    P(Point2);
+    P(Point3);
+    P(Point4);
+    G(FibaseMonte);
+    G(FibaseValle);
+    G(Fimonc);
+    G(LnMonc);
+    G(Intbase);
+    G(Intmonc);
+    G(SFmiddle);
+    G(SFjoint);
+    G(IsExecute);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCantFondReinf& o) {
+    objects(list, prefix, "Sections", o.Sections);
+    P(Point1);
+    P(Point2);
+    P(Point3);
+    P(Point4);
+    G(Inter);
+    G(SF);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mFondReinf& o) {
+    object(list, prefix, "Heel", o.Heel);
+    object(list, prefix, "Tip", o.Tip);
+    G(FiSup);
+    G(FiInf);
+    G(SF);
+    G(Inter);
+    G(IsExecute);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mReinforcements& o) {
+    object(list, prefix, "Stem", o.Stem);
+    object(list, prefix, "Foundation", o.Foundation);
+    G(IsCdExecute);
+    G(IsVerExecute);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mCombResults& o) {
+    object(list, prefix, "StrVerify", o.StrVerify);
+    object(list, prefix, "OverturnVerify", o.OverturnVerify);
+    object(list, prefix, "SlidingVerify", o.SlidingVerify);
+    object(list, prefix, "QlimSurfVerify", o.QlimSurfVerify);
+    object(list, prefix, "QlimVPileVerify", o.QlimVPileVerify);
+    object(list, prefix, "QlimHPileVerify", o.QlimHPileVerify);
+    object(list, prefix, "SlopeVerify", o.SlopeVerify);
+    object(list, prefix, "StressLimVerify", o.StressLimVerify);
+    object(list, prefix, "CrackVerify", o.CrackVerify);
+    object(list, prefix, "DispVerify", o.DispVerify);
+}
+
+void addFields(FieldList& list, const std::string& prefix, const mResults& o) {
+    put(list, prefix, "CombResults", sizeText(o.CombResults.size()));
+    for (std::size_t i = 0; i < o.CombResults.size(); ++i) {
+        objects(list, join(prefix, "CombResults"), "[" + std::to_string(i) + "]", o.CombResults[i]);
+    }
+    object(list, prefix, "Envelope", o.Envelope);
+    object(list, prefix, "Reinforcements", o.Reinforcements);
+}
+
 #undef G
 #undef P
 

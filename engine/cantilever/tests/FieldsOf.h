@@ -11,6 +11,7 @@
 #include "engine/cantilever/data/ActionResults.h"
 #include "engine/cantilever/data/CheckResults.h"
 #include "engine/cantilever/data/FennicInput.h"
+#include "engine/cantilever/data/FennicResults.h"
 #include "engine/cantilever/data/ServiceResults.h"
 #include "engine/cantilever/data/WorkingData.h"
 
@@ -109,7 +110,14 @@ using FieldList = std::vector<Field>;
     X(mStressLimResults)                                                                                     \
     X(mStemStressLimVerify)                                                                                  \
     X(mFondStressLimVerify)                                                                                  \
-    X(mStressLimVerify)
+    X(mStressLimVerify)                                                                                      \
+    X(mSectionCaVerify)                                                                                      \
+    X(mCantStemReinf)                                                                                        \
+    X(mCantFondReinf)                                                                                        \
+    X(mFondReinf)                                                                                            \
+    X(mReinforcements)                                                                                       \
+    X(mCombResults)                                                                                          \
+    X(mResults)
 
 // Distinct values for fillAll: each call gives a new one.
 struct Filler {

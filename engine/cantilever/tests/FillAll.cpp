@@ -980,6 +980,93 @@ void fillAll(mStressLimVerify& o, Filler& f) {
     fillAll(o.Fond, f);
 }
 
+void fillAll(mSectionCaVerify& o, Filler& f) {
+    SD(Base);
+    SD(Altezza);
+    SD(Copriferro);
+    SD(X);
+    SD(Muplus);
+    SD(Muneg);
+    SD(Nd);
+    SD(Mdplus);
+    SD(Mdneg);
+    SD(NAxisplus);
+    SD(NAxisneg);
+    SD(SfPlus);
+    SD(SfNeg);
+}
+
+void fillAll(mCantStemReinf& o, Filler& f) {
+    fillTwo(o.Sections, f);
+    o.Point1 = f.p();
+    o.Point2 = f.p();
+    o.Point3 = f.p();
+    o.Point4 = f.p();
+    SI(FibaseMonte);
+    SI(FibaseValle);
+    SI(Fimonc);
+    SD(LnMonc);
+    SD(Intbase);
+    SD(Intmonc);
+    SD(SFmiddle);
+    SD(SFjoint);
+    SB(IsExecute);
+}
+
+void fillAll(mCantFondReinf& o, Filler& f) {
+    fillTwo(o.Sections, f);
+    o.Point1 = f.p();
+    o.Point2 = f.p();
+    o.Point3 = f.p();
+    o.Point4 = f.p();
+    SD(Inter);
+    SD(SF);
+}
+
+void fillAll(mFondReinf& o, Filler& f) {
+    fillAll(o.Heel, f);
+    fillAll(o.Tip, f);
+    SI(FiSup);
+    SI(FiInf);
+    SD(SF);
+    SD(Inter);
+    SB(IsExecute);
+}
+
+void fillAll(mReinforcements& o, Filler& f) {
+    fillAll(o.Stem, f);
+    fillAll(o.Foundation, f);
+    SB(IsCdExecute);
+    SB(IsVerExecute);
+}
+
+void fillAll(mCombResults& o, Filler& f) {
+    fillAll(o.StrVerify, f);
+    fillAll(o.OverturnVerify, f);
+    fillAll(o.SlidingVerify, f);
+    fillAll(o.QlimSurfVerify, f);
+    fillAll(o.QlimVPileVerify, f);
+    fillAll(o.QlimHPileVerify, f);
+    fillAll(o.SlopeVerify, f);
+    fillAll(o.StressLimVerify, f);
+    fillAll(o.CrackVerify, f);
+    fillAll(o.DispVerify, f);
+}
+
+// A seismic combination with two runs and a plain one with one.
+void fillAll(mResults& o, Filler& f) {
+    o.CombResults.assign(2, std::vector<mCombResults>());
+    o.CombResults[0].assign(2, mCombResults());
+    o.CombResults[1].assign(1, mCombResults());
+    for (std::vector<mCombResults>& runs : o.CombResults) {
+        for (mCombResults& run : runs) {
+            fillAll(run, f);
+        }
+    }
+    fillAll(o.Envelope, f);
+    fillAll(o.Reinforcements, f);
+}
+
 } // namespace fennic::testing
 
 #undef SD

@@ -22,7 +22,8 @@ for class in FennicData mWallProperty mTooth mLineElement mSoilProperty mSoilLay
     mPressFond mCantStemDiagrams mCantFondDiagrams mFondDiagrams mStrVerify mEnvelopediagrams mEnvelopeGroup \
     mOverturnVerify mSlidingVerify mQlimSurfVerify mFilePileVerify mQlimPileVerify mClipData mSlopeVerify \
     mDispVerify mCrackStateControl mCrackControlResults mCrackResults mStemCrackVerify mFondCrackVerify \
-    mCrackVerify mStressLimResults mStemStressLimVerify mFondStressLimVerify mStressLimVerify; do
+    mCrackVerify mStressLimResults mStemStressLimVerify mFondStressLimVerify mStressLimVerify \
+    mSectionCaVerify mCantStemReinf mCantFondReinf mFondReinf mReinforcements mCombResults mResults; do
     present "$class::$class()"
     present "$class::reset()"
     present "vtable for $class"
