@@ -14,7 +14,7 @@ packages=(
   libpolyclipping-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils libxtst-dev
   fonts-dejavu-core fonts-liberation
-  python3 python3-numpy python3-shapely python3-ezdxf python3-pil
+  python3 python3-numpy python3-scipy python3-shapely python3-ezdxf python3-pil
   poppler-utils libxml2-utils
   # the locale sources from which the label tests build a decimal-comma locale (localedef)
   locales

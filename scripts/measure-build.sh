@@ -3,11 +3,12 @@
 # scratch folder, configured and built cold on cores 0 and 1 (taskset) with the compiler cache
 # turned off, then every test on the same two cores. Prints the wall and CPU time of configure,
 # build and tests. Run it on an otherwise idle machine; it takes about an hour.
-# usage: scripts/measure-build.sh [scratch folder]
+# usage: [VESK_UNITY=OFF] scripts/measure-build.sh [scratch folder]  (unity batches, as CI builds,
+# unless VESK_UNITY=OFF)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=${1:-$(mktemp -d "${TMPDIR:-/tmp}/vesk-measure.XXXXXX")}
-cores=0,1
+cores=${VESK_MEASURE_CORES:-0,1}
 command -v taskset >/dev/null || { echo "measure-build: taskset is missing (util-linux)" >&2; exit 1; }
 
 git clone -q --no-local "$root" "$scratch/src"
@@ -27,7 +28,7 @@ measure() {
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-measure configure cmake -S . -B "$build" "${generator[@]}" >/dev/null
+measure configure cmake -S . -B "$build" "${generator[@]}" -DVESK_UNITY=${VESK_UNITY:-ON} >/dev/null
 measure build cmake --build "$build" --parallel 2 >/dev/null
 
 home=$(mktemp -d)

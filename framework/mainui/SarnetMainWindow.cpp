@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -31,6 +32,8 @@
 #include <QStylePlugin>
 #include <QTimer>
 #include <QToolTip>
+
+#include <utility>
 #include <QUrl>
 #include "translation/LingweText.h"
 
@@ -100,6 +103,24 @@ QStyle* makeStyle(const QString& name, bool loadPlugin) {
     return QStyleFactory::create(name);
 }
 
+// The disabled texts of a skin stand halfway between their text colour and the colour they are
+// drawn on, so that a command that cannot run looks so (setColor gives every colour group the
+// same colour, the disabled one included).
+QColor halfway(const QColor& text, const QColor& background) {
+    return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                  (text.blue() + background.blue()) / 2);
+}
+
+void dimDisabledTexts(QPalette& palette) {
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::Text, QPalette::Base}};
+    for (const auto& [text, background] : pairs)
+        palette.setColor(QPalette::Disabled, text,
+                         halfway(palette.color(QPalette::Active, text), palette.color(QPalette::Active, background)));
+}
+
 QPalette darkPalette() {
     const QColor base(50, 59, 78);
     const QColor light(180, 180, 180);
@@ -112,6 +133,7 @@ QPalette darkPalette() {
     palette.setColor(QPalette::HighlightedText, QColor(20, 20, 20));
     palette.setColor(QPalette::Base, base);
     palette.setColor(QPalette::Highlight, QColor(244, 156, 28));
+    dimDisabledTexts(palette);
     return palette;
 }
 
@@ -125,6 +147,7 @@ QPalette greyPalette() {
     palette.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
     palette.setColor(QPalette::Base, QColor(144, 152, 160));
     palette.setColor(QPalette::Highlight, QColor(244, 156, 28));
+    dimDisabledTexts(palette);
     return palette;
 }
 
@@ -293,6 +316,15 @@ void SarnetMainWindow::showEvent(QShowEvent* event) {
     initTipOfTheDay();
 }
 
+void SarnetMainWindow::closeEvent(QCloseEvent* event) {
+    iMainWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != this && widget->isVisible() && !widget->testAttribute(Qt::WA_DontShowOnScreen))
+            widget->close();
+}
+
 // ---- dynamic help ------------------------------------------------------------------------------
 
 void SarnetMainWindow::showHideDynHelp() {
@@ -376,8 +408,10 @@ void SarnetMainWindow::initTipOfTheDay() {
                 &SarnetMainWindow::tipVisibleAtStartupChanged);
         m_tipOfTheDay->setTipSource(QCoreApplication::applicationDirPath() + "/tips/totd.txt");
     }
-    showTipOfTheDayAtStartup();
-    showStartupWidgetAtStartup();
+    QTimer::singleShot(0, this, [this] {
+        showTipOfTheDayAtStartup();
+        showStartupWidgetAtStartup();
+    });
 }
 
 void SarnetMainWindow::showTipOfTheDayAtStartup() {
@@ -395,8 +429,10 @@ void SarnetMainWindow::showTipOfTheDayAtStartup() {
     const bool show = visible.toBool();
     m_tipOfTheDay->setVisibleAtStartup(show);
     m_tipOfTheDay->setCurrentTip(current);
-    if (show)
+    if (show && !m_tipOfTheDay->getTips().isEmpty()) {
         m_tipOfTheDay->show();
+        m_tipOfTheDay->raise();
+    }
 }
 
 void SarnetMainWindow::showStartupWidgetAtStartup() {
@@ -405,8 +441,11 @@ void SarnetMainWindow::showStartupWidgetAtStartup() {
         iSettings settings("StartupWidget", iSettings::iOpenRead);
         show = settings.read("showAtStartup", true).toBool();
     }
-    if (show)
+    if (show) {
         showStartupWidget();
+        if (m_startupWidget)
+            m_startupWidget->raise();
+    }
 }
 
 void showHideTipOfTheDay() {

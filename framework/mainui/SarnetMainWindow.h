@@ -32,6 +32,7 @@
 #include <QPointer>
 
 class QDockWidget;
+class QCloseEvent;
 class QShowEvent;
 class QTimer;
 class iDynamicHelp;
@@ -94,11 +95,14 @@ public Q_SLOTS:
     // start-up entries; it is made once.
     void showStartupWidget();
     // Reads "showAtStartup" of "TipOfTheDay" (default true): sets the tip window's check box,
-    // makes the tip "currentTip" current and shows the window when the flag is true.
+    // makes the tip "currentTip" current and shows the window, raised over this one, when the
+    // flag is true and there are tips (without a tips file it would be empty).
     void showTipOfTheDayAtStartup();
     // Opens the chooser when "showAtStartup" of "StartupWidget" is true or missing.
     void showStartupWidgetAtStartup();
-    // The tip window (hidden) over <application folder>/tips/totd.txt, then the two above.
+    // The tip window (hidden) over <application folder>/tips/totd.txt; the two above on the
+    // next turn of the event loop, once this window has been shown, so that the window manager
+    // puts them over it.
     void initTipOfTheDay();
 
     // Writers of the state files.
@@ -109,6 +113,9 @@ public Q_SLOTS:
 protected:
     // The base's; on the first show of the process, the skin again and the tip of the day.
     void showEvent(QShowEvent* event) override;
+    // Accepted: every other window of the program still shown is closed too (the tip of the
+    // day, the help and tutorial windows), so that closing this window ends the program.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The skin setting announced a change: the skin is applied on the next turn of the event

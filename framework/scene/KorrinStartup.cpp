@@ -84,8 +84,8 @@ struct ClassAlias {
     const char* alias;
 };
 
-// Aliases of the layers, the input planes, the geometric object, the navigation tools and the
-// snaps; the input plane's icon is set right after its alias.
+// Aliases of the layers, the input planes, the geometric object, the navigation tools, the
+// transform tools (their undo steps carry these names) and the snaps; the input plane's icon is set right after its alias.
 const ClassAlias aliases[] = {
     {"iGeometricsLayer", "Geometrie"},
     {"iGridsLayer", "Griglie"},
@@ -103,6 +103,12 @@ const ClassAlias aliases[] = {
     {"iZoomSelectedIA", "Zoom selezione"},
     {"iZoomWindowIA", "Zoom finestra"},
     {"iPanIA", "Pan"},
+    {"iTranslateIA", "Sposta"},
+    {"iTranslate1DIA", "Sposta lungo un asse"},
+    {"iTranslate2DIA", "Sposta su un piano"},
+    {"iRotateIA", "Ruota"},
+    {"iScaleIA", "Scala"},
+    {"iMirrorIA", "Specchia"},
     {"iGridSnap", "Snap griglia"},
     {"iPointSnap", "Snap punto"},
     {"iNearestSnap", "Snap vicino"},

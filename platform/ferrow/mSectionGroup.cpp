@@ -1,5 +1,8 @@
 #include "platform/ferrow/mSectionGroup.h"
 
+#include "engine/utilities/CrossSecProp.h"
+#include "framework/scene/entities/iGeometricBuilder.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,10 +32,10 @@ mSectionGroup::~mSectionGroup() = default;
 
 void mSectionGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "bool", "autorecalc", "Geometria", &mSectionGroup::get_autorecalc,
-                              &mSectionGroup::set_autorecalc);
-        __register_property__(staticClass(), "bool", "recalculate", "Geometria", &mSectionGroup::get_recalculate,
-                              &mSectionGroup::set_recalculate);
+        __register_property__(staticClass(), "bool", "autorecalc", "Geometria",
+                              &mSectionGroup::get_autorecalc, &mSectionGroup::set_autorecalc);
+        __register_property__(staticClass(), "mRecalculate", "recalculate", "Geometria",
+                              &mSectionGroup::get_recalculate, &mSectionGroup::set_recalculate);
         __register_property__(staticClass(), "double", "area", "Proprieta'", &mSectionGroup::get_area,
                               &mSectionGroup::set_area);
         __register_property__(staticClass(), "double", "ix", "Proprieta'", &mSectionGroup::get_ix,
@@ -71,37 +74,24 @@ bool mSectionGroup::computeBounds(osg::Vec2d& first, osg::Vec2d& second) {
     return true;
 }
 
-void mSectionGroup::computeProperties() {
-    osg::ref_ptr<osg::Vec2dArray> outline = new osg::Vec2dArray;
-    rebuildDomain(*outline);
-    // Polygon moments about the origin (Green's theorem), moved to the centroid.
-    double a = 0, sx = 0, sy = 0, ixx = 0, iyy = 0;
-    const std::size_t n = outline->size();
-    for (std::size_t i = 0; n >= 3 && i < n; ++i) {
-        const osg::Vec2d& p = (*outline)[i];
-        const osg::Vec2d& q = (*outline)[(i + 1) % n];
-        const double c = p.x() * q.y() - q.x() * p.y();
-        a += c / 2;
-        sx += (p.x() + q.x()) * c / 6;
-        sy += (p.y() + q.y()) * c / 6;
-        ixx += (p.y() * p.y() + p.y() * q.y() + q.y() * q.y()) * c / 12;
-        iyy += (p.x() * p.x() + p.x() * q.x() + q.x() * q.x()) * c / 12;
-    }
+xCrossSecProp* mSectionGroup::builCrossSectionObj() const {
+    return nullptr;
+}
+
+void mSectionGroup::recalcProperties(bool force) {
+    if (!force && !m_autorecalc)
+        return;
+    osg::ref_ptr<xCrossSecProp> properties = builCrossSectionObj();
     double area = 0, ix = 0, iy = 0, rx = 0, ry = 0, wx = 0, wy = 0;
-    if (std::abs(a) > 0) {
-        const double sign = a < 0 ? -1.0 : 1.0;
-        area = std::abs(a);
-        const double cx = sx / a, cy = sy / a;
-        ix = sign * ixx - area * cy * cy;
-        iy = sign * iyy - area * cx * cx;
-        rx = std::sqrt(std::max(ix, 0.0) / area);
-        ry = std::sqrt(std::max(iy, 0.0) / area);
-        osg::Vec2d low, high;
-        computeBounds(low, high);
-        const double ymax = std::max(high.y() - cy, cy - low.y());
-        const double xmax = std::max(high.x() - cx, cx - low.x());
-        wx = ymax > 0 ? ix / ymax : 0;
-        wy = xmax > 0 ? iy / xmax : 0;
+    if (properties) {
+        properties->computeProp();
+        area = properties->getArea();
+        ix = properties->getJy();
+        iy = properties->getJz();
+        rx = properties->getRy();
+        ry = properties->getRz();
+        wx = properties->getWy();
+        wy = properties->getWz();
     }
     set_area(area);
     set_ix(ix);
@@ -113,15 +103,14 @@ void mSectionGroup::computeProperties() {
 }
 
 void mSectionGroup::shapeChanged() {
-    if (m_autorecalc)
-        computeProperties();
+    recalcProperties(false);
     updateGeometry(false);
 }
 
 void mSectionGroup::slotrecalculateChanged(Kestrum*, bool value) {
     if (!value)
         return;
-    computeProperties();
+    recalcProperties(true);
     set_recalculate(false);
 }
 
@@ -141,9 +130,9 @@ void mSectionGroup::write(iOutStream& out) {
 
 mRectangularSectionGroup::mRectangularSectionGroup() {
     registerProperties();
-    m_base = 0.6;
-    m_height = 0.6;
-    computeProperties();
+    m_base = 0.3;
+    m_height = 0.3;
+    recalcProperties(true);
     connectSlots();
 }
 
@@ -151,8 +140,8 @@ mRectangularSectionGroup::mRectangularSectionGroup(const mRectangularSectionGrou
                                                    const osg::CopyOp& copyop)
     : mSectionGroup(source, copyop) {
     registerProperties();
-    m_base = source.m_base;
-    m_height = source.m_height;
+    set_base(source.m_base);
+    set_height(source.m_height);
     connectSlots();
 }
 
@@ -160,38 +149,58 @@ mRectangularSectionGroup::~mRectangularSectionGroup() = default;
 
 void mRectangularSectionGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "double", "base", "Geometria", &mRectangularSectionGroup::get_base,
-                              &mRectangularSectionGroup::set_base);
+        __register_property__(staticClass(), "double", "base", "Geometria",
+                              &mRectangularSectionGroup::get_base, &mRectangularSectionGroup::set_base);
         __register_property__(staticClass(), "double", "height", "Geometria",
                               &mRectangularSectionGroup::get_height, &mRectangularSectionGroup::set_height);
     });
 }
 
 void mRectangularSectionGroup::connectSlots() {
-    baseChanged.connect(this, &mRectangularSectionGroup::slotShapeChanged);
-    heightChanged.connect(this, &mRectangularSectionGroup::slotShapeChanged);
+    baseChanged.connect(this, &mRectangularSectionGroup::slotbaseChanged);
+    heightChanged.connect(this, &mRectangularSectionGroup::slotheightChanged);
 }
 
-void mRectangularSectionGroup::slotShapeChanged(Kestrum*, double) {
+void mRectangularSectionGroup::slotbaseChanged(Kestrum*, double value) {
+    if (value < 0) {
+        set_base(0.0); // passes through here again with 0
+        return;
+    }
+    shapeChanged();
+}
+
+void mRectangularSectionGroup::slotheightChanged(Kestrum*, double value) {
+    if (value < 0) {
+        set_height(0.0);
+        return;
+    }
     shapeChanged();
 }
 
 bool mRectangularSectionGroup::rebuildDomain(osg::Vec2dArray& outline) {
-    outline.clear();
-    if (!(m_base > 0) || !(m_height > 0))
-        return false;
     const double x = m_base / 2, y = m_height / 2;
-    outline.push_back(osg::Vec2d(-x, -y));
-    outline.push_back(osg::Vec2d(x, -y));
-    outline.push_back(osg::Vec2d(x, y));
-    outline.push_back(osg::Vec2d(-x, y));
-    outline.push_back(osg::Vec2d(-x, -y));
+    outline.resize(5);
+    outline[0].set(-x, -y);
+    outline[1].set(x, -y);
+    outline[2].set(x, y);
+    outline[3].set(-x, y);
+    outline[4].set(-x, -y);
+    outline.dirty();
     return true;
 }
 
+xCrossSecProp* mRectangularSectionGroup::builCrossSectionObj() const {
+    auto* properties = new xRectSecProp;
+    properties->setWidth(m_base);
+    properties->setDepth(m_height);
+    return properties;
+}
+
 void mRectangularSectionGroup::read(iInStream& in, int) {
-    m_base = in.readDouble();
-    m_height = in.readDouble();
+    const double base = in.readDouble();
+    const double height = in.readDouble();
+    set_base(base);
+    set_height(height);
 }
 
 void mRectangularSectionGroup::write(iOutStream& out) {
@@ -204,14 +213,14 @@ void mRectangularSectionGroup::write(iOutStream& out) {
 mCircularSectionGroup::mCircularSectionGroup() {
     registerProperties();
     m_radius = 0.3;
-    computeProperties();
+    recalcProperties(true);
     connectSlots();
 }
 
 mCircularSectionGroup::mCircularSectionGroup(const mCircularSectionGroup& source, const osg::CopyOp& copyop)
     : mSectionGroup(source, copyop) {
     registerProperties();
-    m_radius = source.m_radius;
+    set_radius(source.m_radius);
     connectSlots();
 }
 
@@ -219,34 +228,45 @@ mCircularSectionGroup::~mCircularSectionGroup() = default;
 
 void mCircularSectionGroup::registerProperties() {
     staticClass()->registerPropertiesOnce([] {
-        __register_property__(staticClass(), "double", "radius", "Geometria", &mCircularSectionGroup::get_radius,
-                              &mCircularSectionGroup::set_radius);
+        __register_property__(staticClass(), "double", "radius", "Geometria",
+                              &mCircularSectionGroup::get_radius, &mCircularSectionGroup::set_radius);
     });
 }
 
 void mCircularSectionGroup::connectSlots() {
-    radiusChanged.connect(this, &mCircularSectionGroup::slotShapeChanged);
+    radiusChanged.connect(this, &mCircularSectionGroup::slotradiusChanged);
 }
 
-void mCircularSectionGroup::slotShapeChanged(Kestrum*, double) {
+void mCircularSectionGroup::slotradiusChanged(Kestrum*, double value) {
+    if (value < 0) {
+        set_radius(0.0);
+        return;
+    }
     shapeChanged();
 }
 
 bool mCircularSectionGroup::rebuildDomain(osg::Vec2dArray& outline) {
-    outline.clear();
-    if (!(m_radius > 0))
+    const double r = m_radius;
+    osg::ref_ptr<osg::Vec2Array> arc = new osg::Vec2Array;
+    if (!iGeometricBuilder::makeArc(*arc, r, r, 0.0, 2.0 * M_PI, 16))
         return false;
-    const int points = 36;
-    for (int i = 0; i < points; ++i) {
-        const double angle = 2 * M_PI * i / points;
-        outline.push_back(osg::Vec2d(m_radius * std::cos(angle), m_radius * std::sin(angle)));
-    }
-    outline.push_back(outline.front());
+    const float shift = static_cast<float>(r);
+    outline.resize(arc->size());
+    for (std::size_t i = 0; i < arc->size(); ++i)
+        outline[i].set(static_cast<double>((*arc)[i].x() - shift),
+                       static_cast<double>((*arc)[i].y() - shift));
+    outline.dirty();
     return true;
 }
 
+xCrossSecProp* mCircularSectionGroup::builCrossSectionObj() const {
+    auto* properties = new xCircSecProp;
+    properties->setRadius(m_radius);
+    return properties;
+}
+
 void mCircularSectionGroup::read(iInStream& in, int) {
-    m_radius = in.readDouble();
+    set_radius(in.readDouble());
 }
 
 void mCircularSectionGroup::write(iOutStream& out) {

@@ -68,6 +68,8 @@ void mTerrenoGroup::registerProperties() {
         __register_property__(cls, "double", "ocr", "Calcolo", &mTerrenoGroup::get_ocr, &mTerrenoGroup::set_ocr);
         __register_property__(cls, "double", "edometricmod", "Calcolo", &mTerrenoGroup::get_edometricmod,
                               &mTerrenoGroup::set_edometricmod);
+        __register_property__(cls, "mCalcElasticProperties", "calcolaG", "Calcolo", &mTerrenoGroup::get_calcolaG,
+                              &mTerrenoGroup::set_calcolaG);
     });
 }
 

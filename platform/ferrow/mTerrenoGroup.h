@@ -15,6 +15,9 @@
 //   "dense"         bool: dense soil               (false)
 //   "ocr"           over-consolidation ratio       (1)
 //   "edometricmod"  constrained modulus, kg/cm2    (300)
+// and the bool "calcolaG" of type "mCalcElasticProperties" (category "Calcolo"), which holds no
+// value of the soil: it gives the soil's grid the row of the elastic-moduli calculator and is
+// not stored.
 // A new soil passes the stratigraphy check as it stands.
 //
 // The record (class version 2): the six values and then youngmod, shearmod, poisson,
@@ -41,6 +44,7 @@ class FERROW_EXPORT mTerrenoGroup : public iNodeGroup {
     KESTRUM_PROPERTY(bool, dense)
     KESTRUM_PROPERTY(double, ocr)
     KESTRUM_PROPERTY(double, edometricmod)
+    KESTRUM_PROPERTY(bool, calcolaG)
 
 public:
     mTerrenoGroup();

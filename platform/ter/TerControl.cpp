@@ -30,7 +30,10 @@ TerControl::TerControl(QWidget* parent) : QWidget(parent) {
 
 TerControl::~TerControl() { m_document.setRepaintCallback({}); }
 
-QTextDocument* TerControl::viewDocument() const { return m_view->document(); }
+QTextDocument* TerControl::viewDocument() const {
+    renderIfPending();
+    return m_view->document();
+}
 
 bool TerControl::loadFile(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -46,8 +49,43 @@ bool TerControl::saveFile(const QString& path) {
 }
 
 void TerControl::refresh() {
+    if (!isVisible()) {
+        m_renderPending = true;
+        return;
+    }
+    render();
+}
+
+void TerControl::renderIfPending() const {
+    // The view is a cache of the document: bringing it up to date changes nothing the caller sees
+    // of the control itself.
+    if (m_renderPending)
+        const_cast<TerControl*>(this)->render();
+}
+
+void TerControl::showEvent(QShowEvent* event) {
+    renderIfPending();
+    QWidget::showEvent(event);
+}
+
+void TerControl::render() {
+    m_renderPending = false;
     const int scroll = m_view->verticalScrollBar()->value();
-    renderDocument(m_document, m_view->document());
+    // Built apart from the view and laid out once when the view takes it: filled in place, the
+    // view's document would be laid out again after every paragraph and cell, which grows with
+    // the square of a long report's length.
+    QTextDocument* old = m_view->document();
+    auto* fresh = new QTextDocument(m_view);
+    fresh->setDefaultFont(old->defaultFont());
+    {
+        QTextCursor batch(fresh);
+        batch.beginEditBlock();
+        renderDocument(m_document, fresh);
+        batch.endEditBlock();
+    }
+    fresh->setUndoRedoEnabled(false);
+    // The view deletes the document it had when that one is its child, as every rendered one is.
+    m_view->setDocument(fresh);
     m_view->verticalScrollBar()->setValue(scroll);
     if (m_preview)
         m_preview->updatePreview();
@@ -125,7 +163,7 @@ void TerControl::switchPreview() {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_preview = new QPrintPreviewWidget(m_printer.get(), this);
         connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
-                [this](QPrinter* printer) { m_view->document()->print(printer); });
+                [this](QPrinter* printer) { viewDocument()->print(printer); });
         m_stack->addWidget(m_preview);
     }
     m_previewOn = !m_previewOn;

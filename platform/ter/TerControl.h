@@ -49,10 +49,16 @@ public:
     bool isCommandChecked(int id) const;
     bool isPreviewOn() const { return m_previewOn; }
 
-    // Rebuilds the view from the document (the document's repaint calls it too).
+    // Rebuilds the view from the document (the document's repaint calls it too). While the
+    // control is not visible it only marks the view out of date: a document built before it is
+    // shown (a report with many table fills) is rendered once, when the control is shown or its
+    // view document is asked for.
     void refresh();
+    // True while the view waits for a render of the document.
+    bool isRenderPending() const { return m_renderPending; }
 
-    // What is shown: the view's rich-text copy of the document, the text view, the preview.
+    // What is shown: the view's rich-text copy of the document (rendered first when out of
+    // date), the text view, the preview.
     QTextDocument* viewDocument() const;
     QTextEdit* textView() const { return m_view; }
     QPrintPreviewWidget* previewWidget() const { return m_preview; }
@@ -61,7 +67,12 @@ Q_SIGNALS:
     // The print preview was switched on or off.
     void previewSwitched();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void render();
+    void renderIfPending() const;
     void openFile();
     void saveAs();
     void switchPreview();
@@ -73,6 +84,7 @@ private:
     QPrintPreviewWidget* m_preview = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     bool m_previewOn = false;
+    bool m_renderPending = false;
 };
 
 }  // namespace ter

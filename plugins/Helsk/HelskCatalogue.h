@@ -17,6 +17,10 @@ public:
     mSectionsLayer();
     mSectionsLayer(const mSectionsLayer& source, const osg::CopyOp& copyop = osg::CopyOp());
 
+    // The base's creation; a new section with "autorecalc" set then computes its properties
+    // (recalcProperties(true)).
+    iNodeGroup* addNewInstantiableObject(const std::string& className) override;
+
 protected:
     ~mSectionsLayer() override;
 };

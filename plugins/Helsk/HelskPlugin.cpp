@@ -1,7 +1,11 @@
 #include "plugins/Helsk/HelskCatalogue.h"
 
 #include "framework/gui/shell/iPluginInterface.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
 #include "translation/Lingwe.h"
+
+#include <set>
+#include <string>
 
 mSectionsLayer::mSectionsLayer() {}
 
@@ -9,6 +13,13 @@ mSectionsLayer::mSectionsLayer(const mSectionsLayer& source, const osg::CopyOp& 
     : iNodeLayer(source, copyop) {}
 
 mSectionsLayer::~mSectionsLayer() = default;
+
+iNodeGroup* mSectionsLayer::addNewInstantiableObject(const std::string& className) {
+    iNodeGroup* object = iNodeLayer::addNewInstantiableObject(className);
+    if (auto* section = dynamic_cast<mSectionGroup*>(object); section && section->get_autorecalc())
+        section->recalcProperties(true);
+    return object;
+}
 
 mSectionsView::mSectionsView(QWidget* parent) : iLayerListView(parent) {}
 
@@ -45,9 +56,17 @@ void nameSectionKinds() {
     Kestrum::setClassAlias("mCircularSectionGroup", iTranslate("Sezione circolare"));
 }
 
+// After the layer's alias: the creatable kinds, the link chooser, the recalculate button and the
+// sections' grid callback on every section class known now.
 void registerSectionKinds(iNodeLayer* layer) {
     layer->registerInstantiableClass("mRectangularSectionGroup");
     layer->registerInstantiableClass("mCircularSectionGroup");
+    iPropertyEditor::registerPropertyItemClass("mSectionObserver", "mPropertyEditorItemSectionsSelector", "");
+    iPropertyEditor::registerPropertyItemClass("mRecalculate", "mPropertyEditorItemRecalculate", "");
+    std::set<std::string> classes;
+    if (Kestrum::getChildrenClassesList("mSectionGroup", classes, true))
+        for (const std::string& name : classes)
+            iPropertyEditor::registerPropertyEditorCallback(name.c_str(), "mPropertyEditorSectionGroupCb");
 }
 
 mCatalogueTable catalogue() {

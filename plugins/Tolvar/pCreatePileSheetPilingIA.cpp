@@ -41,7 +41,7 @@ pCreatePileSheetPilingIA::pCreatePileSheetPilingIA() {
     setILayerFollowIPlane(false);
     setAllowConstructionLines(false);
     setAcceptSnap(false);
-    addStep(QString::fromUtf8(iTranslate("Impostare i dati della paratia e cliccare Ok")), IaPoint3D, osg::Vec3f());
+    addStep(QString::fromUtf8(iTranslate(PromptText)), IaPoint3D, osg::Vec3f());
 
     set_pilesection(mSectionObserver());
     set_pileslength(10.0);
@@ -60,6 +60,10 @@ pCreatePileSheetPilingIA::pCreatePileSheetPilingIA() {
 
 pCreatePileSheetPilingIA::~pCreatePileSheetPilingIA() = default;
 
+const char* const pCreatePileSheetPilingIA::PromptText = "Impostare i dati della paratia e cliccare Ok";
+const char* const pCreatePileSheetPilingIA::OneWallText =
+    "Il documento ha già una paratia: se ne può creare una sola per documento";
+
 bool pCreatePileSheetPilingIA::documentHasWall() {
     iGeometricsLayer* layer = getGeometricsLayer();
     if (!layer || wallClasses.empty())
@@ -71,6 +75,7 @@ bool pCreatePileSheetPilingIA::documentHasWall() {
 
 void pCreatePileSheetPilingIA::init() {
     iInteractor::init();
+    setStepMessage();
     if (previewWall || documentHasWall())
         return;
     previewWall = new pPileSheetPilingGroup;
@@ -116,7 +121,15 @@ void pCreatePileSheetPilingIA::init() {
     wall->updateGeometry(false);
 }
 
+void pCreatePileSheetPilingIA::setStepMessage() {
+    // With a wall in the document "Ok" stays disabled: the status line says why instead of
+    // asking for Ok.
+    clearSteps();
+    addStep(QString::fromUtf8(iTranslate(documentHasWall() ? OneWallText : PromptText)), IaPoint3D, osg::Vec3f());
+}
+
 void pCreatePileSheetPilingIA::start() {
+    setStepMessage();
     iInteractor::start();
 }
 

@@ -54,6 +54,12 @@ public:
     pCreatePileSheetPilingIA();
     ~pCreatePileSheetPilingIA() override;
 
+    // The step's message (untranslated): the prompt, or, when the document already holds a
+    // wall, why "Ok" stays disabled.
+    static const char* const PromptText;
+    static const char* const OneWallText;
+
+    // The step's message as above (also set by init), then the base start.
     void start() override;
     void cancel() override;
     void end() override;
@@ -76,6 +82,7 @@ protected:
 
 private:
     bool documentHasWall();
+    void setStepMessage();
 
     osg::ref_ptr<pPileSheetPilingGroup> previewWall;
     // Every registered class that counts as a wall: pSheetPilingGroup and its descendants.

@@ -58,8 +58,8 @@ struct Heading {
     const char* heading;
 };
 const Heading Headings[] = {
-    {"iPointGroup", "Punti"},
-    {"iLineGroup", "Linee"},
+    {"iPointGroup", "Punti"}, {"iLineGroup", "Linee"}, {"iPolygonGroup", "Polilinee"},
+    {"iCurveGroup", "Curve"}, {"iArcGroup", "Archi"},
 };
 
 // ---- creation tools: interactor class (= action id), text, description, icon of -------------
@@ -72,6 +72,9 @@ struct Tool {
 const Tool Tools[] = {
     {"iCreatePointIA", "Punto", "Crea un punto", "iPointGroup"},
     {"iCreateLineIA", "Linea", "Crea una linea", "iLineGroup"},
+    {"iCreatePolygonIA", "Polilinea", "Crea una polilinea", "iPolygonGroup"},
+    {"iCreateCurveIA", "Curva", "Crea una curva", "iCurveGroup"},
+    {"iCreateArcIA", "Arco", "Crea un arco", "iArcGroup"},
 };
 
 // ---- tool panels, in this order -------------------------------------------------------------
@@ -82,6 +85,9 @@ struct Panel {
 const Panel Panels[] = {
     {"iCreateLineIA", "iCreateLineIAControlBarItem"},
     {"iCreatePointIA", "iCreatePointIAControlBarItem"},
+    {"iCreatePolygonIA", "iCreatePolygonIAControlBarItem"},
+    {"iCreateCurveIA", "iCreateCurveIAControlBarItem"},
+    {"iCreateArcIA", "iCreateArcIAControlBarItem"},
 };
 
 // ---- renderers (mask 1) and the alias of renderer and group (translated) -----------------------
@@ -93,6 +99,9 @@ struct Renderer {
 const Renderer Renderers[] = {
     {"iPointGroup", "iPointGroupRenderer", "Punto"},
     {"iLineGroup", "iLineGroupRenderer", "Linea"},
+    {"iPolygonGroup", "iPolygonGroupRenderer", "Polilinea"},
+    {"iCurveGroup", "iCurveGroupRenderer", "Curva"},
+    {"iArcGroup", "iArcGroupRenderer", "Arco"},
 };
 const int RenderMask = 1;
 
@@ -106,7 +115,15 @@ struct PropertyInfo {
     bool translated;
 };
 // The point and the line have no property rows of their own (the line's end points are hidden).
-const std::array<PropertyInfo, 0> PropertyInfos{};
+const PropertyInfo PropertyInfos[] = {
+    {"iPolygonGroup", "closed", "Chiusa", "Geometria", "Chiude la primitiva", true},
+    {"iCurveGroup", "interpolated", "Interpolante", "Geometria",
+     "Se attivo effettua l'interpolazione per i punti di controllo, altrimenti ne esegue l'approssimazione",
+     false},
+    {"iArcGroup", "radius", "Raggio [m]", "Geometria", "Raggio", true},
+    {"iArcGroup", "startangle", "Angolo iniziale [Gradi]", "Geometria", "Angolo iniziale", true},
+    {"iArcGroup", "endangle", "Angolo finale [Gradi]", "Geometria", "Angolo finale", true},
+};
 
 // ---- the line's property-editor callback -------------------------------------------------------
 const char* const CallbackClass = "iLineGroup";
@@ -118,10 +135,14 @@ const char* const ObjectPanel = "iGeometricGroupControlBarItem";
 
 // ---- edit handlers: names (translated), then icons -------------------------------------------
 const Heading HandlerNames[] = {
+    {"iPolygonGroupHandler", "Vertici"},
     {"iLineGroupHandler", "Vertici"},
+    {"iArcGroupHandler", "Estremi"},
 };
 const ClassIcon HandlerIcons[] = {
+    {"iPolygonGroupHandler", ":/images/polygon.png"},
     {"iLineGroupHandler", ":/images/line.png"},
+    {"iArcGroupHandler", ":/images/arc.png"},
 };
 
 // ---- plug-in information -----------------------------------------------------------------------

@@ -1,7 +1,12 @@
 #include "plugins/Yeltin/YeltinCatalogue.h"
+#include "plugins/Yeltin/mPropEditItemCalcCoeffCorr.h"
 
 #include "framework/gui/shell/iPluginInterface.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
 #include "translation/Lingwe.h"
+
+#include <set>
+#include <string>
 
 mCriterionsLayer::mCriterionsLayer() {}
 
@@ -35,8 +40,21 @@ void mPropertyEditorItemCriterionsSelector::activated(iNodeGroup* object) {
 KESTRUM_REGISTER(mCriterionsLayer)
 KESTRUM_REGISTER(mCriterionsView)
 KESTRUM_REGISTER(mPropertyEditorItemCriterionsSelector)
+KESTRUM_REGISTER(mPropEditItemCalcCoeffCorr)
 
 namespace {
+
+// After the layer's alias: the link chooser, the correlation-factor calculator, and the
+// criteria's grid callback on every criterion class known now (the base included).
+void registerCriterionItems(iNodeLayer*) {
+    iPropertyEditor::registerPropertyItemClass("osg::observer_ptr<mCriterionGroup>",
+                                               "mPropertyEditorItemCriterionsSelector", "");
+    iPropertyEditor::registerPropertyItemClass("mCalcCoeffCorrelazione", "mPropEditItemCalcCoeffCorr", "");
+    std::set<std::string> classes;
+    if (Kestrum::getChildrenClassesList("mCriterionGroup", classes, true))
+        for (const std::string& name : classes)
+            iPropertyEditor::registerPropertyEditorCallback(name.c_str(), "mPropertyEditorCriterionGCb");
+}
 
 mCatalogueTable catalogue() {
     mCatalogueTable table;
@@ -49,6 +67,7 @@ mCatalogueTable catalogue() {
     table.layerAlias = "Criteri di verifica";
     table.tabIconClass = "mCriterionGroup";
     table.icons = {{"mCriterionGroup", ":/images/criterion.png"}};
+    table.afterAlias = registerCriterionItems;
     table.itemType = "osg::observer_ptr<mCriterionGroup>";
     table.itemClass = "mPropertyEditorItemCriterionsSelector";
     table.domain = mCatalogueTable::NoDomain;

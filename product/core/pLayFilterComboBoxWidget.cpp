@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QVariant>
 
 #include <osg/observer_ptr>
@@ -30,7 +31,8 @@ Q_DECLARE_METATYPE(pGuardedEntry)
 
 pLayFilterComboBoxWidget::pLayFilterComboBoxWidget(const std::vector<std::string>& classes, bool subclasses,
                                                    const char* layerName, QWidget* parent)
-    : QComboBox(parent) {
+    : QComboBox(parent), m_classes(classes), m_subclasses(subclasses), m_layerName(layerName ? layerName : ""),
+      m_hasLayerName(layerName != nullptr) {
     loadCb(classes, subclasses, layerName);
     // The slots share their names with the combo box's own signals: name those explicitly.
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -106,6 +108,20 @@ void pLayFilterComboBoxWidget::setValue(long uniqueId) {
         }
     }
     setCurrentIndex(-1);
+}
+
+void pLayFilterComboBoxWidget::showPopup() {
+    const int index = currentIndex();
+    iNodeGroup* current = getValue(index);
+    {
+        const QSignalBlocker quiet(this);
+        loadCb(m_classes, m_subclasses, m_hasLayerName ? m_layerName.c_str() : nullptr);
+        if (current)
+            setValue(current);
+        else
+            setCurrentIndex(index == 0 ? 0 : -1);
+    }
+    QComboBox::showPopup();
 }
 
 void pLayFilterComboBoxWidget::currentIndexChanged(int index) {

@@ -5,8 +5,9 @@
 //
 // Each entry keeps the object's address under Qt::UserRole and a guarded reference to it: an
 // object deleted while the list is shown (by undo, or from the palette) turns its entry into
-// "no object", so the list never hands out or reads a freed object. The list is filled once, at
-// construction; it does not follow later changes of the layer. GUI thread only.
+// "no object", so the list never hands out or reads a freed object. The list is filled at
+// construction and again each time it is opened, so that it shows the objects made since (the
+// current object stays current, and the refill announces nothing). GUI thread only.
 
 #include "brenmo_export.h"
 
@@ -35,6 +36,8 @@ public:
     void setValue(iNodeGroup* object);
     // Makes current the first entry whose object has the unique id; none: index -1.
     void setValue(long uniqueId);
+    // Fills the list again from the layer, then opens it.
+    void showPopup() override;
 
 Q_SIGNALS:
     // The current entry changed, by the user or by code.
@@ -48,4 +51,10 @@ protected Q_SLOTS:
 
 protected:
     void loadCb(const std::vector<std::string>& classes, bool subclasses, const char* layerName);
+
+private:
+    std::vector<std::string> m_classes;
+    bool m_subclasses = false;
+    std::string m_layerName;
+    bool m_hasLayerName = false;
 };

@@ -124,6 +124,7 @@ void pOndrelMainWindow::closeEvent(QCloseEvent* event) {
             return;
         }
     event->accept();
+    SarnetMainWindow::closeEvent(event);
 }
 
 extern "C" const char* getVersionString() {

@@ -3,10 +3,15 @@
 // at the end of this file follows them all.
 
 #include "framework/cadsupport/tobrek/Tobrek.h"
+#include "framework/cadsupport/tobrek/iArcGroup.h"
+#include "framework/cadsupport/tobrek/iCreateArcIA.h"
 #include "framework/cadsupport/tobrek/iCreateLineIA.h"
 #include "framework/cadsupport/tobrek/iCreatePointIA.h"
+#include "framework/cadsupport/tobrek/iCreatePolygonIA.h"
+#include "framework/cadsupport/tobrek/iCurveGroup.h"
 #include "framework/cadsupport/tobrek/iLineGroup.h"
 #include "framework/cadsupport/tobrek/iPointGroup.h"
+#include "framework/cadsupport/tobrek/iPolygonGroup.h"
 #include "framework/cadsupport/tobrek/iPrimitiveGroup.h"
 #include "framework/scene/entities/iGeometryHandler.h"
 #include "translation/Lingwe.h"
@@ -14,15 +19,31 @@
 #include <cmath>
 #include <numbers>
 
+KESTRUM_REGISTER(iArcGroup)
+KESTRUM_REGISTER(iArcGroupHandler)
+KESTRUM_REGISTER(iArcGroupRenderer)
+KESTRUM_REGISTER(iCreateArcIA)
+KESTRUM_REGISTER(iCreateArcIAControlBarItem)
+KESTRUM_REGISTER(iCreateCurveIA)
+KESTRUM_REGISTER(iCreateCurveIAControlBarItem)
 KESTRUM_REGISTER(iCreateLineIA)
 KESTRUM_REGISTER(iCreateLineIAControlBarItem)
 KESTRUM_REGISTER(iCreatePointIA)
 KESTRUM_REGISTER(iCreatePointIAControlBarItem)
+KESTRUM_REGISTER(iCreatePolygonBaseIA)
+KESTRUM_REGISTER(iCreatePolygonBaseIAControlBarItem)
+KESTRUM_REGISTER(iCreatePolygonIA)
+KESTRUM_REGISTER(iCreatePolygonIAControlBarItem)
+KESTRUM_REGISTER(iCurveGroup)
+KESTRUM_REGISTER(iCurveGroupRenderer)
 KESTRUM_REGISTER(iLineGroup)
 KESTRUM_REGISTER(iLineGroupHandler)
 KESTRUM_REGISTER(iLineGroupRenderer)
 KESTRUM_REGISTER(iPointGroup)
 KESTRUM_REGISTER(iPointGroupRenderer)
+KESTRUM_REGISTER(iPolygonGroup)
+KESTRUM_REGISTER(iPolygonGroupHandler)
+KESTRUM_REGISTER(iPolygonGroupRenderer)
 KESTRUM_REGISTER(iPrimitiveGroup)
 KESTRUM_REGISTER(iPropertyEditorLineGCb)
 

@@ -6,6 +6,8 @@
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "translation/Lingwe.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -175,6 +177,19 @@ QSize iOCCWidgetTitleBar::sizeHint() const {
     return QSize(text.width() + 24, text.height() + 4);
 }
 
+QSize iOCCWidgetTitleBar::minimumSizeHint() const {
+    return sizeHint();
+}
+
+QString iOCCWidgetTitleBar::shownTitle() const {
+    return fontMetrics().elidedText(m_title, Qt::ElideRight, std::max(0, width() - 4));
+}
+
+void iOCCWidgetTitleBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    setToolTip(shownTitle() == m_title ? QString() : m_title);
+}
+
 void iOCCWidgetTitleBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -183,7 +198,7 @@ void iOCCWidgetTitleBar::paintEvent(QPaintEvent*) {
     painter.setBrush(button);
     painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 4, 4);
     painter.setPen(palette().color(QPalette::Highlight));
-    painter.drawText(rect().adjusted(4, 0, 0, -1), Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    painter.drawText(rect().adjusted(4, 0, 0, -1), Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
 }
 
 // ---- iOCControlBarItem --------------------------------------------------------------------------

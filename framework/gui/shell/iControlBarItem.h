@@ -138,9 +138,15 @@ public:
     explicit iOCCWidgetTitleBar(const QString& title, QWidget* parent = nullptr);
     QString title() const { return m_title; }
     QSize sizeHint() const override;
+    // The whole title: a crowded bar does not cut it.
+    QSize minimumSizeHint() const override;
+    // The title as painted in the present width: elided ("…") when the width is less than it
+    // needs, and then the whole title is the tool tip.
+    QString shownTitle() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString m_title;

@@ -1,5 +1,7 @@
 #include "framework/gui/shell/iPopupWidget.h"
 
+#include <algorithm>
+
 #include "translation/Lingwe.h"
 
 #include <QApplication>
@@ -107,6 +109,10 @@ void iPopupWidget::keepOnScreen() {
         position.rx() -= position.x() + extent.width() - available.width() + 2;
     if (position.y() + extent.height() >= available.height())
         position.ry() -= position.y() + extent.height() - available.height() + 2;
+    // A popup larger than the screen keeps its top-left corner (its title row and close button)
+    // on the screen.
+    position.setX(std::max(position.x(), available.left()));
+    position.setY(std::max(position.y(), available.top()));
     if (position != pos())
         move(position);
 }
@@ -125,6 +131,11 @@ bool iPopupWidget::eventFilter(QObject* watched, QEvent* event) {
         for (QObject* up = watched->parent(); up; up = up->parent())
             if (up == this)
                 return false; // inside the content
+        // A press in another popup on screen (a chooser opened over this one) is no press
+        // outside: this popup stays open under it.
+        if (auto* window = qobject_cast<iPopupWidget*>(static_cast<QWidget*>(watched)->window()))
+            if (window != this && window->isVisible())
+                break;
         const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
         if (isVisible() && !QRect(pos(), size()).contains(global))
             closeWidget();

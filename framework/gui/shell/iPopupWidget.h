@@ -1,8 +1,9 @@
 #pragma once
 // A frameless tool window that opens at a screen point and holds one content widget under a
 // title row (title and a small close button) and above a "Chiudi" button. A click outside it
-// (while it is closeable) or Escape closes it and emits closed(); it moves itself back inside the
-// screen whenever it is shown. Pickers and result lists open in it.
+// (while it is closeable; a click in another popup on screen, opened over it, is not outside)
+// or Escape closes it and emits closed(); it moves itself back inside the screen whenever it is
+// shown, its top-left corner on the screen even when it is larger than the screen. Pickers and result lists open in it.
 //
 // It watches every event of the application while it lives (it is an event filter of the
 // application object), so it consumes none of them.

@@ -290,10 +290,14 @@ void iLayerCompoundView::duplicateSelectedObjects() {
     iBaseModel* model = getViewModel();
     if (!model || model->getSelectionCount() == 0)
         return;
-    if (iLayersManager* manager = iLayersManager::getInstance())
+    // The step is stored before the copies change the layer and withdrawn when none could be
+    // made (no selected object may be cloned): the document is then as it was, modified or not.
+    iLayersManager* manager = iLayersManager::getInstance();
+    if (manager)
         manager->storeForUndo(iTranslate("Duplica"));
     iNodeList copies;
-    model->cloneSelectedObjects(copies, true, nullptr, true);
+    if (!model->cloneSelectedObjects(copies, true, nullptr, true) && manager)
+        manager->cancelUndoStore();
 }
 
 // ---- name search --------------------------------------------------------------------------------

@@ -19,12 +19,14 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QToolButton>
 
 #include <osg/Node>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -379,6 +381,29 @@ void iLayerListView::startObjectDrag() {
 
 namespace {
 using ClassFilterKey = std::pair<std::string, std::string>;
+
+// The selector's combo box. Its list is a layer's list view, whose rows the style cannot line up
+// with the field (it puts the current row over the field, which for that view lands the list far
+// from it): the list opens right under the field, or right over it when the screen ends below.
+class iLayerListViewCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override {
+        QComboBox::showPopup();
+        QWidget* list = view() ? view()->window() : nullptr;
+        if (!list || list == window() || !list->isVisible())
+            return;
+        const QRect field(mapToGlobal(QPoint(0, 0)), size());
+        const QScreen* shown = screen();
+        const QRect area = shown ? shown->availableGeometry() : QRect(field.topLeft(), QSize(1 << 20, 1 << 20));
+        QPoint at(field.left(), field.bottom() + 1);
+        if (at.y() + list->height() > area.bottom() + 1 && field.top() - list->height() >= area.top())
+            at.setY(field.top() - list->height());
+        at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - list->width())));
+        list->move(at);
+    }
+};
+
 std::map<ClassFilterKey, std::set<std::string>>& classFilters() {
     static std::map<ClassFilterKey, std::set<std::string>> filters;
     return filters;
@@ -389,7 +414,7 @@ iLayerListViewSelector::iLayerListViewSelector(QWidget* parent) : QWidget(parent
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    m_combo = new QComboBox(this);
+    m_combo = new iLayerListViewCombo(this);
     m_goToLayer = new QToolButton(this);
     layout->addWidget(m_combo);
     layout->addWidget(m_goToLayer);

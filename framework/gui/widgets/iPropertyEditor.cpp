@@ -25,10 +25,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "translation/LingweText.h"
 #include <algorithm>
 #include <climits>
 #include <utility>
-#include "translation/LingweText.h"
 
 AMBREL_REGISTER(iPropertyEditor)
 
@@ -373,7 +373,8 @@ void iPropertyEditor::buildRow(const iClass* visited, const iProperty* property)
         record = std::prev(m_categories.end());
     }
     auto gridItem = std::make_unique<iPropertyGridItem>(this, widget, item, property);
-    const_cast<iProperty*>(property)->sigObjectChanged.connect(gridItem.get(), &iPropertyGridItem::slotObjectChanged);
+    const_cast<iProperty*>(property)->sigObjectChanged.connect(gridItem.get(),
+                                                               &iPropertyGridItem::slotObjectChanged);
     (*record)->items.push_back(std::move(gridItem));
 }
 
@@ -492,14 +493,16 @@ bool iPropertyEditor::getTitleHeaderVisible() const {
 
 // ---- registries ----------------------------------------------------------------------------
 
-bool iPropertyEditor::registerPropertyItemClass(const char* typeName, const char* itemClass, const char* layerName) {
+bool iPropertyEditor::registerPropertyItemClass(const char* typeName, const char* itemClass,
+                                                const char* layerName) {
     if (!typeName || !itemClass || !Kestrum::findClass(itemClass))
         return false;
     QMap<QString, QStringList>& items = registries().items;
     const QString type = QString::fromUtf8(typeName);
     if (items.contains(type))
         return false;
-    items.insert(type, QStringList{QString::fromUtf8(itemClass), QString::fromUtf8(layerName ? layerName : "")});
+    items.insert(type,
+                 QStringList{QString::fromUtf8(itemClass), QString::fromUtf8(layerName ? layerName : "")});
     return true;
 }
 
@@ -509,6 +512,15 @@ const QMap<QString, QStringList>& iPropertyEditor::getPropertyItemsMap() {
 
 void iPropertyEditor::registerPropertyEditorCallback(const char* className, const char* callbackClass) {
     registries().callbacks.emplace_back(className ? className : "", callbackClass ? callbackClass : "");
+}
+
+std::vector<std::string> iPropertyEditor::getPropertyEditorCallbacks(const char* className) {
+    std::vector<std::string> out;
+    const std::string name = className ? className : "";
+    for (const auto& [cls, callback] : registries().callbacks)
+        if (cls == name)
+            out.push_back(callback);
+    return out;
 }
 
 void iPropertyEditor::setClassIconsMap(const QMap<QString, QString>* icons) {
@@ -574,11 +586,11 @@ void iPropertyEditor::updateInfo(int count, bool sameClass) {
     m_filterButton->setIcon(icon);
     const QString alias =
         sameClass ? fromStd(Kestrum::getClassAlias(m_commonClass->getName())) : tr8("(Multipli)");
-    m_headerLabel->setText(
-        tr8("Proprieta' di <b><font color=#F49C1C>%1</font></b> %2 di tipo:<br><b><font color=#F49C1C>%3</font></b>")
-            .arg(count)
-            .arg(count == 1 ? tr8("oggetto") : tr8("oggetti"))
-            .arg(alias));
+    m_headerLabel->setText(tr8("Proprieta' di <b><font color=#F49C1C>%1</font></b> %2 di tipo:<br><b><font "
+                               "color=#F49C1C>%3</font></b>")
+                               .arg(count)
+                               .arg(count == 1 ? tr8("oggetto") : tr8("oggetti"))
+                               .arg(alias));
 }
 
 void iPropertyEditor::updateClassesMenu() {
@@ -609,8 +621,8 @@ void iPropertyEditor::updateClassesMenu() {
 void iPropertyEditor::goToTriggered(QAction* action) {
     if (!action)
         return;
-    auto* group = reinterpret_cast<iPropertyEditorGroup*>(
-        quintptr(action->property("_groupwidgetptr").toLongLong()));
+    auto* group =
+        reinterpret_cast<iPropertyEditorGroup*>(quintptr(action->property("_groupwidgetptr").toLongLong()));
     // Only a group of this grid: the address is compared before it is used.
     const auto known = std::find_if(m_categories.begin(), m_categories.end(),
                                     [&](const auto& record) { return record->group == group; });

@@ -110,6 +110,8 @@ public:
     static const QMap<QString, QStringList>& getPropertyItemsMap();
     // Adds a callback class for an object class (no check; repeats and several per class kept).
     static void registerPropertyEditorCallback(const char* className, const char* callbackClass);
+    // The callback classes registered under exactly `className`, in registration order.
+    static std::vector<std::string> getPropertyEditorCallbacks(const char* className);
     // Class name -> icon path, owned by the caller; null for no icons.
     static void setClassIconsMap(const QMap<QString, QString>* icons);
     // The or of getState of every callback registered under exactly the class's name (bit 1

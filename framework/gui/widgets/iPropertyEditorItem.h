@@ -196,6 +196,19 @@ protected:
         initValue();
     }
 
+    // Runs `write()` (which writes into the targets through their own setters or set-by-name)
+    // under steps 1-4 and 7-9 of the protocol: one begin/end change of the editor, so one undo
+    // step named after the bound property. False, calling nothing, when nothing may be written
+    // (blocked, refreshed on a locked model, or no property or targets bound).
+    template <class F> bool writeThroughProtocol(F write) {
+        if (!canWrite())
+            return false;
+        WriteScope scope(*this);
+        write();
+        initValue();
+        return true;
+    }
+
 private:
     // Steps 1 and 2 of the protocol: false when nothing may be written (blocked, refreshed on
     // a locked model, or no property or targets bound).

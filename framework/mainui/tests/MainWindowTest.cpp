@@ -6,6 +6,7 @@
 #include "framework/mainui/iMapListSarnet_currentskingui.h"
 
 #include "framework/gui/shell/iMozilla.h"
+#include "framework/gui/shell/iRibbonBar.h"
 #include "framework/gui/shell/iSettings.h"
 #include "framework/gui/shell/iStartUpWidget.h"
 #include "framework/gui/shell/iTipOfTheDay.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -25,7 +27,10 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A start-up entry's callback class.
@@ -90,12 +95,44 @@ const QPalette::ColorRole SkinRoles[] = {
     QPalette::Window, QPalette::WindowText,      QPalette::Button, QPalette::ButtonText,
     QPalette::Text,   QPalette::HighlightedText, QPalette::Base,   QPalette::Highlight};
 
-// The skin's eight colours are the application's, in every colour group.
+// A disabled text of a skin: halfway between its colour and the colour it is drawn on.
+QColor disabledText(const QPalette& skin, QPalette::ColorRole text, QPalette::ColorRole background) {
+    const QColor a = skin.color(QPalette::Active, text), b = skin.color(QPalette::Active, background);
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+// The skin's eight colours are the application's, in every colour group, except the three texts
+// of the disabled group, which are dimmed.
 void expectSkinColours(const QPalette& expected) {
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> dimmed[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::Text, QPalette::Base}};
     for (QPalette::ColorRole role : SkinRoles)
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            EXPECT_EQ(QApplication::palette().color(group, role), expected.color(QPalette::Active, role))
-                << "role " << role << " group " << group;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            QColor wanted = expected.color(QPalette::Active, role);
+            if (group == QPalette::Disabled)
+                for (const auto& [text, background] : dimmed)
+                    if (text == role)
+                        wanted = disabledText(expected, text, background);
+            EXPECT_EQ(QApplication::palette().color(group, role), wanted) << "role " << role << " group " << group;
+        }
+}
+
+// How far the farthest pixel of a grabbed button lies from the colour of its top-left corner (its
+// background): the contrast of its text and icon.
+int contrast(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    const QColor background = image.pixelColor(1, 1);
+    int farthest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            farthest = std::max(farthest, std::abs(c.red() - background.red()) +
+                                              std::abs(c.green() - background.green()) +
+                                              std::abs(c.blue() - background.blue()));
+        }
+    return farthest;
 }
 
 QString styleName() {
@@ -151,6 +188,31 @@ TEST_F(SarnetWindowTest, EachSkinSetsItsStyleAndPalette) {
     window->currentSkinChanged();
     EXPECT_EQ(QApplication::style(), before);
     EXPECT_TRUE(sameColours(QApplication::palette(), dark));
+}
+
+// In the two dark skins a ribbon command that cannot run is drawn with half the contrast of one
+// that can: it looks disabled.
+TEST_F(SarnetWindowTest, DisabledRibbonCommandsLookDisabledInTheDarkSkins) {
+    makeFacade();
+    auto* group = new iRibbonWidget("Modifica", "modifica", window.get());
+    auto* enabled = new QAction("Sposta", group);
+    auto* disabled = new QAction("Sposta", group);
+    disabled->setEnabled(false);
+    group->addAction(enabled, "enabled");
+    group->addAction(disabled, "disabled");
+    group->move(10, 10);
+    showWindow();
+    group->show();
+    for (int skin : {0, 1}) {
+        SCOPED_TRACE(skin);
+        setSkin(skin);
+        window->currentSkinChanged();
+        QApplication::processEvents();
+        const int on = contrast(group->findWidgetById("enabled"));
+        const int off = contrast(group->findWidgetById("disabled"));
+        EXPECT_GT(on, 150);
+        EXPECT_LT(off, on * 2 / 3) << "enabled " << on << ", disabled " << off;
+    }
 }
 
 TEST_F(SarnetWindowTest, TheSettingAppliesTheSkinWhenSetRestoredOrReadBackFromTheSettingsFile) {
@@ -279,7 +341,10 @@ TEST_F(SarnetWindowTest, TheTipOfTheDayShowsAtFirstStartAndKeepsTheNextTipAndThe
     showWindow();
     iTipOfTheDay* tips = window->tipOfTheDay();
     ASSERT_NE(tips, nullptr);
-    EXPECT_TRUE(tips->isVisible());
+    // The tips are shown on the turn of the event loop after the first show; there is no tips
+    // file beside the tests, and an empty tip window does not open.
+    QTest::qWait(50);
+    EXPECT_FALSE(tips->isVisible());
     EXPECT_EQ(tips->getCurrentTip(), 0);
     EXPECT_EQ(tips->getTipSource(), QCoreApplication::applicationDirPath() + "/tips/totd.txt");
     // No start-up entries: no chooser.
@@ -291,6 +356,9 @@ TEST_F(SarnetWindowTest, TheTipOfTheDayShowsAtFirstStartAndKeepsTheNextTipAndThe
     source.write("Uno\nDue\nTre\nQuattro\nCinque\n");
     source.close();
     tips->setTipSource(source.fileName());
+    // With tips the window opens, as at the next start.
+    showHideTipOfTheDay();
+    ASSERT_TRUE(tips->isVisible());
     QPushButton* next = nullptr;
     for (QPushButton* button : tips->findChildren<QPushButton*>())
         if (button->text() == "P&rossimo")
@@ -335,6 +403,7 @@ TEST_F(SarnetWindowTest, TheChooserOpensAtFirstShowWithItsEntries) {
                                                 ":/images/new.png", "tChooserCallBack", nullptr));
     makeFacade();
     showWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->startupWidget() && window->startupWidget()->isVisible(); }));
     iStartUpWidget* chooser = window->startupWidget();
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->isVisible());
@@ -384,6 +453,32 @@ TEST_F(SarnetWindowTest, TheChooserFollowsItsStateFileAndNeedsEntries) {
     box->setChecked(false);
     EXPECT_EQ(iSettings("StartupWidget", iSettings::iOpenRead).read("showAtStartup").toString(), "false");
     window->startupWidget()->reject();
+}
+
+// Closing the main window closes the program's other windows still shown (the tip of the day, a
+// help window), so that the program ends with it.
+TEST_F(SarnetWindowTest, ClosingTheWindowClosesTheOtherWindowsOfTheProgram) {
+    makeFacade();
+    showWindow();
+    iTipOfTheDay* tips = window->tipOfTheDay();
+    ASSERT_NE(tips, nullptr);
+    QTemporaryDir folder;
+    QFile source(folder.filePath("totd.txt"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("Uno\n");
+    source.close();
+    tips->setTipSource(source.fileName());
+    showHideTipOfTheDay();
+    QWidget tutorial;
+    tutorial.setWindowTitle("Vesk - Tutorial");
+    tutorial.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tutorial));
+    ASSERT_TRUE(tips->isVisible());
+
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(tips->isVisible());
+    EXPECT_FALSE(tutorial.isVisible());
 }
 
 } // namespace

@@ -269,6 +269,7 @@ void iLayersManager::emptyAllLayers() {
             layer->removeAllObjects();
         it = next;
     }
+    _storePending = false;
     _modified = false;
     modifiedChanged(false);
     _fileName.clear();
@@ -506,6 +507,7 @@ bool iLayersManager::replaceDocument(const std::string& bytes) {
     _lastErrorMessage = message;
     _fileName = fileName;
     fileNameChanged(_fileName);
+    _storePending = false;
     _modified = modified;
     modifiedChanged(_modified);
     return false;
@@ -548,6 +550,7 @@ bool iLayersManager::saveAs(const std::string& path) {
         _fileName = path;
         fileNameChanged(_fileName);
     }
+    _storePending = false;
     _modified = false;
     modifiedChanged(false);
     return true;
@@ -576,12 +579,14 @@ bool iLayersManager::load(const std::string& path) {
         _undo->flush();
     _fileName = path;
     fileNameChanged(_fileName);
+    _storePending = false;
     _modified = false;
     modifiedChanged(false);
     return true;
 }
 
 void iLayersManager::resetDbState() {
+    _storePending = false;
     _modified = false;
     modifiedChanged(false);
 }
@@ -589,6 +594,8 @@ void iLayersManager::resetDbState() {
 // ---- undo -------------------------------------------------------------------------------------
 
 void iLayersManager::storeForUndo(const std::string& name) {
+    _modifiedBeforeStore = _modified;
+    _storePending = true;
     _modified = true;
     modifiedChanged(true);
     if (_undoEnabled)
@@ -596,8 +603,12 @@ void iLayersManager::storeForUndo(const std::string& name) {
 }
 
 void iLayersManager::cancelUndoStore() {
-    _modified = false;
-    modifiedChanged(false);
+    // A document changed before the withdrawn step stays modified; with no step to withdraw the
+    // state is left as it is.
+    if (_storePending)
+        _modified = _modifiedBeforeStore;
+    _storePending = false;
+    modifiedChanged(_modified);
     if (_undoEnabled)
         cancelUndoStoreImplementation();
 }

@@ -111,6 +111,8 @@ public:
     // Marks the document modified and stores an undo step named `name` of the document as it
     // is now: call it before changing the document.
     void storeForUndo(const std::string& name);
+    // Withdraws the step stored last and gives the document back the modified state it had
+    // before that step was stored.
     void cancelUndoStore();
     void undo(int index, bool keepRedo);
     void redo(int index);
@@ -165,6 +167,9 @@ private:
     std::unique_ptr<iUndoRedoManager> _undo;
     std::string _fileName;
     bool _modified = false;
+    // The modified state before the last stored step, while that step may still be withdrawn.
+    bool _modifiedBeforeStore = false;
+    bool _storePending = false;
     std::string _lastError;
     std::string _lastErrorMessage;
 

@@ -5,10 +5,11 @@
 //  - drawGrid(nx, ny, step, colour): a geode of (nx + 1) vertical and (ny + 1) horizontal lines
 //    covering (0, 0) to (nx·step, ny·step), one GL_LINES primitive in one colour, unlit. Step
 //    counts below 0 count as 0.
-//  - drawPolygon(vertices, outline, colour): a geode holding the simple polygon (concave
-//    allowed) filled in one colour, tessellated into triangles; with `outline` a second
-//    geometry draws its closed outline (a line loop) in the same colour. Fewer than three
-//    vertices give an empty geode.
+//  - drawPolygon(vertices, filled, colour): a geode drawing the simple polygon (concave
+//    allowed) in one colour: `filled`, the polygon tessellated into triangles and its closed
+//    outline (a line loop) over it; otherwise the closed outline alone, so that what lies
+//    behind stays visible (the slices of a sliding circle over the soil and the wall). Fewer
+//    than three vertices give an empty geode.
 //  - buildSpectrogramImage(name, width, colours, x range, y range, value range, levels,
 //    callback, user data): an RGBA image of `width` columns and as many rows as the y range
 //    takes at the same scale (at least one). The callback is sampled at the centre of every
@@ -38,7 +39,7 @@ using SpectrogramCallback = double (*)(double x, double y, void* userData);
 
 FERROWUI_EXPORT osg::ref_ptr<osg::Geode> drawGrid(int nx, int ny, double step, const osg::Vec4f& colour);
 
-FERROWUI_EXPORT osg::ref_ptr<osg::Geode> drawPolygon(const osg::Vec3Array* vertices, bool outline,
+FERROWUI_EXPORT osg::ref_ptr<osg::Geode> drawPolygon(const osg::Vec3Array* vertices, bool filled,
                                                     const osg::Vec4f& colour);
 
 FERROWUI_EXPORT osg::ref_ptr<osg::Image>

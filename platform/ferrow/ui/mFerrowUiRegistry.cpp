@@ -10,6 +10,7 @@
 #include "platform/ferrow/ui/mKarvoLayersManager.h"
 #include "platform/ferrow/ui/mKarvoMainUI.h"
 #include "platform/ferrow/ui/mPropertyEditorCaricoGroupCb.h"
+#include "platform/ferrow/ui/mSectionCatalogueItems.h"
 
 #include "translation/Lingwe.h"
 
@@ -22,6 +23,9 @@ KESTRUM_REGISTER(mKarvoMainUI)
 KESTRUM_REGISTER(mCreaCaricoIA)
 KESTRUM_REGISTER(mCreaCaricoIACBItem)
 KESTRUM_REGISTER(mPropertyEditorCaricoGroupCb)
+KESTRUM_REGISTER(mPropertyEditorItemRecalculate)
+KESTRUM_REGISTER(mPropertyEditorSectionGroupCb)
+KESTRUM_REGISTER(mPropertyEditorCriterionGCb)
 
 namespace {
 

@@ -42,6 +42,7 @@ protected:
 } // namespace
 
 TEST_F(Control, RepaintOfTheDocumentRefreshesTheView) {
+    control.show();
     ASSERT_TRUE(control.document().loadRtf(kReport));
     control.refresh();
     ASSERT_TRUE(control.document().find("dopo"));
@@ -49,6 +50,36 @@ TEST_F(Control, RepaintOfTheDocumentRefreshesTheView) {
     EXPECT_FALSE(control.viewDocument()->toPlainText().contains("valore"));
     EXPECT_TRUE(control.document().repaint());
     EXPECT_TRUE(control.viewDocument()->toPlainText().contains("valore dopo"));
+}
+
+// A document built in a hidden control (a report and its many table fills) is rendered once,
+// when the control is shown or its view is read, not at every repaint.
+TEST_F(Control, HiddenControlRendersOnceWhenShown) {
+    ASSERT_FALSE(control.isVisible());
+    ASSERT_TRUE(control.document().loadRtf(kReport));
+    control.refresh();
+    EXPECT_TRUE(control.isRenderPending());
+    const auto view = [this] { return control.textView()->document(); };
+    for (const char* word : {"uno ", "due ", "tre "}) {
+        ASSERT_TRUE(control.document().find("dopo"));
+        ASSERT_TRUE(control.document().insertText(word));
+        EXPECT_TRUE(control.document().repaint());
+    }
+    EXPECT_FALSE(view()->toPlainText().contains("dopo")) << "rendered while hidden";
+    EXPECT_TRUE(control.isRenderPending());
+
+    control.show();
+    EXPECT_FALSE(control.isRenderPending());
+    EXPECT_TRUE(view()->toPlainText().contains("uno due tre dopo")) << view()->toPlainText().toStdString();
+
+    // Asked for while hidden, the view document is brought up to date first.
+    control.hide();
+    ASSERT_TRUE(control.document().find("dopo"));
+    ASSERT_TRUE(control.document().insertText("quattro "));
+    EXPECT_TRUE(control.document().repaint());
+    EXPECT_TRUE(control.isRenderPending());
+    EXPECT_TRUE(control.viewDocument()->toPlainText().contains("tre quattro dopo"));
+    EXPECT_FALSE(control.isRenderPending());
 }
 
 TEST_F(Control, CommandStatesFollowThePreview) {

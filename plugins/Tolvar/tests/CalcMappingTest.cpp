@@ -465,6 +465,7 @@ TEST(DesignSettings, RectangularPilesStandApartOnlyWhenTheSpacingExceedsTheBase)
         DesignWall d;
         osg::ref_ptr<mRectangularSectionGroup> rectangle = new mRectangularSectionGroup;
         rectangle->set_base(0.6);
+        rectangle->set_height(0.6);
         osg::ref_ptr<pVeskCriterionClsRectangularGroup> criterion = new pVeskCriterionClsRectangularGroup;
         criterion->set_percMinValle(0.2);
         criterion->set_percMaxMonte(3.0);

@@ -51,10 +51,13 @@ TEST(CalculationRun, ACantileverInSandCarriesRankinesThrustAndIsValid) {
     EXPECT_DOUBLE_EQ(wall->getSpacing(), 800.0);
     EXPECT_DOUBLE_EQ(wall->getExtension(), 9 * 800.0);
     ASSERT_TRUE(wall->section.valid());
-    // The section's own values: the 36-gon of radius 300 mm, area (36/2) r² sin(10°).
-    EXPECT_NEAR(wall->section->getArea(), 18 * 300.0 * 300.0 * std::sin(std::numbers::pi / 18), 1e-3);
+    // The section's own values, the closed forms of the circle of radius 300 mm:
+    // A = πr² = 282743.3 mm², Jy = πr⁴/4 = 6.36173e9 mm⁴.
+    EXPECT_NEAR(wall->section->getArea(), 282743.3, 0.1);
+    EXPECT_NEAR(wall->section->getArea(), std::numbers::pi * 300.0 * 300.0, 1e-6);
     EXPECT_DOUBLE_EQ(wall->section->getJy(), d.round->get_ix() * 1e12);
-    EXPECT_NEAR(wall->section->getJy(), std::numbers::pi * std::pow(300.0, 4) / 4, 0.011 * 6.36e9);
+    EXPECT_NEAR(wall->section->getJy(), 6.36173e9, 1e4);
+    EXPECT_NEAR(wall->section->getJy(), std::numbers::pi * std::pow(300.0, 4) / 4, 1e-3);
     const double nu = d.material->get_poissonratio();
     EXPECT_DOUBLE_EQ(wall->material.getElasticityModulus(), 30000.0);
     EXPECT_NEAR(wall->material.getShearModulus(), 30000.0 / (2 * (1 + nu)), 1e-9);

@@ -235,6 +235,8 @@ TEST_F(CreationPanel, StoredValuesComeBackThroughTheFieldsAndTheirLimits) {
     mCriterionGroup* criterion = add<mCriterionGroup>(criteria, "NTC");
     mMaterialGroup* concrete = add<mMaterialGroup>(materials, "C25/30");
     osg::ref_ptr<mRectangularSectionGroup> section = new mRectangularSectionGroup;
+    section->set_base(0.6);
+    section->set_height(0.6);
     sections->addObject(section.get(), true);
     const int concreteId = concrete->getUniqueId();
     struct Case {

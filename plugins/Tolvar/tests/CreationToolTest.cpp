@@ -141,10 +141,13 @@ TEST_F(CreationTool, OkAddsOneWallWithOneUndoStepAndUndoTakesItAway) {
     EXPECT_EQ(preview->getParent(0), layer->getObjects());
     EXPECT_EQ(steps(), std::vector<std::string>{"Crea una paratia di pali"});
 
-    // A second run finds the wall: no preview, nothing to accept, "Ok" adds nothing.
+    // A second run finds the wall: no preview, nothing to accept, "Ok" adds nothing; the status
+    // line says why instead of asking for Ok.
     tool = push();
     EXPECT_EQ(tool->getPreviewWall(), nullptr);
     EXPECT_FALSE(tool->canAccept());
+    EXPECT_EQ(tool->getCurrentMessage(),
+              QString::fromUtf8("Il documento ha già una paratia: se ne può creare una sola per documento"));
     finish(true);
     EXPECT_EQ(walls().size(), 1u);
     EXPECT_EQ(steps().size(), 1u);
@@ -173,6 +176,8 @@ TEST_F(CreationTool, AnExistingWallOfAnyWallClassMeansNoPreviewAndNoChange) {
         EXPECT_EQ(tool->getPreviewWall(), nullptr);
         EXPECT_EQ(tool->getILayer()->getNumChildren(), 0u);
         EXPECT_FALSE(tool->canAccept());
+        EXPECT_EQ(tool->getCurrentMessage(),
+                  QString::fromUtf8("Il documento ha già una paratia: se ne può creare una sola per documento"));
         finish(c.accept);
         ASSERT_EQ(walls().size(), 1u);
         EXPECT_EQ(walls()[0], existing.get());
@@ -200,6 +205,8 @@ TEST_F(CreationTool, ThePreviewsOwnChangesReachTheToolExceptItsThreeCorrections)
     // Changes made on the wall come back to the tool.
     mMaterialGroup* steel = add<mMaterialGroup>(materials, "S355");
     osg::ref_ptr<mRectangularSectionGroup> section = new mRectangularSectionGroup;
+    section->set_base(0.6);
+    section->set_height(0.6);
     wall->set_pilesdistance(1.25);
     wall->set_depth(4.5);
     wall->set_altezzaTrave(0.9);

@@ -230,6 +230,8 @@ TEST(PileWallRoad, TheRibbonActionItsPanelOkAndUndo) {
         ASSERT_TRUE(sections && materials);
         osg::ref_ptr<mRectangularSectionGroup> section = new mRectangularSectionGroup;
         section->set_name("Pali 60x60");
+        section->set_base(0.6);
+        section->set_height(0.6);
         sections->addObject(section.get(), true);
         osg::ref_ptr<mMaterialGroup> concrete = new mMaterialGroup;
         concrete->set_name("C25/30");

@@ -20,18 +20,18 @@ TEST_F(ReportLook, TheModelDataSectionsOfOneDocumentReadWellInAPdf) {
     Sarnet::setAppName("Vesk");
     Sarnet::setAppVersion("1.0.4");
     load(reportFixtures() + "report-master.rtf");
-    // The sections as the report puts them in, in byte order; the general theory's own prose
-    // files are not shipped yet, so its markers go and nothing takes their place.
+    // The sections as the report puts them in, in byte order; the general theory's prose holds
+    // no field and goes in, as in the report, once every field is filled.
     tolvar::insertPlan(context, {{"Info_Generali", "Info_Generali.rtf"},
                                  {"Teoria_Generale", "Teoria_Generale.rtf"},
                                  {"Dati_Paratia", "Dati_Paratia.rtf"},
                                  {"Stratigrafia", "Stratigrafia.rtf"}});
     tolvar::writeGeneralInfo(context);
-    tolvar::writeGeneralTheory(context);
     tolvar::writeWallData(context);
     tolvar::writeStratigraphy(context);
     tolvar::writeSpectrumBlock(context, ntc);
     context.manager->removeField("Spettro");
+    tolvar::writeGeneralTheory(context);
 
     const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
     QDir().mkpath(shots);

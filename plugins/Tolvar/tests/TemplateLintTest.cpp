@@ -31,6 +31,8 @@ struct TemplateFile {
     std::vector<std::string> markers; // each once, unless `repeated` gives its count
     std::vector<TableMarker> tables;
     std::map<std::string, std::size_t> repeated = {};
+    // Goes in after every field of the report is filled: its text can capture no field.
+    bool insertedLast = false;
 };
 
 const std::vector<std::string> CriterionFields = {"nomecriterio",
@@ -81,6 +83,22 @@ std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std:
 
 const std::vector<TemplateFile>& shippedFiles() {
     static const std::vector<TemplateFile> files = {
+        // The master: the title fields, then the twelve section markers in reading order.
+        {"Relazione_Paratie.rtf",
+         {"Oggetto", "Comune", "Data", "Progettista", "Version", "Premessa", "Normative", "Info_Generali",
+          "Dati_Paratia", "Stratigrafia", "Condizioni_di_Carico", "Spettri_di_Risposta", "Scenario_di_Calcolo",
+          "Settaggi_di_Calcolo", "Teoria_Generale", "VerificheULS", "VerificheSLS"},
+         {}},
+        // The prose without fields that goes in last: the opening sections and the general theory.
+        {"Premessa_NT.rtf", {}, {}, {}, true},
+        {"Normative_NT.rtf", {}, {}, {}, true},
+        {"Formulazioni_Spinta.rtf", {}, {}, {}, true},
+        {"Coefficienti_Sismici_NT.rtf", {}, {}, {}, true},
+        {"Teoria_Effetto_Coesione.rtf", {}, {}, {}, true},
+        {"Teoria_Spinta_Falda.rtf", {}, {}, {}, true},
+        {"Teoria_Spinta_Opere_Rigide_NT.rtf", {}, {}, {}, true},
+        {"Teoria_Spinte_Carichi.rtf", {}, {}, {}, true},
+        {"Semplificazioni_di_Calcolo.rtf", {}, {}, {}, true},
         {"Info_Generali.rtf",
          {"nomeprogettista", "indirizzoprogettista", "telprogettista", "faxprogettista", "nome_progetto",
           "comune_progetto", "data_progetto", "nomeprogramma", "versioneprogramma"},
@@ -212,10 +230,6 @@ const std::vector<TemplateFile>& shippedFiles() {
 // The fields of the master and of the sections that no shipped file holds yet: no shipped text
 // may hold them either.
 const std::vector<std::string> OtherFields = {
-    // master
-    "Comune", "Oggetto", "Data", "Progettista", "Version", "Premessa", "Info_Generali", "Normative",
-    "Teoria_Generale", "Dati_Paratia", "Stratigrafia", "Condizioni_di_Carico", "Spettri_di_Risposta",
-    "Scenario_di_Calcolo", "Settaggi_di_Calcolo", "VerificheULS", "VerificheSLS",
     // load conditions and response spectra
     "Condizione_di_Carico", "indicecondizione", "descrizione", "Tabella_carico", "Spettro",
     "Carichi_lineari_paratia", "Carichi_lineari_terreno", "Carichi_nastriformi_terreno",
@@ -245,6 +259,9 @@ struct Allowed {
 };
 
 const Allowed AllowList[] = {
+    // The master's section markers give way to their sections before any writer runs.
+    {"Relazione_Paratie.rtf", "St", "Stratigrafia", "the sections go in before any writer runs"},
+    {"Relazione_Paratie.rtf", "ag", "Settaggi_di_Calcolo", "the sections go in before any writer runs"},
     {"Criterio_di_Verifica_Circ.rtf", "k", "fckcube", "fckcube is filled before k"},
     {"Criterio_di_Verifica_Rett.rtf", "k", "fckcube", "fckcube is filled before k"},
     {"Criterio_di_Verifica_Circ.rtf", "k", "fyk", "fyk is filled before k"},
@@ -369,6 +386,8 @@ TEST(TemplateLint, EveryMarkerOnceAsAWholeWordAndNoFieldNameElsewhere) {
             markerSpans[m] = occurrences(text, wide(m), true);
 
         for (const std::string& field : fields) {
+            if (f.insertedLast)
+                break;
             for (const Span& s : occurrences(text, wide(field), false)) {
                 if (own.count(field)) {
                     bool isMarker = false;

@@ -38,6 +38,8 @@ public:
         layer = dynamic_cast<iGeometricsLayer*>(geometrics);
         sections = Document::layer("mSectionsLayer");
         section = add<mRectangularSectionGroup>(sections, "rect");
+        section->set_base(0.6);
+        section->set_height(0.6);
         material = add<mIsotropicMaterialGroup>(materials, "C25/30");
         criterion = add<pVeskCriterionClsRectangularGroup>(criteria, "rectcrit");
         criterion->set_headDispLim(criterion->get_jtsDispLim());

@@ -41,6 +41,9 @@ struct ToolRow {
 const ToolRow Tools[] = {
     {"iCreatePointIA", "Punto", "Crea un punto", ":/images/point.png"},
     {"iCreateLineIA", "Linea", "Crea una linea", ":/images/line.png"},
+    {"iCreatePolygonIA", "Polilinea", "Crea una polilinea", ":/images/polygon.png"},
+    {"iCreateCurveIA", "Curva", "Crea una curva", ":/images/curve.png"},
+    {"iCreateArcIA", "Arco", "Crea un arco", ":/images/arc.png"},
 };
 
 QToolButton* primitivesButton() {
@@ -104,13 +107,18 @@ TEST(TramskInit, OneCreateTabOneGroupAndTheDropDownWithTheTools) {
         EXPECT_EQ(Kestrum::getClassAlias(std::string(row.tool)), row.description);
     }
     // No action for a tool that the library does not have.
-    EXPECT_EQ(Sarnet::getMainActionsMap().value("iCreatePolygonIA"), nullptr);
+    EXPECT_EQ(Sarnet::getMainActionsMap().value("iCreateCircleIA"), nullptr);
 }
 
 TEST(TramskInit, RegistersPanelsRenderersAliasesAndIcons) {
     // Panels: the bindings stand, so a second one is refused.
-    const std::pair<const char*, const char*> panels[] = {{"iCreateLineIA", "iCreateLineIAControlBarItem"},
-                                                          {"iCreatePointIA", "iCreatePointIAControlBarItem"}};
+    const std::pair<const char*, const char*> panels[] = {
+        {"iCreateLineIA", "iCreateLineIAControlBarItem"},
+        {"iCreatePointIA", "iCreatePointIAControlBarItem"},
+        {"iCreatePolygonIA", "iCreatePolygonIAControlBarItem"},
+        {"iCreateCurveIA", "iCreateCurveIAControlBarItem"},
+        {"iCreateArcIA", "iCreateArcIAControlBarItem"},
+    };
     for (const auto& [tool, panel] : panels) {
         std::string bound;
         ASSERT_TRUE(iControlBarManager::getInteractorItemClass(tool, bound)) << tool;
@@ -126,6 +134,9 @@ TEST(TramskInit, RegistersPanelsRenderersAliasesAndIcons) {
     const RendererRow renderers[] = {
         {"iPointGroup", "iPointGroupRenderer", "Punto", ":/images/point.png", "Punti"},
         {"iLineGroup", "iLineGroupRenderer", "Linea", ":/images/line.png", "Linee"},
+        {"iPolygonGroup", "iPolygonGroupRenderer", "Polilinea", ":/images/polygon.png", "Polilinee"},
+        {"iCurveGroup", "iCurveGroupRenderer", "Curva", ":/images/curve.png", "Curve"},
+        {"iArcGroup", "iArcGroupRenderer", "Arco", ":/images/arc.png", "Archi"},
     };
     for (const RendererRow& row : renderers) {
         SCOPED_TRACE(row.group);
@@ -159,6 +170,51 @@ TEST(TramskInit, RegistersPanelsRenderersAliasesAndIcons) {
     EXPECT_EQ(handlers, std::vector<std::string>{"iLineGroupHandler"});
     EXPECT_EQ(Kestrum::getClassAlias(std::string("iLineGroupHandler")), "Vertici");
     EXPECT_EQ(iGetClassIcon("iLineGroupHandler"), ":/images/line.png");
+
+    // The handlers of the polyline (also the curve's) and of the arc.
+    const struct {
+        const char* group;
+        const char* handler;
+        const char* name;
+        const char* icon;
+    } handlerRows[] = {
+        {"iPolygonGroup", "iPolygonGroupHandler", "Vertici", ":/images/polygon.png"},
+        {"iCurveGroup", "iPolygonGroupHandler", "Vertici", ":/images/polygon.png"},
+        {"iArcGroup", "iArcGroupHandler", "Estremi", ":/images/arc.png"},
+    };
+    for (const auto& row : handlerRows) {
+        ASSERT_TRUE(iGeometryHandlerManager::getHandlerClasses(row.group, handlers)) << row.group;
+        EXPECT_EQ(handlers, std::vector<std::string>{row.handler}) << row.group;
+        EXPECT_EQ(Kestrum::getClassAlias(std::string(row.handler)), row.name);
+        EXPECT_EQ(iGetClassIcon(row.handler), row.icon);
+    }
+}
+
+TEST(TramskInit, LabelsTheGeometryRowsOfThePolylineCurveAndArc) {
+    const struct {
+        const char* cls;
+        const char* property;
+        const char* label;
+        const char* description;
+    } rows[] = {
+        {"iPolygonGroup", "closed", "Chiusa", "Chiude la primitiva"},
+        {"iCurveGroup", "interpolated", "Interpolante",
+         "Se attivo effettua l'interpolazione per i punti di controllo, altrimenti ne esegue "
+         "l'approssimazione"},
+        {"iArcGroup", "radius", "Raggio [m]", "Raggio"},
+        {"iArcGroup", "startangle", "Angolo iniziale [Gradi]", "Angolo iniziale"},
+        {"iArcGroup", "endangle", "Angolo finale [Gradi]", "Angolo finale"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.property);
+        osg::ref_ptr<iGeometricGroup> object = Kestrum::create<iGeometricGroup>(row.cls);
+        ASSERT_TRUE(object.valid());
+        iProperty* property = object->getClass()->getProperty(row.property, true);
+        ASSERT_NE(property, nullptr);
+        EXPECT_EQ(property->getAlias(), row.label);
+        EXPECT_EQ(property->getShortDescription(), row.description);
+        EXPECT_EQ(property->getCategoryAlias(), "Geometria");
+    }
 }
 
 TEST(TramskInit, TheLineCallbackHidesTheEndPointsInThePropertyGrid) {

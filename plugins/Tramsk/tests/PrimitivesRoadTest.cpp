@@ -3,12 +3,20 @@
 // events go to the main window and to the model view's window, at window positions computed from
 // the view's camera: lines and a point drawn from the drop-down "Primitive" with snaps, a point
 // moved in the property grid, a line end dragged by its handle, undo, and a project saved and
-// opened again. Screenshots of the drawing with the drop-down open and of the line being edited.
+// opened again. Then a polyline started on a line's end by the point snap, a curve whose
+// "Interpolante" is switched off in the property grid, an arc by chord and tangent, a polyline
+// vertex moved and one deleted with the handles, and the three saved and opened again.
+// Screenshots of the drawing with the drop-down open, of the line being edited and of the
+// polyline, curve and arc.
 
 #include "product/app/veskMain.h"
 
+#include "framework/cadsupport/tobrek/iArcGroup.h"
+#include "framework/cadsupport/tobrek/iCreateArcIA.h"
+#include "framework/cadsupport/tobrek/iCurveGroup.h"
 #include "framework/cadsupport/tobrek/iLineGroup.h"
 #include "framework/cadsupport/tobrek/iPointGroup.h"
+#include "framework/cadsupport/tobrek/iPolygonGroup.h"
 #include "framework/gui/shell/iControlBarItem.h"
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iGeometricGroupControlBarItem.h"
@@ -33,6 +41,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -196,6 +206,42 @@ struct Road {
             QTest::keyClick(field, Qt::Key_Return);
             settle(60);
         }
+    }
+    // "Ok" of the current tool's panel, clicked.
+    void accept() {
+        auto* bar = dynamic_cast<SarnetMainUI*>(ui)->getControlBar();
+        ASSERT_NE(bar, nullptr);
+        auto* panel = dynamic_cast<iOCControlBarItem*>(bar->getCurrentControlItem());
+        ASSERT_NE(panel, nullptr);
+        QToolButton* ok = nullptr;
+        for (QToolButton* b : panel->findChildren<QToolButton*>())
+            if (b->defaultAction() == panel->acceptAction())
+                ok = b;
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        settle(300);
+    }
+    // Selects the object with a click at (x, y) and switches its "Vertici"-like handles on.
+    iGeometricGroupControlBarItem* editWith(iGeometricGroup* object, double x, double y,
+                                            const QString& handler) {
+        iGeometricsLayer* layer = geometrics();
+        clickAt(x, y);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return layer->isObjectSelected(object); }, 3000));
+        auto* bar = dynamic_cast<SarnetMainUI*>(ui)->getControlBar();
+        iGeometricGroupControlBarItem* panel = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (panel = dynamic_cast<iGeometricGroupControlBarItem*>(bar->getCurrentControlItem()));
+            },
+            3000));
+        if (!panel)
+            return nullptr;
+        for (QAction* a : panel->editMenu()->actions())
+            if (a->text() == handler)
+                a->trigger();
+        settle(300);
+        return panel;
     }
     void finishTool() {
         QTest::keyClick(view, Qt::Key_Escape);
@@ -412,6 +458,215 @@ void road() {
     EXPECT_EQ(objectsOf<iPointGroup>().size(), 1u);
 }
 
+// The world positions of a polyline's vertices.
+std::vector<osg::Vec3d> worldVertices(iPolygonGroup* polygon) {
+    std::vector<osg::Vec3d> out;
+    for (const osg::Vec3f& v : *polygon->getVerts())
+        out.push_back(worldOf(polygon, v));
+    return out;
+}
+
+// Pixels that differ between two shots within the box of two world corners.
+int changedPixels(const Road& r, const QImage& a, const QImage& b, double x0, double y0, double x1,
+                  double y1) {
+    const QRect box = QRect(r.at(x0, y0), r.at(x1, y1)).normalized();
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                ++n;
+    return n;
+}
+
+void curvesRoad() {
+    Road r;
+    r.window = Sarnet::getMainWindow();
+    r.ui = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    ASSERT_NE(r.ui, nullptr);
+    r.viewer = r.ui->modelView()->getViewer();
+    r.view = r.viewer->getGLWindow();
+    iGeometricsLayer* layer = geometrics();
+    ASSERT_NE(layer, nullptr);
+    layer->clearObjectSelection();
+    r.settle();
+    const auto lines = objectsOf<iLineGroup>();
+    ASSERT_FALSE(lines.empty());
+    // The end of the second line of the first part: (4, 3), up to a click's pixel.
+    const osg::Vec3d lineEnd = worldOf(lines.back(), lines.back()->get_p2());
+
+    // 8. "Polilinea": the first click 0.05 m off a line's end snaps onto it; three more, "Ok".
+    r.snapOnly("P");
+    r.pick("Polilinea");
+    ASSERT_EQ(r.currentTool(), "iCreatePolygonIA");
+    r.clickAt(lineEnd.x() + 0.05, lineEnd.y() - 0.05);
+    r.snapOnly("");
+    r.clickAt(7, 3);
+    r.clickAt(7, 6);
+    r.clickAt(4, 6);
+    r.accept();
+    auto polygons = objectsOf<iPolygonGroup>();
+    std::vector<iPolygonGroup*> polylines;
+    for (iPolygonGroup* p : polygons)
+        if (!dynamic_cast<iCurveGroup*>(p))
+            polylines.push_back(p);
+    ASSERT_EQ(polylines.size(), 1u);
+    iPolygonGroup* polyline = polylines[0];
+    EXPECT_TRUE(polyline->get_closed());
+    auto corners = worldVertices(polyline);
+    ASSERT_EQ(corners.size(), 4u);
+    EXPECT_NEAR(corners[0].x(), lineEnd.x(), 1e-5);
+    EXPECT_NEAR(corners[0].y(), lineEnd.y(), 1e-5);
+    const double pixel = r.metresPerPixel();
+    EXPECT_LT((corners[2] - osg::Vec3d(7, 6, 0)).length(), 2 * pixel);
+    EXPECT_EQ(r.currentTool(), "iSelectIA");
+
+    // 9. "Curva" through five clicks, then "Interpolante" off in the property grid.
+    r.pick("Curva");
+    ASSERT_EQ(r.currentTool(), "iCreateCurveIA");
+    const double curvePoints[][2] = {{-8, 4}, {-7, 6}, {-5, 4}, {-4, 6}, {-2, 4}};
+    for (const auto& p : curvePoints)
+        r.clickAt(p[0], p[1]);
+    r.accept();
+    std::vector<iCurveGroup*> curves = objectsOf<iCurveGroup>();
+    ASSERT_EQ(curves.size(), 1u);
+    iCurveGroup* curve = curves[0];
+    ASSERT_EQ(curve->getVerts()->size(), 5u);
+    EXPECT_TRUE(curve->get_interpolated());
+    r.settle(300);
+    const QImage interpolated = plugin_test::shot(*r.viewer);
+    // Selected by a click on a control point, which the interpolating curve passes through.
+    r.clickAt(-5, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->isObjectSelected(curve); }, 3000));
+    auto* grid = r.window->findChild<iPropertyEditor*>();
+    ASSERT_NE(grid, nullptr);
+    r.settle(300);
+    auto* box = qobject_cast<QCheckBox*>(grid->findWidgetByProperty("iCurveGroup::interpolated"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->height() / 2, box->height() / 2));
+    r.settle(300);
+    EXPECT_FALSE(curve->get_interpolated());
+    layer->clearObjectSelection();
+    r.settle(300);
+    const QImage approximated = plugin_test::shot(*r.viewer);
+    EXPECT_GT(changedPixels(r, interpolated, approximated, -9, 3, -1, 7), 20);
+
+    // 10. "Arco" by chord and tangent: A (3, -5), B (7, -5), the tangent at B towards (8, -4):
+    // theta = 45 degrees, R = 4 / (2 sin 45) = 2 sqrt(2), the centre B + R (-1, 1) / sqrt(2)
+    // = (5, -3).
+    r.pick("Arco");
+    ASSERT_EQ(r.currentTool(), "iCreateArcIA");
+    {
+        auto* bar = dynamic_cast<SarnetMainUI*>(r.ui)->getControlBar();
+        auto* panel = dynamic_cast<iCreateArcIAControlBarItem*>(bar->getCurrentControlItem());
+        ASSERT_NE(panel, nullptr);
+        QComboBox* mode = panel->modeComboBox();
+        mode->setFocus();
+        QTest::keyClick(mode, Qt::Key_Down);
+        r.settle();
+        ASSERT_EQ(mode->currentIndex(), 1);
+    }
+    r.clickAt(3, -5);
+    r.clickAt(7, -5);
+    r.clickAt(8, -4);
+    auto arcs = objectsOf<iArcGroup>();
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0]->get_radius(), 2 * std::sqrt(2.0), 0.1);
+    const osg::Vec3d centre = arcs[0]->getWorldMatrix().getTrans();
+    EXPECT_NEAR(centre.x(), 5, 0.1);
+    EXPECT_NEAR(centre.y(), -3, 0.1);
+    EXPECT_NEAR(arcs[0]->get_endangle() - arcs[0]->get_startangle() +
+                    (arcs[0]->get_startangle() > arcs[0]->get_endangle() ? 360 : 0),
+                270, 2);
+    r.finishTool();
+
+    // 11. A polyline vertex moved with its handle, then one deleted.
+    iGeometricGroupControlBarItem* panel = r.editWith(polyline, 7, 4.5, "Vertici");
+    ASSERT_NE(panel, nullptr);
+    r.clickAt(7, 6);
+    r.settle(300);
+    auto* handlePosition = dynamic_cast<iPropertyEditorVectorTableItem*>(
+        grid->findWidgetByProperty("iTransformGroup::position"));
+    ASSERT_NE(handlePosition, nullptr);
+    r.typeVector(handlePosition, {"8", "7", "0"});
+    r.settle(300);
+    corners = worldVertices(polyline);
+    ASSERT_EQ(corners.size(), 4u);
+    EXPECT_NEAR(corners[2].x(), 8, 0.05);
+    EXPECT_NEAR(corners[2].y(), 7, 0.05);
+    // The handle of (4, 6) picked, and the Delete key in the view.
+    r.clickAt(4, 6);
+    r.settle(300);
+    QTest::keyClick(r.view, Qt::Key_Delete);
+    r.settle(300);
+    corners = worldVertices(polyline);
+    EXPECT_EQ(corners.size(), 3u);
+    EXPECT_TRUE(
+        r.window->screen()->grabWindow(0).save(plugin_test::screenshotPath("primitives-curves-arcs.png")));
+    panel->editMenu()->actions().first()->trigger(); // "Oggetto": editing off
+    r.settle();
+
+    // 12. Saved, "Nuovo", opened again: the three come back equal.
+    struct Kept {
+        std::vector<osg::Vec3f> vertices;
+        bool closed = false;
+        bool interpolated = false;
+        osg::Matrixd matrix;
+    };
+    const Kept keptPolyline{
+        std::vector<osg::Vec3f>(polyline->getVerts()->begin(), polyline->getVerts()->end()),
+        polyline->get_closed(), false, polyline->getMatrix()};
+    const Kept keptCurve{std::vector<osg::Vec3f>(curve->getVerts()->begin(), curve->getVerts()->end()),
+                         curve->get_closed(), curve->get_interpolated(), curve->getMatrix()};
+    const double arcValues[] = {arcs[0]->get_radius(), arcs[0]->get_startangle(), arcs[0]->get_endangle()};
+    const osg::Matrixd arcMatrix = arcs[0]->getMatrix();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QDir(folder.path()).filePath("curves.vsk");
+    mKarvoMainUI::prompts().saveFileName = [&](QWidget*, const QString&, const QString&) { return path; };
+    mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };
+    mKarvoMainUI::prompts().openFileName = [&](QWidget*, const QString&, const QString&) { return path; };
+    r.ui->saveAsAction()->trigger();
+    r.settle();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    r.ui->newAction()->trigger();
+    r.settle();
+    EXPECT_TRUE(objectsOf<iPolygonGroup>().empty());
+    EXPECT_TRUE(objectsOf<iArcGroup>().empty());
+    r.ui->openAction()->trigger();
+    r.settle(300);
+    mKarvoMainUI::prompts() = mKarvoPrompts();
+    auto sameMatrix = [](const osg::Matrixd& a, const osg::Matrixd& b) {
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                EXPECT_NEAR(a(row, column), b(row, column), 1e-6);
+    };
+    const auto backCurves = objectsOf<iCurveGroup>();
+    std::vector<iPolygonGroup*> backPolylines;
+    for (iPolygonGroup* p : objectsOf<iPolygonGroup>())
+        if (!dynamic_cast<iCurveGroup*>(p))
+            backPolylines.push_back(p);
+    ASSERT_EQ(backPolylines.size(), 1u);
+    ASSERT_EQ(backCurves.size(), 1u);
+    EXPECT_EQ(
+        std::vector<osg::Vec3f>(backPolylines[0]->getVerts()->begin(), backPolylines[0]->getVerts()->end()),
+        keptPolyline.vertices);
+    EXPECT_EQ(backPolylines[0]->get_closed(), keptPolyline.closed);
+    sameMatrix(backPolylines[0]->getMatrix(), keptPolyline.matrix);
+    EXPECT_EQ(std::vector<osg::Vec3f>(backCurves[0]->getVerts()->begin(), backCurves[0]->getVerts()->end()),
+              keptCurve.vertices);
+    EXPECT_EQ(backCurves[0]->get_closed(), keptCurve.closed);
+    EXPECT_FALSE(backCurves[0]->get_interpolated());
+    sameMatrix(backCurves[0]->getMatrix(), keptCurve.matrix);
+    const auto backArcs = objectsOf<iArcGroup>();
+    ASSERT_EQ(backArcs.size(), 1u);
+    EXPECT_EQ(backArcs[0]->get_radius(), arcValues[0]);
+    EXPECT_EQ(backArcs[0]->get_startangle(), arcValues[1]);
+    EXPECT_EQ(backArcs[0]->get_endangle(), arcValues[2]);
+    sameMatrix(backArcs[0]->getMatrix(), arcMatrix);
+    r.settle(300);
+}
+
 } // namespace
 
 TEST(PrimitivesRoad, LinesAndPointsDrawnEditedSavedAndOpened) {
@@ -423,6 +678,8 @@ TEST(PrimitivesRoad, LinesAndPointsDrawnEditedSavedAndOpened) {
     hooks.beforeEventLoop = [&] {
         QTimer::singleShot(0, [&] {
             road();
+            if (!::testing::Test::HasFatalFailure())
+                curvesRoad();
             QCoreApplication::exit(0);
         });
     };

@@ -275,8 +275,8 @@ osg::ref_ptr<osg::Group> buildSlipSurfaces(xSlopeStability& record, bool showLab
             if (showLabels) {
                 osg::ref_ptr<osg::PositionAttitudeTransform> label = new osg::PositionAttitudeTransform;
                 const std::string text = std::to_string(g + 1) + " - " + std::to_string(p + 1);
-                // Black text on a white ground with a black frame: readable over the black
-                // slices.
+                // Black text on a white ground with a black frame: readable over the slice
+                // outlines, the soil and the map.
                 iGeometricBuilder::buildLabel(label.get(), text, characterSize, osg::Vec4f(1.0f, 1.0f, 1.0f, 1.0f),
                                               false, kBlack, kBlack);
                 label->setPosition(osg::Vec3d(piece.barycentre(0) * kMillimetre, piece.barycentre(1) * kMillimetre, 0.0));

@@ -147,3 +147,22 @@ TEST_F(SoilLinkItem, ComparesTheLinkedObjects) {
     EXPECT_FALSE(item->compareProperty(layers[1], 2));
     EXPECT_THROW(item->compareProperty(layers[0], 3), std::out_of_range);
 }
+
+// A click on the soil chooser of the grid opens its list right under (or over) the field, not
+// somewhere else on the screen.
+TEST_F(SoilLinkItem, TheListOpensAtItsField) {
+    QComboBox* combo = chooser->getComboBox();
+    grid->move(200, 150);
+    QApplication::processEvents();
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QWidget* list = combo->view()->window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 10000));
+    const QRect field(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+    const QRect opened = list->frameGeometry();
+    // Right under the field, or right over it where the screen ends below.
+    EXPECT_TRUE(opened.top() == field.bottom() + 1 || opened.bottom() == field.top() - 1)
+        << "list at " << opened.x() << "," << opened.y() << " " << opened.width() << "x" << opened.height()
+        << ", field at " << field.x() << "," << field.y() << " " << field.width() << "x" << field.height();
+    EXPECT_EQ(opened.left(), field.left());
+    combo->hidePopup();
+}

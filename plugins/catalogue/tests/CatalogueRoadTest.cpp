@@ -5,19 +5,29 @@
 
 #include "product/app/veskMain.h"
 
+#include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iTabbedViewsGadget.h"
 #include "framework/gui/widgets/iLayerCompoundView.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
 #include "framework/mainui/SarnetMainWindow.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
+#include "platform/ferrow/mSectionGroup.h"
 #include "platform/ferrow/mTerrenoGroup.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -39,6 +49,164 @@ std::vector<mTerrenoGroup*> soilsOf(iNodeLayer* layer) {
         if (auto* soil = dynamic_cast<mTerrenoGroup*>(node.get()))
             out.push_back(soil);
     return out;
+}
+
+template <class T> std::vector<T*> objectsOf(iNodeLayer* layer, const char* className) {
+    std::vector<T*> out;
+    iClassNameSet classes{className};
+    iNodeList nodes;
+    layer->getObjectsList(layer->getObjects(), nodes, &classes);
+    for (const auto& node : nodes)
+        if (auto* object = dynamic_cast<T*>(node.get()))
+            out.push_back(object);
+    return out;
+}
+
+QStringList gridLabels(iPropertyEditor* grid) {
+    QStringList texts;
+    for (QLabel* label : grid->findChildren<QLabel*>())
+        if (label->isVisible())
+            texts << label->text().trimmed();
+    return texts;
+}
+
+// The palette of a catalogue's list view, shown.
+iLayerCompoundView* showPalette(SarnetMainUI* ui, const char* viewId) {
+    const int group = ui->findTabbedGroupById("Ferrow::mKarvoMainUI::mTabbedViewElementsGroup");
+    const int index = group >= 0 ? ui->findTabbedViewById(group, viewId) : -1;
+    if (index < 0)
+        return nullptr;
+    ui->getTabbedView()->showView(group, index);
+    QTabWidget* tabs = ui->getTabbedView()->groupTabs(group);
+    return tabs ? dynamic_cast<iLayerCompoundView*>(tabs->widget(index)) : nullptr;
+}
+
+// The grid of the main UI showing `object` alone, selected in its layer.
+iPropertyEditor* showInGrid(SarnetMainUI* ui, iNodeLayer* layer, iNodeGroup* object) {
+    iLayersManager::setCurrentLayer(layer);
+    layer->clearObjectSelection();
+    layer->addObjectSelection(object);
+    iPropertyEditor* grid = ui->getPropertyEditor();
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            return grid->getTargets().size() == 1 && grid->getTargets()[0] == static_cast<Kestrum*>(object);
+        },
+        3000);
+    EXPECT_TRUE(shown);
+    QTest::qWait(200);
+    return grid;
+}
+
+void typeInto(QDoubleSpinBox* box, const char* text) {
+    QTest::mouseDClick(box->findChild<QLineEdit*>(), Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// A soil's grid: its labels, "Calcola G" typed with the keyboard, "Chiudi", and Ctrl+Z.
+void soilCalculator(SarnetMainUI* ui, const QString& shots) {
+    iNodeLayer* soils = iLayersManager::getLayer("mTerreniLayer");
+    ASSERT_NE(soils, nullptr);
+    const auto list = soilsOf(soils);
+    ASSERT_EQ(list.size(), 1u);
+    mTerrenoGroup* soil = list[0];
+    iPropertyEditor* grid = showInGrid(ui, soils, soil);
+    ASSERT_EQ(grid->getTargets().size(), 1u);
+    const QStringList labels = gridLabels(grid);
+    for (const char* raw :
+         {"specweight", "satspecweight", "Kperm", "cohesion", "phi", "phisoilwall", "youngmod", "shearmod",
+          "poisson", "edometricmod", "adhesionsoilwall", "dense", "ocr", "calcolaG"})
+        EXPECT_FALSE(labels.contains(raw)) << raw;
+    // (the pile-wall plug-in, when it is in the program, gives the soil's values texts of its own)
+    EXPECT_TRUE(labels.contains("Moduli elastici"));
+
+    auto* button = dynamic_cast<QPushButton*>(grid->findWidgetByProperty("mTerrenoGroup::calcolaG"));
+    ASSERT_NE(button, nullptr);
+    const std::vector<double> before{soil->get_poisson(), soil->get_youngmod(), soil->get_edometricmod(),
+                                     soil->get_shearmod()};
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* popup = button->findChild<iPopupWidget*>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 3000));
+    auto* poisson = button->findChild<QDoubleSpinBox*>("poisson");
+    auto* edometric = button->findChild<QDoubleSpinBox*>("edometric");
+    auto* shear = button->findChild<QDoubleSpinBox*>("shear");
+    ASSERT_TRUE(poisson && edometric && shear);
+    typeInto(poisson, "0.3");
+    typeInto(edometric, "100");
+    EXPECT_NEAR(shear->value(), 28.571429, 1e-6);
+    QTest::qWait(300);
+    EXPECT_TRUE(popup->window()->screen()->grabWindow(0).save(shots + "/soil-calculator.png"));
+    QTest::mouseClick(button->findChild<QPushButton*>("close"), Qt::LeftButton);
+    QTest::qWait(300);
+    EXPECT_NEAR(soil->get_shearmod(), 28.571429, 1e-6);
+    EXPECT_EQ(soil->get_poisson(), 0.3);
+    EXPECT_EQ(soil->get_edometricmod(), 100.0);
+
+    QTest::keyClick(grid->window(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(500);
+    const auto back = soilsOf(iLayersManager::getLayer("mTerreniLayer"));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ((std::vector<double>{back[0]->get_poisson(), back[0]->get_youngmod(),
+                                   back[0]->get_edometricmod(), back[0]->get_shearmod()}),
+              before);
+}
+
+// A circular section from "Nuovo": its area in the grid; with "Ricalcolo automatico" off a radius
+// change keeps it, and "Ricalcola" updates it.
+void circularSection(SarnetMainUI* ui, const QString& shots) {
+    iLayerCompoundView* palette = showPalette(ui, "Helsk::mSectionsView");
+    ASSERT_NE(palette, nullptr);
+    QTest::qWait(300);
+    iNodeLayer* sections = iLayersManager::getLayer("mSectionsLayer");
+    ASSERT_NE(sections, nullptr);
+    QToolButton* create = palette->getNewObjectButton();
+    ASSERT_TRUE(create && create->menu());
+    QAction* circular = nullptr;
+    for (QAction* action : create->menu()->actions())
+        if (action->text() == "Sezione circolare")
+            circular = action;
+    ASSERT_NE(circular, nullptr);
+    QTimer::singleShot(300, [&] {
+        QMenu* menu = create->menu();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(circular).center());
+    });
+    QTest::mouseClick(create, Qt::LeftButton, {}, QPoint(create->width() - 3, create->height() / 2));
+    QTest::qWait(600);
+    auto made = objectsOf<mCircularSectionGroup>(sections, "mCircularSectionGroup");
+    if (made.empty())
+        circular->trigger(); // a button whose menu opens on a press and hold
+    QTest::qWait(300);
+    made = objectsOf<mCircularSectionGroup>(sections, "mCircularSectionGroup");
+    ASSERT_EQ(made.size(), 1u);
+    mCircularSectionGroup* circle = made[0];
+    iPropertyEditor* grid = showInGrid(ui, sections, circle);
+    auto* area = dynamic_cast<QAbstractSpinBox*>(grid->findWidgetByProperty("mSectionGroup::area"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->text().left(6), "0.2827");
+    EXPECT_FALSE(area->isEnabled());
+    QTest::qWait(300);
+    EXPECT_TRUE(grid->window()->screen()->grabWindow(0).save(shots + "/section-circular.png"));
+
+    auto* autorecalc = dynamic_cast<QCheckBox*>(grid->findWidgetByProperty("mSectionGroup::autorecalc"));
+    if (autorecalc)
+        QTest::mouseClick(autorecalc, Qt::LeftButton, {}, QPoint(6, autorecalc->height() / 2));
+    else
+        circle->set_autorecalc(false);
+    QTest::qWait(300);
+    EXPECT_FALSE(circle->get_autorecalc());
+    auto* radius = dynamic_cast<QDoubleSpinBox*>(grid->findWidgetByProperty("mCircularSectionGroup::radius"));
+    ASSERT_NE(radius, nullptr);
+    typeInto(radius, "0.4");
+    QTest::qWait(300);
+    EXPECT_EQ(circle->get_radius(), 0.4);
+    EXPECT_NEAR(circle->get_area(), 0.2827433, 1e-7);
+    auto* recalc = dynamic_cast<QPushButton*>(grid->findWidgetByProperty("mSectionGroup::recalculate"));
+    ASSERT_NE(recalc, nullptr);
+    QTest::mouseClick(recalc, Qt::LeftButton);
+    QTest::qWait(300);
+    EXPECT_NEAR(circle->get_area(), 0.5026548, 1e-7); // π · 0.4²
 }
 
 void road(const QString& folder) {
@@ -95,6 +263,9 @@ void road(const QString& folder) {
     const auto loaded = soilsOf(soils);
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0]->get_name(), "Sabbia limosa");
+
+    soilCalculator(ui, shots);
+    circularSection(ui, shots);
 }
 
 } // namespace

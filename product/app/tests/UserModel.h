@@ -196,6 +196,8 @@ inline void build(Model& model) {
     model.clay->set_cohesion(0.2);
     model.clay->set_phi(22.0);
     auto* section = addTo("mSectionsLayer", new mRectangularSectionGroup, "Pali 60x60");
+    section->set_base(0.6);
+    section->set_height(0.6);
     auto* concrete = addTo("mMaterialsLayer", new mIsotropicMaterialGroup, "C25/30");
     auto* steel = addTo("mMaterialsLayer", new pAnchorMaterialGroup, "Trefoli");
     auto* rule = addTo("mCriterionsLayer", new pAnchorCriterionGroup, "NTC tiranti");

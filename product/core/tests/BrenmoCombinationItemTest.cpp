@@ -15,8 +15,12 @@
 #include "product/core/pPropertyEditorItemCombinationSet.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -195,6 +199,42 @@ TEST_F(CombinationItem, ChooserHidesLinkedConditionsAddsTheChosenAndRemovesSelec
     QTest::mouseClick(item->getRemoveConditionsButton(), Qt::LeftButton);
     EXPECT_EQ(table()->rowCount(), 37);
     EXPECT_EQ(table()->verticalHeaderItem(36)->text(), "Folla");
+}
+
+// The editor, larger than the test's screen, opens with its title row on the screen; a condition
+// added from the chooser (a popup over the editor) reaching past the editor leaves the editor open;
+// the table scrolled to its end shows its last row whole.
+TEST_F(CombinationItem, AddingAConditionKeepsTheEditorOpenAndTheLastRowIsWhole) {
+    QCursor::setPos(item->mapToGlobal(item->rect().center()));
+    open();
+    iPopupWidget* editor = item->getEditorPopup();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(editor->x(), available.left());
+    EXPECT_GE(editor->y(), available.top());
+
+    QTest::mouseClick(item->getConditionsButton(), Qt::LeftButton);
+    iPopupWidget* chooser = item->getConditionChooser();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->isVisible(); }, 10000));
+    // Where the pointer put it: over the editor's right edge.
+    chooser->move(editor->x() + editor->width() - chooser->width() / 4, editor->y() + 40);
+    item->getConditionView()->getObjectItem(loads[1])->setSelected(true);
+    QPushButton* add = item->getAddButton();
+    ASSERT_FALSE(QRect(editor->pos(), editor->size()).contains(add->mapToGlobal(add->rect().center())));
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser->isVisible(); }, 10000));
+    EXPECT_EQ(table()->rowCount(), 38);
+    QTest::qWait(50);
+    EXPECT_TRUE(editor->isVisible()) << "the editor closed with the chooser";
+
+    table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const int last = table()->rowCount() - 1;
+    const QRect row = table()->visualRect(table()->model()->index(last, 0));
+    EXPECT_TRUE(table()->viewport()->rect().contains(row))
+        << "row " << last << " at y " << row.top() << ".." << row.bottom() << ", viewport height "
+        << table()->viewport()->height();
+    saveScreenshot(*editor, "combination-editor-end");
+    close();
 }
 
 TEST_F(CombinationItem, ClosingWritesOneUndoStepAndAnOpenEditorSurvivesARefresh) {

@@ -179,4 +179,25 @@ TEST_F(LayFilterCombo, ADeletedObjectsEntryStandsForNoObject) {
     EXPECT_EQ(box.getValue(3), twin) << "the other entries keep their objects";
 }
 
+// An object made while the list exists (a criterion created while the anchor tool runs) is listed
+// when the user opens the list with the mouse; the current object stays current and the refill
+// announces nothing.
+TEST_F(LayFilterCombo, AnObjectMadeAfterTheListWasFilledIsListedWhenTheListOpens) {
+    pLayFilterComboBoxWidget& box = make({"mCriterionGroup"}, true);
+    box.setValue(rectangular);
+    changed.clear();
+    iNodeGroup* later = add<pVeskCriterionClsCircularGroup>(criteria, "Nuovo criterio");
+    box.resize(220, box.sizeHint().height());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QTest::mouseClick(&box, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.view()->isVisible(); }));
+    const std::vector<iNodeGroup*> expected = {circular, rectangular, twin, later};
+    EXPECT_EQ(listed(), expected);
+    EXPECT_EQ(box.getValue(box.currentIndex()), rectangular);
+    EXPECT_TRUE(changed.empty());
+    EXPECT_TRUE(picked.empty());
+    box.hidePopup();
+}
+
 } // namespace

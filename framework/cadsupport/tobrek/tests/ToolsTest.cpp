@@ -4,15 +4,21 @@
 // xml.etree. Without a viewer the working plane is the world XY plane; one test puts the tool on
 // a viewer whose working plane is turned 90 degrees about X.
 
+#include "framework/cadsupport/tobrek/iArcGroup.h"
+#include "framework/cadsupport/tobrek/iCreateArcIA.h"
 #include "framework/cadsupport/tobrek/iCreateLineIA.h"
 #include "framework/cadsupport/tobrek/iCreatePointIA.h"
+#include "framework/cadsupport/tobrek/iCreatePolygonIA.h"
+#include "framework/cadsupport/tobrek/iCurveGroup.h"
 #include "framework/cadsupport/tobrek/iLineGroup.h"
 #include "framework/cadsupport/tobrek/iPointGroup.h"
+#include "framework/cadsupport/tobrek/iPolygonGroup.h"
 #include "framework/gui/shell/iApplication.h"
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iSettings.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iInputPlane.h"
@@ -25,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -71,6 +78,16 @@ protected:
             iGeometryRendererManager::registerGeometricRenderer("iPointGroup", "iPointGroupRenderer", 1);
             Kestrum::setClassAlias("iCreateLineIA", "Crea una linea");
             Kestrum::setClassAlias("iCreatePointIA", "Crea un punto");
+            iControlBarManager::registerInteractorItemClass("iCreatePolygonIA",
+                                                            "iCreatePolygonIAControlBarItem");
+            iControlBarManager::registerInteractorItemClass("iCreateCurveIA", "iCreateCurveIAControlBarItem");
+            iControlBarManager::registerInteractorItemClass("iCreateArcIA", "iCreateArcIAControlBarItem");
+            iGeometryRendererManager::registerGeometricRenderer("iPolygonGroup", "iPolygonGroupRenderer", 1);
+            iGeometryRendererManager::registerGeometricRenderer("iCurveGroup", "iCurveGroupRenderer", 1);
+            iGeometryRendererManager::registerGeometricRenderer("iArcGroup", "iArcGroupRenderer", 1);
+            Kestrum::setClassAlias("iCreatePolygonIA", "Crea una polilinea");
+            Kestrum::setClassAlias("iCreateCurveIA", "Crea una curva");
+            Kestrum::setClassAlias("iCreateArcIA", "Crea un arco");
             return true;
         }();
         (void)registered;
@@ -445,4 +462,432 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// ---- polyline and curve tools -------------------------------------------------------------------
+
+namespace {
+std::vector<osg::Vec3f> vertsOf(iPolygonGroup* polygon) {
+    return std::vector<osg::Vec3f>(polygon->getVerts()->begin(), polygon->getVerts()->end());
+}
+bool near(const osg::Vec3f& a, const osg::Vec3f& b, float tolerance = 1e-5f) {
+    return (a - b).length() < tolerance;
+}
+} // namespace
+
+TEST_F(Tools, PolylineThroughThreePointsInTheFrameOfItsFirstEdge) {
+    // Counter-clockwise: the normal is the plane's z, the frame the identity at the first point.
+    // Clockwise: the normal points down, so the frame turns half a turn about x and the local
+    // vertices are the same.
+    struct Case {
+        double thirdY;
+        osg::Vec3f yAxis, zAxis; // the frame's axes in the world
+    };
+    const Case cases[] = {{5, {0, 1, 0}, {0, 0, 1}}, {-5, {0, -1, 0}, {0, 0, -1}}};
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thirdY);
+        auto* tool = push<iCreatePolygonIA>();
+        EXPECT_EQ(tool->getNumSteps(), -1);
+        EXPECT_TRUE(tool->get_closed());
+        EXPECT_FALSE(tool->isContinuos());
+        ASSERT_EQ(tool->getSteps().size(), 2u);
+        EXPECT_EQ(tool->getSteps()[1].message.toStdString(), "Polilinea creata");
+        type(typed(2, 1));
+        EXPECT_FALSE(tool->canAccept());
+        ASSERT_NE(tool->getPolygon(), nullptr);
+        EXPECT_TRUE(tool->getILayer()->containsNode(tool->getPolygon()));
+        type(typed(12, 1));
+        EXPECT_TRUE(tool->canAccept());
+        type(typed(12, 1 + c.thirdY));
+        finish(true);
+        const auto polygons = objects<iPolygonGroup>();
+        ASSERT_EQ(polygons.size(), std::size_t(++made));
+        iPolygonGroup* polygon = polygons.back();
+        EXPECT_TRUE(polygon->get_closed());
+        const auto local = vertsOf(polygon);
+        ASSERT_EQ(local.size(), 3u);
+        EXPECT_TRUE(near(local[0], {0, 0, 0}));
+        EXPECT_TRUE(near(local[1], {10, 0, 0}));
+        EXPECT_TRUE(near(local[2], {10, 5, 0})) << local[2].x() << " " << local[2].y() << " " << local[2].z();
+        const osg::Matrixd m = polygon->getWorldMatrix();
+        EXPECT_TRUE(near(osg::Vec3f(m.getTrans()), {2, 1, 0}));
+        EXPECT_TRUE(near(osg::Vec3f(osg::Matrixd::transform3x3(osg::Vec3d(1, 0, 0), m)), {1, 0, 0}));
+        EXPECT_TRUE(near(osg::Vec3f(osg::Matrixd::transform3x3(osg::Vec3d(0, 1, 0), m)), c.yAxis));
+        EXPECT_TRUE(near(osg::Vec3f(osg::Matrixd::transform3x3(osg::Vec3d(0, 0, 1), m)), c.zAxis));
+        EXPECT_TRUE(near(osg::Vec3f(osg::Vec3d(local[2]) * m), {12, float(1 + c.thirdY), 0}));
+        EXPECT_EQ(tools->getCount(), 0);
+    }
+    EXPECT_EQ(undoSteps(), (std::vector<std::string>{"Crea una polilinea", "Crea una polilinea"}));
+}
+
+TEST_F(Tools, PolylineRefusesARepeatedPointAndEscapeLeavesNothing) {
+    auto* tool = push<iCreatePolygonIA>();
+    type(typed(1, 1));
+    spy.messages.clear();
+    type(typed(1, 1));
+    ASSERT_FALSE(spy.messages.empty());
+    EXPECT_EQ(
+        spy.messages.back(),
+        std::make_pair(std::string("Impossibile aggiungere il vertice, distanza dal precedente inferiore al "
+                                   "minimo consentito"),
+                       1));
+    EXPECT_EQ(tool->getCurrentStep(), 1);
+    EXPECT_EQ(tool->getPoints()->size(), 2u);
+    type(typed(4, 1));
+    type(typed(4, 3));
+    EXPECT_EQ(tool->getCurrentStep(), 3);
+    // Backspace: one placed point less, the last following the pointer again.
+    tool->goBack();
+    EXPECT_EQ(tool->getCurrentStep(), 2);
+    EXPECT_EQ(tool->getPoints()->size(), 3u);
+    // Back to the first point, then to idle: the preview goes.
+    tool->goBack();
+    EXPECT_EQ(tool->getCurrentStep(), 1);
+    EXPECT_TRUE(tool->getILayer()->containsNode(tool->getPolygon()));
+    tool->goBack();
+    EXPECT_EQ(tool->getCurrentStep(), 0);
+    EXPECT_FALSE(tool->getILayer()->containsNode(tool->getPolygon()));
+    // The next pointer event starts it afresh.
+    type(typed(2, 2));
+    type(typed(5, 2));
+    EXPECT_EQ(tool->getPoints()->size(), 3u);
+    EXPECT_EQ((*tool->getPoints())[0], osg::Vec3f(2, 2, 0));
+    finish(false); // Escape
+    EXPECT_TRUE(objects<iPolygonGroup>().empty());
+    EXPECT_TRUE(undoSteps().empty());
+    EXPECT_EQ(tools->getCount(), 0);
+}
+
+TEST_F(Tools, AcceptingWithOnePointCommitsNothing) {
+    push<iCreatePolygonIA>();
+    type(typed(1, 1));
+    finish(true);
+    EXPECT_TRUE(objects<iPolygonGroup>().empty());
+    EXPECT_TRUE(undoSteps().empty());
+}
+
+TEST_F(Tools, CurveWithInterpolanteOffAndThePanelKeys) {
+    auto* tool = push<iCreateCurveIA>();
+    EXPECT_EQ(tool->getSteps()[1].message.toStdString(), "Curva creato");
+    auto* panel = dynamic_cast<iCreateCurveIAControlBarItem*>(bar->getCurrentControlItem());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->interpolatedCheckBox()->isChecked());
+    EXPECT_TRUE(panel->closedCheckBox()->isChecked());
+    type(typed(0, 0));
+    type(typed(3, 2));
+    auto* curve = dynamic_cast<iCurveGroup*>(tool->getPolygon());
+    ASSERT_NE(curve, nullptr);
+    EXPECT_TRUE(curve->get_interpolated());
+    // The check boxes act on the preview at once.
+    panel->interpolatedCheckBox()->click();
+    EXPECT_FALSE(tool->get_interpolated());
+    EXPECT_FALSE(curve->get_interpolated());
+    panel->closedCheckBox()->click();
+    EXPECT_FALSE(curve->get_closed());
+    type(typed(6, 0));
+    finish(true);
+    const auto curves = objects<iCurveGroup>();
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_FALSE(curves[0]->get_interpolated());
+    EXPECT_FALSE(curves[0]->get_closed());
+    EXPECT_EQ(curves[0]->getVerts()->size(), 3u);
+    EXPECT_EQ(undoSteps(), std::vector<std::string>{"Crea una curva"});
+
+    const QString file = statePath("iCreateCurveIAControlBarItem", "iCreateCurveIA");
+    EXPECT_EQ(stateKeys(file), "closed=false;interpolated=false");
+
+    // The next push restores both.
+    auto* again = new iCreateCurveIA;
+    ASSERT_TRUE(tools->pushInteractor(again, false));
+    EXPECT_FALSE(again->get_interpolated());
+    EXPECT_FALSE(again->get_closed());
+    finish(false);
+
+    // A state file without the keys: both read false.
+    {
+        iSettings settings("iCreatePolygonIAControlBarItem_iCreatePolygonIA", iSettings::iOpenWrite);
+        settings.write("other", 1);
+        ASSERT_TRUE(settings.save());
+    }
+    auto* polyline = new iCreatePolygonIA;
+    ASSERT_TRUE(polyline->get_closed());
+    ASSERT_TRUE(tools->pushInteractor(polyline, false));
+    EXPECT_FALSE(polyline->get_closed());
+    finish(false);
+}
+
+// ---- arc tool -----------------------------------------------------------------------------------
+
+namespace {
+osg::Vec3f worldCentre(iArcGroup* arc) {
+    return osg::Vec3f(arc->getWorldMatrix().getTrans());
+}
+} // namespace
+
+TEST_F(Tools, ArcByCentreRadiusAndAngle) {
+    struct Case {
+        double x, y;
+        double end;
+    };
+    const Case cases[] = {{0, 5, 90}, {0, -5, 270}};
+    std::size_t made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        auto* tool = push<iCreateArcIA>();
+        EXPECT_EQ(tool->get_creationmode(), iCreateArcIA::CSAMode);
+        EXPECT_EQ(tool->getSteps()[0].message.toStdString(),
+                  "Cliccare col pulsante sinistro per selezionare la posizione del centro");
+        type(typed(0, 0));
+        ASSERT_NE(tool->getArc(), nullptr);
+        spy.messages.clear();
+        type(typed(0, 0)); // the radius on the centre
+        ASSERT_FALSE(spy.messages.empty());
+        EXPECT_EQ(
+            spy.messages.back(),
+            std::make_pair(
+                std::string("Impossibile definire il raggio. Lunghezza inferiore al minimo consentito"), 1));
+        EXPECT_EQ(tool->getCurrentStep(), 1);
+        type(typed(5, 0));
+        type(typed(c.x, c.y));
+        const auto arcs = objects<iArcGroup>();
+        ASSERT_EQ(arcs.size(), ++made);
+        EXPECT_NEAR(arcs.back()->get_radius(), 5.0, 1e-6);
+        EXPECT_EQ(arcs.back()->get_startangle(), 0.0);
+        EXPECT_NEAR(arcs.back()->get_endangle(), c.end, 1e-4);
+        EXPECT_TRUE(near(worldCentre(arcs.back()), {0, 0, 0}));
+        finish(false);
+    }
+    EXPECT_EQ(undoSteps(), (std::vector<std::string>{"Crea un arco", "Crea un arco"}));
+}
+
+// Chord from A(-1, 0) to B(1, 0), the tangent at B along (1, 1): the tangent-chord angle is
+// theta = 45 degrees, so R = |AB| / (2 sin theta) = 2 / sqrt(2) = sqrt(2); the centre lies on
+// the normal to the tangent at B, on the side of A: B + sqrt(2) (-1, 1) / sqrt(2) = (0, 1). The
+// arc spans 2 (180 - 45) = 270 degrees about its frame (x along the chord): -45 to 225, stored
+// 315 and 225. Mirrored, the tangent (1, -1) gives the centre (0, -1) and 135 to 405 (45).
+TEST_F(Tools, ArcByChordAndTangent) {
+    struct Case {
+        double cursorY;
+        osg::Vec3f centre;
+        double start, end;
+    };
+    const Case cases[] = {{1, {0, 1, 0}, 315, 225}, {-1, {0, -1, 0}, 135, 45}};
+    std::size_t made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cursorY);
+        auto* tool = push<iCreateArcIA>();
+        tool->set_creationmode(iCreateArcIA::SETMode);
+        type(typed(-1, 0));
+        EXPECT_FALSE(tool->getArc()->get_visible());
+        type(typed(1, 0));
+        EXPECT_TRUE(tool->getArc()->get_visible());
+        type(typed(2, c.cursorY));
+        const auto arcs = objects<iArcGroup>();
+        ASSERT_EQ(arcs.size(), ++made);
+        iArcGroup* arc = arcs.back();
+        EXPECT_NEAR(arc->get_radius(), std::sqrt(2.0), 1e-6);
+        EXPECT_TRUE(near(worldCentre(arc), c.centre)) << worldCentre(arc).x() << " " << worldCentre(arc).y();
+        EXPECT_NEAR(arc->get_startangle(), c.start, 1e-3);
+        EXPECT_NEAR(arc->get_endangle(), c.end, 1e-3);
+        // The arc's ends are the chord's ends.
+        osg::ref_ptr<iArcGroupHandler> handler = new iArcGroupHandler;
+        osg::ref_ptr<osg::Vec3Array> ends = new osg::Vec3Array;
+        ASSERT_TRUE(handler->getHandles(arc, *ends));
+        const osg::Vec3f a(osg::Vec3d((*ends)[0]) * arc->getWorldMatrix());
+        const osg::Vec3f b(osg::Vec3d((*ends)[1]) * arc->getWorldMatrix());
+        EXPECT_TRUE(near(a, {-1, 0, 0}) || near(a, {1, 0, 0}));
+        EXPECT_TRUE(near(b, {-1, 0, 0}) || near(b, {1, 0, 0}));
+        EXPECT_FALSE(near(a, b));
+        finish(false);
+    }
+}
+
+TEST_F(Tools, ArcByChordAndTangentRefusals) {
+    auto* tool = push<iCreateArcIA>();
+    tool->set_creationmode(iCreateArcIA::SETMode);
+    type(typed(-1, 0));
+    spy.messages.clear();
+    type(typed(-1 + 5e-6, 0));
+    ASSERT_FALSE(spy.messages.empty());
+    EXPECT_EQ(spy.messages.back(),
+              std::make_pair(std::string("Lunghezza della corda inferiore al minimo consentito"), 1));
+    EXPECT_EQ(tool->getCurrentStep(), 1);
+    type(typed(1, 0));
+    // The angle APB seen from P = (0, h) on the chord's bisector is 2 atan(1 / h).
+    const std::string tooFlat =
+        "Impossibile creare l'arco: lunghezza del raggio superiore al massimo consentito";
+    const std::string onAnEnd = "Impossibile creare l'arco, impossibile determinare il raggio";
+    const struct {
+        std::string point;
+        std::string message;
+    } refused[] = {
+        {typed(3, 0), tooFlat},                              // on the line AB
+        {typed(0, 1 / std::tan(0.2 * M_PI / 180)), tooFlat}, // 0.4 degrees from parallel
+        {typed(-1, 0), onAnEnd},                             // on A
+        {typed(1, 0), onAnEnd},                              // on B
+    };
+    for (const auto& r : refused) {
+        spy.messages.clear();
+        type(r.point);
+        ASSERT_FALSE(spy.messages.empty()) << r.point;
+        EXPECT_EQ(spy.messages.back(), std::make_pair(r.message, 1)) << r.point;
+        EXPECT_EQ(tool->getCurrentStep(), 2) << r.point;
+    }
+    EXPECT_TRUE(objects<iArcGroup>().empty());
+    // 0.6 degrees from parallel is accepted. The tangent at B points to P = (0, h): with
+    // theta its angle to the chord, sin theta = h / |P - B| and R = |AB| / (2 sin theta).
+    const double h = 1 / std::tan(0.3 * M_PI / 180);
+    type(typed(0, h));
+    ASSERT_EQ(objects<iArcGroup>().size(), 1u);
+    EXPECT_NEAR(objects<iArcGroup>()[0]->get_radius(), std::sqrt(1 + h * h) / h, 1e-5);
+}
+
+TEST_F(Tools, ArcPanelChoosesTheModeOnlyBeforeTheFirstPointAndKeepsIt) {
+    auto* tool = push<iCreateArcIA>();
+    auto* panel = dynamic_cast<iCreateArcIAControlBarItem*>(bar->getCurrentControlItem());
+    ASSERT_NE(panel, nullptr);
+    QComboBox* combo = panel->modeComboBox();
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0).toStdString(), "Centro - Inizio - Angolo");
+    EXPECT_EQ(combo->itemText(1).toStdString(), "Inizio - Fine - Tangente");
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_TRUE(combo->isEnabled());
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(tool->get_creationmode(), iCreateArcIA::SETMode);
+    type(typed(0, 0));
+    EXPECT_FALSE(combo->isEnabled());
+    tool->goBack();
+    EXPECT_EQ(tool->getCurrentStep(), 0);
+    EXPECT_TRUE(combo->isEnabled());
+    // The tool's own change shows in the combo box.
+    tool->set_creationmode(iCreateArcIA::CSAMode);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    tool->set_creationmode(iCreateArcIA::SETMode);
+    panel->repeatAction()->trigger(); // "Ripeti" on
+    finish(false);
+
+    const std::string keys = stateKeys(statePath("iCreateArcIAControlBarItem", "iCreateArcIA"));
+    EXPECT_EQ(keys, "mode=1;ripeti=true");
+    auto* again = new iCreateArcIA;
+    ASSERT_EQ(again->get_creationmode(), iCreateArcIA::CSAMode);
+    ASSERT_TRUE(tools->pushInteractor(again, false));
+    EXPECT_EQ(again->getState(), iInteractor::StateIdle);
+    EXPECT_EQ(again->get_creationmode(), iCreateArcIA::SETMode);
+    EXPECT_TRUE(again->isContinuos());
+    again->start();
+    EXPECT_EQ(again->getSteps()[0].message.toStdString(),
+              "Cliccare col pulsante sinistro per selezionare il primo punto");
+    finish(false);
+}
+
+// On the front plane (the plan turned 90 degrees about X) the arc by chord and tangent and the
+// polyline lie in that plane, with their points where the plane's points are in the world.
+TEST_F(Tools, ArcAndPolylineLieInATurnedWorkingPlane) {
+    iViewer viewer;
+    viewer.resize(400, 300);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.init();
+    viewer.setViewModel(layer);
+    viewer.setLookupSwitchAnimate(false);
+    viewer.setViewLookup(iView::Front);
+    while (viewer.isLookupAnimationRunning())
+        viewer.lookupAnimation();
+    const osg::Matrixd toWorld = viewer.getIPlane()->getWorldMatrix();
+    const osg::Vec3d normal = osg::Matrixd::transform3x3(osg::Vec3d(0, 0, 1), toWorld);
+    ASSERT_NEAR(normal.z(), 0.0, 1e-9);
+    tools->setCurrentViewer(&viewer);
+
+    auto* arcTool = push<iCreateArcIA>();
+    arcTool->set_creationmode(iCreateArcIA::SETMode);
+    type(typed(-1, 0));
+    type(typed(1, 0));
+    type(typed(2, 1));
+    auto* polyline = push<iCreatePolygonIA>();
+    (void)polyline;
+    type(typed(0, 0));
+    type(typed(10, 0));
+    type(typed(10, 5));
+    finish(true);
+    tools->setCurrentViewer(nullptr);
+
+    const auto arcs = objects<iArcGroup>();
+    ASSERT_EQ(arcs.size(), 1u);
+    // The centre (0, 1) of the plane, and the arc's own z axis along the plane's normal.
+    EXPECT_LT((osg::Vec3d(arcs[0]->getWorldMatrix().getTrans()) - osg::Vec3d(0, 1, 0) * toWorld).length(),
+              1e-5);
+    EXPECT_NEAR(osg::Matrixd::transform3x3(osg::Vec3d(0, 0, 1), arcs[0]->getWorldMatrix()) * normal, 1.0,
+                1e-6);
+    osg::ref_ptr<iArcGroupHandler> handler = new iArcGroupHandler;
+    osg::ref_ptr<osg::Vec3Array> ends = new osg::Vec3Array;
+    ASSERT_TRUE(handler->getHandles(arcs[0], *ends));
+    for (const osg::Vec3f& end : *ends) {
+        const osg::Vec3d w = osg::Vec3d(end) * arcs[0]->getWorldMatrix();
+        const bool onA = (w - osg::Vec3d(-1, 0, 0) * toWorld).length() < 1e-5;
+        const bool onB = (w - osg::Vec3d(1, 0, 0) * toWorld).length() < 1e-5;
+        EXPECT_TRUE(onA || onB);
+    }
+
+    std::vector<iPolygonGroup*> polylines = objects<iPolygonGroup>();
+    ASSERT_EQ(polylines.size(), 1u);
+    const osg::Vec3d corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const osg::Vec3d w = osg::Vec3d((*polylines[0]->getVerts())[i]) * polylines[0]->getWorldMatrix();
+        EXPECT_LT((w - corners[i] * toWorld).length(), 1e-5) << i;
+    }
+}
+
+TEST_F(Tools, ArcEdgeCasesOfBothModes) {
+    // Centre, radius, angle: a third point within 0.01 degrees of the plane's x gives a full turn.
+    auto* tool = push<iCreateArcIA>();
+    type(typed(0, 0));
+    type(typed(5, 0));
+    type(typed(5, 5 * std::tan(0.005 * M_PI / 180)));
+    auto arcs = objects<iArcGroup>();
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0]->get_endangle(), 360.0);
+    finish(false);
+
+    // Chord and tangent: stepping back from step 2 resets the angles and shows the chord again.
+    tool = push<iCreateArcIA>();
+    tool->set_creationmode(iCreateArcIA::SETMode);
+    type(typed(-1, 0));
+    EXPECT_TRUE(iNodeGroup::isNodeFlagSet(tool->getChordLine(), 0));
+    type(typed(1, 0));
+    EXPECT_FALSE(iNodeGroup::isNodeFlagSet(tool->getChordLine(), 0));
+    // The cursor at (2, 1): the preview arc of 270 degrees (stored 315 to 225).
+    const osg::Vec3f cursor(2, 1, 0);
+    tool->move(iIAPoint(osg::Vec3f(), osg::Vec3f(), cursor, cursor));
+    ASSERT_NE(tool->getArc(), nullptr);
+    EXPECT_NEAR(tool->getArc()->get_startangle(), 315.0, 1e-3);
+    EXPECT_TRUE(tool->getArc()->get_visible());
+    tool->goBack();
+    EXPECT_EQ(tool->getCurrentStep(), 1);
+    EXPECT_EQ(tool->getArc()->get_startangle(), 0.0);
+    EXPECT_EQ(tool->getArc()->get_endangle(), 360.0);
+    EXPECT_TRUE(iNodeGroup::isNodeFlagSet(tool->getChordLine(), 0));
+    EXPECT_FALSE(tool->getArc()->get_visible());
+    // Back to step 0: the arc leaves the preview.
+    osg::ref_ptr<iArcGroup> arc = tool->getArc();
+    tool->goBack();
+    EXPECT_FALSE(tool->getILayer()->containsNode(arc.get()));
+    finish(false);
+    EXPECT_EQ(objects<iArcGroup>().size(), 1u);
+}
+
+// The frame of two points whose first edge runs along the plane's normal: no Newell normal, so
+// the rotation of -90 degrees about Y at the first point (local x goes to the plane's z).
+TEST(PolygonFrame, AFirstEdgeAlongTheNormalTurnsAboutY) {
+    osg::ref_ptr<osg::Vec3Array> points = new osg::Vec3Array;
+    points->push_back(osg::Vec3f(1, 2, 0));
+    points->push_back(osg::Vec3f(1, 2, 5));
+    const osg::Matrixd frame = iCreatePolygonBaseIA::polygonFrame(*points);
+    const osg::Vec3d x = osg::Matrixd::transform3x3(osg::Vec3d(1, 0, 0), frame);
+    EXPECT_NEAR(x.z(), 1.0, 1e-9);
+    EXPECT_NEAR((frame.getTrans() - osg::Vec3d(1, 2, 0)).length(), 0.0, 1e-9);
+    EXPECT_NEAR((osg::Vec3d(5, 0, 0) * frame - osg::Vec3d(1, 2, 5)).length(), 0.0, 1e-6);
+    // Coincident points: the translation alone.
+    (*points)[1] = (*points)[0];
+    EXPECT_EQ(iCreatePolygonBaseIA::polygonFrame(*points), osg::Matrixd::translate(1, 2, 0));
 }

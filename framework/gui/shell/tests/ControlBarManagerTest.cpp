@@ -393,3 +393,33 @@ TEST_F(BarTest, TheButtonsOfAShownPanelAnswerClicksInsideTheScrollContainer) {
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_EQ(cbar_test::events(), std::vector<std::string>{"close tOtherBarTool"});
 }
+
+// The title of an Ok/Annulla panel in a bar too narrow for the panel and what it holds: the title
+// keeps the width it needs; a title bar given less width anyway elides the title and shows the
+// whole of it as tool tip.
+TEST_F(BarTest, APanelTitleIsNeverCutInACrowdedBar) {
+    const QString title = QString::fromUtf8("Crea una paratia di pali");
+    Kestrum::setClassAlias("tOtherBarTool", title.toStdString());
+    push<tOtherBarTool>();
+    auto* panel = dynamic_cast<iOCControlBarItem*>(bar->getCurrentControlItem());
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 6; ++i)
+        panel->addWidget(new QLabel(QString("Opzione lunga %1").arg(i)), QString());
+    bar->resize(180, 70);
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+    iOCCWidgetTitleBar* titleBar = panel->titleBar();
+    const int needed = titleBar->fontMetrics().horizontalAdvance(title) + 4;
+    EXPECT_GE(titleBar->width(), needed);
+    EXPECT_EQ(titleBar->shownTitle(), title);
+    EXPECT_TRUE(titleBar->toolTip().isEmpty());
+    EXPECT_TRUE(bar->grab().save(screenshotFolder() + "/user-panel-title.png"));
+
+    titleBar->setFixedWidth(needed / 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(titleBar->shownTitle().endsWith(QChar(0x2026))) << titleBar->shownTitle().toStdString();
+    EXPECT_EQ(titleBar->toolTip(), title);
+    titleBar->setMinimumWidth(0);
+    titleBar->setMaximumWidth(QWIDGETSIZE_MAX);
+    Kestrum::setClassAlias("tOtherBarTool", "tOtherBarTool");
+}

@@ -10,6 +10,8 @@
 #include "framework/scene/interaction/iInteractor.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -101,12 +103,15 @@ TEST_F(Search, OneLetterOpensThePopupUnderTheFieldWhileTheFieldKeepsTheFocus) {
     ASSERT_TRUE(popup->isVisible());
     EXPECT_TRUE(field->hasFocus());
     // At the field's bottom-left corner, moved up as far as the screen needs (the list is 600
-    // pixels high).
+    // pixels high), but never above the screen's top.
     const QPoint corner = field->mapToGlobal(field->rect().bottomLeft());
     const int height = QGuiApplication::primaryScreen()->availableGeometry().height();
     EXPECT_EQ(popup->x(), corner.x());
-    EXPECT_EQ(popup->y(), corner.y() + popup->height() >= height ? height - popup->height() - 2 : corner.y());
-    EXPECT_EQ(names(), (QStringList{"Paratia nord", "Paratia sud", "Tirante più lungo", "Pan"}));
+    EXPECT_EQ(popup->y(),
+              std::max(0, corner.y() + popup->height() >= height ? height - popup->height() - 2 : corner.y()));
+    // The objects, then the tools whose alias holds a "p" (the transform tools among them).
+    EXPECT_EQ(names(), (QStringList{"Paratia nord", "Paratia sud", "Tirante più lungo", "Specchia", "Pan",
+                                    "Sposta lungo un asse", "Sposta su un piano", "Sposta"}));
     EXPECT_EQ(row("Paratia nord")->text(1), "iNodeGroup");
     saveScreenshot(*popup, "iSearchWidget");
     // Deleting the text clears the rows.

@@ -272,6 +272,33 @@ TEST_F(Palette, DeleteAndDuplicateFollowTheSelectionAndCanBeUndone) {
     EXPECT_EQ(list->count(), 2);
 }
 
+// Two selected objects of which none may be cloned leave "Duplica" enabled, but a click on it
+// copies nothing: no undo step stays behind and the document keeps its modified state, whether it
+// was modified before or not.
+TEST_F(Palette, DuplicatingWhatCannotBeClonedStoresNoStepAndKeepsTheModifiedState) {
+    osg::Node* first = add(walls, "lvWall", "Paratia fissa 1");
+    osg::Node* second = add(walls, "lvWall", "Paratia fissa 2");
+    for (osg::Node* node : {first, second}) {
+        walls->setNodeFlag(node, iNodeFlag::Cloneable, false);
+        walls->addObjectSelection(node);
+    }
+    showActive();
+    auto* button = qobject_cast<QToolButton*>(palette->getToolBar()->widgetForAction(palette->getDuplicateAction()));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    for (bool modified : {false, true}) {
+        SCOPED_TRACE(modified);
+        manager->resetDbState();
+        if (modified)
+            manager->storeForUndo("Modifica");
+        const std::size_t steps = manager->getUndoRedoManager()->getUndoList().size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(names(walls), (QStringList{"Paratia fissa 1", "Paratia fissa 2"}));
+        EXPECT_EQ(manager->getUndoRedoManager()->getUndoList().size(), steps);
+        EXPECT_EQ(manager->dbChanged(), modified);
+    }
+}
+
 TEST_F(Palette, TheCounterFollowsAdditionsAndRemovals) {
     auto counter = [this] { return palette->getCounter()->text(); };
     EXPECT_EQ(counter(), "Numero di oggetti: <font color = #F49C1C>0</font>");

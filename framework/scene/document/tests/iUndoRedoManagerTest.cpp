@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -116,12 +117,41 @@ TEST_F(Undo, DroppedStepsAndNewStepsDiscardTheirFiles) {
     EXPECT_EQ(snapshotFiles("*.iur"), 1);
 }
 
+// Withdrawing a step gives the document the modified state it had before the step was stored;
+// a withdrawal with no step stored since the document was saved or reset changes nothing.
+TEST_F(Undo, WithdrawingAStepRestoresTheModifiedStateBeforeIt) {
+    struct Spy : sigslot::has_slots<> {
+        std::vector<bool> values;
+        void hit(bool v) { values.push_back(v); }
+    } spy;
+    manager->modifiedChanged.connect(&spy, &Spy::hit);
+    // The document, unmodified or modified by "before"; then "withdrawn" is stored and withdrawn
+    // (twice: the second withdrawal has no step of its own).
+    for (bool modifiedBefore : {false, true}) {
+        SCOPED_TRACE(modifiedBefore);
+        manager->resetDbState();
+        if (modifiedBefore)
+            step("before");
+        manager->storeForUndo("withdrawn");
+        spy.values.clear();
+        manager->cancelUndoStore();
+        EXPECT_EQ(manager->dbChanged(), modifiedBefore);
+        manager->cancelUndoStore();
+        EXPECT_EQ(manager->dbChanged(), modifiedBefore);
+        EXPECT_EQ(spy.values, (std::vector<bool>{modifiedBefore, modifiedBefore}));
+    }
+    // Nothing stored since the document was reset: still unmodified.
+    manager->resetDbState();
+    manager->cancelUndoStore();
+    EXPECT_FALSE(manager->dbChanged());
+}
+
 TEST_F(Undo, RemoveLastSavedAndFlush) {
     step("one");
     step("two");
     EXPECT_EQ(iUndoRedoManager::getNextUid(), 2);
     manager->cancelUndoStore();
-    EXPECT_FALSE(manager->dbChanged());
+    EXPECT_TRUE(manager->dbChanged()); // "one" changed the document before the withdrawn step
     EXPECT_EQ(iUndoRedoManager::getNextUid(), 1);
     EXPECT_EQ(snapshotFiles("*.iurdata"), 1);
     EXPECT_EQ(undo->getUndoList().front()->getNewState(), nullptr);

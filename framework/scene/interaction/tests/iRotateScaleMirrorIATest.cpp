@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -343,4 +344,29 @@ TEST_F(RotateScaleMirrorTest, AxisSetterSignals) {
     const iProperty* property = iMirrorIA::staticClass()->getProperty("axis", true);
     ASSERT_NE(property, nullptr);
     EXPECT_EQ(property->getCategory(), "None");
+}
+
+// Each transform tool names its undo step with its own alias, the name the user sees in the undo
+// list, never its class name.
+TEST_F(RotateScaleMirrorTest, EachToolNamesItsUndoStepWithItsAlias) {
+    add("A", osg::Matrixd::identity());
+    const std::pair<const char*, const char*> tools[] = {
+        {"iTranslateIA", "Sposta"},
+        {"iTranslate1DIA", "Sposta lungo un asse"},
+        {"iTranslate2DIA", "Sposta su un piano"},
+        {"iRotateIA", "Ruota"},
+        {"iScaleIA", "Scala"},
+        {"iMirrorIA", "Specchia"}};
+    for (const auto& [className, alias] : tools) {
+        SCOPED_TRACE(className);
+        std::unique_ptr<Kestrum> made(Kestrum::newClass(className));
+        auto* tool = dynamic_cast<iTransformIA*>(made.get());
+        ASSERT_NE(tool, nullptr);
+        tool->setGeometricsLayer(layer);
+        tool->start();
+        const auto& steps = layersManager->getUndoRedoManager()->getUndoList();
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.front()->getName(), alias);
+        tool->cancel();
+    }
 }

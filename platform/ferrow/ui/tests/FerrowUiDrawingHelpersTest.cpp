@@ -70,18 +70,23 @@ TEST(FerrowUiDrawingHelpers, ConcavePolygonIsCoveredByTrianglesOfItsOwnArea) {
         l->push_back(osg::Vec3f(float(x), float(y), 0.0f));
     ASSERT_DOUBLE_EQ(shoelace(*l), 5.0);
 
-    osg::ref_ptr<osg::Geode> geode = ferrowui::drawPolygon(l.get(), false, osg::Vec4f(0, 0, 0, 1));
-    ASSERT_EQ(geode->getNumDrawables(), 1u);
+    osg::ref_ptr<osg::Geode> geode = ferrowui::drawPolygon(l.get(), true, osg::Vec4f(0, 0, 0, 1));
+    ASSERT_EQ(geode->getNumDrawables(), 2u);
     osg::TriangleFunctor<AreaSum> sum;
     geode->getDrawable(0)->accept(sum);
     EXPECT_GE(sum.triangles, 4);
     EXPECT_NEAR(sum.area, 5.0, 1e-6);
-
-    osg::ref_ptr<osg::Geode> withOutline = ferrowui::drawPolygon(l.get(), true, osg::Vec4f(0, 0, 0, 1));
-    ASSERT_EQ(withOutline->getNumDrawables(), 2u);
-    auto* loop = withOutline->getDrawable(1)->asGeometry();
+    auto* loop = geode->getDrawable(1)->asGeometry();
     EXPECT_EQ(loop->getPrimitiveSet(0)->getMode(), GLenum(GL_LINE_LOOP));
     EXPECT_EQ(loop->getVertexArray()->getNumElements(), 6u);
+
+    // Not filled: the closed outline alone, which covers nothing.
+    osg::ref_ptr<osg::Geode> outline = ferrowui::drawPolygon(l.get(), false, osg::Vec4f(0, 0, 0, 1));
+    ASSERT_EQ(outline->getNumDrawables(), 1u);
+    osg::TriangleFunctor<AreaSum> none;
+    outline->getDrawable(0)->accept(none);
+    EXPECT_EQ(none.triangles, 0);
+    EXPECT_EQ(outline->getDrawable(0)->asGeometry()->getPrimitiveSet(0)->getMode(), GLenum(GL_LINE_LOOP));
 
     osg::ref_ptr<osg::Vec3Array> two = new osg::Vec3Array(l->begin(), l->begin() + 2);
     EXPECT_EQ(ferrowui::drawPolygon(two.get(), true, osg::Vec4f())->getNumDrawables(), 0u);

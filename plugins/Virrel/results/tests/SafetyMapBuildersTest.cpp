@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -231,10 +232,20 @@ TEST(SafetyMapBuilders, TwentyByTwentyMapBuildsWellUnderASecond) {
     osg::ref_ptr<mCenterGridGroup> grid = makeGrid({-10, 1}, 0.5, 20, 20);
     xSlopeStability record = makeRecord(*grid, [](int k) { return 1.0 + (k % 17) * 0.1; });
     double low = 0, high = 0;
+    // The processor time of this thread: the build's own cost, whatever else the machine runs
+    // at the same time (the wall time is printed beside it).
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    };
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadMs();
     osg::ref_ptr<osg::Group> map = buildSafetyFactorMap(record, grid.get(), kColours, low, high);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "20 x 20 map (800 x 800 pixels) built in " << ms << " ms" << std::endl;
+    const double ms = threadMs() - cpuStart;
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "20 x 20 map (800 x 800 pixels) built in " << ms << " ms of processor time (" << wallMs
+              << " ms wall)" << std::endl;
     ASSERT_TRUE(map.valid());
     EXPECT_LT(ms, 1000.0);
 }
@@ -253,6 +264,13 @@ TEST(SafetyMapBuilders, SlipSurfacesSlicesLabelsAndRadii) {
     ASSERT_EQ(plain->getNumChildren(), 4u); // three slices and the radii
     for (unsigned int i = 0; i < plain->getNumChildren(); ++i)
         EXPECT_EQ(dynamic_cast<osg::PositionAttitudeTransform*>(plain->getChild(i)), nullptr);
+    // Each slice is its black closed outline: the map, the soil and the wall stay visible.
+    for (unsigned int i = 0; i < 3; ++i) {
+        osg::Geode* slice = plain->getChild(i)->asGeode();
+        ASSERT_NE(slice, nullptr);
+        ASSERT_EQ(slice->getNumDrawables(), 1u);
+        EXPECT_EQ(slice->getDrawable(0)->asGeometry()->getPrimitiveSet(0)->getMode(), GLenum(GL_LINE_LOOP));
+    }
     auto* radii = plain->getChild(3)->asGeode()->getDrawable(0)->asGeometry();
     EXPECT_EQ(radii->getPrimitiveSet(0)->getMode(), GLenum(GL_LINE_STRIP));
     auto* ends = static_cast<osg::Vec3Array*>(radii->getVertexArray());

@@ -1,0 +1,516 @@
+// The whole calculation report: the master of the docs folder beside the executable copied,
+// loaded into an RTF control, its sections put in and filled by the writers, saved; and the
+// choice of the docs folder by language. The executable stands in a folder of its own, whose
+// docs/it/ is a copy of the shipped templates.
+
+#include "plugins/Tolvar/report/pReportAssembly.h"
+#include "plugins/Tolvar/tests/TolvarReportCalculation.h"
+#include "plugins/Tolvar/tests/TolvarReportSupport.h"
+
+#include "framework/mainui/Sarnet.h"
+#include "platform/ter/TerControl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <QElapsedTimer>
+#include <QTextDocument>
+
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace tolvar_test;
+
+namespace {
+
+QString docsRoot() {
+    return QCoreApplication::applicationDirPath() + "/docs/";
+}
+
+// The shipped templates copied to <application folder>/docs/it/, once per process.
+void copyShippedTemplates() {
+    static bool done = false;
+    if (done)
+        return;
+    const QString shipped = QString::fromStdString(shippedDocs());
+    const QString target = docsRoot() + "it/";
+    QDir(docsRoot()).removeRecursively();
+    QDir().mkpath(target);
+    for (const QString& name : QDir(shipped).entryList({"*.rtf"}, QDir::Files))
+        QFile::copy(shipped + name, target + name);
+    done = true;
+}
+
+// LANG for the time of a test.
+class Language {
+public:
+    explicit Language(const char* value) : m_had(qEnvironmentVariableIsSet("LANG")), m_old(qgetenv("LANG")) {
+        if (value)
+            qputenv("LANG", value);
+        else
+            qunsetenv("LANG");
+    }
+    ~Language() {
+        if (m_had)
+            qputenv("LANG", m_old);
+        else
+            qunsetenv("LANG");
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+class Assembly : public CalculatedReportDocument {
+protected:
+    Assembly() {
+        copyShippedTemplates();
+        Sarnet::setAppName("Vesk");
+        Sarnet::setAppVersion("1.0.4");
+        control.resize(800, 600);
+    }
+    ~Assembly() override { QDir(docsRoot() + "en").removeRecursively(); }
+
+    std::string output(const QString& name = "relazione.rtf") const {
+        return QFile::encodeName(dir.filePath(name)).toStdString();
+    }
+
+    bool build(const std::string& path) {
+        return tolvar::buildReport(context, &control, calculation, path.c_str());
+    }
+
+    QString reportText(const std::string& path) {
+        return rtftools::unrtfText(QFile::decodeName(path.c_str()));
+    }
+
+    ter::TerControl control;
+    pReportContext context;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(Assembly, TheWholeReportHoldsTheTitleBlockEverySectionAndTheProseLast) {
+    run();
+    ASSERT_TRUE(calculation->get_isValid());
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    ASSERT_TRUE(QFile::exists(dir.filePath("relazione.rtf")));
+    // The control keeps the document; the manager lets go of it.
+    EXPECT_EQ(context.manager->getControlHandle(), nullptr);
+    EXPECT_TRUE(control.document().plainText().find("Vesk - v. 1.0.4") != std::string::npos);
+
+    const QString text = reportText(path);
+    EXPECT_TRUE(inOrder(text, {"RELAZIONE DI CALCOLO", "Lavori", "Paratia di pali per autorimessa interrata",
+                               "Moncalieri", "17/12/2026", "Ing. Maria Bianchi", "Vesk - v. 1.0.4",
+                               "Premessa", "1 Kg = 1 daN", "NTC 2018", "Informazioni generali", "P1",
+                               "Successione degli strati a monte", "Richiami teorici",
+                               "Formulazioni della spinta delle terre", "Semplificazioni di calcolo"}));
+    for (const char* marker :
+         {"Oggetto", "Comune", "Data", "Progettista", "Version", "Premessa_NT", "Normative", "Info_Generali",
+          "Dati_Paratia", "Condizioni_di_Carico", "Spettri_di_Risposta", "Scenario_di_Calcolo",
+          "Settaggi_di_Calcolo", "Teoria_Generale", "VerificheULS", "VerificheSLS", "Formulazioni_Spinta",
+          "Semplificazioni_di_Calcolo"})
+        EXPECT_FALSE(hasWholeWord(text, marker)) << marker;
+}
+
+// The writers run in the table's order, each once, while the field-free opening sections wait
+// until all of them are done.
+TEST_F(Assembly, WritersRunInTheirOrderAndTheFieldFreeSectionsGoInLast) {
+    std::vector<std::string> calls;
+    std::vector<bool> openingThere;
+    std::vector<tolvar::ReportWriter> spies;
+    for (const tolvar::ReportWriter& w : tolvar::reportWriters())
+        spies.push_back({w.field, [&, field = std::string(w.field)](pReportContext&, pCalculationGroup&) {
+                             calls.push_back(field);
+                             openingThere.push_back(control.document().plainText().find(
+                                                        "Normativa di riferimento") != std::string::npos);
+                         }});
+    context.docsFolder = QFile::encodeName(docsRoot() + "it/").toStdString();
+    context.manager->setControlHandle(&control);
+    ASSERT_TRUE(context.manager->loadMasterTemplate(
+        QFile::encodeName(docsRoot() + "it/Relazione_Paratie.rtf").toStdString()));
+    const std::string path = output();
+    ASSERT_TRUE(tolvar::assembleReport(context, calculation, path.c_str(), spies));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Info_Generali", "Dati_Paratia", "Stratigrafia",
+                                               "Condizioni_di_Carico", "Spettri_di_Risposta",
+                                               "Scenario_di_Calcolo", "Settaggi_di_Calcolo", "VerificheULS",
+                                               "VerificheSLS", "Teoria_Generale"}));
+    EXPECT_EQ(openingThere, std::vector<bool>(calls.size(), false));
+    const QString text = reportText(path);
+    EXPECT_TRUE(
+        inOrder(text, {"Vesk - v. 1.0.4", "Premessa", "Normativa di riferimento", "Informazioni generali"}));
+    context.manager->setControlHandle(iRtfHandle(nullptr));
+}
+
+TEST_F(Assembly, WithoutTheGeneralTheoryItsMarkerAndTextAreGoneAndTheRestStays) {
+    context.generalTheory = false;
+    run();
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    const QString text = reportText(path);
+    EXPECT_FALSE(hasWholeWord(text, "Teoria_Generale"));
+    for (const char* theory : {"Richiami teorici", "Formulazioni della spinta", "Coefficienti sismici",
+                               "Effetto della coesione", "Semplificazioni di calcolo"})
+        EXPECT_FALSE(text.contains(theory)) << theory;
+    EXPECT_TRUE(inOrder(text, {"Premessa", "Normativa di riferimento", "Informazioni generali", "P1",
+                               "Successione degli strati a monte"}));
+}
+
+TEST_F(Assembly, AnExistingFileIsReplaced) {
+    const QString path = dir.filePath("relazione.rtf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("una relazione precedente");
+    }
+    ASSERT_TRUE(build(output()));
+    EXPECT_TRUE(reportText(output()).contains("Vesk - v. 1.0.4"));
+    EXPECT_FALSE(reportText(output()).contains("precedente"));
+}
+
+// A folder without its master, or with one that cannot be read, leaves no file at all: not even
+// an earlier report of the same name.
+TEST_F(Assembly, AMissingOrUnreadableMasterFailsAndLeavesNoFile) {
+    Language english("en_GB.UTF-8");
+    ASSERT_TRUE(QDir().mkpath(docsRoot() + "en"));
+    const QString path = dir.filePath("relazione.rtf");
+    QFile(path).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(build(output()));
+    EXPECT_FALSE(QFile::exists(path));
+
+    QFile bad(docsRoot() + "en/Relazione_Paratie.rtf");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("questo non \xc3\xa8 un documento");
+    bad.close();
+    EXPECT_FALSE(build(output()));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(context.manager->getControlHandle(), nullptr);
+}
+
+TEST_F(Assembly, ANullArgumentFails) {
+    const std::string path = output();
+    EXPECT_FALSE(tolvar::buildReport(context, nullptr, calculation, path.c_str()));
+    EXPECT_FALSE(tolvar::buildReport(context, &control, nullptr, path.c_str()));
+    EXPECT_FALSE(tolvar::buildReport(context, &control, calculation, nullptr));
+    EXPECT_FALSE(tolvar::assembleReport(context, nullptr, path.c_str()));
+    EXPECT_FALSE(QFile::exists(dir.filePath("relazione.rtf")));
+}
+
+TEST_F(Assembly, TheDocsFolderIsThatOfTheLanguageElseItalian) {
+    struct Case {
+        const char* lang;
+        bool english;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"it_IT.UTF-8", false, "it"}, {"C.UTF-8", false, "it"}, {"en_GB.UTF-8", true, "en"},
+        {"en_GB.UTF-8", false, "it"}, {nullptr, true, "it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang ? c.lang : "(unset)");
+        QDir(docsRoot() + "en").removeRecursively();
+        if (c.english) {
+            ASSERT_TRUE(QDir().mkpath(docsRoot() + "en"));
+        }
+        Language language(c.lang);
+        EXPECT_EQ(tolvar::reportDocsFolder(), docsRoot() + c.folder + "/");
+    }
+}
+
+TEST_F(Assembly, NonAsciiFolderAndFileNamesWork) {
+    run();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Relazioni \xc3\xa8"));
+    const QString name = QString::fromUtf8("Relazioni \xc3\xa8/Muro \xc3\xa0_01.01.2027.10.00.rtf");
+    ASSERT_TRUE(build(output(name)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(name)));
+    EXPECT_TRUE(reportText(output(name)).contains("Vesk - v. 1.0.4"));
+}
+
+namespace {
+
+// The twelve sections' and the nine check sections' headings, in reading order.
+const QStringList Headings = {"Premessa",
+                              "Normativa di riferimento",
+                              "Informazioni generali",
+                              "Dati della paratia",
+                              "Profilo del terreno",
+                              "Condizioni di carico",
+                              "Azioni sismiche",
+                              "Scenario di calcolo",
+                              "Impostazioni del calcolo",
+                              "Richiami teorici",
+                              "Verifiche degli stati limite ultimi",
+                              "Verifica ad atto di moto rigido",
+                              "Verifica strutturale della paratia",
+                              "Verifica strutturale della trave di coronamento",
+                              "Griglia dei centri",
+                              "Verifica strutturale dei tiranti",
+                              "Verifica geotecnica dei tiranti",
+                              "Verifica a carico limite verticale dei pali",
+                              "Sollevamento del fondo scavo",
+                              "Sifonamento del fondo scavo",
+                              "Verifiche degli stati limite di esercizio",
+                              "Verifica degli spostamenti"};
+
+// Field names that ordinary words hold, and every marker of the master and of the check part.
+const char* const RiskyFields[] = {"k",
+                                   "fyk",
+                                   "St",
+                                   "Tr",
+                                   "ag",
+                                   "Ss",
+                                   "Cu",
+                                   "Vr",
+                                   "kh",
+                                   "kv",
+                                   "F0",
+                                   "Vn",
+                                   "Pvr",
+                                   "comune",
+                                   "descrizione",
+                                   "spettro",
+                                   "formulazione",
+                                   "Comune",
+                                   "Oggetto",
+                                   "Data",
+                                   "Progettista",
+                                   "Version",
+                                   "Premessa_NT",
+                                   "Normative",
+                                   "Info_Generali",
+                                   "Dati_Paratia",
+                                   "Stratigrafia",
+                                   "Condizioni_di_Carico",
+                                   "Spettri_di_Risposta",
+                                   "Scenario_di_Calcolo",
+                                   "Settaggi_di_Calcolo",
+                                   "Teoria_Generale",
+                                   "VerificheULS",
+                                   "VerificheSLS",
+                                   "VerAttoMotoRigido",
+                                   "VerificheSTR_Paratia",
+                                   "VerificheSTR_TravePar",
+                                   "VerificheStabGlobale",
+                                   "VerificheStrAncoraggi",
+                                   "VerificheGeoAncoraggi",
+                                   "VerGeoCaricoLimitePali",
+                                   "VerSollevamento",
+                                   "VerSifonamento",
+                                   "VerificheSpostamenti",
+                                   "Modello_trave",
+                                   "DatiStabGlobale",
+                                   "tabresults",
+                                   "tabancoraggi",
+                                   "tababstr",
+                                   "tabshstr",
+                                   "tabcentersgrid",
+                                   "tabstrisce",
+                                   "tabconci",
+                                   "tabcarichi",
+                                   "Spettro",
+                                   "combinazioni",
+                                   "Condizione_di_Carico",
+                                   "Tabella_carico",
+                                   "nomescen",
+                                   "nomecalcolo",
+                                   "datifalda",
+                                   "jtsDispLim",
+                                   "headDispLim",
+                                   "Teoria_MotoRigido",
+                                   "Teoria_StabGlobale",
+                                   "Teoria_Ancoraggi",
+                                   "TeoriaCaricoLimitePali",
+                                   "teoria_sollevamento",
+                                   "teoria_sifonamento"};
+
+class RichReport : public Assembly {
+protected:
+    // The actions of the report document (loads of every kind, four combinations, two of them
+    // seismic) on the calculated model, with every check of each combination on.
+    RichReport() {
+        pCombinationSet set = actions->get_combinations();
+        for (pCombination& c : set.getCombinations())
+            for (int check = CHECK_RIGID_BODY_MOTION; check <= CHECK_DISPLACEMENTS; ++check)
+                c.setCheckOn(pCheckTypes(check), true);
+        actions->set_combinations(set);
+        calculation->set_scenario(pScenarioObserver(actions));
+        calculations->removeObjectSelection(actionsCalculation);
+    }
+
+    // The report as LibreOffice reads it: the text of its PDF.
+    QString pdfText(const std::string& rtf, const QString& name) {
+        const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+        QDir().mkpath(shots);
+        const QString copy = shots + "/" + name + ".rtf";
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(QFile::decodeName(rtf.c_str()), copy));
+        const QStringList pdfs = rtftools::convert({copy}, "pdf", shots);
+        EXPECT_EQ(pdfs.size(), 1);
+        if (pdfs.isEmpty())
+            return QString();
+        return QString::fromUtf8(rtftools::run("pdftotext", {"-layout", pdfs[0], "-"})).simplified();
+    }
+};
+
+} // namespace
+
+TEST_F(RichReport, EverySectionWithItsVerdictsAndNoFieldNameLeft) {
+    run();
+    ASSERT_TRUE(calculation->get_isValid());
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    // Built while hidden, the long report is laid out once when it is shown.
+    EXPECT_TRUE(control.isRenderPending());
+    // The processor time of this thread, whatever else the machine runs at the same time.
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    };
+    QElapsedTimer shown;
+    shown.start();
+    const double cpuStart = threadMs();
+    control.show();
+    const double cpuMs = threadMs() - cpuStart;
+    EXPECT_FALSE(control.isRenderPending());
+    EXPECT_LT(cpuMs, 5000.0) << "ms of processor time to show the report";
+    std::cout << "report shown in " << cpuMs << " ms of processor time (" << shown.elapsed() << " ms wall)"
+              << std::endl;
+    EXPECT_TRUE(control.viewDocument()->toPlainText().contains("Verifica degli spostamenti"));
+
+    const QString text = pdfText(path, "report-whole");
+    EXPECT_TRUE(text.contains("Vesk - v. 1.0.4"));
+    EXPECT_TRUE(text.contains("Sodd."));
+    EXPECT_TRUE(inOrder(text, Headings));
+    for (const char* field : RiskyFields)
+        EXPECT_FALSE(hasWholeWord(text, field)) << field;
+}
+
+TEST_F(RichReport, WithBothFlagsClearNoTheoryIsPrintedAndTheCheckTablesAre) {
+    run();
+    context.generalTheory = false;
+    context.checkTheory = false;
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    const QString text = pdfText(path, "report-no-theory");
+    for (const char* theory :
+         {"Richiami teorici", "Formulazioni della spinta", "Semplificazioni di calcolo", "Metodo dei conci"})
+        EXPECT_FALSE(text.contains(theory)) << theory;
+    QStringList checks = Headings;
+    checks.removeAll("Richiami teorici");
+    EXPECT_TRUE(inOrder(text, checks));
+    EXPECT_TRUE(text.contains("Sodd."));
+}
+
+// The rich model as a project file, for the report road in the running program
+// (report-road.sh opens it through the program's own open command).
+TEST_F(RichReport, TheRoadProjectIsTheRichModelSaved) {
+    const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(shots);
+    const QString path = shots + "/report-road.vsk";
+    QFile::remove(path);
+    calculations->removeObjectSelection(calculation);
+    ASSERT_TRUE(manager->saveAs(QFile::encodeName(path).toStdString()));
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+}
+
+namespace {
+
+// A template manager that, before each field is filled, removed or located, looks at the first
+// occurrence of the field's text the search will take: it must be a whole word (a marker), not
+// part of a longer word of a template's text that stands before the marker at that moment.
+class WatchingManager : public iRtfTemplateManager {
+public:
+    std::vector<std::string> captured;
+    int fills = 0;
+
+protected:
+    ~WatchingManager() override = default;
+
+    bool changeFieldImplementation(const char* field, const char* value) override {
+        watch(field);
+        return iRtfTemplateManager::changeFieldImplementation(field, value);
+    }
+    bool removeFieldImplementation(const char* field) override {
+        watch(field);
+        return iRtfTemplateManager::removeFieldImplementation(field);
+    }
+    bool locateFieldImplementation(const char* field) override {
+        watch(field);
+        return iRtfTemplateManager::locateFieldImplementation(field);
+    }
+    bool fillTableImplementation(const char* field, const iTextDocumentTable& table,
+                                 std::vector<iCellColorInfo>* colours) override {
+        watch(field);
+        return iRtfTemplateManager::fillTableImplementation(field, table, colours);
+    }
+
+private:
+    static bool wordChar(char32_t c) {
+        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') ||
+               c == U'_' || c > 0x7F;
+    }
+
+    void watch(const char* field) {
+        ter::TerDocument* doc = getControlHandle();
+        if (!doc || !field || !*field)
+            return;
+        const int line = doc->cursorLine(), column = doc->cursorColumn();
+        if (doc->find(field)) {
+            ++fills;
+            const std::u32string text = ter::fromUtf8(doc->lineText(doc->cursorLine()));
+            const std::size_t at = std::size_t(doc->cursorColumn());
+            const std::size_t end = at + ter::fromUtf8(field).size();
+            const bool whole =
+                (at == 0 || !wordChar(text[at - 1])) && (end >= text.size() || !wordChar(text[end]));
+            if (!whole)
+                captured.push_back(std::string(field) + " in \"" + ter::toUtf8(text) + "\"");
+        }
+        doc->setCursor(line, column);
+    }
+};
+
+} // namespace
+
+// The order of the whole report: at every fill of the shipped templates, in the master's order
+// and the writers' order, the field's first searchable occurrence is its marker.
+TEST_F(RichReport, EveryFillTakesItsOwnMarkerInTheShippedOrder) {
+    run();
+    osg::ref_ptr<WatchingManager> watching = new WatchingManager;
+    context.manager = watching;
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    EXPECT_GT(watching->fills, 200);
+    EXPECT_TRUE(watching->captured.empty()) << ::testing::PrintToString(watching->captured);
+}
+
+// The same watch sees a label that holds its field's text: "Versione" in front of "Version".
+TEST_F(RichReport, TheWatchSeesALabelThatHoldsItsFieldsText) {
+    Language english("en_GB.UTF-8");
+    const QString en = docsRoot() + "en/";
+    ASSERT_TRUE(QDir().mkpath(en));
+    for (const QString& name : QDir(docsRoot() + "it").entryList({"*.rtf"}, QDir::Files))
+        QFile::copy(docsRoot() + "it/" + name, en + name);
+    QFile master(en + "Relazione_Paratie.rtf");
+    ASSERT_TRUE(master.open(QIODevice::ReadOnly));
+    QByteArray rtf = master.readAll();
+    master.close();
+    ASSERT_TRUE(rtf.contains("Programma di calcolo"));
+    rtf.replace("Programma di calcolo", "Versione");
+    ASSERT_TRUE(master.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    master.write(rtf);
+    master.close();
+
+    osg::ref_ptr<WatchingManager> watching = new WatchingManager;
+    context.manager = watching;
+    ASSERT_TRUE(build(output()));
+    ASSERT_EQ(watching->captured.size(), 1u);
+    EXPECT_EQ(watching->captured[0].rfind("Version in \"Versione\"", 0), 0u) << watching->captured[0];
+}
