@@ -177,8 +177,10 @@ void pSetReinforcementIA::drawReinforcement(iBaseWireCanvas* canvas) {
         }
         return;
     }
-    if (current->needsUpdate())
+    if (current->needsUpdate()) {
+        ++updateCount;
         current->update();
+    }
     engine.reset();
     Box2d box;
     current->draw(&box, 0.0, 0.0, engine);
@@ -226,6 +228,10 @@ void pSetReinforcementIA::restoreViewerState(iViewer* target) {
 }
 
 void pSetReinforcementIA::slotCurrentViewerChanged(iViewer* previous, iViewer* current) {
+    // A repeated notice for the viewer already holding the blank sheet would save the blank
+    // sheet as the state to give back.
+    if (current && current == viewer.get())
+        return;
     if (previous && previous == viewer.get())
         restoreViewerState(previous);
     changeViewerState(current);

@@ -84,8 +84,10 @@ public:
     CarpParatia* getLayout() const { return layout.get(); }
     iViewer* getRememberedViewer() const { return viewer.get(); }
     iGridGroup* getToolGrid() const { return toolGrid.get(); }
-    // How many layouts were built, and how many redraws ran (for the tests of the triggers).
+    // How many layouts were built, how many stale layouts were updated and how many redraws
+    // ran (for the tests of the triggers).
     int getBuildCount() const { return buildCount; }
+    int getUpdateCount() const { return updateCount; }
     int getRedrawCount() const { return redrawCount; }
 
 protected:
@@ -124,6 +126,7 @@ private:
     osg::observer_ptr<iViewer> viewer;
     std::unique_ptr<CarpParatia> layout;
     int buildCount = 0;
+    int updateCount = 0;
     int redrawCount = 0;
 };
 
