@@ -7,6 +7,9 @@ table); and the entity kinds, in order, must be those of the scene canvas for th
 (one kind per line in the second file).
 
 Usage: reinforcement_sheet_check.py <sheet.dxf> <scene kinds file>
+       reinforcement_sheet_check.py <sheet.dxf> - [texts ...]
+The second form (a sheet drawn in the running program) compares no scene and checks the texts
+given instead of the fixture's.
 """
 
 import re
@@ -26,7 +29,10 @@ def check(condition, message):
 PEN_COLOURS = {0, 1, 5}
 
 
-def check_file(path, scene_kinds):
+FIXTURE_TEXTS = ("Materiali:", "Calcestruzzo: C25/30", "Acciaio: B450C", "Sezione A", "Sezione Trave")
+
+
+def check_file(path, scene_kinds, expected_texts):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
     for error in auditor.errors:
@@ -36,14 +42,15 @@ def check_file(path, scene_kinds):
     msp = doc.modelspace()
     entities = list(msp)
     kinds = [e.dxftype() for e in entities]
-    check(kinds == scene_kinds,
-          f"entity kinds differ from the scene: {len(kinds)} in the file, {len(scene_kinds)} on the scene")
-    for kind in ("LINE", "POLYLINE", "CIRCLE", "TEXT"):
-        check(kinds.count(kind) == scene_kinds.count(kind),
-              f"{kind}: {kinds.count(kind)} in the file, {scene_kinds.count(kind)} on the scene")
+    if scene_kinds is not None:
+        check(kinds == scene_kinds,
+              f"entity kinds differ from the scene: {len(kinds)} in the file, {len(scene_kinds)} on the scene")
+        for kind in ("LINE", "POLYLINE", "CIRCLE", "TEXT"):
+            check(kinds.count(kind) == scene_kinds.count(kind),
+                  f"{kind}: {kinds.count(kind)} in the file, {scene_kinds.count(kind)} on the scene")
 
     texts = [e.dxf.text for e in msp.query("TEXT")]
-    for expected in ("Materiali:", "Calcestruzzo: C25/30", "Acciaio: B450C", "Sezione A", "Sezione Trave"):
+    for expected in expected_texts:
         check(expected in texts, f"missing text {expected!r}")
     check(any(re.search("\u00d8[0-9]+.* L=", t) for t in texts), "no text holds \u00d8<diameter> ... L=")
 
@@ -63,17 +70,22 @@ def check_file(path, scene_kinds):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
-    with open(sys.argv[2], encoding="ascii") as f:
-        scene_kinds = [line.strip() for line in f if line.strip()]
-    count, layers = check_file(sys.argv[1], scene_kinds)
+    if sys.argv[2] == "-":
+        scene_kinds = None
+        expected_texts = sys.argv[3:]
+    else:
+        with open(sys.argv[2], encoding="ascii") as f:
+            scene_kinds = [line.strip() for line in f if line.strip()]
+        expected_texts = FIXTURE_TEXTS
+    count, layers = check_file(sys.argv[1], scene_kinds, expected_texts)
     if failures:
         print("\n".join(failures))
         print(f"reinforcement_sheet_check: {len(failures)} mismatches")
         sys.exit(1)
     print(f"ezdxf {ezdxf.__version__}: the sheet reads back clean, {count} entities on {layers} layers "
-          f"and layer 0, as on the scene")
+          f"and layer 0" + (", as on the scene" if scene_kinds is not None else ""))
 
 
 if __name__ == "__main__":
