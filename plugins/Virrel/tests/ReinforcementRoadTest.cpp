@@ -240,6 +240,16 @@ void road(const QString& folder) {
     ASSERT_TRUE(tool && std::string(tool->getClassName()) == "pSetReinforcementIA");
     EXPECT_NE(viewer->getGrid(), grid);
     EXPECT_FALSE(viewer->isGlobalAxisVisible());
+    // The wheel turned towards the engineer over the view's centre, until the whole sheet shows.
+    QWindow* gl = viewer->getGLWindow();
+    ASSERT_NE(gl, nullptr);
+    const QPointF centre(gl->width() / 2.0, gl->height() / 2.0);
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(centre, gl->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(gl, &wheel);
+        settle(200);
+    }
     const QImage sheet = shot(shots + "/reinforcement-road.png");
     EXPECT_GT(inkedShare(sheet, viewer), 0.005) << "the sheet is drawn";
 
