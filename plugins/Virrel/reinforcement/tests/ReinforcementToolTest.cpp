@@ -11,6 +11,8 @@
 #include "framework/gui/widgets/iColorPicker.h"
 #include "framework/gui/widgets/iVectorWidgets.h"
 #include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
 #include "framework/scene/interaction/iGridGroup.h"
 #include "framework/scene/interaction/iInteractorManager.h"
@@ -314,9 +316,14 @@ TEST_F(ReinforcementTool, AValidCalculationShowsTheSheetInTheOverlayOnly) {
 // ---- the viewer state ----------------------------------------------------------------------------
 
 TEST_F(ReinforcementTool, TheBlankSheetComesAndGoesHoweverTheToolEnds) {
+    viewer->addRendererMask(2, "two", nullptr);
+    viewer->setRendererMaskEnabled(2, true);
+    iNodeLayer* currentLayer = iLayersManager::getCurrentLayer();
     for (const Ending& ending : Endings) {
         SCOPED_TRACE(ending.name);
         pSetReinforcementIA* tool = push();
+        EXPECT_FALSE(viewer->isRendererMaskEnabled(2));
+        EXPECT_EQ(iLayersManager::getCurrentLayer(), tool->getOverlayLayer());
         tool->set_bgcolor(osg::Vec4f(0.2f, 0.3f, 0.4f, 1.f));
         EXPECT_NE(viewer->getGrid(), before.grid);
         EXPECT_EQ(viewer->getGrid(), tool->getToolGrid());
@@ -332,6 +339,8 @@ TEST_F(ReinforcementTool, TheBlankSheetComesAndGoesHoweverTheToolEnds) {
         EXPECT_EQ(after.grid, before.grid);
         EXPECT_EQ(after.clear, before.clear);
         EXPECT_EQ(after.axis, before.axis);
+        EXPECT_TRUE(viewer->isRendererMaskEnabled(2));
+        EXPECT_EQ(iLayersManager::getCurrentLayer(), currentLayer);
         EXPECT_EQ(tools->getCount(), 0);
     }
 }
@@ -414,6 +423,21 @@ TEST_F(ReinforcementTool, ACalculationDeletedWhileShownGivesTheMessage) {
     // A later change of the criterion draws the message too, with nothing freed in use.
     d.criterion->set_rck(320.0);
     EXPECT_EQ(drawnTexts(tool), NoCalculation);
+}
+
+TEST_F(ReinforcementTool, DrawingParametersDeletedWhileShownGiveTheLayoutsMessage) {
+    pSetReinforcementIA* tool = push();
+    ASSERT_NE(tool->getLayout(), nullptr);
+    osg::observer_ptr<pVeskReinforcementSetBaseGroup> watched(d.drawing);
+    d.drawingLayer()->removeObject(d.drawing, true);
+    d.drawing = nullptr;
+    ASSERT_FALSE(watched.valid()) << "the document still holds the drawing parameters";
+    tool->set_bgcolor(osg::Vec4f(0.8f, 0.8f, 0.8f, 1.f));
+    EXPECT_EQ(tool->getLayout(), nullptr);
+    EXPECT_EQ(tool->getBuildCount(), 2);
+    const auto texts = drawnTexts(tool);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FALSE(texts[0].empty());
 }
 
 // ---- the panel ----------------------------------------------------------------------------------
