@@ -31,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -267,18 +269,30 @@ void road(const QString& folder) {
         if (!dialog)
             return;
         QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        typing.stop();
         if (!name) {
+            typing.stop();
             dialog->reject();
             return;
         }
-        name->setFocus();
-        QTest::keyClicks(name, file);
+        if (!typed) {
+            name->setFocus();
+            QTest::keyClicks(name, file);
+            typed = true;
+        }
+        // Keys the completer's list took are typed again.
+        if (name->text() != file) {
+            name->selectAll();
+            QTest::keyClicks(name, file);
+        }
+        // The file-name completer's list would take the Enter: Enter again until the dialog
+        // takes it.
+        if (QCompleter* completer = name->completer(); completer && completer->popup())
+            completer->popup()->hide();
         QTest::keyClick(name, Qt::Key_Return);
-        typed = true;
     });
     typing.start();
     QTest::mouseClick(exportButton, Qt::LeftButton);
+    typing.stop();
     settle();
     EXPECT_TRUE(typed) << "no save dialog of Qt's own";
     ASSERT_TRUE(QFile::exists(file));

@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -153,13 +155,17 @@ QString binaryDir() {
     return QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR"));
 }
 
-// Handles each modal window as it comes up, until `handle` returns false; after 10 s any modal
-// window left is closed.
+// Calls `handle` with the modal window (null when none) every 50 ms until it returns false;
+// after 10 s any modal window left is closed.
 void whileModal(std::function<bool(QWidget*)> handle) {
     auto* timer = new QTimer;
     timer->setInterval(50);
     auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, handle, ticks] {
+    auto busy = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, [timer, handle, ticks, busy] {
+        // Typing processes events: no second round while one runs.
+        if (*busy)
+            return;
         QWidget* modal = QApplication::activeModalWidget();
         if (++*ticks > 200) {
             ADD_FAILURE() << "a modal window was left open: "
@@ -170,7 +176,10 @@ void whileModal(std::function<bool(QWidget*)> handle) {
             timer->deleteLater();
             return;
         }
-        if (modal && !handle(modal)) {
+        *busy = true;
+        const bool more = handle(modal);
+        *busy = false;
+        if (!more) {
             timer->stop();
             timer->deleteLater();
         }
@@ -512,34 +521,49 @@ TEST_F(ReinforcementTool, TheExportButtonWritesTheFileOrReportsTheFailure) {
         QString path;
         bool written;
     };
-    const Case cases[] = {{folder.filePath("sheet.dxf"), true}, {folder.filePath("missing/sheet.dxf"), false}};
+    // A folder where no file can be made, even by root (the dialog accepts only names in folders
+    // that exist).
+    const Case cases[] = {{folder.filePath("sheet.dxf"), true}, {"/proc/vesk-sheet.dxf", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QString warning;
         int dialogs = 0;
+        bool typed = false;
         whileModal([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                if (dialogs++)
-                    return true;
-                EXPECT_EQ(dialog->windowTitle(), "Esporta DXF");
-                EXPECT_TRUE(dialog->nameFilters().contains("Autocad Dxf (*.dxf)"));
                 QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
                 if (!name)
                     return true;
-                name->setFocus();
-                QTest::keyClicks(name, c.path);
+                if (!typed) {
+                    ++dialogs;
+                    EXPECT_EQ(dialog->windowTitle(), "Esporta DXF");
+                    EXPECT_TRUE(dialog->nameFilters().contains("Autocad Dxf (*.dxf)"));
+                    name->setFocus();
+                    QTest::keyClicks(name, c.path);
+                    typed = true;
+                }
+                // Keys the completer's list took are typed again.
+                if (name->text() != c.path) {
+                    name->selectAll();
+                    QTest::keyClicks(name, c.path);
+                }
+                // The file-name completer's list would take the Enter: Enter again until the
+                // dialog takes it.
+                if (QCompleter* completer = name->completer(); completer && completer->popup())
+                    completer->popup()->hide();
                 QTest::keyClick(name, Qt::Key_Return);
-                return c.written ? false : true;
+                return true;
             }
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 warning = box->text();
                 box->accept();
                 return false;
             }
-            return true;
+            // The dialog gone: done when no warning is to come.
+            return !(typed && !modal && c.written);
         });
         QTest::mouseClick(panel->exportButton(), Qt::LeftButton);
-        QTest::qWait(100);
+        QTest::qWait(200);
         EXPECT_EQ(dialogs, 1);
         EXPECT_EQ(QFile::exists(c.path), c.written);
         if (c.written) {
@@ -548,9 +572,11 @@ TEST_F(ReinforcementTool, TheExportButtonWritesTheFileOrReportsTheFailure) {
         } else {
             EXPECT_TRUE(warning.startsWith("Impossibile scrivere il file DXF")) << warning.toStdString();
             EXPECT_TRUE(warning.contains(c.path));
-            EXPECT_FALSE(QDir(folder.filePath("missing")).exists());
         }
     }
+    // A folder that does not exist: the export says so and makes nothing.
+    EXPECT_FALSE(tool->exportDxf(folder.filePath("missing/sheet.dxf").toStdString()));
+    EXPECT_FALSE(QDir(folder.filePath("missing")).exists());
     EXPECT_EQ(tools->getCurrentInteractor(), tool);
 }
 
