@@ -1,8 +1,7 @@
 // The registration records of the plug-in's classes, all in this one file and in this order
 // (the order of static initialisation across files is not fixed). Each record gives the class
 // name, the parent class name, the class version and a default-constructing factory; none of
-// the classes stores anything in project files. The rows of the classes that are not part of the
-// plug-in yet are kept in place as comments.
+// the classes stores anything in project files.
 
 #include "plugins/Virrel/pCalcCommands.h"
 #include "plugins/Virrel/pCalcControlBarItem.h"
@@ -11,6 +10,7 @@
 #include "plugins/Virrel/pDiagrammiIA.h"
 #include "plugins/Virrel/pDiagrammiIACBItem.h"
 #include "plugins/Virrel/pRisultatiBaseIA.h"
+#include "plugins/Virrel/pSetReinforcementIA.h"
 
 /*  1 */ KESTRUM_REGISTER(pCalcControlBarItem)
 /*  2 */ KESTRUM_REGISTER(pCalculateIA)
@@ -22,5 +22,5 @@
 /*  8 */ KESTRUM_REGISTER(pRisultatiBaseIA)
 /*  9 */ KESTRUM_REGISTER(pRisultatiVerificheIA)
 /* 10 */ KESTRUM_REGISTER(pRisultatiVerificheIACBItem)
-// 11 pSetReinforcementIA (pRisultatiBaseIA): the reinforcement drawing
-// 12 pSetReinforcementIACBItem (iOCControlBarItem): its panel
+/* 11 */ KESTRUM_REGISTER(pSetReinforcementIA)
+/* 12 */ KESTRUM_REGISTER(pSetReinforcementIACBItem)

@@ -1,0 +1,369 @@
+#include "plugins/Virrel/pSetReinforcementIA.h"
+
+#include "framework/gui/shell/iPopupWidget.h"
+#include "framework/gui/shell/iSettings.h"
+#include "framework/gui/widgets/iColorPicker.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/document/iTransformGroup.h"
+#include "framework/scene/interaction/iGridGroup.h"
+#include "framework/scene/viewer/iViewer.h"
+#include "framework/wirecanvas/iDxfWireCanvas.h"
+#include "framework/wirecanvas/iOsgWireCanvas.h"
+#include "plugins/Virrel/reinforcement/CanvasEngine.h"
+#include "plugins/Virrel/reinforcement/CarpParatia.h"
+#include "product/core/pCalculationGroup.h"
+#include "product/core/pVeskCriterionClsBaseGroup.h"
+#include "product/core/pVeskReinforcementSetBaseGroup.h"
+#include "translation/LingweText.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <set>
+
+using lingwe::tr8;
+
+// ---- the tool -------------------------------------------------------------------------------
+
+pSetReinforcementIA::pSetReinforcementIA() {
+    staticClass()->registerPropertiesOnce([] {
+        __register_property__(staticClass(), "iColor4", "bgcolor", "None", &pSetReinforcementIA::get_bgcolor,
+                              &pSetReinforcementIA::set_bgcolor);
+    });
+    drawingGroup = new iTransformGroup;
+    set_bgcolor(osg::Vec4f(1.f, 1.f, 1.f, 1.f));
+    // Only now: the initial colour draws nothing.
+    bgcolorChanged.connect(this, &pSetReinforcementIA::slotbgcolorChanged);
+}
+
+pSetReinforcementIA::~pSetReinforcementIA() {
+    releaseLayout();
+    savedGrid = nullptr;
+    toolGrid = nullptr;
+    drawingGroup = nullptr;
+}
+
+pCalculationGroup* pSetReinforcementIA::getCurrentCalcolo() const {
+    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
+    if (!layer)
+        return nullptr;
+    std::set<std::string> classes;
+    Kestrum::getChildrenClassesList("pCalculationGroup", classes, true);
+    iNodeList selected;
+    layer->getSelectionList(selected, &classes);
+    for (const auto& node : selected)
+        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
+            return calculation;
+    return nullptr;
+}
+
+void pSetReinforcementIA::init() {
+    pRisultatiBaseIA::init();
+    viewer = getViewer();
+    changeViewerState(viewer.get());
+    if (iGeometricsLayer* overlay = getOverlayLayer())
+        if (drawingGroup->getNumParents() == 0)
+            overlay->addObject(drawingGroup.get(), true);
+    sigViewerChanged.connect(this, &pSetReinforcementIA::slotCurrentViewerChanged);
+}
+
+void pSetReinforcementIA::start() {
+    pRisultatiBaseIA::start();
+    pCalculationGroup* calculation = getCurrentCalcolo();
+    if (calculation && calculation->get_isValid())
+        redrawOsg();
+}
+
+void pSetReinforcementIA::cancel() {
+    restoreViewerState(viewer.get());
+    pRisultatiBaseIA::cancel();
+}
+
+void pSetReinforcementIA::end() {
+    restoreViewerState(viewer.get());
+    pRisultatiBaseIA::end();
+}
+
+void pSetReinforcementIA::close() {
+    restoreViewerState(viewer.get());
+    pRisultatiBaseIA::close();
+}
+
+// ---- the layout ------------------------------------------------------------------------------
+
+void pSetReinforcementIA::releaseLayout() {
+    if (!layout)
+        return;
+    connectPardis(false, layout.get());
+    layout.reset();
+}
+
+CarpParatia* pSetReinforcementIA::getCurrent(std::vector<std::string>& messages) {
+    messages.clear();
+    pCalculationGroup* calculation = getCurrentCalcolo();
+    if (!calculation) {
+        messages.push_back(iTranslate("Errore: impossibile individuare il calcolo"));
+        return nullptr;
+    }
+    if (!calculation->get_isValid()) {
+        messages.push_back(iTranslate("Errore: calcolo non eseguito"));
+        return nullptr;
+    }
+    if (layout) {
+        // A layout whose calculation or links are gone counts as one of another calculation.
+        const std::int32_t id = layout->calculationGone() ? -1 : layout->getCalculationUid();
+        if (id == calculation->getUniqueId() && layout->linksAlive())
+            return layout.get();
+        releaseLayout();
+    }
+    layout = std::make_unique<CarpParatia>();
+    ++buildCount;
+    if (!layout->build(calculation, messages)) {
+        releaseLayout();
+        return nullptr;
+    }
+    connectPardis(true, layout.get());
+    return layout.get();
+}
+
+void pSetReinforcementIA::connectPardis(bool connect, CarpParatia* target) {
+    if (!target)
+        return;
+    if (pVeskReinforcementSetBaseGroup* params = target->getDrawingParameters().get()) {
+        params->sigPropertyChanged.disconnect(this);
+        if (connect)
+            params->sigPropertyChanged.connect(this, &pSetReinforcementIA::slotpardisPropertyCanged);
+    }
+    if (pVeskCriterionClsBaseGroup* criterion = target->getCriterion().get()) {
+        criterion->sigPropertyChanged.disconnect(this);
+        if (connect)
+            criterion->sigPropertyChanged.connect(this, &pSetReinforcementIA::slotcritPropertyCanged);
+    }
+}
+
+void pSetReinforcementIA::slotpardisPropertyCanged(Kestrum*, const char* name) {
+    if (layout && layout->getDrawingParameters().valid() && name &&
+        pVeskReinforcementSetBaseGroup::isRedispProperty(name))
+        layout->invalidate(CarpPalo::validBit | CarpTrave::validBit, 0u);
+    redrawOsg();
+}
+
+void pSetReinforcementIA::slotcritPropertyCanged(Kestrum*, const char*) {
+    if (layout && layout->getCriterion().valid())
+        layout->invalidate(CarpPalo::validBit | CarpTrave::validBit, 0u);
+    redrawOsg();
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+void pSetReinforcementIA::drawReinforcement(iBaseWireCanvas* canvas) {
+    CanvasEngine engine(canvas);
+    std::vector<std::string> messages;
+    CarpParatia* current = getCurrent(messages);
+    if (!current) {
+        const int colour = engine.pens[1].colour;
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            const Point2d at(0.0, -0.75 * double(i));
+            engine.drawText(nullptr, "0", colour, &at, 0.0, 0.5, 1, messages[i].c_str());
+        }
+        return;
+    }
+    if (current->needsUpdate()) {
+        ++updateCount;
+        current->update();
+    }
+    engine.reset();
+    Box2d box;
+    current->draw(&box, 0.0, 0.0, engine);
+}
+
+void pSetReinforcementIA::redrawOsg() {
+    ++redrawCount;
+    drawingGroup->removeChildren(0, drawingGroup->getNumChildren());
+    iOsgWireCanvas canvas(drawingGroup.get());
+    drawReinforcement(&canvas);
+}
+
+bool pSetReinforcementIA::exportDxf(const std::string& path) {
+    iDxfWireCanvas canvas(path);
+    canvas.begin();
+    drawReinforcement(&canvas);
+    canvas.end();
+    return canvas.good();
+}
+
+// ---- viewer state ----------------------------------------------------------------------------
+
+void pSetReinforcementIA::changeViewerState(iViewer* target) {
+    if (!target)
+        return;
+    savedGrid = target->getGrid();
+    savedClearColour = target->getCamera()->getClearColor();
+    savedAxisVisible = target->isGlobalAxisVisible();
+    toolGrid = new iGridGroup;
+    toolGrid->set_planevisible(false);
+    toolGrid->set_gridvisible(false);
+    toolGrid->set_axisvisible(false);
+    toolGrid->set_bg(get_bgcolor());
+    target->setGrid(toolGrid.get());
+    target->getCamera()->setClearColor(get_bgcolor());
+    target->showGlobalAxis(false);
+}
+
+void pSetReinforcementIA::restoreViewerState(iViewer* target) {
+    if (!target)
+        return;
+    target->setGrid(savedGrid.get());
+    target->getCamera()->setClearColor(savedClearColour);
+    target->showGlobalAxis(savedAxisVisible);
+}
+
+void pSetReinforcementIA::slotCurrentViewerChanged(iViewer* previous, iViewer* current) {
+    // A repeated notice for the viewer already holding the blank sheet would save the blank
+    // sheet as the state to give back.
+    if (current && current == viewer.get())
+        return;
+    if (previous && previous == viewer.get())
+        restoreViewerState(previous);
+    changeViewerState(current);
+    viewer = current;
+}
+
+void pSetReinforcementIA::slotbgcolorChanged(Kestrum*, osg::Vec4f colour) {
+    if (toolGrid) {
+        toolGrid->set_bg(colour);
+        if (iViewer* shown = getViewer())
+            shown->getCamera()->setClearColor(colour);
+    }
+    redrawOsg();
+}
+
+// ---- the options widget ------------------------------------------------------------------------
+
+namespace {
+
+QColor toQColor(const osg::Vec4f& c) {
+    return QColor(int(c.r() * 255.f), int(c.g() * 255.f), int(c.b() * 255.f), int(c.a() * 255.f));
+}
+
+} // namespace
+
+pReinforcementOptionsWidget::pReinforcementOptionsWidget(pSetReinforcementIA* tool, QWidget* parent)
+    : QWidget(parent), m_tool(tool) {
+    auto* grid = new QGridLayout(this);
+    m_colour = new iColorWidget;
+    grid->addWidget(new QLabel(tr8("Colore di sfondo")), 0, 0);
+    grid->addWidget(m_colour, 0, 1);
+    if (m_tool) {
+        m_colour->setColor(toQColor(m_tool->get_bgcolor()));
+        m_tool->bgcolorChanged.connect(this, &pReinforcementOptionsWidget::slotToolColourChanged);
+        m_tool->sigDestroyed.connect(this, &pReinforcementOptionsWidget::slotToolDestroyed);
+    }
+    connect(m_colour, &iColorWidget::changedColor, this, &pReinforcementOptionsWidget::bgcolorChanged);
+}
+
+pReinforcementOptionsWidget::~pReinforcementOptionsWidget() = default;
+
+void pReinforcementOptionsWidget::bgcolorChanged(const QColor& colour) {
+    if (!m_tool)
+        return;
+    m_tool->set_bgcolor(osg::Vec4f(float(colour.red()) / 255.f, float(colour.green()) / 255.f,
+                                   float(colour.blue()) / 255.f, float(colour.alpha()) / 255.f));
+}
+
+void pReinforcementOptionsWidget::slotToolColourChanged(Kestrum*, osg::Vec4f colour) {
+    m_colour->setColor(toQColor(colour));
+}
+
+void pReinforcementOptionsWidget::slotToolDestroyed(Kestrum*) {
+    m_tool = nullptr;
+}
+
+// ---- the panel --------------------------------------------------------------------------------
+
+pSetReinforcementIACBItem::pSetReinforcementIACBItem() {
+    m_tool = dynamic_cast<pSetReinforcementIA*>(getInteractor());
+    if (m_tool)
+        m_tool->sigDestroyed.connect(this, &pSetReinforcementIACBItem::slotToolDestroyed);
+
+    auto* container = new QWidget;
+    auto* row = new QHBoxLayout(container);
+    row->setContentsMargins(1, 1, 1, 1);
+    m_options = new QPushButton(QIcon(":/images/settings.png"), tr8("Impostazioni..."));
+    m_export = new QPushButton(tr8("Esporta DXF..."));
+    row->addWidget(m_options);
+    row->addWidget(m_export);
+    addWidget(container, QString());
+
+    m_optionsWidget = new pReinforcementOptionsWidget(m_tool);
+    m_popup = new iPopupWidget(this);
+    m_popup->setWidget(m_optionsWidget);
+
+    connect(m_options, &QPushButton::clicked, this, &pSetReinforcementIACBItem::optionsClicked);
+    connect(m_export, &QPushButton::clicked, this, &pSetReinforcementIACBItem::exportDxfClicked);
+}
+
+pSetReinforcementIACBItem::~pSetReinforcementIACBItem() = default;
+
+void pSetReinforcementIACBItem::slotToolDestroyed(Kestrum*) {
+    m_tool = nullptr;
+}
+
+void pSetReinforcementIACBItem::optionsClicked() {
+    m_popup->exec(QCursor::pos());
+}
+
+void pSetReinforcementIACBItem::exportDxfClicked() {
+    pSetReinforcementIA* ia = tool();
+    if (!ia)
+        return;
+    const QString name =
+        QFileDialog::getSaveFileName(this, tr8("Esporta DXF"), QString(), tr8("Autocad Dxf (*.dxf)"));
+    if (name.isEmpty())
+        return;
+    // The tool may be gone while the dialog was open.
+    ia = tool();
+    if (!ia)
+        return;
+    if (!ia->exportDxf(name.toStdString()))
+        QMessageBox::warning(this, tr8("Esporta DXF"), tr8("Impossibile scrivere il file DXF %1").arg(name));
+}
+
+void pSetReinforcementIACBItem::saveState(iSettings& settings) {
+    iOCControlBarItem::saveState(settings);
+    pSetReinforcementIA* ia = tool();
+    if (!ia)
+        return;
+    const osg::Vec4f& c = ia->get_bgcolor();
+    settings.write("r", c.r());
+    settings.write("g", c.g());
+    settings.write("b", c.b());
+    settings.write("w", c.a());
+}
+
+void pSetReinforcementIACBItem::loadState(iSettings& settings) {
+    iOCControlBarItem::loadState(settings);
+    pSetReinforcementIA* ia = tool();
+    if (!ia)
+        return;
+    const osg::Vec4f c = ia->get_bgcolor();
+    const double r = settings.read("r", double(c.r())).toDouble();
+    const double g = settings.read("g", double(c.g())).toDouble();
+    const double b = settings.read("b", double(c.b())).toDouble();
+    const double w = settings.read("w", double(c.a())).toDouble();
+    ia->set_bgcolor(osg::Vec4f(float(r), float(g), float(b), float(w)));
+}
+
+// ---- the selector -------------------------------------------------------------------------------
+
+pReinforcementSetSelectorWidget::pReinforcementSetSelectorWidget() : mNodeGroupSelectorWidget(nullptr) {}
+pReinforcementSetSelectorWidget::~pReinforcementSetSelectorWidget() = default;
