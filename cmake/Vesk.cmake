@@ -47,7 +47,7 @@ endfunction()
 # Test targets whose sources still share file-local helper names (see vesk_test).
 set(VESK_TESTS_WITH_CLASHING_NAMES
   ambrel_propertyitems_tests ambrel_widgets_tests brenmo_tests ferrowui_tests lorvin_tests
-  quendo_tests tolvar_report_tests virrel_layout_model_tests virrel_layout_tests
+  quendo_tests tobrek_tests tolvar_report_tests virrel_layout_model_tests virrel_layout_tests
   virrel_results_tests virrel_tests)
 
 # vesk_test(<name> SOURCES ... LIBS ... [OPENGL|WINDOW_MANAGER] [ENVIRONMENT VAR=value ...]
