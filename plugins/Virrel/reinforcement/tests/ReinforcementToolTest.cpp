@@ -521,9 +521,12 @@ TEST_F(ReinforcementTool, TheExportButtonWritesTheFileOrReportsTheFailure) {
         QString path;
         bool written;
     };
-    // A folder where no file can be made, even by root (the dialog accepts only names in folders
-    // that exist).
-    const Case cases[] = {{folder.filePath("sheet.dxf"), true}, {"/proc/vesk-sheet.dxf", false}};
+    // A "folder" that is a plain file: no file can be made in it, even by root.
+    QFile blocker(folder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Case cases[] = {{folder.filePath("sheet.dxf"), true},
+                          {folder.filePath("blocker/sheet.dxf"), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QString warning;
