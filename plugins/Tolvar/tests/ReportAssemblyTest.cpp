@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <cstdlib>
@@ -513,4 +514,169 @@ TEST_F(RichReport, TheWatchSeesALabelThatHoldsItsFieldsText) {
     ASSERT_TRUE(build(output()));
     ASSERT_EQ(watching->captured.size(), 1u);
     EXPECT_EQ(watching->captured[0].rfind("Version in \"Versione\"", 0), 0u) << watching->captured[0];
+}
+
+namespace {
+
+// The label in front of a field's marker in a shipped template: the cell before the marker's
+// cell in a table row, else the paragraph's text before the marker, in which the template's
+// other markers (`others`) stand for any word. A regular expression that matches the label in
+// the report's text, ending where the field's value begins.
+QString labelPattern(const std::string& file, const QString& field, const QStringList& others = {}) {
+    ter::TerDocument doc;
+    if (!doc.load(shippedDocs() + file))
+        return QString();
+    const QRegularExpression marker("(?<![\\w])" + QRegularExpression::escape(field) + "(?![\\w])",
+                                    QRegularExpression::UseUnicodePropertiesOption);
+    auto paragraphs = [](const std::vector<ter::Paragraph>& list) {
+        QString text;
+        for (const ter::Paragraph& p : list)
+            text += QString::fromStdU32String(p.text()) + " ";
+        return text.simplified();
+    };
+    QString label;
+    for (const ter::Block& b : doc.blocks()) {
+        if (b.isTable) {
+            for (const ter::Row& row : b.table.rows)
+                for (std::size_t c = 1; c < row.cells.size() && label.isEmpty(); ++c)
+                    if (paragraphs(row.cells[c].paragraphs) == field)
+                        label = QRegularExpression::escape(paragraphs(row.cells[c - 1].paragraphs));
+        } else if (label.isEmpty()) {
+            const QString text = QString::fromStdU32String(b.paragraph.text()).simplified();
+            const QRegularExpressionMatch m = marker.match(text);
+            if (!m.hasMatch())
+                continue;
+            label = QRegularExpression::escape(text.left(m.capturedStart()));
+            for (const QString& other : others)
+                label.replace(QRegularExpression::escape(other), "\\S+");
+        }
+        if (!label.isEmpty())
+            break;
+    }
+    return label.isEmpty() ? QString() : label + "\\s*";
+}
+
+} // namespace
+
+// Every short field lands where it belongs: in the report's text, the label that stands in
+// front of its marker in the template is followed by the field's value, at every place the
+// label is printed. The expected values come from the model's input:
+//  - the circular criterion: fyk 4500 Kg/cm2, hardening ratio k 1.35;
+//  - the NTC 2018 spectrum "SLV Moncalieri": nominal life VN 50 years and use class II give
+//    CU 1.00 and VR = VN CU = 50.0 years; the limit state SLV has PVR 10 %, so
+//    TR = -VR / ln(1 - PVR) = -50 / ln 0.9 = 474.561 years; ag 0.150 g, SS 1.200, ST 1.200
+//    as given; kh = max(0.2, alpha beta) ag SS ST = 1.0 x 0.15 x 1.2 x 1.2 = 0.216; the program
+//    holds no list of municipalities, so the site's "comune" is "--";
+//  - the two load conditions and the four combinations by their names, the seismic ones on the
+//    spectrum;
+//  - the global-stability method "Bishop" in the settings and in the stability section.
+TEST_F(RichReport, EveryShortFieldIsFollowedByItsValueAfterItsLabel) {
+    circular->set_fyk(4500.0);
+    circular->set_incrudimento(true);
+    circular->set_kincrudimento(1.35);
+    ntc->set_St(1.2);
+    run();
+    ASSERT_TRUE(calculation->get_isValid());
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    const QString text = reportText(path);
+
+    struct Case {
+        const char* file;
+        const char* field;
+        QStringList values; // at every place the label is printed, in reading order
+        QStringList others = {};
+    };
+    const Case cases[] = {
+        {"Criterio_di_Verifica_Circ.rtf", "fyk", {"4500.00"}},
+        {"Criterio_di_Verifica_Circ.rtf", "k", {"1.35"}},
+        // The spectrum's block is printed once per seismic combination that uses it: twice.
+        {"SpettroNTC2018.rtf", "comune", {"--", "--"}},
+        {"SpettroNTC2018.rtf", "Cu", {"1.00", "1.00"}},
+        {"SpettroNTC2018.rtf", "Vr", {"50.0", "50.0"}},
+        {"SpettroNTC2018.rtf", "Tr", {"474.561", "474.561"}},
+        {"SpettroNTC2018.rtf", "ag", {"0.150", "0.150"}},
+        {"SpettroNTC2018.rtf", "Ss", {"1.200", "1.200"}},
+        {"SpettroNTC2018.rtf", "St", {"1.200", "1.200"}},
+        {"SpettroNTC2018.rtf", "kh", {"0.216", "0.216"}},
+        {"Condizione_di_Carico.rtf",
+         "descrizione",
+         {"Permanenti portati", "Sovraccarichi variabili"},
+         {"indicecondizione"}},
+        {"Combinazioni_di Carico.rtf",
+         "descrizione",
+         {"SLU A1+M1", "SLV sisma +", "SLV sisma -", "SLE rara"},
+         {"indicecombinazione"}},
+        {"Combinazioni_di Carico.rtf", "spettro", {"", "SLV Moncalieri", "SLV Moncalieri", ""}},
+        {"Settaggi_di_Calcolo.rtf", "formulazione", {"Bishop"}},
+        {"VerificheStabGlobale.rtf", "formulazione", {"Bishop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.field);
+        const QString label = labelPattern(c.file, c.field, c.others);
+        ASSERT_FALSE(label.isEmpty()) << "no label in front of the marker";
+        QStringList found;
+        QRegularExpressionMatchIterator it = QRegularExpression(label).globalMatch(text);
+        while (it.hasNext())
+            found << text.mid(it.next().capturedEnd(), 40);
+        ASSERT_EQ(found.size(), c.values.size()) << label.toStdString() << "\n" << found.join("\n").toStdString();
+        for (int i = 0; i < found.size(); ++i) {
+            const QString& value = c.values[i];
+            if (value.isEmpty()) // a combination without spectrum prints nothing after the label
+                EXPECT_FALSE(found[i].startsWith("SLV")) << found[i].toStdString();
+            else
+                EXPECT_TRUE(found[i].startsWith(value + " ") || found[i] == value)
+                    << label.toStdString() << " is followed by \"" << found[i].toStdString() << "\", not "
+                    << value.toStdString();
+        }
+    }
+}
+
+// A failed check's verdict cell: "Non sodd." in black on the red cell, in the RTF as written
+// and as LibreOffice reads it (text colour #000000 on the background #ff0000).
+TEST_F(RichReport, AFailedVerdictIsBlackTextOnARedCell) {
+    run();
+    const std::string path = output();
+    ASSERT_TRUE(build(path));
+    const QString rtf = QString::fromLatin1(rtftools::readAll(QFile::decodeName(path.c_str())));
+
+    // The colour table: entry 0 is the automatic colour.
+    const QRegularExpressionMatch table = QRegularExpression("\\{\\\\colortbl([^}]*)\\}").match(rtf);
+    ASSERT_TRUE(table.hasMatch());
+    const QStringList colours = table.captured(1).split(';');
+    const int black = colours.indexOf("\\red0\\green0\\blue0");
+    const int red = colours.indexOf("\\red255\\green0\\blue0");
+    ASSERT_GT(black, 0) << table.captured(1).toStdString();
+    ASSERT_GT(red, 0) << table.captured(1).toStdString();
+
+    // Every row that prints "Non sodd." in a cell: the cell's text black, a red cell in the row.
+    int failed = 0;
+    for (const QString& row : rtf.split("\\row")) {
+        const QRegularExpressionMatch verdict = QRegularExpression("\\{([^{} ]*) Non sodd\\.\\}").match(row);
+        if (!verdict.hasMatch())
+            continue;
+        ++failed;
+        EXPECT_TRUE(verdict.captured(1).contains(QRegularExpression(QString("\\\\cf%1(?!\\d)").arg(black))))
+            << verdict.captured(0).toStdString();
+        EXPECT_TRUE(row.contains(QRegularExpression(QString("\\\\clcbpat%1(?!\\d)").arg(red)))) << row.toStdString();
+    }
+    EXPECT_GT(failed, 0) << "the rich model fails no check";
+
+    // LibreOffice's own reading: the span of "Non sodd." has the text colour black, and its
+    // cell the red background.
+    const QStringList converted = rtftools::convert({QFile::decodeName(path.c_str())}, "fodt", dir.path());
+    ASSERT_EQ(converted.size(), 1);
+    const QString fodt = QString::fromUtf8(rtftools::readAll(converted[0]));
+    const QRegularExpressionMatch span = QRegularExpression("<table:table-cell table:style-name=\"([^\"]+)\"[^>]*>"
+                                                            "\\s*<text:p[^>]*><text:span text:style-name=\"([^\"]+)\">"
+                                                            "Non sodd\\.</text:span>")
+                                             .match(fodt);
+    ASSERT_TRUE(span.hasMatch()) << "no \"Non sodd.\" cell in LibreOffice's reading";
+    auto style = [&](const QString& name) {
+        const int at = fodt.indexOf("style:name=\"" + name + "\"");
+        return at < 0 ? QString() : fodt.mid(at, fodt.indexOf("</style:style>", at) - at);
+    };
+    EXPECT_TRUE(style(span.captured(2)).contains("fo:color=\"#000000\"")) << style(span.captured(2)).toStdString();
+    EXPECT_TRUE(style(span.captured(1)).contains("fo:background-color=\"#ff0000\"", Qt::CaseInsensitive))
+        << style(span.captured(1)).toStdString();
 }

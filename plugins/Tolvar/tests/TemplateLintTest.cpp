@@ -1,16 +1,19 @@
 // The lint of the shipped report templates (bin/docs/it/ of the build). Every field is found by
 // its literal text, case-sensitively, from the document's start, and every fill takes the first
 // occurrence still in the document; text that came from a template stays searchable. So:
-//  - every file holds the markers its writers fill, each a whole word, as often as listed;
+//  - every file holds the markers its writers fill, each a whole word, as often as listed (the
+//    table lists each file's markers in the order its writer fills them);
 //  - a table marker stands in the first cell of a row with exactly the table's column count;
-//  - no other text of any shipped file holds a field's name (a label "Stato" holds "St", a
-//    subscripted "a" "g" holds "ag"), unless the allow-list below says why that text can never
-//    stand before the field's fill.
-// Later templates add their rows to the tables.
+//  - replayed in the assembly's order, no text that stands before a marker when its field is
+//    filled holds the field's name (a label "Stato" in front of the spectra holds "St", a
+//    subscripted "a" "g" holds "ag", an unfilled "nomescenario" holds "nomescen"), and no field
+//    name is left as a whole word in the finished text.
 
 #include "plugins/Tolvar/tests/TolvarReportSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <map>
 #include <set>
@@ -85,7 +88,7 @@ const std::vector<TemplateFile>& shippedFiles() {
     static const std::vector<TemplateFile> files = {
         // The master: the title fields, then the twelve section markers in reading order.
         {"Relazione_Paratie.rtf",
-         {"Oggetto", "Comune", "Data", "Progettista", "Version", "Premessa", "Normative", "Info_Generali",
+         {"Comune", "Oggetto", "Data", "Progettista", "Version", "Premessa", "Normative", "Info_Generali",
           "Dati_Paratia", "Stratigrafia", "Condizioni_di_Carico", "Spettri_di_Risposta", "Scenario_di_Calcolo",
           "Settaggi_di_Calcolo", "Teoria_Generale", "VerificheULS", "VerificheSLS"},
          {}},
@@ -222,7 +225,7 @@ const std::vector<TemplateFile>& shippedFiles() {
         {"teoria_sollevamento.rtf", {}, {}},
         {"verificasifonamento.rtf", {"teoria_sifonamento", "tabresults"}, {{"tabresults", 6}}},
         {"teoria_sifonamento.rtf", {}, {}},
-        {"VerificheSpostamenti.rtf", {"headDispLim", "jtsDispLim", "tabresults"}, {{"tabresults", 5}}},
+        {"VerificheSpostamenti.rtf", {"jtsDispLim", "headDispLim", "tabresults"}, {{"tabresults", 5}}},
     };
     return files;
 }
@@ -248,81 +251,6 @@ const std::vector<std::string> OtherFields = {
     "VerAttoMotoRigido", "VerificheSTR_Paratia", "VerificheSTR_TravePar", "VerificheStabGlobale",
     "VerificheStrAncoraggi", "VerificheGeoAncoraggi", "VerGeoCaricoLimitePali", "VerSollevamento",
     "VerSifonamento", "VerificheSpostamenti"};
-
-// (file, field, the marker of that file the occurrence stands in) and why it can never stand
-// before the field's fill.
-struct Allowed {
-    const char* file;
-    const char* field;
-    const char* inside;
-    const char* why;
-};
-
-const Allowed AllowList[] = {
-    // The master's section markers give way to their sections before any writer runs.
-    {"Relazione_Paratie.rtf", "St", "Stratigrafia", "the sections go in before any writer runs"},
-    {"Relazione_Paratie.rtf", "ag", "Settaggi_di_Calcolo", "the sections go in before any writer runs"},
-    {"Criterio_di_Verifica_Circ.rtf", "k", "fckcube", "fckcube is filled before k"},
-    {"Criterio_di_Verifica_Rett.rtf", "k", "fckcube", "fckcube is filled before k"},
-    {"Criterio_di_Verifica_Circ.rtf", "k", "fyk", "fyk is filled before k"},
-    {"Criterio_di_Verifica_Rett.rtf", "k", "fyk", "fyk is filled before k"},
-    {"Criterio_di_Verifica_Circ.rtf", "k", "euk", "euk stands after k (checked below)"},
-    {"Criterio_di_Verifica_Rett.rtf", "k", "euk", "euk stands after k (checked below)"},
-    {"SpettroNTC2018.rtf", "k", "kh", "the spectrum blocks go in after the wall data (with k) are written"},
-    {"SpettroNTC2018.rtf", "k", "kv", "the spectrum blocks go in after the wall data (with k) are written"},
-    {"SpettroNTC2018.rtf", "spettro", "nomespettro",
-     "each block's name is filled as the block goes in, before any combination block exists"},
-    {"Info_Generali.rtf", "comune", "comune_progetto",
-     "the general information is filled before any spectrum block goes in"},
-    {"Combinazioni_di Carico.rtf", "k", "kpermA",
-     "the combination blocks go in after the wall data (with k) are written"},
-    {"Combinazioni_di Carico.rtf", "k", "kpermR",
-     "the combination blocks go in after the wall data (with k) are written"},
-    {"Combinazioni_di Carico.rtf", "St", "",
-     "the group name \"Stabilita' globale\": the scenario section stands behind the spectrum section"},
-    {"Combinazioni_di Carico.rtf", "ag", "",
-     "the group name \"Resistenza ancoraggi\": the scenario section stands behind the spectrum section"},
-    {"Combinazioni_di Carico.rtf", "ag", "sfilamentoancoraggi",
-     "the scenario section stands behind the spectrum section and is written after it"},
-    {"Combinazioni_di Carico.rtf", "ag", "stabilitaglobale",
-     "the scenario section stands behind the spectrum section and is written after it"},
-    {"Combinazioni_di Carico.rtf", "ag", "resistenzastrancoraggi",
-     "the scenario section stands behind the spectrum section and is written after it"},
-    {"Settaggi_di_Calcolo.rtf", "ag", "stepraggio",
-     "the settings section stands behind the spectrum section and is written after it"},
-    {"Settaggi_di_Calcolo.rtf", "nomescen", "nomescenario",
-     "the scenario section stands before the settings section and is written first"},
-    // The limit-state parts stand behind the spectrum section and go in after it is written.
-    {"VerificheULS.rtf", "St", "VerificheStabGlobale", "the spectrum blocks are written before"},
-    {"VerificheULS.rtf", "St", "VerificheStrAncoraggi", "the spectrum blocks are written before"},
-    {"VerificheULS.rtf", "Tr", "VerificheSTR_TravePar", "the spectrum blocks are written before"},
-    {"VerificheULS.rtf", "ag", "VerificheStrAncoraggi", "the spectrum blocks are written before"},
-    {"VerificheULS.rtf", "ag", "VerificheGeoAncoraggi", "the spectrum blocks are written before"},
-    // The check sections go in after every other section is written ("taglio" holds "ag").
-    {"VerificheSTR_Paratia.rtf", "ag", "", "the spectrum blocks are written before"},
-    {"VerificheSTR_TravePar.rtf", "ag", "", "the spectrum blocks are written before"},
-    {"VerificheStabGlobale.rtf", "St", "Teoria_StabGlobale", "the spectrum blocks are written before"},
-    {"VerificheStabGlobale.rtf", "St", "DatiStabGlobale", "the spectrum blocks are written before"},
-    {"DatiStabGlobale.rtf", "St", "DatiStabGlobale", "the spectrum blocks are written before"},
-    {"VerificheGeoAncoraggi.rtf", "ag", "Teoria_Ancoraggi", "the spectrum blocks are written before"},
-    {"VerificheGeoAncoraggi.rtf", "ag", "tabancoraggi", "the spectrum blocks are written before"},
-    {"VerificheStrAncoraggi.rtf", "ag", "tabancoraggi", "the spectrum blocks are written before"},
-    {"verificasollevamento.rtf", "sollevamento", "teoria_sollevamento",
-     "the combination blocks are written before"},
-    {"verificasifonamento.rtf", "sifonamento", "teoria_sifonamento",
-     "the combination blocks are written before"},
-    // "tabcarichi" of the global-stability block is a prefix of the load tables' markers, which
-    // are filled before any check section goes in.
-    {"Carichi_lineari_paratia.rtf", "tabcarichi", "tabcarichilineariparatia", "the loads are written before"},
-    {"Carichi_lineari_terreno.rtf", "tabcarichi", "tabcarichilineariterreno", "the loads are written before"},
-    {"Carichi_nastriformi_terreno.rtf", "tabcarichi", "tabcarichinastriformi",
-     "the loads are written before"},
-    {"Carichi_puntiformi_paratia.rtf", "tabcarichi", "tabcarichipuntiformiparatia",
-     "the loads are written before"},
-    {"Carichi_puntiformi_terreno.rtf", "tabcarichi", "tabcarichipuntiformiterreno",
-     "the loads are written before"},
-    {"Carichi_uniformi_terreno.rtf", "tabcarichi", "tabcarichiuniformi", "the loads are written before"},
-};
 
 bool wordChar(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U'_' ||
@@ -366,11 +294,7 @@ TEST(TemplateLint, EveryShippedFileIsKnownAndLoads) {
     }
 }
 
-TEST(TemplateLint, EveryMarkerOnceAsAWholeWordAndNoFieldNameElsewhere) {
-    std::set<std::string> fields(OtherFields.begin(), OtherFields.end());
-    for (const TemplateFile& f : shippedFiles())
-        fields.insert(f.markers.begin(), f.markers.end());
-
+TEST(TemplateLint, EveryMarkerAsAWholeWordAsOftenAsListed) {
     for (const TemplateFile& f : shippedFiles()) {
         SCOPED_TRACE(f.name);
         ter::TerDocument doc;
@@ -378,41 +302,9 @@ TEST(TemplateLint, EveryMarkerOnceAsAWholeWordAndNoFieldNameElsewhere) {
         const std::u32string text = wide(doc.plainText());
         const std::set<std::string> own(f.markers.begin(), f.markers.end());
         EXPECT_EQ(own.size(), f.markers.size()) << "a marker listed twice";
-
-        // The whole-word markers of this file, to tell an occurrence inside a marker from one in
-        // the static text.
-        std::map<std::string, std::vector<Span>> markerSpans;
-        for (const std::string& m : f.markers)
-            markerSpans[m] = occurrences(text, wide(m), true);
-
-        for (const std::string& field : fields) {
-            if (f.insertedLast)
-                break;
-            for (const Span& s : occurrences(text, wide(field), false)) {
-                if (own.count(field)) {
-                    bool isMarker = false;
-                    for (const Span& m : markerSpans[field])
-                        isMarker = isMarker || (m.begin == s.begin && m.end == s.end);
-                    if (isMarker)
-                        continue;
-                }
-                std::string inside;
-                for (const auto& [marker, spans] : markerSpans)
-                    for (const Span& m : spans)
-                        if (marker != field && m.begin <= s.begin && s.end <= m.end)
-                            inside = marker;
-                bool allowed = false;
-                for (const Allowed& a : AllowList)
-                    allowed =
-                        allowed || (f.name == std::string(a.file) && field == a.field && inside == a.inside);
-                EXPECT_TRUE(allowed) << "\"" << field << "\" at " << s.begin
-                                     << (inside.empty() ? " in the text" : " in ") << inside << ": "
-                                     << ter::toUtf8(text.substr(s.begin > 30 ? s.begin - 30 : 0, 70));
-            }
-        }
         for (const std::string& m : f.markers) {
             const auto repeated = f.repeated.find(m);
-            EXPECT_EQ(markerSpans[m].size(), repeated == f.repeated.end() ? 1u : repeated->second)
+            EXPECT_EQ(occurrences(text, wide(m), true).size(), repeated == f.repeated.end() ? 1u : repeated->second)
                 << "marker " << m;
         }
     }
@@ -456,4 +348,363 @@ TEST(TemplateLint, TableMarkersStandInTheFirstCellOfARowWithTheTablesColumnCount
             }
             EXPECT_EQ(found, 1);
         }
+}
+
+namespace {
+
+// The report's assembly replayed on the shipped templates' text, in the order the builder and
+// its writers fill them. The document is a list of pieces: template text, which every search
+// sees, and filled values, which no search sees. Each step looks for the first occurrence of its
+// field's text in the document, as the template manager does, and notes a fault when that
+// occurrence is not a whole word of the piece that is meant to hold the marker: text of a file
+// earlier in the document, or of its own file in front of the marker, that holds the field's
+// name (and the markers still unfilled there) would take the fill.
+const TemplateFile& shipped(const std::string& name);
+
+class AssemblyReplay {
+public:
+    explicit AssemblyReplay(std::set<std::string> fields) : m_fields(std::move(fields)) {}
+
+    std::vector<std::string> faults;
+    std::string docs = shippedDocs(); // the templates' folder, ending in "/"
+
+    // The master as loaded: the whole document, instance 0.
+    void load(const std::string& file) { m_pieces = {{text(file), true, file, newInstance()}}; }
+
+    // changeField, fillTable: the marker of `instance` gives way to a value.
+    void fill(const std::string& field, int instance) { replace(field, instance, nullptr); }
+    // removeField.
+    void remove(const std::string& field, int instance) { replace(field, instance, ""); }
+    // removeField then insertFile at its place (a section plan's entry): the new instance.
+    int put(const std::string& field, int instance, const std::string& file) {
+        replace(field, instance, file.c_str());
+        return m_lastInstance;
+    }
+    // locateField then insertFile: the file goes in front of the marker, which stays.
+    int before(const std::string& field, int instance, const std::string& file) {
+        const Found f = find(field, instance, "locate");
+        if (f.piece < 0)
+            return -1;
+        Piece& p = m_pieces[std::size_t(f.piece)];
+        Piece head{p.text.substr(0, f.at), true, p.file, p.instance};
+        Piece tail{p.text.substr(f.at), true, p.file, p.instance};
+        Piece inserted{text(file), true, file, newInstance()};
+        m_pieces.erase(m_pieces.begin() + f.piece);
+        m_pieces.insert(m_pieces.begin() + f.piece, {head, inserted, tail});
+        return m_lastInstance;
+    }
+
+    // At the end: no field name is left as a whole word in the template text, where it would
+    // read as a marker left unfilled. The prose that goes in after every fill is free to use
+    // the ordinary words that are also field names ("comune", "sifonamento").
+    void checkNothingSurvives() {
+        for (const Piece& p : m_pieces) {
+            if (!p.live || shipped(p.file).insertedLast)
+                continue;
+            for (const std::string& field : m_fields)
+                for (const Span& s : occurrences(p.text, wide(field), true))
+                    faults.push_back("\"" + field + "\" survives in " + p.file + ": " + around(p.text, s.begin));
+        }
+    }
+
+private:
+    struct Piece {
+        std::u32string text;
+        bool live; // template text, searchable
+        std::string file;
+        int instance;
+    };
+    struct Found {
+        int piece = -1;
+        std::size_t at = 0;
+    };
+
+    std::u32string text(const std::string& file) {
+        ter::TerDocument doc;
+        if (!doc.load(docs + file))
+            faults.push_back(file + " does not load");
+        return wide(doc.plainText());
+    }
+    int newInstance() { return ++m_lastInstance; }
+    static std::string around(const std::u32string& text, std::size_t at) {
+        return ter::toUtf8(text.substr(at > 30 ? at - 30 : 0, 70));
+    }
+
+    Found find(const std::string& field, int instance, const char* what) {
+        const std::u32string word = wide(field);
+        for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+            const Piece& p = m_pieces[i];
+            if (!p.live)
+                continue;
+            const std::size_t at = p.text.find(word);
+            if (at == std::u32string::npos)
+                continue;
+            const std::size_t end = at + word.size();
+            const bool whole =
+                (at == 0 || !wordChar(p.text[at - 1])) && (end >= p.text.size() || !wordChar(p.text[end]));
+            if (!whole || p.instance != instance) {
+                std::string owner;
+                for (const Piece& q : m_pieces)
+                    if (q.instance == instance)
+                        owner = q.file;
+                faults.push_back(std::string(what) + " \"" + field + "\" of " + owner + " takes " +
+                                 (whole ? "a word" : "part of a word") + " of " + p.file + ": " +
+                                 around(p.text, at));
+                return {};
+            }
+            return {int(i), at};
+        }
+        faults.push_back(std::string(what) + " \"" + field + "\": no marker left");
+        return {};
+    }
+
+    // The marker replaced by a value (file null), by nothing ("") or by a file's text.
+    void replace(const std::string& field, int instance, const char* file) {
+        const Found f = find(field, instance, file && *file ? "put" : file ? "remove" : "fill");
+        if (f.piece < 0) {
+            if (file && *file)
+                newInstance(); // the caller's instance stays unused
+            return;
+        }
+        Piece& p = m_pieces[std::size_t(f.piece)];
+        std::vector<Piece> parts;
+        parts.push_back({p.text.substr(0, f.at), true, p.file, p.instance});
+        if (!file)
+            parts.push_back({U"#", false, p.file, p.instance});
+        else if (*file)
+            parts.push_back({text(file), true, file, newInstance()});
+        parts.push_back({p.text.substr(f.at + wide(field).size()), true, p.file, p.instance});
+        m_pieces.erase(m_pieces.begin() + f.piece);
+        m_pieces.insert(m_pieces.begin() + f.piece, parts.begin(), parts.end());
+    }
+
+    std::set<std::string> m_fields;
+    std::vector<Piece> m_pieces;
+    int m_lastInstance = -1;
+};
+
+const TemplateFile& shipped(const std::string& name) {
+    for (const TemplateFile& f : shippedFiles())
+        if (name == f.name)
+            return f;
+    static const TemplateFile none{"", {}, {}};
+    ADD_FAILURE() << name << " is not in the lint's table";
+    return none;
+}
+
+// Fills the listed markers of the file's instance in the table's order (the order its writer
+// fills them), each as often as the table says, leaving out `skip`.
+void fillAll(AssemblyReplay& r, const std::string& file, int instance, const std::set<std::string>& skip = {}) {
+    const TemplateFile& f = shipped(file);
+    for (const std::string& m : f.markers) {
+        if (skip.count(m))
+            continue;
+        const auto repeated = f.repeated.find(m);
+        for (std::size_t n = 0; n < (repeated == f.repeated.end() ? 1u : repeated->second); ++n)
+            r.fill(m, instance);
+    }
+}
+
+// The whole report of a model with every section: a wall with the given criterion file, two
+// load conditions with loads of every kind, two spectra, two combinations, every check with its
+// theory and two global-stability blocks, and the general theory.
+void replayWholeReport(AssemblyReplay& r, const std::string& criterionFile) {
+    const std::string masterFile = "Relazione_Paratie.rtf";
+    r.load(masterFile);
+    const int master = 0;
+    for (const char* f : {"Comune", "Oggetto", "Data", "Progettista", "Version"})
+        r.fill(f, master);
+    // The master's sections in ascending field order; the opening ones wait.
+    std::map<std::string, int> section;
+    for (const char* f : {"Condizioni_di_Carico", "Dati_Paratia", "Info_Generali", "Scenario_di_Calcolo",
+                          "Settaggi_di_Calcolo", "Spettri_di_Risposta", "Stratigrafia", "Teoria_Generale",
+                          "VerificheSLS", "VerificheULS"})
+        section[f] = r.put(f, master, std::string(f) + ".rtf");
+
+    fillAll(r, "Info_Generali.rtf", section["Info_Generali"]);
+
+    const int wall = section["Dati_Paratia"];
+    fillAll(r, "Dati_Paratia.rtf", wall, {"Criterio_di_Verifica", "Dati_Sezione", "Materiale"});
+    const int criterion = r.put("Criterio_di_Verifica", wall, criterionFile);
+    const int sectionData = r.put("Dati_Sezione", wall, "Dati_Sezione.rtf");
+    const int material = r.put("Materiale", wall, "Materiale.rtf");
+    fillAll(r, "Dati_Sezione.rtf", sectionData);
+    fillAll(r, "Materiale.rtf", material);
+    fillAll(r, criterionFile, criterion);
+
+    fillAll(r, "Stratigrafia.rtf", section["Stratigrafia"]);
+
+    const int conditions = section["Condizioni_di_Carico"];
+    for (int c = 0; c < 2; ++c) {
+        const int block = r.before("Condizione_di_Carico", conditions, "Condizione_di_Carico.rtf");
+        fillAll(r, "Condizione_di_Carico.rtf", block, {"Tabella_carico"});
+        // The load tables in the order of their kinds' keys.
+        for (const char* file : {"Carichi_lineari_paratia.rtf", "Carichi_lineari_terreno.rtf",
+                                 "Carichi_nastriformi_terreno.rtf", "Carichi_puntiformi_paratia.rtf",
+                                 "Carichi_puntiformi_terreno.rtf", "Carichi_uniformi_terreno.rtf",
+                                 "Coppie_paratia.rtf", "Coppie_distribuite_paratia.rtf"})
+            fillAll(r, file, r.before("Tabella_carico", block, file));
+        r.remove("Tabella_carico", block);
+    }
+    r.remove("Condizione_di_Carico", conditions);
+
+    const int spectra = section["Spettri_di_Risposta"];
+    for (int s = 0; s < 2; ++s)
+        fillAll(r, "SpettroNTC2018.rtf", r.before("Spettro", spectra, "SpettroNTC2018.rtf"));
+    r.remove("Spettro", spectra);
+
+    const int scenario = section["Scenario_di_Calcolo"];
+    r.fill("nomescen", scenario);
+    for (int c = 0; c < 2; ++c)
+        fillAll(r, "Combinazioni_di Carico.rtf", r.before("combinazioni", scenario, "Combinazioni_di Carico.rtf"));
+    r.remove("combinazioni", scenario);
+
+    fillAll(r, "Settaggi_di_Calcolo.rtf", section["Settaggi_di_Calcolo"]);
+
+    // The ultimate checks: their files in ascending field order, then the writers in the
+    // section's order.
+    const int uls = section["VerificheULS"];
+    std::map<std::string, int> check;
+    const std::pair<const char*, const char*> checks[] = {
+        {"VerAttoMotoRigido", "VerificheAttoMotoRigido.rtf"},
+        {"VerGeoCaricoLimitePali", "VerGeoCaricoLimitePali.rtf"},
+        {"VerSifonamento", "verificasifonamento.rtf"},
+        {"VerSollevamento", "verificasollevamento.rtf"},
+        {"VerificheGeoAncoraggi", "VerificheGeoAncoraggi.rtf"},
+        {"VerificheSTR_Paratia", "VerificheSTR_Paratia.rtf"},
+        {"VerificheSTR_TravePar", "VerificheSTR_TravePar.rtf"},
+        {"VerificheStabGlobale", "VerificheStabGlobale.rtf"},
+        {"VerificheStrAncoraggi", "VerificheStrAncoraggi.rtf"},
+    };
+    for (const auto& [field, file] : checks)
+        check[field] = r.put(field, uls, file);
+
+    int c = check["VerAttoMotoRigido"];
+    r.put("Teoria_MotoRigido", c, "Teoria_AttoMotoRigido.rtf");
+    fillAll(r, "VerificheAttoMotoRigido.rtf", c, {"Teoria_MotoRigido"});
+
+    fillAll(r, "VerificheSTR_Paratia.rtf", check["VerificheSTR_Paratia"]);
+
+    c = check["VerificheSTR_TravePar"];
+    r.put("Modello_trave", c, "Modello_trave.rtf");
+    fillAll(r, "VerificheSTR_TravePar.rtf", c, {"Modello_trave"});
+
+    c = check["VerificheStabGlobale"];
+    r.put("Resistenza_stabilita_globale", c, "Resistenza_stabilita_globale_NTC.rtf");
+    r.put("Teoria_StabGlobale", c, "Teoria_StabGlobale.rtf");
+    r.fill("formulazione", c);
+    r.fill("tabcentersgrid", c);
+    // Each block goes in front of the first marker left, its own after the first block; each
+    // block's own marker goes once the block is filled, the section's after the last block.
+    int marker = c;
+    for (int b = 0; b < 2; ++b) {
+        const int block = r.before("DatiStabGlobale", marker, "DatiStabGlobale.rtf");
+        fillAll(r, "DatiStabGlobale.rtf", block, {"DatiStabGlobale"});
+        r.remove("DatiStabGlobale", block);
+    }
+    r.remove("DatiStabGlobale", marker);
+    r.fill("tabresults", c);
+
+    fillAll(r, "VerificheStrAncoraggi.rtf", check["VerificheStrAncoraggi"]);
+
+    c = check["VerificheGeoAncoraggi"];
+    r.put("Teoria_Ancoraggi", c, "Teoria_Ancoraggi.rtf");
+    fillAll(r, "VerificheGeoAncoraggi.rtf", c, {"Teoria_Ancoraggi"});
+
+    c = check["VerGeoCaricoLimitePali"];
+    r.put("ResistenzaAssialePali", c, "ResistenzaAssialePaliNTC.rtf");
+    r.put("TeoriaCaricoLimitePali", c, "TeoriaCaricoLimitePali.rtf");
+    fillAll(r, "VerGeoCaricoLimitePali.rtf", c, {"ResistenzaAssialePali", "TeoriaCaricoLimitePali"});
+
+    c = check["VerSollevamento"];
+    r.put("teoria_sollevamento", c, "teoria_sollevamento.rtf");
+    fillAll(r, "verificasollevamento.rtf", c, {"teoria_sollevamento"});
+
+    c = check["VerSifonamento"];
+    r.put("teoria_sifonamento", c, "teoria_sifonamento.rtf");
+    fillAll(r, "verificasifonamento.rtf", c, {"teoria_sifonamento"});
+
+    fillAll(r, "VerificheSpostamenti.rtf",
+            r.put("VerificheSpostamenti", section["VerificheSLS"], "VerificheSpostamenti.rtf"));
+
+    // The field-free prose last: the general theory's files in ascending field order, then the
+    // opening sections.
+    const int theory = section["Teoria_Generale"];
+    for (const auto& [field, file] : std::map<std::string, std::string>{
+             {"Coefficienti_Sismici", "Coefficienti_Sismici_NT.rtf"},
+             {"Formulazioni_Spinta", "Formulazioni_Spinta.rtf"},
+             {"Semplificazioni_di_Calcolo", "Semplificazioni_di_Calcolo.rtf"},
+             {"Teoria_Effetto_Coesione", "Teoria_Effetto_Coesione.rtf"},
+             {"Teoria_Spinta_Falda", "Teoria_Spinta_Falda.rtf"},
+             {"Teoria_Spinta_Opere_Rigide", "Teoria_Spinta_Opere_Rigide_NT.rtf"},
+             {"Teoria_Spinte_Carichi", "Teoria_Spinte_Carichi.rtf"}})
+        r.put(field, theory, file);
+    r.put("Normative", master, "Normative_NT.rtf");
+    r.put("Premessa", master, "Premessa_NT.rtf");
+    r.checkNothingSurvives();
+}
+
+std::set<std::string> allFields() {
+    std::set<std::string> fields(OtherFields.begin(), OtherFields.end());
+    for (const TemplateFile& f : shippedFiles())
+        fields.insert(f.markers.begin(), f.markers.end());
+    return fields;
+}
+
+} // namespace
+
+// The shipped templates in the assembly's order: every fill, removal and insertion takes its own
+// marker, and no field name is left as a whole word in the finished text.
+TEST(TemplateLint, InTheAssemblysOrderEveryStepTakesItsOwnMarkerAndNoFieldNameSurvives) {
+    for (const char* criterion : {"Criterio_di_Verifica_Circ.rtf", "Criterio_di_Verifica_Rett.rtf"}) {
+        SCOPED_TRACE(criterion);
+        AssemblyReplay replay(allFields());
+        replayWholeReport(replay, criterion);
+        EXPECT_TRUE(replay.faults.empty()) << ::testing::PrintToString(replay.faults);
+    }
+}
+
+// The replay finds what it is there for, on copies of the shipped text changed in memory: a
+// label that holds a field filled after it, a section whose prose would take a later field, and
+// a field name left as a whole word.
+TEST(TemplateLint, TheReplayFindsAFieldTakenByEarlierTextAndAFieldNameThatSurvives) {
+    struct Case {
+        std::string file;
+        std::string from, to;
+        std::string fault;
+    };
+    const Case cases[] = {
+        // "Versione" in front of "Version": the master's own text.
+        {"Relazione_Paratie.rtf", "Programma di calcolo", "Versione", "fill \"Version\" of Relazione_Paratie.rtf takes part of a word of Relazione_Paratie.rtf"},
+        // "Stato" in the wall data, which stands before the spectra: it would take "St".
+        {"Dati_Paratia.rtf", "Dati della paratia", "Stato della paratia", "fill \"St\" of SpettroNTC2018.rtf takes part of a word of Dati_Paratia.rtf"},
+        // The word "spettro" in the settings, filled last of all: it survives.
+        {"Settaggi_di_Calcolo.rtf", "Impostazioni del calcolo", "Impostazioni del calcolo e dello spettro", "\"spettro\" survives in Settaggi_di_Calcolo.rtf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // A folder of its own with the shipped files and the changed one.
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString shippedFolder = QString::fromStdString(shippedDocs());
+        for (const QString& name : QDir(shippedFolder).entryList({"*.rtf"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(shippedFolder + name, folder.filePath(name)));
+        QFile file(folder.filePath(QString::fromStdString(c.file)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray rtf = file.readAll();
+        file.close();
+        ASSERT_TRUE(rtf.contains(c.from.c_str())) << c.from;
+        rtf.replace(c.from.c_str(), c.to.c_str());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(rtf);
+        file.close();
+
+        AssemblyReplay replay(allFields());
+        replay.docs = folder.path().toStdString() + "/";
+        replayWholeReport(replay, "Criterio_di_Verifica_Circ.rtf");
+        bool seen = false;
+        for (const std::string& fault : replay.faults)
+            seen = seen || fault.rfind(c.fault, 0) == 0;
+        EXPECT_TRUE(seen) << ::testing::PrintToString(replay.faults);
+    }
 }

@@ -1,0 +1,319 @@
+// The report road in the real program: the start-up routine in this process with the real
+// plug-ins of <build>/bin/plugins, on an X server of its own with openbox. The engineer opens the
+// project of the calculations plug-in's roads (a wall of piles in sand with a centre grid, made
+// and calculated through the program's own tools) with "Apri", selects its calculation in the
+// palette "Calcoli" and calculates it again with "Calcolo"; "Stampa relazione" in the
+// calculation panel shows the report panel, the folder is typed into "Percorso" and "Ok" is
+// clicked. The folder then holds one
+// report <project>_dd.MM.yyyy.hh.mm.rtf and the report viewer is on screen
+// (screenshots/report-viewer.png). The report is copied to screenshots/report-road.rtf,
+// LibreOffice makes report-road.pdf of it and pdftoppm its pages report-road-page-N.png; its text
+// holds the version, the verdicts and no marker name.
+
+#include "product/app/veskMain.h"
+
+#include "framework/gui/shell/iControlBarItem.h"
+#include "framework/gui/shell/iControlBarManager.h"
+#include "framework/gui/shell/iExceptionWidget.h"
+#include "framework/gui/shell/iRibbonBar.h"
+#include "framework/gui/shell/iTabbedViewsGadget.h"
+#include "framework/gui/widgets/iLayerCompoundView.h"
+#include "framework/gui/widgets/iLayerListView.h"
+#include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainUI.h"
+#include "framework/mainui/SarnetMainWindow.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/interaction/iInteractorManager.h"
+#include "platform/ferrow/ui/mKarvoMainUI.h"
+#include "product/core/pCalculationGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+const char* const MainUI = "dEdivoru";
+const char* const AnalysisGroup = "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup";
+
+SarnetMainUI* mainUI() {
+    return dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI));
+}
+
+void settle(int ms = 300) {
+    QTest::qWait(ms);
+}
+
+pCalculationGroup* theCalculation() {
+    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
+    iClassNameSet classes{"pCalculationGroup"};
+    iNodeList nodes;
+    if (layer)
+        layer->getObjectsList(layer->getObjects(), nodes, &classes);
+    return nodes.size() == 1 ? dynamic_cast<pCalculationGroup*>(nodes[0].get()) : nullptr;
+}
+
+QToolButton* buttonOf(const QWidget* parent, const QAction* action) {
+    for (QToolButton* button : parent->findChildren<QToolButton*>())
+        if (button->defaultAction() == action)
+            return button;
+    return nullptr;
+}
+
+iControlBarItem* shownPanel(const char* panelClass) {
+    iControlBarItem* panel = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            iControlBarItem* item = mainUI()->getControlBar()->getCurrentControlItem();
+            panel = item && std::string(item->getClassName()) == panelClass ? item : nullptr;
+            return panel != nullptr;
+        },
+        10000);
+    return panel;
+}
+
+bool onlySelectionToolLeft() {
+    iInteractorManager* tools = Sarnet::getInteractorManager();
+    return tools->getCount() == 1 && std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
+}
+
+// The calculation clicked in the palette "Calcoli"; the calculation panel it shows.
+iControlBarItem* selectInPalette(pCalculationGroup* calculation) {
+    SarnetMainUI* ui = mainUI();
+    const int group = ui->findTabbedGroupById(AnalysisGroup);
+    const int index = group >= 0 ? ui->findTabbedViewById(group, "Virrel::pCalculationsView") : -1;
+    EXPECT_GE(index, 0);
+    if (index < 0)
+        return nullptr;
+    ui->getTabbedView()->showView(group, index);
+    settle(200);
+    auto* palette = qobject_cast<iLayerCompoundView*>(ui->getTabbedView()->groupTabs(group)->widget(index));
+    auto* list = palette ? qobject_cast<iLayerListView*>(palette->getLayerView()) : nullptr;
+    EXPECT_NE(list, nullptr);
+    if (!list)
+        return nullptr;
+    QListWidgetItem* entry = list->getObjectItem(calculation);
+    EXPECT_NE(entry, nullptr);
+    if (!entry)
+        return nullptr;
+    list->scrollToItem(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
+    EXPECT_TRUE(entry->isSelected());
+    iControlBarItem* panel = shownPanel("pCalcControlBarItem");
+    if (!panel) {
+        iControlBarItem* item = mainUI()->getControlBar()->getCurrentControlItem();
+        ADD_FAILURE() << "no calculation panel; the control bar shows "
+                      << (item ? item->getClassName() : "nothing") << "; " << list->count() << " calculations";
+    }
+    return panel;
+}
+
+// "Calcolo" on the ribbon's "Analisi" tab; the check list it leaves is read and closed.
+QStringList findings;
+void calculate() {
+    SarnetMainWindow* window = Sarnet::getMainWindow();
+    auto* ribbon = window->findChild<iRibbonBar*>();
+    ASSERT_NE(ribbon, nullptr);
+    const int tab = ribbon->findTabById("Virrel::iRibbonAnalysisTab");
+    ASSERT_GE(tab, 0);
+    ribbon->tabWidget()->setCurrentIndex(tab);
+    QToolButton* button = buttonOf(ribbon, Sarnet::getAction("Virrel::calculate"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, 10000));
+    QTest::mouseClick(button, Qt::LeftButton);
+    // A long calculation on a loaded machine: the command ends when only the selection tool is left.
+    ASSERT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 240000));
+    settle(100);
+    if (iExceptionWidget* checks = window->checkDialog()) {
+        findings.clear();
+        if (auto* tree = checks->findChild<QTreeWidget*>())
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                    findings << tree->topLevelItem(i)->child(j)->text(0);
+        checks->hide();
+    }
+}
+
+// The report viewer window on screen.
+QWidget* shownViewer() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && QString(widget->metaObject()->className()) == "myTextViewer")
+            return widget;
+    return nullptr;
+}
+
+QString run(const QString& program, const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000) || !process.waitForFinished(timeoutMs))
+        return QString();
+    return QString::fromUtf8(process.readAll());
+}
+
+// The markers of the master and of every section that a finished report must not show. The road
+// project holds no project data: the title page's "Oggetto", "Comune", "Data" and "Progettista"
+// stay as its own placeholders.
+const char* const Markers[] = {
+    "Version",           "Premessa_NT",           "Normative",             "Info_Generali",
+    "Dati_Paratia",      "Stratigrafia",          "Condizioni_di_Carico",  "Spettri_di_Risposta",
+    "Scenario_di_Calcolo", "Settaggi_di_Calcolo", "Teoria_Generale",       "VerificheULS",
+    "VerificheSLS",      "VerAttoMotoRigido",     "VerificheSTR_Paratia",  "VerificheSTR_TravePar",
+    "VerificheStabGlobale", "VerificheStrAncoraggi", "VerificheGeoAncoraggi", "VerGeoCaricoLimitePali",
+    "VerSollevamento",   "VerSifonamento",        "VerificheSpostamenti",  "Modello_trave",
+    "DatiStabGlobale",   "tabresults",            "tababstr",              "tabshstr",
+    "tabcentersgrid",    "Spettro",               "combinazioni",          "Condizione_di_Carico",
+    "Tabella_carico",    "nomecalcolo",           "formulazione",          "descrizione",
+    "spettro"};
+
+bool hasWholeWord(const QString& text, const QString& word) {
+    return text.contains(QRegularExpression("(?<![\\w])" + QRegularExpression::escape(word) + "(?![\\w])",
+                                            QRegularExpression::UseUnicodePropertiesOption));
+}
+
+void road(const QString& home) {
+    SarnetMainWindow* window = Sarnet::getMainWindow();
+    ASSERT_NE(window, nullptr);
+    const QString build = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR"));
+    const QString shots = build + "/screenshots";
+    QDir().mkpath(shots);
+
+    // The road project, opened with "Apri".
+    const QString project = QDir(home).filePath("Paratia_strada.vsk");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VIRREL_ROAD_PROJECT), project));
+    QFile::setPermissions(project, QFile::permissions(project) | QFileDevice::WriteOwner);
+    auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    ASSERT_NE(karvo, nullptr);
+    mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };
+    mKarvoMainUI::prompts().openFileName = [&](QWidget*, const QString&, const QString&) { return project; };
+    karvo->openAction()->trigger();
+    settle();
+    pCalculationGroup* calculation = theCalculation();
+    ASSERT_NE(calculation, nullptr);
+
+    // Selected in "Calcoli", calculated with "Calcolo".
+    ASSERT_NE(selectInPalette(calculation), nullptr);
+    calculate();
+    if (testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(calculation->get_isValid()) << findings.join("\n").toStdString();
+
+    // "Stampa relazione" in the calculation panel: the report panel.
+    iControlBarItem* calcPanel = selectInPalette(calculation);
+    ASSERT_NE(calcPanel, nullptr);
+    QToolButton* report = buttonOf(calcPanel, Sarnet::getAction("Virrel::relazionecalcolo"));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return report->isEnabled(); }, 5000));
+    QTest::mouseClick(report, Qt::LeftButton);
+    auto* panel = dynamic_cast<iOCControlBarItem*>(shownPanel("pRelazioneCalcoloIACBItem"));
+    ASSERT_NE(panel, nullptr);
+    for (QCheckBox* box : panel->findChildren<QCheckBox*>())
+        EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
+
+    // The folder typed into "Percorso", then "Ok".
+    const QString folder = QDir(home).filePath("relazioni");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto* path = panel->findChild<QLineEdit*>();
+    ASSERT_NE(path, nullptr);
+    QTest::mouseClick(path, Qt::LeftButton);
+    path->selectAll();
+    QTest::keyClicks(path, folder);
+    ASSERT_EQ(path->text(), folder);
+    QToolButton* ok = buttonOf(panel, panel->acceptAction());
+    ASSERT_NE(ok, nullptr);
+    const QDateTime before = QDateTime::currentDateTime();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QWidget* viewer = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (viewer = shownViewer()) != nullptr; }, 240000))
+        << "no report viewer on screen";
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 10000));
+
+    // One report, named after the project and the minute.
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    const QRegularExpressionMatch name =
+        QRegularExpression("^Paratia_strada_(\\d\\d\\.\\d\\d\\.\\d{4}\\.\\d\\d\\.\\d\\d)\\.rtf$").match(files[0]);
+    ASSERT_TRUE(name.hasMatch()) << files[0].toStdString();
+    const QDateTime stamp = QDateTime::fromString(name.captured(1), "dd.MM.yyyy.hh.mm");
+    EXPECT_LE(stamp.secsTo(before), 60);
+    EXPECT_LE(after.secsTo(stamp), 0);
+
+    settle(1000);
+    viewer->raise();
+    viewer->activateWindow();
+    settle(700);
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/report-viewer.png"));
+
+    // The report as LibreOffice reads it.
+    const QString copy = shots + "/report-road.rtf";
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(QDir(folder).filePath(files[0]), copy));
+    const QString pdf = shots + "/report-road.pdf";
+    QFile::remove(pdf);
+    for (const QString& old : QDir(shots).entryList({"report-road-page-*.png"}, QDir::Files))
+        QFile::remove(QDir(shots).filePath(old));
+    QTemporaryDir profile;
+    run("soffice",
+        {"-env:UserInstallation=file://" + profile.path(), "--headless", "--convert-to", "pdf", "--outdir", shots,
+         copy},
+        300000);
+    ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice made no PDF";
+    run("pdftoppm", {"-png", "-r", "60", pdf, shots + "/report-road-page"}, 120000);
+    EXPECT_FALSE(QDir(shots).entryList({"report-road-page-*.png"}, QDir::Files).isEmpty());
+    const QString text = run("pdftotext", {"-layout", pdf, "-"}, 120000).simplified();
+    EXPECT_TRUE(text.contains("Vesk - v. 1.0.4"));
+    EXPECT_TRUE(text.contains("Oggetto")) << "the title page's placeholder";
+    EXPECT_TRUE(text.contains("Sodd."));
+    EXPECT_TRUE(text.contains("Verifica degli spostamenti"));
+    for (const char* marker : Markers)
+        EXPECT_FALSE(hasWholeWord(text, marker)) << marker;
+
+    viewer->close();
+    settle();
+    mKarvoMainUI::prompts() = mKarvoPrompts();
+}
+
+void runProgram(const std::function<void(const QString&)>& body) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+    VeskStartHooks hooks;
+    hooks.beforeEventLoop = [&] {
+        QTimer::singleShot(0, [&] {
+            body(home.path());
+            QCoreApplication::exit(0);
+        });
+    };
+    QByteArray program = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget());
+    char* argv[] = {program.data(), nullptr};
+    int argc = 1;
+    EXPECT_EQ(veskMain(argc, argv, &hooks), 0);
+}
+
+} // namespace
+
+TEST(ReportRoad, TheCalculatedWallGivesOneReportInTheViewerThatLibreOfficeReads) {
+    runProgram(road);
+}
