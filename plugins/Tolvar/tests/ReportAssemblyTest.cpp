@@ -410,8 +410,11 @@ TEST_F(RichReport, WithBothFlagsClearNoTheoryIsPrintedAndTheCheckTablesAre) {
     EXPECT_TRUE(text.contains("Sodd."));
 }
 
-// The rich model as a project file, for the report road in the running program
-// (report-road.sh opens it through the program's own open command).
+// The rich model as a project file (screenshots/report-road.vsk), for a person to open in the
+// program. The program does not calculate it: the layers' outlines are set in code here and the
+// program rebuilds them from the drawn layers, which this model has not ("Nessuna intersezione
+// degli strati con la verticale"); the report road in the program (ReportRoadTest.cpp) uses the
+// calculations plug-in's road project instead.
 TEST_F(RichReport, TheRoadProjectIsTheRichModelSaved) {
     const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
     QDir().mkpath(shots);
@@ -619,7 +622,8 @@ TEST_F(RichReport, EveryShortFieldIsFollowedByItsValueAfterItsLabel) {
         QRegularExpressionMatchIterator it = QRegularExpression(label).globalMatch(text);
         while (it.hasNext())
             found << text.mid(it.next().capturedEnd(), 40);
-        ASSERT_EQ(found.size(), c.values.size()) << label.toStdString() << "\n" << found.join("\n").toStdString();
+        ASSERT_EQ(found.size(), c.values.size()) << label.toStdString() << "\n"
+                                                 << found.join("\n").toStdString();
         for (int i = 0; i < found.size(); ++i) {
             const QString& value = c.values[i];
             if (value.isEmpty()) // a combination without spectrum prints nothing after the label
@@ -658,7 +662,8 @@ TEST_F(RichReport, AFailedVerdictIsBlackTextOnARedCell) {
         ++failed;
         EXPECT_TRUE(verdict.captured(1).contains(QRegularExpression(QString("\\\\cf%1(?!\\d)").arg(black))))
             << verdict.captured(0).toStdString();
-        EXPECT_TRUE(row.contains(QRegularExpression(QString("\\\\clcbpat%1(?!\\d)").arg(red)))) << row.toStdString();
+        EXPECT_TRUE(row.contains(QRegularExpression(QString("\\\\clcbpat%1(?!\\d)").arg(red))))
+            << row.toStdString();
     }
     EXPECT_GT(failed, 0) << "the rich model fails no check";
 
@@ -667,16 +672,18 @@ TEST_F(RichReport, AFailedVerdictIsBlackTextOnARedCell) {
     const QStringList converted = rtftools::convert({QFile::decodeName(path.c_str())}, "fodt", dir.path());
     ASSERT_EQ(converted.size(), 1);
     const QString fodt = QString::fromUtf8(rtftools::readAll(converted[0]));
-    const QRegularExpressionMatch span = QRegularExpression("<table:table-cell table:style-name=\"([^\"]+)\"[^>]*>"
-                                                            "\\s*<text:p[^>]*><text:span text:style-name=\"([^\"]+)\">"
-                                                            "Non sodd\\.</text:span>")
-                                             .match(fodt);
+    const QRegularExpressionMatch span =
+        QRegularExpression("<table:table-cell table:style-name=\"([^\"]+)\"[^>]*>"
+                           "\\s*<text:p[^>]*><text:span text:style-name=\"([^\"]+)\">"
+                           "Non sodd\\.</text:span>")
+            .match(fodt);
     ASSERT_TRUE(span.hasMatch()) << "no \"Non sodd.\" cell in LibreOffice's reading";
     auto style = [&](const QString& name) {
         const int at = fodt.indexOf("style:name=\"" + name + "\"");
         return at < 0 ? QString() : fodt.mid(at, fodt.indexOf("</style:style>", at) - at);
     };
-    EXPECT_TRUE(style(span.captured(2)).contains("fo:color=\"#000000\"")) << style(span.captured(2)).toStdString();
+    EXPECT_TRUE(style(span.captured(2)).contains("fo:color=\"#000000\""))
+        << style(span.captured(2)).toStdString();
     EXPECT_TRUE(style(span.captured(1)).contains("fo:background-color=\"#ff0000\"", Qt::CaseInsensitive))
         << style(span.captured(1)).toStdString();
 }

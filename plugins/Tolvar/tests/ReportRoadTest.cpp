@@ -95,7 +95,8 @@ iControlBarItem* shownPanel(const char* panelClass) {
 
 bool onlySelectionToolLeft() {
     iInteractorManager* tools = Sarnet::getInteractorManager();
-    return tools->getCount() == 1 && std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
+    return tools->getCount() == 1 &&
+           std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
 }
 
 // The calculation clicked in the palette "Calcoli"; the calculation panel it shows.
@@ -124,7 +125,8 @@ iControlBarItem* selectInPalette(pCalculationGroup* calculation) {
     if (!panel) {
         iControlBarItem* item = mainUI()->getControlBar()->getCurrentControlItem();
         ADD_FAILURE() << "no calculation panel; the control bar shows "
-                      << (item ? item->getClassName() : "nothing") << "; " << list->count() << " calculations";
+                      << (item ? item->getClassName() : "nothing") << "; " << list->count()
+                      << " calculations";
     }
     return panel;
 }
@@ -143,7 +145,7 @@ void calculate() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, 10000));
     QTest::mouseClick(button, Qt::LeftButton);
     // A long calculation on a loaded machine: the command ends when only the selection tool is left.
-    ASSERT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 240000));
+    ASSERT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 180000));
     settle(100);
     if (iExceptionWidget* checks = window->checkDialog()) {
         findings.clear();
@@ -175,17 +177,43 @@ QString run(const QString& program, const QStringList& arguments, int timeoutMs)
 // The markers of the master and of every section that a finished report must not show. The road
 // project holds no project data: the title page's "Oggetto", "Comune", "Data" and "Progettista"
 // stay as its own placeholders.
-const char* const Markers[] = {
-    "Version",           "Premessa_NT",           "Normative",             "Info_Generali",
-    "Dati_Paratia",      "Stratigrafia",          "Condizioni_di_Carico",  "Spettri_di_Risposta",
-    "Scenario_di_Calcolo", "Settaggi_di_Calcolo", "Teoria_Generale",       "VerificheULS",
-    "VerificheSLS",      "VerAttoMotoRigido",     "VerificheSTR_Paratia",  "VerificheSTR_TravePar",
-    "VerificheStabGlobale", "VerificheStrAncoraggi", "VerificheGeoAncoraggi", "VerGeoCaricoLimitePali",
-    "VerSollevamento",   "VerSifonamento",        "VerificheSpostamenti",  "Modello_trave",
-    "DatiStabGlobale",   "tabresults",            "tababstr",              "tabshstr",
-    "tabcentersgrid",    "Spettro",               "combinazioni",          "Condizione_di_Carico",
-    "Tabella_carico",    "nomecalcolo",           "formulazione",          "descrizione",
-    "spettro"};
+const char* const Markers[] = {"Version",
+                               "Premessa_NT",
+                               "Normative",
+                               "Info_Generali",
+                               "Dati_Paratia",
+                               "Stratigrafia",
+                               "Condizioni_di_Carico",
+                               "Spettri_di_Risposta",
+                               "Scenario_di_Calcolo",
+                               "Settaggi_di_Calcolo",
+                               "Teoria_Generale",
+                               "VerificheULS",
+                               "VerificheSLS",
+                               "VerAttoMotoRigido",
+                               "VerificheSTR_Paratia",
+                               "VerificheSTR_TravePar",
+                               "VerificheStabGlobale",
+                               "VerificheStrAncoraggi",
+                               "VerificheGeoAncoraggi",
+                               "VerGeoCaricoLimitePali",
+                               "VerSollevamento",
+                               "VerSifonamento",
+                               "VerificheSpostamenti",
+                               "Modello_trave",
+                               "DatiStabGlobale",
+                               "tabresults",
+                               "tababstr",
+                               "tabshstr",
+                               "tabcentersgrid",
+                               "Spettro",
+                               "combinazioni",
+                               "Condizione_di_Carico",
+                               "Tabella_carico",
+                               "nomecalcolo",
+                               "formulazione",
+                               "descrizione",
+                               "spettro"};
 
 bool hasWholeWord(const QString& text, const QString& word) {
     return text.contains(QRegularExpression("(?<![\\w])" + QRegularExpression::escape(word) + "(?![\\w])",
@@ -245,7 +273,7 @@ void road(const QString& home) {
     const QDateTime before = QDateTime::currentDateTime();
     QTest::mouseClick(ok, Qt::LeftButton);
     QWidget* viewer = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (viewer = shownViewer()) != nullptr; }, 240000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (viewer = shownViewer()) != nullptr; }, 180000))
         << "no report viewer on screen";
     const QDateTime after = QDateTime::currentDateTime();
     EXPECT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 10000));
@@ -254,7 +282,8 @@ void road(const QString& home) {
     const QStringList files = QDir(folder).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
     const QRegularExpressionMatch name =
-        QRegularExpression("^Paratia_strada_(\\d\\d\\.\\d\\d\\.\\d{4}\\.\\d\\d\\.\\d\\d)\\.rtf$").match(files[0]);
+        QRegularExpression("^Paratia_strada_(\\d\\d\\.\\d\\d\\.\\d{4}\\.\\d\\d\\.\\d\\d)\\.rtf$")
+            .match(files[0]);
     ASSERT_TRUE(name.hasMatch()) << files[0].toStdString();
     const QDateTime stamp = QDateTime::fromString(name.captured(1), "dd.MM.yyyy.hh.mm");
     EXPECT_LE(stamp.secsTo(before), 60);
@@ -276,9 +305,9 @@ void road(const QString& home) {
         QFile::remove(QDir(shots).filePath(old));
     QTemporaryDir profile;
     run("soffice",
-        {"-env:UserInstallation=file://" + profile.path(), "--headless", "--convert-to", "pdf", "--outdir", shots,
-         copy},
-        300000);
+        {"-env:UserInstallation=file://" + profile.path(), "--headless", "--convert-to", "pdf", "--outdir",
+         shots, copy},
+        200000);
     ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice made no PDF";
     run("pdftoppm", {"-png", "-r", "60", pdf, shots + "/report-road-page"}, 120000);
     EXPECT_FALSE(QDir(shots).entryList({"report-road-page-*.png"}, QDir::Files).isEmpty());

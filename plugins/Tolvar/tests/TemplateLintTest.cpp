@@ -89,8 +89,8 @@ const std::vector<TemplateFile>& shippedFiles() {
         // The master: the title fields, then the twelve section markers in reading order.
         {"Relazione_Paratie.rtf",
          {"Comune", "Oggetto", "Data", "Progettista", "Version", "Premessa", "Normative", "Info_Generali",
-          "Dati_Paratia", "Stratigrafia", "Condizioni_di_Carico", "Spettri_di_Risposta", "Scenario_di_Calcolo",
-          "Settaggi_di_Calcolo", "Teoria_Generale", "VerificheULS", "VerificheSLS"},
+          "Dati_Paratia", "Stratigrafia", "Condizioni_di_Carico", "Spettri_di_Risposta",
+          "Scenario_di_Calcolo", "Settaggi_di_Calcolo", "Teoria_Generale", "VerificheULS", "VerificheSLS"},
          {}},
         // The prose without fields that goes in last: the opening sections and the general theory.
         {"Premessa_NT.rtf", {}, {}, {}, true},
@@ -169,11 +169,32 @@ const std::vector<TemplateFile>& shippedFiles() {
         {"Spettri_di_Risposta.rtf", {"Spettro"}, {}},
         {"Scenario_di_Calcolo.rtf", {"nomescen", "combinazioni"}, {}},
         {"Combinazioni_di Carico.rtf",
-         {"indicecombinazione", "descrizione", "verificheattive", "tipocombinazione", "spettro",
-          "fattoresisma", "tanfiA", "tanfiR", "cA", "cR", "cuA", "cuR", "gammaA", "gammaR", "kpermA",
-          "kpermR", "attomotorigido", "caricolimiteverticale", "sfilamentoancoraggi", "stabilitaglobale",
-          "resistenzastrancoraggi", "resistenzastrparatia", "sifonamento", "sollevamento",
-          "controllospostamenti", "tabcondizionidicarico"},
+         {"indicecombinazione",
+          "descrizione",
+          "verificheattive",
+          "tipocombinazione",
+          "spettro",
+          "fattoresisma",
+          "tanfiA",
+          "tanfiR",
+          "cA",
+          "cR",
+          "cuA",
+          "cuR",
+          "gammaA",
+          "gammaR",
+          "kpermA",
+          "kpermR",
+          "attomotorigido",
+          "caricolimiteverticale",
+          "sfilamentoancoraggi",
+          "stabilitaglobale",
+          "resistenzastrancoraggi",
+          "resistenzastrparatia",
+          "sifonamento",
+          "sollevamento",
+          "controllospostamenti",
+          "tabcondizionidicarico"},
          {{"tabcondizionidicarico", 3}}},
         {"Settaggi_di_Calcolo.rtf",
          {"nomecalcolo", "nomescenario", "formNonSism", "formSism", "formulazione", "ampiezzastrisce",
@@ -304,7 +325,8 @@ TEST(TemplateLint, EveryMarkerAsAWholeWordAsOftenAsListed) {
         EXPECT_EQ(own.size(), f.markers.size()) << "a marker listed twice";
         for (const std::string& m : f.markers) {
             const auto repeated = f.repeated.find(m);
-            EXPECT_EQ(occurrences(text, wide(m), true).size(), repeated == f.repeated.end() ? 1u : repeated->second)
+            EXPECT_EQ(occurrences(text, wide(m), true).size(),
+                      repeated == f.repeated.end() ? 1u : repeated->second)
                 << "marker " << m;
         }
     }
@@ -403,7 +425,8 @@ public:
                 continue;
             for (const std::string& field : m_fields)
                 for (const Span& s : occurrences(p.text, wide(field), true))
-                    faults.push_back("\"" + field + "\" survives in " + p.file + ": " + around(p.text, s.begin));
+                    faults.push_back("\"" + field + "\" survives in " + p.file + ": " +
+                                     around(p.text, s.begin));
         }
     }
 
@@ -494,7 +517,8 @@ const TemplateFile& shipped(const std::string& name) {
 
 // Fills the listed markers of the file's instance in the table's order (the order its writer
 // fills them), each as often as the table says, leaving out `skip`.
-void fillAll(AssemblyReplay& r, const std::string& file, int instance, const std::set<std::string>& skip = {}) {
+void fillAll(AssemblyReplay& r, const std::string& file, int instance,
+             const std::set<std::string>& skip = {}) {
     const TemplateFile& f = shipped(file);
     for (const std::string& m : f.markers) {
         if (skip.count(m))
@@ -539,10 +563,10 @@ void replayWholeReport(AssemblyReplay& r, const std::string& criterionFile) {
         const int block = r.before("Condizione_di_Carico", conditions, "Condizione_di_Carico.rtf");
         fillAll(r, "Condizione_di_Carico.rtf", block, {"Tabella_carico"});
         // The load tables in the order of their kinds' keys.
-        for (const char* file : {"Carichi_lineari_paratia.rtf", "Carichi_lineari_terreno.rtf",
-                                 "Carichi_nastriformi_terreno.rtf", "Carichi_puntiformi_paratia.rtf",
-                                 "Carichi_puntiformi_terreno.rtf", "Carichi_uniformi_terreno.rtf",
-                                 "Coppie_paratia.rtf", "Coppie_distribuite_paratia.rtf"})
+        for (const char* file :
+             {"Carichi_lineari_paratia.rtf", "Carichi_lineari_terreno.rtf", "Carichi_nastriformi_terreno.rtf",
+              "Carichi_puntiformi_paratia.rtf", "Carichi_puntiformi_terreno.rtf",
+              "Carichi_uniformi_terreno.rtf", "Coppie_paratia.rtf", "Coppie_distribuite_paratia.rtf"})
             fillAll(r, file, r.before("Tabella_carico", block, file));
         r.remove("Tabella_carico", block);
     }
@@ -556,7 +580,8 @@ void replayWholeReport(AssemblyReplay& r, const std::string& criterionFile) {
     const int scenario = section["Scenario_di_Calcolo"];
     r.fill("nomescen", scenario);
     for (int c = 0; c < 2; ++c)
-        fillAll(r, "Combinazioni_di Carico.rtf", r.before("combinazioni", scenario, "Combinazioni_di Carico.rtf"));
+        fillAll(r, "Combinazioni_di Carico.rtf",
+                r.before("combinazioni", scenario, "Combinazioni_di Carico.rtf"));
     r.remove("combinazioni", scenario);
 
     fillAll(r, "Settaggi_di_Calcolo.rtf", section["Settaggi_di_Calcolo"]);
@@ -675,11 +700,14 @@ TEST(TemplateLint, TheReplayFindsAFieldTakenByEarlierTextAndAFieldNameThatSurviv
     };
     const Case cases[] = {
         // "Versione" in front of "Version": the master's own text.
-        {"Relazione_Paratie.rtf", "Programma di calcolo", "Versione", "fill \"Version\" of Relazione_Paratie.rtf takes part of a word of Relazione_Paratie.rtf"},
+        {"Relazione_Paratie.rtf", "Programma di calcolo", "Versione",
+         "fill \"Version\" of Relazione_Paratie.rtf takes part of a word of Relazione_Paratie.rtf"},
         // "Stato" in the wall data, which stands before the spectra: it would take "St".
-        {"Dati_Paratia.rtf", "Dati della paratia", "Stato della paratia", "fill \"St\" of SpettroNTC2018.rtf takes part of a word of Dati_Paratia.rtf"},
+        {"Dati_Paratia.rtf", "Dati della paratia", "Stato della paratia",
+         "fill \"St\" of SpettroNTC2018.rtf takes part of a word of Dati_Paratia.rtf"},
         // The word "spettro" in the settings, filled last of all: it survives.
-        {"Settaggi_di_Calcolo.rtf", "Impostazioni del calcolo", "Impostazioni del calcolo e dello spettro", "\"spettro\" survives in Settaggi_di_Calcolo.rtf"},
+        {"Settaggi_di_Calcolo.rtf", "Impostazioni del calcolo", "Impostazioni del calcolo e dello spettro",
+         "\"spettro\" survives in Settaggi_di_Calcolo.rtf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
