@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollBar>
@@ -24,6 +25,15 @@ TerControl::TerControl(QWidget* parent) : QWidget(parent) {
     m_view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QFont base(QStringLiteral("Times New Roman"), 12);
     m_view->document()->setDefaultFont(base);
+    // The page is paper whatever the program's skin: text of the automatic colour is black on
+    // white, as a word processor prints it, so that the white and grey cells of a report's
+    // tables are never light text on a light cell.
+    QPalette paper = m_view->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        paper.setColor(group, QPalette::Base, Qt::white);
+        paper.setColor(group, QPalette::Text, Qt::black);
+    }
+    m_view->setPalette(paper);
     m_stack->addWidget(m_view);
     m_document.setRepaintCallback([this] { refresh(); });
 }

@@ -108,3 +108,41 @@ TEST_F(Control, CommandStatesFollowThePreview) {
     control.command(12345);  // unknown: nothing happens
     EXPECT_EQ(switched.count(), 2);
 }
+
+// Under a dark skin (light text on a dark base) the page is still paper: the view's background
+// is white and text of the automatic colour is drawn black, in a white cell as well.
+TEST_F(Control, ThePageIsBlackOnWhiteUnderADarkSkin) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Base, QColor(40, 40, 48));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Window, QColor(40, 40, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    {
+        ter::TerControl shown;
+        shown.resize(600, 400);
+        ASSERT_TRUE(shown.document().loadRtf(R"({\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}
+{\colortbl;\red255\green255\blue255;}
+\pard\f0\fs40 MMMM WWWW\par
+\trowd\clcbpat1\cellx5000
+\pard\intbl\f0\fs40 MMMM WWWW\cell\row
+})"));
+        shown.show();
+        shown.refresh();
+        QApplication::processEvents();
+        const QImage image = shown.textView()->viewport()->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        int white = 0, black = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int lightness = image.pixelColor(x, y).lightness();
+                white += lightness > 245;
+                black += lightness < 60;
+            }
+        EXPECT_GT(white, image.width() * image.height() / 2) << "the page is white";
+        EXPECT_GT(black, 200) << "the text is black";
+        EXPECT_EQ(shown.textView()->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+    QApplication::setPalette(before);
+}

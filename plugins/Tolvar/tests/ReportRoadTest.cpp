@@ -4,11 +4,11 @@
 // and calculated through the program's own tools) with "Apri", selects its calculation in the
 // palette "Calcoli" and calculates it again with "Calcolo"; "Stampa relazione" in the
 // calculation panel shows the report panel, the folder is typed into "Percorso" and "Ok" is
-// clicked. The folder then holds one
-// report <project>_dd.MM.yyyy.hh.mm.rtf and the report viewer is on screen
-// (screenshots/report-viewer.png). The report is copied to screenshots/report-road.rtf,
-// LibreOffice makes report-road.pdf of it and pdftoppm its pages report-road-page-N.png; its text
-// holds the version, the verdicts and no marker name.
+// clicked. The folder then holds one report <project>_dd.MM.yyyy.hh.mm.rtf and the report viewer
+// is on screen (screenshots/report-viewer.png, and report-viewer-table.png scrolled to the
+// bending table). The report is copied to screenshots/report-road.rtf, LibreOffice makes
+// report-road.pdf of it and pdftoppm its pages report-road-page-N.png; its text holds the
+// version, the verdicts and no marker name.
 
 #include "product/app/veskMain.h"
 
@@ -42,9 +42,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -294,6 +296,18 @@ void road(const QString& home) {
     viewer->activateWindow();
     settle(700);
     EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/report-viewer.png"));
+    // The bending table of the wall at the top of the view.
+    if (auto* view = viewer->findChild<QTextEdit*>()) {
+        view->moveCursor(QTextCursor::End);
+        view->moveCursor(QTextCursor::Start);
+        EXPECT_TRUE(view->find("Verifica a pressoflessione"));
+        view->verticalScrollBar()->setValue(view->cursorRect().top() + view->verticalScrollBar()->value() -
+                                            20);
+        settle(700);
+        EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/report-viewer-table.png"));
+    } else {
+        ADD_FAILURE() << "the viewer has no text view";
+    }
 
     // The report as LibreOffice reads it.
     const QString copy = shots + "/report-road.rtf";
