@@ -389,6 +389,7 @@ public:
 
     std::vector<std::string> faults;
     std::string docs = shippedDocs(); // the templates' folder, ending in "/"
+    std::set<std::string> inserted;   // the files the replay put in
 
     // The master as loaded: the whole document, instance 0.
     void load(const std::string& file) { m_pieces = {{text(file), true, file, newInstance()}}; }
@@ -443,6 +444,7 @@ private:
     };
 
     std::u32string text(const std::string& file) {
+        inserted.insert(file);
         ter::TerDocument doc;
         if (!doc.load(docs + file))
             faults.push_back(file + " does not load");
@@ -681,24 +683,33 @@ std::set<std::string> allFields() {
 // The shipped templates in the assembly's order: every fill, removal and insertion takes its own
 // marker, and no field name is left as a whole word in the finished text.
 TEST(TemplateLint, InTheAssemblysOrderEveryStepTakesItsOwnMarkerAndNoFieldNameSurvives) {
+    std::set<std::string> inserted;
     for (const char* criterion : {"Criterio_di_Verifica_Circ.rtf", "Criterio_di_Verifica_Rett.rtf"}) {
         SCOPED_TRACE(criterion);
         AssemblyReplay replay(allFields());
         replayWholeReport(replay, criterion);
         EXPECT_TRUE(replay.faults.empty()) << ::testing::PrintToString(replay.faults);
+        inserted.insert(replay.inserted.begin(), replay.inserted.end());
     }
+    // Every file of the lint's table went through the replay.
+    for (const TemplateFile& f : shippedFiles())
+        EXPECT_TRUE(inserted.count(f.name)) << f.name << " is not in the replay";
 }
 
-// The replay finds what it is there for, on copies of the shipped text changed in memory: a
-// label that holds a field filled after it, a section whose prose would take a later field, and
-// a field name left as a whole word.
+// The replay finds what it is there for, on copies of the shipped files changed in a folder of
+// their own: two sections in the wrong order, a label that holds a field filled after it, a
+// section whose text would take a later field, and a field name left as a whole word.
 TEST(TemplateLint, TheReplayFindsAFieldTakenByEarlierTextAndAFieldNameThatSurvives) {
     struct Case {
         std::string file;
         std::string from, to;
         std::string fault;
     };
+    // `to` "<>" swaps the two texts of `from`, written "a|b".
     const Case cases[] = {
+        // The settings before the scenario: the unfilled "nomescenario" holds "nomescen".
+        {"Relazione_Paratie.rtf", "Scenario_di_Calcolo|Settaggi_di_Calcolo", "<>",
+         "fill \"nomescen\" of Scenario_di_Calcolo.rtf takes part of a word of Settaggi_di_Calcolo.rtf"},
         // "Versione" in front of "Version": the master's own text.
         {"Relazione_Paratie.rtf", "Programma di calcolo", "Versione",
          "fill \"Version\" of Relazione_Paratie.rtf takes part of a word of Relazione_Paratie.rtf"},
@@ -721,8 +732,16 @@ TEST(TemplateLint, TheReplayFindsAFieldTakenByEarlierTextAndAFieldNameThatSurviv
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QByteArray rtf = file.readAll();
         file.close();
-        ASSERT_TRUE(rtf.contains(c.from.c_str())) << c.from;
-        rtf.replace(c.from.c_str(), c.to.c_str());
+        ASSERT_TRUE(rtf.contains(c.from.substr(0, c.from.find('|')).c_str())) << c.from;
+        if (c.to == "<>") {
+            const auto bar = c.from.find('|');
+            const std::string a = c.from.substr(0, bar), b = c.from.substr(bar + 1);
+            rtf.replace(a.c_str(), "\x01");
+            rtf.replace(b.c_str(), a.c_str());
+            rtf.replace("\x01", b.c_str());
+        } else {
+            rtf.replace(c.from.c_str(), c.to.c_str());
+        }
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(rtf);
         file.close();
