@@ -1,8 +1,8 @@
 #include "platform/ferrow/mCombinazioniCarico.h"
 
+#include "framework/scene/document/iNodeGroup.h"
 #include "platform/ferrow/mFerrowStream.h"
 #include "platform/kestrum/iStream.h"
-#include "framework/scene/document/iNodeGroup.h"
 
 #include <osg/ref_ptr>
 
@@ -36,9 +36,11 @@ bool mCombinazione::operator!=(const mCombinazione& other) const {
     return description != other.description || checks != other.checks || kind != other.kind ||
            spectrumId != other.spectrumId ||
            combinazioniObserved(spectrum) != combinazioniObserved(other.spectrum) ||
-           seismicFactor != other.seismicFactor || geotechnicalCoefficients != other.geotechnicalCoefficients ||
+           seismicFactor != other.seismicFactor ||
+           geotechnicalCoefficients != other.geotechnicalCoefficients ||
            checkCoefficients != other.checkCoefficients || permanentActions != other.permanentActions ||
-           conditionCoefficients != other.conditionCoefficients || geotechnicalPairs != other.geotechnicalPairs ||
+           conditionCoefficients != other.conditionCoefficients ||
+           geotechnicalPairs != other.geotechnicalPairs ||
            structuralPermanentActions != other.structuralPermanentActions ||
            geotechnicalPermanentActions != other.geotechnicalPermanentActions;
 }

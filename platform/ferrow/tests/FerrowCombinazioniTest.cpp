@@ -27,7 +27,8 @@ protected:
         // Distinct records, so that a record in the wrong place shows.
         for (std::size_t c = 0; c < 3; ++c)
             for (std::size_t k = 0; k < 3; ++k)
-                set.getSetCombinazioni()[c].conditionCoefficients[k] = {double(10 * c + k), -double(k), k != 1};
+                set.getSetCombinazioni()[c].conditionCoefficients[k] = {double(10 * c + k), -double(k),
+                                                                        k != 1};
     }
 
     std::string recordOf(const mCombinazioniCarico& value) {
@@ -69,7 +70,8 @@ TEST_F(Combinazioni, NewCombinationHasTheDefaultsAndOneRecordPerCondition) {
         EXPECT_EQ(v, 1.0);
     for (const auto& pair : made.geotechnicalPairs)
         EXPECT_EQ(pair, (mCoeffAzioneResistenza{1.0, 1.0}));
-    for (const auto& pair : {made.permanentActions, made.structuralPermanentActions, made.geotechnicalPermanentActions})
+    for (const auto& pair :
+         {made.permanentActions, made.structuralPermanentActions, made.geotechnicalPermanentActions})
         EXPECT_EQ(pair, (mCoeffFavSfav{1.0, 1.0}));
     ASSERT_EQ(made.conditionCoefficients.size(), 3u);
     for (const auto& record : made.conditionCoefficients)
@@ -139,7 +141,8 @@ TEST_F(Combinazioni, ComparisonSeesEveryFieldAndTheConditionsByIdentity) {
     other.removeCondizione(loads[2]);
     other.addCondizione(add<mLoadConditionGroup>(conditions, "Sisma"));
     for (std::size_t c = 0; c < 3; ++c)
-        other.getSetCombinazioni()[c].conditionCoefficients = set.getSetCombinazioni()[c].conditionCoefficients;
+        other.getSetCombinazioni()[c].conditionCoefficients =
+            set.getSetCombinazioni()[c].conditionCoefficients;
     EXPECT_TRUE(other != set);
 }
 
@@ -162,16 +165,15 @@ TEST_F(Combinazioni, RecordRoundTripResolvesConditionsAndSpectraFromTheOwner) {
     // Version, three condition ids, then the combination count.
     ASSERT_GE(bytes.size(), 20u);
     EXPECT_EQ(bytes.substr(0, 8), int32Bytes(1) + int32Bytes(3));
-    EXPECT_EQ(bytes.substr(8, 12),
-              int32Bytes(loads[0]->getUniqueId()) + int32Bytes(loads[1]->getUniqueId()) +
-                  int32Bytes(loads[2]->getUniqueId()));
+    EXPECT_EQ(bytes.substr(8, 12), int32Bytes(loads[0]->getUniqueId()) + int32Bytes(loads[1]->getUniqueId()) +
+                                       int32Bytes(loads[2]->getUniqueId()));
     EXPECT_EQ(bytes.substr(20, 4), int32Bytes(3));
 
     mCombinazioniCarico read;
     ASSERT_TRUE(readBack(bytes, read));
     ASSERT_EQ(read.getCondizioni().size(), 3u);
     EXPECT_EQ(read.getCondizioni()[0].get(), nullptr); // until the owner resolves the links
-    EXPECT_EQ(recordOf(read), bytes);                 // an unresolved set writes the ids it read
+    EXPECT_EQ(recordOf(read), bytes);                  // an unresolved set writes the ids it read
     EXPECT_TRUE(read != set);
 
     read.resolveLinks(*loads[0]);
