@@ -33,32 +33,32 @@ QPushButton* setCombinazioniToolButton(const QString& icon, const QString& tip) 
 
 } // namespace
 
-using Item = mPropertyEditorItemSetCombinazioni;
+using SetCombinazioniItem = mPropertyEditorItemSetCombinazioni;
 
-Item::mPropertyEditorItemSetCombinazioni() = default;
+SetCombinazioniItem::mPropertyEditorItemSetCombinazioni() = default;
 
-Item::~mPropertyEditorItemSetCombinazioni() {
+SetCombinazioniItem::~mPropertyEditorItemSetCombinazioni() {
     delete m_popup;
     delete m_conditionsPopup;
 }
 
-const char* Item::getHandledType() const {
+const char* SetCombinazioniItem::getHandledType() const {
     return "mCombinazioniCarico";
 }
 
-bool Item::compareProperty(Kestrum* object, unsigned index) {
+bool SetCombinazioniItem::compareProperty(Kestrum* object, unsigned index) {
     return targetsDiffer<mCombinazioniCarico>(object, index);
 }
 
-void Item::initValue() {
+void SetCombinazioniItem::initValue() {
     readLastTarget(m_value);
 }
 
-mCombinazioniCarico Item::getValue() const {
+mCombinazioniCarico SetCombinazioniItem::getValue() const {
     return shownValue(m_value);
 }
 
-void Item::setAll(mCombinazioniCarico value) {
+void SetCombinazioniItem::setAll(mCombinazioniCarico value) {
     writeThroughProtocol([&] {
         convertTo(&value);
         auto* property = const_cast<iProperty*>(getProperty());
@@ -75,7 +75,7 @@ void Item::setAll(mCombinazioniCarico value) {
     });
 }
 
-void Item::showValue() {
+void SetCombinazioniItem::showValue() {
     if (!m_table)
         return;
     m_table->setValue(getValue());
@@ -85,14 +85,14 @@ void Item::showValue() {
     m_table->setTipoCombinazione(ec ? mTipoCombinazioneEC : mTipoCombinazioneBase);
 }
 
-void Item::updateFromProperty() {
+void SetCombinazioniItem::updateFromProperty() {
     // An open editor keeps what the engineer typed; the value was re-read all the same.
     if (m_popup && m_popup->isVisible())
         return;
     showValue();
 }
 
-void Item::initWidget() {
+void SetCombinazioniItem::initWidget() {
     setText(tr8("Visualizza"));
     setToolTip(tr8("Visualizza tutte le combinazioni di carico"));
     setStatusTip(toolTip());
@@ -135,16 +135,16 @@ void Item::initWidget() {
     m_table->setMinimumSize(1000, 500);
     inner->addWidget(m_table);
 
-    connect(m_delCond, &QPushButton::clicked, this, &Item::deleteSelectedConditions);
-    connect(m_condButton, &QPushButton::clicked, this, &Item::slotCondButtonClicked);
-    connect(m_delComb, &QPushButton::clicked, this, &Item::slotDelCurrComb);
-    connect(m_addComb, &QPushButton::clicked, this, &Item::slotAddComb);
-    connect(m_table, &QTableWidget::itemSelectionChanged, this, &Item::itemSelectionChanged);
+    connect(m_delCond, &QPushButton::clicked, this, &SetCombinazioniItem::deleteSelectedConditions);
+    connect(m_condButton, &QPushButton::clicked, this, &SetCombinazioniItem::slotCondButtonClicked);
+    connect(m_delComb, &QPushButton::clicked, this, &SetCombinazioniItem::slotDelCurrComb);
+    connect(m_addComb, &QPushButton::clicked, this, &SetCombinazioniItem::slotAddComb);
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &SetCombinazioniItem::itemSelectionChanged);
 
     m_popup = new iPopupWidget(this);
     m_popup->setWidget(content);
-    connect(this, &QPushButton::clicked, this, &Item::clicked);
-    connect(m_popup, &iPopupWidget::closed, this, &Item::closed);
+    connect(this, &QPushButton::clicked, this, &SetCombinazioniItem::clicked);
+    connect(m_popup, &iPopupWidget::closed, this, &SetCombinazioniItem::closed);
 
     iNodeLayer* layer = iLayersManager::getLayer("mLoadConditionsLayer");
     if (!layer)
@@ -159,7 +159,8 @@ void Item::initWidget() {
         view->setMinimumSize(200, 100);
         view->setLayerSyncSelection(false);
         view->setViewModel(layer);
-        connect(view, &QListWidget::itemSelectionChanged, this, &Item::listWidgetSelectionChanged);
+        connect(view, &QListWidget::itemSelectionChanged, this,
+                &SetCombinazioniItem::listWidgetSelectionChanged);
         column->addWidget(view);
     }
     auto* buttons = new QHBoxLayout;
@@ -174,19 +175,19 @@ void Item::initWidget() {
     buttons->addWidget(m_add);
     buttons->addWidget(m_cancel);
     column->addLayout(buttons);
-    connect(m_add, &QPushButton::clicked, this, &Item::lwpopupOkClicked);
+    connect(m_add, &QPushButton::clicked, this, &SetCombinazioniItem::lwpopupOkClicked);
     connect(m_cancel, &QPushButton::clicked, m_conditionsPopup, &iPopupWidget::closeWidget);
     m_conditionsPopup->setWidget(chooser);
-    connect(m_conditionsPopup, &iPopupWidget::closed, this, &Item::lwpopupClosed);
+    connect(m_conditionsPopup, &iPopupWidget::closed, this, &SetCombinazioniItem::lwpopupClosed);
     m_conditionsPopup->setCloseButtonVisible(false);
 }
 
-void Item::clicked() {
+void SetCombinazioniItem::clicked() {
     if (m_popup)
         m_popup->exec(QCursor::pos());
 }
 
-void Item::closed() {
+void SetCombinazioniItem::closed() {
     if (!m_table)
         return;
     setAll(m_table->getValue());
@@ -194,7 +195,7 @@ void Item::closed() {
     showValue();
 }
 
-void Item::itemSelectionChanged() {
+void SetCombinazioniItem::itemSelectionChanged() {
     if (!m_table)
         return;
     const QList<QTableWidgetSelectionRange> ranges = m_table->selectedRanges();
@@ -202,7 +203,7 @@ void Item::itemSelectionChanged() {
     m_delCond->setEnabled(!m_table->getSelectedConditions().empty());
 }
 
-void Item::slotAddComb() {
+void SetCombinazioniItem::slotAddComb() {
     if (!m_table)
         return;
     const iQSigBreak quiet(m_table);
@@ -214,7 +215,7 @@ void Item::slotAddComb() {
     itemSelectionChanged(); // the rebuilt table has no selection
 }
 
-void Item::slotDelCurrComb() {
+void SetCombinazioniItem::slotDelCurrComb() {
     if (!m_table)
         return;
     {
@@ -229,7 +230,7 @@ void Item::slotDelCurrComb() {
     itemSelectionChanged();
 }
 
-void Item::deleteSelectedConditions() {
+void SetCombinazioniItem::deleteSelectedConditions() {
     if (!m_table)
         return;
     const auto selected = m_table->getSelectedConditions();
@@ -245,7 +246,7 @@ void Item::deleteSelectedConditions() {
     itemSelectionChanged();
 }
 
-void Item::slotCondButtonClicked() {
+void SetCombinazioniItem::slotCondButtonClicked() {
     if (!m_table)
         return;
     const mCombinazioniCarico value = m_table->getValue();
@@ -265,12 +266,12 @@ void Item::slotCondButtonClicked() {
         m_conditionsPopup->exec(QCursor::pos());
 }
 
-void Item::listWidgetSelectionChanged() {
+void SetCombinazioniItem::listWidgetSelectionChanged() {
     if (m_add && m_view)
         m_add->setEnabled(!m_view->selectedItems().isEmpty());
 }
 
-void Item::lwpopupOkClicked() {
+void SetCombinazioniItem::lwpopupOkClicked() {
     if (m_view && m_table && !m_view->selectedItems().isEmpty()) {
         mCombinazioniCarico value = m_table->getValue();
         for (int i = 0; i < m_view->count(); ++i) {
@@ -287,7 +288,7 @@ void Item::lwpopupOkClicked() {
         m_conditionsPopup->closeWidget();
 }
 
-void Item::lwpopupClosed() {
+void SetCombinazioniItem::lwpopupClosed() {
     if (m_view)
         m_view->clearSelection();
 }

@@ -40,7 +40,8 @@ QColor colourAt(const QImage& picture, const QWidget& top, const QWidget& widget
 } // namespace
 
 TEST(FamilyCombinationScreen, PopupOpenedByARealClickShowsTheEditors) {
-    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "xdotool is needed for the real click";
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
+        << "xdotool is needed for the real click";
     auto manager = std::make_unique<iLayersManager>();
     iNodeLayer* scenarios = iLayersManager::registerNodeLayerClass("iNodeLayer", "mScenariLayer");
     iNodeLayer* conditions = iLayersManager::registerNodeLayerClass("iNodeLayer", "mLoadConditionsLayer");
@@ -88,11 +89,14 @@ TEST(FamilyCombinationScreen, PopupOpenedByARealClickShowsTheEditors) {
 
     // The pointer of the X server moves to the button and clicks it.
     const QPoint centre = item->mapToGlobal(item->rect().center());
-    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y())}), 0);
+    ASSERT_EQ(
+        QProcess::execute("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y())}),
+        0);
     QTest::qWait(200);
     ASSERT_EQ(QProcess::execute("xdotool", {"click", "1"}), 0);
     iPopupWidget* popup = item->getMainPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 20000)) << "the click did not open the pop-up";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 20000))
+        << "the click did not open the pop-up";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     // As large as the screen, for a picture of the three columns and most rows.
     popup->move(0, 0);
@@ -114,7 +118,8 @@ TEST(FamilyCombinationScreen, PopupOpenedByARealClickShowsTheEditors) {
     const QRect section = table->visualItemRect(table->item(15, 0));
     ASSERT_TRUE(table->viewport()->rect().contains(section.center()));
     const QPoint beside(section.left() + 4, section.center().y());
-    EXPECT_EQ(colourAt(picture, *popup, *table->viewport(), beside), table->horizontalHeader()->palette().button().color());
+    EXPECT_EQ(colourAt(picture, *popup, *table->viewport(), beside),
+              table->horizontalHeader()->palette().button().color());
     // The numbers sit at the right of their cells.
     const QRect number = table->visualItemRect(table->item(3, 2));
     EXPECT_TRUE(table->item(3, 2)->textAlignment() & Qt::AlignRight);
