@@ -280,6 +280,7 @@ TEST_F(FamilyCombinationTable, KindEditorChoosesAndEnablesTheSeismicCells) {
         ASSERT_NE(combo, nullptr);
         combo->setCurrentIndex(combo->findText(other));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !editorAt<QComboBox>(1, 1); }, 10000)) << other;
+        EXPECT_EQ(table.item(1, 1)->data(Qt::UserRole).toInt(), names.indexOf(other)) << other; // "Rara": 2
         EXPECT_FALSE(enabled(2, 1)) << other;
         EXPECT_FALSE(enabled(3, 1)) << other;
     }
