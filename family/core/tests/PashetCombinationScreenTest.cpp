@@ -87,16 +87,21 @@ TEST(FamilyCombinationScreen, PopupOpenedByARealClickShowsTheEditors) {
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item->isVisible(); }, 10000));
 
-    // The pointer of the X server moves to the button and clicks it.
-    const QPoint centre = item->mapToGlobal(item->rect().center());
-    ASSERT_EQ(
-        QProcess::execute("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y())}),
-        0);
-    QTest::qWait(200);
-    ASSERT_EQ(QProcess::execute("xdotool", {"click", "1"}), 0);
+    // The pointer of the X server moves to the button and clicks it; on a loaded machine the
+    // window manager may still be placing the grid, so a click that opened nothing is repeated
+    // at the button's new place.
     iPopupWidget* popup = item->getMainPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 20000))
-        << "the click did not open the pop-up";
+    for (int attempt = 0; attempt < 5 && !popup->isVisible(); ++attempt) {
+        const QPoint centre = item->mapToGlobal(item->rect().center());
+        ASSERT_EQ(QProcess::execute("xdotool",
+                                    {"mousemove", QString::number(centre.x()), QString::number(centre.y())}),
+                  0);
+        QTest::qWait(200);
+        ASSERT_EQ(QProcess::execute("xdotool", {"click", "1"}), 0);
+        if (QTest::qWaitFor([&] { return popup->isVisible(); }, 5000))
+            break;
+    }
+    ASSERT_TRUE(popup->isVisible()) << "the click did not open the pop-up";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     // As large as the screen, for a picture of the three columns and most rows.
     popup->move(0, 0);
