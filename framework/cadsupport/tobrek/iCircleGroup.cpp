@@ -27,7 +27,8 @@ iCircleGroup::iCircleGroup() {
     radiusChanged.connect(this, &iCircleGroup::slotradiusChanged);
 }
 
-iCircleGroup::iCircleGroup(const iCircleGroup& source, const osg::CopyOp& copyop) : iPrimitiveGroup(source, copyop) {
+iCircleGroup::iCircleGroup(const iCircleGroup& source, const osg::CopyOp& copyop)
+    : iPrimitiveGroup(source, copyop) {
     registerProperties();
     if (&source != this)
         set_radius(source.get_radius());

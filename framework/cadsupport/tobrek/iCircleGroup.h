@@ -46,7 +46,8 @@ class TOBREK_EXPORT iCircleGroupHandler : public iGeometryHandler {
 
 public:
     iCircleGroupHandler();
-    iCircleGroupHandler(const iCircleGroupHandler& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
+    iCircleGroupHandler(const iCircleGroupHandler& source,
+                        const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 
     bool getHandles(iGeometricGroup* object, osg::Vec3Array& handles) override;
     void setHandle(iGeometricGroup* object, int index, const osg::Vec3f& position) override;

@@ -108,7 +108,8 @@ iCreateEllipseIA::iCreateEllipseIA() {
     setContinuos(false);
 }
 
-iCreateEllipseIA::iCreateEllipseIA(const iCreateEllipseIA& other) : iInteractor(other), _ellipse(other._ellipse) {}
+iCreateEllipseIA::iCreateEllipseIA(const iCreateEllipseIA& other)
+    : iInteractor(other), _ellipse(other._ellipse) {}
 
 iCreateEllipseIA& iCreateEllipseIA::operator=(const iCreateEllipseIA& other) {
     if (this != &other)

@@ -118,7 +118,8 @@ iCreateNGonsIAControlBarItem::iCreateNGonsIAControlBarItem() {
         m_sides->setValue(tool->get_nsegs());
         tool->nsegsChanged.connect(this, &iCreateNGonsIAControlBarItem::slotToolNsegsChanged);
     }
-    connect(m_sides, qOverload<int>(&QSpinBox::valueChanged), this, &iCreateNGonsIAControlBarItem::nsegsChanged);
+    connect(m_sides, qOverload<int>(&QSpinBox::valueChanged), this,
+            &iCreateNGonsIAControlBarItem::nsegsChanged);
 }
 
 iCreateNGonsIAControlBarItem::~iCreateNGonsIAControlBarItem() = default;

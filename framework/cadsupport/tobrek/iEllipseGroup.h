@@ -47,7 +47,8 @@ class TOBREK_EXPORT iEllipseGroupHandler : public iGeometryHandler {
 
 public:
     iEllipseGroupHandler();
-    iEllipseGroupHandler(const iEllipseGroupHandler& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
+    iEllipseGroupHandler(const iEllipseGroupHandler& source,
+                         const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 
     bool getHandles(iGeometricGroup* object, osg::Vec3Array& handles) override;
     void setHandle(iGeometricGroup* object, int index, const osg::Vec3f& position) override;

@@ -23,7 +23,8 @@ iNGonsGroup::iNGonsGroup() {
     nsegsChanged.connect(this, &iNGonsGroup::slotnsegsChanged);
 }
 
-iNGonsGroup::iNGonsGroup(const iNGonsGroup& source, const osg::CopyOp& copyop) : iCircleGroup(source, copyop) {
+iNGonsGroup::iNGonsGroup(const iNGonsGroup& source, const osg::CopyOp& copyop)
+    : iCircleGroup(source, copyop) {
     registerProperties();
     if (&source != this)
         set_nsegs(source.get_nsegs());
@@ -92,7 +93,8 @@ bool iNGonsGroupRenderer::getGeometricEntities(std::vector<iEntityGroup>& groups
         points->push_back(osg::Vec3f(0, 0, 0));
         points->push_back(osg::Vec3f(0, 0, 0));
     }
-    osg::ref_ptr<iPolygonEntity> entity = new iPolygonEntity(std::vector<osg::Vec3f>(points->begin(), points->end()));
+    osg::ref_ptr<iPolygonEntity> entity =
+        new iPolygonEntity(std::vector<osg::Vec3f>(points->begin(), points->end()));
     entity->setColor(ngon->getColor());
     iEntityGroup group;
     group.pushEntity(entity.get());

@@ -42,7 +42,8 @@ class TOBREK_EXPORT iNGonsGroupRenderer : public iCircleGroupRenderer {
 
 public:
     iNGonsGroupRenderer();
-    iNGonsGroupRenderer(const iNGonsGroupRenderer& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
+    iNGonsGroupRenderer(const iNGonsGroupRenderer& source,
+                        const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
 
     bool getGeometricEntities(std::vector<iEntityGroup>& groups) override;
 

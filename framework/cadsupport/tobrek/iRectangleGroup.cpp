@@ -85,7 +85,8 @@ void iRectangleGroup::write(iOutStream& out) {
 
 iRectangleGroupHandler::iRectangleGroupHandler() = default;
 
-iRectangleGroupHandler::iRectangleGroupHandler(const iRectangleGroupHandler& source, const osg::CopyOp& copyop)
+iRectangleGroupHandler::iRectangleGroupHandler(const iRectangleGroupHandler& source,
+                                               const osg::CopyOp& copyop)
     : iGeometryHandler(source, copyop) {}
 
 iRectangleGroupHandler::~iRectangleGroupHandler() = default;
@@ -115,7 +116,8 @@ bool iRectangleGroupHandler::canDeleteHandle(iGeometricGroup*, int) {
 
 iRectangleGroupRenderer::iRectangleGroupRenderer() = default;
 
-iRectangleGroupRenderer::iRectangleGroupRenderer(const iRectangleGroupRenderer& source, const osg::CopyOp& copyop)
+iRectangleGroupRenderer::iRectangleGroupRenderer(const iRectangleGroupRenderer& source,
+                                                 const osg::CopyOp& copyop)
     : iGeometryRenderer(source, copyop) {}
 
 iRectangleGroupRenderer::~iRectangleGroupRenderer() = default;

@@ -363,8 +363,7 @@ TEST(Circle, OutlineOfFortyEightSegmentsOrOnePoint) {
         EXPECT_EQ(d.indices[i], i);
     for (std::size_t i = 0; i <= 48; ++i) {
         const double t = double(i) * 2 * M_PI / 48;
-        EXPECT_TRUE(nearPoint(d.vertices[i], osg::Vec3f(float(std::cos(t)), float(std::sin(t)), 0)))
-            << i;
+        EXPECT_TRUE(nearPoint(d.vertices[i], osg::Vec3f(float(std::cos(t)), float(std::sin(t)), 0))) << i;
     }
     EXPECT_EQ(d.vertices[49], d.vertices[0]);
     EXPECT_NE(lineMode(d.geometry->getStateSet()), nullptr);
@@ -625,7 +624,8 @@ TEST(Rectangle, FourCornersDrawnAsAQuadAndFiveInTheEntity) {
         EXPECT_EQ(d.geometry->getColorArray(), rectangle->getSharedColorArray());
 
         bool answered = false;
-        osg::ref_ptr<iGeometricEntity> entity = shapeEntity<iRectangleGroupRenderer>(rectangle.get(), answered);
+        osg::ref_ptr<iGeometricEntity> entity =
+            shapeEntity<iRectangleGroupRenderer>(rectangle.get(), answered);
         EXPECT_TRUE(answered);
         auto* quad = dynamic_cast<iQuadEntity*>(entity.get());
         ASSERT_NE(quad, nullptr);

@@ -937,9 +937,9 @@ TEST_F(Tools, CircleByCentreAndAPointOfItsCircumference) {
     EXPECT_EQ(tool->getNumSteps(), 2);
     EXPECT_FALSE(tool->isContinuos());
     EXPECT_EQ(stepMessages(tool),
-              (std::vector<std::string>{"Cliccare col pulsante sinistro per selezionare la posizione del centro",
-                                        "Cliccare col pulsante sinistro per definire il raggio",
-                                        "Cerchio creato"}));
+              (std::vector<std::string>{
+                  "Cliccare col pulsante sinistro per selezionare la posizione del centro",
+                  "Cliccare col pulsante sinistro per definire il raggio", "Cerchio creato"}));
     EXPECT_NE(dynamic_cast<iCreateCircleIAControlBarItem*>(bar->getCurrentControlItem()), nullptr);
     type(typed(1, 2));
     ASSERT_NE(tool->getCircle(), nullptr);
@@ -968,10 +968,10 @@ TEST_F(Tools, EllipseByCentreAndTwoSemiAxes) {
     EXPECT_EQ(tool->getNumSteps(), 3);
     EXPECT_FALSE(tool->isContinuos());
     EXPECT_EQ(stepMessages(tool),
-              (std::vector<std::string>{"Cliccare col pulsante sinistro per selezionare la posizione del centro",
-                                        "Cliccare col pulsante sinistro per definire il primo semiasse",
-                                        "Cliccare col pulsante sinistro per definire il secondo semiasse",
-                                        "Ellisse creata"}));
+              (std::vector<std::string>{
+                  "Cliccare col pulsante sinistro per selezionare la posizione del centro",
+                  "Cliccare col pulsante sinistro per definire il primo semiasse",
+                  "Cliccare col pulsante sinistro per definire il secondo semiasse", "Ellisse creata"}));
     type(typed(1, 1));
     ASSERT_NE(tool->getEllipse(), nullptr);
     // Step 1: a = the distance, b = a / 2.
@@ -1002,9 +1002,9 @@ TEST_F(Tools, RegularPolygonFollowsTheSpinBoxUntilItIsCommitted) {
     EXPECT_FALSE(tool->isContinuos());
     EXPECT_EQ(tool->get_nsegs(), 5);
     EXPECT_EQ(stepMessages(tool),
-              (std::vector<std::string>{"Cliccare col pulsante sinistro per selezionare la posizione del centro",
-                                        "Cliccare col pulsante sinistro per definire il raggio",
-                                        "Poligono creato"}));
+              (std::vector<std::string>{
+                  "Cliccare col pulsante sinistro per selezionare la posizione del centro",
+                  "Cliccare col pulsante sinistro per definire il raggio", "Poligono creato"}));
     auto* panel = dynamic_cast<iCreateNGonsIAControlBarItem*>(bar->getCurrentControlItem());
     ASSERT_NE(panel, nullptr);
     QSpinBox* sides = panel->sidesSpinBox();
@@ -1133,8 +1133,10 @@ TEST_F(Tools, RectangleSpansItsTwoCorners) {
         // Both clicks are corners of the drawn rectangle.
         const osg::Vec3f far = c.origin + osg::Vec3f(float(c.base), float(c.height), 0);
         for (const osg::Vec3f& click : {c.first, c.second}) {
-            EXPECT_TRUE(std::fabs(click.x() - c.origin.x()) < 1e-5f || std::fabs(click.x() - far.x()) < 1e-5f);
-            EXPECT_TRUE(std::fabs(click.y() - c.origin.y()) < 1e-5f || std::fabs(click.y() - far.y()) < 1e-5f);
+            EXPECT_TRUE(std::fabs(click.x() - c.origin.x()) < 1e-5f ||
+                        std::fabs(click.x() - far.x()) < 1e-5f);
+            EXPECT_TRUE(std::fabs(click.y() - c.origin.y()) < 1e-5f ||
+                        std::fabs(click.y() - far.y()) < 1e-5f);
         }
         tools->loop();
         EXPECT_EQ(tools->getCount(), 0);
