@@ -5,6 +5,7 @@
 
 #include "framework/cadsupport/tobrek/iArcGroup.h"
 #include "framework/cadsupport/tobrek/iCircleGroup.h"
+#include "framework/cadsupport/tobrek/iCreateNGonsIA.h"
 #include "framework/cadsupport/tobrek/iEllipseGroup.h"
 #include "framework/cadsupport/tobrek/iNGonsGroup.h"
 #include "framework/cadsupport/tobrek/iRectangleGroup.h"
@@ -156,13 +157,15 @@ TEST(ShapesLoad, HandlersOfTheCircleEllipseAndRectangleAndNoneForThePolygon) {
     osg::ref_ptr<iNGonsGroup> ngon = new iNGonsGroup;
     osg::ref_ptr<iEllipseGroup> ellipse = new iEllipseGroup;
     osg::ref_ptr<iRectangleGroup> rectangle = new iRectangleGroup;
+    const iCreateNGonsIA tool;
     const struct {
         const char* cls;
         const char* property;
         const char* type;
-    } rows[] = {{"iCircleGroup", "radius", "double"},     {"iNGonsGroup", "nsegs", "int"},
-                {"iEllipseGroup", "semiaxis1", "double"}, {"iEllipseGroup", "semiaxis2", "double"},
-                {"iRectangleGroup", "base", "double"},    {"iRectangleGroup", "height", "double"}};
+    } rows[] = {{"iCreateNGonsIA", "nsegs", "int"},       {"iCircleGroup", "radius", "double"},
+                {"iNGonsGroup", "nsegs", "int"},          {"iEllipseGroup", "semiaxis1", "double"},
+                {"iEllipseGroup", "semiaxis2", "double"}, {"iRectangleGroup", "base", "double"},
+                {"iRectangleGroup", "height", "double"}};
     for (const auto& row : rows) {
         iProperty* property = iClass::findClass(row.cls)->getProperty(row.property, false);
         ASSERT_NE(property, nullptr) << row.property;
