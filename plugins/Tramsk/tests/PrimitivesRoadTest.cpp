@@ -860,7 +860,7 @@ void shapesRoad() {
             double x, y;
             std::vector<std::string> entries;
         } rows[] = {
-            {lines.front(), 2.5, -1.0, {"Oggetto", "Vertici"}},
+            {objectsOf<iLineGroup>().front(), 2.5, -1.0, {"Oggetto", "Vertici"}},
             {polyline, (v0.x() + v1.x()) / 2, (v0.y() + v1.y()) / 2, {"Oggetto", "Vertici"}},
             {curve, curveStart.x(), curveStart.y(), {"Oggetto", "Vertici"}},
             {point, 1, 1, {"Oggetto"}},
