@@ -1,0 +1,79 @@
+#include "engine/cantilever/common/LoadTime.h"
+
+#include "translation/Lingwe.h"
+
+namespace fennic {
+
+namespace {
+
+std::vector<std::string>& loadTimeStepList() {
+    static std::vector<std::string> steps;
+    return steps;
+}
+
+// Runs `fill` the first time it is asked for with this flag, and records its name.
+template <class Fill> void fillOnce(bool& filled, const char* name, Fill fill) {
+    if (filled) {
+        return;
+    }
+    fill();
+    filled = true;
+    loadTimeStepList().emplace_back(name);
+}
+
+// The load-time initialisation: one object of this class lives in the library.
+struct LoadTimeInitialiser {
+    LoadTimeInitialiser() {
+        iBindLocale("Fennic");
+        loadTimeStepList().emplace_back("Fennic");
+        initChoiceType();
+        execVerType();
+        execVerTypeComb();
+        choiceCoeff();
+        choicePushSection();
+        choiceGSform();
+    }
+};
+
+const LoadTimeInitialiser loadTimeInitialiser;
+
+} // namespace
+
+const std::vector<std::string>& loadTimeSteps() {
+    return loadTimeStepList();
+}
+
+// The tables of the bearing-capacity formulas, the verification maps, the earth-pressure
+// coefficients, the thrust sections and the slice methods have no entries yet: each fill only
+// marks its table filled.
+void initChoiceType() {
+    static bool filled = false;
+    fillOnce(filled, "initChoiceType", [] {});
+}
+
+void execVerType() {
+    static bool filled = false;
+    fillOnce(filled, "execVerType", [] {});
+}
+
+void execVerTypeComb() {
+    static bool filled = false;
+    fillOnce(filled, "execVerTypeComb", [] {});
+}
+
+void choiceCoeff() {
+    static bool filled = false;
+    fillOnce(filled, "choiceCoeff", [] {});
+}
+
+void choicePushSection() {
+    static bool filled = false;
+    fillOnce(filled, "choicePushSection", [] {});
+}
+
+void choiceGSform() {
+    static bool filled = false;
+    fillOnce(filled, "choiceGSform", [] {});
+}
+
+} // namespace fennic
