@@ -18,7 +18,7 @@ template <class Fill> void fillOnce(bool& filled, const char* name, Fill fill) {
     }
     fill();
     filled = true;
-    loadTimeStepList().emplace_back(name);
+    recordLoadTimeStep(name);
 }
 
 // The load-time initialisation: one object of this class lives in the library.
@@ -43,9 +43,13 @@ const std::vector<std::string>& loadTimeSteps() {
     return loadTimeStepList();
 }
 
-// The tables of the bearing-capacity formulas, the verification maps, the earth-pressure
-// coefficients, the thrust sections and the slice methods have no entries yet: each fill only
-// marks its table filled.
+void recordLoadTimeStep(const char* step) {
+    loadTimeStepList().emplace_back(step);
+}
+
+// The tables of the bearing-capacity formulas, the verification maps, the thrust sections and the
+// slice methods have no entries yet: each fill only marks its table filled. The earth-pressure
+// coefficients fill theirs in geotechnics/EarthPressure.cpp.
 void initChoiceType() {
     static bool filled = false;
     fillOnce(filled, "initChoiceType", [] {});
@@ -59,11 +63,6 @@ void execVerType() {
 void execVerTypeComb() {
     static bool filled = false;
     fillOnce(filled, "execVerTypeComb", [] {});
-}
-
-void choiceCoeff() {
-    static bool filled = false;
-    fillOnce(filled, "choiceCoeff", [] {});
 }
 
 void choicePushSection() {

@@ -26,4 +26,7 @@ FENNIC_EXPORT void choiceGSform();
 // table. A call of a fill that finds its table filled adds nothing.
 FENNIC_EXPORT const std::vector<std::string>& loadTimeSteps();
 
+// Adds a step to that list; each fill calls it once, when it fills its table.
+void recordLoadTimeStep(const char* step);
+
 } // namespace fennic
