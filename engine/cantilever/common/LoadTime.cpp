@@ -47,9 +47,9 @@ void recordLoadTimeStep(const char* step) {
     loadTimeStepList().emplace_back(step);
 }
 
-// The tables of the bearing-capacity formulas, the verification maps, the thrust sections and the
-// slice methods have no entries yet: each fill only marks its table filled. The earth-pressure
-// coefficients fill theirs in geotechnics/EarthPressure.cpp.
+// The tables of the bearing-capacity formulas, the verification maps and the slice methods have no
+// entries yet: each fill only marks its table filled. The earth-pressure coefficients and the
+// thrust sections fill theirs in geotechnics/EarthPressure.cpp and geotechnics/ThrustSection.cpp.
 void initChoiceType() {
     static bool filled = false;
     fillOnce(filled, "initChoiceType", [] {});
@@ -63,11 +63,6 @@ void execVerType() {
 void execVerTypeComb() {
     static bool filled = false;
     fillOnce(filled, "execVerTypeComb", [] {});
-}
-
-void choicePushSection() {
-    static bool filled = false;
-    fillOnce(filled, "choicePushSection", [] {});
 }
 
 void choiceGSform() {
