@@ -140,7 +140,8 @@ FennicCode pushLoadGet(const int& key, const double& kv, const double& kh, const
         }
         const double d = std::max(load.getX() - s.top[0], 0.001);
         const double m = d / s.h;
-        if (!(m > 0.0)) {
+        // A section top at or below y = 0 gives no ratio (m not positive, or no height at all).
+        if (!(m > 0.0) || !std::isfinite(m)) {
             return FENNIC_ERR_LINE_LOAD_PUSH;
         }
         const double qy = load.getQy() * (1.0 - s.kv);
@@ -172,7 +173,7 @@ FennicCode pushLoadGet(const int& key, const double& kv, const double& kh, const
         }
         const double d = std::max(load.getX() - s.top[0], 0.001);
         const double m = d / s.h;
-        if (!(m > 0.0)) {
+        if (!(m > 0.0) || !std::isfinite(m)) {
             return FENNIC_ERR_POINT_LOAD_PUSH;
         }
         const double fy = load.getFy() * (1.0 - s.kv);
