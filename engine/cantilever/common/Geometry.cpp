@@ -52,8 +52,8 @@ void geometryExecute(const FennicPolyline& clip, const FennicPolygonList& subjec
 
 } // namespace
 
-FennicCode PolyBoolean(const FennicPolyline& a, const FennicPolyline& b, FennicPolygonList& out, std::uint64_t size,
-                       int op) {
+FennicCode PolyBoolean(const FennicPolyline& a, const FennicPolyline& b, FennicPolygonList& out,
+                       std::uint64_t size, int op) {
     geometryExecute(a, FennicPolygonList{b}, out, size, op);
     return FENNIC_DONE;
 }
@@ -64,7 +64,8 @@ FennicCode PolyIntersect(const FennicPolyline& a, const FennicPolygonList& bs, F
     return FENNIC_DONE;
 }
 
-bool polyCircleIntersects(const FennicPolyline& poly, const FennicPoint& centre, double r, FennicPolyline& out) {
+bool polyCircleIntersects(const FennicPolyline& poly, const FennicPoint& centre, double r,
+                          FennicPolyline& out) {
     for (std::size_t i = 0; i + 1 < poly.size(); ++i) {
         double t[2];
         FennicPoint points[2];
@@ -77,8 +78,9 @@ bool polyCircleIntersects(const FennicPolyline& poly, const FennicPoint& centre,
     return !out.empty();
 }
 
-bool linelineIntersect(const FennicPoint3& p1, const FennicPoint3& p2, const FennicPoint3& p3, const FennicPoint3& p4,
-                       FennicPoint3& pa, FennicPoint3& pb, double* mua, double* mub, double tol, double tolLen) {
+bool linelineIntersect(const FennicPoint3& p1, const FennicPoint3& p2, const FennicPoint3& p3,
+                       const FennicPoint3& p4, FennicPoint3& pa, FennicPoint3& pb, double* mua, double* mub,
+                       double tol, double tolLen) {
     const FennicPoint3 d43 = p4 - p3;
     if (std::abs(d43[0]) < tolLen && std::abs(d43[1]) < tolLen && std::abs(d43[2]) < tolLen) {
         return false;
@@ -301,7 +303,8 @@ int sign(const double& v) {
     return v < 0.0 ? -1 : 1;
 }
 
-FennicCode getLocalAbscissaDiag(FennicPoint A, FennicPoint B, const std::vector<double>& x, std::vector<double>& out) {
+FennicCode getLocalAbscissaDiag(FennicPoint A, FennicPoint B, const std::vector<double>& x,
+                                std::vector<double>& out) {
     if (x.empty()) {
         return FENNIC_ERR_DIAGRAM_ABSCISSAS;
     }
@@ -327,8 +330,8 @@ bool pointInCircle(const FennicPoint& p, const FennicPoint& centre, double r) {
     return r >= arma::norm(p - centre);
 }
 
-bool closestPointOnLine3D(const FennicPoint3& a, const FennicPoint3& b, const FennicPoint3& p, FennicPoint3& out,
-                          double tol) {
+bool closestPointOnLine3D(const FennicPoint3& a, const FennicPoint3& b, const FennicPoint3& p,
+                          FennicPoint3& out, double tol) {
     const double length = arma::norm(b - a);
     if (!(length > 0.0)) {
         return false;
@@ -387,14 +390,16 @@ void randomPointInsidepoly(const FennicPolyline& poly, FennicPoint& out) {
         return;
     }
     const FennicPoint3 z{0.0, 0.0, 1.0};
-    const FennicPoint3 na = geometryNormalisedOrKept(arma::cross(geometryLift(poly[1]) - geometryLift(poly[0]), z));
-    const FennicPoint3 nb = geometryNormalisedOrKept(arma::cross(geometryLift(poly[2]) - geometryLift(poly[1]), z));
+    const FennicPoint3 na =
+        geometryNormalisedOrKept(arma::cross(geometryLift(poly[1]) - geometryLift(poly[0]), z));
+    const FennicPoint3 nb =
+        geometryNormalisedOrKept(arma::cross(geometryLift(poly[2]) - geometryLift(poly[1]), z));
     const FennicPoint3 s = geometryNormalisedOrKept(na + nb);
     out = poly[1] - 0.0001 * FennicPoint{s[0], s[1]};
 }
 
-double newton(FennicFunction f, FennicFunction df, void* params, double x0, double tol, double maxit, double& lastF,
-              double& iterations, bool& ok) {
+double newton(FennicFunction f, FennicFunction df, void* params, double x0, double tol, double maxit,
+              double& lastF, double& iterations, bool& ok) {
     ok = true;
     iterations = 0.0;
     double x = x0;

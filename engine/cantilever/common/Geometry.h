@@ -31,8 +31,8 @@ using FennicFunction = double (*)(double x, void* user);
 // `out` is removed, and a failed or empty operation leaves it as it was. Always 0.
 FENNIC_EXPORT FennicCode PolyBoolean(const FennicPolyline& a, const FennicPolyline& b, FennicPolygonList& out,
                                      std::uint64_t size, int op);
-FENNIC_EXPORT FennicCode PolyIntersect(const FennicPolyline& a, const FennicPolygonList& bs, FennicPolygonList& out,
-                                       std::uint64_t size, int op);
+FENNIC_EXPORT FennicCode PolyIntersect(const FennicPolyline& a, const FennicPolygonList& bs,
+                                       FennicPolygonList& out, std::uint64_t size, int op);
 
 // Appends to `out` the crossings of each edge (i, i+1), i = 0 … n-2, with the circle, in the
 // order lineCircleIntersection gives them; the closing edge is not examined. True when `out`
@@ -51,8 +51,8 @@ FENNIC_EXPORT bool linelineIntersect(const FennicPoint3& p1, const FennicPoint3&
 // For each edge (i, i+1), i = 0 … n-2, of the polygon: appends the crossing with the segment
 // a-b found by linelineIntersect (the point on the edge), or else the edge's start vertex when
 // it lies on the segment within tol. `out` is not cleared; true when it is not empty.
-FENNIC_EXPORT bool linepolyIntersect(FennicPoint a, FennicPoint b, double* mua, double* mub, double tol, double tolLen,
-                                     const FennicPolyline& poly, FennicPolyline& out);
+FENNIC_EXPORT bool linepolyIntersect(FennicPoint a, FennicPoint b, double* mua, double* mub, double tol,
+                                     double tolLen, const FennicPolyline& poly, FennicPolyline& out);
 
 // Removes every point closer than tol to the point before it; first and last are not compared.
 FENNIC_EXPORT void mergeCoincidentVertices(FennicPolyline& poly, double tol);
@@ -112,8 +112,9 @@ FENNIC_EXPORT bool closestPointOnLine3D(const FennicPoint3& a, const FennicPoint
 // Crossings of the segment a-b with the circle, in the order t1 = (−qb − √disc)/qa, then
 // t2 = (√disc − qb)/qa, each kept when 0 ≤ t ≤ 1: parameter, point and unit normal
 // (point − centre)/r. Returns how many were kept (a tangent point counts twice).
-FENNIC_EXPORT int lineCircleIntersection(const FennicPoint& a, const FennicPoint& b, const FennicPoint& centre,
-                                         double r, double t[2], FennicPoint points[2], FennicPoint normals[2]);
+FENNIC_EXPORT int lineCircleIntersection(const FennicPoint& a, const FennicPoint& b,
+                                         const FennicPoint& centre, double r, double t[2],
+                                         FennicPoint points[2], FennicPoint normals[2]);
 
 // True when the centroid of polyBaricenter lies in the circle (so a polygon of area below 1e-5
 // counts with the centroid (0, 0)).
@@ -127,7 +128,7 @@ FENNIC_EXPORT void randomPointInsidepoly(const FennicPolyline& poly, FennicPoint
 // Newton's iteration from x0 until a step is below tol or maxit steps have run. A step larger
 // than 1e100 stops at once with ok false and lastF the value it came from. ok is false too when
 // the steps ran out with the last step above tol. lastF receives f at the returned x.
-FENNIC_EXPORT double newton(FennicFunction f, FennicFunction df, void* params, double x0, double tol, double maxit,
-                            double& lastF, double& iterations, bool& ok);
+FENNIC_EXPORT double newton(FennicFunction f, FennicFunction df, void* params, double x0, double tol,
+                            double maxit, double& lastF, double& iterations, bool& ok);
 
 } // namespace fennic

@@ -158,7 +158,8 @@ FennicCode soilPush(const int& key, const std::vector<double>& intercepts, const
             const mSoilProperty& soil = layers[j].Soil;
             const double beta = j == 0 ? slopes[i] : layers[j].getAngle();
             const double gamma0 = specificGravity(soil.getGamma(), soil.getGammaSat(), z, zw);
-            sigma = j == 0 ? gamma0 * intercepts[i] * (1.0 - kv) : std::cos(theta) / std::cos(theta - beta) * sigma;
+            sigma = j == 0 ? gamma0 * intercepts[i] * (1.0 - kv)
+                           : std::cos(theta) / std::cos(theta - beta) * sigma;
             const double k = coeffPushGet(key, soil, theta, psi, beta);
             if (k == -1.0) {
                 return FENNIC_ERR_PUSH_COEFFICIENTS;
@@ -167,8 +168,9 @@ FennicCode soilPush(const int& key, const std::vector<double>& intercepts, const
             const double t = (key == coeffPassive || key == coeffPassiveSeismic) ? -cohesion : cohesion;
             // At rest, the seismic increment of the soil's own inertia over the whole section.
             auto seismic = [&](double depth) {
-                return key == coeffAtRest ? specificGravity(soil.getGamma(), soil.getGammaSat(), depth, zw) * kh * lastDepth
-                                          : 0.0;
+                return key == coeffAtRest
+                           ? specificGravity(soil.getGamma(), soil.getGammaSat(), depth, zw) * kh * lastDepth
+                           : 0.0;
             };
             const std::size_t first = 101 * j;
             diagram.push_back(k * sigma - t + seismic(depths[first]));
@@ -199,7 +201,8 @@ FennicCode hydrostaticsPush(double zw, const std::vector<double>& depths, std::v
     return FENNIC_DONE;
 }
 
-FennicCode hydrodynamicPush(double zw, double kh, const std::vector<double>& depths, std::vector<double>& out) {
+FennicCode hydrodynamicPush(double zw, double kh, const std::vector<double>& depths,
+                            std::vector<double>& out) {
     const double h = depths.empty() ? 0.0 : depths.back();
     for (const double z : depths) {
         out.push_back(z < zw ? 0.0 : 7.0 / 8.0 * kh * 1000.0 * std::sqrt((h - zw) * (z - zw)));
@@ -230,8 +233,9 @@ double areaDiagGet(const std::vector<double>& abscissas, const std::vector<doubl
     return area;
 }
 
-FennicCode pointResApplGet(const FennicPoint& origin, const double& theta, const std::vector<double>& abscissas,
-                           const std::vector<double>& pressures, FennicPoint& out) {
+FennicCode pointResApplGet(const FennicPoint& origin, const double& theta,
+                           const std::vector<double>& abscissas, const std::vector<double>& pressures,
+                           FennicPoint& out) {
     const std::size_t n = std::min(abscissas.size(), pressures.size());
     if (n == 0) {
         return FENNIC_ERR_APPLICATION_POINT;
@@ -253,9 +257,9 @@ FennicCode pointResApplGet(const FennicPoint& origin, const double& theta, const
 }
 
 FennicCode partialPushGet(const FennicPoint& top, const FennicPoint&, double w, double theta,
-                          const std::vector<mSoilLayProperty>& layers, const std::vector<double>& inclinations,
-                          const std::vector<double>& abscissas, const std::vector<double>& pressures,
-                          std::vector<pushResultsLay>& out) {
+                          const std::vector<mSoilLayProperty>& layers,
+                          const std::vector<double>& inclinations, const std::vector<double>& abscissas,
+                          const std::vector<double>& pressures, std::vector<pushResultsLay>& out) {
     for (std::size_t k = 0; k < layers.size(); ++k) {
         const std::size_t first = 101 * k;
         if (first + 101 > abscissas.size() || first + 101 > pressures.size() || k >= inclinations.size()) {
@@ -279,7 +283,8 @@ FennicCode partialPushGet(const FennicPoint& top, const FennicPoint&, double w, 
     return FENNIC_DONE;
 }
 
-FennicCode getGlobSoilPush(double k, double a, const std::vector<double>& pressures, std::vector<FennicPoint>& out) {
+FennicCode getGlobSoilPush(double k, double a, const std::vector<double>& pressures,
+                           std::vector<FennicPoint>& out) {
     for (const double p : pressures) {
         out.push_back(FennicPoint{-std::cos(a) * p * k, -std::sin(a) * p * k});
     }

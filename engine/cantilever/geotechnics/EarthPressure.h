@@ -20,8 +20,13 @@ namespace fennic {
 // The earth-pressure coefficient table (filled at load by choiceCoeff, common/LoadTime.h):
 //   0 active, Coulomb            1 active seismic, Mononobe-Okabe      2 at rest
 //   3 passive, Coulomb           4 passive seismic, Mononobe-Okabe
-enum CoeffPushKey : int { coeffActive = 0, coeffActiveSeismic = 1, coeffAtRest = 2, coeffPassive = 3,
-                          coeffPassiveSeismic = 4 };
+enum CoeffPushKey : int {
+    coeffActive = 0,
+    coeffActiveSeismic = 1,
+    coeffAtRest = 2,
+    coeffPassive = 3,
+    coeffPassiveSeismic = 4
+};
 
 // K of the formula under `key` for the soil; −1.0 when the key is not in the table, and also
 // when the formula has no finite value (a passive case with a negative value under its root or
@@ -41,11 +46,13 @@ FENNIC_EXPORT int cond_kp(bool seismic);
 // segment or the depth samples do not hold 101 per layer.
 FENNIC_EXPORT FennicCode soilPush(const int& key, const std::vector<double>& intercepts,
                                   const std::vector<double>& slopes, const double& zw, const double& theta,
-                                  const double& kv, const double& kh, const std::vector<mSoilLayProperty>& layers,
+                                  const double& kv, const double& kh,
+                                  const std::vector<mSoilLayProperty>& layers,
                                   const std::vector<double>& depths, std::vector<double>& out);
 
 // Appends for each depth 0 above the water depth zw and 1000 · (z − zw) below it.
-FENNIC_EXPORT FennicCode hydrostaticsPush(double zw, const std::vector<double>& depths, std::vector<double>& out);
+FENNIC_EXPORT FennicCode hydrostaticsPush(double zw, const std::vector<double>& depths,
+                                          std::vector<double>& out);
 // Appends Westergaard's hydrodynamic pressure (7/8) · kh · 1000 · √((H − zw)(z − zw)) below zw,
 // H the last depth sample; 0 above.
 FENNIC_EXPORT FennicCode hydrodynamicPush(double zw, double kh, const std::vector<double>& depths,
@@ -59,10 +66,12 @@ FENNIC_EXPORT double corrTermGet(const std::vector<double>& abscissas, const std
 // (−cos(θ + i) F, −sin(θ + i) F) with i the layer's thrust inclination, its point of application
 // on the section and the layer's pressures. 13 when a layer has no abscissas or pressures (or no
 // inclination); the layers done before stay appended. `bottom` is not used.
-FENNIC_EXPORT FennicCode partialPushGet(const FennicPoint& top, const FennicPoint& bottom, double w, double theta,
-                                        const std::vector<mSoilLayProperty>& layers,
-                                        const std::vector<double>& inclinations, const std::vector<double>& abscissas,
-                                        const std::vector<double>& pressures, std::vector<pushResultsLay>& out);
+FENNIC_EXPORT FennicCode partialPushGet(const FennicPoint& top, const FennicPoint& bottom, double w,
+                                        double theta, const std::vector<mSoilLayProperty>& layers,
+                                        const std::vector<double>& inclinations,
+                                        const std::vector<double>& abscissas,
+                                        const std::vector<double>& pressures,
+                                        std::vector<pushResultsLay>& out);
 
 // Trapezoidal area of a diagram; 0 for fewer than two samples.
 FENNIC_EXPORT double areaDiagGet(const std::vector<double>& abscissas, const std::vector<double>& pressures);
@@ -70,8 +79,8 @@ FENNIC_EXPORT double areaDiagGet(const std::vector<double>& abscissas, const std
 // Where the resultant of a diagram acts: at the depth of the centroid of the diagram polygon,
 // measured along the section from `origin` (downwards, turned by θ). 13 for an empty diagram.
 FENNIC_EXPORT FennicCode pointResApplGet(const FennicPoint& origin, const double& theta,
-                                         const std::vector<double>& abscissas, const std::vector<double>& pressures,
-                                         FennicPoint& out);
+                                         const std::vector<double>& abscissas,
+                                         const std::vector<double>& pressures, FennicPoint& out);
 
 // Appends (−cos a · p · k, −sin a · p · k) for each pressure p.
 FENNIC_EXPORT FennicCode getGlobSoilPush(double k, double a, const std::vector<double>& pressures,
@@ -79,7 +88,8 @@ FENNIC_EXPORT FennicCode getGlobSoilPush(double k, double a, const std::vector<d
 
 // Puts a diagram on the vertical through whichever of A and B lies further in x: (B.x, A.y) and
 // B when B.x > A.x, else A and (A.x, B.y).
-FENNIC_EXPORT void keypForDiagGet(const FennicPoint& A, const FennicPoint& B, FennicPoint& outA, FennicPoint& outB);
+FENNIC_EXPORT void keypForDiagGet(const FennicPoint& A, const FennicPoint& B, FennicPoint& outA,
+                                  FennicPoint& outB);
 
 // A downward force gets the seismic effects when `on`: x += y · kh, then y *= 1 − kv. An upward
 // or horizontal force is left as it is.

@@ -10,7 +10,8 @@ namespace {
 // The size of the polygon grid used for the soil pieces: micro-metres.
 constexpr std::uint64_t soilLayersGrid = 1000000;
 
-const mBoundLayProperty* soilLayersRegionAt(const FennicPoint& p, const std::vector<mBoundLayProperty>& regions) {
+const mBoundLayProperty* soilLayersRegionAt(const FennicPoint& p,
+                                            const std::vector<mBoundLayProperty>& regions) {
     for (const mBoundLayProperty& region : regions) {
         if (pointInPolygon(p, region.Boundary)) {
             return &region;
@@ -29,7 +30,8 @@ mClippedLay soilLayersPiece(int layerId, bool underWater, const FennicPolyline& 
     return piece;
 }
 
-double soilLayersWeightedMean(const std::vector<mSoilLayProperty>& layers, double (mSoilProperty::*value)() const) {
+double soilLayersWeightedMean(const std::vector<mSoilLayProperty>& layers,
+                              double (mSoilProperty::*value)() const) {
     double weighted = 0.0;
     double total = 0.0;
     for (const mSoilLayProperty& layer : layers) {
@@ -41,8 +43,8 @@ double soilLayersWeightedMean(const std::vector<mSoilLayProperty>& layers, doubl
 
 } // namespace
 
-FennicCode SoilLayGet(const FennicPoint3& top, const FennicPoint3& bottom, std::vector<mBoundLayProperty> regions,
-                      std::vector<mSoilLayProperty>& layers) {
+FennicCode SoilLayGet(const FennicPoint3& top, const FennicPoint3& bottom,
+                      std::vector<mBoundLayProperty> regions, std::vector<mSoilLayProperty>& layers) {
     constexpr double tol = 1e-6;
     // 1. The crossings of the section with the region edges, one per height.
     FennicPolyline points;
@@ -133,10 +135,12 @@ FennicCode BLayReorder(std::vector<mBoundLayProperty> regions, const FennicPolyg
 
 FennicCode markWaterLay(const double& depth, FennicPoint ref, std::vector<mClippedLay>& pieces) {
     const double yw = ref[1] - depth;
-    const FennicPolyline upperBox = {FennicPoint{-1000.0, yw}, FennicPoint{1000.0, yw}, FennicPoint{1000.0, 1000.0},
-                                     FennicPoint{-1000.0, 1000.0}, FennicPoint{-1000.0, yw}};
+    const FennicPolyline upperBox = {FennicPoint{-1000.0, yw}, FennicPoint{1000.0, yw},
+                                     FennicPoint{1000.0, 1000.0}, FennicPoint{-1000.0, 1000.0},
+                                     FennicPoint{-1000.0, yw}};
     const FennicPolyline lowerBox = {FennicPoint{-1000.0, yw}, FennicPoint{-1000.0, -1000.0},
-                                     FennicPoint{1000.0, -1000.0}, FennicPoint{1000.0, yw}, FennicPoint{-1000.0, yw}};
+                                     FennicPoint{1000.0, -1000.0}, FennicPoint{1000.0, yw},
+                                     FennicPoint{-1000.0, yw}};
     std::vector<mClippedLay> split;
     for (const mClippedLay& piece : pieces) {
         const auto below = std::count_if(piece.Polygon.begin(), piece.Polygon.end(),
@@ -155,8 +159,8 @@ FennicCode markWaterLay(const double& depth, FennicPoint ref, std::vector<mClipp
         // box that made it, however many pieces either side gives.
         for (const bool underWater : {false, true}) {
             FennicPolygonList cut;
-            const FennicCode code =
-                PolyIntersect(underWater ? lowerBox : upperBox, FennicPolygonList{piece.Polygon}, cut, soilLayersGrid, 0);
+            const FennicCode code = PolyIntersect(underWater ? lowerBox : upperBox,
+                                                  FennicPolygonList{piece.Polygon}, cut, soilLayersGrid, 0);
             if (code != FENNIC_DONE) {
                 return code;
             }
@@ -222,7 +226,8 @@ FennicCode soilDepth(const std::vector<mSoilLayProperty>& layers, std::vector<do
     return FENNIC_DONE;
 }
 
-FennicCode omogSoilBox(const FennicPolyline& box, std::vector<mBoundLayProperty>& regions, mSoilProperty& soil) {
+FennicCode omogSoilBox(const FennicPolyline& box, std::vector<mBoundLayProperty>& regions,
+                       mSoilProperty& soil) {
     FennicPolygonList outlines;
     outlines.reserve(regions.size());
     for (const mBoundLayProperty& region : regions) {
@@ -279,7 +284,8 @@ double deltaEqGet(std::vector<mSoilLayProperty>& layers) {
     return soilLayersWeightedMean(layers, &mSoilProperty::getDelta);
 }
 
-double specificGravity(const double& gamma, const double& gammaSat, const double& depth, const double& waterDepth) {
+double specificGravity(const double& gamma, const double& gammaSat, const double& depth,
+                       const double& waterDepth) {
     return depth > waterDepth ? gammaSat - 1000.0 : gamma;
 }
 

@@ -29,13 +29,14 @@ namespace fennic {
 //       [0, 0.5]).
 // On an error `layers` is left as it was.
 FENNIC_EXPORT FennicCode SoilLayGet(const FennicPoint3& top, const FennicPoint3& bottom,
-                                    std::vector<mBoundLayProperty> regions, std::vector<mSoilLayProperty>& layers);
+                                    std::vector<mBoundLayProperty> regions,
+                                    std::vector<mSoilLayProperty>& layers);
 
 // One piece per polygon, appended to `pieces`: the polygon, its absolute area and its centroid,
 // and as LayerId the last region whose Boundary holds the centroid; when none does, the piece
 // keeps the LayerId of the piece before it (0 for the first). IsUnderWater stays false. 0.
-FENNIC_EXPORT FennicCode BLayReorder(std::vector<mBoundLayProperty> regions, const FennicPolygonList& polygons,
-                                     std::vector<mClippedLay>& pieces);
+FENNIC_EXPORT FennicCode BLayReorder(std::vector<mBoundLayProperty> regions,
+                                     const FennicPolygonList& polygons, std::vector<mClippedLay>& pieces);
 
 // Splits the pieces at the water table, `depth` below `ref` (its height ref.y − depth). A piece
 // with every vertex below the water is flagged under water; one with no vertex below stays as it

@@ -30,7 +30,8 @@ double surchargeR(const SurchargeSection& s, std::size_t layer) {
 }
 
 // Fills the diagram by calling value(layer, z) for each layer's 101 samples.
-template <class Value> FennicCode surchargeDiagram(const SurchargeSection& s, std::vector<double>& out, Value value) {
+template <class Value>
+FennicCode surchargeDiagram(const SurchargeSection& s, std::vector<double>& out, Value value) {
     const std::vector<double>& depths = *s.depths;
     out.clear();
     for (std::size_t j = 0; j < s.layers->size(); ++j) {
@@ -55,14 +56,16 @@ template <class Result> void surchargeEnds(const SurchargeSection& s, const std:
 
 FennicCode surchargeLays(const SurchargeSection& s, double width, const std::vector<double>& values,
                          std::vector<pushResultsLay>& lays) {
-    return partialPushGet(s.top, s.heel, width, s.theta, *s.layers, *s.inclinations, s.abscissae, values, lays);
+    return partialPushGet(s.top, s.heel, width, s.theta, *s.layers, *s.inclinations, s.abscissae, values,
+                          lays);
 }
 
 } // namespace
 
 FennicCode pushLoadGet(const int& key, const double& kv, const double& kh, const mDataCalc& calc,
                        const mWallProperty& wall, const std::vector<mSoilLayProperty>& layers,
-                       const mLoadCondition& condition, const std::vector<double>& depths, mResultsCond& results) {
+                       const mLoadCondition& condition, const std::vector<double>& depths,
+                       mResultsCond& results) {
     results.Name = condition.Name;
     if (depths.size() < 101 * layers.size()) {
         return FENNIC_ERR_APPLICATION_POINT;
@@ -221,7 +224,8 @@ FennicCode pushLoadGet(const int& key, const double& kv, const double& kh, const
 
 } // namespace fennic
 
-FennicCode pLoadResults::resultantGet(std::vector<FennicPoint>& points, std::vector<FennicPoint>& forces) const {
+FennicCode pLoadResults::resultantGet(std::vector<FennicPoint>& points,
+                                      std::vector<FennicPoint>& forces) const {
     points.clear();
     forces.clear();
     const FennicPoint a = StartPoint;
@@ -249,7 +253,8 @@ FennicCode pLoadResults::resultantGet(std::vector<FennicPoint>& points, std::vec
             return FENNIC_ERR_RESULTANT;
         }
         const double c = b[1] * a[0] - a[1] * b[0];
-        points[j] = FennicPoint{(c * f[0] + (a[0] - b[0]) * m) / d, ((a[0] * b[1] - b[0] * a[1]) * f[1] + (a[1] - b[1]) * m) / d};
+        points[j] = FennicPoint{(c * f[0] + (a[0] - b[0]) * m) / d,
+                                ((a[0] * b[1] - b[0] * a[1]) * f[1] + (a[1] - b[1]) * m) / d};
         forces[j] = f;
     }
     return FENNIC_DONE;

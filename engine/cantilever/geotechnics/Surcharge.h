@@ -22,8 +22,9 @@ namespace fennic {
 // Codes: 2 (coefficient key not in the table), 15 (line load) or 16 (point load) when the
 // section top lies at or below y = 0, 13 from the per-layer thrust. The first failing step ends
 // the routine; results already appended stay.
-FENNIC_EXPORT FennicCode pushLoadGet(const int& key, const double& kv, const double& kh, const mDataCalc& calc,
-                                     const mWallProperty& wall, const std::vector<mSoilLayProperty>& layers,
+FENNIC_EXPORT FennicCode pushLoadGet(const int& key, const double& kv, const double& kh,
+                                     const mDataCalc& calc, const mWallProperty& wall,
+                                     const std::vector<mSoilLayProperty>& layers,
                                      const mLoadCondition& condition, const std::vector<double>& depths,
                                      mResultsCond& results);
 

@@ -26,8 +26,8 @@ FennicPoint3 sectionLift(const FennicPoint& p) {
 
 // What the three routines share once PushTop is known and Profile is relative to it.
 FennicCode sectionTail(const FennicData& data, const mCombFramework& comb, mDataCalc& calc,
-                       std::vector<mSoilLayProperty>& layers, const FennicPoint& bottom, double theta, bool rankine,
-                       FennicPolyline wedge) {
+                       std::vector<mSoilLayProperty>& layers, const FennicPoint& bottom, double theta,
+                       bool rankine, FennicPolyline wedge) {
     // 1-2. Slopes and intercepts of the profile segments, the area under the profile and the
     // equivalent slope.
     FennicPoint previous{0.0, 0.0};

@@ -25,7 +25,7 @@ namespace fennic {
 // the vertical, or for key 2 a first profile vertex straight above the origin), 11 (key 2: the
 // vertical meets no first ground line), or the code of the layering, the design values or the
 // polygon steps. After a failure the record holds what was filled before.
-FENNIC_EXPORT FennicCode pushSectionGet(int key, const FennicData& data, const mCombFramework& comb, mDataCalc& calc,
-                                        std::vector<mSoilLayProperty>& layers);
+FENNIC_EXPORT FennicCode pushSectionGet(int key, const FennicData& data, const mCombFramework& comb,
+                                        mDataCalc& calc, std::vector<mSoilLayProperty>& layers);
 
 } // namespace fennic

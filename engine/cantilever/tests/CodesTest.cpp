@@ -27,17 +27,20 @@ TEST(MessageTable, CodesGiveTheirTextTypeAndFlag) {
         {7, "parametro correttivo della coesione nullo", 2, false},
         {42, "terreno non spingente: controllare il valore della coesione assegnata", 2, true},
         // The spelling "determinate" is the message's own.
-        {12, "errore interno: impossibile determinate il diagramma di spinta del terreno; contattare il supporto "
-             "tecnico",
+        {12,
+         "errore interno: impossibile determinate il diagramma di spinta del terreno; contattare il supporto "
+         "tecnico",
          2, true},
         {65, "soddisfatta", 0, false},
         {66, "non soddisfatta", 1, false},
         {101, "verifica disabilitata: controllare i settaggi nei criteri di verifica", 1, false},
         {102, "nessuna combinazione rara o quasi permanente e' presente nello scenario di calcolo", 2, false},
-        {103, "nessuna combinazione frequente o quasi permanente e' presente nello scenario di calcolo", 2, false},
-        {104, "armature compresse, impossibile eseguire la verifica a fessurazione", 2, false},
-        {109, "errore nel calcolo automatico dei valori limite di apertura delle fessure: contattare l'assistenza", 2,
+        {103, "nessuna combinazione frequente o quasi permanente e' presente nello scenario di calcolo", 2,
          false},
+        {104, "armature compresse, impossibile eseguire la verifica a fessurazione", 2, false},
+        {109,
+         "errore nel calcolo automatico dei valori limite di apertura delle fessure: contattare l'assistenza",
+         2, false},
         // Outside the table.
         {110, "descrizione errore sconosciuta!!!", 2, false},
         {-1, "descrizione errore sconosciuta!!!", 2, false},
@@ -59,8 +62,8 @@ TEST(MessageTable, CodesGiveTheirTextTypeAndFlag) {
 // The type and flag of every code, from the lists of the message table's definition.
 TEST(MessageTable, TypesAndFlagsOfAllCodes) {
     const std::set<int> type0 = {0, 65, 71, 73, 75, 77, 79, 81, 83, 85, 87, 91, 93, 95, 99};
-    const std::set<int> type1 = {66, 67, 68, 69, 70, 72, 74, 76, 78, 80, 82, 84, 86, 88, 89,
-                                 90, 92, 94, 96, 97, 98, 100, 101};
+    const std::set<int> type1 = {66, 67, 68, 69, 70, 72, 74, 76, 78, 80,  82, 84,
+                                 86, 88, 89, 90, 92, 94, 96, 97, 98, 100, 101};
     const std::set<int> type2Flagged = {1, 2, 3, 4, 5, 6, 11, 12, 34, 35, 42};
     std::set<std::string> texts;
     for (int code = 0; code < 110; ++code) {
@@ -79,8 +82,9 @@ TEST(MessageTable, TypesAndFlagsOfAllCodes) {
 }
 
 TEST(LoadTime, EveryFillRanOnceInOrderWhenTheLibraryWasLoaded) {
-    const std::vector<std::string> expected = {"Fennic",      "initChoiceType",    "execVerType", "execVerTypeComb",
-                                               "choiceCoeff", "choicePushSection", "choiceGSform"};
+    const std::vector<std::string> expected = {"Fennic",          "initChoiceType", "execVerType",
+                                               "execVerTypeComb", "choiceCoeff",    "choicePushSection",
+                                               "choiceGSform"};
     EXPECT_EQ(fennic::loadTimeSteps(), expected);
 }
 

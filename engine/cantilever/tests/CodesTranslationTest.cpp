@@ -25,7 +25,8 @@ namespace {
 void compileFennicCatalogue(const QString& folder) {
     const char* msgfmtEnv = std::getenv("MSGFMT");
     const char* fixturesEnv = std::getenv("FENNIC_TEST_FIXTURES");
-    ASSERT_TRUE(msgfmtEnv && *msgfmtEnv && fixturesEnv && *fixturesEnv) << "MSGFMT and FENNIC_TEST_FIXTURES come from ctest";
+    ASSERT_TRUE(msgfmtEnv && *msgfmtEnv && fixturesEnv && *fixturesEnv)
+        << "MSGFMT and FENNIC_TEST_FIXTURES come from ctest";
     const QString messages = folder + "/it/LC_MESSAGES";
     ASSERT_TRUE(QDir().mkpath(messages));
     std::string msgfmt = msgfmtEnv;

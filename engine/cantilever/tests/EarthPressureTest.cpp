@@ -1,8 +1,8 @@
 // Earth-pressure coefficients and the soil and water thrust, against closed forms of the
 // literature written beside each case.
 
-#include "engine/cantilever/common/LoadTime.h"
 #include "engine/cantilever/geotechnics/EarthPressure.h"
+#include "engine/cantilever/common/LoadTime.h"
 #include "engine/cantilever/geotechnics/SoilLayers.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +170,8 @@ TEST(SoilPush, BrokenProfileTakesTheLargerOrSmallerSegmentDiagram) {
     };
     for (const Case& c : cases) {
         std::vector<double> p;
-        ASSERT_EQ(fennic::soilPush(0, c.intercepts, c.slopes, 1e6, 0.0, 0.0, 0.0, o.layers, o.depths, p), FENNIC_DONE)
+        ASSERT_EQ(fennic::soilPush(0, c.intercepts, c.slopes, 1e6, 0.0, 0.0, 0.0, o.layers, o.depths, p),
+                  FENNIC_DONE)
             << c.name;
         ASSERT_EQ(p.size(), 101u);
         bool bothSidesSeen[2] = {false, false};
@@ -187,7 +188,8 @@ TEST(SoilPush, BrokenProfileTakesTheLargerOrSmallerSegmentDiagram) {
 TEST(SoilPush, Failures) {
     const OneLayer o = oneLayer(soil(30.0, 0.0), 4.0);
     std::vector<double> p = {7.0};
-    EXPECT_EQ(fennic::soilPush(0, {}, {}, 1e6, 0.0, 0.0, 0.0, o.layers, o.depths, p), FENNIC_ERR_SOIL_DIAGRAM);
+    EXPECT_EQ(fennic::soilPush(0, {}, {}, 1e6, 0.0, 0.0, 0.0, o.layers, o.depths, p),
+              FENNIC_ERR_SOIL_DIAGRAM);
     EXPECT_EQ(fennic::soilPush(9, {0.0}, {0.0}, 1e6, 0.0, 0.0, 0.0, o.layers, o.depths, p),
               FENNIC_ERR_PUSH_COEFFICIENTS);
     // Passive under a ground falling at 40°: no coefficient, code 2.
@@ -219,8 +221,9 @@ TEST(WaterPush, HydrostaticAndWestergaard) {
     // applied 0.4·H above the base.
     std::vector<pushResultsLay> lays;
     const FennicPoint top{2.5, 4.0};
-    ASSERT_EQ(fennic::partialPushGet(top, FennicPoint{2.5, 0.0}, 1.0, 0.0, o.layers, {0.0}, o.depths, dyn, lays),
-              FENNIC_DONE);
+    ASSERT_EQ(
+        fennic::partialPushGet(top, FennicPoint{2.5, 0.0}, 1.0, 0.0, o.layers, {0.0}, o.depths, dyn, lays),
+        FENNIC_DONE);
     ASSERT_EQ(lays.size(), 1u);
     const double resultant = 7.0 / 12.0 * kh * 1000.0 * 16.0;
     EXPECT_NEAR(-lays[0].Resultant[0], resultant, 0.01 * resultant);
@@ -245,8 +248,8 @@ TEST(PartialPush, TriangularDiagram) {
     for (const Case c : {Case{0.0}, Case{0.3}}) {
         std::vector<pushResultsLay> lays(1); // a layer already there stays
         const FennicPoint top{1.0, 5.0};
-        ASSERT_EQ(fennic::partialPushGet(top, FennicPoint{0.0, 0.0}, w, c.theta, o.layers, {inclination}, o.depths, p,
-                                         lays),
+        ASSERT_EQ(fennic::partialPushGet(top, FennicPoint{0.0, 0.0}, w, c.theta, o.layers, {inclination},
+                                         o.depths, p, lays),
                   FENNIC_DONE);
         ASSERT_EQ(lays.size(), 2u);
         // Into the wall (towards decreasing x) at the layer's inclination from the section normal.
@@ -259,8 +262,9 @@ TEST(PartialPush, TriangularDiagram) {
     }
     // An empty diagram: code 13, nothing appended.
     std::vector<pushResultsLay> lays;
-    EXPECT_EQ(fennic::partialPushGet(FennicPoint{0, 0}, FennicPoint{0, 0}, 1.0, 0.0, o.layers, {0.0}, {}, {}, lays),
-              FENNIC_ERR_APPLICATION_POINT);
+    EXPECT_EQ(
+        fennic::partialPushGet(FennicPoint{0, 0}, FennicPoint{0, 0}, 1.0, 0.0, o.layers, {0.0}, {}, {}, lays),
+        FENNIC_ERR_APPLICATION_POINT);
     EXPECT_TRUE(lays.empty());
     FennicPoint point{9.0, 9.0};
     EXPECT_EQ(fennic::pointResApplGet(FennicPoint{0, 0}, 0.0, {}, {}, point), FENNIC_ERR_APPLICATION_POINT);
@@ -278,7 +282,7 @@ TEST(CorrTerm, MeanTension) {
     EXPECT_EQ(fennic::corrTermGet({}, {}), 0.0);
 }
 
-TEST(Forces, GlobalVectorsDiagramEndsAndSeismicEffects) {
+TEST(PressureForces, GlobalVectorsDiagramEndsAndSeismicEffects) {
     std::vector<FennicPoint> forces;
     EXPECT_EQ(fennic::getGlobSoilPush(2.0, 0.1, {10.0, -5.0}, forces), FENNIC_DONE);
     ASSERT_EQ(forces.size(), 2u);
@@ -305,8 +309,8 @@ TEST(Forces, GlobalVectorsDiagramEndsAndSeismicEffects) {
     const Case cases[] = {
         // Downwards: x + y·kh = 5 − 100·0.1, y·(1 − kv) = −100·0.95.
         {true, FennicPoint{5.0, -100.0}, FennicPoint{-5.0, -95.0}},
-        {true, FennicPoint{5.0, 100.0}, FennicPoint{5.0, 100.0}},   // upwards: unchanged
-        {true, FennicPoint{5.0, 0.0}, FennicPoint{5.0, 0.0}},       // horizontal: unchanged
+        {true, FennicPoint{5.0, 100.0}, FennicPoint{5.0, 100.0}},    // upwards: unchanged
+        {true, FennicPoint{5.0, 0.0}, FennicPoint{5.0, 0.0}},        // horizontal: unchanged
         {false, FennicPoint{5.0, -100.0}, FennicPoint{5.0, -100.0}}, // off
     };
     for (const Case& c : cases) {

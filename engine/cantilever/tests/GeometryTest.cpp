@@ -47,7 +47,7 @@ double quadraticSlope(double x, void*) {
     return 2.0 * x;
 }
 
-TEST(Bisection, Cases) {
+TEST(FennicBisection, Cases) {
     struct Case {
         const char* name;
         double a, b;
@@ -67,7 +67,8 @@ TEST(Bisection, Cases) {
         double fOut = -7.0;
         double iterations = -7.0;
         bool converged = !c.converged;
-        const double x = fennic::bisection(linear, nullptr, c.a, c.b, 1e-9, 100.0, fOut, iterations, converged);
+        const double x =
+            fennic::bisection(linear, nullptr, c.a, c.b, 1e-9, 100.0, fOut, iterations, converged);
         EXPECT_EQ(x, c.root) << c.name;
         EXPECT_EQ(converged, c.converged) << c.name;
         EXPECT_EQ(fOut, c.fOut) << c.name;
@@ -79,7 +80,8 @@ TEST(Bisection, Cases) {
     double fOut = 0.0;
     double iterations = 0.0;
     bool converged = false;
-    const double x = fennic::bisection(quadratic, nullptr, 0.0, 3.0, 1e-10, 200.0, fOut, iterations, converged);
+    const double x =
+        fennic::bisection(quadratic, nullptr, 0.0, 3.0, 1e-10, 200.0, fOut, iterations, converged);
     EXPECT_TRUE(converged);
     EXPECT_NEAR(x, std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(fOut, 0.0, 1e-8);
@@ -89,12 +91,13 @@ TEST(Bisection, Cases) {
     EXPECT_EQ(iterations, 3.0);
 }
 
-TEST(Newton, ConvergesAndReportsAFlatStart) {
+TEST(FennicNewton, ConvergesAndReportsAFlatStart) {
     double lastF = 0.0;
     double iterations = 0.0;
     bool ok = false;
     // x² − 2 from 1: the root √2.
-    const double x = fennic::newton(quadratic, quadraticSlope, nullptr, 1.0, 1e-12, 50.0, lastF, iterations, ok);
+    const double x =
+        fennic::newton(quadratic, quadraticSlope, nullptr, 1.0, 1e-12, 50.0, lastF, iterations, ok);
     EXPECT_TRUE(ok);
     EXPECT_NEAR(x, std::sqrt(2.0), 1e-12);
     EXPECT_NEAR(lastF, 0.0, 1e-12);
@@ -110,15 +113,21 @@ TEST(Newton, ConvergesAndReportsAFlatStart) {
     EXPECT_EQ(lastF, -1.0);
 }
 
-TEST(AngleDirection, Cases) {
+TEST(FennicAngleDirection, Cases) {
     struct Case {
         double x, y;
         double angle; // expected, atan2 brought into [0, 2π)
     };
     const Case cases[] = {
-        {1.0, 0.0, 0.0},           {0.0, 2.0, pi / 2.0},          {-3.0, 0.0, pi},
-        {0.0, -1.0, 3.0 * pi / 2.0}, {1.0, 1.0, pi / 4.0},          {-1.0, 1.0, 3.0 * pi / 4.0},
-        {-1.0, -1.0, 5.0 * pi / 4.0}, {1.0, -1.0, 7.0 * pi / 4.0}, {2.0, std::sqrt(12.0), pi / 3.0},
+        {1.0, 0.0, 0.0},
+        {0.0, 2.0, pi / 2.0},
+        {-3.0, 0.0, pi},
+        {0.0, -1.0, 3.0 * pi / 2.0},
+        {1.0, 1.0, pi / 4.0},
+        {-1.0, 1.0, 3.0 * pi / 4.0},
+        {-1.0, -1.0, 5.0 * pi / 4.0},
+        {1.0, -1.0, 7.0 * pi / 4.0},
+        {2.0, std::sqrt(12.0), pi / 3.0},
     };
     for (const Case& c : cases) {
         double angle = -1.0;
@@ -137,7 +146,7 @@ TEST(AngleDirection, Cases) {
     }
 }
 
-TEST(Centroid, ClosedOpenClockwiseAndTiny) {
+TEST(FennicCentroid, ClosedOpenClockwiseAndTiny) {
     struct Case {
         const char* name;
         FennicPolyline poly;
@@ -170,9 +179,10 @@ TEST(Centroid, ClosedOpenClockwiseAndTiny) {
     EXPECT_TRUE(fennic::polyCenterInCircle(cases[0].poly, pt(1, 2), 1.0)); // boundary: |(1,1) − (1,2)| = 1
 }
 
-TEST(Area, ShoelaceAndPointInPolygon) {
+TEST(FennicArea, ShoelaceAndPointInPolygon) {
     EXPECT_DOUBLE_EQ(fennic::polyArea(square(0, 0, 1)), 1.0);
-    EXPECT_DOUBLE_EQ(fennic::polyArea({pt(0, 0), pt(1, 0), pt(1, 1), pt(0, 1)}), 1.0) << "open: closing edge added";
+    EXPECT_DOUBLE_EQ(fennic::polyArea({pt(0, 0), pt(1, 0), pt(1, 1), pt(0, 1)}), 1.0)
+        << "open: closing edge added";
     EXPECT_DOUBLE_EQ(fennic::polyArea({pt(0, 0), pt(0, 2), pt(3, 0)}), 3.0) << "clockwise: still positive";
     EXPECT_EQ(fennic::polyArea({}), 0.0);
     const FennicPolyline l = {pt(0, 0), pt(2, 0), pt(2, 1), pt(1, 1), pt(1, 2), pt(0, 2)}; // open L
@@ -183,7 +193,7 @@ TEST(Area, ShoelaceAndPointInPolygon) {
     EXPECT_FALSE(fennic::pointInPolygon(pt(0.5, 0.5), {}));
 }
 
-TEST(PolyBoolean, IntersectionIsOneClosedCounterClockwiseRing) {
+TEST(FennicPolyBoolean, IntersectionIsOneClosedCounterClockwiseRing) {
     FennicPolygonList out;
     EXPECT_EQ(fennic::PolyBoolean(square(0, 0, 1), square(0.5, 0.5, 1), out, 1000000, 0), FENNIC_DONE);
     ASSERT_EQ(out.size(), 1u);
@@ -209,7 +219,7 @@ TEST(PolyBoolean, IntersectionIsOneClosedCounterClockwiseRing) {
     EXPECT_EQ(out.size(), 2u);
 }
 
-TEST(PolyIntersect, OnePiecePerSubjectInSubjectOrder) {
+TEST(FennicPolyIntersect, OnePiecePerSubjectInSubjectOrder) {
     // A = [0, 1] × [0, 1] and B = [1, 2] × [0, 1] share the edge x = 1; the box [0.5, 1.5] × [0, 2]
     // takes half of each: two pieces of 0.5, A's first.
     const FennicPolyline box = {pt(0.5, 0), pt(1.5, 0), pt(1.5, 2), pt(0.5, 2), pt(0.5, 0)};
@@ -226,7 +236,7 @@ TEST(PolyIntersect, OnePiecePerSubjectInSubjectOrder) {
     EXPECT_NEAR(fennic::polyArea(out[1]), 0.5, 1e-9);
 }
 
-TEST(PolyIntersect, LargeSizeOnLargeCoordinates) {
+TEST(FennicPolyIntersect, LargeSizeOnLargeCoordinates) {
     // The boxes of the solver reach ±1000 m; with size 5e12 the area is that of size 1e6.
     // The triangle (−1000, −1000), (1000, −1000), (−1000, 1000) lies below the line x + y = 0,
     // which halves the box [−500, 500]²: area 1000² / 2 = 500000.
@@ -240,22 +250,26 @@ TEST(PolyIntersect, LargeSizeOnLargeCoordinates) {
     }
 }
 
-TEST(Segments, LineLineCrossingsAndEnds) {
+TEST(FennicSegments, LineLineCrossingsAndEnds) {
     FennicPoint3 pa;
     FennicPoint3 pb;
     double mua = -1.0;
     double mub = -1.0;
     // (0,0)-(2,2) and (0,2)-(2,0) cross at (1, 1), halfway along both.
-    EXPECT_TRUE(fennic::linelineIntersect(pt3(0, 0), pt3(2, 2), pt3(0, 2), pt3(2, 0), pa, pb, &mua, &mub, 1e-6, 1e-6));
+    EXPECT_TRUE(fennic::linelineIntersect(pt3(0, 0), pt3(2, 2), pt3(0, 2), pt3(2, 0), pa, pb, &mua, &mub,
+                                          1e-6, 1e-6));
     EXPECT_NEAR(pa[0], 1.0, 1e-12);
     EXPECT_NEAR(pb[1], 1.0, 1e-12);
     EXPECT_NEAR(mua, 0.5, 1e-12);
     EXPECT_NEAR(mub, 0.5, 1e-12);
     // Meeting at an end point: not strictly inside, false.
-    EXPECT_FALSE(fennic::linelineIntersect(pt3(0, 0), pt3(1, 1), pt3(1, 1), pt3(2, 0), pa, pb, &mua, &mub, 1e-6, 1e-6));
+    EXPECT_FALSE(fennic::linelineIntersect(pt3(0, 0), pt3(1, 1), pt3(1, 1), pt3(2, 0), pa, pb, &mua, &mub,
+                                           1e-6, 1e-6));
     // Parallel, and a segment of zero length.
-    EXPECT_FALSE(fennic::linelineIntersect(pt3(0, 0), pt3(1, 0), pt3(0, 1), pt3(1, 1), pa, pb, &mua, &mub, 1e-6, 1e-6));
-    EXPECT_FALSE(fennic::linelineIntersect(pt3(0, 0), pt3(1, 0), pt3(0.5, 1), pt3(0.5, 1), pa, pb, &mua, &mub, 1e-6, 1e-6));
+    EXPECT_FALSE(fennic::linelineIntersect(pt3(0, 0), pt3(1, 0), pt3(0, 1), pt3(1, 1), pa, pb, &mua, &mub,
+                                           1e-6, 1e-6));
+    EXPECT_FALSE(fennic::linelineIntersect(pt3(0, 0), pt3(1, 0), pt3(0.5, 1), pt3(0.5, 1), pa, pb, &mua, &mub,
+                                           1e-6, 1e-6));
 
     // A vertical through the open unit square (no closing edge) crosses its bottom and its top.
     FennicPolyline out;
@@ -275,7 +289,7 @@ TEST(Segments, LineLineCrossingsAndEnds) {
     EXPECT_NEAR(out[0][1], 1.0, 1e-12);
 }
 
-TEST(Circles, LineCrossingsTangentAndPolygon) {
+TEST(FennicCircles, LineCrossingsTangentAndPolygon) {
     double t[2];
     FennicPoint points[2];
     FennicPoint normals[2];
@@ -313,7 +327,7 @@ TEST(Circles, LineCrossingsTangentAndPolygon) {
     EXPECT_FALSE(fennic::pointInCircle(pt(3, 4.001), pt(0, 0), 5.0));
 }
 
-TEST(Projection, ClosestPointOnSegment) {
+TEST(FennicProjection, ClosestPointOnSegment) {
     FennicPoint3 out = pt3(9, 9);
     EXPECT_TRUE(fennic::closestPointOnLine3D(pt3(0, 0), pt3(4, 0), pt3(1, 3), out, 1e-6));
     EXPECT_NEAR(out[0], 1.0, 1e-12);
@@ -321,18 +335,19 @@ TEST(Projection, ClosestPointOnSegment) {
     out = pt3(9, 9);
     EXPECT_FALSE(fennic::closestPointOnLine3D(pt3(0, 0), pt3(4, 0), pt3(5, 1), out, 1e-6));
     EXPECT_EQ(out[0], 9.0) << "left unchanged";
-    EXPECT_TRUE(fennic::closestPointOnLine3D(pt3(0, 0), pt3(4, 0), pt3(4.0000005, 1), out, 1e-6)) << "within tol";
+    EXPECT_TRUE(fennic::closestPointOnLine3D(pt3(0, 0), pt3(4, 0), pt3(4.0000005, 1), out, 1e-6))
+        << "within tol";
     EXPECT_FALSE(fennic::closestPointOnLine3D(pt3(1, 1), pt3(1, 1), pt3(1, 2), out, 1e-6)) << "zero length";
 }
 
-TEST(Vertices, MergeCoincident) {
+TEST(FennicVertices, MergeCoincident) {
     FennicPolyline poly = {pt(0, 0), pt(0, 1e-9), pt(0, 2e-9), pt(1, 0), pt(1, 0), pt(0, 0)};
     fennic::mergeCoincidentVertices(poly, 1e-6);
     ASSERT_EQ(poly.size(), 3u) << "first and last are not compared";
     EXPECT_EQ(poly[1][0], 1.0);
 }
 
-TEST(Rotations, AxesAndMoments) {
+TEST(FennicRotations, AxesAndMoments) {
     FennicPoint v = pt(1, 0);
     EXPECT_EQ(fennic::getGlobalToLocal(pi / 2.0, v), FENNIC_DONE);
     EXPECT_NEAR(v[0], 0.0, 1e-15); // x axis seen from axes turned by 90°: (0, −1)
@@ -347,7 +362,7 @@ TEST(Rotations, AxesAndMoments) {
     EXPECT_EQ(fennic::getM(pt(0, -10), pt(2, 0)), -20.0);
 }
 
-TEST(Helpers, SmallNumericCases) {
+TEST(FennicHelpers, SmallNumericCases) {
     EXPECT_EQ(fennic::sign(0.0), 1);
     EXPECT_EQ(fennic::sign(-0.5), -1);
     EXPECT_EQ(fennic::sign(3.0), 1);
@@ -362,7 +377,7 @@ TEST(Helpers, SmallNumericCases) {
     EXPECT_EQ(fennic::interpola(1.0, 3.0, 10.0, 20.0, 2.0), 15.0);
 }
 
-TEST(AbscissaDiag, MappedOntoTheElement) {
+TEST(FennicAbscissaDiag, MappedOntoTheElement) {
     std::vector<double> out = {-1.0};
     // Element of length 8 (from (0, 0) to (0, 8)), abscissas 0, 2, 4: scale 8/4 = 2.
     EXPECT_EQ(fennic::getLocalAbscissaDiag(pt(0, 0), pt(0, 8), {0.0, 2.0, 4.0}, out), FENNIC_DONE);
@@ -374,11 +389,12 @@ TEST(AbscissaDiag, MappedOntoTheElement) {
     out = {7.0};
     EXPECT_EQ(fennic::getLocalAbscissaDiag(pt(0, 0), pt(0, 8), {}, out), FENNIC_ERR_DIAGRAM_ABSCISSAS);
     EXPECT_EQ(out, (std::vector<double>{7.0}));
-    EXPECT_EQ(fennic::getLocalAbscissaDiag(pt(0, 0), pt(0, 8), {0.0, 0.0}, out), FENNIC_ERR_DIAGRAM_ABSCISSAS);
+    EXPECT_EQ(fennic::getLocalAbscissaDiag(pt(0, 0), pt(0, 8), {0.0, 0.0}, out),
+              FENNIC_ERR_DIAGRAM_ABSCISSAS);
     EXPECT_EQ(out, (std::vector<double>{7.0}));
 }
 
-TEST(PointInside, NearTheSecondVertex) {
+TEST(FennicPointInside, NearTheSecondVertex) {
     FennicPoint out = pt(9, 9);
     fennic::randomPointInsidepoly(square(0, 0, 1), out);
     EXPECT_TRUE(fennic::pointInPolygon(out, square(0, 0, 1)));

@@ -20,7 +20,8 @@ struct ProbeCase {
 };
 
 FennicPolyline probeRect(double x0, double y0, double x1, double y1) {
-    return {FennicPoint{x0, y0}, FennicPoint{x1, y0}, FennicPoint{x1, y1}, FennicPoint{x0, y1}, FennicPoint{x0, y0}};
+    return {FennicPoint{x0, y0}, FennicPoint{x1, y0}, FennicPoint{x1, y1}, FennicPoint{x0, y1},
+            FennicPoint{x0, y0}};
 }
 
 void probeWritePolygon(std::ostream& out, const FennicPolyline& poly) {
@@ -56,8 +57,8 @@ int main() {
     // A slanted quadrilateral across the sand, the silt with the heel notch, and the gravel of the
     // layered fixture wall.
     ProbeCase fixture{"layered wall",
-                      {FennicPoint{1.5, -1.0}, FennicPoint{6.0, -0.5}, FennicPoint{5.0, 3.0}, FennicPoint{2.0, 2.6},
-                       FennicPoint{1.5, -1.0}},
+                      {FennicPoint{1.5, -1.0}, FennicPoint{6.0, -0.5}, FennicPoint{5.0, 3.0},
+                       FennicPoint{2.0, 2.6}, FennicPoint{1.5, -1.0}},
                       fennic::fixtures::layeredWallData().Layers};
     cases.push_back(fixture);
 

@@ -131,7 +131,8 @@ TEST(SoilLayGet, InvalidSoilGivesCode34) {
         c.change(d.Layers[1].Soil); // the silt, the second layer of the section
         std::vector<mSoilLayProperty> layers = markedLayers();
         EXPECT_EQ(fennic::SoilLayGet(pt3(2.5, 3.4), pt3(2.5, 0.0), d.Layers, layers), c.code) << c.name;
-        EXPECT_EQ(layers.size(), c.code == FENNIC_DONE ? 3u : 1u) << c.name << ": nothing is appended on an error";
+        EXPECT_EQ(layers.size(), c.code == FENNIC_DONE ? 3u : 1u)
+            << c.name << ": nothing is appended on an error";
     }
 }
 
@@ -226,8 +227,9 @@ TEST(BLayReorder, LastContainingRegionWinsAndAnOrphanKeepsThePreviousOwner) {
     std::vector<mClippedLay> pieces;
     // [1, 2]² lies in regions 0 and 1: the last wins. [40, 41]² lies in none: it keeps 1.
     // [25, 26]² lies in region 2.
-    ASSERT_EQ(fennic::BLayReorder(regions, {rect(1, 1, 2, 2), rect(40, 0, 41, 1), rect(25, 1, 26, 2)}, pieces),
-              FENNIC_DONE);
+    ASSERT_EQ(
+        fennic::BLayReorder(regions, {rect(1, 1, 2, 2), rect(40, 0, 41, 1), rect(25, 1, 26, 2)}, pieces),
+        FENNIC_DONE);
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(pieces[0].LayerId, 1);
     EXPECT_EQ(pieces[1].LayerId, 1);
@@ -255,8 +257,8 @@ TEST(SoilLayPropCorr, DesignValues) {
     // tan φd = 1.25/1.25 = 1: 45°; tan δd = 0.625/1.25 = 0.5.
     EXPECT_NEAR(layers[0].Soil.getFi(), pi / 4.0, 1e-12);
     EXPECT_NEAR(layers[0].Soil.getDelta(), std::atan(0.5), 1e-12);
-    EXPECT_NEAR(layers[0].Soil.getC(), 800.0, 1e-9);        // 1000 / 1.25
-    EXPECT_NEAR(layers[0].Soil.getGamma(), 1500.0, 1e-9);   // 1800 / 1.2
+    EXPECT_NEAR(layers[0].Soil.getC(), 800.0, 1e-9);         // 1000 / 1.25
+    EXPECT_NEAR(layers[0].Soil.getGamma(), 1500.0, 1e-9);    // 1800 / 1.2
     EXPECT_NEAR(layers[0].Soil.getGammaSat(), 1750.0, 1e-9); // 2100 / 1.2
     EXPECT_EQ(layers[0].Soil.getAdhesion(), 300.0);
     // No friction: the undrained factor 1.4 on the cohesion.
@@ -281,7 +283,8 @@ TEST(SoilLayPropCorr, ZeroFactorsInOrderChangeNothing) {
         {"phi", [](mCombFramework& c) { c.FactorPhi.setCoeffActionGEO(0.0); }, FENNIC_ERR_FACTOR_FI_ZERO},
         {"c", [](mCombFramework& c) { c.FactorC.setCoeffActionGEO(1e-7); }, FENNIC_ERR_FACTOR_C_ZERO},
         {"cu", [](mCombFramework& c) { c.FactorCu.setCoeffActionGEO(-1e-7); }, FENNIC_ERR_FACTOR_CU_ZERO},
-        {"gamma", [](mCombFramework& c) { c.FactorGamma.setCoeffActionGEO(0.0); }, FENNIC_ERR_FACTOR_GAMMA_ZERO},
+        {"gamma", [](mCombFramework& c) { c.FactorGamma.setCoeffActionGEO(0.0); },
+         FENNIC_ERR_FACTOR_GAMMA_ZERO},
         {"c and gamma: c first",
          [](mCombFramework& c) {
              c.FactorC.setCoeffActionGEO(0.0);

@@ -1,8 +1,8 @@
 // The thrust of the loads on the backfill, against the closed forms and numerical integrations
 // of the elastic solutions written beside each case.
 
-#include "engine/cantilever/geotechnics/SoilLayers.h"
 #include "engine/cantilever/geotechnics/Surcharge.h"
+#include "engine/cantilever/geotechnics/SoilLayers.h"
 #include "engine/cantilever/tests/fixtures/SmallWall.h"
 
 #include <gtest/gtest.h>
@@ -186,8 +186,9 @@ TEST(PushLoad, LineLoadResultants) {
         point.setX(2.0);
         point.setFy(1000.0);
         pointCond.PointLoads = {point};
-        EXPECT_EQ(fennic::pushLoadGet(0, 0.0, 0.0, low.calc, low.wall, low.layers, pointCond, low.depths, bad),
-                  FENNIC_ERR_POINT_LOAD_PUSH)
+        EXPECT_EQ(
+            fennic::pushLoadGet(0, 0.0, 0.0, low.calc, low.wall, low.layers, pointCond, low.depths, bad),
+            FENNIC_ERR_POINT_LOAD_PUSH)
             << top;
     }
 }
@@ -213,7 +214,8 @@ TEST(PushLoad, PointLoadSpreadAlongTheWall) {
     // Every other column falls off by cos²(1.1 ζ), ζ = atan(|L/2 − position| / d).
     for (int u = 0; u <= 100; u += 10) {
         const double zeta = std::atan(std::abs(2.0 - p.Positions[u]) / 2.0);
-        EXPECT_NEAR(p.SubLoadMatrix(50, u), p.SubLoadMatrix(50, 50) * std::pow(std::cos(1.1 * zeta), 2.0), 1e-9);
+        EXPECT_NEAR(p.SubLoadMatrix(50, u), p.SubLoadMatrix(50, 50) * std::pow(std::cos(1.1 * zeta), 2.0),
+                    1e-9);
         EXPECT_LE(p.SubLoadMatrix(50, u), p.SubLoadMatrix(50, 50));
     }
     ASSERT_EQ(p.SubLoadLays.size(), 101u);
@@ -266,8 +268,10 @@ TEST(PushLoad, InertialEffectsOnlyWhenTheConditionHasThem) {
         cond.LineLoads = {line};
         mResultsCond still;
         mResultsCond shaken;
-        ASSERT_EQ(fennic::pushLoadGet(1, 0.0, 0.0, s.calc, s.wall, s.layers, cond, s.depths, still), FENNIC_DONE);
-        ASSERT_EQ(fennic::pushLoadGet(1, 0.1, 0.2, s.calc, s.wall, s.layers, cond, s.depths, shaken), FENNIC_DONE);
+        ASSERT_EQ(fennic::pushLoadGet(1, 0.0, 0.0, s.calc, s.wall, s.layers, cond, s.depths, still),
+                  FENNIC_DONE);
+        ASSERT_EQ(fennic::pushLoadGet(1, 0.1, 0.2, s.calc, s.wall, s.layers, cond, s.depths, shaken),
+                  FENNIC_DONE);
         const bool same = still.UniformResults[0].Pressures == shaken.UniformResults[0].Pressures &&
                           still.StripResults[0].Pressures == shaken.StripResults[0].Pressures &&
                           still.LineResults[0].Pressures == shaken.LineResults[0].Pressures;
