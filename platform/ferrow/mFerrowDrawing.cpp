@@ -43,12 +43,11 @@ osg::ref_ptr<osg::Geode> drawGrid(int nx, int ny, double step, const osg::Vec4f&
     return geode;
 }
 
-osg::ref_ptr<osg::Image> buildSpectrogramImage(const std::string& name, int width,
-                                               const std::vector<osg::Vec4f>& colours,
-                                               std::pair<double, double> xRange, std::pair<double, double> yRange,
-                                               std::pair<double, double> valueRange,
-                                               const std::vector<double>& levels, SpectrogramCallback callback,
-                                               void* userData) {
+osg::ref_ptr<osg::Image>
+buildSpectrogramImage(const std::string& name, int width, const std::vector<osg::Vec4f>& colours,
+                      std::pair<double, double> xRange, std::pair<double, double> yRange,
+                      std::pair<double, double> valueRange, const std::vector<double>& levels,
+                      SpectrogramCallback callback, void* userData) {
     const double lx = xRange.second - xRange.first;
     const double ly = yRange.second - yRange.first;
     if (width < 1 || colours.empty() || !(lx > 0.0) || !(ly > 0.0) || !callback)
@@ -62,7 +61,8 @@ osg::ref_ptr<osg::Image> buildSpectrogramImage(const std::string& name, int widt
     const double vmax = valueRange.second;
     const bool flat = !(std::fabs(vmax - vmin) > 0.0);
     osg::ref_ptr<osgSim::ColorRange> range =
-        flat ? nullptr : new osgSim::ColorRange(float(std::min(vmin, vmax)), float(std::max(vmin, vmax)), colours);
+        flat ? nullptr
+             : new osgSim::ColorRange(float(std::min(vmin, vmax)), float(std::max(vmin, vmax)), colours);
 
     osg::ref_ptr<osg::Image> image = new osg::Image;
     image->allocateImage(width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE);
@@ -70,7 +70,9 @@ osg::ref_ptr<osg::Image> buildSpectrogramImage(const std::string& name, int widt
     image->setFileName(name);
     const double dx = lx / width;
     const double dy = ly / height;
-    auto byte = [](float c) { return static_cast<unsigned char>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float c) {
+        return static_cast<unsigned char>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+    };
     for (int row = 0; row < height; ++row) {
         unsigned char* pixel = image->data(0, row);
         const double y = yRange.first + (row + 0.5) * dy;

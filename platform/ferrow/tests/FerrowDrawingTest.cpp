@@ -61,8 +61,8 @@ TEST(FerrowDrawing, FieldImageRunsFromTheFirstColourToTheLastAndLeavesOutsideTra
     // Five colours: one colour step is a quarter of the value range.
     const std::vector<osg::Vec4f> colours{
         {0, 0, 1, 1}, {0, 1, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0, 0, 1}};
-    osg::ref_ptr<osg::Image> image = Ferrow_buildSpectrogramImage("_mspectrogram.png", 400, colours, {0.0, 1.0},
-                                                                  {0.0, 1.0}, {0.0, 1.0}, {}, &drawingFieldX, nullptr);
+    osg::ref_ptr<osg::Image> image = Ferrow_buildSpectrogramImage(
+        "_mspectrogram.png", 400, colours, {0.0, 1.0}, {0.0, 1.0}, {0.0, 1.0}, {}, &drawingFieldX, nullptr);
     ASSERT_TRUE(image.valid());
     EXPECT_EQ(image->s(), 400); // a square range: size × size
     EXPECT_EQ(image->t(), 400);
@@ -78,8 +78,8 @@ TEST(FerrowDrawing, FieldImageRunsFromTheFirstColourToTheLastAndLeavesOutsideTra
         EXPECT_NEAR(right.g(), 4.0f / 800.0f, 1.0f / 255.0f + 1e-4f);
     }
 
-    osg::ref_ptr<osg::Image> half = Ferrow_buildSpectrogramImage("h", 40, colours, {0.0, 1.0}, {0.0, 1.0},
-                                                                 {0.0, 1.0}, {}, &drawingOutsideUpperHalf, nullptr);
+    osg::ref_ptr<osg::Image> half = Ferrow_buildSpectrogramImage(
+        "h", 40, colours, {0.0, 1.0}, {0.0, 1.0}, {0.0, 1.0}, {}, &drawingOutsideUpperHalf, nullptr);
     ASSERT_TRUE(half.valid());
     for (int row = 0; row < 40; ++row)
         for (int column = 0; column < 40; column += 13)

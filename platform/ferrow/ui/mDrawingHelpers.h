@@ -22,11 +22,11 @@
 
 namespace ferrowui {
 
-using ferrow::SpectrogramCallback;
 using ferrow::buildSpectrogramImage;
 using ferrow::drawGrid;
+using ferrow::SpectrogramCallback;
 
 FERROWUI_EXPORT osg::ref_ptr<osg::Geode> drawPolygon(const osg::Vec3Array* vertices, bool filled,
-                                                    const osg::Vec4f& colour);
+                                                     const osg::Vec4f& colour);
 
 } // namespace ferrowui
