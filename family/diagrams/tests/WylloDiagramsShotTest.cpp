@@ -162,6 +162,8 @@ TEST(WylloDiagramsShot, BandSurfaceAndSafetyMapAreDrawn) {
     ASSERT_EQ(map->getNumChildren(), 1u);
 
     osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
+    traits->readDISPLAY(); // the test's own X server, not display 0
+    traits->setUndefinedScreenDetailsToDefaultScreen();
     traits->x = 0;
     traits->y = 0;
     traits->width = kWidth;
