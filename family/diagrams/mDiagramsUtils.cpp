@@ -13,6 +13,7 @@
 #include <osg/StateSet>
 #include <osg/Texture2D>
 #include <osgUtil/SmoothingVisitor>
+#include <osgUtil/Tessellator>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,26 @@ constexpr double diagramsGridMargin = 1e-5;
 
 osg::Vec4f diagramsValueColour(double value, const iColorRange* range, const osg::Vec4f& colour) {
     return range ? osg::Vec4f(range->getColor(float(value))) : colour;
+}
+
+// True when the quad a-b-c-d turns the same way at every corner (corners where an edge has no
+// length are left out): a band between two stations whose values have the same sign. Where the
+// values change sign the quad crosses itself (a bow tie), which a quad primitive cannot fill.
+bool diagramsQuadIsConvex(const osg::Vec3f& a, const osg::Vec3f& b, const osg::Vec3f& c,
+                          const osg::Vec3f& d) {
+    const osg::Vec3f corners[4] = {a, b, c, d};
+    osg::Vec3f turns[4];
+    for (int k = 0; k < 4; ++k) {
+        const osg::Vec3f& p = corners[(k + 3) % 4];
+        const osg::Vec3f& q = corners[k];
+        const osg::Vec3f& r = corners[(k + 1) % 4];
+        turns[k] = (q - p) ^ (r - q);
+    }
+    for (int k = 0; k < 4; ++k)
+        for (int m = k + 1; m < 4; ++m)
+            if (turns[k] * turns[m] < 0.0f)
+                return false;
+    return true;
 }
 
 osg::ref_ptr<osg::Vec4Array> diagramsBlackArray() {
@@ -74,7 +95,9 @@ osg::ref_ptr<osg::Group> mDiagramsUtils::build2dDiagram(const std::vector<mDiagr
     fill->setColorArray(colours.get(), osg::Array::BIND_PER_VERTEX);
     osg::ref_ptr<osg::Vec3Array> normals = new osg::Vec3Array(n - 1);
     const osg::Vec3Array& v = *vertices;
+    bool crossing = false;
     for (std::size_t i = 0; i + 1 < n; ++i) {
+        crossing = crossing || !diagramsQuadIsConvex(v[i], v[i + 1], v[n + i + 1], v[n + i]);
         osg::ref_ptr<osg::DrawElementsUInt> quad = new osg::DrawElementsUInt(GL_QUADS);
         quad->push_back(GLuint(i));
         quad->push_back(GLuint(i + 1));
@@ -128,6 +151,18 @@ osg::ref_ptr<osg::Group> mDiagramsUtils::build2dDiagram(const std::vector<mDiagr
     state->setAttribute(new osg::LineWidth(1.0f), osg::StateAttribute::ON);
     state->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
     group->addChild(outlineGeode.get());
+
+    // A band that crosses its axis: each quad of the fill becomes the triangles of the area it
+    // encloses (odd winding), with a vertex added where the band crosses; each keeps its normal.
+    // A band that never crosses keeps its quads. (A boundary-only tessellation would replace the
+    // quads by their outlines and leave the band unfilled.)
+    if (crossing) {
+        osg::ref_ptr<osgUtil::Tessellator> tessellator = new osgUtil::Tessellator;
+        tessellator->setWindingType(osgUtil::Tessellator::TESS_WINDING_ODD);
+        tessellator->setTessellationType(osgUtil::Tessellator::TESS_TYPE_DRAWABLE);
+        tessellator->setBoundaryOnly(false);
+        tessellator->retessellatePolygons(*fill);
+    }
     return group;
 }
 

@@ -7,7 +7,8 @@
 //    stations, then their tips), one quad per pair of neighbouring stations with its own normal,
 //    colours per vertex; outline geode: the closed outline (stations forwards, tips backwards)
 //    and the lines of 11 evenly spaced samples, black, drawn as lines without lighting or depth
-//    test]. Empty for fewer than two stations.
+//    test]. A band that crosses its axis has its fill tessellated into the triangles it
+//    encloses (odd winding). Empty for fewer than two stations.
 //  - build3dDiagram: the solid over a grid. Group [fill geode: base quad strips, surface
 //    triangle strips and four side quad strips over the 2N vertices (base plane, then surface at
 //    scale · value), colours per vertex, smoothed normals; outline geode: the four sides' edges

@@ -8,6 +8,7 @@
 #include <osg/Material>
 #include <osg/PolygonMode>
 #include <osg/Texture2D>
+#include <osg/TriangleFunctor>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,16 @@ struct GridFixture {
                 grid.centers.push_back(c);
                 values.push_back(f(c.x(), c.y()));
             }
+    }
+};
+
+// The area the triangles of a drawable cover, in the x-y plane.
+struct BuilderAreaSum {
+    double area = 0.0;
+    int triangles = 0;
+    void operator()(const osg::Vec3& a, const osg::Vec3& b, const osg::Vec3& c, bool = false) {
+        area += std::fabs(((b - a) ^ (c - a)).z()) / 2.0;
+        ++triangles;
     }
 };
 
@@ -132,7 +143,7 @@ TEST(WylloBandDiagram, TwoStationsGiveOneQuadItsOutlineAndElevenSampleLines) {
 
 TEST(WylloBandDiagram, ColoursComeFromTheRangeAndTooFewStationsGiveAnEmptyGroup) {
     osg::ref_ptr<iColorRange> range = new iColorRange(0.0f, 4.0f);
-    const std::vector<mDiagramValue> values{station(0.0f, 1.0), station(1.0f, -2.0), station(2.0f, 3.0)};
+    const std::vector<mDiagramValue> values{station(0.0f, 1.0), station(1.0f, 2.5), station(2.0f, 3.0)};
     osg::ref_ptr<osg::Group> group = mDiagramsUtils::build2dDiagram(values, 1.0, range.get(), kWhite);
     osg::Geometry* fill = geometryAt(group.get(), 0, 0);
     auto* colours = static_cast<osg::Vec4Array*>(fill->getColorArray());
@@ -153,6 +164,38 @@ TEST(WylloBandDiagram, ColoursComeFromTheRangeAndTooFewStationsGiveAnEmptyGroup)
         EXPECT_EQ(mDiagramsUtils::build2dDiagram(few, 1.0, range.get(), kWhite)->getNumChildren(), 0u)
             << count;
     }
+}
+
+TEST(WylloBandDiagram, BandThatCrossesItsAxisIsFilledWhereItLies) {
+    // Values 1, −1, 2 at x = 0, 2, 4 (scale 1, along y). The band crosses the axis at x = 1 and
+    // x = 2 + 2/3; its area is 0.5 + 0.5 (first pair) + 1/3 + 4/3 (second pair) = 8/3. Drawn as
+    // quads, the first pair alone would cover 2 (two triangles across the bow tie).
+    const std::vector<mDiagramValue> values{station(0.0f, 1.0), station(2.0f, -1.0), station(4.0f, 2.0)};
+    osg::ref_ptr<osg::Group> group = mDiagramsUtils::build2dDiagram(values, 1.0, nullptr, kWhite);
+    osg::Geometry* fill = geometryAt(group.get(), 0, 0);
+    osg::TriangleFunctor<BuilderAreaSum> sum;
+    fill->accept(sum);
+    EXPECT_NEAR(sum.area, 8.0 / 3.0, 1e-5);
+    for (unsigned int p = 0; p < fill->getNumPrimitiveSets(); ++p)
+        EXPECT_NE(fill->getPrimitiveSet(p)->getMode(), GLenum(GL_QUADS)) << p;
+    // One normal per primitive set, one colour per vertex (the crossings added).
+    EXPECT_EQ(fill->getNormalArray()->getNumElements(), fill->getNumPrimitiveSets());
+    EXPECT_EQ(fill->getColorArray()->getNumElements(), fill->getVertexArray()->getNumElements());
+    EXPECT_GT(fill->getVertexArray()->getNumElements(), 6u);
+    // The outline keeps the stations and tips.
+    EXPECT_EQ(indicesOf(geometryAt(group.get(), 1, 0)->getPrimitiveSet(0)),
+              (std::vector<unsigned int>{0, 1, 2, 5, 4, 3}));
+
+    // A band without a sign change keeps its two quads, trapezoids of (1 + 0.5) / 2 · 2 +
+    // (0.5 + 2) / 2 · 2 = 1.5 + 2.5 = 4.
+    const std::vector<mDiagramValue> positive{station(0.0f, 1.0), station(2.0f, 0.5), station(4.0f, 2.0)};
+    osg::ref_ptr<osg::Group> plainGroup = mDiagramsUtils::build2dDiagram(positive, 1.0, nullptr, kWhite);
+    osg::Geometry* plain = geometryAt(plainGroup.get(), 0, 0);
+    ASSERT_EQ(plain->getNumPrimitiveSets(), 2u);
+    EXPECT_EQ(plain->getPrimitiveSet(0)->getMode(), GLenum(GL_QUADS));
+    osg::TriangleFunctor<BuilderAreaSum> plainSum;
+    plain->accept(plainSum);
+    EXPECT_NEAR(plainSum.area, 4.0, 1e-5);
 }
 
 TEST(WylloBandDiagram, SamplesFollowTheStationsOnTheXAxis) {
