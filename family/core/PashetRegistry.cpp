@@ -3,8 +3,11 @@
 // the manager is made after every registration of the library.
 
 #include "family/core/centregrid/mCenterGridGeometryManager.h"
+#include "family/core/combinations/mPropertyEditorItemSetCombinazioni.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
 
 KESTRUM_REGISTER(mCenterGridGeometryManager)
+KESTRUM_REGISTER(mPropertyEditorItemSetCombinazioni)
 
 namespace {
 
@@ -42,6 +45,10 @@ ManagerHolder& holder() {
 
 // Made when the library is loaded.
 const bool kManagerMade = (holder(), true);
+
+// The family's combination sets are edited in the property grid by their own item.
+const bool kCombinazioniBound = iPropertyEditor::registerPropertyItemClass(
+    "mCombinazioniCarico", "mPropertyEditorItemSetCombinazioni", nullptr);
 
 } // namespace
 

@@ -58,8 +58,9 @@ struct Heading {
     const char* heading;
 };
 const Heading Headings[] = {
-    {"iPointGroup", "Punti"}, {"iLineGroup", "Linee"}, {"iPolygonGroup", "Polilinee"},
-    {"iCurveGroup", "Curve"}, {"iArcGroup", "Archi"},
+    {"iPointGroup", "Punti"},          {"iLineGroup", "Linee"},      {"iPolygonGroup", "Polilinee"},
+    {"iCircleGroup", "Cerchi"},        {"iEllipseGroup", "Ellissi"}, {"iCurveGroup", "Curve"},
+    {"iRectangleGroup", "Rettangoli"}, {"iArcGroup", "Archi"},       {"iNGonsGroup", "Poligoni"},
 };
 
 // ---- creation tools: interactor class (= action id), text, description, icon of -------------
@@ -73,8 +74,12 @@ const Tool Tools[] = {
     {"iCreatePointIA", "Punto", "Crea un punto", "iPointGroup"},
     {"iCreateLineIA", "Linea", "Crea una linea", "iLineGroup"},
     {"iCreatePolygonIA", "Polilinea", "Crea una polilinea", "iPolygonGroup"},
+    {"iCreateCircleIA", "Cerchio", "Crea un cerchio", "iCircleGroup"},
+    {"iCreateEllipseIA", "Ellisse", "Crea un'ellisse", "iEllipseGroup"},
     {"iCreateCurveIA", "Curva", "Crea una curva", "iCurveGroup"},
+    {"iCreateRectangleIA", "Rettangolo", "Crea un rettangolo", "iRectangleGroup"},
     {"iCreateArcIA", "Arco", "Crea un arco", "iArcGroup"},
+    {"iCreateNGonsIA", "Poligono", "Crea un poligono", "iNGonsGroup"},
 };
 
 // ---- tool panels, in this order -------------------------------------------------------------
@@ -86,8 +91,12 @@ const Panel Panels[] = {
     {"iCreateLineIA", "iCreateLineIAControlBarItem"},
     {"iCreatePointIA", "iCreatePointIAControlBarItem"},
     {"iCreatePolygonIA", "iCreatePolygonIAControlBarItem"},
+    {"iCreateCircleIA", "iCreateCircleIAControlBarItem"},
+    {"iCreateEllipseIA", "iCreateEllipseIAControlBarItem"},
     {"iCreateCurveIA", "iCreateCurveIAControlBarItem"},
+    {"iCreateRectangleIA", "iCreateRectangleIAControlBarItem"},
     {"iCreateArcIA", "iCreateArcIAControlBarItem"},
+    {"iCreateNGonsIA", "iCreateNGonsIAControlBarItem"},
 };
 
 // ---- renderers (mask 1) and the alias of renderer and group (translated) -----------------------
@@ -100,8 +109,12 @@ const Renderer Renderers[] = {
     {"iPointGroup", "iPointGroupRenderer", "Punto"},
     {"iLineGroup", "iLineGroupRenderer", "Linea"},
     {"iPolygonGroup", "iPolygonGroupRenderer", "Polilinea"},
+    {"iCircleGroup", "iCircleGroupRenderer", "Cerchio"},
+    {"iEllipseGroup", "iEllipseGroupRenderer", "Ellisse"},
     {"iCurveGroup", "iCurveGroupRenderer", "Curva"},
+    {"iRectangleGroup", "iRectangleGroupRenderer", "Rettangolo"},
     {"iArcGroup", "iArcGroupRenderer", "Arco"},
+    {"iNGonsGroup", "iNGonsGroupRenderer", "Poligono"},
 };
 const int RenderMask = 1;
 
@@ -115,14 +128,21 @@ struct PropertyInfo {
     bool translated;
 };
 // The point and the line have no property rows of their own (the line's end points are hidden).
+// The ellipse, curve and rectangle rows are stored as written, in every language.
 const PropertyInfo PropertyInfos[] = {
     {"iPolygonGroup", "closed", "Chiusa", "Geometria", "Chiude la primitiva", true},
+    {"iCircleGroup", "radius", "Raggio [m]", "Geometria", "Raggio", true},
+    {"iEllipseGroup", "semiaxis1", "Semiasse 1 [m]", "Geometria", "Semiasse 1", false},
+    {"iEllipseGroup", "semiaxis2", "Semiasse 2 [m]", "Geometria", "Semiasse 2", false},
     {"iCurveGroup", "interpolated", "Interpolante", "Geometria",
      "Se attivo effettua l'interpolazione per i punti di controllo, altrimenti ne esegue l'approssimazione",
      false},
+    {"iRectangleGroup", "base", "Base [m]", "Geometria", "Base", false},
+    {"iRectangleGroup", "height", "Altezza [m]", "Geometria", "Altezza", false},
     {"iArcGroup", "radius", "Raggio [m]", "Geometria", "Raggio", true},
     {"iArcGroup", "startangle", "Angolo iniziale [Gradi]", "Geometria", "Angolo iniziale", true},
     {"iArcGroup", "endangle", "Angolo finale [Gradi]", "Geometria", "Angolo finale", true},
+    {"iNGonsGroup", "nsegs", "Numero di lati", "Geometria", "Numero di lati del poligono", true},
 };
 
 // ---- the line's property-editor callback -------------------------------------------------------
@@ -135,14 +155,14 @@ const char* const ObjectPanel = "iGeometricGroupControlBarItem";
 
 // ---- edit handlers: names (translated), then icons -------------------------------------------
 const Heading HandlerNames[] = {
-    {"iPolygonGroupHandler", "Vertici"},
-    {"iLineGroupHandler", "Vertici"},
-    {"iArcGroupHandler", "Estremi"},
+    {"iPolygonGroupHandler", "Vertici"}, {"iLineGroupHandler", "Vertici"},
+    {"iCircleGroupHandler", "Raggio"},   {"iEllipseGroupHandler", "Semiassi"},
+    {"iArcGroupHandler", "Estremi"},     {"iRectangleGroupHandler", "Dimensioni"},
 };
 const ClassIcon HandlerIcons[] = {
-    {"iPolygonGroupHandler", ":/images/polygon.png"},
-    {"iLineGroupHandler", ":/images/line.png"},
-    {"iArcGroupHandler", ":/images/arc.png"},
+    {"iPolygonGroupHandler", ":/images/polygon.png"}, {"iLineGroupHandler", ":/images/line.png"},
+    {"iCircleGroupHandler", ":/images/circle.png"},   {"iEllipseGroupHandler", ":/images/ellipse.png"},
+    {"iArcGroupHandler", ":/images/arc.png"},         {"iRectangleGroupHandler", ":/images/rectangle.png"},
 };
 
 // ---- plug-in information -----------------------------------------------------------------------

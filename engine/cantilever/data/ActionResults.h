@@ -9,6 +9,7 @@
 // transverse resultant from the free end to the station, M its moment, stations measured from
 // the free end.
 
+#include "engine/cantilever/common/FennicCode.h"
 #include "engine/cantilever/data/FennicBasics.h"
 
 // Internal-action diagrams along one straight element, from StartPoint (the free end) to EndPoint.
@@ -74,6 +75,13 @@ public:
     arma::mat SubLoadMatrix;       // pressure of each sub-load at each depth ("ValueMatrix")
     // One list of per-layer thrusts for each sub-load ("LayerDiagramSets").
     std::vector<std::vector<pushResultsLay>> SubLoadLays;
+
+    // One force per layer: the sum of the sub-loads' resultants of that layer, acting at the point
+    // of the section line StartPoint-EndPoint where the sum of their moments about the origin is
+    // met. Both lists are cleared first and receive one entry per layer. 49 for a section shorter
+    // than 1e-6, no sub-loads, or a force parallel to the section (the entries after it stay
+    // (0, 0)). Defined with the surcharge thrusts (geotechnics/Surcharge.cpp).
+    FennicCode resultantGet(std::vector<FennicPoint>& points, std::vector<FennicPoint>& forces) const;
 };
 
 // The surcharge thrusts of one load condition. The lists hold one entry per load that the thrust

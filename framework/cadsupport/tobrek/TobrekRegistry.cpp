@@ -4,15 +4,22 @@
 
 #include "framework/cadsupport/tobrek/Tobrek.h"
 #include "framework/cadsupport/tobrek/iArcGroup.h"
+#include "framework/cadsupport/tobrek/iCircleGroup.h"
 #include "framework/cadsupport/tobrek/iCreateArcIA.h"
+#include "framework/cadsupport/tobrek/iCreateCircleIA.h"
 #include "framework/cadsupport/tobrek/iCreateLineIA.h"
+#include "framework/cadsupport/tobrek/iCreateNGonsIA.h"
 #include "framework/cadsupport/tobrek/iCreatePointIA.h"
 #include "framework/cadsupport/tobrek/iCreatePolygonIA.h"
+#include "framework/cadsupport/tobrek/iCreateRectangleIA.h"
 #include "framework/cadsupport/tobrek/iCurveGroup.h"
+#include "framework/cadsupport/tobrek/iEllipseGroup.h"
 #include "framework/cadsupport/tobrek/iLineGroup.h"
+#include "framework/cadsupport/tobrek/iNGonsGroup.h"
 #include "framework/cadsupport/tobrek/iPointGroup.h"
 #include "framework/cadsupport/tobrek/iPolygonGroup.h"
 #include "framework/cadsupport/tobrek/iPrimitiveGroup.h"
+#include "framework/cadsupport/tobrek/iRectangleGroup.h"
 #include "framework/scene/entities/iGeometryHandler.h"
 #include "translation/Lingwe.h"
 
@@ -22,23 +29,39 @@
 KESTRUM_REGISTER(iArcGroup)
 KESTRUM_REGISTER(iArcGroupHandler)
 KESTRUM_REGISTER(iArcGroupRenderer)
+KESTRUM_REGISTER(iCircleGroup)
+KESTRUM_REGISTER(iCircleGroupHandler)
+KESTRUM_REGISTER(iCircleGroupRenderer)
 KESTRUM_REGISTER(iCreateArcIA)
 KESTRUM_REGISTER(iCreateArcIAControlBarItem)
+KESTRUM_REGISTER(iCreateCircleIA)
+KESTRUM_REGISTER(iCreateCircleIAControlBarItem)
 KESTRUM_REGISTER(iCreateCurveIA)
 KESTRUM_REGISTER(iCreateCurveIAControlBarItem)
+KESTRUM_REGISTER(iCreateEllipseIA)
+KESTRUM_REGISTER(iCreateEllipseIAControlBarItem)
 KESTRUM_REGISTER(iCreateLineIA)
 KESTRUM_REGISTER(iCreateLineIAControlBarItem)
+KESTRUM_REGISTER(iCreateNGonsIA)
+KESTRUM_REGISTER(iCreateNGonsIAControlBarItem)
 KESTRUM_REGISTER(iCreatePointIA)
 KESTRUM_REGISTER(iCreatePointIAControlBarItem)
 KESTRUM_REGISTER(iCreatePolygonBaseIA)
 KESTRUM_REGISTER(iCreatePolygonBaseIAControlBarItem)
 KESTRUM_REGISTER(iCreatePolygonIA)
 KESTRUM_REGISTER(iCreatePolygonIAControlBarItem)
+KESTRUM_REGISTER(iCreateRectangleIA)
+KESTRUM_REGISTER(iCreateRectangleIAControlBarItem)
 KESTRUM_REGISTER(iCurveGroup)
 KESTRUM_REGISTER(iCurveGroupRenderer)
+KESTRUM_REGISTER(iEllipseGroup)
+KESTRUM_REGISTER(iEllipseGroupHandler)
+KESTRUM_REGISTER(iEllipseGroupRenderer)
 KESTRUM_REGISTER(iLineGroup)
 KESTRUM_REGISTER(iLineGroupHandler)
 KESTRUM_REGISTER(iLineGroupRenderer)
+KESTRUM_REGISTER(iNGonsGroup)
+KESTRUM_REGISTER(iNGonsGroupRenderer)
 KESTRUM_REGISTER(iPointGroup)
 KESTRUM_REGISTER(iPointGroupRenderer)
 KESTRUM_REGISTER(iPolygonGroup)
@@ -46,6 +69,9 @@ KESTRUM_REGISTER(iPolygonGroupHandler)
 KESTRUM_REGISTER(iPolygonGroupRenderer)
 KESTRUM_REGISTER(iPrimitiveGroup)
 KESTRUM_REGISTER(iPropertyEditorLineGCb)
+KESTRUM_REGISTER(iRectangleGroup)
+KESTRUM_REGISTER(iRectangleGroupHandler)
+KESTRUM_REGISTER(iRectangleGroupRenderer)
 
 namespace {
 

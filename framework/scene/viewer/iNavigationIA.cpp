@@ -154,7 +154,7 @@ void iRubberBand::show(iViewer* viewer, const osg::Vec3f& windowPos) {
     osg::Group* viewLayer = viewer->getViewLayer();
     if (camera.valid() && viewLayer->containsNode(camera.get()))
         return;
-    double width = viewer->width(), height = viewer->height();
+    double width = viewer->framebufferSize().width(), height = viewer->framebufferSize().height();
     if (const osg::Viewport* viewport = viewer->getCamera() ? viewer->getCamera()->getViewport() : nullptr) {
         width = viewport->width();
         height = viewport->height();

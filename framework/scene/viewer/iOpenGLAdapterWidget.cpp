@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -112,6 +113,11 @@ public:
     }
 };
 
+// A size in widget pixels as device pixels, the framebuffer's.
+QSize adapterDeviceSize(const QSize& size, qreal ratio) {
+    return QSize(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio)));
+}
+
 osg::ref_ptr<osg::GraphicsContext::Traits> initialTraits(int width, int height) {
     const QSurfaceFormat format = requestedFormat();
     osg::ref_ptr<osg::GraphicsContext::Traits> traits = new osg::GraphicsContext::Traits;
@@ -152,6 +158,7 @@ protected:
 
 private:
     iOpenGLAdapterWidget* _owner;
+    qreal _ratio = 1.0; // the pixel ratio of the last resize
 };
 
 // The keys typed while the widget itself has the focus (the viewer's event handler gives it the
@@ -236,6 +243,13 @@ bool iAdapterKeyRelay::eventFilter(QObject* watched, QEvent* event) {
 
 void iOpenGLHostWindow::exposeEvent(QExposeEvent*) {
     if (_owner && isExposed()) {
+        // A window moved to a screen of another pixel ratio keeps its size in widget pixels:
+        // the framebuffer's changes all the same.
+        if (devicePixelRatio() != _ratio) {
+            _ratio = devicePixelRatio();
+            const QSize device = adapterDeviceSize(size(), _ratio);
+            _owner->resizeGL(device.width(), device.height());
+        }
         _owner->d->render();
     }
 }
@@ -243,7 +257,9 @@ void iOpenGLHostWindow::exposeEvent(QExposeEvent*) {
 void iOpenGLHostWindow::resizeEvent(QResizeEvent* event) {
     QWindow::resizeEvent(event);
     if (_owner) {
-        _owner->resizeGL(event->size().width(), event->size().height());
+        _ratio = devicePixelRatio();
+        const QSize device = adapterDeviceSize(event->size(), _ratio);
+        _owner->resizeGL(device.width(), device.height());
     }
 }
 
@@ -254,7 +270,8 @@ void iOpenGLHostWindow::mousePressEvent(QMouseEvent* event) {
     }
     _owner->setCapture();
     _owner->d->takeModifiers(event->modifiers());
-    _owner->d->queue()->mouseButtonPress(event->localPos().x(), event->localPos().y(), button);
+    const QPointF at = event->localPos() * devicePixelRatio();
+    _owner->d->queue()->mouseButtonPress(at.x(), at.y(), button);
 }
 
 void iOpenGLHostWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -267,7 +284,8 @@ void iOpenGLHostWindow::mouseReleaseEvent(QMouseEvent* event) {
         _owner->releaseCapture();
     }
     _owner->d->takeModifiers(event->modifiers());
-    _owner->d->queue()->mouseButtonRelease(event->localPos().x(), event->localPos().y(), button);
+    const QPointF at = event->localPos() * devicePixelRatio();
+    _owner->d->queue()->mouseButtonRelease(at.x(), at.y(), button);
 }
 
 void iOpenGLHostWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -279,7 +297,8 @@ void iOpenGLHostWindow::mouseMoveEvent(QMouseEvent* event) {
         requestActivate();
     }
     _owner->d->takeModifiers(event->modifiers());
-    _owner->d->queue()->mouseMotion(event->localPos().x(), event->localPos().y());
+    const QPointF at = event->localPos() * devicePixelRatio();
+    _owner->d->queue()->mouseMotion(at.x(), at.y());
 }
 
 void iOpenGLHostWindow::wheelEvent(QWheelEvent* event) {
@@ -315,7 +334,8 @@ void iOpenGLHostWindow::keyReleaseEvent(QKeyEvent* event) {
 
 iOpenGLAdapterWidget::iOpenGLAdapterWidget(QWidget* parent)
     : QWidget(parent, Qt::WindowFlags()), d(std::make_unique<Private>(this)) {
-    d->graphicsWindow = new iEmbeddedGraphicsWindow(initialTraits(width(), height()).get());
+    const QSize device = framebufferSize();
+    d->graphicsWindow = new iEmbeddedGraphicsWindow(initialTraits(device.width(), device.height()).get());
     d->graphicsWindow->getEventQueue()->getCurrentEventState()->setMouseYOrientation(
         osgGA::GUIEventAdapter::Y_INCREASING_DOWNWARDS);
     d->hoverTimer.setInterval(500);
@@ -377,7 +397,8 @@ bool iOpenGLAdapterWidget::initGL() {
     d->container = QWidget::createWindowContainer(d->window, this);
     d->container->setGeometry(0, 0, width(), height());
     d->container->show();
-    resizeGL(width(), height());
+    const QSize device = framebufferSize();
+    resizeGL(device.width(), device.height());
     return true;
 }
 
@@ -415,6 +436,14 @@ const osgViewer::GraphicsWindow* iOpenGLAdapterWidget::getGraphicsWindow() const
 
 QWindow* iOpenGLAdapterWidget::getGLWindow() const {
     return d->window;
+}
+
+qreal iOpenGLAdapterWidget::pixelRatio() const {
+    return d->window ? d->window->devicePixelRatio() : devicePixelRatioF();
+}
+
+QSize iOpenGLAdapterWidget::framebufferSize() const {
+    return adapterDeviceSize(size(), pixelRatio());
 }
 
 int iOpenGLAdapterWidget::keySymbol(int qtKey) {

@@ -12,7 +12,8 @@
 // Input reaches the event queue as OpenSceneGraph events: buttons 1 left, 2 middle, 3 right;
 // a wheel turned away from the user is SCROLL_DOWN, towards the user SCROLL_UP; every event
 // carries its own modifier mask (Shift 0x0003, Ctrl 0x000C, Alt 0x0030); positions are window
-// pixels queued with y downward and turned by the viewer's event traversal, so that event
+// pixels (device pixels, the framebuffer's: widget pixels times the pixel ratio) queued with y
+// downward and turned by the viewer's event traversal, so that event
 // handlers see OpenSceneGraph window coordinates (origin at the bottom left, y up). Keys are
 // mapped to the symbols of keySymbol(); letters are always lower case.
 //
@@ -41,8 +42,9 @@ public:
     virtual void init();
     // Draws one frame; called with the context current, before the buffers are swapped.
     virtual void paintGL();
-    // Called on every resize of the window, in device-independent pixels: queues a window-resize
-    // event (0, 0, width, height) and tells the graphics window that it was resized to that.
+    // Called on every resize of the window, in device pixels (the framebuffer's): queues a
+    // window-resize event (0, 0, width, height) and tells the graphics window that it was resized
+    // to that.
     virtual void resizeGL(int width, int height);
     // Called on each hover tick while the cursor is inside the window.
     virtual void mouseEnterEvent();
@@ -61,6 +63,11 @@ public:
     const osgViewer::GraphicsWindow* getGraphicsWindow() const;
     // The window that the context draws into; null before initGL or when it failed.
     QWindow* getGLWindow() const;
+    // Device pixels per widget pixel: the window's ratio once it exists, else the widget's.
+    qreal pixelRatio() const;
+    // The widget's size in device pixels: the size of the framebuffer the view draws into, of
+    // its viewport and of a grab.
+    QSize framebufferSize() const;
 
     // The key symbol queued for a Qt key: space, digits and BackSpace, Delete (0xFF69), Escape,
     // Return and Enter (0xFF0D) and F12 as OpenSceneGraph names them, letters as lower case;

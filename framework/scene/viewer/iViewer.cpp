@@ -197,7 +197,8 @@ void iViewer::init() {
     _views[iView::Spare].setViewLookup(iView::Spare);
 
     osg::Camera* camera = getCamera();
-    camera->setViewport(0, 0, width(), height());
+    const QSize device = framebufferSize();
+    camera->setViewport(0, 0, device.width(), device.height());
     camera->setGraphicsContext(getGraphicsWindow());
     camera->setClearColor(iViewerManager::backgroundColor());
     camera->setDrawBuffer(kGlBack);
@@ -212,8 +213,8 @@ void iViewer::init() {
 
     _uiCamera = new osg::Camera;
     const osg::Viewport* viewport = camera->getViewport();
-    const double w = viewport ? viewport->width() : width();
-    const double h = viewport ? viewport->height() : height();
+    const double w = viewport ? viewport->width() : device.width();
+    const double h = viewport ? viewport->height() : device.height();
     _uiCamera->setViewport(0, 0, int(w), int(h));
     _uiCamera->setProjectionMatrix(osg::Matrixd::ortho2D(0, w, 0, h));
     _uiCamera->setReferenceFrame(osg::Transform::ABSOLUTE_RF);

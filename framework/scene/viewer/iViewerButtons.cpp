@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -43,8 +44,8 @@ iViewerBaseButton::iViewerBaseButton(iViewer* viewer, const QImage& image) {
         state->setTextureAttributeAndModes(0, _texture.get(), osg::StateAttribute::ON);
     }
     _viewer = viewer;
-    _width = 24;
-    _height = 24;
+    // 24 widget pixels a side, in the device pixels of the overlay camera.
+    _width = _height = int(std::lround(24 * (viewer ? viewer->pixelRatio() : 1.0)));
     updateGeometry();
 }
 
@@ -164,28 +165,31 @@ osg::Vec2i iViewerButtonsLayout::getButtonPlacement(int position, int index) {
     if (n == 0 || index >= n || index < 0)
         return osg::Vec2i(0, 0);
     auto at = [&](int i) { return static_cast<iViewerBaseButton*>(row[std::size_t(i)].get()); };
-    int total = _margin;
+    // Margin and spacing are widget pixels; the overlay camera counts device pixels.
+    const double ratio = _viewer ? _viewer->pixelRatio() : 1.0;
+    const int margin = int(std::lround(_margin * ratio)), spacing = int(std::lround(_spacing * ratio));
+    int total = margin;
     for (int i = 0; i < n; ++i)
         if (at(i)->getVisible())
-            total += at(i)->getWidth() + _spacing;
-    int x = _margin;
+            total += at(i)->getWidth() + spacing;
+    int x = margin;
     int rowHeight = at(0)->getHeight();
     for (int i = 0; i < index; ++i)
         if (at(i)->getVisible()) {
-            x += at(i)->getWidth() + _spacing;
+            x += at(i)->getWidth() + spacing;
             rowHeight = std::max(rowHeight, at(i)->getHeight());
         }
-    const int W = _viewer ? _viewer->width() : 0;
-    const int H = _viewer ? _viewer->height() : 0;
+    const int W = _viewer ? _viewer->framebufferSize().width() : 0;
+    const int H = _viewer ? _viewer->framebufferSize().height() : 0;
     switch (position) {
     case 0:
-        return osg::Vec2i(x, H - _margin - rowHeight);
+        return osg::Vec2i(x, H - margin - rowHeight);
     case 1:
-        return osg::Vec2i(W - _margin - total + _spacing + x, H - _margin - rowHeight);
+        return osg::Vec2i(W - margin - total + spacing + x, H - margin - rowHeight);
     case 2:
-        return osg::Vec2i(x, _margin);
+        return osg::Vec2i(x, margin);
     case 3:
-        return osg::Vec2i(W - _margin - total + _spacing + x, _margin);
+        return osg::Vec2i(W - margin - total + spacing + x, margin);
     default:
         return osg::Vec2i(0, 0);
     }

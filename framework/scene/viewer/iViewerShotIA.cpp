@@ -146,7 +146,7 @@ bool iViewerShotIA::release(const iIAPoint& p) {
     iInteractor::release(p);
     if (dragged) {
         const iViewer* viewer = getViewer();
-        const float h = viewer ? float(viewer->height()) : 0.f;
+        const float h = viewer ? float(viewer->framebufferSize().height()) : 0.f;
         const float x0 = _corner.getWindowPos().x(), y0 = _corner.getWindowPos().y();
         const float x = p.getWindowPos().x(), y = p.getWindowPos().y();
         set_left(static_cast<int>(std::min(x0, x)));

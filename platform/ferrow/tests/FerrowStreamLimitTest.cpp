@@ -4,6 +4,7 @@
 
 #include "FerrowTestSupport.h"
 
+#include "platform/ferrow/mCombinazioniCarico.h"
 #include "platform/ferrow/mPileRowsGroup.h"
 #include "platform/ferrow/mStratigrafiaGroup.h"
 #include "platform/ferrow/mStratoBaseGroup.h"
@@ -17,7 +18,8 @@ TEST(RecordLimits, AProfileCountOfTwoToTheThirtyFirstFailsTheReadAndAllocatesNot
     layer->setProfile({{0, 0}, {4, 1}});
     const std::string record = recordOf(layer.get());
     // 2^31 as the record's int32 holds it (0x80000000), and the largest count it can hold.
-    for (std::int32_t count : {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+    for (std::int32_t count :
+         {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
         SCOPED_TRACE(count);
         const std::string damaged =
             withPart(record, "mStratoBaseGroup", doubleBytes(1) + doubleBytes(0) + int32Bytes(count));
@@ -37,4 +39,20 @@ TEST(RecordLimits, LayerListAndPileRowCountsBeyondTheRecordFailTheirReads) {
     osg::ref_ptr<mPileRowsGroup> rows = new mPileRowsGroup;
     EXPECT_THROW(readRecord(rows.get(), withPart(recordOf(rows.get()), "mPileRowsGroup", int32Bytes(huge))),
                  KestrumReadError);
+}
+
+TEST(RecordLimits, CombinationSetCountsBeyondTheRecordFailTheReadAndAllocateNothing) {
+    const std::string huge = int32Bytes(std::numeric_limits<std::int32_t>::max());
+    // Version 1, no conditions, one combination with an empty description and a record count.
+    const std::string head = int32Bytes(1) + int32Bytes(0) + int32Bytes(1) + int32Bytes(0) + int32Bytes(0) +
+                             int32Bytes(0) + int32Bytes(-1) + doubleBytes(1.0) + std::string(15 * 8, '\0');
+    for (const std::string& bytes : {int32Bytes(1) + huge, int32Bytes(1) + int32Bytes(0) + huge,
+                                     head + huge + std::string(12 * 8, '\0')}) {
+        std::stringbuf buffer(bytes, std::ios::in | std::ios::binary);
+        iInStream in(&buffer);
+        mCombinazioniCarico value;
+        EXPECT_FALSE(value.read(in));
+        EXPECT_TRUE(in.fail());
+        EXPECT_TRUE(value.getSetCombinazioni().empty());
+    }
 }

@@ -42,8 +42,12 @@ const ToolRow Tools[] = {
     {"iCreatePointIA", "Punto", "Crea un punto", ":/images/point.png"},
     {"iCreateLineIA", "Linea", "Crea una linea", ":/images/line.png"},
     {"iCreatePolygonIA", "Polilinea", "Crea una polilinea", ":/images/polygon.png"},
+    {"iCreateCircleIA", "Cerchio", "Crea un cerchio", ":/images/circle.png"},
+    {"iCreateEllipseIA", "Ellisse", "Crea un'ellisse", ":/images/ellipse.png"},
     {"iCreateCurveIA", "Curva", "Crea una curva", ":/images/curve.png"},
+    {"iCreateRectangleIA", "Rettangolo", "Crea un rettangolo", ":/images/rectangle.png"},
     {"iCreateArcIA", "Arco", "Crea un arco", ":/images/arc.png"},
+    {"iCreateNGonsIA", "Poligono", "Crea un poligono", ":/images/ngons.png"},
 };
 
 QToolButton* primitivesButton() {
@@ -91,6 +95,7 @@ TEST(TramskInit, OneCreateTabOneGroupAndTheDropDownWithTheTools) {
     EXPECT_FALSE(button->icon().isNull());
 
     const QList<QAction*> actions = button->actions();
+    ASSERT_EQ(std::size(Tools), 9u);
     ASSERT_EQ(actions.size(), int(std::size(Tools)));
     for (int i = 0; i < actions.size(); ++i) {
         const ToolRow& row = Tools[i];
@@ -106,8 +111,6 @@ TEST(TramskInit, OneCreateTabOneGroupAndTheDropDownWithTheTools) {
         EXPECT_FALSE(action->icon().pixmap(32, 32).isNull());
         EXPECT_EQ(Kestrum::getClassAlias(std::string(row.tool)), row.description);
     }
-    // No action for a tool that the library does not have.
-    EXPECT_EQ(Sarnet::getMainActionsMap().value("iCreateCircleIA"), nullptr);
 }
 
 TEST(TramskInit, RegistersPanelsRenderersAliasesAndIcons) {
@@ -116,8 +119,12 @@ TEST(TramskInit, RegistersPanelsRenderersAliasesAndIcons) {
         {"iCreateLineIA", "iCreateLineIAControlBarItem"},
         {"iCreatePointIA", "iCreatePointIAControlBarItem"},
         {"iCreatePolygonIA", "iCreatePolygonIAControlBarItem"},
+        {"iCreateCircleIA", "iCreateCircleIAControlBarItem"},
+        {"iCreateEllipseIA", "iCreateEllipseIAControlBarItem"},
         {"iCreateCurveIA", "iCreateCurveIAControlBarItem"},
+        {"iCreateRectangleIA", "iCreateRectangleIAControlBarItem"},
         {"iCreateArcIA", "iCreateArcIAControlBarItem"},
+        {"iCreateNGonsIA", "iCreateNGonsIAControlBarItem"},
     };
     for (const auto& [tool, panel] : panels) {
         std::string bound;
@@ -135,9 +142,14 @@ TEST(TramskInit, RegistersPanelsRenderersAliasesAndIcons) {
         {"iPointGroup", "iPointGroupRenderer", "Punto", ":/images/point.png", "Punti"},
         {"iLineGroup", "iLineGroupRenderer", "Linea", ":/images/line.png", "Linee"},
         {"iPolygonGroup", "iPolygonGroupRenderer", "Polilinea", ":/images/polygon.png", "Polilinee"},
+        {"iCircleGroup", "iCircleGroupRenderer", "Cerchio", ":/images/circle.png", "Cerchi"},
+        {"iEllipseGroup", "iEllipseGroupRenderer", "Ellisse", ":/images/ellipse.png", "Ellissi"},
         {"iCurveGroup", "iCurveGroupRenderer", "Curva", ":/images/curve.png", "Curve"},
+        {"iRectangleGroup", "iRectangleGroupRenderer", "Rettangolo", ":/images/rectangle.png", "Rettangoli"},
         {"iArcGroup", "iArcGroupRenderer", "Arco", ":/images/arc.png", "Archi"},
+        {"iNGonsGroup", "iNGonsGroupRenderer", "Poligono", ":/images/ngons.png", "Poligoni"},
     };
+    ASSERT_EQ(std::size(renderers), 9u);
     for (const RendererRow& row : renderers) {
         SCOPED_TRACE(row.group);
         EXPECT_FALSE(iGeometryRendererManager::registerGeometricRenderer(row.group, row.renderer, 1));
@@ -158,20 +170,14 @@ TEST(TramskInit, RegistersPanelsRenderersAliasesAndIcons) {
     }
     std::string basePanel;
     EXPECT_TRUE(iControlBarManager::getObjectItemClass("iPrimitiveGroup", basePanel));
-    // The icons of the classes still to come are in the bundle already.
-    for (const char* cls :
-         {"iCircleGroup", "iEllipseGroup", "iCurveGroup", "iRectangleGroup", "iArcGroup", "iNGonsGroup"})
-        EXPECT_TRUE(iGetClassIcon(cls).startsWith(":/images/")) << cls;
-    EXPECT_FALSE(QIcon(":/images/ngons.png").pixmap(32, 32).isNull());
+    for (const RendererRow& row : renderers)
+        EXPECT_FALSE(QIcon(row.icon).pixmap(32, 32).isNull()) << row.icon;
 
-    // The line's edit handler: bound, named and with its icon.
+    // The six handlers: bound (the polyline's also to the curve), named and with their icons;
+    // the point and the regular polygon have none.
     std::vector<std::string> handlers;
-    ASSERT_TRUE(iGeometryHandlerManager::getHandlerClasses("iLineGroup", handlers));
-    EXPECT_EQ(handlers, std::vector<std::string>{"iLineGroupHandler"});
-    EXPECT_EQ(Kestrum::getClassAlias(std::string("iLineGroupHandler")), "Vertici");
-    EXPECT_EQ(iGetClassIcon("iLineGroupHandler"), ":/images/line.png");
-
-    // The handlers of the polyline (also the curve's) and of the arc.
+    EXPECT_FALSE(iGeometryHandlerManager::getHandlerClasses("iNGonsGroup", handlers));
+    EXPECT_FALSE(iGeometryHandlerManager::getHandlerClasses("iPointGroup", handlers));
     const struct {
         const char* group;
         const char* handler;
@@ -180,7 +186,11 @@ TEST(TramskInit, RegistersPanelsRenderersAliasesAndIcons) {
     } handlerRows[] = {
         {"iPolygonGroup", "iPolygonGroupHandler", "Vertici", ":/images/polygon.png"},
         {"iCurveGroup", "iPolygonGroupHandler", "Vertici", ":/images/polygon.png"},
+        {"iLineGroup", "iLineGroupHandler", "Vertici", ":/images/line.png"},
+        {"iCircleGroup", "iCircleGroupHandler", "Raggio", ":/images/circle.png"},
+        {"iEllipseGroup", "iEllipseGroupHandler", "Semiassi", ":/images/ellipse.png"},
         {"iArcGroup", "iArcGroupHandler", "Estremi", ":/images/arc.png"},
+        {"iRectangleGroup", "iRectangleGroupHandler", "Dimensioni", ":/images/rectangle.png"},
     };
     for (const auto& row : handlerRows) {
         ASSERT_TRUE(iGeometryHandlerManager::getHandlerClasses(row.group, handlers)) << row.group;
@@ -190,7 +200,7 @@ TEST(TramskInit, RegistersPanelsRenderersAliasesAndIcons) {
     }
 }
 
-TEST(TramskInit, LabelsTheGeometryRowsOfThePolylineCurveAndArc) {
+TEST(TramskInit, LabelsTheGeometryRowsOfEveryPrimitive) {
     const struct {
         const char* cls;
         const char* property;
@@ -198,13 +208,20 @@ TEST(TramskInit, LabelsTheGeometryRowsOfThePolylineCurveAndArc) {
         const char* description;
     } rows[] = {
         {"iPolygonGroup", "closed", "Chiusa", "Chiude la primitiva"},
+        {"iCircleGroup", "radius", "Raggio [m]", "Raggio"},
+        {"iEllipseGroup", "semiaxis1", "Semiasse 1 [m]", "Semiasse 1"},
+        {"iEllipseGroup", "semiaxis2", "Semiasse 2 [m]", "Semiasse 2"},
         {"iCurveGroup", "interpolated", "Interpolante",
          "Se attivo effettua l'interpolazione per i punti di controllo, altrimenti ne esegue "
          "l'approssimazione"},
+        {"iRectangleGroup", "base", "Base [m]", "Base"},
+        {"iRectangleGroup", "height", "Altezza [m]", "Altezza"},
         {"iArcGroup", "radius", "Raggio [m]", "Raggio"},
         {"iArcGroup", "startangle", "Angolo iniziale [Gradi]", "Angolo iniziale"},
         {"iArcGroup", "endangle", "Angolo finale [Gradi]", "Angolo finale"},
+        {"iNGonsGroup", "nsegs", "Numero di lati", "Numero di lati del poligono"},
     };
+    ASSERT_EQ(std::size(rows), 11u);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.property);
         osg::ref_ptr<iGeometricGroup> object = Kestrum::create<iGeometricGroup>(row.cls);

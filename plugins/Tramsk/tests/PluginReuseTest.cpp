@@ -30,9 +30,10 @@ TEST(TramskReuse, PutsTheToolsOntoTheButtonThatIsThere) {
     // The first plug-in's button, as it made it, with the tools added.
     EXPECT_EQ(button->text(), "Primo");
     const QList<QAction*> actions = button->actions();
-    ASSERT_EQ(actions.size(), 5);
-    const char* texts[] = {"Punto", "Linea", "Polilinea", "Curva", "Arco"};
-    for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(actions.size(), 9);
+    const char* texts[] = {"Punto", "Linea",      "Polilinea", "Cerchio", "Ellisse",
+                           "Curva", "Rettangolo", "Arco",      "Poligono"};
+    for (int i = 0; i < 9; ++i)
         EXPECT_EQ(actions[i]->text(), texts[i]) << i;
     // One button of the id in the group.
     EXPECT_EQ(

@@ -5,24 +5,33 @@
 // moved in the property grid, a line end dragged by its handle, undo, and a project saved and
 // opened again. Then a polyline started on a line's end by the point snap, a curve whose
 // "Interpolante" is switched off in the property grid, an arc by chord and tangent, a polyline
-// vertex moved and one deleted with the handles, and the three saved and opened again.
-// Screenshots of the drawing with the drop-down open, of the line being edited and of the
-// polyline, curve and arc.
+// vertex moved and one deleted with the handles, and the three saved and opened again. Last, a
+// circle centred by the point snap on a line's end, an ellipse, a rectangle with its corners on
+// the grid and a hexagon from the panel's spin box; their sizes edited in the property grid
+// with the arc's end angle, the object panel of each of the nine kinds, undo and redo, and all
+// nine saved and opened again. Screenshots of the drawing with the drop-down open, of the line
+// being edited, of the polyline, curve and arc, of all nine primitives and of a property grid.
 
 #include "product/app/veskMain.h"
 
 #include "framework/cadsupport/tobrek/iArcGroup.h"
+#include "framework/cadsupport/tobrek/iCircleGroup.h"
 #include "framework/cadsupport/tobrek/iCreateArcIA.h"
+#include "framework/cadsupport/tobrek/iCreateNGonsIA.h"
 #include "framework/cadsupport/tobrek/iCurveGroup.h"
+#include "framework/cadsupport/tobrek/iEllipseGroup.h"
 #include "framework/cadsupport/tobrek/iLineGroup.h"
+#include "framework/cadsupport/tobrek/iNGonsGroup.h"
 #include "framework/cadsupport/tobrek/iPointGroup.h"
 #include "framework/cadsupport/tobrek/iPolygonGroup.h"
+#include "framework/cadsupport/tobrek/iRectangleGroup.h"
 #include "framework/gui/shell/iControlBarItem.h"
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iGeometricGroupControlBarItem.h"
 #include "framework/gui/shell/iRibbonBar.h"
 #include "framework/gui/shell/iViewerContainer.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
+#include "framework/gui/widgets/iPropertyEditorScalarItems.h"
 #include "framework/gui/widgets/iPropertyEditorVectorItems.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
@@ -49,6 +58,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +67,7 @@
 
 #include <osg/Camera>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -206,6 +217,15 @@ struct Road {
             QTest::keyClick(field, Qt::Key_Return);
             settle(60);
         }
+    }
+    // Types a number into a spin box of the property grid or of a panel, ended by Return.
+    void typeNumber(QAbstractSpinBox* box, double value) {
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, box->locale().toString(value));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle(200);
     }
     // "Ok" of the current tool's panel, clicked.
     void accept() {
@@ -667,6 +687,307 @@ void curvesRoad() {
     r.settle(300);
 }
 
+// The texts of the object panel's edit menu for the object, selected with a click at (x, y).
+std::vector<std::string> handlerEntries(Road& r, iGeometricGroup* object, double x, double y) {
+    iGeometricsLayer* layer = geometrics();
+    layer->clearObjectSelection();
+    r.settle();
+    r.clickAt(x, y);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->isObjectSelected(object); }, 3000))
+        << object->getClassName();
+    auto* bar = dynamic_cast<SarnetMainUI*>(r.ui)->getControlBar();
+    iGeometricGroupControlBarItem* panel = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (panel = dynamic_cast<iGeometricGroupControlBarItem*>(bar->getCurrentControlItem())); },
+        3000))
+        << object->getClassName();
+    std::vector<std::string> out;
+    if (panel)
+        for (QAction* a : panel->editMenu()->actions())
+            out.push_back(a->text().toStdString());
+    return out;
+}
+
+template <class T> T* onlyOne() {
+    const auto all = objectsOf<T>();
+    EXPECT_EQ(all.size(), 1u) << T::staticClassName();
+    return all.empty() ? nullptr : all.front();
+}
+
+// The regular polygons, not the circles they derive from, and the circles that are not polygons.
+std::vector<iCircleGroup*> plainCircles() {
+    std::vector<iCircleGroup*> out;
+    for (iCircleGroup* c : objectsOf<iCircleGroup>())
+        if (!dynamic_cast<iNGonsGroup*>(c))
+            out.push_back(c);
+    return out;
+}
+
+void shapesRoad() {
+    Road r;
+    r.window = Sarnet::getMainWindow();
+    r.ui = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    ASSERT_NE(r.ui, nullptr);
+    r.viewer = r.ui->modelView()->getViewer();
+    r.view = r.viewer->getGLWindow();
+    iGeometricsLayer* layer = geometrics();
+    ASSERT_NE(layer, nullptr);
+    layer->clearObjectSelection();
+    r.settle();
+    auto undoSteps = [] { return iLayersManager::getInstance()->getUndoRedoManager()->getUndoList().size(); };
+    const auto lines = objectsOf<iLineGroup>();
+    ASSERT_FALSE(lines.empty());
+    // The start of the first line: (0, 0), up to a click's pixel.
+    const osg::Vec3d lineStart = worldOf(lines.front(), lines.front()->get_p1());
+    const double pixel = r.metresPerPixel();
+    auto near2px = [&](const osg::Vec3d& a, const osg::Vec3d& b) { return (a - b).length() < 2 * pixel; };
+
+    // 13. "Cerchio": the centre 0.05 m off the line's start snaps onto it; the radius 1 m.
+    r.snapOnly("P");
+    r.pick("Cerchio");
+    ASSERT_EQ(r.currentTool(), "iCreateCircleIA");
+    r.clickAt(lineStart.x() - 0.05, lineStart.y() + 0.05);
+    r.snapOnly("");
+    r.clickAt(lineStart.x() - 1, lineStart.y());
+    // Repeat is off: the tool has gone after its circle.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.currentTool() == "iSelectIA"; }, 5000)) << r.currentTool();
+    ASSERT_EQ(plainCircles().size(), 1u);
+    iCircleGroup* circle = plainCircles()[0];
+    const osg::Vec3d centre = circle->getWorldMatrix().getTrans();
+    EXPECT_NEAR(centre.x(), lineStart.x(), 1e-5);
+    EXPECT_NEAR(centre.y(), lineStart.y(), 1e-5);
+    EXPECT_NEAR(circle->get_radius(), 1.0, 2 * pixel);
+
+    // 14. "Ellisse": centre (-5, 1), first semi-axis 2 m, second 1 m.
+    r.pick("Ellisse");
+    ASSERT_EQ(r.currentTool(), "iCreateEllipseIA");
+    r.clickAt(-5, 1);
+    r.clickAt(-3, 1);
+    r.clickAt(-5, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.currentTool() == "iSelectIA"; }, 5000)) << r.currentTool();
+    iEllipseGroup* ellipse = onlyOne<iEllipseGroup>();
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_NEAR(ellipse->get_semiaxis1(), 2.0, 2 * pixel);
+    EXPECT_NEAR(ellipse->get_semiaxis2(), 1.0, 2 * pixel);
+    EXPECT_TRUE(near2px(ellipse->getWorldMatrix().getTrans(), {-5, 1, 0}));
+
+    // 15. "Rettangolo" with the grid snap: clicks near (-5, -2) and (-8, -4) snap onto the grid;
+    // the rectangle spans them from (-8, -4), 3 m by 2 m.
+    r.showGrid(true);
+    r.snapOnly("G");
+    r.pick("Rettangolo");
+    ASSERT_EQ(r.currentTool(), "iCreateRectangleIA");
+    r.clickAt(-5.06, -1.96);
+    r.clickAt(-7.95, -4.04);
+    r.snapOnly("");
+    r.showGrid(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.currentTool() == "iSelectIA"; }, 5000)) << r.currentTool();
+    iRectangleGroup* rectangle = onlyOne<iRectangleGroup>();
+    ASSERT_NE(rectangle, nullptr);
+    EXPECT_NEAR(rectangle->get_base(), 3.0, 1e-5);
+    EXPECT_NEAR(rectangle->get_height(), 2.0, 1e-5);
+    const osg::Vec3d corner = rectangle->getWorldMatrix().getTrans();
+    EXPECT_NEAR(corner.x(), -8.0, 1e-5);
+    EXPECT_NEAR(corner.y(), -4.0, 1e-5);
+    EXPECT_NEAR(corner.z(), 0.0, 1e-6);
+
+    // 16. "Poligono" with 6 sides typed into its panel's spin box: centre (-1.5, -3.5), radius 1.
+    r.pick("Poligono");
+    ASSERT_EQ(r.currentTool(), "iCreateNGonsIA");
+    {
+        auto* bar = dynamic_cast<SarnetMainUI*>(r.ui)->getControlBar();
+        auto* panel = dynamic_cast<iCreateNGonsIAControlBarItem*>(bar->getCurrentControlItem());
+        ASSERT_NE(panel, nullptr);
+        r.typeNumber(panel->sidesSpinBox(), 6);
+        ASSERT_EQ(panel->sidesSpinBox()->value(), 6);
+    }
+    r.clickAt(-1.5, -3.5);
+    r.clickAt(-0.5, -3.5);
+    const std::size_t stepsWithPolygon = undoSteps();
+    r.finishTool();
+    iNGonsGroup* ngon = onlyOne<iNGonsGroup>();
+    ASSERT_NE(ngon, nullptr);
+    EXPECT_EQ(ngon->get_nsegs(), 6);
+    EXPECT_NEAR(ngon->get_radius(), 1.0, 2 * pixel);
+    EXPECT_TRUE(near2px(ngon->getWorldMatrix().getTrans(), {-1.5, -3.5, 0}));
+
+    // 17. Undo removes the hexagon, redo brings it back.
+    auto* ribbon = r.window->findChild<iRibbonBar*>();
+    ASSERT_NE(ribbon, nullptr);
+    ribbon->tabWidget()->setCurrentIndex(ribbon->findTabById(mKarvoMainUI::FileTabId));
+    r.settle();
+    QTest::keyClick(r.window, Qt::Key_Z, Qt::ControlModifier);
+    r.settle(300);
+    EXPECT_TRUE(objectsOf<iNGonsGroup>().empty());
+    EXPECT_EQ(undoSteps(), stepsWithPolygon - 1);
+    EXPECT_EQ(objectsOf<iRectangleGroup>().size(), 1u);
+    ASSERT_TRUE(r.ui->redoAction()->isEnabled());
+    r.ui->redoAction()->trigger();
+    r.settle(300);
+    ASSERT_EQ(objectsOf<iNGonsGroup>().size(), 1u);
+    EXPECT_EQ(undoSteps(), stepsWithPolygon);
+    // The document was taken back and forth: every object is looked up again.
+    ngon = onlyOne<iNGonsGroup>();
+    ASSERT_NE(ngon, nullptr);
+    EXPECT_EQ(ngon->get_nsegs(), 6);
+    ASSERT_EQ(plainCircles().size(), 1u);
+    circle = plainCircles()[0];
+    ellipse = onlyOne<iEllipseGroup>();
+    rectangle = onlyOne<iRectangleGroup>();
+    ASSERT_TRUE(ellipse && rectangle);
+
+    // All nine, with the drop-down open.
+    r.pick("", "primitives-road.png");
+    r.settle();
+
+    // 18. The object panel of every kind, with its handlers by name; the hexagon has none.
+    {
+        const auto polylines = objectsOf<iPolygonGroup>();
+        iPolygonGroup* polyline = nullptr;
+        for (iPolygonGroup* p : polylines)
+            if (!dynamic_cast<iCurveGroup*>(p))
+                polyline = p;
+        ASSERT_NE(polyline, nullptr);
+        const osg::Vec3d v0 = worldOf(polyline, (*polyline->getVerts())[0]);
+        const osg::Vec3d v1 = worldOf(polyline, (*polyline->getVerts())[1]);
+        iArcGroup* arc = onlyOne<iArcGroup>();
+        iCurveGroup* curve = onlyOne<iCurveGroup>();
+        iPointGroup* point = onlyOne<iPointGroup>();
+        ASSERT_TRUE(arc && curve && point);
+        const osg::Vec3d curveStart = worldOf(curve, (*curve->getVerts())[0]);
+        const struct {
+            iGeometricGroup* object;
+            double x, y;
+            std::vector<std::string> entries;
+        } rows[] = {
+            {objectsOf<iLineGroup>().front(), 2.5, -1.0, {"Oggetto", "Vertici"}},
+            {polyline, (v0.x() + v1.x()) / 2, (v0.y() + v1.y()) / 2, {"Oggetto", "Vertici"}},
+            {curve, curveStart.x(), curveStart.y(), {"Oggetto", "Vertici"}},
+            {point, 1, 1, {"Oggetto"}},
+            {circle, -1, 0, {"Oggetto", "Raggio"}},
+            {ellipse, -3, 1, {"Oggetto", "Semiassi"}},
+            {rectangle, -6.5, -2, {"Oggetto", "Dimensioni"}},
+            {arc, 3, -5, {"Oggetto", "Estremi"}},
+            {ngon, -0.5, -3.5, {"Oggetto"}},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.object->getClassName());
+            EXPECT_EQ(handlerEntries(r, row.object, row.x, row.y), row.entries);
+        }
+    }
+
+    // 19. Sizes typed into the property grid; each redraws in the view.
+    auto* grid = r.window->findChild<iPropertyEditor*>();
+    ASSERT_NE(grid, nullptr);
+    auto edit = [&](iGeometricGroup* object, double x, double y, const char* key, double value, double x0,
+                    double y0, double x1, double y1) {
+        layer->clearObjectSelection();
+        r.settle();
+        r.clickAt(x, y);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return layer->isObjectSelected(object); }, 3000)) << key;
+        r.settle(300);
+        const QImage before = plugin_test::shot(*r.viewer);
+        auto* box = dynamic_cast<QAbstractSpinBox*>(grid->findWidgetByProperty(key));
+        ASSERT_NE(box, nullptr) << key;
+        r.typeNumber(box, value);
+        r.settle(300);
+        const QImage after = plugin_test::shot(*r.viewer);
+        EXPECT_GT(changedPixels(r, before, after, x0, y0, x1, y1), 20) << key;
+    };
+    edit(circle, -1, 0, "iCircleGroup::radius", 2.5, -2.7, -2.7, 2.7, 2.7);
+    EXPECT_EQ(circle->get_radius(), 2.5);
+    edit(rectangle, -6.5, -2, "iRectangleGroup::base", 1.5, -8.2, -4.2, -4.8, -1.8);
+    EXPECT_EQ(rectangle->get_base(), 1.5);
+    edit(ngon, -0.5, -3.5, "iNGonsGroup::nsegs", 7, -2.6, -4.6, -0.4, -2.4);
+    EXPECT_EQ(ngon->get_nsegs(), 7);
+    // The hexagon's grid, now a heptagon, with its labelled rows.
+    EXPECT_TRUE(
+        r.window->screen()->grabWindow(0).save(plugin_test::screenshotPath("primitives-road-grid.png")));
+    iArcGroup* arc = onlyOne<iArcGroup>();
+    ASSERT_NE(arc, nullptr);
+    edit(arc, 3, -5, "iArcGroup::endangle", 180, 2, -6, 8, 0);
+    EXPECT_EQ(arc->get_endangle(), 180.0);
+    layer->clearObjectSelection();
+    r.settle();
+
+    // 20. Saved, "Nuovo", opened again: every primitive comes back with its values and placement.
+    struct Kept {
+        std::string cls;
+        std::vector<double> values;
+        osg::Matrixd matrix;
+    };
+    auto valuesOf = [](iGeometricGroup* object) {
+        std::vector<double> v;
+        if (auto* n = dynamic_cast<iNGonsGroup*>(object))
+            v.push_back(n->get_nsegs());
+        if (auto* c = dynamic_cast<iCircleGroup*>(object))
+            v.push_back(c->get_radius());
+        if (auto* e = dynamic_cast<iEllipseGroup*>(object)) {
+            v.push_back(e->get_semiaxis1());
+            v.push_back(e->get_semiaxis2());
+        }
+        if (auto* q = dynamic_cast<iRectangleGroup*>(object)) {
+            v.push_back(q->get_base());
+            v.push_back(q->get_height());
+        }
+        if (auto* a = dynamic_cast<iArcGroup*>(object)) {
+            v.push_back(a->get_radius());
+            v.push_back(a->get_startangle());
+            v.push_back(a->get_endangle());
+        }
+        if (auto* l = dynamic_cast<iLineGroup*>(object))
+            for (const osg::Vec3f& p : {l->get_p1(), l->get_p2()})
+                for (int k = 0; k < 3; ++k)
+                    v.push_back(p[k]);
+        if (auto* p = dynamic_cast<iPolygonGroup*>(object)) {
+            v.push_back(p->get_closed());
+            for (const osg::Vec3f& q : *p->getVerts())
+                for (int k = 0; k < 3; ++k)
+                    v.push_back(q[k]);
+        }
+        if (auto* c = dynamic_cast<iCurveGroup*>(object))
+            v.push_back(c->get_interpolated());
+        return v;
+    };
+    auto keep = [&] {
+        std::vector<Kept> out;
+        for (iGeometricGroup* object : objectsOf<iPrimitiveGroup>())
+            out.push_back({object->getClassName(), valuesOf(object), object->getMatrix()});
+        return out;
+    };
+    const std::vector<Kept> kept = keep();
+    std::set<std::string> kinds;
+    for (const Kept& k : kept)
+        kinds.insert(k.cls);
+    EXPECT_EQ(kinds.size(), 9u);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QDir(folder.path()).filePath("nine.vsk");
+    mKarvoMainUI::prompts().saveFileName = [&](QWidget*, const QString&, const QString&) { return path; };
+    mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };
+    mKarvoMainUI::prompts().openFileName = [&](QWidget*, const QString&, const QString&) { return path; };
+    r.ui->saveAsAction()->trigger();
+    r.settle();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    r.ui->newAction()->trigger();
+    r.settle();
+    EXPECT_TRUE(objectsOf<iPrimitiveGroup>().empty());
+    r.ui->openAction()->trigger();
+    r.settle(300);
+    mKarvoMainUI::prompts() = mKarvoPrompts();
+    const std::vector<Kept> back = keep();
+    ASSERT_EQ(back.size(), kept.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE(kept[i].cls);
+        EXPECT_EQ(back[i].cls, kept[i].cls);
+        EXPECT_EQ(back[i].values, kept[i].values);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                EXPECT_NEAR(back[i].matrix(row, column), kept[i].matrix(row, column), 1e-6);
+    }
+    r.settle(300);
+}
+
 } // namespace
 
 TEST(PrimitivesRoad, LinesAndPointsDrawnEditedSavedAndOpened) {
@@ -680,6 +1001,8 @@ TEST(PrimitivesRoad, LinesAndPointsDrawnEditedSavedAndOpened) {
             road();
             if (!::testing::Test::HasFatalFailure())
                 curvesRoad();
+            if (!::testing::Test::HasFatalFailure())
+                shapesRoad();
             QCoreApplication::exit(0);
         });
     };

@@ -24,23 +24,39 @@ const ClassRow Classes[] = {
     {"iArcGroup", "iPrimitiveGroup", true},
     {"iArcGroupHandler", "iGeometryHandler", false},
     {"iArcGroupRenderer", "iGeometryRenderer", false},
+    {"iCircleGroup", "iPrimitiveGroup", true},
+    {"iCircleGroupHandler", "iGeometryHandler", false},
+    {"iCircleGroupRenderer", "iGeometryRenderer", false},
     {"iCreateArcIA", "iInteractor", false},
     {"iCreateArcIAControlBarItem", "iContControlBarItem", false},
+    {"iCreateCircleIA", "iInteractor", false},
+    {"iCreateCircleIAControlBarItem", "iContControlBarItem", false},
     {"iCreateCurveIA", "iCreatePolygonBaseIA", false},
     {"iCreateCurveIAControlBarItem", "iCreatePolygonBaseIAControlBarItem", false},
+    {"iCreateEllipseIA", "iInteractor", false},
+    {"iCreateEllipseIAControlBarItem", "iContControlBarItem", false},
     {"iCreateLineIA", "iInteractor", false},
     {"iCreateLineIAControlBarItem", "iContLinkControlBarItem", false},
+    {"iCreateNGonsIA", "iInteractor", false},
+    {"iCreateNGonsIAControlBarItem", "iContControlBarItem", false},
     {"iCreatePointIA", "iInteractor", false},
     {"iCreatePointIAControlBarItem", "iContControlBarItem", false},
     {"iCreatePolygonBaseIA", "iInteractor", false},
     {"iCreatePolygonBaseIAControlBarItem", "iOCControlBarItem", false},
     {"iCreatePolygonIA", "iCreatePolygonBaseIA", false},
     {"iCreatePolygonIAControlBarItem", "iCreatePolygonBaseIAControlBarItem", false},
+    {"iCreateRectangleIA", "iInteractor", false},
+    {"iCreateRectangleIAControlBarItem", "iContControlBarItem", false},
     {"iCurveGroup", "iPolygonGroup", true},
     {"iCurveGroupRenderer", "iGeometryRenderer", false},
+    {"iEllipseGroup", "iPrimitiveGroup", true},
+    {"iEllipseGroupHandler", "iGeometryHandler", false},
+    {"iEllipseGroupRenderer", "iGeometryRenderer", false},
     {"iLineGroup", "iPrimitiveGroup", true},
     {"iLineGroupHandler", "iGeometryHandler", false},
     {"iLineGroupRenderer", "iGeometryRenderer", false},
+    {"iNGonsGroup", "iCircleGroup", true},
+    {"iNGonsGroupRenderer", "iCircleGroupRenderer", false},
     {"iPointGroup", "iPrimitiveGroup", false},
     {"iPointGroupRenderer", "iGeometryRenderer", false},
     {"iPolygonGroup", "iPrimitiveGroup", true},
@@ -48,6 +64,9 @@ const ClassRow Classes[] = {
     {"iPolygonGroupRenderer", "iGeometryRenderer", false},
     {"iPrimitiveGroup", "iGeometricGroup", false},
     {"iPropertyEditorLineGCb", "iPropertyEditorCallBack", false},
+    {"iRectangleGroup", "iPrimitiveGroup", true},
+    {"iRectangleGroupHandler", "iGeometryHandler", false},
+    {"iRectangleGroupRenderer", "iGeometryRenderer", false},
 };
 
 } // namespace
@@ -73,6 +92,7 @@ TEST(TobrekLoad, PropertiesRegisterWithTheFirstObjectOfTheirClass) {
 }
 
 TEST(TobrekLoad, RegistersEveryClassWithItsParentVersionAndRecord) {
+    ASSERT_EQ(std::size(Classes), 46u);
     for (const ClassRow& row : Classes) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(Kestrum::findClass(row.name));

@@ -5,14 +5,21 @@
 // a viewer whose working plane is turned 90 degrees about X.
 
 #include "framework/cadsupport/tobrek/iArcGroup.h"
+#include "framework/cadsupport/tobrek/iCircleGroup.h"
 #include "framework/cadsupport/tobrek/iCreateArcIA.h"
+#include "framework/cadsupport/tobrek/iCreateCircleIA.h"
 #include "framework/cadsupport/tobrek/iCreateLineIA.h"
+#include "framework/cadsupport/tobrek/iCreateNGonsIA.h"
 #include "framework/cadsupport/tobrek/iCreatePointIA.h"
 #include "framework/cadsupport/tobrek/iCreatePolygonIA.h"
+#include "framework/cadsupport/tobrek/iCreateRectangleIA.h"
 #include "framework/cadsupport/tobrek/iCurveGroup.h"
+#include "framework/cadsupport/tobrek/iEllipseGroup.h"
 #include "framework/cadsupport/tobrek/iLineGroup.h"
+#include "framework/cadsupport/tobrek/iNGonsGroup.h"
 #include "framework/cadsupport/tobrek/iPointGroup.h"
 #include "framework/cadsupport/tobrek/iPolygonGroup.h"
+#include "framework/cadsupport/tobrek/iRectangleGroup.h"
 #include "framework/gui/shell/iApplication.h"
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iSettings.h"
@@ -34,9 +41,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -88,6 +97,19 @@ protected:
             Kestrum::setClassAlias("iCreatePolygonIA", "Crea una polilinea");
             Kestrum::setClassAlias("iCreateCurveIA", "Crea una curva");
             Kestrum::setClassAlias("iCreateArcIA", "Crea un arco");
+            const char* const shapes[][4] = {
+                {"iCreateCircleIA", "iCreateCircleIAControlBarItem", "Crea un cerchio", "iCircleGroup"},
+                {"iCreateEllipseIA", "iCreateEllipseIAControlBarItem", "Crea un'ellisse", "iEllipseGroup"},
+                {"iCreateNGonsIA", "iCreateNGonsIAControlBarItem", "Crea un poligono", "iNGonsGroup"},
+                {"iCreateRectangleIA", "iCreateRectangleIAControlBarItem", "Crea un rettangolo",
+                 "iRectangleGroup"},
+            };
+            for (const auto& row : shapes) {
+                iControlBarManager::registerInteractorItemClass(row[0], row[1]);
+                Kestrum::setClassAlias(row[0], row[2]);
+                iGeometryRendererManager::registerGeometricRenderer(
+                    row[3], (std::string(row[3]) + "Renderer").c_str(), 1);
+            }
             return true;
         }();
         (void)registered;
@@ -890,4 +912,299 @@ TEST(PolygonFrame, AFirstEdgeAlongTheNormalTurnsAboutY) {
     // Coincident points: the translation alone.
     (*points)[1] = (*points)[0];
     EXPECT_EQ(iCreatePolygonBaseIA::polygonFrame(*points), osg::Matrixd::translate(1, 2, 0));
+}
+
+// ---- circle, ellipse, regular-polygon and rectangle tools ----------------------------------------
+
+namespace {
+osg::Vec3f shapeWorldOrigin(iTransformGroup* object) {
+    return osg::Vec3f(object->getWorldMatrix().getTrans());
+}
+// A cursor point at `at` in working-plane and world coordinates (the plan).
+iIAPoint cursorAt(const osg::Vec3f& p) {
+    return iIAPoint(osg::Vec3f(), osg::Vec3f(), p, p);
+}
+std::vector<std::string> stepMessages(iInteractor* tool) {
+    std::vector<std::string> out;
+    for (const auto& step : tool->getSteps())
+        out.push_back(step.message.toStdString());
+    return out;
+}
+} // namespace
+
+TEST_F(Tools, CircleByCentreAndAPointOfItsCircumference) {
+    auto* tool = push<iCreateCircleIA>();
+    EXPECT_EQ(tool->getNumSteps(), 2);
+    EXPECT_FALSE(tool->isContinuos());
+    EXPECT_EQ(stepMessages(tool),
+              (std::vector<std::string>{
+                  "Cliccare col pulsante sinistro per selezionare la posizione del centro",
+                  "Cliccare col pulsante sinistro per definire il raggio", "Cerchio creato"}));
+    EXPECT_NE(dynamic_cast<iCreateCircleIAControlBarItem*>(bar->getCurrentControlItem()), nullptr);
+    type(typed(1, 2));
+    ASSERT_NE(tool->getCircle(), nullptr);
+    EXPECT_TRUE(tool->getILayer()->containsNode(tool->getCircle()));
+    EXPECT_EQ(tool->getCircle()->get_radius(), 0.0);
+    // The preview follows the cursor: |(4, 6) - (1, 2)| = 5.
+    tool->move(cursorAt(osg::Vec3f(1, 5, 0)));
+    EXPECT_NEAR(tool->getCircle()->get_radius(), 3.0, 1e-6);
+    osg::ref_ptr<osg::Group> preview = tool->getILayer();
+    input.dataAccepted(typed(4, 6));
+    EXPECT_EQ(preview->getNumChildren(), 0u);
+    tools->loop();
+    EXPECT_EQ(tools->getCount(), 0); // repeat off: one circle and the tool is gone
+    const auto circles = objects<iCircleGroup>();
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_NEAR(circles[0]->get_radius(), 5.0, 1e-6);
+    EXPECT_TRUE(near(shapeWorldOrigin(circles[0]), {1, 2, 0}));
+    EXPECT_EQ(undoSteps(), std::vector<std::string>{"Crea un cerchio"});
+}
+
+// The ellipse's frame is a translation: its first semi-axis lies along the plane's x axis
+// whatever the direction of the second click, which gives only the length; the third click's
+// distance from that axis is the second semi-axis.
+TEST_F(Tools, EllipseByCentreAndTwoSemiAxes) {
+    auto* tool = push<iCreateEllipseIA>();
+    EXPECT_EQ(tool->getNumSteps(), 3);
+    EXPECT_FALSE(tool->isContinuos());
+    EXPECT_EQ(stepMessages(tool),
+              (std::vector<std::string>{
+                  "Cliccare col pulsante sinistro per selezionare la posizione del centro",
+                  "Cliccare col pulsante sinistro per definire il primo semiasse",
+                  "Cliccare col pulsante sinistro per definire il secondo semiasse", "Ellisse creata"}));
+    type(typed(1, 1));
+    ASSERT_NE(tool->getEllipse(), nullptr);
+    // Step 1: a = the distance, b = a / 2.
+    tool->move(cursorAt(osg::Vec3f(1, 5, 0)));
+    EXPECT_NEAR(tool->getEllipse()->get_semiaxis1(), 4.0, 1e-6);
+    EXPECT_NEAR(tool->getEllipse()->get_semiaxis2(), 2.0, 1e-6);
+    type(typed(1, 4)); // on the plane's y axis through the centre: a = 3, still along x
+    EXPECT_NEAR(tool->getEllipse()->get_semiaxis1(), 3.0, 1e-6);
+    // Step 2: b = |q.y| in the ellipse's frame, q = (7, -1) - (1, 1) = (6, -2).
+    tool->move(cursorAt(osg::Vec3f(7, -1, 0)));
+    EXPECT_NEAR(tool->getEllipse()->get_semiaxis1(), 3.0, 1e-6);
+    EXPECT_NEAR(tool->getEllipse()->get_semiaxis2(), 2.0, 1e-6);
+    type(typed(-2, 1.5));
+    const auto ellipses = objects<iEllipseGroup>();
+    ASSERT_EQ(ellipses.size(), 1u);
+    EXPECT_NEAR(ellipses[0]->get_semiaxis1(), 3.0, 1e-6);
+    EXPECT_NEAR(ellipses[0]->get_semiaxis2(), 0.5, 1e-6);
+    EXPECT_TRUE(near(shapeWorldOrigin(ellipses[0]), {1, 1, 0}));
+    const osg::Vec3d x = osg::Matrixd::transform3x3(osg::Vec3d(1, 0, 0), ellipses[0]->getWorldMatrix());
+    EXPECT_NEAR(x.x(), 1.0, 1e-9);
+    EXPECT_EQ(undoSteps(), std::vector<std::string>{"Crea un'ellisse"});
+    EXPECT_EQ(tools->getCount(), 0);
+}
+
+TEST_F(Tools, RegularPolygonFollowsTheSpinBoxUntilItIsCommitted) {
+    auto* tool = push<iCreateNGonsIA>();
+    EXPECT_EQ(tool->getNumSteps(), 2);
+    EXPECT_FALSE(tool->isContinuos());
+    EXPECT_EQ(tool->get_nsegs(), 5);
+    EXPECT_EQ(stepMessages(tool),
+              (std::vector<std::string>{
+                  "Cliccare col pulsante sinistro per selezionare la posizione del centro",
+                  "Cliccare col pulsante sinistro per definire il raggio", "Poligono creato"}));
+    auto* panel = dynamic_cast<iCreateNGonsIAControlBarItem*>(bar->getCurrentControlItem());
+    ASSERT_NE(panel, nullptr);
+    QSpinBox* sides = panel->sidesSpinBox();
+    EXPECT_EQ(sides->value(), 5);
+    EXPECT_EQ(sides->minimum(), 3);
+    EXPECT_EQ(sides->maximum(), 99);
+    EXPECT_EQ(sides->toolTip(), "Imposta il numero di lati del poligono");
+    // The spin box keeps to 3..99: typing past either end gives the end.
+    sides->setValue(1);
+    EXPECT_EQ(tool->get_nsegs(), 3);
+    sides->setValue(500);
+    EXPECT_EQ(tool->get_nsegs(), 99);
+    sides->setValue(5);
+
+    type(typed(0, 0));
+    iNGonsGroup* preview = tool->getPolygon();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->get_nsegs(), 5);
+    EXPECT_EQ(preview->get_radius(), 0.0);
+    // Live: the spin box changes the preview's sides at once.
+    sides->setValue(8);
+    EXPECT_EQ(preview->get_nsegs(), 8);
+    sides->setValue(5);
+    EXPECT_EQ(preview->get_nsegs(), 5);
+    type(typed(3, 4));
+    const auto polygons = objects<iNGonsGroup>();
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_NEAR(polygons[0]->get_radius(), 5.0, 1e-6);
+    EXPECT_EQ(polygons[0]->get_nsegs(), 5);
+    EXPECT_TRUE(near(shapeWorldOrigin(polygons[0]), {0, 0, 0}));
+    EXPECT_EQ(undoSteps(), std::vector<std::string>{"Crea un poligono"});
+}
+
+TEST_F(Tools, RegularPolygonNoLongerFollowsAfterTheCommitAndMissingSidesGiveThree) {
+    auto* tool = push<iCreateNGonsIA>();
+    tool->setContinuos(true);
+    auto* panel = dynamic_cast<iCreateNGonsIAControlBarItem*>(bar->getCurrentControlItem());
+    ASSERT_NE(panel, nullptr);
+    // A radius with a z offset from a snap: the full 3D distance, |(2, 3, 6)| = 7.
+    type(typed(1, 1, 0));
+    type(typed(3, 4, 6));
+    auto polygons = objects<iNGonsGroup>();
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_NEAR(polygons[0]->get_radius(), 7.0, 1e-5);
+    panel->sidesSpinBox()->setValue(6);
+    EXPECT_EQ(polygons[0]->get_nsegs(), 5);
+    // The next polygon takes the new count.
+    type(typed(10, 0));
+    type(typed(12, 0));
+    polygons = objects<iNGonsGroup>();
+    ASSERT_EQ(polygons.size(), 2u);
+    EXPECT_EQ(polygons[1]->get_nsegs(), 6);
+    EXPECT_EQ(polygons[0]->get_nsegs(), 5);
+    finish(true);
+    const QString file = statePath("iCreateNGonsIAControlBarItem", "iCreateNGonsIA");
+    const std::string keys = stateKeys(file);
+    EXPECT_NE(keys.find("nsegs=6"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("ripeti="), std::string::npos) << keys;
+
+    // The count set last is offered again.
+    auto* again = new iCreateNGonsIA;
+    ASSERT_TRUE(tools->pushInteractor(again, false));
+    EXPECT_EQ(again->get_nsegs(), 6);
+    EXPECT_TRUE(again->isContinuos());
+    finish(false);
+
+    // A state file without "nsegs": 0 for the tool, raised to 3 by the spin box.
+    {
+        iSettings settings(QString("iCreateNGonsIAControlBarItem_iCreateNGonsIA"), iSettings::iOpenWrite);
+        ASSERT_TRUE(settings.isOpen());
+        settings.write("ripeti", false);
+    }
+    ASSERT_EQ(stateKeys(file).find("nsegs"), std::string::npos);
+    auto* third = new iCreateNGonsIA;
+    ASSERT_TRUE(tools->pushInteractor(third, false));
+    EXPECT_EQ(third->get_nsegs(), 3);
+    auto* thirdPanel = dynamic_cast<iCreateNGonsIAControlBarItem*>(bar->getCurrentControlItem());
+    ASSERT_NE(thirdPanel, nullptr);
+    EXPECT_EQ(thirdPanel->sidesSpinBox()->value(), 3);
+    // The same when the spin box shows 3 already: the tool does not keep a count below 3.
+    third->set_nsegs(0);
+    EXPECT_EQ(third->get_nsegs(), 3);
+    finish(false);
+}
+
+TEST_F(Tools, RectangleSpansItsTwoCorners) {
+    struct Case {
+        osg::Vec3f first, second;
+        osg::Vec3f origin;
+        double base, height;
+    };
+    const Case cases[] = {
+        {{2, 3, 0}, {5, 7, 0}, {2, 3, 0}, 3, 4},
+        // The second corner below and to the left: the origin at the smaller x and y.
+        {{2, 3, 0}, {0, 1, 0}, {0, 1, 0}, 2, 2},
+        {{2, 3, 0}, {4, 1, 0}, {2, 1, 0}, 2, 2},
+        // A first corner with a z offset from a snap: parallel to the plane at that height.
+        {{1, 1, 0.5f}, {3, 2, 0.9f}, {1, 1, 0.5f}, 2, 1},
+        // On the first: base and height 0.
+        {{6, 6, 0}, {6, 6, 0}, {6, 6, 0}, 0, 0},
+    };
+    std::size_t made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.second.x() << ", " << c.second.y());
+        auto* tool = push<iCreateRectangleIA>();
+        EXPECT_FALSE(tool->isContinuos());
+        EXPECT_EQ(stepMessages(tool),
+                  (std::vector<std::string>{"Cliccare col pulsante sinistro per definire l'origine",
+                                            "Cliccare col pulsante sinistro per definire il secondo punto",
+                                            "Rettangolo creato"}));
+        type(typed(c.first.x(), c.first.y(), c.first.z()));
+        ASSERT_NE(tool->getRectangle(), nullptr);
+        EXPECT_EQ(tool->getRectangle()->get_base(), 0.0);
+        // The preview follows the same rule as the commit.
+        tool->move(cursorAt(c.second));
+        EXPECT_TRUE(near(tool->getRectangle()->get_position(), c.origin));
+        type(typed(c.second.x(), c.second.y(), c.second.z()));
+        const auto rectangles = objects<iRectangleGroup>();
+        ASSERT_EQ(rectangles.size(), ++made);
+        iRectangleGroup* r = rectangles.back();
+        EXPECT_NEAR(r->get_base(), c.base, 1e-6);
+        EXPECT_NEAR(r->get_height(), c.height, 1e-6);
+        EXPECT_TRUE(near(shapeWorldOrigin(r), c.origin));
+        const osg::Vec3d z = osg::Matrixd::transform3x3(osg::Vec3d(0, 0, 1), r->getWorldMatrix());
+        EXPECT_NEAR(z.z(), 1.0, 1e-9);
+        // Both clicks are corners of the drawn rectangle.
+        const osg::Vec3f far = c.origin + osg::Vec3f(float(c.base), float(c.height), 0);
+        for (const osg::Vec3f& click : {c.first, c.second}) {
+            EXPECT_TRUE(std::fabs(click.x() - c.origin.x()) < 1e-5f ||
+                        std::fabs(click.x() - far.x()) < 1e-5f);
+            EXPECT_TRUE(std::fabs(click.y() - c.origin.y()) < 1e-5f ||
+                        std::fabs(click.y() - far.y()) < 1e-5f);
+        }
+        tools->loop();
+        EXPECT_EQ(tools->getCount(), 0);
+    }
+    EXPECT_EQ(undoSteps(), std::vector<std::string>(std::size(cases), "Crea un rettangolo"));
+}
+
+// With "Ripeti" on every tool waits for a new first point after a commit, without a preview;
+// Backspace at the second step removes the preview; Escape at the second step commits nothing.
+TEST_F(Tools, ShapeToolsRepeatGoBackAndCancel) {
+    struct Row {
+        const char* name;
+        std::function<iInteractor*()> make;
+        std::function<osg::Node*(iInteractor*)> preview;
+        int clicks;
+        std::function<std::size_t()> count;
+    };
+    const Row rows[] = {
+        {"circle", [this] { return push<iCreateCircleIA>(); },
+         [](iInteractor* t) -> osg::Node* { return static_cast<iCreateCircleIA*>(t)->getCircle(); }, 2,
+         [this] { return objects<iCircleGroup>().size(); }},
+        {"ellipse", [this] { return push<iCreateEllipseIA>(); },
+         [](iInteractor* t) -> osg::Node* { return static_cast<iCreateEllipseIA*>(t)->getEllipse(); }, 3,
+         [this] { return objects<iEllipseGroup>().size(); }},
+        {"polygon", [this] { return push<iCreateNGonsIA>(); },
+         [](iInteractor* t) -> osg::Node* { return static_cast<iCreateNGonsIA*>(t)->getPolygon(); }, 2,
+         [this] { return objects<iNGonsGroup>().size(); }},
+        {"rectangle", [this] { return push<iCreateRectangleIA>(); },
+         [](iInteractor* t) -> osg::Node* { return static_cast<iCreateRectangleIA*>(t)->getRectangle(); }, 2,
+         [this] { return objects<iRectangleGroup>().size(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        layers->getUndoRedoManager()->flush();
+        iInteractor* tool = row.make();
+        auto* panel = dynamic_cast<iContControlBarItem*>(bar->getCurrentControlItem());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->repeatAction()->isChecked());
+        panel->repeatAction()->trigger(); // "Ripeti" on
+        ASSERT_TRUE(tool->isContinuos());
+        for (int i = 0; i < row.clicks; ++i)
+            type(typed(1 + i, 2 + 2 * i));
+        EXPECT_EQ(row.count(), 1u);
+        ASSERT_EQ(tools->getCount(), 1);
+        EXPECT_EQ(tool->getCurrentStep(), 0);
+        EXPECT_EQ(tool->getILayer()->getNumChildren(), 0u);
+        EXPECT_EQ(row.preview(tool), nullptr);
+
+        // Backspace after the first click: the preview goes, the next click is a new first point.
+        type(typed(5, 5));
+        osg::ref_ptr<osg::Node> first = row.preview(tool);
+        ASSERT_TRUE(first.valid());
+        tool->goBack();
+        EXPECT_EQ(tool->getCurrentStep(), 0);
+        EXPECT_FALSE(tool->getILayer()->containsNode(first.get()));
+        tool->start();
+        type(typed(7, 7));
+        ASSERT_NE(row.preview(tool), nullptr);
+        EXPECT_NE(row.preview(tool), first.get());
+        EXPECT_TRUE(near(osg::Vec3f(static_cast<iTransformGroup*>(row.preview(tool))->getMatrix().getTrans()),
+                         {7, 7, 0}));
+
+        // Escape now: nothing more in the document, no undo step.
+        osg::ref_ptr<osg::Group> preview = tool->getILayer();
+        finish(false);
+        EXPECT_EQ(tools->getCount(), 0);
+        EXPECT_EQ(preview->getNumChildren(), 0u);
+        EXPECT_EQ(row.count(), 1u);
+        EXPECT_EQ(undoSteps().size(), 1u);
+    }
 }

@@ -31,7 +31,8 @@ std::unique_ptr<Viewer> makeSettledViewer(iBaseModel* model, int width = 400, in
     }
     // The resize of the host window reaches resizeGL once the window is shown.
     QTest::qWait(20);
-    viewer->resizeGL(width, height);
+    const QSize device = viewer->framebufferSize();
+    viewer->resizeGL(device.width(), device.height());
     while (viewer->isLookupAnimationRunning())
         viewer->lookupAnimation();
     viewer->setLookupSwitchAnimate(false);

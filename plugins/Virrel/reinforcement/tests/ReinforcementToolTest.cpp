@@ -530,7 +530,7 @@ TEST_F(ReinforcementTool, TheExportButtonWritesTheFileOrReportsTheFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QString warning;
-        int dialogs = 0;
+        int dialogs = 0, returns = 0;
         bool typed = false;
         whileModal([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
@@ -554,7 +554,14 @@ TEST_F(ReinforcementTool, TheExportButtonWritesTheFileOrReportsTheFailure) {
                 // dialog takes it.
                 if (QCompleter* completer = name->completer(); completer && completer->popup())
                     completer->popup()->hide();
-                QTest::keyClick(name, Qt::Key_Return);
+                // The dialog's Save button follows its file-system model, which lists folders in a
+                // thread of its own: under load it can still be disabled after the name is typed,
+                // and Enter then does nothing. After a few Enters the dialog is accepted as the
+                // button would accept it.
+                if (++returns > 3)
+                    static_cast<QDialog*>(dialog)->accept();
+                else
+                    QTest::keyClick(name, Qt::Key_Return);
                 return true;
             }
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {

@@ -1,0 +1,73 @@
+#include "engine/cantilever/common/LoadTime.h"
+
+#include "translation/Lingwe.h"
+
+namespace fennic {
+
+namespace {
+
+std::vector<std::string>& loadTimeStepList() {
+    static std::vector<std::string> steps;
+    return steps;
+}
+
+// Runs `fill` the first time it is asked for with this flag, and records its name.
+template <class Fill> void fillOnce(bool& filled, const char* name, Fill fill) {
+    if (filled) {
+        return;
+    }
+    fill();
+    filled = true;
+    recordLoadTimeStep(name);
+}
+
+// The load-time initialisation: one object of this class lives in the library.
+struct LoadTimeInitialiser {
+    LoadTimeInitialiser() {
+        iBindLocale("Fennic");
+        loadTimeStepList().emplace_back("Fennic");
+        initChoiceType();
+        execVerType();
+        execVerTypeComb();
+        choiceCoeff();
+        choicePushSection();
+        choiceGSform();
+    }
+};
+
+const LoadTimeInitialiser loadTimeInitialiser;
+
+} // namespace
+
+const std::vector<std::string>& loadTimeSteps() {
+    return loadTimeStepList();
+}
+
+void recordLoadTimeStep(const char* step) {
+    loadTimeStepList().emplace_back(step);
+}
+
+// The tables of the bearing-capacity formulas, the verification maps and the slice methods have no
+// entries yet: each fill only marks its table filled. The earth-pressure coefficients and the
+// thrust sections fill theirs in geotechnics/EarthPressure.cpp and geotechnics/ThrustSection.cpp.
+void initChoiceType() {
+    static bool filled = false;
+    fillOnce(filled, "initChoiceType", [] {});
+}
+
+void execVerType() {
+    static bool filled = false;
+    fillOnce(filled, "execVerType", [] {});
+}
+
+void execVerTypeComb() {
+    static bool filled = false;
+    fillOnce(filled, "execVerTypeComb", [] {});
+}
+
+void choiceGSform() {
+    static bool filled = false;
+    fillOnce(filled, "choiceGSform", [] {});
+}
+
+} // namespace fennic
