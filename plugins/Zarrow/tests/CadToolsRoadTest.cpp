@@ -376,8 +376,8 @@ void road() {
     QTest::keyClicks(path, captures);
     r.settle();
     EXPECT_TRUE(r.window->screen()->grabWindow(0).save(shots + "capture-panel.png"));
-    // About the line at x = 0, inside the part of the view the palettes leave free.
-    const QPoint from = r.at(-1, 2), to = from + QPoint(180, 90);
+    // About the line at x = 6, inside the part of the view the palettes leave free.
+    const QPoint from = r.at(5, 2), to = from + QPoint(180, 90);
     QTest::mouseMove(r.view, from);
     r.settle(60);
     QTest::mousePress(r.view, Qt::LeftButton, Qt::NoModifier, from);
