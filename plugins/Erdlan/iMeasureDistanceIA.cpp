@@ -133,7 +133,8 @@ bool iMeasureDistanceIA::move(const iIAPoint& p) {
     const ErdlanMeasure m = erdlanMeasure(a, b);
     erdlanLastMeasure() = m;
     std::ostringstream text;
-    text << "Distanza: " << m.distance << " m" << " (" << m.dx << ", " << m.dy << ", " << m.dz << ")";
+    text << "Distanza: " << m.distance << " m"
+         << " (" << m.dx << ", " << m.dy << ", " << m.dz << ")";
     preview.quote->setText(text.str());
     preview.quote->updateGeometry(true);
     auto* vertices = new osg::Vec3Array;

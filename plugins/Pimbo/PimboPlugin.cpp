@@ -32,8 +32,8 @@ void pimboAddPaletteAndAction(iImagesLayer* layer) {
     palette->setLayerView(new iImagesView);
     int group = Sarnet::findTabbedGroupById(PimboMainUI, PimboPaletteGroup);
     if (group == -1)
-        group = Sarnet::insertTabbedGroup(PimboMainUI, -1, iTranslate("Modellazione"), PimboPaletteGroup, QIcon(),
-                                          QString());
+        group = Sarnet::insertTabbedGroup(PimboMainUI, -1, iTranslate("Modellazione"), PimboPaletteGroup,
+                                          QIcon(), QString());
     Sarnet::insertTabbedView(PimboMainUI, group, -1, palette, iTranslate("Immagini"), "Pimbo::iImagesView",
                              QIcon(QPixmap(iGetClassIcon("iImageGroup"))), QString());
 
@@ -44,9 +44,9 @@ void pimboAddPaletteAndAction(iImagesLayer* layer) {
     if (ribbon == -1)
         ribbon = Sarnet::addRibbon(PimboMainUI, tab, iTranslate("Vista"), PimboViewGroup);
     QAction* action = Sarnet::addInteractorAction(
-        "iViewerShotIA", "iViewerShotIA", iTranslate("Cattura e salva"), iTranslate("Cattura e salva la vista corrente"),
-        ":/images/grabview.png", iTranslate("Cattura la vista corrente e la salva nel percorso definito."), QString(),
-        QString());
+        "iViewerShotIA", "iViewerShotIA", iTranslate("Cattura e salva"),
+        iTranslate("Cattura e salva la vista corrente"), ":/images/grabview.png",
+        iTranslate("Cattura la vista corrente e la salva nel percorso definito."), QString(), QString());
     iControlBarManager::registerInteractorItemClass("iViewerShotIA", "iViewerShotIACBItem");
     Sarnet::insertRibbonAction(PimboMainUI, tab, ribbon, action, QString(), -1, -1);
 }

@@ -43,6 +43,7 @@ bool iImageViewerDropCb::drop(Kestrum*, const std::vector<osg::ref_ptr<osg::Node
     return true;
 }
 
-unsigned int iPropertyEditorImagesGCb::getState(const iClass*, const iProperty*, const std::vector<Kestrum*>&) const {
+unsigned int iPropertyEditorImagesGCb::getState(const iClass*, const iProperty*,
+                                                const std::vector<Kestrum*>&) const {
     return 0;
 }

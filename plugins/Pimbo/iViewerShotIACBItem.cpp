@@ -109,7 +109,8 @@ void iViewerShotIACBItem::sfondoChanged(bool checked) {
 void iViewerShotIACBItem::changedColor() {
     if (iViewerShotIA* ia = tool()) {
         const QColor& c = m_color->getColor();
-        ia->set_color(osg::Vec4f(c.red() / 255.0f, c.green() / 255.0f, c.blue() / 255.0f, c.alpha() / 255.0f));
+        ia->set_color(
+            osg::Vec4f(c.red() / 255.0f, c.green() / 255.0f, c.blue() / 255.0f, c.alpha() / 255.0f));
     }
 }
 

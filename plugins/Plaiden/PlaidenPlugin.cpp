@@ -34,7 +34,8 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     if (!Kestrum::findClass("iLayersManager"))
         return false;
-    auto* layer = dynamic_cast<iGridsLayer*>(iLayersManager::registerNodeLayerClass("iGridsLayer", "iGridsLayer"));
+    auto* layer =
+        dynamic_cast<iGridsLayer*>(iLayersManager::registerNodeLayerClass("iGridsLayer", "iGridsLayer"));
     if (!layer)
         return false;
     if (dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(PlaidenMainUI))) {
@@ -43,10 +44,11 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
         palette->setLayerView(new iGridsView);
         int group = Sarnet::findTabbedGroupById(PlaidenMainUI, PlaidenGroup);
         if (group == -1)
-            group = Sarnet::insertTabbedGroup(PlaidenMainUI, -1, iTranslate("Modellazione"), PlaidenGroup, QIcon(),
-                                              QString());
-        Sarnet::insertTabbedView(PlaidenMainUI, group, -1, palette, iTranslate("Griglie"), "Plaiden::iGridsView",
-                                 QIcon(QPixmap(iGetClassIcon("iGridGroup"))), QString());
+            group = Sarnet::insertTabbedGroup(PlaidenMainUI, -1, iTranslate("Modellazione"), PlaidenGroup,
+                                              QIcon(), QString());
+        Sarnet::insertTabbedView(PlaidenMainUI, group, -1, palette, iTranslate("Griglie"),
+                                 "Plaiden::iGridsView", QIcon(QPixmap(iGetClassIcon("iGridGroup"))),
+                                 QString());
     }
     iDragDropInterface::registerCallback("iGridsLayer", "iViewer", "iGridViewerDropCb");
     return true;

@@ -33,7 +33,9 @@ TEST(SharedGroups, OneModellingGroupHoldsBothPalettesInLoadOrder) {
     EXPECT_EQ(ui->findTabbedViewById(group, SHARED_FIRST), 0);
     EXPECT_EQ(ui->findTabbedViewById(group, SHARED_SECOND), 1);
     // A second group of the id would have been refused; none other is there.
-    EXPECT_EQ(ui->insertTabbedGroup(-1, "x", "Hestor::QuorrMainUI::iTabbedViewModelingGroup", QIcon(), QString()), -1);
+    EXPECT_EQ(
+        ui->insertTabbedGroup(-1, "x", "Hestor::QuorrMainUI::iTabbedViewModelingGroup", QIcon(), QString()),
+        -1);
 }
 
 #else

@@ -144,8 +144,9 @@ TEST_F(MeasureDistance, ComponentsAreSigned) {
     type(0, 0, 0);
     ASSERT_FALSE(messages.texts.empty());
     // sqrt(2) in single precision, widened: 1.41421353816986083984375.
-    EXPECT_EQ(messages.texts.back(), "Distanza misurata: " + QString::number(double(std::sqrt(2.0f))).toStdString() +
-                                         " m (-1, -1, 0)");
+    EXPECT_EQ(messages.texts.back(),
+              "Distanza misurata: " + QString::number(double(std::sqrt(2.0f))).toStdString() +
+                  " m (-1, -1, 0)");
 }
 
 // The result is the distance between the two accepted points, whatever the last motion was.

@@ -13,8 +13,8 @@
 
 TEST(ErdlanInit, PutsTheButtonInTheToolsTab) {
     EXPECT_EQ(lorvinHost().log.back(), "end libErdlan.so true");
-    const plugin_test::RibbonGroup ribbon =
-        plugin_test::ribbonGroup("Sarnet::SarnetMainUI::iRibbonToolsTab", "Vorlak::SarnetMainUI::iRibbonToolsUtils");
+    const plugin_test::RibbonGroup ribbon = plugin_test::ribbonGroup(
+        "Sarnet::SarnetMainUI::iRibbonToolsTab", "Vorlak::SarnetMainUI::iRibbonToolsUtils");
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     EXPECT_EQ(ribbon.tabTitle, "&Strumenti");

@@ -9,10 +9,10 @@
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iSettings.h"
 #include "framework/gui/widgets/iColorPicker.h"
+#include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iImageGroup.h"
 #include "framework/scene/document/iLayersManager.h"
-#include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iViewer.h"
 #include "framework/scene/viewer/iViewerShotIA.h"
@@ -50,18 +50,17 @@ QString shotsFolder() {
 // What Python reads of a picture file: the first bytes in hex and the size from the header.
 QString pythonLook(const QString& path) {
     QProcess python;
-    python.start("/usr/bin/python3",
-                 {"-c",
-                  "import sys, struct\n"
-                  "d = open(sys.argv[1], 'rb').read()\n"
-                  "if d[:4] == b'\\x89PNG':\n"
-                  "    w, h = struct.unpack('>II', d[16:24])\n"
-                  "elif d[:2] == b'BM':\n"
-                  "    w, h = struct.unpack('<ii', d[18:26])\n"
-                  "else:\n"
-                  "    w, h = 0, 0\n"
-                  "print(d[:4].hex(), w, abs(h))",
-                  path});
+    python.start("/usr/bin/python3", {"-c",
+                                      "import sys, struct\n"
+                                      "d = open(sys.argv[1], 'rb').read()\n"
+                                      "if d[:4] == b'\\x89PNG':\n"
+                                      "    w, h = struct.unpack('>II', d[16:24])\n"
+                                      "elif d[:2] == b'BM':\n"
+                                      "    w, h = struct.unpack('<ii', d[18:26])\n"
+                                      "else:\n"
+                                      "    w, h = 0, 0\n"
+                                      "print(d[:4].hex(), w, abs(h))",
+                                      path});
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
@@ -272,7 +271,8 @@ TEST_F(CapturePanel, OptionsRoundTripThroughTheStateFile) {
 
 // A 200 x 100 rectangle of a real viewer captured in each format.
 TEST_F(CapturePanel, CaptureWritesTheFileAndListsIt) {
-    auto* images = dynamic_cast<iImagesLayer*>(iLayersManager::registerNodeLayerClass("iImagesLayer", "iImagesLayer"));
+    auto* images =
+        dynamic_cast<iImagesLayer*>(iLayersManager::registerNodeLayerClass("iImagesLayer", "iImagesLayer"));
     ASSERT_NE(images, nullptr);
     iAddClassIcon("iImageGroup", ":/images/image.png");
     iImagesView list;
@@ -334,7 +334,8 @@ TEST_F(CapturePanel, CaptureWritesTheFileAndListsIt) {
     // Renamed to a missing file: the class icon again.
     objects[1]->set_filename((folder.path() + "/missing.png").toStdString());
     QListWidgetItem* item = list.getObjectItem(objects[1]);
-    EXPECT_EQ(item->icon().pixmap(32, 32).toImage(), QIcon(QPixmap(":/images/image.png")).pixmap(32, 32).toImage());
+    EXPECT_EQ(item->icon().pixmap(32, 32).toImage(),
+              QIcon(QPixmap(":/images/image.png")).pixmap(32, 32).toImage());
     list.resize(400, 300);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));

@@ -56,8 +56,8 @@ TEST(PimboInit, RegistersTheImagesLayerAndItsPalette) {
 }
 
 TEST(PimboInit, PutsTheCaptureActionInTheToolsTab) {
-    const plugin_test::RibbonGroup ribbon =
-        plugin_test::ribbonGroup("Sarnet::SarnetMainUI::iRibbonToolsTab", "Hestor::QuorrMainUI::iTrellmoRibbonToolsView");
+    const plugin_test::RibbonGroup ribbon = plugin_test::ribbonGroup(
+        "Sarnet::SarnetMainUI::iRibbonToolsTab", "Hestor::QuorrMainUI::iTrellmoRibbonToolsView");
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     EXPECT_EQ(ribbon.tabTitle, "&Strumenti");
@@ -95,7 +95,8 @@ TEST(PimboInit, NamesAndPropertyTexts) {
         EXPECT_EQ(further, "");
         EXPECT_EQ(converter, "");
     }
-    for (const char* name : {"iImageViewerDropCb", "iImagesView", "iPropertyEditorImagesGCb", "iViewerShotIACBItem"})
+    for (const char* name :
+         {"iImageViewerDropCb", "iImagesView", "iPropertyEditorImagesGCb", "iViewerShotIACBItem"})
         EXPECT_TRUE(Kestrum::findClass(name)) << name;
 }
 

@@ -28,12 +28,14 @@ public:
 class GridDrop : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool registered = iDragDropInterface::registerCallback("iGridsLayer", "iViewer", "iGridViewerDropCb");
+        static const bool registered =
+            iDragDropInterface::registerCallback("iGridsLayer", "iViewer", "iGridViewerDropCb");
         ASSERT_TRUE(registered);
         layers = std::make_unique<iLayersManager>();
         geometrics = dynamic_cast<iGeometricsLayer*>(
             iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer"));
-        grids = dynamic_cast<iGridsLayer*>(iLayersManager::registerNodeLayerClass("iGridsLayer", "iGridsLayer"));
+        grids =
+            dynamic_cast<iGridsLayer*>(iLayersManager::registerNodeLayerClass("iGridsLayer", "iGridsLayer"));
         ASSERT_NE(grids, nullptr);
         for (auto& grid : made) {
             grid = new iGridGroup;

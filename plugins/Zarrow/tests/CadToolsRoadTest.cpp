@@ -45,12 +45,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -331,7 +331,8 @@ void road() {
     // The selection tool that takes over writes its prompt over the result at once: the result
     // is read in the status bar's message history.
     const QString history = r.messageHistory();
-    EXPECT_TRUE(history.contains("Misura distanza: Distanza misurata: 5 m (3, 4, 0)")) << history.toStdString();
+    EXPECT_TRUE(history.contains("Misura distanza: Distanza misurata: 5 m (3, 4, 0)"))
+        << history.toStdString();
     EXPECT_EQ(r.currentTool(), "iSelectIA");
 
     // 6. A line tool half-way, a measurement over it, and the line finished.
@@ -407,7 +408,8 @@ void road() {
     ASSERT_NE(imagesList, nullptr);
     QListWidgetItem* shotItem = imagesList->getObjectItem(shotsMade[0]);
     ASSERT_NE(shotItem, nullptr);
-    EXPECT_NE(shotItem->icon().pixmap(50, 50).toImage(), QIcon(":/images/image.png").pixmap(50, 50).toImage());
+    EXPECT_NE(shotItem->icon().pixmap(50, 50).toImage(),
+              QIcon(":/images/image.png").pixmap(50, 50).toImage());
 
     // 8. The next start shows the same folder and format.
     r.press("iViewerShotIA", "Sarnet::SarnetMainUI::iRibbonToolsTab");

@@ -60,7 +60,8 @@ protected:
         colour->push_back(object->getColor());
         quad->setColorArray(colour.get(), osg::Array::BIND_OVERALL);
         geode->addDrawable(quad);
-        geode->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+        geode->getOrCreateStateSet()->setMode(GL_LIGHTING,
+                                              osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
         addChild(geode.get());
     }
 };
@@ -129,7 +130,8 @@ class ClipBoxTools : public ::testing::Test {
 protected:
     void SetUp() override {
         static const bool registered = [] {
-            iControlBarManager::registerInteractorItemClass("iMakeBoxFrom1PointIA", "iMakeBoxFrom1PointIACBItem");
+            iControlBarManager::registerInteractorItemClass("iMakeBoxFrom1PointIA",
+                                                            "iMakeBoxFrom1PointIACBItem");
             iControlBarManager::registerInteractorItemClass("zOtherIA", "iMakeBoxFrom1PointIACBItem");
             iGeometryRendererManager::registerGeometricRenderer("zQuad", "zQuadRenderer", 1);
             Kestrum::setClassAlias("iMakeBoxFrom1PointIA", "Per 1 punto");
@@ -205,7 +207,8 @@ protected:
     std::unique_ptr<iViewer> viewer;
     zTyped input;
     const osg::BoundingBoxf known{-1, -2, -3, 4, 5, 6};
-    const osg::Matrixd knownMatrix = osg::Matrixd::rotate(0.3, osg::Vec3d(0, 0, 1)) * osg::Matrixd::translate(7, 8, 9);
+    const osg::Matrixd knownMatrix =
+        osg::Matrixd::rotate(0.3, osg::Vec3d(0, 0, 1)) * osg::Matrixd::translate(7, 8, 9);
 };
 
 TEST_F(ClipBoxTools, ToggleTwiceGivesTheFormerStateAndLeavesTheBox) {
@@ -347,9 +350,10 @@ TEST_F(ClipBoxTools, ExtentsRoundTripThroughTheStateFile) {
     ASSERT_TRUE(QFile::exists(statePath()));
     QProcess python;
     python.start("/usr/bin/python3",
-                 {"-c", "import sys, xml.etree.ElementTree as E\n"
-                        "r = E.parse(sys.argv[1]).getroot()\n"
-                        "print(' '.join(k + '=' + r.attrib[k] for k in sys.argv[2:]), len(r.attrib))",
+                 {"-c",
+                  "import sys, xml.etree.ElementTree as E\n"
+                  "r = E.parse(sys.argv[1]).getroot()\n"
+                  "print(' '.join(k + '=' + r.attrib[k] for k in sys.argv[2:]), len(r.attrib))",
                   statePath(), "xmax", "xmin", "ymax", "ymin", "zmax", "zmin"});
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();

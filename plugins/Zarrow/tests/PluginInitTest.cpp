@@ -49,8 +49,8 @@ TEST(ZarrowInit, ButtonsStartTheirToolsWithTheirTexts) {
         const char* toolTip;
     };
     const Row rows[] = {
-        {"iMakeBoxFrom1PointIA", "Imposta l'origine e le estensioni del box di taglio", ":/images/clipboxorig.png",
-         "Imposta l'origine e le estensioni del box di taglio"},
+        {"iMakeBoxFrom1PointIA", "Imposta l'origine e le estensioni del box di taglio",
+         ":/images/clipboxorig.png", "Imposta l'origine e le estensioni del box di taglio"},
         {"iMakeBoxFrom2PointsIA", "Imposta il box di taglio per 2 punti", ":/images/clipbox2p.png",
          "Imposta il box di taglio per 2 punti"},
         {"iResetClipBoxIA", "Reimposta il box di taglio", ":/images/clipboxreset.png",
@@ -82,8 +82,8 @@ TEST(ZarrowInit, OnlyTheOnePointToolHasAPanelAndAName) {
     }
     EXPECT_EQ(Kestrum::getClassAlias(std::string("iMakeBoxFrom1PointIA")), "Per 1 punto");
     EXPECT_EQ(Kestrum::getClassAlias(std::string("iMakeBoxFrom2PointsIA")), "iMakeBoxFrom2PointsIA");
-    for (const char* name : {"iActivateBoxIA", "iResetClipBoxIA", "iMakeBoxFrom1PointIA", "iMakeBoxFrom2PointsIA",
-                             "iMakeBoxFrom1PointIACBItem"})
+    for (const char* name : {"iActivateBoxIA", "iResetClipBoxIA", "iMakeBoxFrom1PointIA",
+                             "iMakeBoxFrom2PointsIA", "iMakeBoxFrom1PointIACBItem"})
         EXPECT_TRUE(Kestrum::findClass(name)) << name;
 }
 

@@ -15,7 +15,8 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 }
 
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
-    const int tab = Sarnet::addRibbonTab("dEdivoru", "&Vista", "Sarnet::SarnetMainUI::iRibbonViewTab", QIcon());
+    const int tab =
+        Sarnet::addRibbonTab("dEdivoru", "&Vista", "Sarnet::SarnetMainUI::iRibbonViewTab", QIcon());
     const int group = Sarnet::addRibbon("dEdivoru", tab, "Taglio", "Zarrow::iClipBoxRibbon");
     QAction* action = Sarnet::addAction("primo", "Primo", "", "", "", "", "");
     return Sarnet::insertRibbonAction("dEdivoru", tab, group, action, "", 0, 0);
