@@ -305,6 +305,22 @@ TEST_F(ClipBoxTools, TwoCornersOnThePlaneGiveAFlatBox) {
     expectBox(viewer->getClipBoxBounds(), {-3.3f, -1.1f, 0}, {3.3f, 1.1f, 0});
 }
 
+// Without a viewer the tools change nothing and end.
+TEST_F(ClipBoxTools, WithoutAViewerNothingChanges) {
+    placeKnownBox();
+    tools->setCurrentViewer(nullptr);
+    push<iActivateBoxIA>();
+    push<iResetClipBoxIA>();
+    push<iMakeBoxFrom1PointIA>();
+    type(1, 2, 0);
+    push<iMakeBoxFrom2PointsIA>();
+    type(0, 0, 0);
+    type(1, 1, 1);
+    EXPECT_EQ(tools->getCount(), 0);
+    EXPECT_TRUE(viewer->getClipBoxEnabled());
+    expectKnownBox();
+}
+
 TEST_F(ClipBoxTools, PanelFollowsTheToolBothWays) {
     auto* tool = push<iMakeBoxFrom1PointIA>();
     iMakeBoxFrom1PointIACBItem* item = panel();
