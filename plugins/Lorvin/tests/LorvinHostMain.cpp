@@ -99,7 +99,13 @@ int main(int argc, char** argv) {
         return 3;
     // A plug-in to load before it, when the program has one.
     const QString first = QString::fromUtf8(LORVIN_HOST_FIRST_PLUGIN);
-    if (!first.isEmpty() && !QFile::link(first, plugins.filePath(QFileInfo(first).fileName())))
+#ifdef LORVIN_HOST_FIRST_LINK
+    // Under a name of its own, so that it sorts before the plug-in under test.
+    const QString firstLink = QString::fromUtf8(LORVIN_HOST_FIRST_LINK);
+#else
+    const QString firstLink = QFileInfo(first).fileName();
+#endif
+    if (!first.isEmpty() && !QFile::link(first, plugins.filePath(firstLink)))
         return 3;
 
     static iPluginInfoData info{"Vesk", "1.0.4", "Modellazione e calcolo paratie", "Tovask", "http://www.tovask.example"};
@@ -114,7 +120,9 @@ int main(int argc, char** argv) {
 #endif
     auto interactors = std::make_unique<iInteractorManager>();
     auto window = std::make_unique<SarnetMainWindow>();
+#ifndef LORVIN_HOST_NO_MAINUI
     window->addUi(new SarnetMainUI("dEdivoru"), "Vesk", "dEdivoru", QIcon());
+#endif
     auto facade = std::make_unique<Sarnet>(&application, window.get(), layers.get(), interactors.get());
 
     iApplication::addPluginsPath(plugins.path());
