@@ -2,6 +2,7 @@
 // by hand; each expected value is worked out beside it.
 
 #include "engine/cantilever/geotechnics/FoundationActions.h"
+#include "engine/cantilever/geotechnics/SoilLayers.h"
 #include "engine/cantilever/geotechnics/ThrustSection.h"
 #include "engine/cantilever/tests/fixtures/LayeredWall.h"
 #include "engine/cantilever/tests/fixtures/SmallWall.h"
@@ -411,6 +412,83 @@ TEST(PressFondGet, NoDownwardForceOrAResultantOnTheEdgeGives17) {
         EXPECT_EQ(p.getBr(), 0.0) << b.name;
         EXPECT_EQ(p.getPmean(), 0.0) << b.name;
         EXPECT_TRUE(p.getIsParalyze()) << b.name;
+    }
+}
+
+// The fictitious soil of a section through the heel (1, 0) with the profile origin (2, 4) and a
+// vertical stem back (first stem vertex (2, 0.4)): the line of the two is parallel to the
+// section, so Q is the stem vertex projected on it, (1, 0.4), and the block the triangle (2, 4),
+// (1, 4), (1, 0.4): area 0.5 · 1 · 3.6 = 1.8. Regions: above y = 2 at γ 1800, below at γ 2000.
+// At y = 2 the triangle's slanted side is at x = 1 + 1.6/3.6 = 1.4444: the upper piece is a
+// trapezoid of area (1 + 0.4444)/2 · 2 = 1.4444, the lower a triangle of 0.5 · 0.4444 · 1.6 =
+// 0.35556.
+struct Fictitious {
+    FennicData data;
+    mDataCalc calc;
+    mResultsComm actions;
+    Fictitious(bool upperFirst) {
+        mBoundLayProperty upper, lower;
+        upper.Boundary = {pt(-10, 2), pt(10, 2), pt(10, 10), pt(-10, 10), pt(-10, 2)};
+        upper.Soil = fennic::fixtures::backfillSoil(); // γ 1800
+        lower.Boundary = {pt(-10, -10), pt(10, -10), pt(10, 2), pt(-10, 2), pt(-10, -10)};
+        lower.Soil = fennic::fixtures::backfillSoil();
+        lower.Soil.setGamma(2000.0);
+        for (mBoundLayProperty* r : {&upper, &lower}) {
+            r->Polygons = {r->Boundary};
+        }
+        data.Layers = upperFirst ? std::vector<mBoundLayProperty>{upper, lower}
+                                 : std::vector<mBoundLayProperty>{lower, upper};
+        data.ProfileOrigin = pt(2.0, 4.0);
+        data.Wall.StemOutline = {pt(2.0, 0.4), pt(2.0, 4.0), pt(1.7, 4.0), pt(1.6, 0.4)};
+        data.Wall.setL(1.0);
+        calc.PushTop = pt(1.0, 4.0);
+        calc.Heel = pt(1.0, 0.0);
+        calc.setZFalda(1000000.0);
+        // Two section layers, 0–2 and 2–4 deep, each with a thrust (−100, 0).
+        std::vector<mSoilLayProperty> layers(2);
+        layers[0].setH(2.0);
+        layers[1].setZ(2.0);
+        layers[1].setH(2.0);
+        EXPECT_EQ(fennic::soilDepth(layers, actions.Depths), FENNIC_DONE);
+        pushResultsLay lay;
+        lay.Resultant = pt(-100.0, 0.0);
+        actions.SoilPush.Layers = {lay, lay};
+    }
+};
+
+TEST(SoilLaySubtr, TheBlockWeightGoesToTheLayerThatHoldsEachPiece) {
+    // Whatever the order of the regions, each piece goes to the layer of its depth.
+    for (const bool upperFirst : {true, false}) {
+        Fictitious f(upperFirst);
+        ASSERT_EQ(fennic::soilLaySubtr(f.data, f.calc, 0.0, f.actions), FENNIC_DONE) << upperFirst;
+        EXPECT_NEAR(f.actions.SoilPush.Layers[0].Resultant[1], (1.0 + 4.0 / 9.0) * 1800.0, 1e-3) << upperFirst;
+        EXPECT_NEAR(f.actions.SoilPush.Layers[1].Resultant[1], 0.5 * (4.0 / 9.0) * 1.6 * 2000.0, 1e-3)
+            << upperFirst;
+        EXPECT_NEAR(f.actions.SoilPush.Layers[0].Resultant[0], -100.0, 0.0);
+    }
+    // With kv = 0.1 the weights count (1 − kv) times.
+    Fictitious f(true);
+    ASSERT_EQ(fennic::soilLaySubtr(f.data, f.calc, 0.1, f.actions), FENNIC_DONE);
+    EXPECT_NEAR(f.actions.SoilPush.Layers[0].Resultant[1], 0.9 * (1.0 + 4.0 / 9.0) * 1800.0, 1e-3);
+}
+
+TEST(SoilLaySubtr, Codes) {
+    {
+        Fictitious f(true);
+        f.data.Layers[0].Soil.reset();
+        EXPECT_EQ(fennic::soilLaySubtr(f.data, f.calc, 0.0, f.actions), FENNIC_ERR_INVALID_SOIL);
+    }
+    {
+        // Only one layer band, 0–2 deep: the lower piece (centroid about 3.1 deep) has no thrust.
+        Fictitious f(true);
+        f.actions.Depths.resize(101);
+        f.actions.SoilPush.Layers.resize(1);
+        EXPECT_EQ(fennic::soilLaySubtr(f.data, f.calc, 0.0, f.actions), FENNIC_ERR_FICTITIOUS_SOIL);
+    }
+    {
+        Fictitious f(true);
+        f.data.Wall.StemOutline.clear();
+        EXPECT_EQ(fennic::soilLaySubtr(f.data, f.calc, 0.0, f.actions), FENNIC_ERR_FICTITIOUS_SOIL);
     }
 }
 
