@@ -37,8 +37,8 @@ double dispRatio(double limit, double value) {
 FennicCode dispColumn(const FennicData& data, const FennicPoint& top, double depth,
                       std::vector<mSoilLayProperty>& layers) {
     layers.clear();
-    const FennicCode code = SoilLayGet(FennicPoint3{top[0], top[1], 0.0}, FennicPoint3{top[0], top[1] - depth, 0.0},
-                                       data.Layers, layers);
+    const FennicCode code = SoilLayGet(FennicPoint3{top[0], top[1], 0.0},
+                                       FennicPoint3{top[0], top[1] - depth, 0.0}, data.Layers, layers);
     if (code != FENNIC_DONE) {
         return code;
     }
@@ -99,7 +99,8 @@ FennicCode dispFooting(const FennicData& data, mDispVerify& record, double& tanT
     record.DispW = FennicPoint{0.0, dispSettlement * s};
 
     // Rotation of a rigid rectangle, E and ν of the soil box under the base.
-    const FennicPolyline box{FennicPoint{1e-6, 0.0}, FennicPoint{1e-6, -sv}, FennicPoint{wall.Heel[0], wall.Heel[1] - sv},
+    const FennicPolyline box{FennicPoint{1e-6, 0.0}, FennicPoint{1e-6, -sv},
+                             FennicPoint{wall.Heel[0], wall.Heel[1] - sv},
                              FennicPoint{wall.Heel[0], wall.Heel[1]}, FennicPoint{1e-6, 0.0}};
     mSoilProperty soil;
     std::vector<mBoundLayProperty> regions = data.Layers;
@@ -193,7 +194,8 @@ double Steinbrenner(double q, double a, double b, double z) {
            (std::atan(a * b / (z * R)) + a * b * z / R * (1.0 / (a * a + z * z) + 1.0 / (b * b + z * z)));
 }
 
-double RandolphAndWroth(double P, double r0, double rb, double Lp, double Ep, double Gavg, double GL, double Gb) {
+double RandolphAndWroth(double P, double r0, double rb, double Lp, double Ep, double Gavg, double GL,
+                        double Gb) {
     const double rho = Gavg / GL;
     const double xi = GL / Gb;
     const double lambda = Ep / GL;
@@ -207,8 +209,8 @@ double RandolphAndWroth(double P, double r0, double rb, double Lp, double Ep, do
 
 FennicCode dispVerExec(FennicData data, const mCombFramework& /*comb*/, mDispVerify& record) {
     double tanTheta = 0.0;
-    const FennicCode code = data.Wall.Pile.getHASpile() ? dispPiles(data, record, tanTheta)
-                                                       : dispFooting(data, record, tanTheta);
+    const FennicCode code =
+        data.Wall.Pile.getHASpile() ? dispPiles(data, record, tanTheta) : dispFooting(data, record, tanTheta);
     if (code != FENNIC_DONE) {
         return code;
     }

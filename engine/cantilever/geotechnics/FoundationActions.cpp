@@ -113,8 +113,9 @@ const mSoilProperty* actionsPieceSoil(const FennicData& data, int index) {
     return soil.getIsvalid() ? &soil : nullptr;
 }
 
-FennicCode actionsWater(const FennicData& data, const mDataCalc& calc, const std::vector<mSoilLayProperty>& layers,
-                        const std::vector<double>& depths, bool dynamic, double kh, pushResults& out) {
+FennicCode actionsWater(const FennicData& data, const mDataCalc& calc,
+                        const std::vector<mSoilLayProperty>& layers, const std::vector<double>& depths,
+                        bool dynamic, double kh, pushResults& out) {
     const double zw = calc.getZFalda();
     out.Abscissae = depths;
     const FennicCode code = dynamic ? hydrodynamicPush(zw, kh, depths, out.Pressures)
@@ -154,7 +155,8 @@ bool soilPushSelfSupporting(const std::vector<double>& values) {
 }
 
 FennicCode actionsGet(int s, int key, const FennicData& data, mDataCalc& calc,
-                      std::vector<mSoilLayProperty>& layers, const mCombFramework& comb, mResultsComm& actions) {
+                      std::vector<mSoilLayProperty>& layers, const mCombFramework& comb,
+                      mResultsComm& actions) {
     const FennicPoint pushTop = calc.PushTop;
     const FennicPoint heel = calc.Heel;
     const std::vector<double> slopes = calc.ProfileSlopes;
@@ -193,7 +195,8 @@ FennicCode actionsGet(int s, int key, const FennicData& data, mDataCalc& calc,
     }
 
     pushResults& soilPushOut = actions.SoilPush;
-    code = soilPush(key, intercepts, slopes, zw, theta, kv, kh, layers, actions.Depths, soilPushOut.Pressures);
+    code =
+        soilPush(key, intercepts, slopes, zw, theta, kv, kh, layers, actions.Depths, soilPushOut.Pressures);
     if (code != FENNIC_DONE) {
         return code;
     }
@@ -329,7 +332,8 @@ FennicCode actionsFondGet(int s, const FennicData& data, const mCombFramework& c
     const FennicPoint centre = data.Wall.Heel / 2.0;
     FennicPoint resultant{0.0, 0.0};
     double moment = 0.0;
-    const ActionVisitor visit = [&](const FennicPoint& F, const FennicPoint& P, const mLoadConditionCoeff* f) {
+    const ActionVisitor visit = [&](const FennicPoint& F, const FennicPoint& P,
+                                    const mLoadConditionCoeff* f) {
         for (int i = 0; i < 2; ++i) {
             const double factor = f == nullptr ? 1.0 : (F[i] < 0.0 ? f->getUnFav() : f->getFav());
             resultant[i] += F[i] * factor;
@@ -340,13 +344,15 @@ FennicCode actionsFondGet(int s, const FennicData& data, const mCombFramework& c
     const CoupleVisitor couples = [&](double m, const mLoadConditionCoeff& f) {
         moment += m * actionsMomentFactor(m, &f);
     };
-    actionsWalk(seismicKv(s, comb), seismicKh(comb), data, comb, actions, actions.WeightPoint, visit, &couples);
+    actionsWalk(seismicKv(s, comb), seismicKh(comb), data, comb, actions, actions.WeightPoint, visit,
+                &couples);
     actions.Resultant = resultant;
     actions.setM(moment);
     return FENNIC_DONE;
 }
 
-FennicCode slidActionsFondGet(int s, const FennicData& data, const mCombFramework& comb, mResultsComm& actions) {
+FennicCode slidActionsFondGet(int s, const FennicData& data, const mCombFramework& comb,
+                              mResultsComm& actions) {
     FennicPoint resultant{0.0, 0.0};
     const ActionVisitor visit = [&](const FennicPoint& F, const FennicPoint&, const mLoadConditionCoeff* f) {
         if (f == nullptr) {
@@ -356,13 +362,14 @@ FennicCode slidActionsFondGet(int s, const FennicData& data, const mCombFramewor
         resultant[0] += F[0] * (F[0] < 0.0 ? f->getUnFav() : f->getFav());
         resultant[1] += F[1] * (F[1] < 0.0 ? f->getFav() : f->getUnFav());
     };
-    actionsWalk(seismicKv(s, comb), seismicKh(comb), data, comb, actions, actions.WeightPoint, visit, nullptr);
+    actionsWalk(seismicKv(s, comb), seismicKh(comb), data, comb, actions, actions.WeightPoint, visit,
+                nullptr);
     actions.Resultant = resultant;
     return FENNIC_DONE;
 }
 
-FennicCode overtActionsFondGet(int s, const FennicData& data, const mCombFramework& comb, mResultsComm& actions,
-                               double& overturning, double& stabilising) {
+FennicCode overtActionsFondGet(int s, const FennicData& data, const mCombFramework& comb,
+                               mResultsComm& actions, double& overturning, double& stabilising) {
     overturning = 0.0;
     stabilising = 0.0;
     const auto add = [&](double m, const mLoadConditionCoeff* f) {
@@ -372,9 +379,8 @@ FennicCode overtActionsFondGet(int s, const FennicData& data, const mCombFramewo
             stabilising += m * (f == nullptr ? 1.0 : f->getFav());
         }
     };
-    const ActionVisitor visit = [&](const FennicPoint& F, const FennicPoint& P, const mLoadConditionCoeff* f) {
-        add(getM(F, P), f);
-    };
+    const ActionVisitor visit = [&](const FennicPoint& F, const FennicPoint& P,
+                                    const mLoadConditionCoeff* f) { add(getM(F, P), f); };
     const CoupleVisitor couples = [&](double m, const mLoadConditionCoeff& f) { add(m, &f); };
     actionsWalk(seismicKv(s, comb), seismicKh(comb), data, comb, actions, data.Wall.WeightPoint, visit,
                 &couples);

@@ -67,6 +67,7 @@ FENNIC_EXPORT FennicCode overtActionsFondGet(int s, const FennicData& data, cons
 // |M/N| ≤ B/6, else a triangle over 3·(B/2 − |e|) at the more loaded end. 101 samples appended to
 // the diagram. 17, with the record unchanged, when N ≥ 0 (no downward force) or the compressed
 // width is not positive (the resultant on or beyond the base's edge).
-FENNIC_EXPORT FennicCode pressFondGet(double B, double L, double alpha, double N, double M, mPressFond& press);
+FENNIC_EXPORT FennicCode pressFondGet(double B, double L, double alpha, double N, double M,
+                                      mPressFond& press);
 
 } // namespace fennic

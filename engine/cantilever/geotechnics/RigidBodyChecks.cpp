@@ -36,8 +36,9 @@ void rigidWriteSliding(const RigidSlidingPlane& plane, mSlidingVerify& record) {
 // region.
 FennicCode rigidBaseSoil(const FennicData& data, double keyBottom, double& tanDelta, double& adhesion) {
     const double bx = data.Wall.Heel[0];
-    const FennicPolyline band{FennicPoint{1e-6, 0.0}, FennicPoint{1e-6, -0.1}, FennicPoint{bx, keyBottom - 0.1},
-                              FennicPoint{bx, keyBottom}, FennicPoint{1e-6, 0.0}};
+    const FennicPolyline band{FennicPoint{1e-6, 0.0}, FennicPoint{1e-6, -0.1},
+                              FennicPoint{bx, keyBottom - 0.1}, FennicPoint{bx, keyBottom},
+                              FennicPoint{1e-6, 0.0}};
     FennicPolygonList outlines;
     for (const mBoundLayProperty& region : data.Layers) {
         outlines.push_back(region.Boundary);
@@ -122,8 +123,8 @@ FennicCode rigidPassive(const FennicData& data, const mCombFramework& comb, doub
     passive.EndPoint = FennicPoint{0.0, keyBottom * k};
     passive.Abscissae = depths;
     const std::vector<double> flat(layers.size(), 0.0);
-    code = partialPushGet(top, passive.EndPoint, data.Wall.getL(), 0.0, layers, flat, depths, passive.Pressures,
-                          passive.Layers);
+    code = partialPushGet(top, passive.EndPoint, data.Wall.getL(), 0.0, layers, flat, depths,
+                          passive.Pressures, passive.Layers);
     if (code != FENNIC_DONE) {
         return code;
     }
@@ -135,7 +136,8 @@ FennicCode rigidPassive(const FennicData& data, const mCombFramework& comb, doub
 
 } // namespace
 
-FennicCode overVerifyExec(int s, const FennicData& data, const mCombFramework& comb, mOverturnVerify& record) {
+FennicCode overVerifyExec(int s, const FennicData& data, const mCombFramework& comb,
+                          mOverturnVerify& record) {
     // A zero factor would make the stabilising moment infinite and the check satisfied.
     if (!(comb.getR4() >= 1e-6)) {
         return FENNIC_ERR_INVALID_COMBINATION;
@@ -215,8 +217,8 @@ FennicCode slidVerifyExec(int s, int /*key*/, const FennicData& data, const mCom
                            cb * arma::norm(Pp) * data.Options.getpushPassiveRate() / 100.0) /
                           comb.getR1();
         // A resistance below 0 (an uplift larger than the normal force) holds nothing.
-        const double sf = V[0] == 0.0 ? std::numeric_limits<double>::infinity()
-                                      : std::max(rs, 0.0) / std::fabs(V[0]);
+        const double sf =
+            V[0] == 0.0 ? std::numeric_limits<double>::infinity() : std::max(rs, 0.0) / std::fabs(V[0]);
         running.localForce = V;
         running.rs = rs;
         running.iss = beta;

@@ -90,7 +90,8 @@ struct Disp {
     FennicData data = smallWallData();
     mDispVerify record;
     Disp(double T, double N, double M) {
-        data.Layers[1].Boundary = {pt(-15.0, 0.0), pt(15.9, 0.0), pt(15.9, -30.0), pt(-15.0, -30.0), pt(-15.0, 0.0)};
+        data.Layers[1].Boundary = {pt(-15.0, 0.0), pt(15.9, 0.0), pt(15.9, -30.0), pt(-15.0, -30.0),
+                                   pt(-15.0, 0.0)};
         data.Layers[1].Polygons = {data.Layers[1].Boundary};
         record.Actions.Resultant = pt(T, N);
         record.Actions.setM(M);
@@ -120,7 +121,8 @@ TEST(DispVerExec, FootingSettlementOverTheSublayers) {
         d.data.Options.setSignificantvolume(c.depth);
         ASSERT_EQ(d.run(), FENNIC_DONE) << c.depth;
         EXPECT_EQ(static_cast<int>(c.depth / 0.2 + 1.0), c.sublayers);
-        EXPECT_NEAR(d.record.DispW[1], footingSettlement(4000.0, 1.25, 0.5, c.depth, 1000.0), 1e-12) << c.depth;
+        EXPECT_NEAR(d.record.DispW[1], footingSettlement(4000.0, 1.25, 0.5, c.depth, 1000.0), 1e-12)
+            << c.depth;
         EXPECT_NEAR(d.record.DispW[0], 0.0, 1e-12);
         // No moment: no rotation, and the point moves with the foundation.
         EXPECT_EQ(d.record.getTheta(), 0.0);
@@ -152,8 +154,8 @@ TEST(DispVerExec, FootingRotationAndTheStripFoundation) {
     // The profile origin (0.9, 3.4) turns about the base midpoint (1.25, 0): 1000 θ × the arm.
     EXPECT_NEAR(d.record.DispS[0], d.record.DispW[0] - 1000.0 * theta * 3.4, 1e-9);
     EXPECT_NEAR(d.record.DispS[1], d.record.DispW[1] + 1000.0 * theta * (0.9 - 1.25), 1e-9);
-    EXPECT_NEAR(d.record.getSF(), std::min(0.8 / std::fabs(d.record.DispW[1]), 0.4 / std::fabs(d.record.DispS[0])),
-                1e-9);
+    EXPECT_NEAR(d.record.getSF(),
+                std::min(0.8 / std::fabs(d.record.DispW[1]), 0.4 / std::fabs(d.record.DispS[0])), 1e-9);
     // Pmean a quarter of the width from the toe: (3 p1 + p2)/4, p1,2 = 4000 (1 ± 0.24).
     const double q = (3.0 * 4000.0 * 1.24 + 4000.0 * 0.76) / 4.0;
 
@@ -213,7 +215,8 @@ TEST(DispVerExec, PileGroupFactor) {
     ASSERT_EQ(two.run(), FENNIC_DONE);
     const double factor = 0.3 * 8.0 * std::pow(std::sqrt(8.0 * 2.25 / 10.0), -1.2);
     EXPECT_NEAR(factor, 1.69, 0.005);
-    EXPECT_NEAR(two.record.DispW[1], one.record.DispW[1] / 2.0 * factor, 1e-9 * std::fabs(one.record.DispW[1]));
+    EXPECT_NEAR(two.record.DispW[1], one.record.DispW[1] / 2.0 * factor,
+                1e-9 * std::fabs(one.record.DispW[1]));
     EXPECT_LT(one.record.DispW[1], 0.0);
     EXPECT_EQ(two.record.DispW[0], 0.0);
     // The single pile: 10 N / (4 k) with k from the textbook Randolph and Wroth of the gravel

@@ -400,13 +400,16 @@ TEST(PressFondGet, NoDownwardForceOrAResultantOnTheEdgeGives17) {
         double M;
     };
     const Bad bad[] = {
-        {"e = +B/2", -1000.0, -1000.0 * B / 2.0}, {"e = -B/2", -1000.0, 1000.0 * B / 2.0},
-        {"beyond", -1000.0, -1000.0 * B},         {"N = 0", 0.0, 100.0},
+        {"e = +B/2", -1000.0, -1000.0 * B / 2.0},
+        {"e = -B/2", -1000.0, 1000.0 * B / 2.0},
+        {"beyond", -1000.0, -1000.0 * B},
+        {"N = 0", 0.0, 100.0},
         {"upward", 1000.0, 0.0},
     };
     for (const Bad& b : bad) {
         mPressFond p;
-        EXPECT_EQ(fennic::pressFondGet(B, 1.0, 0.0, b.N, b.M, p), FENNIC_ERR_FOUNDATION_ECCENTRICITY) << b.name;
+        EXPECT_EQ(fennic::pressFondGet(B, 1.0, 0.0, b.N, b.M, p), FENNIC_ERR_FOUNDATION_ECCENTRICITY)
+            << b.name;
         EXPECT_TRUE(p.Diagram.Pressures.empty()) << b.name;
         EXPECT_TRUE(p.Diagram.Abscissae.empty()) << b.name;
         EXPECT_EQ(p.getBr(), 0.0) << b.name;
@@ -461,7 +464,8 @@ TEST(SoilLaySubtr, TheBlockWeightGoesToTheLayerThatHoldsEachPiece) {
     for (const bool upperFirst : {true, false}) {
         Fictitious f(upperFirst);
         ASSERT_EQ(fennic::soilLaySubtr(f.data, f.calc, 0.0, f.actions), FENNIC_DONE) << upperFirst;
-        EXPECT_NEAR(f.actions.SoilPush.Layers[0].Resultant[1], (1.0 + 4.0 / 9.0) * 1800.0, 1e-3) << upperFirst;
+        EXPECT_NEAR(f.actions.SoilPush.Layers[0].Resultant[1], (1.0 + 4.0 / 9.0) * 1800.0, 1e-3)
+            << upperFirst;
         EXPECT_NEAR(f.actions.SoilPush.Layers[1].Resultant[1], 0.5 * (4.0 / 9.0) * 1.6 * 2000.0, 1e-3)
             << upperFirst;
         EXPECT_NEAR(f.actions.SoilPush.Layers[0].Resultant[0], -100.0, 0.0);
