@@ -181,7 +181,13 @@ FennicCode dispPiles(const FennicData& data, mDispVerify& record, double& tanThe
         const double R = std::sqrt(np * s / Lm);
         // The group settlement ratio with this system's constants 0.3 and −1.2.
         record.DispW[1] = dispForce * N / (piles * Kv) * (0.3 * np * std::pow(R, -1.2));
-        tanTheta = dispMoment * M / (piles * Ktheta);
+        // Rows that all stand on the base midpoint have no stiffness against a moment: any
+        // moment turns them freely (90°), none leaves them as they are.
+        if (Ktheta > 0.0) {
+            tanTheta = dispMoment * M / (piles * Ktheta);
+        } else {
+            tanTheta = M == 0.0 ? 0.0 : std::copysign(std::numeric_limits<double>::infinity(), M);
+        }
     }
     return FENNIC_DONE;
 }

@@ -237,6 +237,23 @@ TEST(DispVerExec, PileGroupRotation) {
     EXPECT_NEAR(std::tan(two.record.getTheta() * pi / 180.0), tanTheta, 1e-9 * tanTheta);
 }
 
+TEST(DispVerExec, RowsOnTheBaseMidpointTakeNoMoment) {
+    // Two rows both at the midpoint (1.25): Kθ = 0. No moment: no rotation, a finite factor;
+    // a moment: the rows turn freely (90°) and the check fails, never a factor that is not a
+    // number.
+    Disp none(0.0, -40000.0, 0.0);
+    addPiles(none.data, {1.25, 1.25});
+    ASSERT_EQ(none.run(), FENNIC_DONE);
+    EXPECT_EQ(none.record.getTheta(), 0.0);
+    EXPECT_TRUE(std::isfinite(none.record.getSF()));
+    Disp some(0.0, -40000.0, 500.0);
+    addPiles(some.data, {1.25, 1.25});
+    ASSERT_EQ(some.run(), FENNIC_DONE);
+    EXPECT_NEAR(some.record.getTheta(), 90.0, 1e-12);
+    EXPECT_FALSE(std::isnan(some.record.getSF()));
+    EXPECT_LT(some.record.getSF(), 1.0);
+}
+
 TEST(DispVerExec, SinglePileRowAsAFreeHeadPile) {
     // Hetényi, free head, k = Es: θ0 = (4Mλ³ − 2Hλ²)/k; the displacement as this system takes it,
     // y0 = (2Hλ − Mλ²)/k (Hetényi's moment term is 2Mλ²/k);
