@@ -2,6 +2,8 @@
 // sums and friction resistances worked out beside each case.
 
 #include "engine/cantilever/geotechnics/RigidBodyChecks.h"
+#include "engine/cantilever/geotechnics/FoundationActions.h"
+#include "engine/cantilever/geotechnics/ThrustSection.h"
 #include "engine/cantilever/tests/fixtures/SmallWall.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,29 @@ TEST(OverVerifyExec, Table) {
     }
 }
 
+TEST(OverVerifyExec, TheFixtureWallFromItsActions) {
+    // The section through the heel (x = 2.5, 3.4 high), Rankine Ka = 1/3, level sand at 1800:
+    // thrust 0.5 · 1800 · 3.4² / 3 = 3468 at a third of the height, m = 3468 · 3.4/3, × 1.3;
+    // the surcharge 1000 · Ka · 3.4 = 1133.3 at mid-height, m = 1133.3 · 1.7, × 1.5 (the
+    // condition's UnFav). Stabilising, × 1.0: the wall 5125 at x = 2.01/2.05, the heel soil
+    // 1.6 · 3.0 · 1800 = 8640 at x = 1.7. R4 = 1.15.
+    const FennicData d = smallWallData();
+    const mCombFramework comb = oneCombination();
+    mDataCalc calc;
+    calc.Heel = d.Wall.Heel;
+    calc.Profile = d.Profile;
+    std::vector<mSoilLayProperty> layers;
+    ASSERT_EQ(fennic::pushSectionGet(0, d, comb, calc, layers), FENNIC_DONE);
+    mOverturnVerify r;
+    ASSERT_EQ(fennic::actionsGet(0, 0, d, calc, layers, comb, r.Actions), FENNIC_DONE);
+    ASSERT_EQ(fennic::overVerifyExec(0, d, comb, r), FENNIC_DONE);
+    const double mr = 1.3 * 3468.0 * (3.4 / 3.0) + 1.5 * (1000.0 / 3.0 * 3.4) * 1.7;
+    const double ms = (5125.0 * 2.01 / 2.05 + 8640.0 * 1.7) / 1.15;
+    EXPECT_NEAR(r.getMr(), mr, 1e-6);
+    EXPECT_NEAR(r.getMs(), ms, 1e-6);
+    EXPECT_NEAR(r.getSF(), ms / mr, 1e-9);
+}
+
 TEST(OverVerifyExec, AZeroFactorOnTheStabilisingMomentIsRefused) {
     FennicData d = smallWallData();
     d.Wall.WeightPoint = pt(1.0, 0.0);
@@ -113,6 +138,29 @@ TEST(SlidVerifyExec, RectangularFootingByFrictionOnly) {
     EXPECT_NEAR(s.record.LocalForce[1], -5000.0, 1e-9);
     EXPECT_TRUE(s.record.getIsExecute());
     EXPECT_FALSE(s.record.getIsActivePassPush());
+}
+
+TEST(SlidVerifyExec, TheFixtureWallFromItsActions) {
+    // Horizontal: the thrust 3468 × 1.3 and the surcharge thrust 1133.3 × 1.5, towards the toe;
+    // vertical: the wall 5125 and the heel soil 8640, downward, × Fav 1.0. On the gravel:
+    // RS = 13765 tan δ / 1.1, SF = RS / 6208.4.
+    const FennicData d = smallWallData();
+    const mCombFramework comb = oneCombination();
+    mDataCalc calc;
+    calc.Heel = d.Wall.Heel;
+    calc.Profile = d.Profile;
+    std::vector<mSoilLayProperty> layers;
+    ASSERT_EQ(fennic::pushSectionGet(0, d, comb, calc, layers), FENNIC_DONE);
+    mSlidingVerify r;
+    ASSERT_EQ(fennic::actionsGet(0, 0, d, calc, layers, comb, r.Actions), FENNIC_DONE);
+    ASSERT_EQ(fennic::slidActionsFondGet(0, d, comb, r.Actions), FENNIC_DONE);
+    const double h = 1.3 * 3468.0 + 1.5 * 1000.0 / 3.0 * 3.4;
+    const double v = 5125.0 + 8640.0;
+    EXPECT_NEAR(r.Actions.Resultant[0], -h, 1e-6);
+    EXPECT_NEAR(r.Actions.Resultant[1], -v, 1e-6);
+    ASSERT_EQ(fennic::slidVerifyExec(0, 0, d, comb, r), FENNIC_DONE);
+    EXPECT_NEAR(r.getRS(), v * tanDelta / 1.1, 1e-6);
+    EXPECT_NEAR(r.getSF(), v * tanDelta / 1.1 / h, 1e-9);
 }
 
 TEST(SlidVerifyExec, AdhesionAloneAndTheFactorOnPhi) {
