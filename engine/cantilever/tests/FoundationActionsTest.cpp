@@ -232,6 +232,26 @@ TEST(FoundationReductions, WallWeightAtTheBaseMidpoint) {
     EXPECT_NEAR(a.getM(), -450.0, 1e-9);
 }
 
+TEST(FoundationReductions, TheFixtureWallAboutItsBaseMidpoint) {
+    // About c = (1.25, 0), factors 1.0/1.3 (structural, geotechnical) and 0/1.5 (surcharge):
+    //   thrust 3468 at (2.5, 3.4/3): m = −(3.4/3)(−3468) = +3930.4, × 1.3;
+    //   surcharge thrust 1133.3 at (2.5, 1.7): m = +1926.7, × 1.5;
+    //   wall 5125 at x = 2.01/2.05: m = (2.01/2.05 − 1.25)(−5125) = +1381.2, × 1.3;
+    //   heel soil 8640 at x = 1.7: m = 0.45 · (−8640) = −3888, × 1.0.
+    // Resultant: every component is negative, so all take UnFav.
+    const FennicData d = smallWallData();
+    const mCombFramework comb = oneCombination();
+    Gathered g = gather(d, comb);
+    ASSERT_EQ(g.code, FENNIC_DONE);
+    ASSERT_EQ(fennic::actionsFondGet(0, d, comb, g.actions), FENNIC_DONE);
+    const double thrust = 0.5 / 3.0 * 1800.0 * 3.4 * 3.4, surcharge = 1000.0 / 3.0 * 3.4;
+    const double m = 1.3 * thrust * 3.4 / 3.0 + 1.5 * surcharge * 1.7 +
+                     1.3 * (1.25 - 2.01 / 2.05) * fixtureW - 0.45 * 8640.0;
+    EXPECT_NEAR(g.actions.getM(), m, 1e-6);
+    EXPECT_NEAR(g.actions.Resultant[0], -(1.3 * thrust + 1.5 * surcharge), 1e-6);
+    EXPECT_NEAR(g.actions.Resultant[1], -1.3 * (fixtureW + 8640.0), 1e-6);
+}
+
 TEST(FoundationReductions, SlidingFactorsWeightWithFavAndUpliftWithUnFav) {
     FennicData d = smallWallData();
     d.Options.setAmplifypushwater(true);
