@@ -164,7 +164,10 @@ FennicCode dispPiles(const FennicData& data, mDispVerify& record, double& tanThe
         }
         length += row.getLength();
         lambda = std::pow(Es / (4.0 * Ec * dispPi * std::pow(r0, 4.0) / 4.0), 0.25);
-        y += (2.0 * dispForce * T / nr - dispMoment * M * lambda) * lambda / Es;
+        // Free head on an elastic foundation: y0 = (2Hλ − 2Mλ²)/k, the moment with the sign of the
+        // rotation below. Half the moment term, as older texts print it, gave too small a
+        // displacement wherever the moment pushes the head the way the force does.
+        y += (2.0 * dispForce * T / nr - 2.0 * dispMoment * M * lambda) * lambda / Es;
     }
 
     record.DispW = FennicPoint{0.0, 0.0};

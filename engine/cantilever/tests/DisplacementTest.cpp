@@ -255,8 +255,8 @@ TEST(DispVerExec, RowsOnTheBaseMidpointTakeNoMoment) {
 }
 
 TEST(DispVerExec, SinglePileRowAsAFreeHeadPile) {
-    // Hetényi, free head, k = Es: θ0 = (4Mλ³ − 2Hλ²)/k; the displacement as this system takes it,
-    // y0 = (2Hλ − Mλ²)/k (Hetényi's moment term is 2Mλ²/k);
+    // Hetényi, free head, k = Es: θ0 = (4Mλ³ − 2Hλ²)/k and y0 = (2Hλ − 2Mλ²)/k (M counted with the
+    // sign of the rotation; here H and M push the head the same way, so the terms add);
     // λ = (k / (4 Ec I))^(1/4), I = π r0⁴ / 4; Es = 0.1 · Eed = 100 MPa, r0 = 300 mm; per pile
     // of the row (÷ 4); forces × 10 (N), moments × 10000 (N·mm).
     const double Ec = 22000.0 * std::pow((0.83 * 30.0 + 8.0) / 10.0, 0.3);
@@ -286,7 +286,7 @@ TEST(DispVerExec, SinglePileRowAsAFreeHeadPile) {
         const double tanTheta =
             (4.0 * 1e4 * 1000.0 * std::pow(lambda, 3.0) - 2.0 * 10.0 * -500.0 * lambda * lambda) / (4.0 * Es);
         EXPECT_NEAR(std::tan(a.record.getTheta() * pi / 180.0), tanTheta, 1e-9 * std::fabs(tanTheta));
-        const double y = (2.0 * 10.0 * -500.0 - 1e4 * 1000.0 * lambda) * lambda / Es / 4.0;
+        const double y = (2.0 * 10.0 * -500.0 - 2.0 * 1e4 * 1000.0 * lambda) * lambda / Es / 4.0;
         EXPECT_NEAR(a.record.DispW[0], y, 1e-9 * std::fabs(y));
     }
 }
