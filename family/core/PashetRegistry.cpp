@@ -2,9 +2,17 @@
 // work: the process-wide centre-grid manager. Static initialisers of one file run in order, so
 // the manager is made after every registration of the library.
 
+#include "family/core/calculation/mCalcoloGroup.h"
 #include "family/core/centregrid/mCenterGridGeometryManager.h"
+#include "family/core/spectra/mDatiSpettroBase.h"
 
 KESTRUM_REGISTER(mCenterGridGeometryManager)
+KESTRUM_REGISTER(mCalcoloGroup)
+KESTRUM_REGISTER(mDatiSpettroBase)
+KESTRUM_REGISTER(mDatiSpettroECBase)
+KESTRUM_REGISTER(mDatiSpettroEC)
+KESTRUM_REGISTER(mDatiSpettroNTC2008)
+KESTRUM_REGISTER(mDatiSpettroNTC2018)
 
 namespace {
 

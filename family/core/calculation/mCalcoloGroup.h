@@ -1,0 +1,283 @@
+#pragma once
+// The family's calculation object for cantilever walls (class "mCalcoloGroup", parent
+// "mCalcBaseGroup", class version 5): everything one calculation of the family's
+// cantilever-wall solver needs and produces. It computes nothing: it keeps 27 settings as
+// registry properties, the link to its calculation scenario, the solver input (mDatiInput),
+// the solver output (mResults), the reinforcement-set input and the unique id of the wall that
+// was calculated. Objects come from the class registry (a project that holds one, or a family
+// command that asks for one).
+//
+// Settings (registry type name, category, default, after-change rule):
+//   isvalid                    "_intbool"     "Internal"             false
+//   scenario                   "osg::observer_ptr<mCalcScenarioBaseGroup>" "Generic" empty
+//   corrtermcohesion           "bool"         "Generic"              true
+//   rigidwall                  "bool"         "Generic"              false
+//   rankine                    "bool"         "Generic"              true
+//   amplifypushwater           "bool"         "Generic"              true
+//   sectionpushover            "iStringList"  "VerRibaltamento"      thrust-section list, 0
+//   resistenzapassiva          "bool"         "VerificaScorrimento"  true
+//   aliquotaresistenza         "double"       "VerificaScorrimento"  50.0   clamped into 0 ... 100
+//   sectionpushslid            "iStringList"  "VerificaScorrimento"  thrust-section list, 0
+//   sottospintaidraulica       "bool"         "VerificaCaricoLimite" true
+//   effettoinclcarico          "bool"         "VerificaCaricoLimite" true
+//   fondnastriforme            "bool"         "VerificaCaricoLimite" false
+//   profsignificativadefault   "bool"         "VerificaCaricoLimite" true
+//   profsignificativa          "double"       "VerificaCaricoLimite" 1.0    raised to 0.5
+//   kishida                    "bool"         "VerificaCaricoLimite" true
+//   sectionpushlimload         "iStringList"  "VerificaCaricoLimite" thrust-section list, 0
+//   wlim                       "double"       "VerSpostamenti"       10.0
+//   slim                       "double"       "VerSpostamenti"       5.0
+//   extvolsignificativodefault "bool"         "VerSpostamenti"       true
+//   extvolsignificativo        "double"       "VerSpostamenti"       2.0    raised to 0.5
+//   sectionpushdisp            "iStringList"  "VerSpostamenti"       thrust-section list, 0
+//   formulazione               "iStringList"  "VerStabilitaGlobale"  "Fellenius", "Bishop", 0;
+//                                                                    an index outside the list -> 0
+//   widthstripe                "double"       "VerStabilitaGlobale"  0.5    raised to 0.1
+//   stepradius                 "double"       "VerStabilitaGlobale"  0.5    raised to 0.1
+//   shearstrengthpile          "bool"         "VerStabilitaGlobale"  true
+//   percshearstrpile           "double"       "VerStabilitaGlobale"  20.0   clamped into 0 ... 100
+// The thrust-section list is "Automatica", "Verticale per il tacco", "Inclinata per il tacco e
+// la testa"; its texts and those of formulazione are translated when the object is made (only
+// the index of a list is stored). The properties are registered on the first construction, once
+// per process; this library registers no labels or editors for them.
+//
+// Setters follow the registry's convention (Kestrum::setPropertyMember). A rule is an
+// after-change slot that sets the corrected value again; when it fires inside one of this
+// object's own setters it waits until that setter has sent its last notification, so every
+// listener sees the whole sequence of the value given before the sequence of the corrected one.
+//
+// The scenario link keeps scenarioUid beside it: -1 before a change, the id of the linked
+// scenario after it when the scenario lives. A scenario destroyed while linked empties the link
+// without a signal; scenarioUid then keeps the old id. resolveLinks() binds the scenario that
+// scenarioUid names (after the base has bound the centre grid); an id that names nothing, or an
+// object that is no scenario, leaves link and id as they are.
+//
+// A copy is an uncalculated calculation with the same settings and scenario: its input, results
+// and reinforcement-set input are at their defaults, isvalid false, calculatedWallUid -1.
+
+#include "pashet_export.h"
+
+#include "engine/cantilever/data/CriteriaData.h"
+#include "engine/cantilever/data/FennicData.h"
+#include "engine/cantilever/data/LoadData.h"
+#include "engine/cantilever/data/ResultsRoot.h"
+#include "family/core/spectra/mDatiSpettroBase.h"
+#include "framework/scene/document/iPropertyTypes.h"
+#include "platform/ferrow/mCalcBaseGroup.h"
+#include "platform/ferrow/mCalcScenarioBaseGroup.h"
+#include "platform/ferrow/mFerrowClass.h"
+
+#include <osg/observer_ptr>
+#include <osg/ref_ptr>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using mCalcoloScenarioObserver = osg::observer_ptr<mCalcScenarioBaseGroup>;
+
+// The check types; each selects one per-combination flag of mCombFramework.
+enum mTipologieVerifica : int {
+    tvStrutturale = 0,       // getStrutturale
+    tvRibaltamento = 1,      // getRibaltamento
+    tvScorrimento = 2,       // getScorrimento
+    tvCaricoLimite = 3,      // getCaricoLimite
+    tvStabilitaGlobale = 4,  // getStabilitaGlobale
+    tvTensioniEsercizio = 5, // getTensioniesercizio
+    tvFessurazione = 6,      // getFessurazione
+    tvSpostamenti = 7        // getSpostamenti
+};
+
+// A load condition of the calculation: the name and the eight load lists of the solver's
+// mLoadCondition (which says what each list holds), without its factors. InertialEffects is
+// false by default.
+class PASHET_EXPORT mDatiCondizione {
+public:
+    mDatiCondizione() = default;
+    mDatiCondizione(const mDatiCondizione&) = default;
+    mDatiCondizione(mDatiCondizione&&) = default;
+    mDatiCondizione& operator=(const mDatiCondizione&) = default;
+    mDatiCondizione& operator=(mDatiCondizione&&) = default;
+
+    bool getInertialEffects() const { return m_InertialEffects; }
+    void setInertialEffects(bool value) { m_InertialEffects = value; }
+
+    std::string Name;
+    std::vector<uLoadProperty> UniformLoads;
+    std::vector<nLoadProperty> StripLoads;
+    std::vector<linLoadProperty> LineLoads;
+    std::vector<pLoadProperty> PointLoads;
+    std::vector<pLoadProperty> WallPointLoads;
+    std::vector<linLoadProperty> WallLineLoads;
+    std::vector<cLoadProperty> WallPointCouples; // concentrated couples on the wall (seventh list)
+    std::vector<cLoadProperty> WallLineCouples;  // couples per metre of wall (eighth list)
+
+private:
+    bool m_InertialEffects = false;
+};
+
+// A property with an after-change rule: as KESTRUM_PROPERTY, with a setter that applies the
+// rules that fired while it notified once it has finished.
+#define PASHET_RULED_PROPERTY(Type, prop)                                                                    \
+public:                                                                                                      \
+    sigslot::signal2<Kestrum*, Type> prop##Changing;                                                         \
+    sigslot::signal2<Kestrum*, Type> prop##Changed;                                                          \
+    const Type& get_##prop() const {                                                                         \
+        return m_##prop;                                                                                     \
+    }                                                                                                        \
+    void set_##prop(const Type& value) {                                                                     \
+        setRuledMember(#prop, m_##prop, value, prop##Changing, prop##Changed);                               \
+    }                                                                                                        \
+    void set_##prop(Kestrum*, Type value) {                                                                  \
+        set_##prop(value);                                                                                   \
+    }                                                                                                        \
+                                                                                                             \
+protected:                                                                                                   \
+    Type m_##prop{};                                                                                         \
+                                                                                                             \
+public:
+
+class PASHET_EXPORT mCalcoloGroup : public mCalcBaseGroup {
+    FERROW_CLASS(mCalcoloGroup, mCalcBaseGroup, 5)
+
+    KESTRUM_PROPERTY(bool, isvalid)
+    KESTRUM_PROPERTY(mCalcoloScenarioObserver, scenario)
+    KESTRUM_PROPERTY(bool, corrtermcohesion)
+    KESTRUM_PROPERTY(bool, rigidwall)
+    KESTRUM_PROPERTY(bool, rankine)
+    KESTRUM_PROPERTY(bool, amplifypushwater)
+    KESTRUM_PROPERTY(iStringList, sectionpushover)
+    KESTRUM_PROPERTY(bool, resistenzapassiva)
+    PASHET_RULED_PROPERTY(double, aliquotaresistenza)
+    KESTRUM_PROPERTY(iStringList, sectionpushslid)
+    KESTRUM_PROPERTY(bool, sottospintaidraulica)
+    KESTRUM_PROPERTY(bool, effettoinclcarico)
+    KESTRUM_PROPERTY(bool, fondnastriforme)
+    KESTRUM_PROPERTY(bool, profsignificativadefault)
+    PASHET_RULED_PROPERTY(double, profsignificativa)
+    KESTRUM_PROPERTY(bool, kishida)
+    KESTRUM_PROPERTY(iStringList, sectionpushlimload)
+    KESTRUM_PROPERTY(double, wlim)
+    KESTRUM_PROPERTY(double, slim)
+    KESTRUM_PROPERTY(bool, extvolsignificativodefault)
+    PASHET_RULED_PROPERTY(double, extvolsignificativo)
+    KESTRUM_PROPERTY(iStringList, sectionpushdisp)
+    PASHET_RULED_PROPERTY(iStringList, formulazione)
+    PASHET_RULED_PROPERTY(double, widthstripe)
+    PASHET_RULED_PROPERTY(double, stepradius)
+    KESTRUM_PROPERTY(bool, shearstrengthpile)
+    PASHET_RULED_PROPERTY(double, percshearstrpile)
+
+public:
+    // The solver input: the input root, the combinations with their per-check flags, the load
+    // conditions and the spectrum sets (shared: copies of an mDatiInput share the sets).
+    class PASHET_EXPORT mDatiInput {
+    public:
+        mDatiInput() = default;
+        mDatiInput(const mDatiInput&) = default;
+        mDatiInput(mDatiInput&&) = default;
+        mDatiInput& operator=(const mDatiInput&) = default;
+        mDatiInput& operator=(mDatiInput&&) = default;
+
+        FennicData solverData;
+        std::vector<mCombFramework> combinations;
+        std::vector<mDatiCondizione> conditions;
+        std::vector<osg::ref_ptr<mDatiSpettroBase>> spectra;
+    };
+
+    mCalcoloGroup();
+    mCalcoloGroup(const mCalcoloGroup& source, const osg::CopyOp& copyop = osg::CopyOp::SHALLOW_COPY);
+
+    mDatiInput& getDatiInput() { return datiInput; }
+    const mDatiInput& getDatiInput() const { return datiInput; }
+    mResults& getResults() { return results; }
+    const mResults& getResults() const { return results; }
+    mReinforcements& getReinforcements() { return results.Reinforcements; }
+    const mReinforcements& getReinforcements() const { return results.Reinforcements; }
+    mReinforcementSetData& getReinforcementSetData() { return reinforcementSetData; }
+    const mReinforcementSetData& getReinforcementSetData() const { return reinforcementSetData; }
+
+    // The id of the wall the results belong to, -1 for none; stored as given.
+    std::int32_t getCalculatedWallUid() const { return calculatedWallUid; }
+    void setCalculatedWallUid(std::int32_t uid) { calculatedWallUid = uid; }
+
+    // The id of the linked scenario as the record stores it, -1 for none. setScenarioUid stores
+    // an id as a reader does, leaving the link alone (resolveLinks makes it).
+    std::int32_t getScenarioUid() const { return scenarioUid; }
+    void setScenarioUid(std::int32_t uid) { scenarioUid = uid; }
+
+    // Whether checks of the type are part of the calculation: some combination (or the one at
+    // `combination`) has the type's flag. False without combinations, for an index out of range
+    // and for a type outside 0 ... 7.
+    bool getIsExecute(mTipologieVerifica type) const;
+    bool getIsExecute(mTipologieVerifica type, int combination) const;
+
+    // Drops input, output and validity: isvalid false (with its signals), the input root
+    // cleared, the three lists emptied (releasing the spectrum sets), the results cleared,
+    // calculatedWallUid -1, the reinforcement-set input cleared. Scenario and settings stay.
+    void clearDatiCalcolo();
+
+    void resolveLinks() override;
+    void updateTargetUid(std::int32_t oldUid, std::int32_t newUid) override;
+
+protected:
+    ~mCalcoloGroup() override;
+
+    void slotScenarioChanging(Kestrum* sender, mCalcoloScenarioObserver value);
+    void slotScenarioChanged(Kestrum* sender, mCalcoloScenarioObserver value);
+    void slotaliquotaresistenzaChanged(Kestrum* sender, double value);
+    void slotextvolsignificativoChanged(Kestrum* sender, double value);
+    void slotformulazioneChanged(Kestrum* sender, iStringList value);
+    void slotpercshearstrpileChanged(Kestrum* sender, double value);
+    void slotprofsignificativaChanged(Kestrum* sender, double value);
+    void slotstepradiusChanged(Kestrum* sender, double value);
+    void slotwidthstripeChanged(Kestrum* sender, double value);
+
+private:
+    // The ruled properties, one bit each, for rules that wait for a setter to finish.
+    enum RuleBit : unsigned {
+        ruleAliquotaresistenza = 1u << 0,
+        rulePercshearstrpile = 1u << 1,
+        ruleExtvolsignificativo = 1u << 2,
+        ruleProfsignificativa = 1u << 3,
+        ruleStepradius = 1u << 4,
+        ruleWidthstripe = 1u << 5,
+        ruleFormulazione = 1u << 6
+    };
+
+    template <class T, class Signal>
+    void setRuledMember(const char* name, T& storage, const T& value, Signal& changing, Signal& changed);
+    // Applies the rule now, or marks it for the running setter.
+    void ruleFired(unsigned rule);
+    void applyRule(unsigned rule);
+    void applyPendingRules();
+
+    void registerProperties();
+    void initMembers();
+    void connectSlots();
+
+    std::int32_t scenarioUid = -1;
+    mResults results;
+    mDatiInput datiInput;
+    mReinforcementSetData reinforcementSetData;
+    std::int32_t calculatedWallUid = -1;
+
+    int m_settingDepth = 0;      // ruled setters running on this object
+    unsigned m_pendingRules = 0; // rules fired while they ran
+};
+
+template <class T, class Signal>
+void mCalcoloGroup::setRuledMember(const char* name, T& storage, const T& value, Signal& changing,
+                                   Signal& changed) {
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    };
+    {
+        Depth running(m_settingDepth);
+        setPropertyMember(name, storage, value, changing, changed);
+    }
+    if (m_settingDepth == 0)
+        applyPendingRules();
+}
