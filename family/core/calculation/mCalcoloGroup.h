@@ -57,6 +57,7 @@
 
 #include "pashet_export.h"
 
+#include "engine/cantilever/data/CapacityData.h"
 #include "engine/cantilever/data/CriteriaData.h"
 #include "engine/cantilever/data/FennicData.h"
 #include "engine/cantilever/data/LoadData.h"
@@ -232,6 +233,77 @@ protected:
     void slotprofsignificativaChanged(Kestrum* sender, double value);
     void slotstepradiusChanged(Kestrum* sender, double value);
     void slotwidthstripeChanged(Kestrum* sender, double value);
+
+    // ---- records of the solver input (stream layouts: docs/design.md) ----------------------
+    // Each writer writes every item; each reader reads in place and, given the payload's class
+    // version, skips the items of later versions. A reader stops at once on a failed stream:
+    // every element count is checked against the bytes left before a list is sized.
+    void iWriteSoilProperty(iOutStream& out, const mSoilProperty& v);
+    void iReadSoilProperty(iInStream& in, mSoilProperty& v);
+    void iWriteSoilLayProperty(iOutStream& out, const mSoilLayProperty& v);
+    void iReadSoilLayProperty(iInStream& in, mSoilLayProperty& v);
+    void iWriteBoundLayProperty(iOutStream& out, const mBoundLayProperty& v);
+    void iReadBoundLayProperty(iInStream& in, mBoundLayProperty& v);
+    void iWriteMaterialProperty(iOutStream& out, const mMatProperty& v);
+    void iReadMaterialProperty(iInStream& in, mMatProperty& v);
+    void iWriteTooth(iOutStream& out, const mTooth& v);
+    void iReadTooth(iInStream& in, mTooth& v);
+    void iWriteCentersGrid(iOutStream& out, const mCentersGrid& v);
+    void iReadCentersGrid(iInStream& in, mCentersGrid& v);
+    void iWriteCalcoloProperty(iOutStream& out, const mCalcoloProperty& v);
+    void iReadCalcoloProperty(iInStream& in, mCalcoloProperty& v, int version);
+    void iWriteCriterionsGroup(iOutStream& out, const mCriterionsGroup& v);
+    void iReadCriterionsGroup(iInStream& in, mCriterionsGroup& v, int version);
+    void iWriteCriterionsWallGroup(iOutStream& out, const mCriterionsWall& v);
+    void iReadCriterionsWallGroup(iInStream& in, mCriterionsWall& v, int version);
+    void iWriteCantElevCriterion(iOutStream& out, const mCantElevCriterion& v);
+    void iReadCantElevCriterion(iInStream& in, mCantElevCriterion& v, int version);
+    void iWriteCantFondCriterion(iOutStream& out, const mCantFondCriterion& v);
+    void iReadCantFondCriterion(iInStream& in, mCantFondCriterion& v, int version);
+    void iWriteCriterionsPile(iOutStream& out, const mCriterionsPile& v);
+    void iReadCriterionsPile(iInStream& in, mCriterionsPile& v, int version);
+    void iWriteFilePile(iOutStream& out, const mFilePile& v);
+    void iReadFilePile(iInStream& in, mFilePile& v);
+    void iWritePile(iOutStream& out, const mPile& v);
+    void iReadPile(iInStream& in, mPile& v, int version);
+    void iWriteWallProperty(iOutStream& out, const mWallProperty& v);
+    void iReadWallProperty(iInStream& in, mWallProperty& v, int version);
+    void iWriteSolverData(iOutStream& out, const FennicData& v);
+    void iReadSolverData(iInStream& in, FennicData& v, int version);
+    void iWriteLoadBaseProperties(iOutStream& out, const mloadPropertyBase& v);
+    void iReadLoadBaseProperties(iInStream& in, mloadPropertyBase& v);
+    void iWriteULoadProperties(iOutStream& out, const uLoadProperty& v);
+    void iReadULoadProperties(iInStream& in, uLoadProperty& v);
+    void iWriteNLoadProperties(iOutStream& out, const nLoadProperty& v);
+    void iReadNLoadProperties(iInStream& in, nLoadProperty& v);
+    void iWriteLinLoadProperties(iOutStream& out, const linLoadProperty& v);
+    void iReadLinLoadProperties(iInStream& in, linLoadProperty& v);
+    void iWritePLoadProperties(iOutStream& out, const pLoadProperty& v);
+    void iReadPLoadProperties(iInStream& in, pLoadProperty& v);
+    void iWriteCLoadProperties(iOutStream& out, const cLoadProperty& v);
+    void iReadCLoadProperties(iInStream& in, cLoadProperty& v);
+    void iWriteLoadCondition(iOutStream& out, const mLoadCondition& v);
+    void iReadLoadCondition(iInStream& in, mLoadCondition& v);
+    void iWriteSpettro(iOutStream& out, const mSpettro& v);
+    void iReadSpettro(iInStream& in, mSpettro& v, int version);
+    void iWriteCombFramework(iOutStream& out, const mCombFramework& v);
+    void iReadCombFramework(iInStream& in, mCombFramework& v, int version);
+    void iWriteReinforcementSetData(iOutStream& out, const mReinforcementSetData& v);
+    void iReadReinforcementSetData(iInStream& in, mReinforcementSetData& v, int version);
+    void iWriteLayProperty(iOutStream& out, const LayProperty& v);
+    void iReadLayProperty(iInStream& in, LayProperty& v);
+    void iWriteDataPileGroup(iOutStream& out, const dataPileGroup& v);
+    void iReadDataPileGroup(iInStream& in, dataPileGroup& v);
+    void iWriteCriterionPile(iOutStream& out, const mCriterionPile& v);
+    void iReadCriterionPile(iInStream& in, mCriterionPile& v);
+    void iWriteQLVpiledata(iOutStream& out, const qlvpiledata& v);
+    void iReadQLVpiledata(iInStream& in, qlvpiledata& v);
+    void iWriteQLHpiledata(iOutStream& out, const qlhpiledata& v);
+    void iReadQLHpiledata(iInStream& in, qlhpiledata& v);
+    void iWriteQlsCoeffGroup(iOutStream& out, const qlsCoeffGroup& v);
+    void iReadQlsCoeffGroup(iInStream& in, qlsCoeffGroup& v);
+    void iWriteQlsurfdata(iOutStream& out, const qlsurfdata& v);
+    void iReadQlsurfdata(iInStream& in, qlsurfdata& v);
 
 private:
     // The ruled properties, one bit each, for rules that wait for a setter to finish.
