@@ -62,6 +62,7 @@
 #include "engine/cantilever/data/FennicData.h"
 #include "engine/cantilever/data/LoadData.h"
 #include "engine/cantilever/data/ResultsRoot.h"
+#include "family/core/spectra/mDatiSpettro.h"
 #include "family/core/spectra/mDatiSpettroBase.h"
 #include "framework/scene/document/iPropertyTypes.h"
 #include "platform/ferrow/mCalcBaseGroup.h"
@@ -221,6 +222,10 @@ public:
     void resolveLinks() override;
     void updateTargetUid(std::int32_t oldUid, std::int32_t newUid) override;
 
+    // The object's own record (class version 5; versions 1 to 5 are read, a later one as 5).
+    void read(iInStream& in, int version);
+    void write(iOutStream& out);
+
 protected:
     ~mCalcoloGroup() override;
 
@@ -233,6 +238,16 @@ protected:
     void slotprofsignificativaChanged(Kestrum* sender, double value);
     void slotstepradiusChanged(Kestrum* sender, double value);
     void slotwidthstripeChanged(Kestrum* sender, double value);
+
+    // ---- records of the payload's own lists ----------------------------------------------------
+    void iWriteDatiCondizione(iOutStream& out, const mDatiCondizione& v);
+    void iReadDatiCondizione(iInStream& in, mDatiCondizione& v);
+    // The spectra of datiInput: empty entries are not written (the count is that of the others);
+    // an entry whose class cannot be made is skipped whole and dropped.
+    void iWriteDatiSpettri(iOutStream& out);
+    void iReadDatiSpettri(iInStream& in, int version);
+    void iWriteDatiSpettro(iOutStream& out, const mDatiSpettro& v);
+    void iReadDatiSpettro(iInStream& in, mDatiSpettro& v);
 
     // ---- records of the solver input (stream layouts: docs/design.md) ----------------------
     // Each writer writes every item; each reader reads in place and, given the payload's class
@@ -304,6 +319,88 @@ protected:
     void iReadQlsCoeffGroup(iInStream& in, qlsCoeffGroup& v);
     void iWriteQlsurfdata(iOutStream& out, const qlsurfdata& v);
     void iReadQlsurfdata(iInStream& in, qlsurfdata& v);
+
+    // ---- records of the solver results ------------------------------------------------------
+    void iWriteSollDiagrams(iOutStream& out, const mSollDiagrams& v);
+    void iReadSollDiagrams(iInStream& in, mSollDiagrams& v);
+    void iWritePushResultsBase(iOutStream& out, const pushResultsBase& v);
+    void iReadPushResultsBase(iInStream& in, pushResultsBase& v);
+    void iWritePushResultsLay(iOutStream& out, const pushResultsLay& v);
+    void iReadPushResultsLay(iInStream& in, pushResultsLay& v);
+    void iWritePushResults(iOutStream& out, const pushResults& v);
+    void iReadPushResults(iInStream& in, pushResults& v);
+    void iWritePLoadResults(iOutStream& out, const pLoadResults& v);
+    void iReadPLoadResults(iInStream& in, pLoadResults& v);
+    void iWriteResultsCond(iOutStream& out, const mResultsCond& v);
+    void iReadResultsCond(iInStream& in, mResultsCond& v, int version);
+    void iWriteResultsComm(iOutStream& out, const mResultsComm& v);
+    void iReadResultsComm(iInStream& in, mResultsComm& v, int version);
+    void iWritePressFond(iOutStream& out, const mPressFond& v);
+    void iReadPressFond(iInStream& in, mPressFond& v);
+    void iWriteCantStemDiagrams(iOutStream& out, const mCantStemDiagrams& v);
+    void iReadCantStemDiagrams(iInStream& in, mCantStemDiagrams& v, int version);
+    void iWriteCantFondDiagrams(iOutStream& out, const mCantFondDiagrams& v);
+    void iReadCantFondDiagrams(iInStream& in, mCantFondDiagrams& v);
+    void iWriteFondDiagrams(iOutStream& out, const mFondDiagrams& v);
+    void iReadFondDiagrams(iInStream& in, mFondDiagrams& v, int version);
+    void iWriteStrVerify(iOutStream& out, const mStrVerify& v);
+    void iReadStrVerify(iInStream& in, mStrVerify& v, int version);
+    void iWriteEnvelopeDiagrams(iOutStream& out, const mEnvelopediagrams& v);
+    void iReadEnvelopeDiagrams(iInStream& in, mEnvelopediagrams& v);
+    void iWriteEnvelopeGroup(iOutStream& out, const mEnvelopeGroup& v);
+    void iReadEnvelopeGroup(iInStream& in, mEnvelopeGroup& v);
+    void iWriteVerOverturn(iOutStream& out, const mOverturnVerify& v);
+    void iReadVerOverturn(iInStream& in, mOverturnVerify& v, int version);
+    void iWriteVerSliding(iOutStream& out, const mSlidingVerify& v);
+    void iReadVerSliding(iInStream& in, mSlidingVerify& v, int version);
+    void iWriteQlimSurfVerify(iOutStream& out, const mQlimSurfVerify& v);
+    void iReadQlimSurfVerify(iInStream& in, mQlimSurfVerify& v, int version);
+    void iWriteFilePileVerify(iOutStream& out, const mFilePileVerify& v);
+    void iReadFilePileVerify(iInStream& in, mFilePileVerify& v);
+    void iWriteQlimPileVerify(iOutStream& out, const mQlimPileVerify& v);
+    void iReadQlimPileVerify(iInStream& in, mQlimPileVerify& v, int version);
+    void iWriteClipData(iOutStream& out, const mClipData& v);
+    void iReadClipData(iInStream& in, mClipData& v);
+    void iWriteSlopeVerify(iOutStream& out, const mSlopeVerify& v);
+    void iReadSlopeVerify(iInStream& in, mSlopeVerify& v, int version);
+    void iWriteDispVerify(iOutStream& out, const mDispVerify& v);
+    void iReadDispVerify(iInStream& in, mDispVerify& v, int version);
+    void iWriteGeometryProperty(iOutStream& out, const mGeometryProperty& v);
+    void iReadGeometryProperty(iInStream& in, mGeometryProperty& v);
+    void iWriteStressState(iOutStream& out, const mStressState& v);
+    void iReadStressState(iInStream& in, mStressState& v);
+    void iWriteCrackStateControl(iOutStream& out, const mCrackStateControl& v);
+    void iReadCrackStateControl(iInStream& in, mCrackStateControl& v);
+    void iWriteCrackControlResults(iOutStream& out, const mCrackControlResults& v);
+    void iReadCrackControlResults(iInStream& in, mCrackControlResults& v);
+    void iWriteCrackResults(iOutStream& out, const mCrackResults& v);
+    void iReadCrackResults(iInStream& in, mCrackResults& v);
+    void iWriteStemCrackVerify(iOutStream& out, const mStemCrackVerify& v);
+    void iReadStemCrackVerify(iInStream& in, mStemCrackVerify& v);
+    void iWriteFondCrackVerify(iOutStream& out, const mFondCrackVerify& v);
+    void iReadFondCrackVerify(iInStream& in, mFondCrackVerify& v);
+    void iWriteCrackVerify(iOutStream& out, const mCrackVerify& v);
+    void iReadCrackVerify(iInStream& in, mCrackVerify& v, int version);
+    void iWriteStressLimResults(iOutStream& out, const mStressLimResults& v);
+    void iReadStressLimResults(iInStream& in, mStressLimResults& v);
+    void iWriteStemStressLimVerify(iOutStream& out, const mStemStressLimVerify& v);
+    void iReadStemStressLimVerify(iInStream& in, mStemStressLimVerify& v);
+    void iWriteFondStressLimVerify(iOutStream& out, const mFondStressLimVerify& v);
+    void iReadFondStressLimVerify(iInStream& in, mFondStressLimVerify& v);
+    void iWriteStressLimVerify(iOutStream& out, const mStressLimVerify& v);
+    void iReadStressLimVerify(iInStream& in, mStressLimVerify& v, int version);
+    void iWriteCombResults(iOutStream& out, const mCombResults& v);
+    void iReadCombResults(iInStream& in, mCombResults& v, int version);
+    void iWriteSectionCaVerify(iOutStream& out, const mSectionCaVerify& v);
+    void iReadSectionCaVerify(iInStream& in, mSectionCaVerify& v);
+    void iWriteCantStemReinf(iOutStream& out, const mCantStemReinf& v);
+    void iReadCantStemReinf(iInStream& in, mCantStemReinf& v);
+    void iWriteCantFondReinf(iOutStream& out, const mCantFondReinf& v);
+    void iReadCantFondReinf(iInStream& in, mCantFondReinf& v);
+    void iWriteFondReinf(iOutStream& out, const mFondReinf& v);
+    void iReadFondReinf(iInStream& in, mFondReinf& v);
+    void iWriteReinforcements(iOutStream& out, const mReinforcements& v);
+    void iReadReinforcements(iInStream& in, mReinforcements& v);
 
 private:
     // The ruled properties, one bit each, for rules that wait for a setter to finish.

@@ -6,6 +6,7 @@
 
 #include "engine/cantilever/tests/FieldsOf.h"
 #include "family/core/calculation/mCalcoloGroup.h"
+#include "family/core/spectra/mDatiSpettroBase.h"
 
 #include <osg/ref_ptr>
 
@@ -25,6 +26,7 @@ public:
     using mCalcoloGroup::iReadCombFramework;
     using mCalcoloGroup::iReadCriterionPile;
     using mCalcoloGroup::iReadLoadCondition;
+    using mCalcoloGroup::iReadPLoadResults;
     using mCalcoloGroup::iReadQLHpiledata;
     using mCalcoloGroup::iReadQlsurfdata;
     using mCalcoloGroup::iReadQLVpiledata;
@@ -120,5 +122,84 @@ TEST_F(DamagedInputRecords, ATruncatedRecordFailsAndLeavesASafeObject) {
         EXPECT_FALSE(limitBytes([&](iOutStream& out) { records->iWriteSolverData(out, back); }).empty());
         FennicData copy = back;
         (void)copy;
+    }
+}
+
+namespace {
+
+// A calculation with a filled input root, one combination, two spectra and one filled run.
+osg::ref_ptr<mCalcoloGroup> limitCalculation() {
+    osg::ref_ptr<mCalcoloGroup> calc = new mCalcoloGroup;
+    calc->getDatiInput().solverData = filled<FennicData>();
+    calc->getDatiInput().combinations = {limitSeismicCombination()};
+    calc->getDatiInput().conditions.resize(2);
+    calc->getDatiInput().spectra = {new mDatiSpettroNTC2018, new mDatiSpettroEC};
+    calc->getResults().CombResults = {{filled<mCombResults>()}};
+    calc->getReinforcementSetData() = filled<mReinforcementSetData>();
+    return calc;
+}
+
+std::string limitPayload(mCalcoloGroup* calc) {
+    const ObjectRecord record = RecordReader(writeRecord(calc)).read();
+    const RecordPart* part = record.part("mCalcoloGroup");
+    return part ? part->payload : std::string();
+}
+
+bool limitReadFails(const std::string& payload) {
+    osg::ref_ptr<mCalcoloGroup> calc = new mCalcoloGroup;
+    std::stringbuf buffer(payload, std::ios::in | std::ios::binary);
+    iInStream in(&buffer);
+    calc->read(in, 5);
+    const bool failed = in.fail();
+    // Still a whole object: it can be written and destroyed.
+    EXPECT_FALSE(limitPayload(calc.get()).empty());
+    return failed;
+}
+
+} // namespace
+
+TEST_F(DamagedInputRecords, ImpossibleCountsInThePayloadFailTheRead) {
+    osg::ref_ptr<mCalcoloGroup> calc = new mCalcoloGroup;
+    const std::string payload = limitPayload(calc.get());
+    // After the 66 bytes of settings and the default input root: the combination count.
+    osg::ref_ptr<tDamagedInputRecords> probe = new tDamagedInputRecords;
+    const std::size_t at =
+        66 + limitBytes([&](iOutStream& out) { probe->iWriteSolverData(out, FennicData()); }).size();
+    ASSERT_EQ(hex(payload.substr(at, 4)), hex(int32Bytes(0)));
+    for (std::size_t list = 0; list < 4; ++list) { // combinations, conditions, spectra, results
+        for (std::int32_t count : {-1, 2147483647}) {
+            SCOPED_TRACE(std::to_string(list) + " " + std::to_string(count));
+            std::string damaged = payload;
+            damaged.replace(at + 4 * list, 4, int32Bytes(count));
+            EXPECT_TRUE(limitReadFails(damaged));
+        }
+    }
+}
+
+TEST_F(DamagedInputRecords, AnImpossibleMatrixFailsWithoutAllocating) {
+    // A point-load result: two points, four empty value lists, the name, two empty lists, then
+    // the matrix's rows and columns.
+    const std::string head = std::string(32, '\0') + int32Bytes(0) + int32Bytes(0) + int32Bytes(0) +
+                             int32Bytes(0) + stringBytes("P") + int32Bytes(0) + int32Bytes(0);
+    for (const auto& [rows, cols] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+             {100000, 100000}, {-1, 3}, {3, -1}, {2147483647, 2147483647}, {2, 3}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
+        pLoadResults back;
+        const LimitOutcome read =
+            limitRead(head + int32Bytes(rows) + int32Bytes(cols) + std::string(40, '\0'),
+                      [&](iInStream& in) { records->iReadPLoadResults(in, back); });
+        EXPECT_TRUE(read.failed); // 2 x 3 needs 48 bytes and the list count after them
+        EXPECT_LE(back.SubLoadMatrix.n_elem, 6u);
+    }
+}
+
+TEST_F(DamagedInputRecords, APayloadCutAnywhereFailsAndLeavesASafeObject) {
+    osg::ref_ptr<mCalcoloGroup> calc = limitCalculation();
+    const std::string payload = limitPayload(calc.get());
+    ASSERT_GT(payload.size(), 10000u);
+    EXPECT_FALSE(limitReadFails(payload));
+    for (std::size_t cut = 0; cut < payload.size(); cut += 53) {
+        SCOPED_TRACE(cut);
+        EXPECT_TRUE(limitReadFails(payload.substr(0, cut)));
     }
 }
