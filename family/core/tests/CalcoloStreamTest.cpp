@@ -15,6 +15,9 @@
 
 #include <osg/ref_ptr>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -460,4 +463,54 @@ TEST(CalcoloStream, LinksStayUnresolvedUntilResolveLinks) {
     EXPECT_EQ(back->get_scenario().get(), scenario.get());
     EXPECT_EQ(back->get_centergrid().get(), grid.get());
     calculations->removeObject(back.get(), true);
+}
+
+TEST(CalcoloStream, AProjectRoundTripThroughTheDocument) {
+    std::unique_ptr<iLayersManager> manager(new iLayersManager);
+    iNodeLayer* calculations = iLayersManager::registerNodeLayerClass("iNodeLayer", "mCalcoliLayer");
+    iNodeLayer* scenarios = iLayersManager::registerNodeLayerClass("iNodeLayer", "mScenariLayer");
+    iNodeLayer* grids = iLayersManager::registerNodeLayerClass("iNodeLayer", "mCenterGridsLayer");
+    osg::ref_ptr<mCalcScenarioBaseGroup> scenario = new mCalcScenarioBaseGroup;
+    scenario->set_name("scenario");
+    scenarios->addObject(scenario.get(), true);
+    osg::ref_ptr<mCenterGridGroup> grid = new mCenterGridGroup;
+    grid->set_name("grid");
+    grids->addObject(grid.get(), true);
+    osg::ref_ptr<mCalcoloGroup> calc = streamFilledCalculation();
+    calc->set_name("calcolo");
+    calc->set_scenario(mCalcoloScenarioObserver(scenario.get()));
+    calc->set_centergrid(mCenterGridObserver(grid.get()));
+    calculations->addObject(calc.get(), true);
+    const std::int32_t scenarioUid = scenario->getUniqueId();
+    const std::int32_t gridUid = grid->getUniqueId();
+    const std::string payload = streamPayload(calc.get());
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pashet-round-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "calcolo.vsk").string();
+    ASSERT_TRUE(manager->saveAs(file)) << manager->getLastError();
+    osg::ref_ptr<mCalcoloGroup> original = calc;
+    calc = nullptr;
+    scenario = nullptr;
+    grid = nullptr;
+    manager->emptyAllLayers();
+    ASSERT_EQ(calculations->findObjectByName("calcolo"), nullptr);
+    ASSERT_TRUE(manager->load(file)) << manager->getLastError();
+    std::filesystem::remove_all(folder);
+
+    auto* loaded = dynamic_cast<mCalcoloGroup*>(calculations->findObjectByName("calcolo"));
+    ASSERT_NE(loaded, nullptr);
+    auto* loadedScenario = dynamic_cast<mCalcScenarioBaseGroup*>(scenarios->findObjectByName("scenario"));
+    auto* loadedGrid = dynamic_cast<mCenterGridGroup*>(grids->findObjectByName("grid"));
+    ASSERT_NE(loadedScenario, nullptr);
+    ASSERT_NE(loadedGrid, nullptr);
+    EXPECT_NE(loadedScenario, original->get_scenario().get());
+    // The loader resolved both links to the reloaded objects.
+    EXPECT_EQ(loaded->get_scenario().get(), loadedScenario);
+    EXPECT_EQ(loaded->get_centergrid().get(), loadedGrid);
+    EXPECT_EQ(loaded->getScenarioUid(), scenarioUid);
+    EXPECT_EQ(loaded->getCenterGridUid(), gridUid);
+    streamExpectSameInputAndResults(original.get(), loaded);
+    EXPECT_EQ(streamPayload(loaded), payload);
 }
