@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -513,4 +514,190 @@ TEST(CalcoloStream, AProjectRoundTripThroughTheDocument) {
     EXPECT_EQ(loaded->getCenterGridUid(), gridUid);
     streamExpectSameInputAndResults(original.get(), loaded);
     EXPECT_EQ(streamPayload(loaded), payload);
+}
+
+namespace {
+
+class tGateRecords : public mCalcoloGroup {
+public:
+    using mCalcoloGroup::iReadCombResults;
+    using mCalcoloGroup::iReadResultsCond;
+    using mCalcoloGroup::iReadSlopeVerify;
+    using mCalcoloGroup::iWriteCombResults;
+    using mCalcoloGroup::iWriteCrackVerify;
+    using mCalcoloGroup::iWriteCriterionsGroup;
+    using mCalcoloGroup::iWriteDatiSpettro;
+    using mCalcoloGroup::iWriteDispVerify;
+    using mCalcoloGroup::iWriteReinforcementSetData;
+    using mCalcoloGroup::iWriteResultsCond;
+    using mCalcoloGroup::iWriteSlopeVerify;
+    using mCalcoloGroup::iWriteSolverData;
+    using mCalcoloGroup::iWriteStressLimVerify;
+
+protected:
+    ~tGateRecords() override = default;
+};
+
+std::string gateBytes(const std::function<void(iOutStream&)>& write) {
+    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+    iOutStream out(&buffer);
+    write(out);
+    return buffer.str();
+}
+
+StreamRead gateRead(const std::string& bytes, const std::function<void(iInStream&)>& read) {
+    std::stringbuf buffer(bytes, std::ios::in | std::ios::binary);
+    iInStream in(&buffer);
+    read(in);
+    const bool failed = in.fail();
+    in.clear();
+    return {failed, in.bytesLeft()};
+}
+
+} // namespace
+
+TEST(CalcoloStream, OlderResultLayoutsKeepTheLaterItems) {
+    osg::ref_ptr<tGateRecords> r = new tGateRecords;
+    // mResultsCond before version 3: no CondID, the last int.
+    {
+        const mResultsCond source = filled<mResultsCond>();
+        std::string bytes = gateBytes([&](iOutStream& out) { r->iWriteResultsCond(out, source); });
+        bytes.erase(bytes.size() - 4);
+        mResultsCond back;
+        back.setCondID(77);
+        const StreamRead read = gateRead(bytes, [&](iInStream& in) { r->iReadResultsCond(in, back, 2); });
+        EXPECT_FALSE(read.failed);
+        EXPECT_EQ(read.left, 0);
+        EXPECT_EQ(back.getCondID(), 77);
+        mResultsCond expected = source;
+        expected.setCondID(77);
+        EXPECT_EQ(fieldDifferences(fieldsOf(expected), fieldsOf(back)), "");
+    }
+    // mSlopeVerify before version 3: no VrdPile, Mstab, Mdestab and their three centre lists.
+    {
+        mSlopeVerify source = filled<mSlopeVerify>();
+        source.CentreMstab.clear();
+        source.CentreMdestab.clear();
+        source.CentreVrdPile.clear();
+        std::string bytes = gateBytes([&](iOutStream& out) { r->iWriteSlopeVerify(out, source); });
+        bytes.erase(bytes.size() - (3 * 8 + 3 * 4));
+        mSlopeVerify back;
+        back.setVrdPile(1.5);
+        back.setMstab(2.5);
+        back.setMdestab(3.5);
+        back.CentreMstab = {4.5};
+        back.CentreMdestab = {5.5};
+        back.CentreVrdPile = {6.5};
+        const StreamRead read = gateRead(bytes, [&](iInStream& in) { r->iReadSlopeVerify(in, back, 2); });
+        EXPECT_FALSE(read.failed);
+        EXPECT_EQ(read.left, 0);
+        EXPECT_EQ(back.getVrdPile(), 1.5);
+        EXPECT_EQ(back.getMstab(), 2.5);
+        EXPECT_EQ(back.getMdestab(), 3.5);
+        EXPECT_EQ(back.CentreMstab, std::vector<double>{4.5});
+        EXPECT_EQ(back.CentreMdestab, std::vector<double>{5.5});
+        EXPECT_EQ(back.CentreVrdPile, std::vector<double>{6.5});
+        EXPECT_EQ(back.Slices.size(), source.Slices.size());
+        EXPECT_EQ(back.getSF(), source.getSF());
+    }
+    // mCombResults of version 1: no stress-limit, crack and displacement checks at the end. A
+    // version-1 record also lacks the version-3 items of its slope check (three doubles, three
+    // empty lists here) and the CondID of its condition results (none here).
+    {
+        mCombResults source;
+        source.OverturnVerify.setSF(2.5);
+        source.SlopeVerify.setSF(1.75);
+        source.SlopeVerify.CentreSF = {1.75, 2.0};
+        std::string bytes = gateBytes([&](iOutStream& out) { r->iWriteCombResults(out, source); });
+        const std::size_t tail =
+            gateBytes([&](iOutStream& out) {
+                r->iWriteStressLimVerify(out, source.StressLimVerify);
+            }).size() +
+            gateBytes([&](iOutStream& out) { r->iWriteCrackVerify(out, source.CrackVerify); }).size() +
+            gateBytes([&](iOutStream& out) { r->iWriteDispVerify(out, source.DispVerify); }).size();
+        bytes.erase(bytes.size() - tail - (3 * 8 + 3 * 4));
+        mCombResults back;
+        back.StressLimVerify = filled<mStressLimVerify>();
+        back.CrackVerify = filled<mCrackVerify>();
+        back.DispVerify = filled<mDispVerify>();
+        const StreamRead read = gateRead(bytes, [&](iInStream& in) { r->iReadCombResults(in, back, 1); });
+        EXPECT_FALSE(read.failed);
+        EXPECT_EQ(read.left, 0);
+        EXPECT_EQ(back.OverturnVerify.getSF(), 2.5);
+        EXPECT_EQ(back.SlopeVerify.CentreSF, (std::vector<double>{1.75, 2.0}));
+        EXPECT_EQ(fieldDifferences(fieldsOf(filled<mStressLimVerify>()), fieldsOf(back.StressLimVerify)), "");
+        EXPECT_EQ(fieldDifferences(fieldsOf(filled<mCrackVerify>()), fieldsOf(back.CrackVerify)), "");
+        EXPECT_EQ(fieldDifferences(fieldsOf(filled<mDispVerify>()), fieldsOf(back.DispVerify)), "");
+    }
+}
+
+TEST(CalcoloStream, AVersion1PayloadStopsAfterTheReinforcementSet) {
+    osg::ref_ptr<tGateRecords> r = new tGateRecords;
+    osg::ref_ptr<mCalcoloGroup> source = new mCalcoloGroup;
+    source->set_kishida(false);
+    const std::string v5 = streamPayload(source.get());
+    const FennicData root;
+    const std::string root5 = gateBytes([&](iOutStream& out) { r->iWriteSolverData(out, root); });
+    const std::size_t settings = 66;
+    ASSERT_EQ(hex(v5.substr(settings, root5.size())), hex(root5));
+
+    // The input root of version 1: each criteria group without its version-2 block (74 bytes
+    // after StepArmatura for an empty set of maps), the pile criterion without Dsw and S, the
+    // options without their version-2 and version-3 items (42 bytes at the end).
+    std::string root1 = root5;
+    std::size_t from = 0;
+    const mCriterionsGroup* groups[] = {&root.Wall.StemCriterion, &root.Wall.FoundationCriterion,
+                                        &root.Wall.Pile.Criterion};
+    for (int g = 0; g < 3; ++g) {
+        const std::string group =
+            gateBytes([&](iOutStream& out) { r->iWriteCriterionsGroup(out, *groups[g]); });
+        const std::size_t at = root1.find(group, from);
+        ASSERT_NE(at, std::string::npos) << g;
+        root1.erase(at + group.size() - 74, 74);
+        from = at + group.size() - 74;
+        if (g == 2)
+            root1.erase(from + 4 + 8 + 8 + 4 + 4 * 8 + 8 + 8 + 4 + 8 + 8 + 4, 12);
+    }
+    root1.erase(root1.size() - 42);
+
+    // Two flat spectra.
+    mDatiSpettro flat;
+    flat.name = "Zona sismica";
+    flat.ntcReal8 = 0.125;
+    const std::string spectra = int32Bytes(2) + gateBytes([&](iOutStream& out) {
+                                    r->iWriteDatiSpettro(out, flat);
+                                    mDatiSpettro other;
+                                    other.name = "Altra";
+                                    r->iWriteDatiSpettro(out, other);
+                                });
+    // From the results count to the reinforcement set, then the set with its older int and
+    // double, and nothing after it.
+    const std::size_t afterSpectra = settings + root5.size() + 12;
+    const std::string set =
+        gateBytes([&](iOutStream& out) { r->iWriteReinforcementSetData(out, mReinforcementSetData()); });
+    const std::size_t tail = 1 + 4 + 8 + 8 + 1 + 8 + 1 + 8;
+    const std::string results = v5.substr(afterSpectra, v5.size() - afterSpectra - tail - set.size());
+    const std::string set1 =
+        set.substr(0, set.size() - 10) + int32Bytes(3) + doubleBytes(4.5) + set.substr(set.size() - 10);
+    const std::string v1 = v5.substr(0, 11) + int32Bytes(88) + v5.substr(11, settings - 11) + root1 +
+                           int32Bytes(0) + int32Bytes(0) + spectra + results + set1;
+
+    osg::ref_ptr<mCalcoloGroup> back = new mCalcoloGroup;
+    back->set_wlim(9.0);
+    const StreamRead read = streamReadPayload(back.get(), v1, 1);
+    EXPECT_FALSE(read.failed);
+    EXPECT_EQ(read.left, 0);
+    EXPECT_EQ(back->getCenterGridUid(), 88);
+    EXPECT_FALSE(back->get_kishida());
+    EXPECT_EQ(back->get_wlim(), 9.0); // not in a version-1 payload
+    EXPECT_EQ(back->get_percshearstrpile(), 20.0);
+    EXPECT_EQ(back->getDatiInput().solverData.Options.DesignCode, 0);
+    const std::vector<osg::ref_ptr<mDatiSpettroBase>>& list = back->getDatiInput().spectra;
+    ASSERT_EQ(list.size(), 2u);
+    auto* first = dynamic_cast<mDatiSpettroNTC2008*>(list[0].get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->getClassName(), "mDatiSpettroNTC2008");
+    EXPECT_EQ(first->get_name(), "Zona sismica");
+    EXPECT_EQ(first->ntcReal8, 0.125);
+    EXPECT_EQ(list[1]->get_name(), "Altra");
 }
