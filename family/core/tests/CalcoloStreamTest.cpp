@@ -495,7 +495,11 @@ TEST(CalcoloStream, AProjectRoundTripThroughTheDocument) {
     calc = nullptr;
     scenario = nullptr;
     grid = nullptr;
-    manager->emptyAllLayers();
+    manager.reset();
+    manager.reset(new iLayersManager);
+    calculations = iLayersManager::registerNodeLayerClass("iNodeLayer", "mCalcoliLayer");
+    scenarios = iLayersManager::registerNodeLayerClass("iNodeLayer", "mScenariLayer");
+    grids = iLayersManager::registerNodeLayerClass("iNodeLayer", "mCenterGridsLayer");
     ASSERT_EQ(calculations->findObjectByName("calcolo"), nullptr);
     ASSERT_TRUE(manager->load(file)) << manager->getLastError();
     std::filesystem::remove_all(folder);
