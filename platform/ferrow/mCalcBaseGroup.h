@@ -2,11 +2,11 @@
 // The base of the family's calculation objects (the objects of the layer "mCalcoliLayer"). It
 // links the grid of failure-circle centres that the calculation uses: the registry property
 // "centergrid" (type "mCenterGridGroupObserver", the type the centre-grid chooser serves;
-// category "Generici"), with its changing and changed signals, and beside it the grid's unique id (-1 for
-// none), which is what the record stores. The id follows the link: setting the link clears the id, and a link
-// to a live grid then takes that grid's id. resolveLinks() makes the link from the id after loading; an id
-// that names no grid (or an object of another class) leaves the link empty and keeps the id, so it is written
-// back unchanged. A copy keeps the link and the id.
+// category "Generici"), with its changing and changed signals, and beside it the grid's unique id (-1 for none), which is what
+// the record stores. The id follows the link: setting the link clears the id, and a link to a
+// live grid then takes that grid's id. resolveLinks() makes the link from the id after loading;
+// an id that names no grid (or an object of another class) leaves the link empty and keeps the
+// id, so it is written back unchanged. A copy keeps the link and the id.
 //
 // The record (class version 1): the grid's unique id as an int32.
 

@@ -20,8 +20,7 @@ class mCentersGridGeometryGroup : public iGeometricGroup {
     KORRIN_CLASS(mCentersGridGeometryGroup, iGeometricGroup, 1)
 public:
     mCentersGridGeometryGroup() = default;
-    mCentersGridGeometryGroup(const mCentersGridGeometryGroup& s,
-                              const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY)
+    mCentersGridGeometryGroup(const mCentersGridGeometryGroup& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY)
         : iGeometricGroup(s, c) {}
 
 protected:
@@ -41,8 +40,7 @@ public:
                                   &tGridSetting::set_Morwel_visualizzagriglia);
         });
     }
-    tGridSetting(const tGridSetting& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY)
-        : iSettingNodeBase(s, c) {}
+    tGridSetting(const tGridSetting& s, const osg::CopyOp& c = osg::CopyOp::SHALLOW_COPY) : iSettingNodeBase(s, c) {}
 
 protected:
     ~tGridSetting() override { iSettingsManagerBase::removePropertyObject(this); }
@@ -59,12 +57,8 @@ public:
 
 // Registers the drawing class while it lives.
 struct DrawingClass {
-    KestrumMapItem item{"mCentersGridGeometryGroup",
-                        "iGeometricGroup",
-                        1,
-                        []() -> Kestrum* { return new mCentersGridGeometryGroup; },
-                        {},
-                        {}};
+    KestrumMapItem item{"mCentersGridGeometryGroup", "iGeometricGroup", 1,
+                        []() -> Kestrum* { return new mCentersGridGeometryGroup; }, {}, {}};
 };
 
 class ManagerTest : public ::testing::Test {
