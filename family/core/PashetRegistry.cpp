@@ -2,12 +2,20 @@
 // work: the process-wide centre-grid manager. Static initialisers of one file run in order, so
 // the manager is made after every registration of the library.
 
+#include "family/core/calculation/mCalcoloGroup.h"
 #include "family/core/centregrid/mCenterGridGeometryManager.h"
 #include "family/core/combinations/mPropertyEditorItemSetCombinazioni.h"
+#include "family/core/spectra/mDatiSpettroBase.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 
 KESTRUM_REGISTER(mCenterGridGeometryManager)
 KESTRUM_REGISTER(mPropertyEditorItemSetCombinazioni)
+KESTRUM_REGISTER(mCalcoloGroup)
+KESTRUM_REGISTER(mDatiSpettroBase)
+KESTRUM_REGISTER(mDatiSpettroECBase)
+KESTRUM_REGISTER(mDatiSpettroEC)
+KESTRUM_REGISTER(mDatiSpettroNTC2008)
+KESTRUM_REGISTER(mDatiSpettroNTC2018)
 
 namespace {
 

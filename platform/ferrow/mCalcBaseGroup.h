@@ -44,6 +44,10 @@ public:
 protected:
     ~mCalcBaseGroup() override;
 
+    // Stores the grid's id as an older record of a derived class holds it, leaving the link
+    // alone (resolveLinks makes it).
+    void setCenterGridUid(std::int32_t uid) { _centergridUid = uid; }
+
     void slotcentergridChanging(Kestrum* sender, mCenterGridObserver value);
     void slotcentergridChanged(Kestrum* sender, mCenterGridObserver value);
 
