@@ -190,6 +190,9 @@ bool run_main_command(std::int32_t code, FILE* source, const DictEntry* dictiona
     case CMD_DATBWITHOUTH:
         datbwithh = 0;
         return true;
+    case CMD_DOMAIN:
+        define_domain(source, dictionary);
+        return true;
     case CMD_DENSPOINT:
         define_denspoint(source, dictionary);
         return true;
@@ -256,6 +259,12 @@ int default_condition() {
 int default_flag() {
     return default_flag_value;
 }
+void set_default_condition(int condition) {
+    default_condition_value = condition;
+}
+void set_default_flag(int flag) {
+    default_flag_value = flag;
+}
 
 void interpreter_defaults() {
     std::snprintf(subname_buffer, sizeof subname_buffer, "%s", "1");
@@ -283,8 +292,12 @@ int run_script(FILE* source) {
         if (!run_main_command(code, source, dictionary) &&
             pg_execute(code, source, dictionary, include_handler) == 0)
             return 1;
-        if (fatal_pending())
+        if (fatal_pending()) {
+            // The blocks that the fatal message stopped may have pushed back a command that no
+            // enclosing level will read now: it must not become the next run's first command.
+            pg_discard_pending();
             return 1;
+        }
     }
 }
 
