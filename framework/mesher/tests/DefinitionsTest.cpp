@@ -505,3 +505,24 @@ TEST_F(OmrikDefinitions, ClearDomainFreesTheDefinitionForANewOne) {
     EXPECT_NE(r.output.find("number of dnodes:     4\n          subdomains: 1\n"), std::string::npos);
     EXPECT_EQ(node_pool().live, 4u);
 }
+
+TEST_F(OmrikDefinitions, BlockStoppedByAFatalMessageKeepsWhatTheWorkingListsHeld) {
+    // A node already in the working list (a mesh's node) while a domain is defined.
+    Node* mesh_node = new_node(9.0f, 9.0f);
+    register_node(mesh_node);
+    const ScriptRun r =
+        run("domain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 0.5\nenddomain\nprint never\n");
+    EXPECT_EQ(r.output, fatal(36));
+    const Context& c = *context();
+    EXPECT_EQ(c.domain_subdomains, nullptr);
+    ASSERT_NE(c.subdomains, nullptr);
+    // The three defined corners first, then the node that was there.
+    std::vector<Node*> nodes;
+    for (Node* n = c.nodes; n; n = n->next)
+        nodes.push_back(n);
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes.back(), mesh_node);
+    EXPECT_EQ(c.node_count, 4u);
+    // The next run starts clean: nothing the stopped blocks pushed back is read first.
+    EXPECT_EQ(run("print next\n").output, "next\n");
+}
