@@ -139,6 +139,11 @@ void free_everything() {
     pool_clear(nodes_pool);
     pool_clear(elements_pool);
     pool_clear(chunks_pool);
+    while (density_points) {
+        DensityPoint* next = density_points->next;
+        mesher_free(density_points);
+        density_points = next;
+    }
     s_elem_num = s_node_num = s_warning_num = s_delink_num = s_split_num = 0;
     s_gborder = nullptr;
     s_gmesh = nullptr;

@@ -2,6 +2,7 @@
 
 #include "framework/mesher/core/Context.h"
 #include "framework/mesher/core/Messages.h"
+#include "framework/mesher/core/Preparation.h"
 #include "framework/mesher/language/Definitions.h"
 #include "framework/mesher/language/Language.h"
 #include "framework/mesher/language/Output.h"
@@ -209,6 +210,11 @@ bool run_main_command(std::int32_t code, FILE* source, const DictEntry* dictiona
             return true;
         }
         return false; // the meshing stages are not part of the interpreter yet
+    case CMD_BORDMESH:
+        copy_domain();
+        if (!fatal_pending())
+            discretise_borders();
+        return true;
     case CMD_VERSION:
         print_version();
         return true;

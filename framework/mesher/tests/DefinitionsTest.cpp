@@ -526,3 +526,12 @@ TEST_F(OmrikDefinitions, BlockStoppedByAFatalMessageKeepsWhatTheWorkingListsHeld
     // The next run starts clean: nothing the stopped blocks pushed back is read first.
     EXPECT_EQ(run("print next\n").output, "next\n");
 }
+
+TEST_F(OmrikDefinitions, DensityPointsLastUntilTheContextIsInitialisedAgain) {
+    EXPECT_EQ(run("denspoint 1 1\nenddenspoint\ndenspoint 2 2\nfar 1\nenddenspoint\n").output, "");
+    ASSERT_NE(density_points, nullptr);
+    EXPECT_EQ(density_points->x, 2.0);
+    ASSERT_NE(density_points->next, nullptr);
+    EXPECT_EQ(run("initialize\n").output, "");
+    EXPECT_EQ(density_points, nullptr);
+}

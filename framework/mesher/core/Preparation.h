@@ -1,0 +1,22 @@
+#pragma once
+
+// Mesh preparation: the defined domain copied into the working lists, and its borders walked
+// into border nodes spaced by the local element size.
+
+#include "framework/mesher/core/Borders.h"
+#include "omrik_export.h"
+
+#include <cstddef>
+
+namespace omrik {
+
+// Copies domain_subdomains into subdomains, with new nodes in nodes (fatal 41, 42, 43, 44).
+OMRIK_EXPORT void copy_domain();
+// Inserts border nodes along every piece of the working subdomains.
+OMRIK_EXPORT void discretise_borders();
+// Keeps a copy of each working subdomain's loops in its saved_loops.
+OMRIK_EXPORT void save_borders();
+// How many (source, copy) pairs the copy memo holds (none between preparations).
+OMRIK_EXPORT std::size_t copy_memo_size();
+
+} // namespace omrik
