@@ -242,6 +242,123 @@ void discretise_borders() {
     c.current_border = kept;
 }
 
+namespace {
+std::vector<BorderRecord*> preparation_pieces(BorderRecord* head) {
+    std::vector<BorderRecord*> pieces;
+    for (BorderRecord* p = first_piece(head); p && p != head && is_piece(p); p = p->next)
+        pieces.push_back(p);
+    return pieces;
+}
+
+// A new piece at the node with the function (shared, refs + 1), t 1.0, facing and faced by
+// the forward piece.
+BorderRecord* back_piece(Node* node, BorderRecord* forward) {
+    BorderRecord* back = new_piece(node);
+    if (!back)
+        return nullptr;
+    back->function = forward->function;
+    if (back->function)
+        ++back->function->refs;
+    back->t = 1.0f;
+    back->facing = forward;
+    forward->facing = back;
+    return back;
+}
+} // namespace
+
+void drop_restraint_points() {
+    NumericLocale guard;
+    Context& c = *context();
+    BorderRecord* kept = c.current_border;
+    for (Subdomain* s = c.subdomains; s; s = s->next) {
+        for (BorderRecord** link = &s->loops; *link;) {
+            BorderRecord* head = *link;
+            const std::vector<BorderRecord*> pieces = preparation_pieces(head);
+            if (head->kind == LOOP_CLOSED_RESTRAINT && pieces.size() == 2)
+                head->kind = LOOP_OPEN_RESTRAINT;
+            bool on_node = false;
+            if (head->kind == LOOP_RESTRAINT_POINT && !pieces.empty()) {
+                const Node* point = piece_node(pieces[0]);
+                for (BorderRecord* other = s->loops; other && !on_node; other = other->next) {
+                    if (other == head)
+                        continue;
+                    for (BorderRecord* p : preparation_pieces(other))
+                        if (piece_node(p) == point) {
+                            on_node = true;
+                            break;
+                        }
+                }
+            }
+            if (on_node) {
+                *link = head->next;
+                head->next = nullptr;
+                c.current_border = head;
+                free_border_loops(head);
+            } else {
+                link = &head->next;
+            }
+        }
+    }
+    c.current_border = kept;
+}
+
+void double_restraints() {
+    NumericLocale guard;
+    for (Subdomain* s = context()->subdomains; s; s = s->next) {
+        for (BorderRecord* head = s->loops; head; head = head->next) {
+            const std::vector<BorderRecord*> pieces = preparation_pieces(head);
+            if (head->kind == LOOP_CLOSED_RESTRAINT && !pieces.empty()) {
+                // The twin runs the other way: the twin of p goes from p's successor's node to p's.
+                BorderRecord* twin = new_loop_head();
+                if (!twin)
+                    return;
+                twin->kind = LOOP_CLOSED_RESTRAINT;
+                BorderRecord* last = nullptr;
+                for (std::size_t i = pieces.size(); i-- > 0;) {
+                    BorderRecord* p = pieces[i];
+                    BorderRecord* successor = pieces[(i + 1) % pieces.size()];
+                    BorderRecord* back = back_piece(piece_node(successor), p);
+                    if (!back)
+                        break;
+                    if (last)
+                        last->next = back;
+                    else
+                        twin->ref = back;
+                    back->next = twin;
+                    last = back;
+                }
+                twin->next = head->next;
+                head->next = twin;
+                head = twin; // the twin needs no twin of its own
+            } else if (head->kind == LOOP_OPEN_RESTRAINT && pieces.size() >= 2) {
+                // p1 ... pk: pk, at the polyline's end, runs back over p(k-1); new pieces at the
+                // front of the loop run back over p(k-2) ... p1.
+                const std::size_t k = pieces.size();
+                BorderRecord* end = pieces[k - 1];
+                end->t = 1.0f;
+                end->facing = pieces[k - 2];
+                pieces[k - 2]->facing = end;
+                BorderRecord* front = nullptr;
+                BorderRecord* front_last = nullptr;
+                for (std::size_t i = k - 2; i-- > 0;) {
+                    BorderRecord* back = back_piece(piece_node(pieces[i + 1]), pieces[i]);
+                    if (!back)
+                        break;
+                    if (front_last)
+                        front_last->next = back;
+                    else
+                        front = back;
+                    front_last = back;
+                }
+                if (front) {
+                    front_last->next = pieces[0];
+                    head->ref = front;
+                }
+            }
+        }
+    }
+}
+
 void save_borders() {
     NumericLocale guard;
     for (Subdomain* s = context()->subdomains; s; s = s->next) {

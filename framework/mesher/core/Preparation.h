@@ -14,6 +14,12 @@ namespace omrik {
 OMRIK_EXPORT void copy_domain();
 // Inserts border nodes along every piece of the working subdomains.
 OMRIK_EXPORT void discretise_borders();
+// Removes restraint points that sit on a node of another piece of their subdomain, and makes a
+// closed restraint polyline of two pieces an open one.
+OMRIK_EXPORT void drop_restraint_points();
+// Turns every restraint polyline into a closed slit: pieces running back over the same nodes,
+// each facing its forward piece.
+OMRIK_EXPORT void double_restraints();
 // Keeps a copy of each working subdomain's loops in its saved_loops.
 OMRIK_EXPORT void save_borders();
 // How many (source, copy) pairs the copy memo holds (none between preparations).

@@ -265,3 +265,81 @@ TEST_F(OmrikPreparation, SavedBordersKeepNodesAndFunctionsButNoFacingLinks) {
     EXPECT_EQ(context()->subdomains, nullptr);
     EXPECT_EQ(node_pool().live, 6u); // the defined nodes
 }
+
+TEST_F(OmrikPreparation, RestraintPointOnABorderNodeIsDroppedAndATwoPieceRingOpens) {
+    EXPECT_EQ(run("domain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\n"
+                  "newrestrain 1 0\n"                                   // on the corner (1, 0)
+                  "newrestrain 0.5 0.5\n"                               // inside
+                  "newrestrain 0.2 0.2\npiece 0.8 0.8\npiece 0.2 0.2\n" // a ring of two pieces
+                  "enddomain\n"),
+              "");
+    copy_domain();
+    drop_restraint_points();
+    std::vector<BorderRecord*> loops;
+    for (BorderRecord* h = context()->subdomains->loops; h; h = h->next)
+        loops.push_back(h);
+    ASSERT_EQ(loops.size(), 3u);
+    EXPECT_EQ(loops[1]->kind, LOOP_RESTRAINT_POINT);
+    EXPECT_EQ(piece_node(first_piece(loops[1]))->x, 0.5f);
+    EXPECT_EQ(loops[2]->kind, LOOP_OPEN_RESTRAINT);
+    EXPECT_EQ(pieces_of(loops[2]).size(), 2u);
+}
+
+TEST_F(OmrikPreparation, ClosedRestraintGetsATwinRunningTheOtherWay) {
+    EXPECT_EQ(run("domain\nsubdomain 0 0\npiece 3 0\npiece 3 3\npiece 0 3\npiece 0 0\n"
+                  "newrestrain 1 1\npiece 2 1\npiece 1.5 2\npiece 1 1\nenddomain\n"),
+              "");
+    copy_domain();
+    double_restraints();
+    BorderRecord* ring = context()->subdomains->loops->next;
+    ASSERT_NE(ring, nullptr);
+    BorderRecord* twin = ring->next;
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->kind, LOOP_CLOSED_RESTRAINT);
+    EXPECT_EQ(twin->next, nullptr);
+    const std::vector<BorderRecord*> p = pieces_of(ring), t = pieces_of(twin);
+    ASSERT_EQ(p.size(), 3u);
+    ASSERT_EQ(t.size(), 3u);
+    // The ring runs (1,1) (2,1) (1.5,2); its twin (1,1) (1.5,2) (2,1): the twin of p3, from
+    // p1's node, comes first.
+    EXPECT_EQ(piece_node(t[0]), piece_node(p[0]));
+    EXPECT_EQ(piece_node(t[1]), piece_node(p[2]));
+    EXPECT_EQ(piece_node(t[2]), piece_node(p[1]));
+    for (std::size_t i = 0; i < 3; ++i) {
+        BorderRecord* forward = p[2 - i];
+        EXPECT_EQ(t[i]->facing, forward);
+        EXPECT_EQ(forward->facing, t[i]);
+        EXPECT_EQ(t[i]->function, forward->function);
+        EXPECT_EQ(t[i]->t, 1.0f);
+        EXPECT_EQ(forward->t, 0.0f);
+    }
+}
+
+TEST_F(OmrikPreparation, OpenRestraintBecomesAClosedSlit) {
+    EXPECT_EQ(run("domain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\n"
+                  "newrestrain 0.2 0.5\npiece 0.5 0.5\npiece 0.8 0.6\nenddomain\n"),
+              "");
+    copy_domain();
+    BorderRecord* slit = context()->subdomains->loops->next;
+    const std::vector<BorderRecord*> given = pieces_of(slit); // p1, p2 and the end piece p3
+    ASSERT_EQ(given.size(), 3u);
+    double_restraints();
+    const std::vector<BorderRecord*> p = pieces_of(slit);
+    ASSERT_EQ(p.size(), 4u);
+    // Nodes round the slit: (0.5,0.5) back to (0.2,0.5), then forward to (0.5,0.5), (0.8,0.6),
+    // and from the end back to (0.5,0.5).
+    const float xs[4] = {0.5f, 0.2f, 0.5f, 0.8f};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(piece_node(p[i])->x, xs[i]) << i;
+    EXPECT_EQ(p[1], given[0]);
+    EXPECT_EQ(p[0]->facing, given[0]);
+    EXPECT_EQ(given[0]->facing, p[0]);
+    EXPECT_EQ(p[0]->function, given[0]->function);
+    EXPECT_EQ(given[2]->facing, given[1]);
+    EXPECT_EQ(given[1]->facing, given[2]);
+    EXPECT_EQ(p[0]->t, 1.0f);
+    EXPECT_EQ(given[2]->t, 1.0f);
+    EXPECT_EQ(given[0]->t, 0.0f);
+    EXPECT_EQ(given[1]->t, 0.0f);
+    EXPECT_EQ(slit->kind, LOOP_OPEN_RESTRAINT);
+}
