@@ -1,6 +1,7 @@
 #include "framework/mesher/language/Interpreter.h"
 
 #include "framework/mesher/core/Context.h"
+#include "framework/mesher/core/Front.h"
 #include "framework/mesher/core/Messages.h"
 #include "framework/mesher/core/Preparation.h"
 #include "framework/mesher/language/Definitions.h"
@@ -209,7 +210,17 @@ bool run_main_command(std::int32_t code, FILE* source, const DictEntry* dictiona
             out("Error: Domain already meshed\n");
             return true;
         }
-        return false; // the meshing stages are not part of the interpreter yet
+        if (code == CMD_MESH) {
+            // The preparation stages in their order; a refusal (a fatal message) ends them.
+            for (void (*stage)() :
+                 {copy_domain, drop_restraint_points, discretise_borders, save_borders, double_restraints})
+                if (!fatal_pending())
+                    stage();
+            if (fatal_pending())
+                return true;
+        }
+        advfront();
+        return true;
     case CMD_BORDMESH:
         copy_domain();
         if (!fatal_pending())
