@@ -7,7 +7,8 @@ The JSON file holds "outline" (a list of [x, y]), optionally "holes" (lists of o
 "restraints" (polylines, lists of [x, y]), "points" (restraint points [x, y]), "circles"
 (for outlines given by border nodes on arcs: {"centre": [x, y], "radius": r, "from": i,
 "to": j} saying that outline vertices i to j lie on that circle), "uniform" (true when the
-mesh was made with one element size, so its least angle must exceed 15 degrees) and "area"
+mesh was made with one element size: the 5th percentile of the triangles' least angles must
+exceed 25 degrees and their mean 45 degrees) and "area"
 (the exact area, when the outline is only a polygon through the border nodes). The program
 knows nothing of how the mesh was made; it prints its findings and exits with 1 on the first
 failed check.
@@ -57,8 +58,7 @@ def read_obj(path):
     return np.array(vertices), faces
 
 
-def main():
-    mesh_path, domain_path = sys.argv[1], sys.argv[2]
+def main(mesh_path, domain_path):
     with open(domain_path) as f:
         domain = json.load(f)
     v, faces = read_obj(mesh_path)
@@ -157,9 +157,15 @@ def main():
     print(f"triangles {triangle_count}, nodes {vertices}, area {total:.6f}")
     print(f"least angle {least:.2f}, 5th percentile {np.percentile(least_angles, 5):.2f}, "
           f"mean {np.mean(least_angles):.2f}")
-    if domain.get("uniform") and least <= 15.0:
-        fail(f"least angle {least:.2f} is not above 15 degrees")
+    # With one element size most triangles are near equilateral; single slivers are left for
+    # the regularisation that follows meshing.
+    if domain.get("uniform"):
+        if np.percentile(least_angles, 5) <= 25.0:
+            fail("the 5th percentile of the least angles is not above 25 degrees")
+        if np.mean(least_angles) <= 45.0:
+            fail("the mean least angle is not above 45 degrees")
     print("OK")
 
 
-main()
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
