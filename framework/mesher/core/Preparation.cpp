@@ -359,6 +359,239 @@ void double_restraints() {
     }
 }
 
+namespace {
+// The piece after p in its loop (the first piece again after the last).
+BorderRecord* piece_after(BorderRecord* p) {
+    BorderRecord* n = p->next;
+    return is_piece(n) ? n : first_piece(n);
+}
+
+BorderRecord* piece_before(BorderRecord* head, BorderRecord* p) {
+    BorderRecord* before = nullptr;
+    for (BorderRecord* x = first_piece(head); x && x != head && is_piece(x); x = x->next)
+        before = x;
+    for (BorderRecord* x = first_piece(head); x && x != head && is_piece(x); x = x->next) {
+        if (x == p)
+            return before;
+        before = x;
+    }
+    return nullptr;
+}
+
+bool strictly_left(const Node* from, const Node* to, const Node* p) {
+    return (static_cast<double>(to->x) - from->x) * (static_cast<double>(p->y) - from->y) -
+               (static_cast<double>(to->y) - from->y) * (static_cast<double>(p->x) - from->x) >
+           0.0;
+}
+
+// A new segment function from (x, y) with direction (dx, dy), with the words of `like`.
+BorderFunction* segment_function(const BorderFunction* like, double x, double y, double dx, double dy) {
+    BorderFunction* f = new_border_function(FUNCTION_SEGMENT, like ? like->cond : 0);
+    if (!f)
+        return nullptr;
+    if (like) {
+        f->hmult = like->hmult;
+        f->hfunc = like->hfunc;
+        f->flag = like->flag;
+        f->tag = like->tag;
+    }
+    f->drawprecision = 1;
+    f->refs = 1;
+    f->coef[0] = static_cast<float>(x);
+    f->coef[1] = static_cast<float>(y);
+    f->coef[2] = static_cast<float>(dx);
+    f->coef[3] = static_cast<float>(dy);
+    return f;
+}
+
+void drop_reference(BorderFunction* f) {
+    if (!f)
+        return;
+    if (f->refs <= 1)
+        mesher_free(f);
+    else
+        --f->refs;
+}
+
+// Whether segment P->T crosses the side Q->Q2 within the tolerances of the restraint search.
+bool restraint_crosses(const Node* p, const Node* t, const Node* q, const Node* q2) {
+    const double ax = p->x, ay = p->y, bx = t->x, by = t->y;
+    const double cx = q->x, cy = q->y, dx = q2->x, dy = q2->y;
+    const double det = (bx - ax) * (dy - cy) - (by - ay) * (dx - cx);
+    if (std::fabs(det) < 1e-10)
+        return false;
+    const double u = ((cx - ax) * (dy - cy) - (cy - ay) * (dx - cx)) / det;
+    const double v = ((cx - ax) * (by - ay) - (cy - ay) * (bx - ax)) / det;
+    return u > -1e-5 && u < 1.00001 && v > -1e-5 && v < 1.00001;
+}
+
+void place_one_point(Subdomain* s, BorderRecord* head) {
+    BorderRecord* point = first_piece(head);
+    Node* pn = piece_node(point);
+    if (!pn)
+        return;
+    // The nearest eligible node of the other loops.
+    BorderRecord* target = nullptr;
+    double best = 1e20;
+    for (BorderRecord* other = s->loops; other; other = other->next) {
+        if (other == head)
+            continue;
+        BorderRecord* first = first_piece(other);
+        for (BorderRecord* x = first; x && x != other && is_piece(x); x = x->next) {
+            bool eligible = false;
+            const Node* xn = piece_node(x);
+            if (other->kind == LOOP_CLOSED || other->kind == LOOP_CLOSED_RESTRAINT ||
+                (other->kind == LOOP_OPEN_RESTRAINT && x == first)) {
+                eligible = strictly_left(xn, piece_node(piece_after(x)), pn);
+            } else if (other->kind == LOOP_OPEN_RESTRAINT) {
+                BorderRecord* before = piece_before(other, x);
+                eligible = !is_piece(x->next) || (before && piece_node(before) == piece_node(piece_after(x)));
+            } else if (other->kind == LOOP_RESTRAINT_POINT) {
+                eligible = true;
+            }
+            if (!eligible)
+                continue;
+            const double d2 = (static_cast<double>(xn->x) - pn->x) * (static_cast<double>(xn->x) - pn->x) +
+                              (static_cast<double>(xn->y) - pn->y) * (static_cast<double>(xn->y) - pn->y);
+            if (d2 < best) {
+                best = d2;
+                target = x;
+            }
+        }
+    }
+    const double h = H(pn->x, pn->y);
+    if (!target || best >= 3.24 * h * h) {
+        // A slit of length h in the +x direction.
+        double bound = 0.01;
+        Node* second = nearest_node_l1(pn->x + h, pn->y, &bound);
+        if (!second || !(bound < 0.005)) {
+            second = new_node(static_cast<float>(pn->x + h), pn->y);
+            if (!second)
+                return;
+            register_node(second);
+        }
+        second->kind = NODE_VERTEX;
+        BorderFunction* f = segment_function(point->function, pn->x, pn->y, h, 0.0);
+        if (!f)
+            return;
+        drop_reference(point->function);
+        point->function = f;
+        BorderRecord* back = new_piece(second);
+        if (!back)
+            return;
+        back->function = f;
+        ++f->refs;
+        back->t = 1.0f;
+        back->facing = point;
+        point->facing = back;
+        point->t = 0.0f;
+        back->next = point->next;
+        point->next = back;
+        head->kind = LOOP_OPEN_RESTRAINT;
+        return;
+    }
+    // Move the target along crossing sides until the segment to it crosses none.
+    NumericLocale guard;
+    for (int changes = 0;; ++changes) {
+        if (changes >= 200) {
+            out("Warning: a node intersection exists \n");
+            break;
+        }
+        BorderRecord* crossing = nullptr;
+        for (BorderRecord* other = s->loops; other && !crossing; other = other->next) {
+            if (other->kind != LOOP_CLOSED && other->kind != LOOP_OPEN_RESTRAINT &&
+                other->kind != LOOP_CLOSED_RESTRAINT)
+                continue;
+            for (BorderRecord* q = first_piece(other); q && q != other && is_piece(q); q = q->next) {
+                if (other->kind == LOOP_OPEN_RESTRAINT && !is_piece(q->next))
+                    continue;
+                const Node* qn = piece_node(q);
+                const Node* q2 = piece_node(piece_after(q));
+                const Node* tn = piece_node(target);
+                if (qn == tn || q2 == tn)
+                    continue;
+                if (restraint_crosses(pn, tn, qn, q2)) {
+                    crossing = q;
+                    break;
+                }
+            }
+        }
+        if (!crossing)
+            break;
+        target = changes >= 100 ? piece_after(crossing) : crossing;
+    }
+    BorderRecord* target_head = loop_head_of(target);
+    // Unlink the point's loop head; its piece moves into the target's loop.
+    for (BorderRecord** link_slot = &s->loops; *link_slot; link_slot = &(*link_slot)->next)
+        if (*link_slot == head) {
+            *link_slot = head->next;
+            break;
+        }
+    Node* tn = piece_node(target);
+    if (target_head && target_head->kind == LOOP_RESTRAINT_POINT) {
+        BorderFunction* f = segment_function(target->function, tn->x, tn->y, pn->x - tn->x, pn->y - tn->y);
+        if (f) {
+            drop_reference(target->function);
+            target->function = f;
+            drop_reference(point->function);
+            point->function = f;
+            ++f->refs;
+        }
+        target->t = 0.0f;
+        point->t = 1.0f;
+        target->facing = point;
+        point->facing = target;
+        point->next = target->next;
+        target->next = point;
+        target_head->kind = LOOP_OPEN_RESTRAINT;
+    } else {
+        BorderRecord* copy = new_piece(tn);
+        if (copy) {
+            copy->function = target->function;
+            if (copy->function)
+                ++copy->function->refs;
+            copy->t = target->t;
+            copy->facing = target->facing;
+            if (copy->facing)
+                copy->facing->facing = copy;
+            copy->next = target->next;
+            BorderFunction* f =
+                segment_function(target->function, tn->x, tn->y, pn->x - tn->x, pn->y - tn->y);
+            if (f) {
+                drop_reference(target->function);
+                target->function = f;
+            }
+            target->t = 0.0f;
+            target->facing = point;
+            point->facing = target;
+            point->t = 1.0f;
+            point->next = copy;
+            target->next = point;
+        }
+    }
+    mesher_free(head);
+}
+} // namespace
+
+void place_restraint_points() {
+    NumericLocale guard;
+    Context& c = *context();
+    BorderRecord* kept = c.current_border;
+    for (Subdomain* s = c.subdomains; s; s = s->next) {
+        set_hmult(s->hmult, s->hfunc);
+        c.current_border = s->loops;
+        std::vector<BorderRecord*> points;
+        for (BorderRecord* head = s->loops; head; head = head->next)
+            if (head->kind == LOOP_RESTRAINT_POINT && first_piece(head) != head)
+                points.push_back(head);
+        for (BorderRecord* head : points)
+            if (head->kind == LOOP_RESTRAINT_POINT)
+                place_one_point(s, head);
+    }
+    set_hmult(1.0, 0);
+    c.current_border = kept;
+}
+
 void save_borders() {
     NumericLocale guard;
     for (Subdomain* s = context()->subdomains; s; s = s->next) {

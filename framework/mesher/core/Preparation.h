@@ -20,6 +20,9 @@ OMRIK_EXPORT void drop_restraint_points();
 // Turns every restraint polyline into a closed slit: pieces running back over the same nodes,
 // each facing its forward piece.
 OMRIK_EXPORT void double_restraints();
+// Joins every restraint point to the nearest eligible border node by a slit, or makes it a slit
+// of length h in the +x direction when no such node is within 1.8 h.
+OMRIK_EXPORT void place_restraint_points();
 // Keeps a copy of each working subdomain's loops in its saved_loops.
 OMRIK_EXPORT void save_borders();
 // How many (source, copy) pairs the copy memo holds (none between preparations).

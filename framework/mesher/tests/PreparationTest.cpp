@@ -343,3 +343,45 @@ TEST_F(OmrikPreparation, OpenRestraintBecomesAClosedSlit) {
     EXPECT_EQ(given[1]->t, 0.0f);
     EXPECT_EQ(slit->kind, LOOP_OPEN_RESTRAINT);
 }
+
+TEST_F(OmrikPreparation, RestraintPointFarFromTheBorderBecomesASlitOfLengthH) {
+    // h = 0.25: the point (1, 1) is 1 away from every side, beyond 1.8 h = 0.45.
+    EXPECT_EQ(run("hsize 0.25\n" + rectangle(2, 2).substr(0, rectangle(2, 2).size() - 10) +
+                  "newrestrain 1, 1\nnewrestrain 1.9, 0.5\nenddomain\n"),
+              "");
+    copy_domain();
+    discretise_borders();
+    place_restraint_points();
+    BorderRecord* slit = context()->subdomains->loops->next;
+    ASSERT_NE(slit, nullptr);
+    EXPECT_EQ(slit->kind, LOOP_OPEN_RESTRAINT);
+    const std::vector<BorderRecord*> p = pieces_of(slit);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(piece_node(p[0])->x, 1.0f);
+    EXPECT_FLOAT_EQ(piece_node(p[1])->x, 1.25f); // (Px + h, Py)
+    EXPECT_EQ(piece_node(p[1])->y, 1.0f);
+    EXPECT_EQ(piece_node(p[1])->kind, NODE_VERTEX);
+    EXPECT_EQ(p[0]->function->type, FUNCTION_SEGMENT);
+    EXPECT_FLOAT_EQ(p[0]->function->coef[2], 0.25f);
+    EXPECT_EQ(p[0]->function->coef[3], 0.0f);
+    EXPECT_EQ(p[1]->facing, p[0]);
+    EXPECT_EQ(p[1]->t, 1.0f);
+    EXPECT_EQ(p[0]->t, 0.0f);
+    // The point (1.9, 0.5) lies 0.1 from the right side: it joins the nearest node there, and
+    // its own loop is gone.
+    EXPECT_EQ(slit->next, nullptr);
+    const std::vector<BorderRecord*> border = pieces_of(context()->subdomains->loops);
+    std::size_t at_point = 0;
+    for (std::size_t i = 0; i < border.size(); ++i)
+        if (piece_node(border[i])->x == 1.9f) {
+            ++at_point;
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(border[i]->t, 1.0f);
+            EXPECT_EQ(border[i]->facing, border[i - 1]);
+            EXPECT_EQ(piece_node(border[i + 1]), piece_node(border[i - 1])); // back to the same node
+            EXPECT_EQ(piece_node(border[i - 1])->x, 2.0f);
+        }
+    EXPECT_EQ(at_point, 1u);
+    // The defined domain is not changed: its point still has its own function.
+    EXPECT_EQ(first_piece(context()->domain_subdomains->loops->next)->function->coef[2], 0.0f);
+}

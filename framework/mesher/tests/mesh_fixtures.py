@@ -70,9 +70,11 @@ def fixtures():
     right = [(1.0, 0.0), (2.0, 0.0), (2.0, 1.0), (1.0, 1.0)]
     body = loop_lines(left) + loop_lines(right)[:-1] + ["piece 1.0, 0.0", "faced"]
     yield "faced_side", script(0.1, body), {"outline": [(0, 0), (2, 0), (2, 1), (0, 1)], "uniform": True}, {}
-    restrained = loop_lines(square(2.0)) + ["newrestrain 0.5, 0.5", "piece 1.5, 1.2"]
-    yield ("restraint_polyline", script(0.1, restrained),
-           {"outline": square(2.0), "restraints": [[(0.5, 0.5), (1.5, 1.2)]]}, {})
+    restrained = loop_lines(square(2.0)) + ["newrestrain 0.5, 0.5", "piece 1.5, 1.2", "piece 1.2, 1.6",
+                                            "newrestrain 0.4, 1.5", "newrestrain 1.95, 0.3"]
+    yield ("restraints", script(0.1, restrained),
+           {"outline": square(2.0), "restraints": [[(0.5, 0.5), (1.5, 1.2), (1.2, 1.6)]],
+            "points": [(0.4, 1.5), (1.95, 0.3)]}, {})
     yield ("density_point", script(0.2, loop_lines(square(4.0)),
                                    ["denspoint 2, 2", "far 1.5", "near 0.3", "hmin 0.2", "enddenspoint"]),
            {"outline": square(4.0)}, {"density": (2.0, 2.0)})
