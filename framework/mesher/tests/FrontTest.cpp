@@ -240,3 +240,34 @@ TEST_F(OmrikFront, NoNodeLeftOfTheBaseFailsTheSubdomainAndTheNextIsMeshed) {
     EXPECT_EQ(front_edge_pool().live, 0);
     EXPECT_EQ(orphan_elements(), nullptr);
 }
+
+TEST_F(OmrikFront, UnitSquareOfFourNodesGivesTwoElementsAndMeshTwiceIsRefused) {
+    tree_destroy();
+    context()->current_mesh = nullptr;
+    auto run = [](std::string text) {
+        FILE* source = fmemopen(text.data(), text.size(), "r");
+        testing::internal::CaptureStdout();
+        run_script(source);
+        std::fflush(stdout);
+        std::fclose(source);
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(run("hsize 1\ndomain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\nenddomain\n"
+                  "mesh\ntestmesh\n"),
+              "*>* elements are OK\n");
+    const Context& c = *context();
+    EXPECT_EQ(c.element_count, 2u);
+    EXPECT_EQ(c.node_count, 4u);
+    EXPECT_EQ(c.front, nullptr);
+    EXPECT_EQ(tree_state().count, 0u);
+    EXPECT_EQ(tree_state().root_kind, SLOT_EMPTY);
+    EXPECT_EQ(cell_pool().live, 0);
+    EXPECT_EQ(run("mesh\nadvfront\n"), "Error: Domain already meshed\nError: Domain already meshed\n");
+    // Cleared, the same domain meshes to the same nodes again.
+    EXPECT_EQ(run("hsize 0.2\nclearmesh\nmesh\n"), "");
+    const std::uint32_t nodes = c.node_count;
+    EXPECT_GT(nodes, 4u);
+    EXPECT_EQ(run("clearmesh\nmesh\n"), "");
+    EXPECT_EQ(c.node_count, nodes);
+    EXPECT_EQ(c.dnode_count, 4u);
+}
