@@ -421,24 +421,23 @@ Element* attach_existing(FrontEdge* e, FrontEdge* n, FrontEdge* c) {
                 if (FrontEdge* x = first_in_front(
                         [&](FrontEdge* x) { return x != c && x->node == cn && x->prev->node == b; }))
                     c = x;
+            // The links are read again after each join or bridge: they change them.
             if (c->prev->node == b) {
-                FrontEdge* before = c->prev;
-                if (join_at(n, before)) {
-                    n = before;
+                if (join_at(n, c->prev)) {
+                    n = c->prev;
                     e = n->prev;
                 } else {
-                    bridge(n, before);
+                    bridge(n, c->prev);
                     n = e->next;
                     c = n->next;
                 }
             } else if (c->next->node == a) {
-                FrontEdge* after = c->next;
-                if (join_at(e, after)) {
-                    e = after;
+                if (join_at(e, c->next)) {
+                    e = c->next;
                     n = e->next;
                 } else {
-                    bridge(after, e);
-                    e = after;
+                    bridge(c->next, e);
+                    e = c->next;
                     n = e->next;
                 }
             } else if (c->prev->node == a || c->next->node == b) {

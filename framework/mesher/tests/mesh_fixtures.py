@@ -75,6 +75,10 @@ def fixtures():
     yield ("restraints", script(0.1, restrained),
            {"outline": square(2.0), "restraints": [[(0.5, 0.5), (1.5, 1.2), (1.2, 1.6)]],
             "points": [(0.4, 1.5), (1.95, 0.3)]}, {})
+    # A restraint from corner to corner divides the square in two.
+    dividing = loop_lines(square(2.0)) + ["newrestrain 0, 0", "piece 0.8, 1.3", "piece 2, 2"]
+    yield ("dividing_restraint", script(0.1, dividing),
+           {"outline": square(2.0), "restraints": [[(0, 0), (0.8, 1.3), (2, 2)]]}, {})
     yield ("density_point", script(0.2, loop_lines(square(4.0)),
                                    ["denspoint 2, 2", "far 1.5", "near 0.3", "hmin 0.2", "enddenspoint"]),
            {"outline": square(4.0)}, {"density": (2.0, 2.0)})
