@@ -6,7 +6,9 @@ mesh_check.py <mesh.obj> <domain.json>
 The JSON file holds "outline" (a list of [x, y]), optionally "holes" (lists of outlines),
 "restraints" (polylines, lists of [x, y]), "points" (restraint points [x, y]), "circles"
 (for outlines given by border nodes on arcs: {"centre": [x, y], "radius": r, "from": i,
-"to": j} saying that outline vertices i to j lie on that circle), "uniform" (true when the
+"to": j} saying that outline vertices i to j lie on that circle), "discs" (instead of an
+outline: [[cx, cy, r], ...], the outer circle first; the domain is then the polygon of the
+mesh's border nodes, each of which must lie on one of the circles), "uniform" (true when the
 mesh was made with one element size: the 5th percentile of the triangles' least angles must
 exceed 25 degrees and their mean 45 degrees) and "area"
 (the exact area, when the outline is only a polygon through the border nodes). The program
@@ -58,14 +60,51 @@ def read_obj(path):
     return np.array(vertices), faces
 
 
+def border_of_discs(v, faces, discs):
+    """For a domain bounded by circles ("discs": [[cx, cy, r], ...], the first the outer one):
+    the border edges of the mesh (those of one triangle) chained into loops, every node on one
+    of the circles, the largest loop the outline and the others holes."""
+    count = {}
+    for t in faces:
+        for k in range(3):
+            edge = (t[k], t[(k + 1) % 3])
+            key = tuple(sorted(edge))
+            count[key] = count.get(key, 0) + 1
+    following = {}
+    for t in faces:
+        for k in range(3):
+            p, q = t[k], t[(k + 1) % 3]
+            if count[tuple(sorted((p, q)))] == 1:
+                following[p] = q
+    for p in following:
+        x, y = v[p]
+        if min(abs(math.hypot(x - cx, y - cy) - r) for cx, cy, r in discs) > 1e-5:
+            fail(f"border node ({x}, {y}) lies on none of the circles")
+    loops, seen = [], set()
+    for start in following:
+        if start in seen:
+            continue
+        loop, p = [], start
+        while p not in seen:
+            seen.add(p)
+            loop.append(tuple(v[p]))
+            p = following[p]
+        loops.append(loop)
+    loops.sort(key=lambda loop: -Polygon(loop).area)
+    return loops[0], loops[1:]
+
+
 def main(mesh_path, domain_path):
     with open(domain_path) as f:
         domain = json.load(f)
     v, faces = read_obj(mesh_path)
     if not faces:
         fail("no triangles")
-    outline = [tuple(p) for p in domain["outline"]]
-    holes = [[tuple(p) for p in h] for h in domain.get("holes", [])]
+    if "discs" in domain:
+        outline, holes = border_of_discs(v, faces, domain["discs"])
+    else:
+        outline = [tuple(p) for p in domain["outline"]]
+        holes = [[tuple(p) for p in h] for h in domain.get("holes", [])]
     region = Polygon(outline, holes)
     if not region.is_valid:
         fail("the domain in the JSON file is not a valid polygon")

@@ -75,6 +75,10 @@ def fixtures():
     yield ("restraints", script(0.1, restrained),
            {"outline": square(2.0), "restraints": [[(0.5, 0.5), (1.5, 1.2), (1.2, 1.6)]],
             "points": [(0.4, 1.5), (1.95, 0.3)]}, {})
+    disc = ["subdomain 2, 0", "piece 0, 2", "arc 2", "piece -2, 0", "arc 2", "piece 0, -2", "arc 2",
+            "piece 2, 0", "arc 2", "newcomp 0.8, 0", "piece 0, -0.8", "arc -0.8", "piece -0.8, 0", "arc -0.8",
+            "piece 0, 0.8", "arc -0.8", "piece 0.8, 0", "arc -0.8"]
+    yield "disc_with_hole", script(0.15, disc), {"discs": [[0, 0, 2], [0, 0, 0.8]], "uniform": True}, {}
     # A restraint from corner to corner divides the square in two.
     dividing = loop_lines(square(2.0)) + ["newrestrain 0, 0", "piece 0.8, 1.3", "piece 2, 2"]
     yield ("dividing_restraint", script(0.1, dividing),
