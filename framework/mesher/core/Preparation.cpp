@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace omrik {
@@ -222,8 +223,20 @@ void discretise_borders() {
                 count = pieces.size();
             else if (head->kind == LOOP_OPEN_RESTRAINT && !pieces.empty())
                 count = pieces.size() - 1;
+            // next_piece may drop a piece that repeats its predecessor's node: such a piece has
+            // left the chain and is not walked.
+            std::unordered_set<BorderRecord*> in_chain(pieces.begin(), pieces.end());
+            std::size_t drops = dropped_piece_count();
             for (std::size_t i = 0; i < count; ++i) {
                 BorderRecord* p = pieces[i];
+                if (dropped_piece_count() != drops) {
+                    drops = dropped_piece_count();
+                    in_chain.clear();
+                    for (BorderRecord* x = first_piece(head); x && x != head && is_piece(x); x = x->next)
+                        in_chain.insert(x);
+                }
+                if (!in_chain.count(p))
+                    continue;
                 if (p->t == 1.0f)
                     continue;
                 Node* node = piece_node(p);
