@@ -61,13 +61,9 @@ FrontEdge* choose() {
     }
 }
 
-struct Ideal {
-    float px, py; // candidate point
-    float sx, sy; // search point
-    double h;
-};
+} // namespace
 
-Ideal ideal_point(const Node* a, const Node* b) {
+IdealPoint ideal_point(const Node* a, const Node* b) {
     const Context& c = *context();
     double mx = (static_cast<double>(a->x) + b->x) / 2, my = (static_cast<double>(a->y) + b->y) / 2;
     double ax = a->x, ay = a->y, bx = b->x, by = b->y;
@@ -97,6 +93,8 @@ Ideal ideal_point(const Node* a, const Node* b) {
     return {static_cast<float>(px), static_cast<float>(py), static_cast<float>(sx), static_cast<float>(sy),
             h};
 }
+
+namespace {
 
 double wrapped(double a) {
     constexpr double two_pi = 6.283185307179586;
@@ -409,7 +407,7 @@ Element* mesh_subdomain_steps(bool fresh) {
         }
         Node* a = e->node;
         Node* b = n->node;
-        Ideal ideal = ideal_point(a, b);
+        const IdealPoint ideal = ideal_point(a, b);
         ++c.nearest_calls;
         if (c.stretch)
             setup_stretch(ideal.sx, ideal.sy);

@@ -17,6 +17,14 @@ OMRIK_EXPORT FrontLoop* build_front(BorderRecord* loops);
 // Meshes one subdomain; returns its element list, or null on failure.
 OMRIK_EXPORT Element* mesh_subdomain(int index, BorderRecord* loops, bool fresh);
 
+// The candidate point P over the base A->B, the search point S and the local size h.
+struct IdealPoint {
+    float px, py;
+    float sx, sy;
+    double h;
+};
+OMRIK_EXPORT IdealPoint ideal_point(const Node* a, const Node* b);
+
 // Elements of subdomains whose meshing failed: they stay attached to their nodes and are kept
 // here until TELEMFREE frees them.
 OMRIK_EXPORT Element* orphan_elements();

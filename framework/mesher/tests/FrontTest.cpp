@@ -271,3 +271,28 @@ TEST_F(OmrikFront, UnitSquareOfFourNodesGivesTwoElementsAndMeshTwiceIsRefused) {
     EXPECT_EQ(c.node_count, nodes);
     EXPECT_EQ(c.dnode_count, 4u);
 }
+
+TEST_F(OmrikFront, IdealPointHeightFollowsTheSizeBetweenHalfAndOneAndAHalfBases) {
+    // P = M + r N with N the left normal of length |AB| and r = min(1.5, h / |AB|), at least
+    // 0.5 without stretching; S = M + 0.8 r N.
+    struct Case {
+        float bx;
+        double h, r;
+    } const cases[] = {
+        {10.0f, 1.0, 0.5}, // a long base: half its length above it
+        {1.0f, 1.0, 1.0},
+        {0.5f, 1.0, 1.5}, // a short one: one and a half
+        {2.0f, 1.5, 0.75},
+    };
+    for (const Case& k : cases) {
+        set_glob_h(k.h);
+        Node* a = node(0, 0);
+        Node* b = node(k.bx, 0);
+        const IdealPoint p = ideal_point(a, b);
+        EXPECT_FLOAT_EQ(p.px, k.bx / 2) << k.bx;
+        EXPECT_FLOAT_EQ(p.py, static_cast<float>(k.r * k.bx)) << k.bx;
+        EXPECT_FLOAT_EQ(p.sx, k.bx / 2);
+        EXPECT_FLOAT_EQ(p.sy, static_cast<float>(0.8 * k.r * k.bx)) << k.bx;
+        EXPECT_DOUBLE_EQ(p.h, k.h);
+    }
+}
