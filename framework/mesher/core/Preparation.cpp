@@ -139,6 +139,11 @@ void walk_piece(BorderRecord* p, BorderRecord* q) {
             t_mid = (t_new + t0) * 0.5;
             h2 = H(border_x(f, t_mid), border_y(f, t_mid));
         }
+        // The walk ends at the piece's end parameter whatever the distance left: when the
+        // next piece's node is not where the function ends (a repeated node was dropped
+        // between them) it would otherwise put nodes at one point for ever.
+        if (!(t_new > t0) || t0 >= t1)
+            return;
         t0 = t_new;
         x = border_x(f, t0);
         y = border_y(f, t0);
@@ -146,7 +151,7 @@ void walk_piece(BorderRecord* p, BorderRecord* q) {
         if (c.stretch)
             setup_stretch(x, y);
         h = even_step(speed, h);
-        if (0.85 * h > distance(ex, ey, x, y))
+        if (0.85 * h > distance(ex, ey, x, y) || t0 >= t1)
             return;
         Node* node = new_node(static_cast<float>(x), static_cast<float>(y));
         if (!node)
