@@ -17,6 +17,9 @@ namespace {
 
 // The copy memo: source piece or node to its copy.
 std::unordered_map<const void*, void*> copy_memo;
+// The piece copies made during one copy, and those of them that a loop took.
+std::vector<BorderRecord*> piece_copies;
+std::unordered_set<BorderRecord*> linked_copies;
 
 BorderRecord* copy_piece(BorderRecord* p) {
     if (const auto found = copy_memo.find(p); found != copy_memo.end())
@@ -50,6 +53,7 @@ BorderRecord* copy_piece(BorderRecord* p) {
         ++copy->function->refs;
     copy->t = p->t;
     copy_memo.emplace(p, copy);
+    piece_copies.push_back(copy);
     if (p->facing)
         copy->facing = copy_piece(p->facing);
     return copy;
@@ -70,6 +74,8 @@ BorderRecord* copy_loops(BorderRecord* loops) {
         BorderRecord* last = nullptr;
         for (BorderRecord* p = first_piece(head); p && p != head && is_piece(p); p = p->next) {
             BorderRecord* piece = copy_piece(p);
+            if (piece)
+                linked_copies.insert(piece);
             if (!piece)
                 return first;
             if (last)
@@ -210,6 +216,23 @@ void copy_domain() {
         *tail = copy;
         tail = &copy->next;
     }
+    // A facing link can name a piece that is in no loop's chain any more (next_piece dropped
+    // it): its copy, made for the link alone, joined no loop. The link goes, and so does it.
+    std::unordered_set<BorderRecord*> loose;
+    for (BorderRecord* copy : piece_copies)
+        if (!linked_copies.count(copy))
+            loose.insert(copy);
+    if (!loose.empty()) {
+        for (Subdomain* s = c.subdomains; s; s = s->next)
+            for (BorderRecord* head = s->loops; head; head = head->next)
+                for (BorderRecord* p = first_piece(head); p && p != head && is_piece(p); p = p->next)
+                    if (loose.count(p->facing))
+                        p->facing = nullptr;
+        for (BorderRecord* copy : loose)
+            release_piece(copy);
+    }
+    piece_copies.clear();
+    linked_copies.clear();
     copy_memo.clear();
 }
 
