@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace omrik {
 
@@ -91,9 +92,43 @@ void release_piece(BorderRecord* piece) {
     mesher_free(piece);
 }
 
+namespace {
+// Pieces that next_piece dropped from a chain, with the head of the loop they left. They are
+// not released when dropped (a walk may stand on them, a facing link may name them); they go
+// with their loop.
+// Never destroyed: the records it holds live as long as their loops, to the end of the process.
+using DroppedPieces = std::vector<std::pair<BorderRecord*, BorderRecord*>>;
+DroppedPieces& dropped_list() {
+    static DroppedPieces& list = *new DroppedPieces;
+    return list;
+}
+
+void keep_dropped_piece(BorderRecord* piece, BorderRecord* head) {
+    dropped_list().emplace_back(piece, head);
+}
+
+void release_dropped_pieces(BorderRecord* head) {
+    DroppedPieces& dropped_pieces = dropped_list();
+    for (std::size_t i = 0; i < dropped_pieces.size();) {
+        if (dropped_pieces[i].second == head) {
+            release_piece(dropped_pieces[i].first);
+            dropped_pieces[i] = dropped_pieces.back();
+            dropped_pieces.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+} // namespace
+
+std::size_t dropped_piece_count() {
+    return dropped_list().size();
+}
+
 void free_border_loops(BorderRecord* loops) {
     while (loops) {
         BorderRecord* next_loop = loops->next;
+        release_dropped_pieces(loops);
         BorderRecord* p = first_piece(loops);
         // The pieces run to the head; a broken chain (no successor) ends the walk.
         while (p && p != loops && is_piece(p)) {
@@ -130,7 +165,12 @@ double border_y(const BorderFunction* f, double t) {
     return c[1] + c[3] * t;
 }
 
-BorderRecord* next_piece(BorderRecord* p) {
+namespace {
+void keep_dropped_piece(BorderRecord* piece, BorderRecord* head);
+
+// next_piece with the piece the walk began at: when every piece of a loop repeats one node the
+// dropping comes round to it, and that piece is the loop's only one.
+BorderRecord* next_piece_from(BorderRecord* p, BorderRecord* origin) {
     if (!p) {
         report(1);
         return nullptr;
@@ -150,17 +190,26 @@ BorderRecord* next_piece(BorderRecord* p) {
         head = s;
         s = first_piece(s);
     }
-    if (s == p || !is_piece(s) || piece_node(s) != piece_node(p))
+    if (s == p || s == origin || !is_piece(s) || piece_node(s) != piece_node(p))
         return s;
     // s repeats p's node: drop it from the chain.
-    BorderRecord* s2 = next_piece(s);
+    BorderRecord* s2 = next_piece_from(s, origin);
     if (!s2)
         return nullptr;
+    if (s2 == s)
+        return s; // s is the loop's only piece left: it stays
+    if (BorderRecord* own_head = head ? head : loop_head_of(s))
+        keep_dropped_piece(s, own_head);
     if (head)
         head->ref = s2;
     else
         p->next = s->next;
     return s2;
+}
+} // namespace
+
+BorderRecord* next_piece(BorderRecord* p) {
+    return next_piece_from(p, p);
 }
 
 BorderRecord* prev_piece(BorderRecord* p) {
@@ -169,12 +218,18 @@ BorderRecord* prev_piece(BorderRecord* p) {
         return nullptr;
     }
     BorderRecord* q = p;
+    BorderRecord* first_met = nullptr;
     for (;;) {
         BorderRecord* n = next_piece(q);
         if (!n)
             return nullptr;
         if (n == p)
             return q;
+        // Round the loop without meeting p: p is no longer in its chain.
+        if (n == first_met)
+            return nullptr;
+        if (!first_met)
+            first_met = n;
         q = n;
     }
 }
@@ -217,6 +272,13 @@ BorderRecord* next_border_piece(BorderRecord* p) {
 bool fit_spline(bool closed, int n, const double* xs, const double* ys, SplineSegment* out) {
     if (n < 1)
         return false;
+    // Two coincident consecutive points leave a segment of no length, which no cubic of this
+    // parameter can follow: the fit is refused and nothing is stored.
+    for (int i = 0; i < n; ++i)
+        if (xs[i] == xs[i + 1] && ys[i] == ys[i + 1]) {
+            report(28);
+            return false;
+        }
     const int m = 3 * n;
     std::vector<double> a(static_cast<std::size_t>(m) * m, 0.0), rx(m, 0.0), ry(m, 0.0);
     auto at = [&](int row, int col) -> double& { return a[static_cast<std::size_t>(row) * m + col]; };

@@ -7,6 +7,7 @@
 #include "framework/mesher/core/Context.h"
 #include "omrik_export.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,8 +60,10 @@ OMRIK_EXPORT BorderFunction* new_border_function(std::int16_t type, std::uint16_
 OMRIK_EXPORT Subdomain* new_subdomain(BorderRecord* loops);
 // Releases a piece: its function goes when no piece shares it any more.
 OMRIK_EXPORT void release_piece(BorderRecord* piece);
-// Frees a list of loops with their pieces.
+// Frees a list of loops with their pieces, those that next_piece dropped from them included.
 OMRIK_EXPORT void free_border_loops(BorderRecord* loops);
+// How many dropped pieces wait for their loop to be freed.
+OMRIK_EXPORT std::size_t dropped_piece_count();
 
 OMRIK_EXPORT double border_x(const BorderFunction* f, double t);
 OMRIK_EXPORT double border_y(const BorderFunction* f, double t);

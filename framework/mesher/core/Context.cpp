@@ -1,6 +1,7 @@
 #include "framework/mesher/core/Context.h"
 
 #include "framework/mesher/core/Borders.h"
+#include "framework/mesher/core/Front.h"
 #include "framework/mesher/core/Messages.h"
 #include "framework/mesher/language/Output.h"
 
@@ -131,6 +132,8 @@ void free_subdomains(Subdomain* subdomain) {
 // Everything the old context and the saved slots refer to.
 void free_everything() {
     Context& c = *the_context;
+    free_front();
+    release_orphan_elements();
     free_mesh_records(c.meshes);
     free_mesh_records(s_gmesh);
     free_subdomains(c.domain_subdomains);
@@ -139,6 +142,11 @@ void free_everything() {
     pool_clear(nodes_pool);
     pool_clear(elements_pool);
     pool_clear(chunks_pool);
+    while (density_points) {
+        DensityPoint* next = density_points->next;
+        mesher_free(density_points);
+        density_points = next;
+    }
     s_elem_num = s_node_num = s_warning_num = s_delink_num = s_split_num = 0;
     s_gborder = nullptr;
     s_gmesh = nullptr;
@@ -432,6 +440,9 @@ void TELEMFREE() {
         mesher_free(mesh);
         mesh = next_mesh;
     }
+    // The elements of subdomains whose meshing failed, and a front left unfinished.
+    s_elem_num -= release_orphan_elements();
+    free_front();
     if (s_elem_num != 0)
         out("Warning: TELEMFREE: s_elem_num non nullo!\n");
     s_gmesh = nullptr;

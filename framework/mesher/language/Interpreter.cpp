@@ -1,7 +1,9 @@
 #include "framework/mesher/language/Interpreter.h"
 
 #include "framework/mesher/core/Context.h"
+#include "framework/mesher/core/Front.h"
 #include "framework/mesher/core/Messages.h"
+#include "framework/mesher/core/Preparation.h"
 #include "framework/mesher/language/Definitions.h"
 #include "framework/mesher/language/Language.h"
 #include "framework/mesher/language/Output.h"
@@ -190,6 +192,9 @@ bool run_main_command(std::int32_t code, FILE* source, const DictEntry* dictiona
     case CMD_DATBWITHOUTH:
         datbwithh = 0;
         return true;
+    case CMD_DOMAIN:
+        define_domain(source, dictionary);
+        return true;
     case CMD_DENSPOINT:
         define_denspoint(source, dictionary);
         return true;
@@ -205,7 +210,22 @@ bool run_main_command(std::int32_t code, FILE* source, const DictEntry* dictiona
             out("Error: Domain already meshed\n");
             return true;
         }
-        return false; // the meshing stages are not part of the interpreter yet
+        if (code == CMD_MESH) {
+            // The preparation stages in their order; a refusal (a fatal message) ends them.
+            for (void (*stage)() : {copy_domain, drop_restraint_points, discretise_borders, save_borders,
+                                    double_restraints, place_restraint_points})
+                if (!fatal_pending())
+                    stage();
+            if (fatal_pending())
+                return true;
+        }
+        advfront();
+        return true;
+    case CMD_BORDMESH:
+        copy_domain();
+        if (!fatal_pending())
+            discretise_borders();
+        return true;
     case CMD_VERSION:
         print_version();
         return true;
@@ -256,6 +276,12 @@ int default_condition() {
 int default_flag() {
     return default_flag_value;
 }
+void set_default_condition(int condition) {
+    default_condition_value = condition;
+}
+void set_default_flag(int flag) {
+    default_flag_value = flag;
+}
 
 void interpreter_defaults() {
     std::snprintf(subname_buffer, sizeof subname_buffer, "%s", "1");
@@ -283,8 +309,12 @@ int run_script(FILE* source) {
         if (!run_main_command(code, source, dictionary) &&
             pg_execute(code, source, dictionary, include_handler) == 0)
             return 1;
-        if (fatal_pending())
+        if (fatal_pending()) {
+            // The blocks that the fatal message stopped may have pushed back a command that no
+            // enclosing level will read now: it must not become the next run's first command.
+            pg_discard_pending();
             return 1;
+        }
     }
 }
 

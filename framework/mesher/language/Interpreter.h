@@ -26,5 +26,7 @@ OMRIK_EXPORT const char* subname();
 OMRIK_EXPORT const char* title();
 OMRIK_EXPORT int default_condition();
 OMRIK_EXPORT int default_flag();
+OMRIK_EXPORT void set_default_condition(int condition);
+OMRIK_EXPORT void set_default_flag(int flag);
 
 } // namespace omrik

@@ -523,6 +523,10 @@ void pg_pushcommand(std::int32_t code) {
     pending[pending_count++] = code;
 }
 
+void pg_discard_pending() {
+    pending_count = 0;
+}
+
 std::int32_t pg_getcommand(FILE* source, const DictEntry* dictionary, const char* prompt) {
     NumericLocale guard;
     if (pending_count > 0)

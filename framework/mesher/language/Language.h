@@ -64,6 +64,8 @@ OMRIK_EXPORT std::int32_t pg_lookup(const char* word, const DictEntry* dictionar
                                     std::uint32_t mask, std::uint32_t* cls, int* score);
 OMRIK_EXPORT std::int32_t pg_getcommand(FILE* source, const DictEntry* dictionary, const char* prompt);
 OMRIK_EXPORT void pg_pushcommand(std::int32_t code);
+// Forgets the pushed-back codes (a run that a fatal message ended leaves those of its blocks).
+OMRIK_EXPORT void pg_discard_pending();
 OMRIK_EXPORT std::int32_t pg_getint(FILE* source, const DictEntry* dictionary);
 OMRIK_EXPORT double pg_getdouble(FILE* source, const DictEntry* dictionary);
 // Reads one word into buffer (size bytes, terminator included); longer words are cut.

@@ -155,7 +155,47 @@ TEST(OmrikBorders, NextPieceDropsARepeatedNode) {
     EXPECT_EQ(next_piece(pieces[3]), pieces[0]);
     EXPECT_EQ(prev_piece(pieces[0]), pieces[3]);
     EXPECT_EQ(loop_head_of(pieces[0]), head);
-    release_piece(pieces[2]); // dropped, not released, by next_piece
+    // Dropped, not released, by next_piece: it goes with its loop.
+    EXPECT_EQ(dropped_piece_count(), 1u);
+    free_border_loops(head);
+    EXPECT_EQ(dropped_piece_count(), 0u);
+}
+
+TEST(OmrikBorders, LoopWhosePiecesAllRepeatOneNodeEndsAsItsOnePiece) {
+    // Every piece at one node: the dropping comes round to the piece the walk began at.
+    Node* a = new_node(0, 0);
+    std::vector<BorderRecord*> pieces;
+    BorderRecord* head = make_loop({a, a, a}, &pieces);
+    EXPECT_EQ(next_piece(pieces[0]), pieces[0]);
+    EXPECT_EQ(pieces[0]->next, head);
+    EXPECT_EQ(first_piece(head), pieces[0]);
+    EXPECT_EQ(prev_piece(pieces[0]), pieces[0]);
+    // A dropped piece is no longer in the chain: the walk round the loop does not meet it.
+    EXPECT_EQ(prev_piece(pieces[1]), nullptr);
+    EXPECT_EQ(dropped_piece_count(), 2u);
+    free_border_loops(head);
+    EXPECT_EQ(dropped_piece_count(), 0u);
+}
+
+TEST(OmrikBorders, SplineThroughCoincidentPointsIsRefusedWith28) {
+    // (1, 0) twice in a row: a segment of no length.
+    const double xs[] = {0, 1, 1, 2}, ys[] = {0, 0, 0, 1};
+    SplineSegment out[3] = {};
+    for (bool closed : {false, true}) {
+        reset_messages();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(fit_spline(closed, 3, xs, ys, out));
+        std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), fatal(28));
+        EXPECT_EQ(out[0].bx, 0.0f); // nothing stored
+    }
+    // A closed spline of one piece from a point back to itself has no length either.
+    const double px[] = {3, 3}, py[] = {4, 4};
+    reset_messages();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(fit_spline(true, 1, px, py, out));
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), fatal(28));
 }
 
 TEST(OmrikBorders, WalkerFailuresReportTheirFatalNumbers) {

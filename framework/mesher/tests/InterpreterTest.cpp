@@ -165,3 +165,16 @@ TEST_F(OmrikInterpreter, DensityPointsCompleteWhatWasNotGiven) {
               "unrecognized command\nError: cannot find word bogus in dictionary\nparser error\n"
               "END/EOF found during denspoint definition\nafter\n");
 }
+
+TEST_F(OmrikInterpreter, ShowstatusResetsTheHMultiplierAndPrintsGlobH) {
+    set_glob_h(0.5);
+    set_hmult(3.0, 2); // as while a subdomain with its own multiplier is meshed
+    EXPECT_DOUBLE_EQ(current_h(), 1.5);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_text("showstatus\n"), 1);
+    std::fflush(stdout);
+    const std::string status = testing::internal::GetCapturedStdout();
+    EXPECT_NE(status.find("\nh:       0.500000\n"), std::string::npos) << status;
+    EXPECT_EQ(hmult(), 1.0);
+    EXPECT_EQ(hfunc_override(), 0);
+}

@@ -13,7 +13,10 @@ tokens = ["show", "print", "echo", "getgparm", "setgparm", "include", "spawn", "
           "+", "-", "*", "/", ",", ";", "%", "\"", "\n", " ", "1", "2.5", "1e", ".e", ".", "9999999999999",
           "sqrt", "atan2", "pi", "PI", "s", "kermit", "dom", "exit", "hsize", "subname", "title", "writegeo",
           "showstatus", "statistics", "help", "initialize", "clear", "testmesh", "settags", "-", "x" * 200,
-          "(" * 50, "\xff", "\t", "mesh", "stretch", "denspoint", "far", "near", "hmin", "enddenspoint"]
+          "(" * 50, "\xff", "\t", "mesh", "stretch", "denspoint", "far", "near", "hmin", "enddenspoint",
+          "domain", "enddomain", "subdomain", "endsubdomain", "piece", "tract", "newcomp", "newrestrain",
+          "faced", "segment", "arc", "circle", "type", "splinebegin", "spline", "splineend", "cleardomain",
+          "0, 0", "1, 0", "1, 1", "0, 1", "0.5", "-1"]
 rng = random.Random(114)
 failures = 0
 with tempfile.TemporaryDirectory() as folder:

@@ -1,0 +1,298 @@
+// The front loops and the advancing front: loop surgery on small hand-made fronts, angle_about,
+// delinking, the failed nearest search and the driver's bookkeeping. Each test runs in its own
+// process on a fresh context.
+
+#include "framework/mesher/core/Front.h"
+#include "framework/mesher/core/Context.h"
+#include "framework/mesher/core/FrontLoops.h"
+#include "framework/mesher/core/Messages.h"
+#include "framework/mesher/language/Interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace omrik;
+
+namespace {
+
+class OmrikFront : public testing::Test {
+protected:
+    void SetUp() override {
+        initialize(0);
+        Context& c = *context();
+        c.current_mesh = new_mesh_record(nullptr);
+        tree_create(-10, -10, 10, 10);
+    }
+
+    Node* node(float x, float y) {
+        Node* n = new_node(x, y);
+        register_node(n);
+        return n;
+    }
+
+    // A front loop through the nodes, appended to the front, its edges in the quadtree.
+    std::vector<FrontEdge*> loop(const std::vector<Node*>& nodes) {
+        Context& c = *context();
+        FrontLoop* l = new_front_loop();
+        FrontLoop** tail = &c.front;
+        while (*tail)
+            tail = &(*tail)->next;
+        *tail = l;
+        std::vector<FrontEdge*> edges;
+        for (Node* n : nodes)
+            edges.push_back(new_front_edge(n, l));
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            edges[i]->next = edges[(i + 1) % edges.size()];
+            edges[(i + 1) % edges.size()]->prev = edges[i];
+            tree_insert(edges[i]);
+        }
+        l->first = edges[0];
+        return edges;
+    }
+
+    static std::vector<Node*> walk(const FrontLoop* l) {
+        std::vector<Node*> nodes;
+        const FrontEdge* e = l->first;
+        do {
+            nodes.push_back(e->node);
+            EXPECT_EQ(e->next->prev, e);
+            EXPECT_EQ(e->loop, l);
+            e = e->next;
+        } while (e != l->first && nodes.size() < 10000);
+        return nodes;
+    }
+
+    // The nodes of the loop starting from the given node.
+    static std::vector<Node*> walk_from(const FrontLoop* l, const Node* start) {
+        std::vector<Node*> nodes = walk(l);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i] == start) {
+                std::vector<Node*> turned(nodes.begin() + static_cast<long>(i), nodes.end());
+                turned.insert(turned.end(), nodes.begin(), nodes.begin() + static_cast<long>(i));
+                return turned;
+            }
+        return {};
+    }
+
+    static int loop_count() {
+        int n = 0;
+        for (FrontLoop* l = context()->front; l; l = l->next)
+            ++n;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(OmrikFront, AngleAboutCoincidentPointsIsThreePiWithItsMessage) {
+    testing::internal::CaptureStdout();
+    EXPECT_DOUBLE_EQ(angle_about(1.0, 2.0, 1.0, 2.0), 9.42477796076937);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "atan2 DOMAIN error...\n");
+    const double pi = 4.0 * std::atan(1.0);
+    EXPECT_DOUBLE_EQ(angle_about(0.0, -1.0, 0.0, 0.0), 1.5 * pi); // [0, 2 pi)
+    EXPECT_DOUBLE_EQ(angle_about(-1.0, 0.0, 0.0, 0.0), pi);
+}
+
+TEST_F(OmrikFront, ThreeEdgeLoopIsConsumedByOneElement) {
+    Node *a = node(0, 0), *b = node(1, 0), *c = node(0, 1);
+    std::vector<FrontEdge*> e = loop({a, b, c});
+    Element* t = attach_existing(e[0], e[1], e[2]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->corner0, a);
+    EXPECT_EQ(t->corner1, b);
+    EXPECT_EQ(t->corner2, c);
+    EXPECT_EQ(context()->front, nullptr);
+    EXPECT_EQ(tree_state().count, 0u);
+    EXPECT_EQ(front_edge_pool().live, 0);
+}
+
+TEST_F(OmrikFront, CandidateBeforeALeavesAThreeEdgeLoop) {
+    // A -> B -> C -> D -> A with candidate D: the front becomes D -> B -> C -> D.
+    Node *a = node(0, 0), *b = node(1, 0), *c = node(1, 1), *d = node(0, 1);
+    std::vector<FrontEdge*> e = loop({a, b, c, d});
+    Element* t = attach_existing(e[0], e[1], e[3]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->corner2, d);
+    ASSERT_EQ(loop_count(), 1);
+    EXPECT_EQ(walk_from(context()->front, d), (std::vector<Node*>{d, b, c}));
+    EXPECT_EQ(tree_state().count, 3u);
+}
+
+TEST_F(OmrikFront, CandidateOnAnotherLoopMergesTheLoops) {
+    // An outer square (counter-clockwise) and a hole (clockwise); the base is the outer bottom
+    // side and the candidate a corner of the hole.
+    Node *a = node(0, 0), *b = node(4, 0), *c = node(4, 4), *d = node(0, 4);
+    Node *h1 = node(1, 1), *h2 = node(1, 3), *h3 = node(3, 3), *h4 = node(3, 1);
+    std::vector<FrontEdge*> outer = loop({a, b, c, d});
+    std::vector<FrontEdge*> hole = loop({h1, h2, h3, h4});
+    const std::uint32_t splits = context()->split_count;
+    Element* t = attach_existing(outer[0], outer[1], hole[0]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->corner2, h1);
+    EXPECT_EQ(context()->split_count, splits + 1);
+    ASSERT_EQ(loop_count(), 1);
+    // A -> H1, round the hole back to H1, H1 -> B, and on round the outer square.
+    EXPECT_EQ(walk_from(context()->front, a), (std::vector<Node*>{a, h1, h2, h3, h4, h1, b, c, d}));
+    EXPECT_EQ(tree_state().count, 9u);
+}
+
+TEST_F(OmrikFront, CandidateFurtherAlongTheSameLoopSplitsIt) {
+    // A hexagon; the base is its bottom side and the candidate the opposite corner.
+    Node *a = node(0, 0), *b = node(2, 0), *c = node(3, 1), *d = node(2, 2), *e = node(0, 2),
+         *f = node(-1, 1);
+    std::vector<FrontEdge*> edges = loop({a, b, c, d, e, f});
+    const std::uint32_t splits = context()->split_count;
+    Element* t = attach_existing(edges[0], edges[1], edges[3]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->corner2, d);
+    EXPECT_EQ(context()->split_count, splits + 1);
+    ASSERT_EQ(loop_count(), 2);
+    EXPECT_EQ(walk_from(context()->front, a), (std::vector<Node*>{a, d, e, f}));
+    EXPECT_EQ(walk_from(context()->front->next, d), (std::vector<Node*>{d, b, c}));
+    EXPECT_EQ(tree_state().count, 7u);
+}
+
+TEST_F(OmrikFront, CleaningDropsADoubledSpikeAndAZeroLengthEdge) {
+    Node *a = node(0, 0), *b = node(1, 0), *c = node(1, 1), *d = node(0, 1);
+    // a -> b -> a -> b -> c -> d: the spike b -> a -> b goes.
+    std::vector<FrontEdge*> e = loop({a, b, a, b, c, d});
+    clean_loop(context()->front);
+    EXPECT_EQ(walk_from(context()->front, a), (std::vector<Node*>{a, b, c, d}));
+    // c -> c: a zero-length edge.
+    std::vector<FrontEdge*> f = loop({node(5, 5), c, c, node(6, 6)});
+    clean_loop(context()->front->next);
+    EXPECT_EQ(walk(context()->front->next).size(), 3u);
+    EXPECT_EQ(tree_state().count, 7u);
+}
+
+TEST_F(OmrikFront, LoopOfAThousandEdgesWarnsOnEveryCleaningButIsHandled) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 1200; ++i) {
+        const double angle = 2.0 * 3.141592653589793 * i / 1200;
+        nodes.push_back(
+            node(static_cast<float>(5 * std::cos(angle)), static_cast<float>(5 * std::sin(angle))));
+    }
+    nodes.insert(nodes.begin() + 1, nodes[0]); // one zero-length edge at the start
+    loop(nodes);
+    testing::internal::CaptureStdout();
+    clean_loop(context()->front);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Attenzione una componente potrebbe essere alloopata\n"
+              "Attenzione una componente potrebbe essere alloopata\n");
+    EXPECT_EQ(walk(context()->front).size(), 1200u);
+}
+
+TEST_F(OmrikFront, DelinkingASingleEdgeLoopWithDebugBit16) {
+    context()->debug = 16;
+    loop({node(0, 0)});
+    testing::internal::CaptureStdout();
+    mesh_subdomain(0, nullptr, false);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: delinking a 1 node(s) component\n");
+    EXPECT_EQ(context()->delink_count, 1u);
+    EXPECT_EQ(context()->front, nullptr);
+}
+
+TEST_F(OmrikFront, NoNodeLeftOfTheBaseFailsTheSubdomainAndTheNextIsMeshed) {
+    // The first subdomain's loop runs clockwise: no node lies left of any base.
+    Context& c = *context();
+    tree_destroy();
+    c.current_mesh = nullptr;
+    FILE* source = nullptr;
+    std::string text = "hsize 1\ndomain\n"
+                       "subdomain 0 0\npiece 0 1\npiece 1 1\npiece 1 0\npiece 0 0\n"
+                       "subdomain 5 0\npiece 6 0\npiece 6 1\npiece 5 1\npiece 5 0\n"
+                       "enddomain\nmesh\nstatistics\n";
+    source = fmemopen(text.data(), text.size(), "r");
+    testing::internal::CaptureStdout();
+    run_script(source);
+    std::fflush(stdout);
+    const std::string output = testing::internal::GetCapturedStdout();
+    std::fclose(source);
+    EXPECT_EQ(output.substr(0, 35), "Error: Nearest point search failed\n");
+    EXPECT_NE(output.find("number of elements:   2\n"), std::string::npos) << output;
+    // The working subdomains follow the defined list (newest first), and meshes is in reverse
+    // working order: the clockwise subdomain, meshed second, heads it.
+    ASSERT_NE(c.meshes, nullptr);
+    ASSERT_NE(c.meshes->next, nullptr);
+    EXPECT_EQ(c.meshes->tag, 1u);
+    EXPECT_EQ(c.meshes->elements, nullptr);
+    EXPECT_EQ(c.meshes->count, 0u);
+    EXPECT_EQ(c.meshes->next->tag, 2u);
+    EXPECT_EQ(c.meshes->next->count, 2u);
+    EXPECT_NE(c.meshes->next->elements, nullptr);
+    EXPECT_EQ(orphan_elements(), nullptr); // it failed at its first base: nothing was made
+    EXPECT_EQ(c.front, nullptr);
+    // Freeing the mesh balances every count.
+    testing::internal::CaptureStdout();
+    TMESHSAVE();
+    TELEMFREE();
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(element_pool().live, 0);
+    EXPECT_EQ(front_edge_pool().live, 0);
+    EXPECT_EQ(orphan_elements(), nullptr);
+}
+
+TEST_F(OmrikFront, UnitSquareOfFourNodesGivesTwoElementsAndMeshTwiceIsRefused) {
+    tree_destroy();
+    context()->current_mesh = nullptr;
+    auto run = [](std::string text) {
+        FILE* source = fmemopen(text.data(), text.size(), "r");
+        testing::internal::CaptureStdout();
+        run_script(source);
+        std::fflush(stdout);
+        std::fclose(source);
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(run("hsize 1\ndomain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\nenddomain\n"
+                  "mesh\ntestmesh\n"),
+              "*>* elements are OK\n");
+    const Context& c = *context();
+    EXPECT_EQ(c.element_count, 2u);
+    EXPECT_EQ(c.node_count, 4u);
+    EXPECT_EQ(c.front, nullptr);
+    EXPECT_EQ(tree_state().count, 0u);
+    EXPECT_EQ(tree_state().root_kind, SLOT_EMPTY);
+    EXPECT_EQ(cell_pool().live, 0);
+    EXPECT_EQ(run("mesh\nadvfront\n"), "Error: Domain already meshed\nError: Domain already meshed\n");
+    // Cleared, the same domain meshes to the same nodes again.
+    EXPECT_EQ(run("hsize 0.2\nclearmesh\nmesh\n"), "");
+    const std::uint32_t nodes = c.node_count;
+    EXPECT_GT(nodes, 4u);
+    EXPECT_EQ(run("clearmesh\nmesh\n"), "");
+    EXPECT_EQ(c.node_count, nodes);
+    EXPECT_EQ(c.dnode_count, 4u);
+}
+
+TEST_F(OmrikFront, IdealPointHeightFollowsTheSizeBetweenHalfAndOneAndAHalfBases) {
+    // P = M + r N with N the left normal of length |AB| and r = min(1.5, h / |AB|), at least
+    // 0.5 without stretching; S = M + 0.8 r N.
+    struct Case {
+        float bx;
+        double h, r;
+    } const cases[] = {
+        {10.0f, 1.0, 0.5}, // a long base: half its length above it
+        {1.0f, 1.0, 1.0},
+        {0.5f, 1.0, 1.5}, // a short one: one and a half
+        {2.0f, 1.5, 0.75},
+    };
+    for (const Case& k : cases) {
+        set_glob_h(k.h);
+        Node* a = node(0, 0);
+        Node* b = node(k.bx, 0);
+        const IdealPoint p = ideal_point(a, b);
+        EXPECT_FLOAT_EQ(p.px, k.bx / 2) << k.bx;
+        EXPECT_FLOAT_EQ(p.py, static_cast<float>(k.r * k.bx)) << k.bx;
+        EXPECT_FLOAT_EQ(p.sx, k.bx / 2);
+        EXPECT_FLOAT_EQ(p.sy, static_cast<float>(0.8 * k.r * k.bx)) << k.bx;
+        EXPECT_DOUBLE_EQ(p.h, k.h);
+    }
+}
