@@ -521,12 +521,10 @@ TEST_F(ReinforcementTool, TheExportButtonWritesTheFileOrReportsTheFailure) {
         QString path;
         bool written;
     };
-    // A "folder" that is a plain file: no file can be made in it, even by root.
-    QFile blocker(folder.filePath("blocker"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const Case cases[] = {{folder.filePath("sheet.dxf"), true},
-                          {folder.filePath("blocker/sheet.dxf"), false}};
+    // A folder where no file can be made, even by root: the kernel's own, small, folder of
+    // devices (the save dialog takes only names in folders that exist, and the listing of the
+    // process folder, thousands of entries changing all the time, kept it busy under load).
+    const Case cases[] = {{folder.filePath("sheet.dxf"), true}, {"/sys/vesk-sheet.dxf", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QString warning;
