@@ -196,9 +196,11 @@ struct Road {
     }
     // The grid of the view, with the status line's "Griglia".
     void showGrid(bool on) {
+        // The status line's switch: the grids palette has a "Griglia" button too (its new grid),
+        // which is no switch.
         QToolButton* grid = nullptr;
         for (QToolButton* b : window->findChildren<QToolButton*>())
-            if (b->defaultAction() && b->defaultAction()->text() == "Griglia")
+            if (b->defaultAction() && b->defaultAction()->text() == "Griglia" && b->defaultAction()->isCheckable())
                 grid = b;
         ASSERT_NE(grid, nullptr);
         if (grid->defaultAction()->isChecked() != on)
