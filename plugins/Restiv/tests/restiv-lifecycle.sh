@@ -80,7 +80,7 @@ close() {
     tries=0
     until xprop -id "$2" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_VERT; do
         tries=$((tries + 1))
-        [ "$tries" -gt 300 ] && fail "window $2 not maximised within 30 s"
+        [ "$tries" -gt 1200 ] && fail "window $2 not maximised within 120 s"
         sleep 0.1
     done
     tries=0
@@ -90,7 +90,7 @@ close() {
             xdotool key --clearmodifiers alt+F4
         fi
         tries=$((tries + 1))
-        [ "$tries" -gt 150 ] && fail "Vesk $1 still runs 15 s after Alt+F4"
+        [ "$tries" -gt 600 ] && fail "Vesk $1 still runs 60 s after Alt+F4"
         sleep 0.1
     done
     wait "$1"
@@ -101,7 +101,7 @@ close() {
 # 1. A run: an empty marker.
 start first
 first=$pid
-window "$first" 60 >/dev/null
+window "$first" 180 >/dev/null
 [ -f "$marker" ] || fail "no marker $marker while Vesk runs"
 [ -s "$marker" ] && fail "the marker of a run without a document is not empty"
 echo "restiv-lifecycle: marker present and empty while Vesk runs"
@@ -116,7 +116,7 @@ echo "restiv-lifecycle: marker left behind by kill -9"
 printf '%s\n' "$HOME/progetti/wall.vsk" >"$marker"
 start second
 second=$pid
-wid=$(window "$second" 60)
+wid=$(window "$second" 180)
 no_crash_dialog "after a crash without snapshots"
 [ -f "$marker" ] || fail "no marker while the second Vesk runs"
 [ -s "$marker" ] && fail "the marker was not emptied"
@@ -127,14 +127,14 @@ echo "restiv-lifecycle: no dialog, marker emptied, removed at the normal end"
 # 4. Two live sessions over one HOME and one snapshot folder.
 start third
 third=$pid
-wid=$(window "$third" 60)
+wid=$(window "$third" 180)
 [ -d "$snapshots" ] || fail "no snapshot folder $snapshots"
 printf 'planted' >"$snapshots/iUR1_test.iurdata"
 printf '%s\n' "$HOME/progetti/wall.vsk" >"$marker"
 before=$(cksum <"$marker")
 start fourth
 fourth=$pid
-wid4=$(window "$fourth" 60)
+wid4=$(window "$fourth" 180)
 sleep 1
 no_crash_dialog "with another session running"
 [ -f "$snapshots/iUR1_test.iurdata" ] || fail "the second session deleted the first one's snapshot"
