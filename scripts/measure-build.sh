@@ -3,7 +3,9 @@
 # scratch folder, configured and built cold on cores 0 and 1 (taskset) with the compiler cache
 # turned off, then every test on the same two cores. Prints the wall and CPU time of configure,
 # build and tests. Run it on an otherwise idle machine; it takes about an hour.
-# usage: [VESK_UNITY=OFF] scripts/measure-build.sh [scratch folder]  (unity batches, as CI builds,
+# usage: [VESK_UNITY=OFF] [VESK_MEASURE_CORES=0,1] [VESK_MEASURE_JOBS=2] scripts/measure-build.sh [scratch folder]
+# (more cores and jobs give the processor time of a cold build and test run sooner; its wall
+# time then says nothing of two cores)  (unity batches, as CI builds,
 # unless VESK_UNITY=OFF)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,12 +31,13 @@ measure() {
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 measure configure cmake -S . -B "$build" "${generator[@]}" -DVESK_UNITY=${VESK_UNITY:-ON} >/dev/null
-measure build cmake --build "$build" --parallel 2 >/dev/null
+jobs=${VESK_MEASURE_JOBS:-2}
+measure build cmake --build "$build" --parallel "$jobs" >/dev/null
 
 home=$(mktemp -d)
 export HOME="$home" QT_QPA_PLATFORM=offscreen LIBGL_ALWAYS_SOFTWARE=1 LANG=C.UTF-8
 cd "$build"
-measure tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --parallel 2 --timeout 600 >"$scratch/ctest.log" 2>&1 || true
+measure tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --parallel "$jobs" --timeout 600 >"$scratch/ctest.log" 2>&1 || true
 tail -n 3 "$scratch/ctest.log"
 rm -rf "$home"
 echo "measure-build: sources and logs in $scratch"

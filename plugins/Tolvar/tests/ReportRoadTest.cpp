@@ -10,6 +10,7 @@
 // report-road.pdf of it and pdftoppm its pages report-road-page-N.png; its text holds the
 // version, the verdicts and no marker name.
 
+#include "plugins/tests/ProgramRun.h"
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
@@ -338,22 +339,7 @@ void road(const QString& home) {
     mKarvoMainUI::prompts() = mKarvoPrompts();
 }
 
-void runProgram(const std::function<void(const QString&)>& body) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("HOME", QFile::encodeName(home.path()));
-    VeskStartHooks hooks;
-    hooks.beforeEventLoop = [&] {
-        QTimer::singleShot(0, [&] {
-            body(home.path());
-            QCoreApplication::exit(0);
-        });
-    };
-    QByteArray program = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget());
-    char* argv[] = {program.data(), nullptr};
-    int argc = 1;
-    EXPECT_EQ(veskMain(argc, argv, &hooks), 0);
-}
+using plugin_test::runProgram;
 
 } // namespace
 

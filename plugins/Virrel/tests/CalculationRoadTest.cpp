@@ -8,6 +8,7 @@
 // damaged and impossible models through the same "Calcolo" button: each gives its finding in the
 // check list and no result. The program lives in <build>/bin beside Vesk.
 
+#include "plugins/tests/ProgramRun.h"
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
@@ -769,22 +770,7 @@ void damagedModels(const QString& folder) {
     mKarvoMainUI::prompts() = mKarvoPrompts();
 }
 
-void runProgram(const std::function<void(const QString&)>& body) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("HOME", QFile::encodeName(home.path()));
-    VeskStartHooks hooks;
-    hooks.beforeEventLoop = [&] {
-        QTimer::singleShot(0, [&] {
-            body(home.path());
-            QCoreApplication::exit(0);
-        });
-    };
-    QByteArray program = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget());
-    char* argv[] = {program.data(), nullptr};
-    int argc = 1;
-    EXPECT_EQ(veskMain(argc, argv, &hooks), 0);
-}
+using plugin_test::runProgram;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include "plugins/Virrel/pDiagrammiIA.h"
 
+#include "plugins/tests/ProgramRun.h"
 #include "product/app/veskMain.h"
 
 #include "framework/mainui/Sarnet.h"
@@ -220,22 +221,7 @@ void pictures(const QString& folder) {
     EXPECT_EQ(tools->getCount(), 1); // the program's selection tool alone
 }
 
-void runProgram(const std::function<void(const QString&)>& body) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("HOME", QFile::encodeName(home.path()));
-    VeskStartHooks hooks;
-    hooks.beforeEventLoop = [&] {
-        QTimer::singleShot(0, [&] {
-            body(home.path());
-            QCoreApplication::exit(0);
-        });
-    };
-    QByteArray program = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget());
-    char* argv[] = {program.data(), nullptr};
-    int argc = 1;
-    EXPECT_EQ(veskMain(argc, argv, &hooks), 0);
-}
+using plugin_test::runProgram;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 // (reinforcement_sheet_check.py); "Chiudi" gives the model view back with its grid and axis
 // (reinforcement-road-after.png).
 
+#include "plugins/tests/ProgramRun.h"
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
@@ -328,22 +329,7 @@ void road(const QString& folder) {
     mKarvoMainUI::prompts() = mKarvoPrompts();
 }
 
-void runProgram(const std::function<void(const QString&)>& body) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("HOME", QFile::encodeName(home.path()));
-    VeskStartHooks hooks;
-    hooks.beforeEventLoop = [&] {
-        QTimer::singleShot(0, [&] {
-            body(home.path());
-            QCoreApplication::exit(0);
-        });
-    };
-    QByteArray program = QFile::encodeName(QFileInfo("/proc/self/exe").symLinkTarget());
-    char* argv[] = {program.data(), nullptr};
-    int argc = 1;
-    EXPECT_EQ(veskMain(argc, argv, &hooks), 0);
-}
+using plugin_test::runProgram;
 
 } // namespace
 
