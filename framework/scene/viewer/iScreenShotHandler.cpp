@@ -64,6 +64,11 @@ iScreenShotHandler::iScreenShotHandler(osgViewer::Viewer* viewer) : _viewer(view
     if (!camera)
         return;
     _renderer = new CustomRenderer(camera, true);
+    // A new renderer compiles the whole scene's GL objects at the start of its first frame,
+    // which is the captured one; with the plain background (no grid, no axes drawn) the model's
+    // lines drawn after that pass did not reach the frame buffer. The viewer's own renderer has
+    // compiled them already, and new objects compile as they are drawn.
+    _renderer->setCompileOnNextDraw(false);
     camera->setRenderer(_renderer.get());
     _renderer->setCullOnly(false);
 }

@@ -6,6 +6,8 @@
 //
 // Constructing a handler installs its own renderer on the viewer's main camera. That renderer
 // stays installed after the handler is gone and draws every later frame as the viewer's own did.
+// It does not compile the scene's GL objects before its first frame: the viewer's renderer has
+// done so, and objects added later compile as they are drawn.
 //
 // Each capture writes one line "Capture: size=<w>x<h>, format=GL_RGB" (GL_RGBA when the context
 // has alpha bits) to standard output. GUI thread only.

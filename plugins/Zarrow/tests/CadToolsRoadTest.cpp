@@ -396,6 +396,17 @@ void road() {
     ASSERT_EQ(files.size(), 1) << files.join(",").toStdString();
     const QImage captured(QDir(captures).filePath(files[0]));
     EXPECT_EQ(captured.size(), QSize(180, 90));
+    // With the panel's plain background (on by default): white, and the line at x = 6 drawn in
+    // the file as on screen.
+    EXPECT_EQ(captured.pixel(2, 2) & 0xFFFFFFu, 0xFFFFFFu) << std::hex << captured.pixel(2, 2);
+    const QPoint lineInFile = r.at(6, 1) - from;
+    int ink = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx)
+            if (captured.valid(lineInFile + QPoint(dx, dy)) &&
+                qGray(captured.pixel(lineInFile + QPoint(dx, dy))) < 128)
+                ++ink;
+    EXPECT_GT(ink, 0) << "the line at x = 6 is not in the capture";
     QFile raw(QDir(captures).filePath(files[0]));
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_EQ(raw.read(4), QByteArray("\x89PNG"));

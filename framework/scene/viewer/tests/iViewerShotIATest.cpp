@@ -336,6 +336,62 @@ TEST_F(ViewerShotTest, DraggedRectangleEitherWay) {
     EXPECT_EQ(imagesIn(images).size(), 2u);
 }
 
+// A line drawing, saved with "sfondo" on and off: the line is in the file, dark, as on screen;
+// the background is white with "sfondo" on and the view's own colour with it off.
+TEST_F(ViewerShotTest, LineDrawingWithAndWithoutPlainBackground) {
+    registerImagesLayer();
+    quad->setNodeMask(0);
+    // A dark vertical line at x = -6, from y = -3 to 3.
+    osg::ref_ptr<osg::Geode> line = new osg::Geode;
+    osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
+    osg::ref_ptr<osg::Vec3Array> ends = new osg::Vec3Array;
+    ends->push_back(osg::Vec3(-6, -3, 0));
+    ends->push_back(osg::Vec3(-6, 3, 0));
+    g->setVertexArray(ends.get());
+    g->addPrimitiveSet(new osg::DrawArrays(GL_LINES, 0, 2));
+    osg::ref_ptr<osg::Vec4Array> dark = new osg::Vec4Array;
+    dark->push_back(osg::Vec4(0, 0.1f, 0.1f, 1));
+    g->setColorArray(dark.get(), osg::Array::BIND_OVERALL);
+    line->addDrawable(g.get());
+    layer->addObject(line.get(), false);
+    // The line's column, found in the view as drawn before the tool (the projection puts it on
+    // a pixel edge); a point of the background 15 pixels to its right.
+    const osg::Vec3d mid = project(osg::Vec3d(-6, 0, 0));
+    const QImage before = drawnFrame();
+    QPoint onLine(int(mid.x()), H - int(mid.y()));
+    for (int dx = -2; dx <= 2; ++dx)
+        if (qGray(before.pixel(int(mid.x()) + dx, onLine.y())) < qGray(before.pixel(onLine)))
+            onLine.setX(int(mid.x()) + dx);
+    ASSERT_LT(qGray(before.pixel(onLine)), 80) << "the line is not in the view";
+    const QPoint aside = onLine + QPoint(15, 0);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "sfondo on" : "sfondo off");
+        iViewerShotIA* tool = pushShotTool();
+        bandCamera = tool->getRubberBand().camera;
+        tool->set_destpath(folder.path().toStdString());
+        tool->set_imgname(plain ? "plain" : "view");
+        tool->set_sfondo(plain);
+        const QImage live = drawnFrame();
+        manager->closeCurrentInteractor();
+        manager->loop();
+        const QString path = folder.filePath(plain ? "plain.png" : "view.png");
+        QImage saved(path);
+        ASSERT_EQ(saved.size(), QSize(W, H));
+        saved.save(screenshotPath(plain ? "viewer-shot-line-plain.png" : "viewer-shot-line-view.png"));
+        EXPECT_LT(qGray(saved.pixel(onLine)), 80) << std::hex << saved.pixel(onLine);
+        EXPECT_EQ(saved.pixel(onLine) & 0xFFFFFFu, live.pixel(onLine) & 0xFFFFFFu);
+        EXPECT_EQ(saved.pixel(aside) & 0xFFFFFFu, live.pixel(aside) & 0xFFFFFFu);
+        EXPECT_EQ(isWhite(saved.pixel(aside)), plain) << std::hex << saved.pixel(aside);
+        const QStringList pil = readWithPil(path, {onLine});
+        ASSERT_EQ(pil.size(), 2) << pil.join("|").toStdString();
+        const QStringList rgb = pil[1].split(' ');
+        ASSERT_EQ(rgb.size(), 3);
+        EXPECT_LT(rgb[0].toInt() + rgb[1].toInt() + rgb[2].toInt(), 240) << pil[1].toStdString();
+    }
+}
+
 // "sfondo" and "color" while the tool runs, then cancel.
 TEST_F(ViewerShotTest, BackgroundSwitchAndCancel) {
     registerImagesLayer();
