@@ -528,7 +528,7 @@ TEST_F(ReinforcementTool, TheExportButtonWritesTheFileOrReportsTheFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QString warning;
-        int dialogs = 0, returns = 0;
+        int dialogs = 0;
         bool typed = false;
         whileModal([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
@@ -539,27 +539,16 @@ TEST_F(ReinforcementTool, TheExportButtonWritesTheFileOrReportsTheFailure) {
                     ++dialogs;
                     EXPECT_EQ(dialog->windowTitle(), "Esporta DXF");
                     EXPECT_TRUE(dialog->nameFilters().contains("Autocad Dxf (*.dxf)"));
-                    name->setFocus();
-                    QTest::keyClicks(name, c.path);
                     typed = true;
                 }
-                // Keys the completer's list took are typed again.
-                if (name->text() != c.path) {
-                    name->selectAll();
-                    QTest::keyClicks(name, c.path);
-                }
-                // The file-name completer's list would take the Enter: Enter again until the
-                // dialog takes it.
+                // The name goes into the dialog's own field and the dialog is accepted as its
+                // Save button accepts it. Typed key by key, the dialog's completer (which lists
+                // folders in a thread of its own) took keys and Enters under load, and the
+                // button can still be disabled while that listing runs.
                 if (QCompleter* completer = name->completer(); completer && completer->popup())
                     completer->popup()->hide();
-                // The dialog's Save button follows its file-system model, which lists folders in a
-                // thread of its own: under load it can still be disabled after the name is typed,
-                // and Enter then does nothing. After a few Enters the dialog is accepted as the
-                // button would accept it.
-                if (++returns > 3)
-                    static_cast<QDialog*>(dialog)->accept();
-                else
-                    QTest::keyClick(name, Qt::Key_Return);
+                name->setText(c.path);
+                static_cast<QDialog*>(dialog)->accept();
                 return true;
             }
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
