@@ -24,7 +24,8 @@ measure() {
   shift
   local out="$scratch/$name.time"
   /usr/bin/time -f "%e %U %S" -o "$out" taskset -c "$cores" "$@"
-  read -r wall user sys <"$out"
+  # time(1) puts "Command exited with non-zero status N" before the figures when a command fails.
+  read -r wall user sys < <(tail -n 1 "$out")
   printf '%-10s wall %8.1f s   cpu %8.1f s\n' "$name" "$wall" "$(echo "$user + $sys" | bc)"
 }
 
