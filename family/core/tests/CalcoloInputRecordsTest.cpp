@@ -2,6 +2,7 @@
 // all its members, the layouts of older versions from bytes built by hand, and damaged bytes
 // that must fail the read without a crash or an allocation beyond what the stream holds.
 
+#include "PashetRecordAccess.h"
 #include "PashetTestRecords.h"
 
 #include "engine/cantilever/tests/FieldsOf.h"
@@ -16,72 +17,9 @@
 using namespace pashet_test;
 using namespace fennic::testing;
 
-namespace {
-
-// The record operations of the calculation object, opened for the tests.
-class tInputRecords : public mCalcoloGroup {
-public:
-    using mCalcoloGroup::iReadCalcoloProperty;
-    using mCalcoloGroup::iReadCombFramework;
-    using mCalcoloGroup::iReadCriterionPile;
-    using mCalcoloGroup::iReadLoadCondition;
-    using mCalcoloGroup::iReadQLHpiledata;
-    using mCalcoloGroup::iReadQlsurfdata;
-    using mCalcoloGroup::iReadQLVpiledata;
-    using mCalcoloGroup::iReadReinforcementSetData;
-    using mCalcoloGroup::iReadSolverData;
-    using mCalcoloGroup::iWriteCalcoloProperty;
-    using mCalcoloGroup::iWriteCombFramework;
-    using mCalcoloGroup::iWriteCriterionPile;
-    using mCalcoloGroup::iWriteLoadCondition;
-    using mCalcoloGroup::iWriteQLHpiledata;
-    using mCalcoloGroup::iWriteQlsurfdata;
-    using mCalcoloGroup::iWriteQLVpiledata;
-    using mCalcoloGroup::iWriteReinforcementSetData;
-    using mCalcoloGroup::iWriteSoilLayProperty;
-    using mCalcoloGroup::iWriteSolverData;
-    using mCalcoloGroup::iWriteWallProperty;
-
-protected:
-    ~tInputRecords() override = default;
-};
-
-// Bytes written by `write`.
-std::string inputBytes(const std::function<void(iOutStream&)>& write) {
-    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
-    iOutStream out(&buffer);
-    write(out);
-    return buffer.str();
-}
-
-struct ReadOutcome {
-    bool failed;
-    std::streamoff left;
-};
-
-ReadOutcome inputRead(const std::string& bytes, const std::function<void(iInStream&)>& read) {
-    std::stringbuf buffer(bytes, std::ios::in | std::ios::binary);
-    iInStream in(&buffer);
-    read(in);
-    const bool failed = in.fail();
-    in.clear();
-    return {failed, in.bytesLeft()};
-}
-
-// A filled combination whose seismic flag agrees with its kind (the record stores the flag as
-// "TypeComb is 1").
-mCombFramework inputSeismicCombination() {
-    mCombFramework c = filled<mCombFramework>();
-    c.setTypeComb(1);
-    c.setSismica(true);
-    return c;
-}
-
-} // namespace
-
 class InputRecords : public testing::Test {
 protected:
-    osg::ref_ptr<tInputRecords> records = new tInputRecords;
+    osg::ref_ptr<pashet_test::tCalcoloRecords> records = new pashet_test::tCalcoloRecords;
 };
 
 TEST_F(InputRecords, EveryFilledValueComesBack) {
@@ -89,10 +27,10 @@ TEST_F(InputRecords, EveryFilledValueComesBack) {
     {
         const FennicData source = filled<FennicData>();
         const std::string bytes =
-            inputBytes([&](iOutStream& out) { records->iWriteSolverData(out, source); });
+            recordBytes([&](iOutStream& out) { records->iWriteSolverData(out, source); });
         FennicData back;
-        const ReadOutcome read =
-            inputRead(bytes, [&](iInStream& in) { records->iReadSolverData(in, back, 5); });
+        const RecordReadOutcome read =
+            readRecordBytes(bytes, [&](iInStream& in) { records->iReadSolverData(in, back, 5); });
         EXPECT_FALSE(read.failed);
         EXPECT_EQ(read.left, 0);
         FennicData expected = source; // the callbacks are not stored
@@ -107,12 +45,12 @@ TEST_F(InputRecords, EveryFilledValueComesBack) {
     }
     // Combinations hold records 17 to 21.
     {
-        const mCombFramework source = inputSeismicCombination();
+        const mCombFramework source = seismicCombination();
         const std::string bytes =
-            inputBytes([&](iOutStream& out) { records->iWriteCombFramework(out, source); });
+            recordBytes([&](iOutStream& out) { records->iWriteCombFramework(out, source); });
         mCombFramework back;
-        const ReadOutcome read =
-            inputRead(bytes, [&](iInStream& in) { records->iReadCombFramework(in, back, 5); });
+        const RecordReadOutcome read =
+            readRecordBytes(bytes, [&](iInStream& in) { records->iReadCombFramework(in, back, 5); });
         EXPECT_FALSE(read.failed);
         EXPECT_EQ(read.left, 0);
         EXPECT_EQ(fieldDifferences(fieldsOf(source), fieldsOf(back)), "");
@@ -120,10 +58,10 @@ TEST_F(InputRecords, EveryFilledValueComesBack) {
     {
         const mReinforcementSetData source = filled<mReinforcementSetData>();
         const std::string bytes =
-            inputBytes([&](iOutStream& out) { records->iWriteReinforcementSetData(out, source); });
+            recordBytes([&](iOutStream& out) { records->iWriteReinforcementSetData(out, source); });
         mReinforcementSetData back;
-        const ReadOutcome read =
-            inputRead(bytes, [&](iInStream& in) { records->iReadReinforcementSetData(in, back, 5); });
+        const RecordReadOutcome read =
+            readRecordBytes(bytes, [&](iInStream& in) { records->iReadReinforcementSetData(in, back, 5); });
         EXPECT_FALSE(read.failed);
         EXPECT_EQ(read.left, 0);
         EXPECT_EQ(fieldDifferences(fieldsOf(source), fieldsOf(back)), "");
@@ -132,10 +70,10 @@ TEST_F(InputRecords, EveryFilledValueComesBack) {
     {
         const qlvpiledata source = filled<qlvpiledata>();
         const std::string bytes =
-            inputBytes([&](iOutStream& out) { records->iWriteQLVpiledata(out, source); });
+            recordBytes([&](iOutStream& out) { records->iWriteQLVpiledata(out, source); });
         qlvpiledata back;
-        const ReadOutcome read =
-            inputRead(bytes, [&](iInStream& in) { records->iReadQLVpiledata(in, back); });
+        const RecordReadOutcome read =
+            readRecordBytes(bytes, [&](iInStream& in) { records->iReadQLVpiledata(in, back); });
         EXPECT_FALSE(read.failed);
         EXPECT_EQ(read.left, 0);
         EXPECT_EQ(fieldDifferences(fieldsOf(source), fieldsOf(back)), "");
@@ -143,10 +81,10 @@ TEST_F(InputRecords, EveryFilledValueComesBack) {
     {
         const qlhpiledata source = filled<qlhpiledata>();
         const std::string bytes =
-            inputBytes([&](iOutStream& out) { records->iWriteQLHpiledata(out, source); });
+            recordBytes([&](iOutStream& out) { records->iWriteQLHpiledata(out, source); });
         qlhpiledata back;
-        const ReadOutcome read =
-            inputRead(bytes, [&](iInStream& in) { records->iReadQLHpiledata(in, back); });
+        const RecordReadOutcome read =
+            readRecordBytes(bytes, [&](iInStream& in) { records->iReadQLHpiledata(in, back); });
         EXPECT_FALSE(read.failed);
         EXPECT_EQ(read.left, 0);
         qlhpiledata expected = source;
@@ -156,9 +94,10 @@ TEST_F(InputRecords, EveryFilledValueComesBack) {
     {
         const qlsurfdata source = filled<qlsurfdata>();
         const std::string bytes =
-            inputBytes([&](iOutStream& out) { records->iWriteQlsurfdata(out, source); });
+            recordBytes([&](iOutStream& out) { records->iWriteQlsurfdata(out, source); });
         qlsurfdata back;
-        const ReadOutcome read = inputRead(bytes, [&](iInStream& in) { records->iReadQlsurfdata(in, back); });
+        const RecordReadOutcome read =
+            readRecordBytes(bytes, [&](iInStream& in) { records->iReadQlsurfdata(in, back); });
         EXPECT_FALSE(read.failed);
         EXPECT_EQ(read.left, 0);
         EXPECT_EQ(fieldDifferences(fieldsOf(source), fieldsOf(back)), "");
@@ -185,7 +124,7 @@ TEST_F(InputRecords, SlotsThatDifferFromTheDeclarationOrder) {
                                  int32Bytes(0) + int32Bytes(0) + int32Bytes(1) + loadBase + doubleBytes(7.0) +
                                  int32Bytes(1) + loadBase + doubleBytes(8.0) + doubleBytes(0.9) +
                                  doubleBytes(1.3);
-    EXPECT_EQ(hex(inputBytes([&](iOutStream& out) { records->iWriteLoadCondition(out, condition); })),
+    EXPECT_EQ(hex(recordBytes([&](iOutStream& out) { records->iWriteLoadCondition(out, condition); })),
               hex(expected));
 
     // The seismic state is stored as "TypeComb is 1", whatever the flag holds.
@@ -193,13 +132,13 @@ TEST_F(InputRecords, SlotsThatDifferFromTheDeclarationOrder) {
     combination.setTypeComb(1);
     combination.setSismica(false);
     const std::string bytes =
-        inputBytes([&](iOutStream& out) { records->iWriteCombFramework(out, combination); });
+        recordBytes([&](iOutStream& out) { records->iWriteCombFramework(out, combination); });
     const std::string name = stringBytes(combination.getName());
     ASSERT_GT(bytes.size(), name.size());
     EXPECT_EQ(int(bytes[name.size()]), 1);
     combination.setTypeComb(0);
     combination.setSismica(true);
-    EXPECT_EQ(int(inputBytes(
+    EXPECT_EQ(int(recordBytes(
                   [&](iOutStream& out) { records->iWriteCombFramework(out, combination); })[name.size()]),
               0);
 }
@@ -215,8 +154,8 @@ TEST_F(InputRecords, AVersion1CalculationOptionsRecordLeavesTheLaterItems) {
                               int32Bytes(0) + int32Bytes(0);
     mCalcoloProperty back;
     ASSERT_EQ(back.DesignCode, 1);
-    const ReadOutcome read =
-        inputRead(bytes, [&](iInStream& in) { records->iReadCalcoloProperty(in, back, 1); });
+    const RecordReadOutcome read =
+        readRecordBytes(bytes, [&](iInStream& in) { records->iReadCalcoloProperty(in, back, 1); });
     EXPECT_FALSE(read.failed);
     EXPECT_EQ(read.left, 0);
     EXPECT_EQ(back.DesignCode, 0);
@@ -238,8 +177,8 @@ TEST_F(InputRecords, AVersion1CombinationHasNoResistanceFactorsNorTail) {
                               doubleBytes(0.05) + doubleBytes(0.1) + doubleBytes(1.0) + doubleBytes(1.3) +
                               int32Bytes(0);
     mCombFramework back;
-    const ReadOutcome read =
-        inputRead(bytes, [&](iInStream& in) { records->iReadCombFramework(in, back, 1); });
+    const RecordReadOutcome read =
+        readRecordBytes(bytes, [&](iInStream& in) { records->iReadCombFramework(in, back, 1); });
     EXPECT_FALSE(read.failed);
     EXPECT_EQ(read.left, 0);
     const mCombFramework fresh;
@@ -264,15 +203,15 @@ TEST_F(InputRecords, AVersion1CombinationHasNoResistanceFactorsNorTail) {
 TEST_F(InputRecords, AVersion2ReinforcementSetHoldsAnOlderIntAndDouble) {
     const mReinforcementSetData source = filled<mReinforcementSetData>();
     const std::string v5 =
-        inputBytes([&](iOutStream& out) { records->iWriteReinforcementSetData(out, source); });
+        recordBytes([&](iOutStream& out) { records->iWriteReinforcementSetData(out, source); });
     // The tail of the record is B Flag5, B Flag6, D Param15: the older int and double go before it.
     const std::size_t tail = 1 + 1 + 8;
     const std::string v2 =
         v5.substr(0, v5.size() - tail) + int32Bytes(99) + doubleBytes(9.5) + v5.substr(v5.size() - tail);
     EXPECT_EQ(v2.size(), v5.size() + 12);
     mReinforcementSetData back;
-    const ReadOutcome read =
-        inputRead(v2, [&](iInStream& in) { records->iReadReinforcementSetData(in, back, 2); });
+    const RecordReadOutcome read =
+        readRecordBytes(v2, [&](iInStream& in) { records->iReadReinforcementSetData(in, back, 2); });
     EXPECT_FALSE(read.failed);
     EXPECT_EQ(read.left, 0);
     EXPECT_EQ(fieldDifferences(fieldsOf(source), fieldsOf(back)), "");
@@ -280,12 +219,13 @@ TEST_F(InputRecords, AVersion2ReinforcementSetHoldsAnOlderIntAndDouble) {
 
 TEST_F(InputRecords, ReadingAPileCriterionNeverChangesK) {
     mCriterionPile source = filled<mCriterionPile>();
-    const std::string bytes = inputBytes([&](iOutStream& out) { records->iWriteCriterionPile(out, source); });
+    const std::string bytes =
+        recordBytes([&](iOutStream& out) { records->iWriteCriterionPile(out, source); });
     EXPECT_EQ(bytes.size(), std::size_t(11 * 8 + 2 * 4));
     for (double k : {1.0, 3.5}) {
         mCriterionPile back;
         back.setK(k);
-        inputRead(bytes, [&](iInStream& in) { records->iReadCriterionPile(in, back); });
+        readRecordBytes(bytes, [&](iInStream& in) { records->iReadCriterionPile(in, back); });
         EXPECT_EQ(back.getK(), k);
         EXPECT_EQ(back.getSpcweight(), source.getSpcweight());
     }
@@ -299,7 +239,7 @@ TEST_F(InputRecords, PointsAndThicknessesTakeTheirStoredSlots) {
     layer.setH(2.5);
     layer.setAngle(0.25);
     const std::string layerBytes =
-        inputBytes([&](iOutStream& out) { records->iWriteSoilLayProperty(out, layer); });
+        recordBytes([&](iOutStream& out) { records->iWriteSoilLayProperty(out, layer); });
     EXPECT_EQ(hex(layerBytes.substr(0, 24)), hex(doubleBytes(2.5) + doubleBytes(1.5) + doubleBytes(0.25)));
 
     // mWallProperty: name, type, 13 doubles, the reference point, the material, then the heel
@@ -312,7 +252,7 @@ TEST_F(InputRecords, PointsAndThicknessesTakeTheirStoredSlots) {
     wall.Heel = FennicPoint{3.0, -0.5};
     wall.WeightPoint = FennicPoint{1.25, 2.0};
     const std::string wallBytes =
-        inputBytes([&](iOutStream& out) { records->iWriteWallProperty(out, wall); });
+        recordBytes([&](iOutStream& out) { records->iWriteWallProperty(out, wall); });
     const std::size_t points = stringBytes("W").size() + 4 + 13 * 8 + 16 + stringBytes("C25").size() + 8;
     ASSERT_GT(wallBytes.size(), points + 32);
     EXPECT_EQ(hex(wallBytes.substr(points - 8, 8)), hex(doubleBytes(2500.0)));
@@ -324,7 +264,7 @@ TEST_F(InputRecords, PointsAndThicknessesTakeTheirStoredSlots) {
     data.setHasFalda(true);
     data.setZFalda(4.5);
     data.ProfileOrigin = FennicPoint{0.75, 6.0};
-    const std::string dataBytes = inputBytes([&](iOutStream& out) { records->iWriteSolverData(out, data); });
+    const std::string dataBytes = recordBytes([&](iOutStream& out) { records->iWriteSolverData(out, data); });
     EXPECT_EQ(hex(dataBytes.substr(0, 2 + 8 + 16)),
               hex(std::string(1, '\1') + std::string(1, '\0') + doubleBytes(4.5) + doubleBytes(0.75) +
                   doubleBytes(6.0)));
@@ -333,7 +273,7 @@ TEST_F(InputRecords, PointsAndThicknessesTakeTheirStoredSlots) {
     wall.LineElements[beamStem] = {mLineElement()};
     wall.LineElements[beamToe] = {mLineElement(), mLineElement()};
     const std::string withElements =
-        inputBytes([&](iOutStream& out) { records->iWriteWallProperty(out, wall); });
+        recordBytes([&](iOutStream& out) { records->iWriteWallProperty(out, wall); });
     const std::string tail = int32Bytes(2) + int32Bytes(beamToe) + int32Bytes(2) + std::string(64, '\0') +
                              int32Bytes(beamStem) + int32Bytes(1) + std::string(32, '\0');
     ASSERT_GT(withElements.size(), tail.size());
