@@ -61,7 +61,8 @@ public:
     static double deepMu(double Mu, double sigma0, double zw, double D, double zlim,
                          std::vector<LayProperty>& layers);
     // |Σ f·(zM − zm) − Mu| over the walk down to zM.
-    static double Mmax(double Mu, double sigma0, double zw, double D, double zM, std::vector<LayProperty>& layers);
+    static double Mmax(double Mu, double sigma0, double zw, double D, double zM,
+                       std::vector<LayProperty>& layers);
 };
 
 } // namespace fennic

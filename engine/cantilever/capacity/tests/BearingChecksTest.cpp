@@ -258,8 +258,8 @@ TEST(BearingChecks, AxialRefusals) {
          FENNIC_ERR_FACTOR_PILE_SHAFT},
         {"shaft factor in tension", [](FennicData&, mCombFramework& c) { c.setGammaST(0.0); }, 20000.0,
          FENNIC_ERR_FACTOR_PILE_SHAFT_TENSION},
-        {"technology 3", [](FennicData& d, mCombFramework&) { d.Wall.Pile.Criterion.setTecPalo(3); }, -20000.0,
-         FENNIC_ERR_PILE_VERTICAL_CAPACITY},
+        {"technology 3", [](FennicData& d, mCombFramework&) { d.Wall.Pile.Criterion.setTecPalo(3); },
+         -20000.0, FENNIC_ERR_PILE_VERTICAL_CAPACITY},
         {"no correlation factor", [](FennicData& d, mCombFramework&) { d.Wall.Pile.Criterion.setCsi3(0.0); },
          -20000.0, FENNIC_ERR_INVALID_PILE_CRITERION},
         {"zero factor on φ", [](FennicData&, mCombFramework& c) { c.FactorPhi.setCoeffResistanceGEO(0.0); },
@@ -357,8 +357,8 @@ TEST(BearingChecks, TransverseRefusals) {
          FENNIC_ERR_INVALID_PILE_CRITERION},
         {"bar diameter 0", [](FennicData& d, mCombFramework&) { d.Wall.Pile.Criterion.setD(0); }, -20000.0,
          FENNIC_ERR_INVALID_PILE_CRITERION},
-        {"technology 3", [](FennicData& d, mCombFramework&) { d.Wall.Pile.Criterion.setTecPalo(3); }, -20000.0,
-         FENNIC_ERR_INVALID_PILE_CRITERION},
+        {"technology 3", [](FennicData& d, mCombFramework&) { d.Wall.Pile.Criterion.setTecPalo(3); },
+         -20000.0, FENNIC_ERR_INVALID_PILE_CRITERION},
         {"no correlation factor",
          [](FennicData& d, mCombFramework&) {
              d.Wall.Pile.Criterion.setValori(1);
@@ -393,7 +393,7 @@ TEST(BearingChecks, BarCountStepZeroIsRefusedAtOnce) {
         mQlimPileVerify r = pileLoads(-1e9, -20000.0, 0.0);
         return fennic::limLoadHPileVerExec(d, fennic::fixtures::oneCombination(), r);
     });
-    if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    if (run.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         ADD_FAILURE() << "the bar search did not end";
         std::_Exit(1);
     }

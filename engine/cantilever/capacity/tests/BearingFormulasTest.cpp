@@ -7,8 +7,8 @@
 // Not these sets, and not to be substituted for them: Meyerhof's Nγ = (Nq − 1)·tan(1.4φ) (15.67
 // at 30°) and Brinch Hansen's Nγ = 1.5(Nq − 1)·tan φ (15.07 at 30°).
 
-#include "engine/cantilever/capacity/BearingCapacity.h"
 #include "engine/cantilever/capacity/BearingFormulas.h"
+#include "engine/cantilever/capacity/BearingCapacity.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +284,8 @@ TEST(BearingFormulas, WaterLevelsAndTheFormulaTable) {
     ASSERT_EQ(fennic::qlsurf(flooded), FENNIC_DONE);
     ASSERT_EQ(fennic::qlsurf(floodedDry), FENNIC_DONE);
     EXPECT_NEAR(flooded.getQL() - floodedDry.getQL(), 3000.0, 1e-6);
-    EXPECT_NEAR(floodedDry.getQL(), 900.0 * 1.0 * nq * dq + 0.5 * 1000.0 * 2.0 * ng, 1e-4 * floodedDry.getQL());
+    EXPECT_NEAR(floodedDry.getQL(), 900.0 * 1.0 * nq * dq + 0.5 * 1000.0 * 2.0 * ng,
+                1e-4 * floodedDry.getQL());
 
     qlsurfdata bad = plainStrip(30.0, 0.0);
     bad.setCOND(3);
@@ -335,7 +336,8 @@ TEST(BearingFormulas, BrinchHansenCoefficients) {
     EXPECT_EQ(U::GammaSoil(1800.0, 2000.0, 1.0, 2.0), 1800.0);
 }
 
-LayProperty layer(double z, double h, double fiDeg, double c, double gamma, double gammaSat, int density = 0) {
+LayProperty layer(double z, double h, double fiDeg, double c, double gamma, double gammaSat,
+                  int density = 0) {
     LayProperty l;
     l.setZ(z);
     l.setH(h);
@@ -425,7 +427,8 @@ TEST(BearingFormulas, TipStressWithWater) {
     q.Layers = {layer(0.0, 8.6, 30.0, 0.0, 1900.0, 2100.0)};
     ASSERT_EQ(fennic::qlvpileAxial(q), FENNIC_DONE);
     const double sigmaTip = 1000.0 + 5.0 * 1900.0 + 3.0 * 1100.0;
-    EXPECT_NEAR(q.getP(), sigmaTip * fennic::utilityQlim::NqPile(8.0, 0.6, 30.0) * pi * 0.09, 1e-9 * q.getP());
+    EXPECT_NEAR(q.getP(), sigmaTip * fennic::utilityQlim::NqPile(8.0, 0.6, 30.0) * pi * 0.09,
+                1e-9 * q.getP());
     // Friction of bored piles, k 0.5: ∫ σ dz = 1000·8 + 1900·25/2 + (1900·5)·3 + 1100·9/2.
     const double integral = 1000.0 * 8.0 + 1900.0 * 12.5 + 9500.0 * 3.0 + 1100.0 * 4.5;
     EXPECT_NEAR(q.getS(), pi * 0.6 * 0.5 * std::tan(rad(30.0)) * integral, 5e-3 * q.getS());
