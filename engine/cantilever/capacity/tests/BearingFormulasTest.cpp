@@ -556,3 +556,30 @@ TEST(BearingFormulas, LongPileInSand) {
 }
 
 } // namespace
+
+namespace {
+
+// The vertical stress of the lateral resistance is continuous across layer boundaries: ten
+// stacked 1 m layers of one sand resist as one 10 m layer does (the walks differ only in their
+// substeps, 0.01 m against 0.1 m). Losing half a substep's weight at each boundary would leave
+// the stacked pile 0.5 % weaker.
+TEST(BearingFormulas, LateralStressIsContinuousAcrossLayers) {
+    using U = fennic::utilityQlim;
+    std::vector<LayProperty> one = {layer(0.0, 10.0, 30.0, 0.0, 1800.0, 2000.0)};
+    std::vector<LayProperty> ten;
+    for (int i = 0; i < 10; ++i) {
+        ten.push_back(layer(i, 1.0, 30.0, 0.0, 1800.0, 2000.0));
+    }
+    const double single = U::puRes(10.0, 0.0, 100.0, 0.6, 10.0, one);
+    const double stacked = U::puRes(10.0, 0.0, 100.0, 0.6, 10.0, ten);
+    EXPECT_NEAR(stacked, single, 2e-4 * single);
+    const double mSingle = U::headMpu(0.0, 0.0, 100.0, 0.6, 10.0, one);
+    const double mStacked = U::headMpu(0.0, 0.0, 100.0, 0.6, 10.0, ten);
+    EXPECT_NEAR(mStacked, mSingle, 2e-4 * mSingle);
+    // And both are D·∫ Kq(z)·γ·z dz.
+    const double hand = 0.6 * simpson([](double z) { return U::Kq(rad(30.0), z, 0.6) * 1800.0 * z; }, 10.0);
+    EXPECT_NEAR(single, hand, 1e-3 * hand);
+    EXPECT_NEAR(stacked, hand, 1e-4 * hand);
+}
+
+} // namespace
