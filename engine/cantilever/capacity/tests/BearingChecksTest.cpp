@@ -48,6 +48,19 @@ TEST(BearingChecks, CentredLoadOnTheFooting) {
     EXPECT_EQ(r.SurfData.getEXTV(), 3.0);
 }
 
+// The formula set follows the design code: 0 and 2 Vesić (Nγ 48.029), 1 EN 1997 (45.228).
+TEST(BearingChecks, DesignCodeChoosesTheFactorSet) {
+    const std::pair<int, double> sets[] = {{0, ng35}, {1, 45.228}, {2, ng35}};
+    for (const auto& [code, ng] : sets) {
+        FennicData d = footing();
+        d.Options.DesignCode = code;
+        mQlimSurfVerify r = loaded(0.0, -10000.0, 0.0);
+        ASSERT_EQ(fennic::limLoadSurfVerExec(d, fennic::fixtures::oneCombination(), r), FENNIC_DONE) << code;
+        EXPECT_EQ(r.SurfData.getCOND(), code);
+        EXPECT_NEAR(r.SurfData.getQL(), 0.5 * 1900.0 * 2.5 * ng / 1.4, 1e-4 * r.SurfData.getQL()) << code;
+    }
+}
+
 // An eccentric load works on B′ = B − 2|e| (e = M/N = 0.2), an inclined one with the strip's
 // iγ = (1 − H/V)³.
 TEST(BearingChecks, EccentricAndInclinedLoads) {
