@@ -335,9 +335,13 @@ double utilityQlim::deepMu(double Mu, double sigma0, double zw, double D, double
 
 double utilityQlim::Mmax(double Mu, double sigma0, double zw, double D, double zM,
                          std::vector<LayProperty>& layers) {
+    // The bending moment at zM of the pile held at its head by Mu: Hl·zM − Σ f·(zM − zm) − Mu,
+    // and with Hl = Σ f (no shear at zM) that is Σ f·zm − Mu. (The soil's moment about zM alone,
+    // Σ f·(zM − zm), is the same only for a resistance that does not grow with depth; in sand it
+    // is half of it and would pass an intermediate pile whose moment at zM is beyond Mu.)
     double sum = 0.0;
     bearingLateralWalk(sigma0, zw, D, zM, layers, [&](double, double zm, double f) {
-        sum += f * (zM - zm);
+        sum += f * zm;
         return false;
     });
     return std::abs(sum - Mu);

@@ -583,3 +583,62 @@ TEST(BearingFormulas, LateralStressIsContinuousAcrossLayers) {
 }
 
 } // namespace
+
+namespace {
+
+qlhpiledata sandPile(double L, int bars) {
+    qlhpiledata q = shortPile();
+    q.setL(L);
+    q.Layers = {layer(0.0, 20.0, 30.0, 0.0, 1800.0, 2000.0)};
+    q.CritPile.setNtond(bars);
+    return q;
+}
+
+// The intermediate mechanism: the pile turns about zr under its head moment Mu; its largest
+// moment is at zM, where the shear Hl − ∫ p·D dz is 0. By statics it is
+// M(zM) = Hl·zM − D·∫₀^zM (zM − z)·p(z) dz − Mu, with p = Kq(z)·γ·z in the sand.
+TEST(BearingFormulas, IntermediatePileMomentByStatics) {
+    qlhpiledata q = sandPile(4.0, 8);
+    ASSERT_EQ(fennic::qlhpileTransverse(q), FENNIC_DONE);
+    ASSERT_EQ(q.Btype, 1);
+    EXPECT_EQ(qlhpiledata::getBtypeString(q.Btype), "Palo Intermedio");
+    const double zM = q.getF();
+    auto p = [](double z) { return fennic::utilityQlim::Kq(rad(30.0), z, 0.6) * 1800.0 * z; };
+    const double hl = q.getHL();
+    const double shear = hl - 0.6 * simpson(p, zM);
+    EXPECT_LT(std::abs(shear), 0.05 * hl); // within one 0.04 m substep of the shear-free depth
+    const double m = hl * zM - 0.6 * simpson([&](double z) { return (zM - z) * p(z); }, zM) - q.getMu();
+    // The walk stops at a substep's top: the shear left there, times zM, bounds the difference.
+    EXPECT_NEAR(q.getMmax(), std::abs(m), std::abs(shear) * zM + 0.01 * q.getMu());
+    EXPECT_LT(q.getMmax(), q.getMu());
+}
+
+// With the moment at zM taken by statics the mechanisms join: as the pile gets longer the limit
+// load grows through the short, intermediate and long mechanisms and never passes the long
+// pile's, the bound of the section with two hinges: D·∫₀^zL p dz with zL where D·∫₀^zL z·p dz
+// = 2·Mu, found here by halving on Simpson integrals.
+TEST(BearingFormulas, MechanismsJoinAsThePileGetsLonger) {
+    auto p = [](double z) { return fennic::utilityQlim::Kq(rad(30.0), z, 0.6) * 1800.0 * z; };
+    for (const int bars : {8, 16}) {
+        qlhpiledata longest = sandPile(15.0, bars);
+        ASSERT_EQ(fennic::qlhpileTransverse(longest), FENNIC_DONE);
+        ASSERT_EQ(longest.Btype, 2) << bars;
+        const double mu = longest.getMu();
+        double lo = 0.0, hi = 15.0;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (0.6 * simpson([&](double z) { return z * p(z); }, mid) < 2.0 * mu ? lo : hi) = mid;
+        }
+        const double bound = 0.6 * simpson(p, lo);
+        double previous = 0.0;
+        for (const double L : {2.0, 3.0, 4.0, 5.0, 6.0}) {
+            qlhpiledata q = sandPile(L, bars);
+            ASSERT_EQ(fennic::qlhpileTransverse(q), FENNIC_DONE) << bars << " " << L;
+            EXPECT_LT(q.getHL(), 1.03 * bound) << bars << " " << L << " type " << q.Btype;
+            EXPECT_GT(q.getHL(), 0.98 * previous) << bars << " " << L << " type " << q.Btype;
+            previous = q.getHL();
+        }
+    }
+}
+
+} // namespace
