@@ -77,6 +77,26 @@ TEST(BearingChecks, EccentricAndInclinedLoads) {
     EXPECT_EQ(inc.SurfData.getH(), 2000.0);
 }
 
+// A base inclined by α = 0.1 rad: the vertical force 10000 has, in the base frame, a normal
+// part 10000·cos α and a tangential part 10000·sin α that pushes towards the heel (H = −998.3);
+// the inclination factor takes its magnitude, iγ = (1 − 998.3/9950.0)³, and the base factor is
+// bγ = (1 − α·tan φ)². The record then keeps the global components.
+TEST(BearingChecks, InclinedBase) {
+    FennicData d = footing();
+    d.Wall.setGamma(0.1);
+    mQlimSurfVerify r = loaded(0.0, -10000.0, 0.0);
+    ASSERT_EQ(fennic::limLoadSurfVerExec(d, fennic::fixtures::oneCombination(), r), FENNIC_DONE);
+    const double q = 1.0 - 10000.0 * std::sin(0.1) / (10000.0 * std::cos(0.1));
+    const double bg = std::pow(1.0 - 0.1 * std::tan(35.0 * pi / 180.0), 2);
+    EXPECT_NEAR(r.SurfData.getIg(), q * q * q, 1e-12);
+    EXPECT_NEAR(r.SurfData.getBg(), bg, 1e-12);
+    EXPECT_NEAR(r.SurfData.getQL(), 0.5 * 1900.0 * 2.5 * ng35 * q * q * q * bg / 1.4,
+                1e-4 * r.SurfData.getQL());
+    EXPECT_EQ(r.SurfData.getH(), 0.0);
+    EXPECT_EQ(r.SurfData.getV(), 10000.0);
+    EXPECT_EQ(r.SurfData.getALPHA(), 0.1);
+}
+
 // Water at the base midpoint takes the submerged unit weight 2100 − 1000 under the base.
 TEST(BearingChecks, WaterAtTheBase) {
     FennicData d = footing();
