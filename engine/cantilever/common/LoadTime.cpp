@@ -48,14 +48,10 @@ void recordLoadTimeStep(const char* step) {
     loadTimeStepList().emplace_back(step);
 }
 
-// The tables of the bearing-capacity formulas, the verification maps and the slice methods have no
-// entries yet: each fill only marks its table filled. The earth-pressure coefficients and the
-// thrust sections fill theirs in geotechnics/EarthPressure.cpp and geotechnics/ThrustSection.cpp.
-void initChoiceType() {
-    static bool filled = false;
-    fillOnce(filled, "initChoiceType", [] {});
-}
-
+// The verification maps and the slice methods have no entries yet: each fill only marks its table
+// filled. The earth-pressure coefficients, the thrust sections and the bearing-capacity formulas
+// fill theirs in geotechnics/EarthPressure.cpp, geotechnics/ThrustSection.cpp and
+// capacity/BearingCapacity.cpp.
 void execVerType() {
     static bool filled = false;
     fillOnce(filled, "execVerType", [] {});
