@@ -179,7 +179,10 @@ void slopeLowestPair(const FennicPolyline& polygon, FennicPoint& a, FennicPoint&
         --n;
     }
     if (n < 2) {
-        a = b = n ? polygon.front() : FennicPoint{0.0, 0.0};
+        const double x = n ? polygon.front()[0] : 0.0;
+        const double y = n ? polygon.front()[1] : 0.0;
+        a = FennicPoint{x, y};
+        b = FennicPoint{x, y};
         return;
     }
     std::vector<std::size_t> order(n);
@@ -368,7 +371,8 @@ FennicCode stripeWeightsGet(int centre, const FennicData& data, const mCombFrame
                 record.Width = piece.Width;
                 record.Area = polyArea(part);
                 polyBaricenter(part, record.Centroid);
-                FennicPoint a, b;
+                FennicPoint a{0.0, 0.0};
+                FennicPoint b{0.0, 0.0};
                 slopeLowestPair(part, a, b);
                 record.BaseLength = arma::norm(b - a);
                 record.BasePoint = (a + b) * 0.5;
@@ -438,7 +442,12 @@ FennicCode getStripes(int centre, double R, const FennicData& data, const mCombF
     for (std::size_t i = 0; i + 1 < cutPoints.size(); ++i) {
         const double x0 = cutPoints[i][0];
         const double delta = cutPoints[i + 1][0] - x0;
-        const int n = static_cast<int>(std::trunc(delta / w + 1.0));
+        const double count = std::trunc(delta / w + 1.0);
+        // A slice width far below the extent of the circle would make slices without end.
+        if (!(count <= 100000.0)) {
+            return FENNIC_ERR_GLOBAL_STABILITY;
+        }
+        const int n = static_cast<int>(count);
         const double b = delta / n;
         for (int k = 0; k < n; ++k) {
             const double xl = x0 + k * b;

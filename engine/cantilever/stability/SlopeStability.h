@@ -42,7 +42,8 @@ FENNIC_EXPORT std::vector<double> slipCircleRadii(double rmin, double rmax, doub
 // the circle crosses the boundaries of the section (cutPoints, by x). Both outputs are cleared
 // first. Codes: 26 (no such centre), 25 (a slice width that is not a positive finite number),
 // 6, 7, 8, 9 (a zero resistance factor on tan φ, c', cu or a zero action factor on the unit
-// weight), or the code of stripeWeightsGet; the slices made before a failure stay.
+// weight), 25 as well for more than 100,000 slices between two cut points, or the code of
+// stripeWeightsGet; the slices made before a failure stay.
 FENNIC_EXPORT FennicCode getStripes(int centre, double R, const FennicData& data, const mCombFramework& comb,
                                     FennicSliceList& slices, FennicPolyline& cutPoints);
 

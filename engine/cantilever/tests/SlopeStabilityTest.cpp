@@ -529,6 +529,8 @@ TEST(SlopeSlices, BadInputIsRefused) {
     EXPECT_TRUE(cut.empty());
     data.Options.setWidthstripe(0.0);
     EXPECT_EQ(fennic::getStripes(0, 4.0, data, comb, slices, cut), FENNIC_ERR_GLOBAL_STABILITY);
+    data.Options.setWidthstripe(1e-9);
+    EXPECT_EQ(fennic::getStripes(0, 4.0, data, comb, slices, cut), FENNIC_ERR_GLOBAL_STABILITY);
     data.Options.setWidthstripe(0.5);
     mCombFramework zero = comb;
     zero.FactorGamma.setCoeffActionGEO(0.0);
