@@ -220,6 +220,42 @@ TEST(CheckFrame, PathByTheRoundedHeel) {
     }
 }
 
+TEST(CheckFrame, SeismicRunsTakeTheFictitiousSoilWithTheirSign) {
+    // The single-section path of a seismic combination: the "+kv" run takes the fictitious soil
+    // out with +Kv·FS, the "-kv" run with −Kv·FS.
+    FennicData data = frameData();
+    data.Wall.Heel = pt(2.004, 0.0);
+    data.ProfileOrigin = pt(2.0, 3.4);
+    mCombFramework comb = oneCombination();
+    comb.setTypeComb(1);
+    comb.Spettro.setNameSpettro("spettro");
+    comb.Spettro.setKv(0.05);
+    comb.Spettro.setKh(0.1);
+    comb.setFS(1.2);
+    const int key = fennic::cond_ka(true, false);
+    double verticals[2];
+    for (int s : {0, 1}) {
+        FakeCheck fake{{1.5}};
+        mOverturnVerify member;
+        ASSERT_EQ((fennic::checkFrameRun<mOverturnVerify>(s, data, comb, 0, nullptr, fake.routine(), member,
+                                                           FENNIC_OVERTURNING_SATISFIED,
+                                                           FENNIC_OVERTURNING_NOT_SATISFIED)),
+                  FENNIC_OVERTURNING_SATISFIED);
+        mDataCalc calc;
+        calc.Heel = data.Wall.Heel;
+        calc.Profile = data.Profile;
+        std::vector<mSoilLayProperty> layers;
+        mResultsComm actions;
+        ASSERT_EQ(fennic::pushSectionGet(2, data, comb, calc, layers), FENNIC_DONE);
+        ASSERT_EQ(fennic::actionsGet(s, key, data, calc, layers, comb, actions), FENNIC_DONE);
+        ASSERT_EQ(fennic::soilLaySubtr(data, calc, (1 - 2 * s) * 0.05 * 1.2, actions), FENNIC_DONE);
+        ASSERT_FALSE(member.Actions.SoilPush.Layers.empty());
+        verticals[s] = member.Actions.SoilPush.Layers[0].Resultant[1];
+        EXPECT_NEAR(verticals[s], actions.SoilPush.Layers[0].Resultant[1], 1e-9) << "run " << s;
+    }
+    EXPECT_GT(std::abs(verticals[0] - verticals[1]), 1.0);
+}
+
 TEST(CheckExecutors, PilesRefuseOverturningAndSliding) {
     FennicData data = smallWallData();
     data.Wall.Pile.setHASpile(true);
