@@ -63,8 +63,8 @@ FENNIC_EXPORT double stripeSurchargeGet(int sign, double kv, double L, const Fen
 
 // The horizontal and the vertical share of the loads on the wall that reach the slice of
 // `first` through the footing (0 ≤ x ≤ Heel.x), in proportion to the slice's overlap with it.
-FENNIC_EXPORT double footingHorizShareGet(const FennicPoint& heel, const mClipData& first, double kh, double L,
-                                          double alpha, const mCombFramework& comb);
+FENNIC_EXPORT double footingHorizShareGet(const FennicPoint& heel, const mClipData& first, double kh,
+                                          double L, double alpha, const mCombFramework& comb);
 FENNIC_EXPORT double footingVertShareGet(const FennicPoint& heel, double kv, double kh, double L,
                                          const mClipData& first, const mCombFramework& comb);
 
@@ -96,8 +96,8 @@ FENNIC_EXPORT double bishopIteration(const std::function<double(double)>& pass, 
 // −1.0, with nothing touched, when `key` is not in the slice-method table (0 and 1 after the
 // load-time fill).
 FENNIC_EXPORT double GlobalStabilityExec(int key, int centre, double R, int kvSign, const FennicData& data,
-                                         double pileShear, const mCombFramework& comb, FennicSliceList& slices,
-                                         double& resisting, double& driving);
+                                         double pileShear, const mCombFramework& comb,
+                                         FennicSliceList& slices, double& resisting, double& driving);
 
 // Fills the slice-method table; choiceGSform (common/LoadTime.h) calls it once at load.
 void fillSliceMethodTable();

@@ -318,7 +318,8 @@ TEST(SlopeSurcharge, FootingShares) {
         first.BasePoint = pt(0.25, -0.5);
         first.Width = 0.5;
         EXPECT_NEAR(fennic::footingVertShareGet(pt(2.5, 0.0), 0.0, 0.0, 1.0, first, comb), k.vertical, 1e-9);
-        EXPECT_NEAR(fennic::footingHorizShareGet(pt(2.5, 0.0), first, 0.0, 1.0, 0.3, comb), k.horizontal, 1e-9);
+        EXPECT_NEAR(fennic::footingHorizShareGet(pt(2.5, 0.0), first, 0.0, 1.0, 0.3, comb), k.horizontal,
+                    1e-9);
     }
     // A load with no vertical component adds nothing to the vertical share.
     mCombFramework comb = unitCombination();
