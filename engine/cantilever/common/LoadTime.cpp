@@ -1,5 +1,6 @@
 #include "engine/cantilever/common/LoadTime.h"
 
+#include "engine/cantilever/stability/SlopeStability.h"
 #include "translation/Lingwe.h"
 
 namespace fennic {
@@ -47,8 +48,8 @@ void recordLoadTimeStep(const char* step) {
     loadTimeStepList().emplace_back(step);
 }
 
-// The verification maps and the slice methods have no entries yet: each fill only marks its table
-// filled. The earth-pressure coefficients, the thrust sections and the bearing-capacity formulas
+// The verification maps have no entries yet: each fill only marks its table filled. The slice
+// methods come from stability/SlopeStability.cpp. The earth-pressure coefficients, the thrust sections and the bearing-capacity formulas
 // fill theirs in geotechnics/EarthPressure.cpp, geotechnics/ThrustSection.cpp and
 // capacity/BearingCapacity.cpp.
 void execVerType() {
@@ -63,7 +64,7 @@ void execVerTypeComb() {
 
 void choiceGSform() {
     static bool filled = false;
-    fillOnce(filled, "choiceGSform", [] {});
+    fillOnce(filled, "choiceGSform", [] { fillSliceMethodTable(); });
 }
 
 } // namespace fennic
