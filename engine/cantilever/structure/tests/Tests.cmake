@@ -9,3 +9,7 @@ vesk_test(fennic_stem_action_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/StemActionsTest.cpp
   LIBS fennic_test_support
 )
+vesk_test(fennic_foundation_diagram_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FoundationDiagramsTest.cpp
+  LIBS fennic_test_support
+)
