@@ -425,11 +425,10 @@ struct ReinfMinima {
 // Eleven sections of one element, from the free end to the root: each checked for both bending
 // directions, its record appended. `tensionPlus` is FibreTeseInf for the positive moment;
 // `stem` selects the horizontal cut and the starter bars.
-FennicCode reinfCheckElement(const FennicData& data, const mEnvelopediagrams& env, const ReinfElement& e,
+FennicCode reinfCheckElement(const mEnvelopediagrams& env, const ReinfElement& e,
                              const FennicPolyline& outline, bool stem, bool tensionPlus, verSezRett s,
                              double cover, int starterCount, double starterLength, ReinfMinima& minima,
                              std::vector<mSectionCaVerify>& records) {
-    (void)data;
     if (env.Abscissae.size() < 2) {
         return FENNIC_DONE;
     }
@@ -514,7 +513,7 @@ FennicCode cantStemVerify(const FennicData& data, const mEnvelopeGroup& envelope
     s.setNinf(n - 2);
     s.setFImonc(sc.getFimonc());
     ReinfMinima minima;
-    code = reinfCheckElement(data, envelopes.Stem, se, outline, true, false, s, sc.getCF(), starterCount,
+    code = reinfCheckElement(envelopes.Stem, se, outline, true, false, s, sc.getCF(), starterCount,
                              withMonc ? stem.getLnMonc() : 0.0, minima, stem.Sections);
     if (code != FENNIC_DONE) {
         return code;
@@ -550,7 +549,7 @@ FennicCode cantFondVerify(const FennicData& data, const mEnvelopeGroup& envelope
         if (code != FENNIC_DONE) {
             return code;
         }
-        code = reinfCheckElement(data, envelopes.Heel, he, outline, false, false, s, fc.getCF(), 0, 0.0,
+        code = reinfCheckElement(envelopes.Heel, he, outline, false, false, s, fc.getCF(), 0, 0.0,
                                  heelMinima, foundation.Heel.Sections);
         if (code != FENNIC_DONE) {
             return code;
@@ -562,7 +561,7 @@ FennicCode cantFondVerify(const FennicData& data, const mEnvelopeGroup& envelope
         if (code != FENNIC_DONE) {
             return code;
         }
-        code = reinfCheckElement(data, envelopes.Tip, te, outline, false, true, s, fc.getCF(), 0, 0.0, toeMinima,
+        code = reinfCheckElement(envelopes.Tip, te, outline, false, true, s, fc.getCF(), 0, 0.0, toeMinima,
                                  foundation.Tip.Sections);
         if (code != FENNIC_DONE) {
             return code;

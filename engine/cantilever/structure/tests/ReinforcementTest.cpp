@@ -234,6 +234,18 @@ TEST(ReinfDesignExec, TheDesignedCountIsTheLeastThatCarriesTheMomentForThreeStem
     }
 }
 
+TEST(ReinfDesignExec, ADesignAbscissaBeyondTheEnvelopeTakesItsLastValues) {
+    // The stem envelope ends 0.01 short of the element's length: the base design reads the last
+    // abscissa's moment, −5000, so its factor is that of the same section under −5000.
+    mEnvelopeGroup shortEnv = handEnvelopes(-5000.0, 3000.0, -2000.0);
+    shortEnv.Stem.Abscissae.back() -= 0.01;
+    mReinforcements shorter, exact;
+    ASSERT_EQ(fennic::reinfDesignExec(designData(), shortEnv, shorter), FENNIC_DONE);
+    ASSERT_EQ(fennic::reinfDesignExec(designData(), handEnvelopes(-5000.0, 3000.0, -2000.0), exact), FENNIC_DONE);
+    EXPECT_DOUBLE_EQ(shorter.Stem.getSFjoint(), exact.Stem.getSFjoint());
+    EXPECT_DOUBLE_EQ(shorter.Stem.getIntbase(), exact.Stem.getIntbase());
+}
+
 TEST(ReinfDesignExec, WithoutStarterBarsTheirResultsStayZero) {
     FennicData d = designData();
     mReinforcements r;
