@@ -32,7 +32,7 @@ FennicPoint3 fondPoint3(const FennicPoint& p) {
 // The soil load of one cantilever: strips of width h (half at both ends) laid from x0 in the
 // direction dir (+1 or −1), cut from the regions, their pieces weighed.
 FennicCode fondStripLoads(double x0, int dir, double length, const std::vector<mBoundLayProperty>& regions,
-                          double kv, const FennicData& data, std::vector<double>& q) {
+                          double kv, const FennicData& data, std::vector<double>& q, double yBottom = 0.0) {
     FennicPolygonList clip;
     for (const mBoundLayProperty& region : regions) {
         clip.insert(clip.end(), region.Polygons.begin(), region.Polygons.end());
@@ -43,8 +43,8 @@ FennicCode fondStripLoads(double x0, int dir, double length, const std::vector<m
         const bool end = (k == 0 || k == 100);
         const double w = end ? h / 2.0 : h;
         const double xEnd = x + dir * w;
-        const FennicPolyline strip{FennicPoint{x, 0.0}, FennicPoint{xEnd, 0.0}, FennicPoint{xEnd, 1000.0},
-                                   FennicPoint{x, 1000.0}, FennicPoint{x, 0.0}};
+        const FennicPolyline strip{FennicPoint{x, yBottom}, FennicPoint{xEnd, yBottom}, FennicPoint{xEnd, 1000.0},
+                                   FennicPoint{x, 1000.0}, FennicPoint{x, yBottom}};
         FennicPolygonList pieces;
         FennicCode code = PolyIntersect(strip, clip, pieces, 1000000, 0);
         if (code != FENNIC_DONE) {
@@ -264,6 +264,97 @@ FennicCode cantFondSoilLoad(double kv, const FennicData& data, mFondDiagrams& fo
     return FENNIC_DONE;
 }
 
+namespace {
+
+// The slab: the wall outline less everything above and inside the stem, as a region of the wall's
+// unit weight (the same under water).
+FennicCode fondSlabRegion(const mWallProperty& wall, mBoundLayProperty& slab) {
+    const FennicPolyline& s = wall.StemOutline;
+    if (s.size() < 4) {
+        return FENNIC_ERR_STEM_OUTLINE;
+    }
+    const FennicPolyline ring{s[3],
+                              s[2],
+                              FennicPoint{-1000.0, 1000.0},
+                              FennicPoint{-1000.0, -1000.0},
+                              FennicPoint{1000.0, -1000.0},
+                              FennicPoint{1000.0, 1000.0},
+                              s[1],
+                              s[0],
+                              s[3]};
+    FennicPolyline outline = wall.WallOutline;
+    if (!outline.empty() && arma::norm(outline.front() - outline.back()) > 0.0) {
+        outline.push_back(outline.front());
+    }
+    FennicPolygonList result;
+    const FennicCode code = PolyIntersect(ring, {outline}, result, 1000000, 0);
+    if (code != FENNIC_DONE || result.size() != 1) {
+        return FENNIC_ERR_FOUNDATION_OUTLINE;
+    }
+    slab.reset();
+    slab.Boundary = result.front();
+    slab.Polygons = {result.front()};
+    slab.Soil.setGamma(wall.Material.getSweight());
+    slab.Soil.setGammaSat(wall.Material.getSweight());
+    return FENNIC_DONE;
+}
+
+// The own weight of one cantilever: strips of the slab as for the soil, times (1 − kv) and the
+// structural factor, added to its diagrams.
+FennicCode fondSelfWeightOne(beamElements kind, double x0, int dir, double length, double kv, double factor,
+                             const mBoundLayProperty& slab, const FennicData& data, mCantFondDiagrams& cant) {
+    if (cant.Abscissae.empty() || !(length > 1e-6)) {
+        return FENNIC_DONE;
+    }
+    const mLineElement* element = fondElementOf(data.Wall, kind);
+    if (element == nullptr) {
+        return FENNIC_ERR_LINE_ELEMENT_MISSING;
+    }
+    std::vector<double> q;
+    FennicCode code = fondStripLoads(x0, dir, length, {slab}, kv, data, q, -1000.0);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    std::vector<FennicPoint> loads;
+    code = getGlobSoilPush(data.Wall.getL(), fondPi / 2.0, q, loads);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = getLocalSoilPush(*element, loads);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    cant.N.resize(cant.Abscissae.size(), 0.0);
+    cant.V.resize(cant.Abscissae.size(), 0.0);
+    cant.M.resize(cant.Abscissae.size(), 0.0);
+    mSollDiagrams scratch;
+    code = getSollDistribLoad(cant.Abscissae, loads, scratch, factor);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+}
+
+} // namespace
+
+FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {
+    const mWallProperty& wall = data.Wall;
+    if (!(wall.getLtip() > 1e-6) && !(wall.getLheel() > 1e-6)) {
+        return FENNIC_DONE;
+    }
+    mBoundLayProperty slab;
+    FennicCode code = fondSlabRegion(wall, slab);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    const double factor = comb.CoeffStructural.getUnFav();
+    code = fondSelfWeightOne(beamToe, 0.0, +1, wall.getLtip(), kv, factor, slab, data, fond.Tip);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return fondSelfWeightOne(beamHeel, wall.Heel[0], -1, wall.getLheel(), kv, factor, slab, data, fond.Heel);
+}
+
 FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {
     const double kv = seismicKv(s, comb);
     const double kh = seismicKh(comb);
@@ -446,6 +537,10 @@ FennicCode fondSollDiagGet(int s, const FennicData& data, const mCombFramework& 
         return code;
     }
     code = getSollFond(s, data, comb, fond);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = cantFondSelfWeight(kv, data, comb, fond);
     if (code != FENNIC_DONE) {
         return code;
     }
