@@ -43,8 +43,9 @@ FennicCode fondStripLoads(double x0, int dir, double length, const std::vector<m
         const bool end = (k == 0 || k == 100);
         const double w = end ? h / 2.0 : h;
         const double xEnd = x + dir * w;
-        const FennicPolyline strip{FennicPoint{x, yBottom}, FennicPoint{xEnd, yBottom}, FennicPoint{xEnd, 1000.0},
-                                   FennicPoint{x, 1000.0}, FennicPoint{x, yBottom}};
+        const FennicPolyline strip{FennicPoint{x, yBottom}, FennicPoint{xEnd, yBottom},
+                                   FennicPoint{xEnd, 1000.0}, FennicPoint{x, 1000.0},
+                                   FennicPoint{x, yBottom}};
         FennicPolygonList pieces;
         FennicCode code = PolyIntersect(strip, clip, pieces, 1000000, 0);
         if (code != FENNIC_DONE) {
@@ -86,8 +87,8 @@ void fondStations(const mLineElement& element, std::vector<double>& stations) {
 }
 
 // Soil and applied loads of one cantilever.
-FennicCode fondSollOne(beamElements kind, double kv, double kh, const FennicData& data, const mCombFramework& comb,
-                       mCantFondDiagrams& cant) {
+FennicCode fondSollOne(beamElements kind, double kv, double kh, const FennicData& data,
+                       const mCombFramework& comb, mCantFondDiagrams& cant) {
     if (cant.Abscissae.empty()) {
         return FENNIC_DONE;
     }
@@ -110,7 +111,8 @@ FennicCode fondSollOne(beamElements kind, double kv, double kh, const FennicData
         return code;
     }
     scratch.reset();
-    code = getSollWallLoad(kind, *element, data.Wall.getL(), kv, kh, comb.Conditions, cant.Abscissae, scratch);
+    code =
+        getSollWallLoad(kind, *element, data.Wall.getL(), kv, kh, comb.Conditions, cant.Abscissae, scratch);
     if (code != FENNIC_DONE) {
         return code;
     }
@@ -137,9 +139,9 @@ double fondPressureAt(double x, double B, const mPressFond& press) {
 bool fondBaseCrossing(const FennicPoint& corner, const FennicPoint& heel, FennicPoint& crossing) {
     FennicPoint3 pa{0.0, 0.0, 0.0}, pb{0.0, 0.0, 0.0};
     double mua = 0.0, mub = 0.0;
-    const bool crosses = linelineIntersect(fondPoint3(corner), FennicPoint3{corner[0], -1000.0, 0.0},
-                                           FennicPoint3{0.0, 0.0, 0.0}, fondPoint3(heel), pa, pb, &mua, &mub, 1e-6,
-                                           1e-6);
+    const bool crosses =
+        linelineIntersect(fondPoint3(corner), FennicPoint3{corner[0], -1000.0, 0.0},
+                          FennicPoint3{0.0, 0.0, 0.0}, fondPoint3(heel), pa, pb, &mua, &mub, 1e-6, 1e-6);
     if (crosses) {
         crossing = FennicPoint{pb[0], pb[1]};
     }
@@ -160,7 +162,8 @@ FennicCode fondPileRows(const mLineElement& element, double N, double M, double 
         FennicPoint3 pa{0.0, 0.0, 0.0}, pb{0.0, 0.0, 0.0};
         double mua = 0.0, mub = 0.0;
         if (!linelineIntersect(FennicPoint3{pos, -1000.0, 0.0}, FennicPoint3{pos, 1000.0, 0.0},
-                               fondPoint3(element.Start), fondPoint3(element.End), pa, pb, &mua, &mub, 1e-6, 1e-6)) {
+                               fondPoint3(element.Start), fondPoint3(element.End), pa, pb, &mua, &mub, 1e-6,
+                               1e-6)) {
             continue;
         }
         FennicPoint X = FennicPoint{pb[0], pb[1]} - element.Start;
@@ -337,7 +340,8 @@ FennicCode fondSelfWeightOne(beamElements kind, double x0, int dir, double lengt
 
 } // namespace
 
-FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {
+FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFramework& comb,
+                              mFondDiagrams& fond) {
     const mWallProperty& wall = data.Wall;
     if (!(wall.getLtip() > 1e-6) && !(wall.getLheel() > 1e-6)) {
         return FENNIC_DONE;
@@ -501,8 +505,8 @@ FennicCode fondSollDiagGet(int s, const FennicData& data, const mCombFramework& 
     if (code != FENNIC_DONE) {
         return code;
     }
-    code = actionsGet(s, cond_ka(comb.getTypeComb() == 1, data.Options.getRigidwall()), data, calc, layers, comb,
-                      fond.Actions);
+    code = actionsGet(s, cond_ka(comb.getTypeComb() == 1, data.Options.getRigidwall()), data, calc, layers,
+                      comb, fond.Actions);
     if (code != FENNIC_DONE) {
         return code;
     }

@@ -47,7 +47,8 @@ FENNIC_EXPORT FennicCode cantFondSelfWeight(double kv, const FennicData& data, c
 
 // The diagrams of the soil loads (geotechnical Fav) and of the applied loads of each cantilever
 // that has stations, added to its N, V and M.
-FENNIC_EXPORT FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond);
+FENNIC_EXPORT FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb,
+                                     mFondDiagrams& fond);
 
 // The base pressures of PressFond as local loads: 101 samples under the toe from the toe end to
 // the stem's toe-side face, and 101 under the heel from the heel end towards the stem.

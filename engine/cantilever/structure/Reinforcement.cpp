@@ -12,10 +12,10 @@ namespace fennic {
 namespace {
 
 // The check routines' verdicts share their values with the structural verdicts.
-constexpr FennicCode reinfStemSatisfied = FENNIC_STR_FOUNDATION_NOT_SATISFIED;          // 67
-constexpr FennicCode reinfStemNotSatisfied = FENNIC_STR_STEM_NOT_SATISFIED;             // 68
-constexpr FennicCode reinfFondSatisfied = FENNIC_STR_STEM_ONLY_NOT_SATISFIED;           // 69
-constexpr FennicCode reinfFondNotSatisfied = FENNIC_STR_FOUNDATION_ONLY_NOT_SATISFIED;  // 70
+constexpr FennicCode reinfStemSatisfied = FENNIC_STR_FOUNDATION_NOT_SATISFIED;         // 67
+constexpr FennicCode reinfStemNotSatisfied = FENNIC_STR_STEM_NOT_SATISFIED;            // 68
+constexpr FennicCode reinfFondSatisfied = FENNIC_STR_STEM_ONLY_NOT_SATISFIED;          // 69
+constexpr FennicCode reinfFondNotSatisfied = FENNIC_STR_FOUNDATION_ONLY_NOT_SATISFIED; // 70
 
 // The least spacing (cm) the design accepts: below it a rounded spacing could be 0.
 constexpr double reinfLeastSpacing = 5.0;
@@ -225,8 +225,8 @@ double reinfRootMoment(const mEnvelopediagrams& env) {
 
 } // namespace
 
-void envelope(const bool& flag, const std::vector<std::vector<double>>& diagrams, std::vector<double>& maximum,
-              std::vector<double>& minimum) {
+void envelope(const bool& flag, const std::vector<std::vector<double>>& diagrams,
+              std::vector<double>& maximum, std::vector<double>& minimum) {
     if (!flag || diagrams.empty()) {
         return;
     }
@@ -288,7 +288,8 @@ double roundBarSpacing(double p) {
     return r + 5.0 <= p ? r + 5.0 : r;
 }
 
-FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelopes, mReinforcements& reinforcements) {
+FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelopes,
+                           mReinforcements& reinforcements) {
     const mWallProperty& wall = data.Wall;
     const mCantElevCriterion& sc = wall.StemCriterion;
     const mCantFondCriterion& fc = wall.FoundationCriterion;
@@ -549,8 +550,8 @@ FennicCode cantFondVerify(const FennicData& data, const mEnvelopeGroup& envelope
         if (code != FENNIC_DONE) {
             return code;
         }
-        code = reinfCheckElement(envelopes.Heel, he, outline, false, false, s, fc.getCF(), 0, 0.0,
-                                 heelMinima, foundation.Heel.Sections);
+        code = reinfCheckElement(envelopes.Heel, he, outline, false, false, s, fc.getCF(), 0, 0.0, heelMinima,
+                                 foundation.Heel.Sections);
         if (code != FENNIC_DONE) {
             return code;
         }
@@ -573,7 +574,8 @@ FennicCode cantFondVerify(const FennicData& data, const mEnvelopeGroup& envelope
     return satisfied ? reinfFondSatisfied : reinfFondNotSatisfied;
 }
 
-FennicCode strVerifyExec(const FennicData& data, const mEnvelopeGroup& envelopes, mReinforcements& reinforcements) {
+FennicCode strVerifyExec(const FennicData& data, const mEnvelopeGroup& envelopes,
+                         mReinforcements& reinforcements) {
     const FennicCode s = cantStemVerify(data, envelopes, reinforcements.Stem);
     if (!reinforcements.Stem.getIsExecute()) {
         return s;

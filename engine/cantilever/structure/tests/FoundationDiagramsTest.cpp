@@ -3,9 +3,9 @@
 // from (0, 0.2) to (0.5, 0.2) (local axes = global ones), heel from (2.5, 0.2) to (0.9, 0.2)
 // (local x towards −x, local y downwards), base width B = 2.5, L = 1.
 
+#include "engine/cantilever/structure/FoundationDiagrams.h"
 #include "engine/cantilever/common/SolverProgress.h"
 #include "engine/cantilever/structure/DiagramExecutor.h"
-#include "engine/cantilever/structure/FoundationDiagrams.h"
 #include "engine/cantilever/tests/fixtures/SmallWall.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,8 @@ std::vector<double> stations(double length) {
 FennicData fillOnTheToe(double H, double g) {
     FennicData d = smallWallData();
     d.setHasFillValley(true);
-    const FennicPolyline fill{pt(-5.0, 0.4), pt(0.5, 0.4), pt(0.5, 0.4 + H), pt(-5.0, 0.4 + H), pt(-5.0, 0.4)};
+    const FennicPolyline fill{pt(-5.0, 0.4), pt(0.5, 0.4), pt(0.5, 0.4 + H), pt(-5.0, 0.4 + H),
+                              pt(-5.0, 0.4)};
     d.FillValley.Boundary = fill;
     d.FillValley.Polygons = {fill};
     d.FillValley.Soil = fennic::fixtures::backfillSoil();

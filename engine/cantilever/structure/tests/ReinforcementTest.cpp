@@ -3,10 +3,10 @@
 // parabola-rectangle concrete (α = 0.8095 of fcd over a depth x, resultant at 0.416·x from the
 // compressed edge), the tension bars yielded, fcd = αcc·0.83·Rck/γc, fyd = fyk/γs.
 
+#include "engine/cantilever/structure/Reinforcement.h"
 #include "engine/cantilever/capacity/SectionCapacity.h"
 #include "engine/cantilever/common/SolverProgress.h"
 #include "engine/cantilever/structure/DiagramExecutor.h"
-#include "engine/cantilever/structure/Reinforcement.h"
 #include "engine/cantilever/tests/fixtures/SmallWall.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +113,8 @@ TEST(EnvelopeExec, OnlyRunsWithDiagramsCountAndNoneGives56WithNothingDesigned) {
 }
 
 TEST(RoundBarSpacing, TheLargestMultipleOfFiveNotAbove) {
-    const double cases[][2] = {{23.7, 20.0}, {27.0, 25.0}, {25.0, 25.0}, {33.33, 30.0}, {16.67, 15.0}, {4.9, 0.0}};
+    const double cases[][2] = {{23.7, 20.0},  {27.0, 25.0},  {25.0, 25.0},
+                               {33.33, 30.0}, {16.67, 15.0}, {4.9, 0.0}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(fennic::roundBarSpacing(c[0]), c[1]) << c[0];
     }
@@ -154,7 +155,8 @@ TEST(ReinfDesignExec, TheTrialCountsRunFromThreeToSixInStepsOfStepArmatura) {
         d.Wall.StemCriterion.setStepArmatura(c.step);
         d.Wall.FoundationCriterion.setStepArmatura(c.step);
         mReinforcements r;
-        ASSERT_EQ(fennic::reinfDesignExec(d, handEnvelopes(c.M, c.M, c.M), r), FENNIC_DONE) << c.M << " " << c.step;
+        ASSERT_EQ(fennic::reinfDesignExec(d, handEnvelopes(c.M, c.M, c.M), r), FENNIC_DONE)
+            << c.M << " " << c.step;
         EXPECT_DOUBLE_EQ(r.Stem.getIntbase(), c.spacing) << c.M << " " << c.step;
         EXPECT_DOUBLE_EQ(r.Foundation.Heel.getInter(), c.spacing) << c.M << " " << c.step;
         EXPECT_DOUBLE_EQ(r.Foundation.Tip.getInter(), c.spacing) << c.M << " " << c.step;
@@ -170,7 +172,8 @@ TEST(ReinfDesignExec, TheDesignedCountIsTheLeastThatCarriesTheMomentForThreeStem
         double surcharge;
         int phi;
     };
-    const Case cases[] = {{"Φ12 bars", 1000.0, 12}, {"heavy surcharge", 3000.0, 16}, {"Φ10 bars", 1000.0, 10}};
+    const Case cases[] = {
+        {"Φ12 bars", 1000.0, 12}, {"heavy surcharge", 3000.0, 16}, {"Φ10 bars", 1000.0, 10}};
     for (const Case& c : cases) {
         FennicData d = designData();
         d.Wall.StemCriterion.setFibaseMonte(c.phi);
@@ -181,13 +184,14 @@ TEST(ReinfDesignExec, TheDesignedCountIsTheLeastThatCarriesTheMomentForThreeStem
         mReinforcements r;
         const auto t0 = std::chrono::steady_clock::now();
         ASSERT_EQ(fennic::reinfDesignExec(d, results.Envelope, r), FENNIC_DONE) << c.what;
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         std::cout << "design of the " << c.what << " stem and foundation: " << ms << " ms\n";
 
         // The design moment at the base: the envelope's root value of larger size.
         const mEnvelopediagrams& stem = results.Envelope.Stem;
-        const double Md = std::fabs(stem.MMax.back()) > std::fabs(stem.MMin.back()) ? stem.MMax.back()
-                                                                                    : stem.MMin.back();
+        const double Md =
+            std::fabs(stem.MMax.back()) > std::fabs(stem.MMin.back()) ? stem.MMax.back() : stem.MMin.back();
         const double Nd = stem.NMax.back() > 1e-6 ? stem.NMax.back() : stem.NMin.back();
         ASSERT_LT(Md, 0.0) << c.what; // the retained face in tension
         // Spacings 30, 25, 20, 15 belong to the counts 3, 4, 5, 6 (L = 1).
@@ -225,7 +229,8 @@ TEST(ReinfDesignExec, TheDesignedCountIsTheLeastThatCarriesTheMomentForThreeStem
         }
         if (designed > 3) {
             EXPECT_LT(mu(designed - 1), std::fabs(Md)) << c.what;
-            EXPECT_LT(stressBlockMu(1000.0, 400.0, 40.0, designed - 1, c.phi, Nd * 10.0, k), 1.02 * std::fabs(Md))
+            EXPECT_LT(stressBlockMu(1000.0, 400.0, 40.0, designed - 1, c.phi, Nd * 10.0, k),
+                      1.02 * std::fabs(Md))
                 << c.what;
         }
         EXPECT_NEAR(r.Stem.getSFjoint(), mu(designed) / std::fabs(Md), 1e-9) << c.what;
@@ -241,7 +246,8 @@ TEST(ReinfDesignExec, ADesignAbscissaBeyondTheEnvelopeTakesItsLastValues) {
     shortEnv.Stem.Abscissae.back() -= 0.01;
     mReinforcements shorter, exact;
     ASSERT_EQ(fennic::reinfDesignExec(designData(), shortEnv, shorter), FENNIC_DONE);
-    ASSERT_EQ(fennic::reinfDesignExec(designData(), handEnvelopes(-5000.0, 3000.0, -2000.0), exact), FENNIC_DONE);
+    ASSERT_EQ(fennic::reinfDesignExec(designData(), handEnvelopes(-5000.0, 3000.0, -2000.0), exact),
+              FENNIC_DONE);
     EXPECT_DOUBLE_EQ(shorter.Stem.getSFjoint(), exact.Stem.getSFjoint());
     EXPECT_DOUBLE_EQ(shorter.Stem.getIntbase(), exact.Stem.getIntbase());
 }
@@ -347,10 +353,10 @@ TEST(StrVerifyExec, TheCombinedVerdict) {
         FennicCode verdict;
     };
     const Case cases[] = {
-        {-5000.0, -2000.0, FENNIC_STR_SATISFIED},                   // 65
-        {-5000.0, -1e8, FENNIC_STR_FOUNDATION_NOT_SATISFIED},       // 67: stem passes, foundation fails
-        {-1e8, -2000.0, FENNIC_STR_STEM_ONLY_NOT_SATISFIED},        // 69: stem fails, foundation passes
-        {-1e8, -1e8, FENNIC_STR_NOT_SATISFIED},                     // 66
+        {-5000.0, -2000.0, FENNIC_STR_SATISFIED},             // 65
+        {-5000.0, -1e8, FENNIC_STR_FOUNDATION_NOT_SATISFIED}, // 67: stem passes, foundation fails
+        {-1e8, -2000.0, FENNIC_STR_STEM_ONLY_NOT_SATISFIED},  // 69: stem fails, foundation passes
+        {-1e8, -1e8, FENNIC_STR_NOT_SATISFIED},               // 66
     };
     const FennicData d = designData();
     for (const Case& c : cases) {

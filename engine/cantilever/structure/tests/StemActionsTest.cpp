@@ -259,8 +259,9 @@ TEST(CantStemSollGet, EachFaultHasItsCode) {
         FennicCode code;
     };
     std::vector<std::pair<Case, std::function<void(FennicData&, mCombFramework&, mCantStemDiagrams&)>>> cases;
-    cases.push_back({{"no stem element", FENNIC_ERR_LINE_ELEMENT_MISSING},
-                     [](FennicData& d, mCombFramework&, mCantStemDiagrams&) { d.Wall.LineElements.erase(beamStem); }});
+    cases.push_back(
+        {{"no stem element", FENNIC_ERR_LINE_ELEMENT_MISSING},
+         [](FennicData& d, mCombFramework&, mCantStemDiagrams&) { d.Wall.LineElements.erase(beamStem); }});
     cases.push_back({{"coincident ends", FENNIC_ERR_DIRECTION_ANGLE},
                      [](FennicData& d, mCombFramework&, mCantStemDiagrams&) {
                          d.Wall.LineElements[beamStem].back().End = pt(0.75, 3.4);
