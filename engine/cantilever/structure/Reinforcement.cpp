@@ -20,6 +20,18 @@ constexpr FennicCode reinfFondNotSatisfied = FENNIC_STR_FOUNDATION_ONLY_NOT_SATI
 // The least spacing (cm) the design accepts: below it a rounded spacing could be 0.
 constexpr double reinfLeastSpacing = 5.0;
 
+// Each bar group has its two corner bars, so no base count goes below 2 (Nsup = Ninf = n − 2).
+constexpr int reinfCornerBars = 2;
+
+// A bar count from a whole-valued double, kept within int (a count of 0 for anything below 0
+// or not a number).
+int reinfCount(double v) {
+    if (!(v > 0.0)) {
+        return 0;
+    }
+    return static_cast<int>(std::min(v, 1e6));
+}
+
 struct ReinfElement {
     mLineElement element;
     double theta = 0.0;
@@ -212,7 +224,8 @@ ReinfTrial reinfTrialLoop(verSezRett& s, int first, int last, int step, double M
 // The criteria the design refuses: not valid, a count step below 1 (the trial loop could not
 // advance), a least spacing below 5 cm (a rounded spacing of 0).
 bool reinfCriteriaUsable(const mCriterionsWall& c) {
-    return c.getIsvalid() && c.getStepArmatura() >= 1 && c.getIntMin() >= reinfLeastSpacing;
+    return c.getIsvalid() && c.getStepArmatura() >= 1 && c.getIntMin() >= reinfLeastSpacing &&
+           c.getIntMax() > 0.0;
 }
 
 // Root design moment of a foundation cantilever: the last maximum or minimum, whichever is
@@ -293,7 +306,8 @@ FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelop
     const mWallProperty& wall = data.Wall;
     const mCantElevCriterion& sc = wall.StemCriterion;
     const mCantFondCriterion& fc = wall.FoundationCriterion;
-    if (!reinfCriteriaUsable(sc) || (sc.getWithmonc() && sc.getIntMinmonc() < reinfLeastSpacing)) {
+    if (!reinfCriteriaUsable(sc) ||
+        (sc.getWithmonc() && (sc.getIntMinmonc() < reinfLeastSpacing || !(sc.getIntMaxmonc() > 0.0)))) {
         return FENNIC_ERR_INVALID_STEM_CRITERION;
     }
     if (!reinfCriteriaUsable(fc)) {
@@ -339,8 +353,8 @@ FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelop
         return code;
     }
     s.setH(H);
-    const int nmin = static_cast<int>(std::ceil(L * 100.0 / sc.getIntMax()));
-    const int nmax = static_cast<int>(std::floor(L * 100.0 / sc.getIntMin()));
+    const int nmin = std::max(reinfCount(std::ceil(L * 100.0 / sc.getIntMax())), reinfCornerBars);
+    const int nmax = reinfCount(std::floor(L * 100.0 / sc.getIntMin()));
     if (nmin > nmax) {
         return FENNIC_ERR_STEM_BARS_SPACING;
     }
@@ -359,8 +373,8 @@ FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelop
         }
         s.setH(H);
         s.setFImonc(sc.getFimonc());
-        const int mmin = static_cast<int>(std::ceil(L * 100.0 / sc.getIntMaxmonc()));
-        const int mmax = static_cast<int>(std::floor(L * 100.0 / sc.getIntMinmonc()));
+        const int mmin = reinfCount(std::ceil(L * 100.0 / sc.getIntMaxmonc()));
+        const int mmax = reinfCount(std::floor(L * 100.0 / sc.getIntMinmonc()));
         if (mmin > mmax) {
             return FENNIC_ERR_STARTER_BARS_SPACING;
         }
@@ -375,8 +389,8 @@ FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelop
 
     // The foundation: one section record, one bar-count range for both cantilevers.
     verSezRett f = reinfFondSection(fc, L);
-    const int fmin = static_cast<int>(std::ceil(L * 100.0 / fc.getIntMax()));
-    const int fmax = static_cast<int>(std::floor(L * 100.0 / fc.getIntMin()));
+    const int fmin = std::max(reinfCount(std::ceil(L * 100.0 / fc.getIntMax())), reinfCornerBars);
+    const int fmax = reinfCount(std::floor(L * 100.0 / fc.getIntMin()));
     if (fmin > fmax) {
         return FENNIC_ERR_FOUNDATION_BARS_SPACING;
     }
@@ -506,10 +520,10 @@ FennicCode cantStemVerify(const FennicData& data, const mEnvelopeGroup& envelope
         if (!(stem.getIntmonc() >= reinfLeastSpacing)) {
             return FENNIC_ERR_STARTER_BARS_SPACING;
         }
-        starterCount = static_cast<int>(std::floor(L * 100.0 / stem.getIntmonc()));
+        starterCount = reinfCount(std::floor(L * 100.0 / stem.getIntmonc()));
     }
     verSezRett s = reinfStemSection(sc, L);
-    const int n = static_cast<int>(std::floor(L * 100.0 / stem.getIntbase()));
+    const int n = std::max(reinfCount(std::floor(L * 100.0 / stem.getIntbase())), reinfCornerBars);
     s.setNsup(n - 2);
     s.setNinf(n - 2);
     s.setFImonc(sc.getFimonc());
@@ -539,7 +553,7 @@ FennicCode cantFondVerify(const FennicData& data, const mEnvelopeGroup& envelope
     }
     verSezRett s = reinfFondSection(fc, L);
     if (heel || toe) {
-        const int n = static_cast<int>(std::floor(L * 100.0 / foundation.getInter()));
+        const int n = std::max(reinfCount(std::floor(L * 100.0 / foundation.getInter())), reinfCornerBars);
         s.setNsup(n - 2);
         s.setNinf(n - 2);
     }

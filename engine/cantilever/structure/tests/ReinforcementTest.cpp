@@ -164,6 +164,17 @@ TEST(ReinfDesignExec, TheTrialCountsRunFromThreeToSixInStepsOfStepArmatura) {
     }
 }
 
+TEST(ReinfDesignExec, NoCountBelowTheTwoCornerBars) {
+    // L = 0.3 with IntMax 40: ceil(30/40) = 1 bar, but every group has its two corner bars, so the
+    // trials start at 2 (Nsup = Ninf = 0): a zero moment gives 30/2 = 15 cm, not 30/1 = 30.
+    FennicData d = designData();
+    d.Wall.setL(0.3);
+    mReinforcements r;
+    ASSERT_EQ(fennic::reinfDesignExec(d, handEnvelopes(0.0, 0.0, 0.0), r), FENNIC_DONE);
+    EXPECT_DOUBLE_EQ(r.Stem.getIntbase(), 15.0);
+    EXPECT_DOUBLE_EQ(r.Foundation.Heel.getInter(), 15.0);
+}
+
 TEST(ReinfDesignExec, TheDesignedCountIsTheLeastThatCarriesTheMomentForThreeStems) {
     // Three stems of the fixture: with Φ12 bars, with a surcharge three times as large, and with
     // Φ10 bars; each needs more than the least count.
@@ -390,6 +401,8 @@ TEST(ReinfDesignExec, EachFaultHasItsCode) {
          FENNIC_ERR_INVALID_FOUNDATION_CRITERION},
         {"foundation count step 0", [](FennicData& d) { d.Wall.FoundationCriterion.setStepArmatura(0); },
          FENNIC_ERR_INVALID_FOUNDATION_CRITERION},
+        {"greatest stem spacing 0", [](FennicData& d) { d.Wall.StemCriterion.setIntMax(0.0); },
+         FENNIC_ERR_INVALID_STEM_CRITERION},
         {"no stem element", [](FennicData& d) { d.Wall.LineElements.erase(beamStem); },
          FENNIC_ERR_LINE_ELEMENT_MISSING},
         {"no stem outline", [](FennicData& d) { d.Wall.StemOutline.clear(); }, FENNIC_ERR_STEM_OUTLINE},
