@@ -258,6 +258,7 @@ void envelope(const bool& flag, const std::vector<std::vector<double>>& diagrams
 FennicCode envelopeExec(const FennicData& data, mResults& results) {
     std::vector<std::vector<double>> stemN, stemM, stemV, heelV, heelM, toeV, toeM;
     mEnvelopeGroup& env = results.Envelope;
+    env.reset(); // fresh lists: nothing of an earlier solve stays
     bool used = false;
     for (const std::vector<mCombResults>& runs : results.CombResults) {
         for (const mCombResults& run : runs) {

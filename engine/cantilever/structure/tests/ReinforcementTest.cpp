@@ -102,6 +102,12 @@ TEST(EnvelopeExec, OnlyRunsWithDiagramsCountAndNoneGives56WithNothingDesigned) {
     EXPECT_EQ(results.Envelope.Stem.NMin, (std::vector<double>{0.0, -10.0}));
     EXPECT_TRUE(results.Envelope.Heel.Abscissae.empty());
 
+    // Run again without the flagged run: an envelope of an earlier call does not stay.
+    results.CombResults.resize(1);
+    results.CombResults[0][0].StrVerify.setIsExecute(false);
+    EXPECT_EQ(fennic::envelopeExec(d, results), FENNIC_ERR_ENVELOPE);
+    EXPECT_TRUE(results.Envelope.Stem.Abscissae.empty());
+
     mResults none;
     none.CombResults.resize(1);
     none.CombResults[0].resize(2);
