@@ -17,6 +17,9 @@ OMRIK_EXPORT void discretise_borders();
 // Removes restraint points that sit on a node of another piece of their subdomain, and makes a
 // closed restraint polyline of two pieces an open one.
 OMRIK_EXPORT void drop_restraint_points();
+// Splits each counter-clockwise closed loop along every restraint side that joins two of its
+// nodes that are not neighbours; the restraint keeps what comes before and after that side.
+OMRIK_EXPORT void split_by_restraints();
 // Turns every restraint polyline into a closed slit: pieces running back over the same nodes,
 // each facing its forward piece.
 OMRIK_EXPORT void double_restraints();

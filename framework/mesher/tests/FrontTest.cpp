@@ -296,3 +296,31 @@ TEST_F(OmrikFront, IdealPointHeightFollowsTheSizeBetweenHalfAndOneAndAHalfBases)
         EXPECT_DOUBLE_EQ(p.h, k.h);
     }
 }
+
+TEST_F(OmrikFront, SideOfTheElementAlreadyInTheLoopIsConsumedAndThePinchedPartCloses) {
+    // One loop that passes B twice: A B D G H B C F. The element (A, B, C) consumes the later
+    // edge B -> C; the part B D G H, which touched the rest only at B, becomes a loop of its own.
+    Node *a = node(0, 0), *b = node(1, 0), *d = node(2, 0), *g = node(2, 2), *h = node(1.2f, 0.6f),
+         *c = node(0.5f, 0.8f), *f = node(-1, 1);
+    std::vector<FrontEdge*> edges = loop({a, b, d, g, h, b, c, f});
+    Element* t = attach_existing(edges[0], edges[1], edges[6]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->corner2, c);
+    ASSERT_EQ(loop_count(), 2);
+    EXPECT_EQ(walk_from(context()->front, a), (std::vector<Node*>{a, c, f}));
+    EXPECT_EQ(walk_from(context()->front->next, b), (std::vector<Node*>{b, d, g, h}));
+    EXPECT_EQ(tree_state().count, 7u);
+    EXPECT_EQ(front_edge_pool().live, 7);
+
+    // The mirror case: the loop passes A twice, and its later edge C -> A is consumed.
+    // Loop A B X C A K J: the part A K J closes on its own, and C B X is left.
+    free_front();
+    Node *x = node(1.5f, 1), *k = node(-1, -1), *j = node(0.2f, -1.5f);
+    edges = loop({a, b, x, c, a, k, j});
+    t = attach_existing(edges[0], edges[1], edges[3]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->corner2, c);
+    ASSERT_EQ(loop_count(), 2);
+    EXPECT_EQ(walk_from(context()->front, c), (std::vector<Node*>{c, b, x}));
+    EXPECT_EQ(walk_from(context()->front->next, a), (std::vector<Node*>{a, k, j}));
+}

@@ -385,3 +385,62 @@ TEST_F(OmrikPreparation, RestraintPointFarFromTheBorderBecomesASlitOfLengthH) {
     // The defined domain is not changed: its point still has its own function.
     EXPECT_EQ(first_piece(context()->domain_subdomains->loops->next)->function->coef[2], 0.0f);
 }
+
+TEST_F(OmrikPreparation, RestraintChordBetweenTwoBorderNodesSplitsTheLoop) {
+    // The border (0,0) (1,0) (2,0) (2,2) (0,2) (0,1); the restraint comes from (1.5,0.5), runs
+    // along the chord (1,0)-(0,1) and goes on to (0.5,1.5).
+    const std::string border = "domain\nsubdomain 0, 0\npiece 1, 0\npiece 2, 0\npiece 2, 2\npiece 0, 2\n"
+                               "piece 0, 1\npiece 0, 0\n";
+    EXPECT_EQ(run(border + "newrestrain 1.5, 0.5\npiece 1, 0\npiece 0, 1\npiece 0.5, 1.5\nenddomain\n"), "");
+    copy_domain();
+    BorderRecord* loop = context()->subdomains->loops;
+    BorderRecord* restraint = loop->next;
+    ASSERT_EQ(pieces_of(restraint).size(), 4u);
+    BorderRecord* r = pieces_of(restraint)[1];
+    ASSERT_EQ(piece_node(r), piece_node(pieces_of(loop)[1])); // the restraint shares the border's node
+    split_by_restraints();
+    auto corners = [](BorderRecord* head) {
+        std::vector<std::pair<float, float>> xy;
+        for (BorderRecord* p : pieces_of(head))
+            xy.emplace_back(piece_node(p)->x, piece_node(p)->y);
+        return xy;
+    };
+    using XY = std::vector<std::pair<float, float>>;
+    // The loop keeps the cut-off corner, closed by r along the chord; the rest of the square is
+    // a new closed loop that starts with the chord run backwards.
+    EXPECT_EQ(corners(loop), (XY{{0, 1}, {0, 0}, {1, 0}}));
+    EXPECT_EQ(pieces_of(loop)[2], r);
+    BorderRecord* further = loop->next;
+    ASSERT_NE(further, nullptr);
+    EXPECT_EQ(further->kind, LOOP_OPEN_RESTRAINT); // what follows the chord is still a restraint
+    EXPECT_EQ(corners(further), (XY{{0, 1}, {0.5f, 1.5f}}));
+    BorderRecord* part = further->next;
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->kind, LOOP_CLOSED);
+    EXPECT_EQ(corners(part), (XY{{0, 1}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    EXPECT_EQ(pieces_of(part)[0]->facing, pieces_of(further)[0]);
+    // The restraint keeps what came before the chord, ended at a new piece at r's node.
+    EXPECT_EQ(part->next, restraint);
+    EXPECT_EQ(corners(restraint), (XY{{1.5f, 0.5f}, {1, 0}}));
+    EXPECT_NE(pieces_of(restraint)[1], r);
+    EXPECT_EQ(restraint->next, nullptr);
+
+    // A restraint that is only the chord: the loop is split and nothing of the restraint is left.
+    EXPECT_EQ(run("clearmesh\ncleardomain\n" + border + "newrestrain 1, 0\npiece 0, 1\nenddomain\n"), "");
+    copy_domain();
+    loop = context()->subdomains->loops;
+    split_by_restraints();
+    EXPECT_EQ(corners(loop), (XY{{0, 1}, {0, 0}, {1, 0}}));
+    ASSERT_NE(loop->next, nullptr);
+    EXPECT_EQ(corners(loop->next), (XY{{0, 1}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    EXPECT_EQ(loop->next->facing, nullptr);
+    EXPECT_EQ(loop->next->next, nullptr);
+
+    // A restraint along nodes that are neighbours on the loop splits nothing.
+    EXPECT_EQ(run("clearmesh\ncleardomain\n" + border + "newrestrain 1, 0\npiece 2, 0\nenddomain\n"), "");
+    copy_domain();
+    loop = context()->subdomains->loops;
+    split_by_restraints();
+    EXPECT_EQ(pieces_of(loop).size(), 6u);
+    EXPECT_EQ(loop->next->kind, LOOP_OPEN_RESTRAINT);
+}
