@@ -391,6 +391,31 @@ void clean_loop(FrontLoop* loop) {
     }
 }
 
+void merge_at(FrontEdge* e, FrontEdge* n) {
+    FrontLoop* e_loop = e->loop;
+    FrontLoop* n_loop = n->loop;
+    FrontEdge* e_next = e->next;
+    FrontEdge* n_next = n->next;
+    if (e_loop != n_loop) {
+        relabel(n_next, n, e_loop);
+        link(e, n_next);
+        link(n, e_next);
+        e_loop->first = e;
+        remove_from_front(n_loop);
+        return;
+    }
+    link(e, n_next);
+    link(n, e_next);
+    e_loop->first = e;
+    FrontLoop* loop = new_front_loop();
+    if (!loop)
+        return;
+    loop->first = n;
+    loop->next = e_loop->next;
+    e_loop->next = loop;
+    relabel(n->next, n, loop);
+}
+
 namespace {
 // The edges from first along next up to last, which ends where first starts, leave their loop
 // for a new loop of their own, inserted after it in the front.

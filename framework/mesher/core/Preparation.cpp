@@ -236,10 +236,94 @@ void copy_domain() {
     copy_memo.clear();
 }
 
+namespace {
+BorderRecord* piece_after(BorderRecord* p);
+
+// The piece of a working subdomain that starts the function at t = 0.
+BorderRecord* function_start(const BorderFunction* f) {
+    for (Subdomain* s = context()->subdomains; s; s = s->next)
+        for (BorderRecord* head = s->loops; head; head = head->next)
+            for (BorderRecord* p = first_piece(head); p && p != head && is_piece(p); p = p->next)
+                if (p->function == f && p->t == 0.0f)
+                    return p;
+    return nullptr;
+}
+
+constexpr double FIX_SEGMENT_T_TOLERANCE = 1e-6;
+
+// Puts a node at parameter t of the function's pieces from start on: an existing one gets the
+// kind bits, otherwise a new border node and piece follow the piece that holds t.
+void fix_node_at(BorderRecord* start, double t, double x, double y, std::uint16_t bits) {
+    BorderFunction* f = start->function;
+    BorderRecord* p = start;
+    for (;;) {
+        if (std::fabs(p->t - t) < FIX_SEGMENT_T_TOLERANCE) {
+            piece_node(p)->kind = static_cast<std::uint16_t>(piece_node(p)->kind | bits);
+            return;
+        }
+        BorderRecord* q = piece_after(p);
+        const bool same = q && q != start && q->function == f && q->t > p->t;
+        const double end = same ? q->t : 1.0;
+        if (t < end - FIX_SEGMENT_T_TOLERANCE || !same) {
+            if (!same && std::fabs(end - t) < FIX_SEGMENT_T_TOLERANCE) {
+                // The function's end: the node of the piece that follows it.
+                if (q)
+                    piece_node(q)->kind = static_cast<std::uint16_t>(piece_node(q)->kind | bits);
+                return;
+            }
+            Node* node = new_node(static_cast<float>(x), static_cast<float>(y));
+            if (!node)
+                return;
+            node->kind = static_cast<std::uint16_t>(NODE_BORDER | bits);
+            register_node(node);
+            BorderRecord* piece = new_piece(node);
+            if (!piece)
+                return;
+            piece->function = f;
+            ++f->refs;
+            piece->facing = p->facing;
+            piece->t = static_cast<float>(t);
+            piece->next = p->next;
+            p->next = piece;
+            return;
+        }
+        p = q;
+    }
+}
+} // namespace
+
+void apply_fix_segment(const FixSegment& segment) {
+    NumericLocale guard;
+    BorderRecord* start = segment.function ? function_start(segment.function) : nullptr;
+    if (!start) {
+        out("Warning: fix segment not found along border!!!\n");
+        return;
+    }
+    // The segment runs the function's way: a reversed one is turned round.
+    double ta = std::clamp(segment.ta, 0.0, 1.0), tb = std::clamp(segment.tb, 0.0, 1.0);
+    double xa = segment.xa, ya = segment.ya, xb = segment.xb, yb = segment.yb;
+    if (ta > tb) {
+        std::swap(ta, tb);
+        std::swap(xa, xb);
+        std::swap(ya, yb);
+    }
+    const std::uint16_t mark = ta != tb ? NODE_NO_SUBDIVIDE : 0;
+    fix_node_at(start, ta, xa, ya, static_cast<std::uint16_t>(segment.node_tag | mark));
+    if (tb != ta)
+        fix_node_at(start, tb, xb, yb, segment.node_tag);
+}
+
 void discretise_borders() {
     NumericLocale guard;
     Context& c = *context();
     BorderRecord* kept = c.current_border;
+    if (c.fix_segment_hook) {
+        FixSegment segment{};
+        while (reinterpret_cast<FixSegmentHook>(c.fix_segment_hook)(&segment)) {
+            apply_fix_segment(segment);
+            segment = FixSegment{};
+        }
+    }
     for (Subdomain* s = c.subdomains; s; s = s->next) {
         c.current_border = s->loops;
         for (BorderRecord* head = s->loops; head; head = head->next) {

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -323,4 +325,91 @@ TEST_F(OmrikFront, SideOfTheElementAlreadyInTheLoopIsConsumedAndThePinchedPartCl
     ASSERT_EQ(loop_count(), 2);
     EXPECT_EQ(walk_from(context()->front, c), (std::vector<Node*>{c, b, x}));
     EXPECT_EQ(walk_from(context()->front->next, a), (std::vector<Node*>{a, k, j}));
+}
+
+namespace {
+// Two triangles for the unit square's front: one on the bottom side's nodes (0,0) and (0.5,0),
+// one on the right side's (1,0.5) and (1,1), given clockwise.
+int pre_element_calls = 0;
+int done_calls = 0;
+int give_pre_elements(PreElement* t) {
+    ++pre_element_calls;
+    if (pre_element_calls == 1) {
+        *t = PreElement{{0.0, 0.5, 0.25}, {0.0, 0.0, 0.3}, 64, 256};
+        return 1;
+    }
+    if (pre_element_calls == 2) {
+        *t = PreElement{{1.0, 0.6, 1.0}, {0.5, 0.6, 1.0}, 64, 256};
+        return 1;
+    }
+    return 0;
+}
+void pre_elements_done() {
+    ++done_calls;
+}
+} // namespace
+
+TEST_F(OmrikFront, PreInsertedTrianglesJoinTheFrontAndTheMeshAroundThemIsValid) {
+    tree_destroy();
+    context()->current_mesh = nullptr;
+    context()->pre_element_hook = reinterpret_cast<Hook>(give_pre_elements);
+    context()->pre_element_done_hook = reinterpret_cast<Hook>(pre_elements_done);
+    std::string text = "hsize 0.5\ndomain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\nenddomain\n"
+                       "mesh\ntestmesh\n";
+    FILE* source = fmemopen(text.data(), text.size(), "r");
+    testing::internal::CaptureStdout();
+    run_script(source);
+    std::fflush(stdout);
+    std::fclose(source);
+    // testmesh lists the tagged nodes (kind above 3) and then finds the elements sound.
+    const std::string listing = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(listing.substr(listing.find("*>*")), "*>* elements are OK\n") << listing;
+    EXPECT_EQ(listing.find("Warning"), std::string::npos) << listing;
+    EXPECT_EQ(pre_element_calls, 3);
+    EXPECT_EQ(done_calls, 1);
+    const Context& c = *context();
+    EXPECT_EQ(c.front, nullptr);
+    ASSERT_NE(c.meshes, nullptr);
+    // An independent look at the elements: counter-clockwise, covering the square's area once,
+    // every side inside shared by two elements running it both ways, every side on the border
+    // used once; Euler's relation T = 2 V - Vb - 2.
+    double area = 0.0;
+    std::map<std::pair<const Node*, const Node*>, int> sides;
+    std::set<const Node*> nodes, border_nodes;
+    int tagged = 0, count = 0;
+    for (const Element* t = c.meshes->elements; t; t = t->next) {
+        ++count;
+        const Node* corner[3] = {t->corner0, t->corner1, t->corner2};
+        const double cross = (static_cast<double>(corner[1]->x) - corner[0]->x) * (corner[2]->y - corner[0]->y) -
+                             (static_cast<double>(corner[1]->y) - corner[0]->y) * (corner[2]->x - corner[0]->x);
+        EXPECT_GT(cross, 0.0);
+        area += cross / 2.0;
+        for (int i = 0; i < 3; ++i) {
+            ++sides[{corner[i], corner[(i + 1) % 3]}];
+            nodes.insert(corner[i]);
+        }
+        if (t->flags & 256) {
+            ++tagged;
+            for (const Node* n : corner)
+                EXPECT_TRUE(n->kind & 64);
+        }
+    }
+    EXPECT_EQ(tagged, 2);
+    EXPECT_NEAR(area, 1.0, 1e-6);
+    auto on_border = [](const Node* n) { return n->x == 0.0f || n->x == 1.0f || n->y == 0.0f || n->y == 1.0f; };
+    std::size_t undirected = 0;
+    for (const auto& [side, uses] : sides) {
+        EXPECT_EQ(uses, 1);
+        const bool inside = sides.count({side.second, side.first}) > 0;
+        if (!inside) {
+            // A border side: both ends on one side of the square.
+            EXPECT_TRUE(on_border(side.first) && on_border(side.second));
+            border_nodes.insert(side.first);
+            ++undirected;
+        } else if (side.first < side.second) {
+            ++undirected;
+        }
+    }
+    EXPECT_EQ(count, static_cast<int>(2 * nodes.size() - border_nodes.size() - 2));
+    EXPECT_EQ(border_nodes.size(), 8u); // the corners and the side midpoints
 }

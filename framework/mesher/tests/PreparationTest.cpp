@@ -444,3 +444,49 @@ TEST_F(OmrikPreparation, RestraintChordBetweenTwoBorderNodesSplitsTheLoop) {
     EXPECT_EQ(pieces_of(loop).size(), 6u);
     EXPECT_EQ(loop->next->kind, LOOP_OPEN_RESTRAINT);
 }
+
+namespace {
+// The fixed segment from t 0.3 to 0.6 of the bottom side's function, given once.
+BorderFunction* fixed_function = nullptr;
+int fix_calls = 0;
+int give_fix_segment(FixSegment* s) {
+    if (fix_calls++ > 0)
+        return 0;
+    *s = FixSegment{fixed_function, 0.6, 0.3, 0.6, 0.0, 0.3, 0.0, 64, 0}; // given reversed
+    return 1;
+}
+} // namespace
+
+TEST_F(OmrikPreparation, FixedSegmentKeepsNoNodeBetweenItsEnds) {
+    EXPECT_EQ(run("hsize 0.1\n" + rectangle(1, 1)), "");
+    copy_domain();
+    BorderRecord* loop = context()->subdomains->loops;
+    fixed_function = first_piece(loop)->function;
+    context()->fix_segment_hook = reinterpret_cast<Hook>(give_fix_segment);
+    discretise_borders();
+    EXPECT_EQ(fix_calls, 2);
+    // From 0 to 0.3: L = 0.299, n = 2, h = 0.1495, and the next step (0.0999, below) would end
+    // 0.0506 before 0.3, less than 0.85 h. Then the fixed 0.3 to 0.6. From 0.6: L = 0.399, n = 3
+    // rounded up to 4, a first step of 0.09975; after it the step follows the function's whole
+    // length |D| = 1: L = 0.999, n = 9 rounded up to 10, h = 0.0999.
+    const std::vector<Node*> bottom = side_nodes(loop, 1.0f, 0.0f);
+    const double xs[] = {0.0, 0.1495, 0.3, 0.6, 0.69975, 0.69975 + 0.0999, 0.69975 + 2 * 0.0999};
+    ASSERT_EQ(bottom.size(), std::size(xs));
+    for (std::size_t i = 0; i < bottom.size(); ++i) {
+        EXPECT_NEAR(bottom[i]->x, xs[i], 1e-5) << i;
+        EXPECT_EQ(bottom[i]->y, 0.0f);
+    }
+    // The ends carry the tag, and the mark that kept the segment whole is gone again.
+    EXPECT_EQ(bottom[2]->kind, NODE_BORDER | 64);
+    EXPECT_EQ(bottom[3]->kind, NODE_BORDER | 64);
+    EXPECT_EQ(bottom[1]->kind, NODE_BORDER);
+
+    // A function on no working border: a warning, and nothing changes.
+    BorderFunction* loose = new_border_function(FUNCTION_SEGMENT, 0);
+    testing::internal::CaptureStdout();
+    apply_fix_segment(FixSegment{loose, 0.2, 0.4, 0, 0, 0, 0, 0, 0});
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: fix segment not found along border!!!\n");
+    EXPECT_EQ(side_nodes(loop, 1.0f, 0.0f).size(), std::size(xs));
+    mesher_free(loose);
+}
