@@ -6,6 +6,7 @@
 #include "framework/mesher/core/Context.h"
 #include "framework/mesher/core/FrontLoops.h"
 #include "framework/mesher/core/Messages.h"
+#include "framework/mesher/core/Size.h"
 #include "framework/mesher/language/Interpreter.h"
 
 #include <gtest/gtest.h>
@@ -412,4 +413,161 @@ TEST_F(OmrikFront, PreInsertedTrianglesJoinTheFrontAndTheMeshAroundThemIsValid) 
     }
     EXPECT_EQ(count, static_cast<int>(2 * nodes.size() - border_nodes.size() - 2));
     EXPECT_EQ(border_nodes.size(), 8u); // the corners and the side midpoints
+}
+
+namespace {
+// A base-edge choice that gives one edge once and then nothing, so that one step runs.
+FrontEdge* chosen_once = nullptr;
+FrontEdge* choose_once() {
+    FrontEdge* e = chosen_once;
+    chosen_once = nullptr;
+    return e;
+}
+} // namespace
+
+class OmrikFrontStep : public OmrikFront {
+protected:
+    void SetUp() override {
+        OmrikFront::SetUp();
+        set_glob_h(1.0);
+        Context& c = *context();
+        c.xmin = c.ymin = -10;
+        c.xmax = c.ymax = 10;
+        c.choose_hook = reinterpret_cast<Hook>(choose_once);
+        c.choose_mode = -1;
+    }
+
+    // Runs one step on the base e; returns what it printed.
+    static std::string step(FrontEdge* e) {
+        chosen_once = e;
+        testing::internal::CaptureStdout();
+        mesh_subdomain(0, nullptr, false);
+        std::fflush(stdout);
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(OmrikFrontStep, NodeNearerToTheSearchPointThanPointEightyFiveHIsUsed) {
+    // Base (0,0)-(1,0), h 1: P = (0.5, 1), S = (0.5, 0.8). A front node X 0.14 from S is the
+    // third corner; one 0.92 from S is not, and a new node is made at P.
+    struct Case {
+        float xx, xy;
+        bool used;
+    } const cases[] = {{0.6f, 0.9f, true}, {0.5f, 1.72f, false}};
+    for (const Case& k : cases) {
+        free_front();
+        Node *a = node(0, 0), *b = node(1, 0), *q = node(1.5f, 2), *x = node(k.xx, k.xy), *r = node(-0.5f, 2);
+        std::vector<FrontEdge*> edges = loop({a, b, q, x, r});
+        const std::uint32_t nodes = context()->node_count;
+        EXPECT_EQ(step(edges[0]), "");
+        ASSERT_NE(context()->elements, nullptr);
+        const Element* t = context()->elements;
+        EXPECT_EQ(t->corner0, a);
+        EXPECT_EQ(t->corner1, b);
+        if (k.used) {
+            EXPECT_EQ(t->corner2, x);
+            EXPECT_EQ(context()->node_count, nodes);
+        } else {
+            EXPECT_EQ(t->corner2->x, 0.5f);
+            EXPECT_EQ(t->corner2->y, 1.0f);
+            EXPECT_EQ(context()->node_count, nodes + 1);
+        }
+    }
+}
+
+TEST_F(OmrikFrontStep, CandidateTriangleHoldingFrontNodesTakesTheLowestOfThem) {
+    // The outer square (0,0) (1,0) (1,2) (0,2) and a small hole near A whose nodes are all
+    // farther than 0.85 h from S but inside the triangle (A, B, P): the candidate moves from
+    // node to node until its triangle holds none, which ends at Y.
+    Node *a = node(0, 0), *b = node(1, 0), *q = node(1, 2), *r = node(0, 2);
+    Node *y = node(0.05f, 0.02f), *y2 = node(0.06f, 0.04f), *y3 = node(0.07f, 0.03f);
+    std::vector<FrontEdge*> outer = loop({a, b, q, r});
+    loop({y, y2, y3}); // clockwise: a hole
+    const std::uint32_t nodes = context()->node_count;
+    EXPECT_EQ(step(outer[0]), "");
+    ASSERT_NE(context()->elements, nullptr);
+    EXPECT_EQ(context()->elements->corner2, y);
+    EXPECT_EQ(context()->node_count, nodes);
+}
+
+TEST_F(OmrikFrontStep, CandidatesThatHoldEachOtherEndTestgenAfterItsLastVisitAndMeshingGoesOn) {
+    // Two hole nodes at one point: each one's triangle holds the other, so the candidate
+    // changes at every visit until the limit, then the step goes on with the last one.
+    Node *a = node(0, 0), *b = node(1, 0), *q = node(1, 2), *r = node(0, 2);
+    Node *y = node(0.05f, 0.02f), *y2 = node(0.06f, 0.04f), *twin = node(0.05f, 0.02f);
+    std::vector<FrontEdge*> outer = loop({a, b, q, r});
+    loop({y, y2, twin});
+    const std::string printed = step(outer[0]);
+    EXPECT_NE(printed.find("testgen - Max number of iterations reached, mesh can be invalid\n"), std::string::npos)
+        << printed;
+    ASSERT_NE(context()->elements, nullptr);
+    const Node* third = context()->elements->corner2;
+    EXPECT_TRUE(third == y || third == twin);
+    EXPECT_EQ(printed.find("Error"), std::string::npos);
+}
+
+TEST_F(OmrikFrontStep, StretchedIdealPointFollowsTheStretchDirection) {
+    // Stretching along y by 2: distances along y count half, so the ideal point of the base
+    // (0,0)-(1,0) lies twice as high, and the half-base floor is not applied.
+    context()->stretch = 1;
+    context()->stretch_hook = reinterpret_cast<Hook>(+[](double, double, std::int32_t, double* c, double* s) {
+        *c = 0.0;
+        *s = 2.0;
+    });
+    Node *a = node(0, 0), *b = node(1, 0), *far = node(4, 0);
+    IdealPoint p = ideal_point(a, b);
+    EXPECT_NEAR(p.px, 0.5, 1e-6);
+    EXPECT_NEAR(p.py, 2.0, 1e-6); // r = 1: one stretched unit, two real ones
+    EXPECT_NEAR(p.sy, 1.6, 1e-6);
+    EXPECT_DOUBLE_EQ(stretch_factor, 2.0);
+    // A long base with h 0.5: r = 0.125 (below the unstretched floor of 0.5), height 0.5
+    // stretched, 1 real.
+    set_glob_h(0.5);
+    p = ideal_point(a, far);
+    EXPECT_NEAR(p.px, 2.0, 1e-6);
+    EXPECT_NEAR(p.py, 1.0, 1e-6);
+    // The transform itself: (1, 4) -> (1, 2), and the squared distance follows it.
+    double x, yv;
+    stretch_apply(1.0, 4.0, &x, &yv);
+    EXPECT_NEAR(x, 1.0, 1e-12);
+    EXPECT_NEAR(yv, 2.0, 1e-12);
+    EXPECT_NEAR(dist2(0, 0, 0, 4), 4.0, 1e-12);
+    EXPECT_NEAR(dist2(0, 0, 4, 0), 16.0, 1e-12);
+    // Without a stretching function the message; the direction stays (its unit vector gives a
+    // factor of 1).
+    context()->stretch_hook = nullptr;
+    testing::internal::CaptureStdout();
+    setup_stretch(0, 0);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "get_stretching: *ERROR*, no stretching function defined\n");
+    EXPECT_DOUBLE_EQ(stretch_cos, 0.0);
+    EXPECT_DOUBLE_EQ(stretch_sin, 1.0);
+    EXPECT_DOUBLE_EQ(stretch_factor, 1.0);
+}
+
+TEST_F(OmrikFrontStep, AngleRuleTakesTheNeighbourThatTheNewNodeWouldComeWithinTwentyFiveDegreesOf) {
+    // Base (0,0)-(1,0), h 1: P = (0.5, 1) lies 63.4 degrees from the base at A. The front's
+    // neighbour R of A, 2 away (beyond 0.85 h of S), at 80 degrees would leave a gap of 16.6
+    // degrees: R is taken. At 95 degrees the gap is 31.6 degrees: a new node is made at P.
+    const double pi = 4.0 * std::atan(1.0);
+    struct Case {
+        double degrees;
+        bool taken;
+    } const cases[] = {{80.0, true}, {95.0, false}};
+    for (const Case& k : cases) {
+        free_front();
+        const double t = k.degrees * pi / 180.0;
+        Node *a = node(0, 0), *b = node(1, 0), *q = node(3, 3);
+        Node* r = node(static_cast<float>(2 * std::cos(t)), static_cast<float>(2 * std::sin(t)));
+        std::vector<FrontEdge*> edges = loop({a, b, q, r});
+        EXPECT_EQ(step(edges[0]), "");
+        ASSERT_NE(context()->elements, nullptr);
+        const Node* third = context()->elements->corner2;
+        if (k.taken) {
+            EXPECT_EQ(third, r) << k.degrees;
+        } else {
+            EXPECT_EQ(third->x, 0.5f) << k.degrees;
+            EXPECT_EQ(third->y, 1.0f) << k.degrees;
+        }
+    }
 }

@@ -490,3 +490,31 @@ TEST_F(OmrikPreparation, FixedSegmentKeepsNoNodeBetweenItsEnds) {
     EXPECT_EQ(side_nodes(loop, 1.0f, 0.0f).size(), std::size(xs));
     mesher_free(loose);
 }
+
+TEST_F(OmrikPreparation, StretchedWalkTakesStepsOfTheStretchedLength) {
+    // Stretching along x by 2: a step of h = 0.5 in stretched length is 1 along x. The bottom
+    // side (length 4): the first step from L = 3.999, n = 7 rounded up to 8, h = 0.499875, is
+    // 0.99975 along x; then |D| = 2 stretched: L = 1.999, n = 3 rounded up to 4, h = 0.49975,
+    // 0.9995 along x each. The node at 3.99875 would be 0.0006 from the end: none. The left
+    // side (along y, not stretched) gets one node at 0.5.
+    EXPECT_EQ(run("hsize 0.5\nstretch 1\n" + rectangle(4, 1)), "Using stretched triangles\n");
+    context()->stretch_hook = reinterpret_cast<Hook>(+[](double, double, std::int32_t, double* c, double* s) {
+        *c = 2.0;
+        *s = 0.0;
+    });
+    copy_domain();
+    discretise_borders();
+    BorderRecord* loop = context()->subdomains->loops;
+    const std::vector<Node*> bottom = side_nodes(loop, 4.0f, 0.0f);
+    const double xs[] = {0.0, 0.99975, 0.99975 + 0.9995, 0.99975 + 2 * 0.9995};
+    ASSERT_EQ(bottom.size(), std::size(xs));
+    for (std::size_t i = 0; i < bottom.size(); ++i)
+        EXPECT_NEAR(bottom[i]->x, xs[i], 1e-5) << i;
+    std::size_t left = 0;
+    for (BorderRecord* p : pieces_of(loop))
+        if (piece_node(p)->x == 0.0f && piece_node(p)->y > 0.0f && piece_node(p)->y < 1.0f) {
+            ++left;
+            EXPECT_NEAR(piece_node(p)->y, 0.5, 1e-6);
+        }
+    EXPECT_EQ(left, 1u);
+}
