@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -569,5 +570,32 @@ TEST_F(OmrikFrontStep, AngleRuleTakesTheNeighbourThatTheNewNodeWouldComeWithinTw
             EXPECT_EQ(third->x, 0.5f) << k.degrees;
             EXPECT_EQ(third->y, 1.0f) << k.degrees;
         }
+    }
+}
+
+TEST_F(OmrikFront, ThousandElementMeshTakesUnderOneSecond) {
+    // The unit square with h 0.04 gives over 1000 elements; with h 0.05 (the fine square of the
+    // mesh checks) over 600. The times are printed for the record.
+    tree_destroy();
+    context()->current_mesh = nullptr;
+    for (const double h : {0.05, 0.04}) {
+        std::string text = "clearmesh\nhsize " + std::to_string(h) +
+                           "\ndomain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\nenddomain\nmesh\n";
+        FILE* source = fmemopen(text.data(), text.size(), "r");
+        testing::internal::CaptureStdout();
+        const auto start = std::chrono::steady_clock::now();
+        run_script(source);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fflush(stdout);
+        std::fclose(source);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        const std::uint32_t elements = context()->element_count;
+        std::printf("unit square, h %.2f: %u elements in %.4f s\n", h, elements, seconds);
+        EXPECT_GT(elements, h < 0.045 ? 1000u : 600u);
+        EXPECT_LT(seconds, 1.0);
+        text = "cleardomain\n";
+        source = fmemopen(text.data(), text.size(), "r");
+        run_script(source);
+        std::fclose(source);
     }
 }
