@@ -776,7 +776,8 @@ bool split_one(Subdomain* s, BorderRecord* loop) {
                 const Node* end = piece_node(chain[j + 1]);
                 std::size_t ib = m;
                 for (std::size_t i = 0; i < m; ++i)
-                    if (piece_node(sides[i]) == end && i != (ia + 1) % m && i != (ia + m - 1) % m && i != ia) {
+                    if (piece_node(sides[i]) == end && i != (ia + 1) % m && i != (ia + m - 1) % m &&
+                        i != ia) {
                         ib = i;
                         break;
                     }

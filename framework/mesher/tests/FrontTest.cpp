@@ -356,8 +356,9 @@ TEST_F(OmrikFront, PreInsertedTrianglesJoinTheFrontAndTheMeshAroundThemIsValid) 
     context()->current_mesh = nullptr;
     context()->pre_element_hook = reinterpret_cast<Hook>(give_pre_elements);
     context()->pre_element_done_hook = reinterpret_cast<Hook>(pre_elements_done);
-    std::string text = "hsize 0.5\ndomain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\nenddomain\n"
-                       "mesh\ntestmesh\n";
+    std::string text =
+        "hsize 0.5\ndomain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\nenddomain\n"
+        "mesh\ntestmesh\n";
     FILE* source = fmemopen(text.data(), text.size(), "r");
     testing::internal::CaptureStdout();
     run_script(source);
@@ -382,8 +383,9 @@ TEST_F(OmrikFront, PreInsertedTrianglesJoinTheFrontAndTheMeshAroundThemIsValid) 
     for (const Element* t = c.meshes->elements; t; t = t->next) {
         ++count;
         const Node* corner[3] = {t->corner0, t->corner1, t->corner2};
-        const double cross = (static_cast<double>(corner[1]->x) - corner[0]->x) * (corner[2]->y - corner[0]->y) -
-                             (static_cast<double>(corner[1]->y) - corner[0]->y) * (corner[2]->x - corner[0]->x);
+        const double cross =
+            (static_cast<double>(corner[1]->x) - corner[0]->x) * (corner[2]->y - corner[0]->y) -
+            (static_cast<double>(corner[1]->y) - corner[0]->y) * (corner[2]->x - corner[0]->x);
         EXPECT_GT(cross, 0.0);
         area += cross / 2.0;
         for (int i = 0; i < 3; ++i) {
@@ -398,7 +400,9 @@ TEST_F(OmrikFront, PreInsertedTrianglesJoinTheFrontAndTheMeshAroundThemIsValid) 
     }
     EXPECT_EQ(tagged, 2);
     EXPECT_NEAR(area, 1.0, 1e-6);
-    auto on_border = [](const Node* n) { return n->x == 0.0f || n->x == 1.0f || n->y == 0.0f || n->y == 1.0f; };
+    auto on_border = [](const Node* n) {
+        return n->x == 0.0f || n->x == 1.0f || n->y == 0.0f || n->y == 1.0f;
+    };
     std::size_t undirected = 0;
     for (const auto& [side, uses] : sides) {
         EXPECT_EQ(uses, 1);
@@ -413,6 +417,7 @@ TEST_F(OmrikFront, PreInsertedTrianglesJoinTheFrontAndTheMeshAroundThemIsValid) 
         }
     }
     EXPECT_EQ(count, static_cast<int>(2 * nodes.size() - border_nodes.size() - 2));
+    EXPECT_EQ(static_cast<long>(nodes.size()) - static_cast<long>(undirected) + count, 1); // V - E + T
     EXPECT_EQ(border_nodes.size(), 8u); // the corners and the side midpoints
 }
 
@@ -499,7 +504,8 @@ TEST_F(OmrikFrontStep, CandidatesThatHoldEachOtherEndTestgenAfterItsLastVisitAnd
     std::vector<FrontEdge*> outer = loop({a, b, q, r});
     loop({y, y2, twin});
     const std::string printed = step(outer[0]);
-    EXPECT_NE(printed.find("testgen - Max number of iterations reached, mesh can be invalid\n"), std::string::npos)
+    EXPECT_NE(printed.find("testgen - Max number of iterations reached, mesh can be invalid\n"),
+              std::string::npos)
         << printed;
     ASSERT_NE(context()->elements, nullptr);
     const Node* third = context()->elements->corner2;
@@ -540,7 +546,8 @@ TEST_F(OmrikFrontStep, StretchedIdealPointFollowsTheStretchDirection) {
     testing::internal::CaptureStdout();
     setup_stretch(0, 0);
     std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "get_stretching: *ERROR*, no stretching function defined\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "get_stretching: *ERROR*, no stretching function defined\n");
     EXPECT_DOUBLE_EQ(stretch_cos, 0.0);
     EXPECT_DOUBLE_EQ(stretch_sin, 1.0);
     EXPECT_DOUBLE_EQ(stretch_factor, 1.0);
@@ -579,13 +586,15 @@ TEST_F(OmrikFront, ThousandElementMeshTakesUnderOneSecond) {
     tree_destroy();
     context()->current_mesh = nullptr;
     for (const double h : {0.05, 0.04}) {
-        std::string text = "clearmesh\nhsize " + std::to_string(h) +
-                           "\ndomain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\nenddomain\nmesh\n";
+        std::string text =
+            "clearmesh\nhsize " + std::to_string(h) +
+            "\ndomain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\nenddomain\nmesh\n";
         FILE* source = fmemopen(text.data(), text.size(), "r");
         testing::internal::CaptureStdout();
         const auto start = std::chrono::steady_clock::now();
         run_script(source);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::fflush(stdout);
         std::fclose(source);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
