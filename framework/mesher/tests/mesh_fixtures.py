@@ -74,7 +74,7 @@ def fixtures():
                                             "newrestrain 0.4, 1.5", "newrestrain 1.95, 0.3"]
     yield ("restraints", script(0.1, restrained),
            {"outline": square(2.0), "restraints": [[(0.5, 0.5), (1.5, 1.2), (1.2, 1.6)]],
-            "points": [(0.4, 1.5), (1.95, 0.3)]}, {})
+            "points": [(0.4, 1.5), (1.95, 0.3)], "uniform": True}, {})
     disc = ["subdomain 2, 0", "piece 0, 2", "arc 2", "piece -2, 0", "arc 2", "piece 0, -2", "arc 2",
             "piece 2, 0", "arc 2", "newcomp 0.8, 0", "piece 0, -0.8", "arc -0.8", "piece -0.8, 0", "arc -0.8",
             "piece 0, 0.8", "arc -0.8", "piece 0.8, 0", "arc -0.8"]
@@ -82,10 +82,54 @@ def fixtures():
     # A restraint from corner to corner divides the square in two.
     dividing = loop_lines(square(2.0)) + ["newrestrain 0, 0", "piece 0.8, 1.3", "piece 2, 2"]
     yield ("dividing_restraint", script(0.1, dividing),
-           {"outline": square(2.0), "restraints": [[(0, 0), (0.8, 1.3), (2, 2)]]}, {})
+           {"outline": square(2.0), "restraints": [[(0, 0), (0.8, 1.3), (2, 2)]], "uniform": True}, {})
+    # A restraint that comes from inside, runs along a chord between two border nodes that cuts
+    # off a corner, and goes inside again: with a short chord (no node between its ends) the
+    # border loop is split along it, with a long one the slit touches the border twice.
+    for name, h, d in (("short_restraint_chord", 0.25, 0.3), ("restraint_across_corner", 0.2, 0.8)):
+        corner = [(0.0, 0.0), (d, 0.0), (2.0, 0.0), (2.0, 2.0), (0.0, 2.0), (0.0, d)]
+        body = loop_lines(corner) + ["newrestrain 1.2, 0.6", f"piece {d!r}, 0", f"piece 0, {d!r}",
+                                     "piece 0.9, 1.4"]
+        yield (name, script(h, body),
+               {"outline": square(2.0), "restraints": [[(1.2, 0.6), (d, 0), (0, d), (0.9, 1.4)]],
+                "uniform": True}, {})
     yield ("density_point", script(0.2, loop_lines(square(4.0)),
                                    ["denspoint 2, 2", "far 1.5", "near 0.3", "hmin 0.2", "enddenspoint"]),
            {"outline": square(4.0)}, {"density": (2.0, 2.0)})
+    # Random restraint polylines in a square with extra border nodes (seeded): each corner of a
+    # polyline inside or at a border node, none running along the border; invariants only.
+    rng = random.Random(1160)
+    made = 0
+    while made < 12:
+        bottom = sorted(round(rng.uniform(0.2, 1.8), 3) for _ in range(rng.randint(0, 3)))
+        left = sorted((round(rng.uniform(0.2, 1.8), 3) for _ in range(rng.randint(0, 2))), reverse=True)
+        outline = [(0.0, 0.0)] + [(x, 0.0) for x in bottom] + [(2.0, 0.0), (2.0, 2.0), (0.0, 2.0)]
+        outline += [(0.0, y) for y in left]
+        points = [rng.choice(outline) if rng.random() < 0.3 else
+                  (round(rng.uniform(0.3, 1.7), 3), round(rng.uniform(0.3, 1.7), 3))
+                  for _ in range(rng.randint(2, 4))]
+        h = round(rng.uniform(0.1, 0.5), 3)
+        if len(set(points)) < len(points) or any(math.dist(p, q) <= 0.1 for p, q in zip(points, points[1:])):
+            continue
+        # No polyline that touches itself, and none along a side of the square.
+        sides = [((0, 0), (2, 0)), ((2, 0), (2, 2)), ((2, 2), (0, 2)), ((0, 2), (0, 0))]
+        def on_side(p, q):
+            return any(all(abs((b[0] - a[0]) * (r[1] - a[1]) - (b[1] - a[1]) * (r[0] - a[0])) < 1e-9
+                           for r in (p, q)) for a, b in sides)
+        def cross(p, q, r, t):
+            def turn(a, b, c):
+                return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+            return turn(p, q, r) * turn(p, q, t) < 0 and turn(r, t, p) * turn(r, t, q) < 0
+        segments = list(zip(points, points[1:]))
+        if any(on_side(p, q) for p, q in segments) or any(
+                cross(*segments[i], *segments[j]) for i in range(len(segments))
+                for j in range(i + 2, len(segments))):
+            continue
+        body = loop_lines(outline) + [f"newrestrain {points[0][0]!r}, {points[0][1]!r}"] + \
+            [f"piece {x!r}, {y!r}" for x, y in points[1:]]
+        yield (f"random_restraint_{made}", script(h, body),
+               {"outline": square(2.0), "restraints": [points]}, {})
+        made += 1
     rng = random.Random(116)
     for k in range(50):
         n = rng.randint(3, 9)
@@ -127,6 +171,16 @@ with tempfile.TemporaryDirectory() as folder:
         passed, report = check(path, square_json)
         print(f"checker on {what}: {'FAILED, accepted' if passed else 'refused'}")
         failures += passed
+    # A valid mesh of one size with a sliver in it: the quality check refuses it.
+    sliver = header.replace("v 0.500000 0.500000 0.0", "v 0.500000 0.010000 0.0")
+    uniform_json = os.path.join(folder, "uniform.json")
+    with open(uniform_json, "w") as f:
+        json.dump({"outline": square(), "uniform": True}, f)
+    with open(os.path.join(folder, "sliver.obj"), "w") as f:
+        f.write(sliver + "f 1 2 5\nf 2 3 5\nf 3 4 5\nf 4 1 5\n")
+    passed, report = check(os.path.join(folder, "sliver.obj"), uniform_json)
+    print(f"checker on a sliver in a uniform mesh: {'FAILED, accepted' if passed else 'refused'}")
+    failures += passed
     with open(os.path.join(folder, "good.obj"), "w") as f:
         f.write(header + "f 1 2 5\nf 2 3 5\nf 3 4 5\nf 4 1 5\n")
     passed, report = check(os.path.join(folder, "good.obj"), square_json)
