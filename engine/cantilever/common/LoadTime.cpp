@@ -47,22 +47,13 @@ void recordLoadTimeStep(const char* step) {
     loadTimeStepList().emplace_back(step);
 }
 
-// The tables of the bearing-capacity formulas, the verification maps and the slice methods have no
-// entries yet: each fill only marks its table filled. The earth-pressure coefficients and the
-// thrust sections fill theirs in geotechnics/EarthPressure.cpp and geotechnics/ThrustSection.cpp.
+// The tables of the bearing-capacity formulas and the slice methods have no entries yet: each fill
+// only marks its table filled. The earth-pressure coefficients and the thrust sections fill theirs
+// in geotechnics/EarthPressure.cpp and geotechnics/ThrustSection.cpp, the verification maps in
+// driver/VerifyTypes.cpp.
 void initChoiceType() {
     static bool filled = false;
     fillOnce(filled, "initChoiceType", [] {});
-}
-
-void execVerType() {
-    static bool filled = false;
-    fillOnce(filled, "execVerType", [] {});
-}
-
-void execVerTypeComb() {
-    static bool filled = false;
-    fillOnce(filled, "execVerTypeComb", [] {});
 }
 
 void choiceGSform() {
