@@ -1,5 +1,6 @@
 #include "engine/cantilever/common/LoadTime.h"
 
+#include "engine/cantilever/stability/SlopeStability.h"
 #include "translation/Lingwe.h"
 
 namespace fennic {
@@ -58,7 +59,7 @@ void initChoiceType() {
 
 void choiceGSform() {
     static bool filled = false;
-    fillOnce(filled, "choiceGSform", [] {});
+    fillOnce(filled, "choiceGSform", [] { fillSliceMethodTable(); });
 }
 
 } // namespace fennic

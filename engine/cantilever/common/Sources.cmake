@@ -4,4 +4,5 @@ list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MessageTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoadTime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Geometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SolverProgress.cpp
 )
