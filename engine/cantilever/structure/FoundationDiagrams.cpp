@@ -1,0 +1,481 @@
+#include "engine/cantilever/structure/FoundationDiagrams.h"
+
+#include "engine/cantilever/common/Geometry.h"
+#include "engine/cantilever/geotechnics/EarthPressure.h"
+#include "engine/cantilever/geotechnics/FoundationActions.h"
+#include "engine/cantilever/geotechnics/SoilLayers.h"
+#include "engine/cantilever/geotechnics/ThrustSection.h"
+#include "engine/cantilever/structure/BeamDiagrams.h"
+#include "engine/cantilever/structure/DiagramAddition.h"
+
+#include <cmath>
+
+namespace fennic {
+
+namespace {
+
+const double fondPi = std::acos(-1.0);
+
+// The last element stored under a key, or null.
+const mLineElement* fondElementOf(const mWallProperty& wall, int key) {
+    const auto it = wall.LineElements.find(key);
+    if (it == wall.LineElements.end() || it->second.empty()) {
+        return nullptr;
+    }
+    return &it->second.back();
+}
+
+FennicPoint3 fondPoint3(const FennicPoint& p) {
+    return FennicPoint3{p[0], p[1], 0.0};
+}
+
+// The soil load of one cantilever: strips of width h (half at both ends) laid from x0 in the
+// direction dir (+1 or −1), cut from the regions, their pieces weighed.
+FennicCode fondStripLoads(double x0, int dir, double length, const std::vector<mBoundLayProperty>& regions,
+                          double kv, const FennicData& data, std::vector<double>& q) {
+    FennicPolygonList clip;
+    for (const mBoundLayProperty& region : regions) {
+        clip.insert(clip.end(), region.Polygons.begin(), region.Polygons.end());
+    }
+    const double h = length / 100.0;
+    double x = x0;
+    for (int k = 0; k <= 100; ++k) {
+        const bool end = (k == 0 || k == 100);
+        const double w = end ? h / 2.0 : h;
+        const double xEnd = x + dir * w;
+        const FennicPolyline strip{FennicPoint{x, 0.0}, FennicPoint{xEnd, 0.0}, FennicPoint{xEnd, 1000.0},
+                                   FennicPoint{x, 1000.0}, FennicPoint{x, 0.0}};
+        FennicPolygonList pieces;
+        FennicCode code = PolyIntersect(strip, clip, pieces, 1000000, 0);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        std::vector<mClippedLay> clipped;
+        code = BLayReorder(regions, pieces, clipped);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        code = markWaterLay(data.getZFalda(), data.ProfileOrigin, clipped);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        const double f = end ? 2.0 : 1.0;
+        double sum = 0.0;
+        for (const mClippedLay& piece : clipped) {
+            if (piece.LayerId < 0 || static_cast<std::size_t>(piece.LayerId) >= regions.size()) {
+                continue;
+            }
+            const mSoilProperty& soil = regions[static_cast<std::size_t>(piece.LayerId)].Soil;
+            const double gamma = piece.IsUnderWater ? soil.getGammaSat() : soil.getGamma();
+            sum += gamma * piece.Area * f * (1.0 - kv) / h;
+        }
+        q.push_back(sum);
+        x = xEnd;
+    }
+    return FENNIC_DONE;
+}
+
+// The 101 stations of a cantilever, each step added to the one before.
+void fondStations(const mLineElement& element, std::vector<double>& stations) {
+    const double h = arma::norm(element.End - element.Start) / 100.0;
+    double x = 0.0;
+    for (int k = 0; k <= 100; ++k) {
+        stations.push_back(x);
+        x += h;
+    }
+}
+
+// Soil and applied loads of one cantilever.
+FennicCode fondSollOne(beamElements kind, double kv, double kh, const FennicData& data, const mCombFramework& comb,
+                       mCantFondDiagrams& cant) {
+    if (cant.Abscissae.empty()) {
+        return FENNIC_DONE;
+    }
+    const std::size_t n = cant.Abscissae.size();
+    cant.N.resize(n, 0.0);
+    cant.V.resize(n, 0.0);
+    cant.M.resize(n, 0.0);
+    const mLineElement* element = fondElementOf(data.Wall, kind);
+    if (element == nullptr) {
+        return FENNIC_ERR_LINE_ELEMENT_MISSING;
+    }
+    mSollDiagrams scratch;
+    FennicCode code =
+        getSollDistribLoad(cant.Abscissae, cant.SoilLoads, scratch, comb.CoeffGeotechnical.getFav());
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    scratch.reset();
+    code = getSollWallLoad(kind, *element, data.Wall.getL(), kv, kh, comb.Conditions, cant.Abscissae, scratch);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+}
+
+// The base pressure at distance x from the toe end of the base, with its sign turned.
+double fondPressureAt(double x, double B, const mPressFond& press) {
+    const double Br = press.getBr();
+    if (!(Br > 0.0)) {
+        return 0.0; // no compressed width: no contact
+    }
+    double p = 0.0;
+    if (x <= Br) {
+        p += press.getPvalle() * (1.0 - x / Br);
+    }
+    if (x > B - Br) {
+        p += press.getPmonte() * (x - (B - Br)) / Br;
+    }
+    return -p;
+}
+
+// Where the vertical down from a stem corner crosses the base segment (0, 0)–Heel.
+bool fondBaseCrossing(const FennicPoint& corner, const FennicPoint& heel, FennicPoint& crossing) {
+    FennicPoint3 pa{0.0, 0.0, 0.0}, pb{0.0, 0.0, 0.0};
+    double mua = 0.0, mub = 0.0;
+    const bool crosses = linelineIntersect(fondPoint3(corner), FennicPoint3{corner[0], -1000.0, 0.0},
+                                           FennicPoint3{0.0, 0.0, 0.0}, fondPoint3(heel), pa, pb, &mua, &mub, 1e-6,
+                                           1e-6);
+    if (crosses) {
+        crossing = FennicPoint{pb[0], pb[1]};
+    }
+    return crosses;
+}
+
+// The pile rows acting on one cantilever.
+FennicCode fondPileRows(const mLineElement& element, double N, double M, double B, double J,
+                        const std::vector<mFilePile>& rows, mCantFondDiagrams& cant) {
+    double theta = 0.0;
+    FennicCode code = getAngleDirection(element.End - element.Start, theta);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    const double n = static_cast<double>(rows.size());
+    for (const mFilePile& row : rows) {
+        const double pos = row.getPos();
+        FennicPoint3 pa{0.0, 0.0, 0.0}, pb{0.0, 0.0, 0.0};
+        double mua = 0.0, mub = 0.0;
+        if (!linelineIntersect(FennicPoint3{pos, -1000.0, 0.0}, FennicPoint3{pos, 1000.0, 0.0},
+                               fondPoint3(element.Start), fondPoint3(element.End), pa, pb, &mua, &mub, 1e-6, 1e-6)) {
+            continue;
+        }
+        FennicPoint X = FennicPoint{pb[0], pb[1]} - element.Start;
+        code = getGlobalToLocal(theta, X);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        const double e = B / 2.0 - pos;
+        FennicPoint F{0.0, N / n + M * e / J};
+        code = getGlobalToLocal(theta, F);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        cant.PilePositions.push_back(X[0]);
+        cant.PileActions.push_back(F);
+    }
+    return FENNIC_DONE;
+}
+
+FennicCode fondAddDistributed(mCantFondDiagrams& cant, const std::vector<FennicPoint>& loads) {
+    if (cant.Abscissae.empty()) {
+        return FENNIC_DONE;
+    }
+    mSollDiagrams scratch;
+    const FennicCode code = getSollDistribLoad(cant.Abscissae, loads, scratch, 1.0);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+}
+
+FennicCode fondAddPiles(mCantFondDiagrams& cant) {
+    if (cant.Abscissae.empty()) {
+        return FENNIC_DONE;
+    }
+    const std::size_t rows = std::min(cant.PileActions.size(), cant.PilePositions.size());
+    for (std::size_t j = 0; j < rows; ++j) {
+        mSollDiagrams scratch;
+        cantSollConcLoad(cant.Abscissae, cant.PilePositions[j], cant.PileActions[j], scratch, 1.0);
+        const FennicCode code = structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+    }
+    return FENNIC_DONE;
+}
+
+} // namespace
+
+FennicCode cantFondSoilLoad(double kv, const FennicData& data, mFondDiagrams& fond) {
+    const mWallProperty& wall = data.Wall;
+    const double L = wall.getL();
+    if (wall.getLtip() > 1e-6) {
+        const mLineElement* toe = fondElementOf(wall, beamToe);
+        if (toe == nullptr) {
+            return FENNIC_ERR_LINE_ELEMENT_MISSING;
+        }
+        double theta = 0.0;
+        FennicCode code = getAngleDirection(toe->End - toe->Start, theta);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        std::vector<double> q;
+        code = fondStripLoads(0.0, +1, wall.getLtip(), {data.FillValley}, kv, data, q);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        code = getGlobSoilPush(L, fondPi / 2.0, q, fond.Tip.SoilLoads);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        code = getLocalSoilPush(*toe, fond.Tip.SoilLoads);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+    }
+    if (wall.getLheel() > 1e-6) {
+        const mLineElement* heel = fondElementOf(wall, beamHeel);
+        if (heel == nullptr) {
+            return FENNIC_ERR_LINE_ELEMENT_MISSING;
+        }
+        double theta = 0.0;
+        FennicCode code = getAngleDirection(heel->End - heel->Start, theta);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        std::vector<double> q;
+        code = fondStripLoads(wall.Heel[0], -1, wall.getLheel(), data.Layers, kv, data, q);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        code = getGlobSoilPush(L, fondPi / 2.0, q, fond.Heel.SoilLoads);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        code = getLocalSoilPush(*heel, fond.Heel.SoilLoads);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+    }
+    return FENNIC_DONE;
+}
+
+FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {
+    const double kv = seismicKv(s, comb);
+    const double kh = seismicKh(comb);
+    const FennicCode code = fondSollOne(beamToe, kv, kh, data, comb, fond.Tip);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return fondSollOne(beamHeel, kv, kh, data, comb, fond.Heel);
+}
+
+FennicCode cantFondSoilPress(const FennicData& data, mFondDiagrams& fond) {
+    const mWallProperty& wall = data.Wall;
+    if (wall.StemOutline.empty()) {
+        return FENNIC_ERR_STEM_OUTLINE;
+    }
+    const double B = arma::norm(wall.Heel);
+    const double L = wall.getL();
+    const double a = fondPi / 2.0 - wall.getGamma();
+    const mPressFond& press = fond.PressFond;
+
+    const mLineElement* toe = fondElementOf(wall, beamToe);
+    if (toe == nullptr) {
+        return FENNIC_ERR_LINE_ELEMENT_MISSING;
+    }
+    if (arma::norm(toe->End - toe->Start) > 1e-6) {
+        double theta = 0.0;
+        FennicCode code = getAngleDirection(toe->End - toe->Start, theta);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        FennicPoint I{0.0, 0.0};
+        if (fondBaseCrossing(wall.StemOutline.back(), wall.Heel, I)) {
+            const double l = arma::norm(I);
+            std::vector<double> p;
+            double x = 0.0;
+            for (int k = 0; k <= 100; ++k) {
+                p.push_back(fondPressureAt(x, B, press));
+                x += l / 100.0;
+            }
+            code = getGlobSoilPush(L, a, p, fond.Tip.SoilPress);
+            if (code != FENNIC_DONE) {
+                return code;
+            }
+            code = getLocalSoilPush(*toe, fond.Tip.SoilPress);
+            if (code != FENNIC_DONE) {
+                return code;
+            }
+        }
+    }
+
+    const mLineElement* heel = fondElementOf(wall, beamHeel);
+    if (heel == nullptr) {
+        return FENNIC_ERR_LINE_ELEMENT_MISSING;
+    }
+    if (arma::norm(heel->End - heel->Start) <= 1e-6) {
+        return FENNIC_DONE;
+    }
+    double theta = 0.0;
+    FennicCode code = getAngleDirection(heel->End - heel->Start, theta);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    FennicPoint I{0.0, 0.0};
+    if (!fondBaseCrossing(wall.StemOutline.front(), wall.Heel, I)) {
+        return FENNIC_DONE;
+    }
+    const double step = arma::norm(wall.Heel - I) / 100.0;
+    std::vector<double> p;
+    double x = arma::norm(I);
+    for (int k = 0; k <= 100; ++k) {
+        p.insert(p.begin(), fondPressureAt(x, B, press));
+        x += step;
+    }
+    code = getGlobSoilPush(L, a, p, fond.Heel.SoilPress);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return getLocalSoilPush(*heel, fond.Heel.SoilPress);
+}
+
+FennicCode getSollSoilPress(mFondDiagrams& fond) {
+    const FennicCode code = fondAddDistributed(fond.Tip, fond.Tip.SoilPress);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return fondAddDistributed(fond.Heel, fond.Heel.SoilPress);
+}
+
+FennicCode cantFondPileActions(const FennicData& data, mFondDiagrams& fond) {
+    const mWallProperty& wall = data.Wall;
+    const double N = -fond.Actions.Resultant[1];
+    const double M = fond.Actions.getM();
+    const double B = arma::norm(wall.Heel);
+    const std::vector<mFilePile>& rows = wall.Pile.Rows;
+    double J = 0.0;
+    for (const mFilePile& row : rows) {
+        const double e = B / 2.0 - row.getPos();
+        J += e * e;
+    }
+    if (J == 0.0 || rows.empty()) {
+        J = 1.0;
+    }
+    if (wall.getLtip() > 1e-6) {
+        const mLineElement* toe = fondElementOf(wall, beamToe);
+        if (toe == nullptr) {
+            return FENNIC_ERR_LINE_ELEMENT_MISSING;
+        }
+        const FennicCode code = fondPileRows(*toe, N, M, B, J, rows, fond.Tip);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+    }
+    if (wall.getLheel() > 1e-6) {
+        const mLineElement* heel = fondElementOf(wall, beamHeel);
+        if (heel == nullptr) {
+            return FENNIC_ERR_LINE_ELEMENT_MISSING;
+        }
+        const FennicCode code = fondPileRows(*heel, N, M, B, J, rows, fond.Heel);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+    }
+    return FENNIC_DONE;
+}
+
+FennicCode getSollPile(mFondDiagrams& fond) {
+    const FennicCode code = fondAddPiles(fond.Tip);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return fondAddPiles(fond.Heel);
+}
+
+FennicCode fondSollDiagGet(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {
+    const mWallProperty& wall = data.Wall;
+    const double B = arma::norm(wall.Heel);
+    const double kv = seismicKv(s, comb);
+    mDataCalc calc;
+    calc.Profile = data.Profile;
+    calc.Heel = wall.Heel;
+    const int key = dfround(calc.Heel[0], 100.0) > dfround(data.ProfileOrigin[0], 100.0) ? 1 : 2;
+    std::vector<mSoilLayProperty> layers;
+    FennicCode code = pushSectionGet(key, data, comb, calc, layers);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = actionsGet(s, cond_ka(comb.getTypeComb() == 1, data.Options.getRigidwall()), data, calc, layers, comb,
+                      fond.Actions);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    if (key == 2) {
+        code = soilLaySubtr(data, calc, kv, fond.Actions);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+    }
+    code = actionsFondGet(s, data, comb, fond.Actions);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    const mLineElement* toe = fondElementOf(wall, beamToe);
+    const mLineElement* heel = fondElementOf(wall, beamHeel);
+    if (toe == nullptr || heel == nullptr) {
+        return FENNIC_ERR_LINE_ELEMENT_MISSING;
+    }
+    if (wall.getLtip() > 1e-6) {
+        fondStations(*toe, fond.Tip.Abscissae);
+    }
+    if (wall.getLheel() > 1e-6) {
+        fondStations(*heel, fond.Heel.Abscissae);
+    }
+    fond.Tip.StartPoint = toe->Start;
+    fond.Tip.EndPoint = toe->End;
+    fond.Heel.StartPoint = heel->Start;
+    fond.Heel.EndPoint = heel->End;
+
+    code = cantFondSoilLoad(kv, data, fond);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = getSollFond(s, data, comb, fond);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    if (wall.Pile.getHASpile()) {
+        code = cantFondPileActions(data, fond);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        code = getSollPile(fond);
+    } else {
+        FennicPoint R = fond.Actions.Resultant;
+        code = getGlobalToLocal(-wall.getGamma(), R);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        code = pressFondGet(B, wall.getL(), wall.getGamma(), R[1], fond.Actions.getM(), fond.PressFond);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        code = cantFondSoilPress(data, fond);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        code = getSollSoilPress(fond);
+    }
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    fond.setIsExecute(true);
+    return FENNIC_DONE;
+}
+
+} // namespace fennic

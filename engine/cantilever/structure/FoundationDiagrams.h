@@ -1,0 +1,56 @@
+#pragma once
+// Internal actions of the foundation slab for one load combination and one seismic run: the toe
+// and the heel are two cantilevers springing from the stem, each with 101 stations. Their axial
+// force N, shear V and moment M come from the soil resting on them (the fill in front of the toe,
+// the ground regions over the heel), the loads of the load conditions on them, and the reaction
+// from below: the base pressure of a shallow foundation or the pile rows of a piled one.
+//
+// Both elements run from their free tip (Start) to their root under the stem (End): the toe from
+// the frame origin, the heel from the wall's Heel. Sign convention of the diagrams
+// (structure/BeamDiagrams.h): stations from the free end, N positive in tension, V the transverse
+// resultant of everything between the free end and the section, M its moment about the section.
+//
+// Factors: soil weights take the geotechnical Fav, applied loads their condition's UnFav, base
+// pressures and pile reactions 1 (they come from the factored foundation resultant). With s the
+// seismic run, kv = (1 − 2s)·Kv·FS and kh = Kh·FS. The record is expected fresh (constructed or
+// reset): its lists are appended to.
+
+#include "engine/cantilever/common/FennicCode.h"
+#include "engine/cantilever/data/ActionResults.h"
+#include "engine/cantilever/data/FennicData.h"
+#include "engine/cantilever/data/LoadData.h"
+
+namespace fennic {
+
+// The whole foundation: the run's actions and foundation resultant, the stations, the soil and
+// applied loads, then the pile reactions or the base pressures; IsExecute on success. Codes: 45
+// (no beamToe or no beamHeel entry, both required even for a cantilever of zero length), 17
+// (the resultant's eccentricity beyond the base), 44, 47, 48, 55 (an empty StemOutline), or a
+// callee's; on a failure the record keeps what was computed.
+FENNIC_EXPORT FennicCode fondSollDiagGet(int s, const FennicData& data, const mCombFramework& comb,
+                                         mFondDiagrams& fond);
+
+// The weight of the soil over toe (Ltip > 1e-6) and heel (Lheel > 1e-6), times (1 − kv), as
+// local loads per metre at each station into SoilLoads: 101 vertical strips per cantilever, the
+// two end strips half as wide; γsat for a piece under water.
+FENNIC_EXPORT FennicCode cantFondSoilLoad(double kv, const FennicData& data, mFondDiagrams& fond);
+
+// The diagrams of the soil loads (geotechnical Fav) and of the applied loads of each cantilever
+// that has stations, added to its N, V and M.
+FENNIC_EXPORT FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond);
+
+// The base pressures of PressFond as local loads: 101 samples under the toe from the toe end to
+// the stem's toe-side face, and 101 under the heel from the heel end towards the stem.
+FENNIC_EXPORT FennicCode cantFondSoilPress(const FennicData& data, mFondDiagrams& fond);
+
+// The diagrams of the base pressures, added to each cantilever that has stations.
+FENNIC_EXPORT FennicCode getSollSoilPress(mFondDiagrams& fond);
+
+// The reaction of each pile row, N/n + M·e/Σe² (rigid cap; e = B/2 − Pos, Σe² taken as 1 when it
+// is 0), on the cantilever whose inside the row's vertical crosses, with its local abscissa.
+FENNIC_EXPORT FennicCode cantFondPileActions(const FennicData& data, mFondDiagrams& fond);
+
+// The diagrams of the pile reactions, added to each cantilever that has stations.
+FENNIC_EXPORT FennicCode getSollPile(mFondDiagrams& fond);
+
+} // namespace fennic
