@@ -1,0 +1,6 @@
+# Tests of the serviceability side: the stress state, cracking domain and crack width of a
+# section against hand calculations, and the crack-width limits row by row.
+vesk_test(fennic_service_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ServiceSectionTest.cpp ${CMAKE_CURRENT_LIST_DIR}/CrackLimitsTest.cpp
+  LIBS Fennic
+)
