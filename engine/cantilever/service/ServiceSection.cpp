@@ -103,8 +103,29 @@ double serviceSecondMoment(const ServiceAxisRecord& w, double y) {
     }
 }
 
+// Area, first and second moment about mid-depth of the whole transformed section (states 0 and
+// 2, whose integration region does not move with the axis): with u = H/2 − y,
+// S(y) = Q + A u and I(y) = J + 2 u Q + u² A, which are the static and second moments above.
+struct ServiceWholeMoments {
+    double area = 0.0, first = 0.0, second = 0.0;
+};
+
+ServiceWholeMoments serviceWholeMoments(const ServiceAxisRecord& w) {
+    const mGeometryProperty& g = w.p.Geometry;
+    const double b = g.getB(), h = g.getH(), a = g.getC(), n = w.p.Material.getAlfaC();
+    const double r = w.p.getCheck() == 2 ? 1.0 : serviceTensionRatio(w);
+    ServiceWholeMoments m;
+    m.area = r * b * h + n * (w.at + w.ab);
+    m.first = n * (w.at * (a - h / 2.0) + w.ab * (h / 2.0 - a));
+    m.second = r * b * h * h * h / 12.0 + n * (w.at + w.ab) * (h / 2.0 - a) * (h / 2.0 - a);
+    return m;
+}
+
 // The axis function F(y) = I(y) − S(y) · (M/N + H/2 − y), or S(y) in pure bending, and its
-// exact derivative: dI/dy = −2 S(y) in every state, so dF/dy = −S − S' · (M/N + H/2 − y).
+// exact derivative: dI/dy = −2 S(y) in every state, so dF/dy = −S − S' · (M/N + H/2 − y). For the
+// whole section (states 0 and 2) F is linear in y, F = J − Q e + u (Q − A e), and is evaluated in
+// that form: far from the section the two terms of the general form are huge and nearly equal,
+// and their difference would be lost to rounding.
 double serviceAxisFunction(double y, void* user) {
     const ServiceAxisRecord& w = *static_cast<const ServiceAxisRecord*>(user);
     if (w.p.getCheck() == -1) {
@@ -112,6 +133,10 @@ double serviceAxisFunction(double y, void* user) {
     }
     const double e = w.p.Stresses.getM() / w.p.Stresses.getN();
     const double h = w.p.Geometry.getH();
+    if (w.p.getCheck() == 0 || w.p.getCheck() == 2) {
+        const ServiceWholeMoments m = serviceWholeMoments(w);
+        return m.second - m.first * e + (h / 2.0 - y) * (m.first - m.area * e);
+    }
     return serviceSecondMoment(w, y) - serviceStaticMoment(w, y) * (e + h / 2.0 - y);
 }
 
@@ -122,6 +147,10 @@ double serviceAxisDerivative(double y, void* user) {
     }
     const double e = w.p.Stresses.getM() / w.p.Stresses.getN();
     const double h = w.p.Geometry.getH();
+    if (w.p.getCheck() == 0 || w.p.getCheck() == 2) {
+        const ServiceWholeMoments m = serviceWholeMoments(w);
+        return -(m.first - m.area * e);
+    }
     return -serviceStaticMoment(w, y) - serviceStaticMomentDerivative(w, y) * (e + h / 2.0 - y);
 }
 
@@ -302,9 +331,13 @@ void getStressState(const mStresses& actions, const mGeometryProperty& geometry,
     bool ok = false;
     if (std::abs(actions.getN()) >= 1e-6) {
         y = serviceSolveAxis(w, 0, -100000.0, ok);
-        if (!(y < 0.0 && ok)) {
+        // An iteration of the whole section that runs off to infinity has found no axis: the
+        // uniform state below, in tension for state 0 and in compression for state 2.
+        const bool uniformTension = !std::isfinite(y) && actions.getN() > 0.0;
+        if (!(y < 0.0 && ok) && !uniformTension) {
             y = serviceSolveAxis(w, 2, h, ok);
-            if (!(y > h && ok)) {
+            const bool uniformCompression = !std::isfinite(y) && actions.getN() < 0.0;
+            if (!(y > h && ok) && !uniformCompression) {
                 y = serviceSolveAxis(w, 1, 0.0, ok);
             }
         }

@@ -4,3 +4,6 @@ list(APPEND FENNIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ServiceSection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CrackLimits.cpp
 )
+list(APPEND FENNIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ServiceChecks.cpp
+)

@@ -192,6 +192,22 @@ TEST(StressState, TensionWithSmallMoment) {
     EXPECT_NEAR(s.getSigmaC_inf(), 0.0, 1e-12);
 }
 
+// A tension far above a tiny moment puts the axis kilometres above the section, where the
+// static and second moments are huge: the lever rule still holds for every depth,
+// σs = (N/2 ± M/(2 (H/2 − a)))/As with N 1.5e6, M 1e4, a 40.
+TEST(StressState, NearlyUniformTension) {
+    for (double h = 300.0; h <= 400.0; h += 10.0) {
+        mGeometryProperty g = section(1.0, h);
+        g.setC(40.0);
+        mStressState s;
+        fennic::getStressState(actions(1.5e6, 1e4), g, material(), s, true);
+        const double lever = h / 2.0 - 40.0;
+        EXPECT_LT(s.getYn(), 0.0) << h;
+        EXPECT_NEAR(s.getSigmaS_inf(), (0.75e6 + 1e4 / (2.0 * lever)) / as5phi16, 1e-6) << h;
+        EXPECT_NEAR(s.getSigmaS_sup(), (0.75e6 - 1e4 / (2.0 * lever)) / as5phi16, 1e-6) << h;
+    }
+}
+
 // N alone on the symmetric section strains it uniformly: cracked, the bars carry N/(2 As) each;
 // uncracked in compression the whole transformed area works.
 TEST(StressState, AxialForceAloneOnASymmetricSection) {
