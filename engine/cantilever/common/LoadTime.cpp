@@ -48,15 +48,9 @@ void recordLoadTimeStep(const char* step) {
     loadTimeStepList().emplace_back(step);
 }
 
-// The tables of the bearing-capacity formulas and the slice methods have no entries yet: each fill
-// only marks its table filled. The earth-pressure coefficients and the thrust sections fill theirs
-// in geotechnics/EarthPressure.cpp and geotechnics/ThrustSection.cpp, the verification maps in
-// driver/VerifyTypes.cpp.
-void initChoiceType() {
-    static bool filled = false;
-    fillOnce(filled, "initChoiceType", [] {});
-}
-
+// The slice methods are filled here; the earth-pressure coefficients, the thrust sections, the
+// bearing-capacity formulas and the verification maps fill theirs in geotechnics/EarthPressure.cpp,
+// geotechnics/ThrustSection.cpp, capacity/BearingCapacity.cpp and driver/VerifyTypes.cpp.
 void choiceGSform() {
     static bool filled = false;
     fillOnce(filled, "choiceGSform", [] { fillSliceMethodTable(); });

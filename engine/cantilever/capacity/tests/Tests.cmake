@@ -12,3 +12,7 @@ vesk_script_test(fennic_section_capacity_numpy
   COMMAND ${VESK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_section_capacity.py
           $<TARGET_FILE:fennic_section_capacity_dump>
 )
+vesk_test(fennic_bearing_formula_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/BearingFormulasTest.cpp
+  LIBS Fennic
+)

@@ -1,0 +1,171 @@
+#include "engine/cantilever/executors/CheckExecutors.h"
+
+#include "engine/cantilever/capacity/SectionCapacity.h"
+#include "engine/cantilever/executors/CheckFrame.h"
+#include "engine/cantilever/geotechnics/Displacement.h"
+#include "engine/cantilever/geotechnics/RigidBodyChecks.h"
+#include "engine/cantilever/stability/SlopeStability.h"
+
+#include <cmath>
+
+namespace fennic {
+
+FennicCode checkVerdict(double SF, FennicCode satisfied, FennicCode notSatisfied) {
+    return SF >= 1.0 ? satisfied : notSatisfied;
+}
+
+FennicCode overCombExec(int s, const FennicData& data, const mCombFramework& comb, mCombResults& results) {
+    if (data.Wall.Pile.getHASpile()) {
+        return FENNIC_ERR_PILES_PRESENT;
+    }
+    const std::function<FennicCode(mOverturnVerify&)> check = [&](mOverturnVerify& r) {
+        return overVerifyExec(s, data, comb, r);
+    };
+    return checkFrameRun<mOverturnVerify>(s, data, comb, data.Options.getSecflagover(), nullptr, check,
+                                          results.OverturnVerify, FENNIC_OVERTURNING_SATISFIED,
+                                          FENNIC_OVERTURNING_NOT_SATISFIED);
+}
+
+FennicCode slidCombExec(int s, const FennicData& data, const mCombFramework& comb, mCombResults& results) {
+    if (data.Wall.Pile.getHASpile()) {
+        return FENNIC_ERR_PILES_PRESENT;
+    }
+    const int key = cond_ka(comb.getSismica(), data.Options.getRigidwall());
+    const std::function<FennicCode(mSlidingVerify&)> check = [&](mSlidingVerify& r) {
+        return slidVerifyExec(s, key, data, comb, r);
+    };
+    return checkFrameRun<mSlidingVerify>(s, data, comb, data.Options.getSecflagslid(), slidActionsFondGet, check,
+                                         results.SlidingVerify, FENNIC_SLIDING_SATISFIED,
+                                         FENNIC_SLIDING_NOT_SATISFIED);
+}
+
+FennicCode dispCombExec(int s, const FennicData& data, const mCombFramework& comb, mCombResults& results) {
+    const std::function<FennicCode(mDispVerify&)> check = [&](mDispVerify& r) {
+        // The check turns its foundation force into the base frame: it works on a copy, and
+        // the record keeps the actions as they were gathered.
+        const mResultsComm actions = r.Actions;
+        const FennicCode code = dispVerExec(data, comb, r);
+        r.Actions = actions;
+        return code;
+    };
+    return checkFrameRun<mDispVerify>(s, data, comb, data.Options.getSecflagDisp(), actionsFondGet, check,
+                                      results.DispVerify, FENNIC_DISPLACEMENT_SATISFIED,
+                                      FENNIC_DISPLACEMENT_NOT_SATISFIED);
+}
+
+FennicCode pileShearPrepare(const FennicData& data, double& V) {
+    V = 0.0;
+    if (data.Options.getShearStrengthPile() && data.Wall.Pile.getHASpile()) {
+        double strength = 0.0;
+        const FennicCode code = getShearStrengthPile(data, strength);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        V = strength * data.Options.getPercShearStrPile() / 100.0;
+    }
+    return FENNIC_DONE;
+}
+
+FennicCode globStabCombExec(int s, const FennicData& data, const double& V, const mCombFramework& comb,
+                            mCombResults& results) {
+    FennicPolyline tips;
+    for (const mFilePile& row : data.Wall.Pile.Rows) {
+        tips.push_back(FennicPoint{row.getPos(), -row.getLength()});
+    }
+    const mCentersGrid& grid = data.Options.CentersGrid;
+    if (grid.Centres.empty() || grid.MinRadii.size() < grid.Centres.size() ||
+        grid.MaxRadii.size() < grid.Centres.size()) {
+        return FENNIC_ERR_CENTRES_GRID;
+    }
+    const double step = data.Options.getStepradius();
+    if (!(step > 0.0) || !std::isfinite(step)) {
+        return FENNIC_ERR_SLIP_CIRCLES;
+    }
+    mSlopeVerify& slope = results.SlopeVerify;
+    slope.CentreSF.clear();
+    slope.CentreRadius.clear();
+    slope.CentreMstab.clear();
+    slope.CentreMdestab.clear();
+    slope.CentreVrdPile.clear();
+    std::vector<FennicSliceList> keptSlices;
+    std::vector<FennicPolyline> keptCuts;
+    int& counter = solverStepCounter();
+
+    for (std::size_t k = 0; k < grid.Centres.size(); ++k) {
+        const double rmin = grid.MinRadii[k];
+        const double rmax = grid.MaxRadii[k];
+        if (rmin > rmax || !(rmin > 0.0)) {
+            return FENNIC_ERR_SLIP_CIRCLES;
+        }
+        const std::vector<double> radii = slipCircleRadii(rmin, rmax, step);
+        if (radii.empty()) {
+            return FENNIC_ERR_SLIP_CIRCLES;
+        }
+        double bestSF = 1000.0, bestR = 0.0, bestMst = 0.0, bestMde = 0.0, bestV = 0.0;
+        FennicSliceList bestSlices;
+        FennicPolyline bestCut;
+        for (const double R : radii) {
+            data.callSolverStep(counter, solverProgressText());
+            FennicSliceList slices;
+            FennicPolyline cut;
+            const FennicCode code = getStripes(static_cast<int>(k), R, data, comb, slices, cut);
+            if (code != FENNIC_DONE) {
+                return code;
+            }
+            double X = V;
+            for (const FennicPoint& tip : tips) {
+                if (pointInCircle(tip, grid.Centres[k], R)) {
+                    X = 0.0;
+                    break;
+                }
+            }
+            double Mst = 0.0, Mde = 0.0;
+            const double f = GlobalStabilityExec(data.Options.getFormulation(), static_cast<int>(k), R, s, data, X,
+                                                 comb, slices, Mst, Mde);
+            if (comb.getR3() < 1e-6) {
+                return FENNIC_ERR_FACTOR_GLOBAL_STABILITY;
+            }
+            if (f == -1.0) {
+                return FENNIC_ERR_GLOBAL_STABILITY;
+            }
+            const double sf = f / comb.getR3();
+            if (sf < bestSF) {
+                bestSF = sf;
+                bestR = R;
+                bestSlices = std::move(slices);
+                bestCut = std::move(cut);
+                bestMst = Mst / comb.getR3();
+                bestMde = Mde;
+                bestV = X;
+            }
+            ++counter;
+        }
+        slope.CentreSF.push_back(bestSF);
+        slope.CentreRadius.push_back(bestR);
+        slope.CentreMstab.push_back(bestMst);
+        slope.CentreMdestab.push_back(bestMde);
+        slope.CentreVrdPile.push_back(bestV);
+        keptSlices.push_back(std::move(bestSlices));
+        keptCuts.push_back(std::move(bestCut));
+    }
+
+    std::size_t j = 0;
+    for (std::size_t k = 1; k < slope.CentreSF.size(); ++k) {
+        if (slope.CentreSF[k] < slope.CentreSF[j]) {
+            j = k;
+        }
+    }
+    slope.setNgmin(static_cast<int>(j));
+    slope.setSF(slope.CentreSF[j]);
+    slope.setRmin(slope.CentreRadius[j]);
+    slope.Slices = std::move(keptSlices[j]);
+    slope.CirclePoints = std::move(keptCuts[j]);
+    slope.setVrdPile(slope.CentreVrdPile[j]);
+    slope.setMstab(slope.CentreMstab[j]);
+    slope.setMdestab(slope.CentreMdestab[j]);
+    slope.Centre = grid.Centres[j];
+    slope.setIsExecute(true);
+    return checkVerdict(slope.getSF(), FENNIC_GLOBAL_STABILITY_SATISFIED, FENNIC_GLOBAL_STABILITY_NOT_SATISFIED);
+}
+
+} // namespace fennic

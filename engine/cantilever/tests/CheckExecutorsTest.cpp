@@ -1,0 +1,536 @@
+// The check executors of one combination run on the small fixture wall: the section paths and
+// flags of the shared frame (driven with a check routine of the test's own where the factors
+// must be chosen), the progress steps, the verdict codes, the pile shear and the search of the
+// slip circles over the centre grid.
+
+#include "engine/cantilever/capacity/SectionCapacity.h"
+#include "engine/cantilever/common/SolverProgress.h"
+#include "engine/cantilever/executors/CheckExecutors.h"
+#include "engine/cantilever/executors/CheckFrame.h"
+#include "engine/cantilever/stability/SlopeStability.h"
+#include "engine/cantilever/tests/fixtures/SmallWall.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fennic::fixtures::oneCombination;
+using fennic::fixtures::smallWallData;
+
+FennicPoint pt(double x, double y) {
+    return FennicPoint{x, y};
+}
+
+// The progress steps a run reports.
+struct StepLog {
+    std::vector<int> steps;
+};
+
+void logBegin(int, void*) {}
+void logStep(int step, const std::string&, void* user) {
+    static_cast<StepLog*>(user)->steps.push_back(step);
+}
+void logEnd(void*) {}
+
+FennicData withLog(FennicData d, StepLog& log) {
+    d.BeginCallback = logBegin;
+    d.StepCallback = logStep;
+    d.EndCallback = logEnd;
+    d.ProgressUserData = &log;
+    return d;
+}
+
+// A check routine of the test's own: the factors it gives, call by call, and the section
+// inclination of the actions each call received.
+struct FakeCheck {
+    FakeCheck(std::vector<double> f, FennicCode fail = FENNIC_DONE) : factors(std::move(f)), failAt(fail) {}
+    std::vector<double> factors;
+    FennicCode failAt; // returned on the last call when set
+    std::vector<double> thetas;
+    std::function<FennicCode(mOverturnVerify&)> routine() {
+        return [this](mOverturnVerify& r) {
+            thetas.push_back(r.Actions.getTheta());
+            const std::size_t i = thetas.size() - 1;
+            if (failAt != FENNIC_DONE && i + 1 == factors.size()) {
+                return failAt;
+            }
+            r.setSF(factors.at(i));
+            r.setMr(static_cast<double>(i)); // which call the stored result came from
+            r.setIsExecute(true);
+            return FENNIC_DONE;
+        };
+    }
+};
+
+// The fixture wall in one soil region that covers the wall too: the section inclined from the
+// profile origin down to the heel's bottom end crosses the concrete of the heel, where the
+// fixture's own regions have no soil, so both sections need ground all the way.
+FennicData frameData() {
+    FennicData d = smallWallData();
+    mBoundLayProperty ground;
+    ground.Boundary = {pt(-20, -10), pt(20, -10), pt(20, 3.4), pt(-20, 3.4), pt(-20, -10)};
+    ground.Polygons = {ground.Boundary};
+    ground.Soil = fennic::fixtures::backfillSoil();
+    d.Layers = {ground};
+    return d;
+}
+
+FennicCode runFrame(const FennicData& data, int flag, FakeCheck& fake, mOverturnVerify& member) {
+    return fennic::checkFrameRun<mOverturnVerify>(0, data, oneCombination(), flag, nullptr, fake.routine(), member,
+                                                  FENNIC_OVERTURNING_SATISFIED, FENNIC_OVERTURNING_NOT_SATISFIED);
+}
+
+TEST(CheckVerdicts, FactorAgainstOne) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Pair {
+        FennicCode ok, notOk;
+    };
+    const Pair pairs[] = {{FENNIC_OVERTURNING_SATISFIED, FENNIC_OVERTURNING_NOT_SATISFIED},
+                          {FENNIC_SLIDING_SATISFIED, FENNIC_SLIDING_NOT_SATISFIED},
+                          {FENNIC_SHALLOW_CAPACITY_SATISFIED, FENNIC_SHALLOW_CAPACITY_NOT_SATISFIED},
+                          {FENNIC_PILE_CAPACITY_SATISFIED, FENNIC_PILE_CAPACITY_NOT_SATISFIED},
+                          {FENNIC_DISPLACEMENT_SATISFIED, FENNIC_DISPLACEMENT_NOT_SATISFIED},
+                          {FENNIC_GLOBAL_STABILITY_SATISFIED, FENNIC_GLOBAL_STABILITY_NOT_SATISFIED}};
+    for (const Pair& p : pairs) {
+        EXPECT_EQ(fennic::checkVerdict(1.0, p.ok, p.notOk), p.ok);
+        EXPECT_EQ(fennic::checkVerdict(1000000.0, p.ok, p.notOk), p.ok);
+        EXPECT_EQ(fennic::checkVerdict(0.999, p.ok, p.notOk), p.notOk);
+        EXPECT_EQ(fennic::checkVerdict(nan, p.ok, p.notOk), p.notOk);
+    }
+    // Through the frame: a check that stores a factor that is not a number is not satisfied.
+    FakeCheck fake{{nan}};
+    mOverturnVerify member;
+    StepLog log;
+    EXPECT_EQ(runFrame(withLog(frameData(), log), 1, fake, member), FENNIC_OVERTURNING_NOT_SATISFIED);
+    EXPECT_TRUE(std::isnan(member.getSF()));
+}
+
+TEST(CheckFrame, SectionFlags) {
+    // The fixture's heel (2.5) lies beyond the profile origin (0.9): the flagged path. Section 0
+    // is the vertical through the heel (θ 0), section 1 the line from the origin down to the
+    // heel, inclined.
+    struct Case {
+        int flag;
+        std::vector<double> factors;
+        std::size_t calls;
+        double storedSF;
+        double storedCall;
+        std::size_t steps;
+        FennicCode code;
+    };
+    const Case cases[] = {
+        {0, {1.8, 1.5}, 2, 1.5, 1.0, 3, FENNIC_OVERTURNING_SATISFIED},
+        {0, {1.5, 1.8}, 2, 1.5, 0.0, 3, FENNIC_OVERTURNING_SATISFIED},
+        {0, {1.5, 1.5}, 2, 1.5, 0.0, 3, FENNIC_OVERTURNING_SATISFIED}, // a tie keeps the first
+        {0, {0.999, 1.0}, 2, 0.999, 0.0, 3, FENNIC_OVERTURNING_NOT_SATISFIED},
+        {1, {2000000.0}, 1, 2000000.0, 0.0, 2, FENNIC_OVERTURNING_SATISFIED},
+        {2, {1.0}, 1, 1.0, 0.0, 2, FENNIC_OVERTURNING_SATISFIED},
+    };
+    for (const Case& c : cases) {
+        StepLog log;
+        fennic::solverStepCounter() = 4;
+        FakeCheck fake{c.factors};
+        mOverturnVerify member;
+        EXPECT_EQ(runFrame(withLog(frameData(), log), c.flag, fake, member), c.code) << c.flag;
+        ASSERT_EQ(fake.thetas.size(), c.calls);
+        EXPECT_EQ(member.getSF(), c.storedSF);
+        EXPECT_EQ(member.getMr(), c.storedCall);
+        ASSERT_EQ(log.steps.size(), c.steps);
+        for (std::size_t i = 0; i < c.steps; ++i) {
+            EXPECT_EQ(log.steps[i], 5 + static_cast<int>(i)); // advanced before each report
+        }
+        if (c.flag == 0) {
+            EXPECT_EQ(fake.thetas[0], 0.0);
+            EXPECT_NE(fake.thetas[1], 0.0);
+        } else {
+            EXPECT_EQ(fake.thetas[0] != 0.0, c.flag == 2);
+        }
+    }
+}
+
+TEST(CheckFrame, ErrorsKeepTheEntry) {
+    struct Case {
+        int flag;
+        FakeCheck fake;
+        FennicCode code;
+        std::size_t steps;
+    };
+    const Case cases[] = {
+        // The second section's check fails: both section steps reported, no closing step.
+        {0, FakeCheck{{1.8, 0.0}, FENNIC_ERR_FOUNDATION_ECCENTRICITY}, FENNIC_ERR_FOUNDATION_ECCENTRICITY, 2},
+        // A flag the section table does not know.
+        {3, FakeCheck{{1.8}}, FENNIC_ERR_PUSH_SECTION, 0},
+    };
+    for (Case c : cases) {
+        StepLog log;
+        mOverturnVerify member;
+        member.setSF(42.0);
+        member.setMr(7.0);
+        EXPECT_EQ(runFrame(withLog(frameData(), log), c.flag, c.fake, member), c.code);
+        EXPECT_EQ(member.getSF(), 42.0);
+        EXPECT_EQ(member.getMr(), 7.0);
+        EXPECT_FALSE(member.getIsExecute());
+        EXPECT_EQ(log.steps.size(), c.steps);
+    }
+}
+
+TEST(CheckFrame, PathByTheRoundedHeel) {
+    // Heel 2.004 and origin 2.0 are both 2.00 to the hundredth: one section, the vertical
+    // through the heel up to the first ground line (key 2) with the fictitious soil taken out;
+    // 2.006 rounds to 2.01: both flagged sections.
+    struct Case {
+        double heelX;
+        std::size_t calls, steps;
+    };
+    const Case cases[] = {{2.004, 1, 2}, {2.006, 2, 3}};
+    for (const Case& c : cases) {
+        FennicData data = frameData();
+        data.Wall.Heel = pt(c.heelX, 0.0);
+        data.ProfileOrigin = pt(2.0, 3.4);
+        StepLog log;
+        FakeCheck fake{{1.5, 1.5}};
+        mOverturnVerify member;
+        EXPECT_EQ(runFrame(withLog(data, log), 0, fake, member), FENNIC_OVERTURNING_SATISFIED) << c.heelX;
+        EXPECT_EQ(fake.thetas.size(), c.calls) << c.heelX;
+        EXPECT_EQ(log.steps.size(), c.steps) << c.heelX;
+        if (c.calls == 1) {
+            // The stored actions are those of section 2 less the fictitious soil.
+            const mCombFramework comb = oneCombination();
+            mDataCalc calc;
+            calc.Heel = data.Wall.Heel;
+            calc.Profile = data.Profile;
+            std::vector<mSoilLayProperty> layers;
+            mResultsComm actions;
+            ASSERT_EQ(fennic::pushSectionGet(2, data, comb, calc, layers), FENNIC_DONE);
+            ASSERT_EQ(fennic::actionsGet(0, 0, data, calc, layers, comb, actions), FENNIC_DONE);
+            const mResultsComm gathered = actions;
+            ASSERT_EQ(fennic::soilLaySubtr(data, calc, 0.0, actions), FENNIC_DONE);
+            ASSERT_FALSE(member.Actions.SoilPush.Layers.empty());
+            const FennicPoint stored = member.Actions.SoilPush.Layers[0].Resultant;
+            EXPECT_NEAR(stored[0], actions.SoilPush.Layers[0].Resultant[0], 1e-9);
+            EXPECT_NEAR(stored[1], actions.SoilPush.Layers[0].Resultant[1], 1e-9);
+            EXPECT_GT(std::abs(stored[1] - gathered.SoilPush.Layers[0].Resultant[1]), 1.0);
+        }
+    }
+}
+
+TEST(CheckExecutors, PilesRefuseOverturningAndSliding) {
+    FennicData data = smallWallData();
+    data.Wall.Pile.setHASpile(true);
+    data.Wall.Pile.Rows = {mFilePile()};
+    StepLog log;
+    data = withLog(data, log);
+    mCombResults results;
+    results.OverturnVerify.setSF(42.0);
+    results.SlidingVerify.setSF(43.0);
+    EXPECT_EQ(fennic::overCombExec(0, data, oneCombination(), results), FENNIC_ERR_PILES_PRESENT);
+    EXPECT_EQ(fennic::slidCombExec(0, data, oneCombination(), results), FENNIC_ERR_PILES_PRESENT);
+    EXPECT_EQ(results.OverturnVerify.getSF(), 42.0);
+    EXPECT_EQ(results.SlidingVerify.getSF(), 43.0);
+    EXPECT_TRUE(log.steps.empty());
+}
+
+TEST(CheckExecutors, FixtureVerdictsFollowTheStoredFactor) {
+    struct Case {
+        const char* name;
+        FennicCode (*exec)(int, const FennicData&, const mCombFramework&, mCombResults&);
+        FennicCode ok, notOk;
+    };
+    const Case cases[] = {
+        {"overturning", fennic::overCombExec, FENNIC_OVERTURNING_SATISFIED, FENNIC_OVERTURNING_NOT_SATISFIED},
+        {"sliding", fennic::slidCombExec, FENNIC_SLIDING_SATISFIED, FENNIC_SLIDING_NOT_SATISFIED},
+        {"displacement", fennic::dispCombExec, FENNIC_DISPLACEMENT_SATISFIED, FENNIC_DISPLACEMENT_NOT_SATISFIED},
+    };
+    for (const Case& c : cases) {
+        StepLog log;
+        // Section 0 only (see frameData).
+        FennicData data = withLog(smallWallData(), log);
+        data.Options.setSecflagover(1);
+        data.Options.setSecflagslid(1);
+        data.Options.setSecflagDisp(1);
+        mCombResults results;
+        const FennicCode code = c.exec(0, data, oneCombination(), results);
+        double sf = 0.0;
+        bool executed = false;
+        if (c.exec == fennic::overCombExec) {
+            sf = results.OverturnVerify.getSF();
+            executed = results.OverturnVerify.getIsExecute();
+        } else if (c.exec == fennic::slidCombExec) {
+            sf = results.SlidingVerify.getSF();
+            executed = results.SlidingVerify.getIsExecute();
+        } else {
+            sf = results.DispVerify.getSF();
+            executed = results.DispVerify.getIsExecute();
+        }
+        EXPECT_TRUE(executed) << c.name;
+        EXPECT_LT(sf, 1000000.0) << c.name;
+        EXPECT_EQ(code, sf >= 1.0 ? c.ok : c.notOk) << c.name << " SF " << sf;
+        EXPECT_EQ(log.steps.size(), 2u) << c.name; // the section and the closing step
+    }
+}
+
+TEST(CheckExecutors, DisplacementKeepsTheGlobalFrame) {
+    // An inclined base: the check turns the foundation force into the base frame on its copy;
+    // the stored actions are those of section 0 as actionsFondGet gives them.
+    FennicData data = smallWallData();
+    data.Wall.setGamma(0.1);
+    data.Options.setSecflagDisp(1);
+    const mCombFramework comb = oneCombination();
+    mCombResults results;
+    const FennicCode code = fennic::dispCombExec(0, data, comb, results);
+    ASSERT_TRUE(code == FENNIC_DISPLACEMENT_SATISFIED || code == FENNIC_DISPLACEMENT_NOT_SATISFIED) << code;
+    mDataCalc calc;
+    calc.Heel = data.Wall.Heel;
+    calc.Profile = data.Profile;
+    std::vector<mSoilLayProperty> layers;
+    mResultsComm actions;
+    ASSERT_EQ(fennic::pushSectionGet(0, data, comb, calc, layers), FENNIC_DONE);
+    ASSERT_EQ(fennic::actionsGet(0, 0, data, calc, layers, comb, actions), FENNIC_DONE);
+    ASSERT_EQ(fennic::actionsFondGet(0, data, comb, actions), FENNIC_DONE);
+    EXPECT_NEAR(results.DispVerify.Actions.Resultant[0], actions.Resultant[0], 1e-9);
+    EXPECT_NEAR(results.DispVerify.Actions.Resultant[1], actions.Resultant[1], 1e-9);
+}
+
+FennicData piledWall() {
+    FennicData d = smallWallData();
+    mPile& p = d.Wall.Pile;
+    p.setHASpile(true);
+    p.setNpileFile(3);
+    p.Material.Name = "Calcestruzzo pali";
+    p.Material.setSweight(2500.0);
+    mCriterionsPile& k = p.Criterion;
+    k.Name = "Pali";
+    k.setRck(300.0);
+    k.setFyk(4500.0);
+    k.setEc0(0.002);
+    k.setEcu(0.0035);
+    k.setEs(2100000.0);
+    k.setGAMMAC(1.5);
+    k.setGAMMAS(1.15);
+    k.setALFACC(0.85);
+    k.setCF(5.0);
+    k.setStepArmatura(1);
+    k.setDsw(10);
+    k.setS(20.0);
+    mFilePile row;
+    row.setDiam(0.6);
+    row.setPos(1.0);
+    row.setLength(4.0);
+    p.Rows = {row};
+    return d;
+}
+
+TEST(CheckExecutors, PileShearShare) {
+    FennicData piled = piledWall();
+    double strength = 0.0;
+    ASSERT_EQ(fennic::getShearStrengthPile(piled, strength), FENNIC_DONE);
+    ASSERT_GT(strength, 0.0);
+    struct Case {
+        bool count, piles;
+        double percent;
+        double expected;
+    };
+    const Case cases[] = {
+        {false, true, 20.0, 0.0},
+        {true, false, 20.0, 0.0},
+        {true, true, 20.0, 0.2 * strength}, // the default share
+        {true, true, 50.0, 0.5 * strength},
+    };
+    for (const Case& c : cases) {
+        FennicData d = piled;
+        d.Options.setShearStrengthPile(c.count);
+        d.Wall.Pile.setHASpile(c.piles);
+        if (c.percent != 20.0) {
+            d.Options.setPercShearStrPile(c.percent);
+        }
+        double V = -1.0;
+        EXPECT_EQ(fennic::pileShearPrepare(d, V), FENNIC_DONE);
+        EXPECT_NEAR(V, c.expected, 1e-9 * strength);
+    }
+    EXPECT_EQ(mCalcoloProperty().getPercShearStrPile(), 20.0);
+    // The shear strength's own error: no pile rows.
+    FennicData noRows = piled;
+    noRows.Wall.Pile.Rows.clear();
+    double V = 5.0;
+    EXPECT_EQ(fennic::pileShearPrepare(noRows, V), FENNIC_ERR_NO_PILES);
+    EXPECT_EQ(V, 0.0);
+}
+
+mCombFramework stabilityCombination(double r3) {
+    mCombFramework c = oneCombination();
+    c.setStabilitaGlobale(true);
+    c.setR3(r3);
+    return c;
+}
+
+FennicData gridData(const FennicPolyline& centres, const std::vector<double>& rmin, const std::vector<double>& rmax,
+                    double step, StepLog& log) {
+    FennicData d = withLog(smallWallData(), log);
+    d.Options.CentersGrid.Centres = centres;
+    d.Options.CentersGrid.MinRadii = rmin;
+    d.Options.CentersGrid.MaxRadii = rmax;
+    d.Options.setStepradius(step);
+    return d;
+}
+
+TEST(GlobalStabilityExecutor, CirclesAndSteps) {
+    // Radii 5 to 7 by 0.5: 5.0, 5.4, 5.8, 6.2, 6.6, one step each, the first at the index the
+    // driver announced (7 here).
+    StepLog log;
+    const FennicData data = gridData({pt(-1.0, 5.0)}, {5.0}, {7.0}, 0.5, log);
+    fennic::solverStepCounter() = 7;
+    mCombResults results;
+    const FennicCode code = fennic::globStabCombExec(0, data, 0.0, stabilityCombination(1.0), results);
+    const mSlopeVerify& slope = results.SlopeVerify;
+    EXPECT_EQ(code, slope.getSF() >= 1.0 ? FENNIC_GLOBAL_STABILITY_SATISFIED : FENNIC_GLOBAL_STABILITY_NOT_SATISFIED);
+    EXPECT_EQ(log.steps, (std::vector<int>{7, 8, 9, 10, 11}));
+    EXPECT_EQ(fennic::solverStepCounter(), 12);
+    ASSERT_EQ(slope.CentreSF.size(), 1u);
+    const std::vector<double> radii = {5.0, 5.4, 5.8, 6.2, 6.6};
+    bool found = false;
+    for (double r : radii) {
+        found = found || std::abs(slope.getRmin() - r) < 1e-9;
+    }
+    EXPECT_TRUE(found) << slope.getRmin();
+    // The governing circle's factor is the least over those five, each by the slice method.
+    double least = 1e300;
+    for (double r : radii) {
+        fennic::FennicSliceList slices;
+        FennicPolyline cut;
+        ASSERT_EQ(fennic::getStripes(0, r, data, stabilityCombination(1.0), slices, cut), FENNIC_DONE);
+        double res = 0.0, drv = 0.0;
+        least = std::min(least, fennic::gsFellenius(0, r, 0, data, 0.0, stabilityCombination(1.0), slices, res, drv));
+    }
+    EXPECT_DOUBLE_EQ(slope.getSF(), least);
+    EXPECT_TRUE(slope.getIsExecute());
+    EXPECT_FALSE(slope.Slices.empty());
+    EXPECT_FALSE(slope.CirclePoints.empty());
+    EXPECT_EQ(slope.Centre[0], -1.0);
+}
+
+TEST(GlobalStabilityExecutor, Refusals) {
+    struct Case {
+        const char* name;
+        FennicPolyline centres;
+        std::vector<double> rmin, rmax;
+        double step, r3;
+        int formulation;
+        FennicCode code;
+        std::size_t steps;
+    };
+    const Case cases[] = {
+        {"no centre", {}, {}, {}, 0.5, 1.0, 0, FENNIC_ERR_CENTRES_GRID, 0},
+        {"radius lists too short", {pt(-1, 5)}, {}, {}, 0.5, 1.0, 0, FENNIC_ERR_CENTRES_GRID, 0},
+        {"least radius above the limit", {pt(-1, 5)}, {7.0}, {5.0}, 0.5, 1.0, 0, FENNIC_ERR_SLIP_CIRCLES, 0},
+        {"radius step 0", {pt(-1, 5)}, {5.0}, {7.0}, 0.0, 1.0, 0, FENNIC_ERR_SLIP_CIRCLES, 0},
+        {"R3 zero", {pt(-1, 5)}, {5.0}, {7.0}, 0.5, 0.0, 0, FENNIC_ERR_FACTOR_GLOBAL_STABILITY, 1},
+        {"no such slice method", {pt(-1, 5)}, {5.0}, {7.0}, 0.5, 1.0, 2, FENNIC_ERR_GLOBAL_STABILITY, 1},
+    };
+    for (const Case& c : cases) {
+        StepLog log;
+        FennicData data = gridData(c.centres, c.rmin, c.rmax, c.step, log);
+        data.Options.setFormulation(c.formulation);
+        mCombResults results;
+        EXPECT_EQ(fennic::globStabCombExec(0, data, 0.0, stabilityCombination(c.r3), results), c.code) << c.name;
+        EXPECT_EQ(log.steps.size(), c.steps) << c.name;
+        EXPECT_FALSE(results.SlopeVerify.getIsExecute()) << c.name;
+        EXPECT_EQ(results.SlopeVerify.getSF(), 1000000.0) << c.name;
+        EXPECT_TRUE(results.SlopeVerify.CentreSF.empty()) << c.name;
+    }
+}
+
+TEST(GlobalStabilityExecutor, PileTipInsideACircle) {
+    // The pile row at Pos 1, Length 4 has its tip at (1, −4), 9.22 from the centre (−1, 5):
+    // outside the circle of radius 6, inside that of 9.5.
+    StepLog log;
+    FennicData data = gridData({pt(-1.0, 5.0), pt(-1.0, 5.0)}, {6.0, 9.5}, {6.0, 9.5}, 0.5, log);
+    data.Wall.Pile = piledWall().Wall.Pile;
+    mCombResults results;
+    fennic::globStabCombExec(0, data, 500.0, stabilityCombination(1.0), results);
+    EXPECT_EQ(results.SlopeVerify.CentreVrdPile, (std::vector<double>{500.0, 0.0}));
+}
+
+TEST(GlobalStabilityExecutor, GoverningCentreAndVerdict) {
+    StepLog log;
+    const FennicPoint a = pt(-1.0, 5.0), b = pt(-0.5, 5.5);
+    FennicData data = gridData({a, b}, {6.0, 6.0}, {6.0, 6.0}, 0.5, log);
+    mCombResults first;
+    fennic::globStabCombExec(0, data, 0.0, stabilityCombination(1.0), first);
+    ASSERT_EQ(first.SlopeVerify.CentreSF.size(), 2u);
+    const bool aLower = first.SlopeVerify.CentreSF[0] < first.SlopeVerify.CentreSF[1];
+    const FennicPoint lo = aLower ? a : b, hi = aLower ? b : a;
+    const double f = std::min(first.SlopeVerify.CentreSF[0], first.SlopeVerify.CentreSF[1]);
+    // The first of two centres holding the least factor governs.
+    data.Options.CentersGrid.Centres = {hi, lo, lo};
+    data.Options.CentersGrid.MinRadii = data.Options.CentersGrid.MaxRadii = {6.0, 6.0, 6.0};
+    struct Case {
+        double r3;
+        FennicCode code;
+        double sf;
+    };
+    const Case cases[] = {
+        {f, FENNIC_GLOBAL_STABILITY_SATISFIED, 1.0},             // exactly 1
+        {f / 0.999, FENNIC_GLOBAL_STABILITY_NOT_SATISFIED, 0.999}, // below 1
+    };
+    for (const Case& c : cases) {
+        mCombResults results;
+        EXPECT_EQ(fennic::globStabCombExec(0, data, 0.0, stabilityCombination(c.r3), results), c.code);
+        const mSlopeVerify& s = results.SlopeVerify;
+        EXPECT_EQ(s.getNgmin(), 1);
+        EXPECT_NEAR(s.getSF(), c.sf, 1e-12);
+        EXPECT_EQ(s.Centre[0], lo[0]);
+        EXPECT_EQ(s.Centre[1], lo[1]);
+        EXPECT_EQ(s.getRmin(), 6.0);
+        EXPECT_NEAR(s.getMstab(), s.CentreMstab[1], 0.0);
+        EXPECT_GT(s.getMdestab(), 0.0);
+        // The stabilising moment is divided by R3, the destabilising one is not.
+        EXPECT_NEAR(s.getSF(), s.getMstab() / s.getMdestab(), 1e-9);
+    }
+}
+
+TEST(GlobalStabilityExecutor, NothingDrivesAnywhere) {
+    // Centres high above everything: every centre keeps 1000 with radius 0 and zeros.
+    StepLog log;
+    const FennicData data = gridData({pt(5.0, 30.0), pt(6.0, 30.0)}, {2.0, 2.0}, {3.0, 3.0}, 0.5, log);
+    mCombResults results;
+    EXPECT_EQ(fennic::globStabCombExec(0, data, 0.0, stabilityCombination(1.0), results),
+              FENNIC_GLOBAL_STABILITY_SATISFIED);
+    const mSlopeVerify& s = results.SlopeVerify;
+    EXPECT_EQ(s.getSF(), 1000.0);
+    EXPECT_EQ(s.getNgmin(), 0);
+    EXPECT_EQ(s.CentreRadius, (std::vector<double>{0.0, 0.0}));
+    EXPECT_EQ(s.CentreMstab, (std::vector<double>{0.0, 0.0}));
+    EXPECT_EQ(log.steps.size(), 6u); // three radii per centre: 2, 2.333, 2.667
+}
+
+TEST(GlobalStabilityExecutor, TenByTenGridTiming) {
+    // 10 × 10 centres over the toe and the heel, 10 radii each, slices of 0.5: the run's time
+    // goes to the test's output.
+    FennicPolyline centres;
+    std::vector<double> rmin, rmax;
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            centres.push_back(pt(-3.0 + 0.5 * i, 4.0 + 0.5 * j));
+            rmin.push_back(4.0 + 0.5 * j);
+            rmax.push_back(8.5 + 0.5 * j); // trunc(4.5 / 0.5) + 1 = 10 radii
+        }
+    }
+    StepLog log;
+    const FennicData data = gridData(centres, rmin, rmax, 0.5, log);
+    mCombResults results;
+    const auto start = std::chrono::steady_clock::now();
+    const FennicCode code = fennic::globStabCombExec(0, data, 0.0, stabilityCombination(1.1), results);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(code == FENNIC_GLOBAL_STABILITY_SATISFIED || code == FENNIC_GLOBAL_STABILITY_NOT_SATISFIED);
+    EXPECT_EQ(log.steps.size(), 1000u);
+    RecordProperty("seconds", std::to_string(seconds));
+    std::printf("1000 circles in %.3f s, least factor %.4f\n", seconds, results.SlopeVerify.getSF());
+}
+
+} // namespace
