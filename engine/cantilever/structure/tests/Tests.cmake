@@ -9,3 +9,11 @@ vesk_test(fennic_stem_action_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/StemActionsTest.cpp
   LIBS fennic_test_support
 )
+vesk_test(fennic_foundation_diagram_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FoundationDiagramsTest.cpp
+  LIBS fennic_test_support
+)
+vesk_test(fennic_reinforcement_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReinforcementTest.cpp
+  LIBS fennic_test_support
+)

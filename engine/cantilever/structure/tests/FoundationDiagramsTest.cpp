@@ -1,0 +1,360 @@
+// Internal actions of the foundation cantilevers and piles, and the diagram executor, against the
+// statics of a cantilever and the rigid-cap rule worked out beside each value. Fixture wall: toe
+// from (0, 0.2) to (0.5, 0.2) (local axes = global ones), heel from (2.5, 0.2) to (0.9, 0.2)
+// (local x towards −x, local y downwards), base width B = 2.5, L = 1.
+
+#include "engine/cantilever/common/SolverProgress.h"
+#include "engine/cantilever/structure/DiagramExecutor.h"
+#include "engine/cantilever/structure/FoundationDiagrams.h"
+#include "engine/cantilever/tests/fixtures/SmallWall.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using fennic::fixtures::oneCombination;
+using fennic::fixtures::smallWallData;
+
+FennicPoint pt(double x, double y) {
+    return FennicPoint{x, y};
+}
+
+// The fixture with its backfill reaching over the slab's heel end (x ≥ 2.2, 0 ≤ y ≤ 0.4): the
+// foundation's thrust section runs from the profile origin (0.9, 3.4) down to the heel (2.5, 0)
+// and crosses y = 0.4 at x = 2.31, so its lowest stretch lies in the slab, where the fixture has
+// no soil region and the layering gives 4. The soil counted inside the slab adds to the heel's
+// load near its tip; the cases that use this data test the plumbing, not those values.
+FennicData wholeFoundationData() {
+    FennicData d = smallWallData();
+    d.Layers[0].Boundary = {pt(0.9, 3.4), pt(15.9, 3.4), pt(15.9, 0.0), pt(2.2, 0.0),
+                            pt(2.2, 0.4), pt(0.9, 0.4),  pt(0.9, 3.4)};
+    d.Layers[0].Polygons = {d.Layers[0].Boundary};
+    return d;
+}
+
+mCombFramework noConditions() {
+    mCombFramework c = oneCombination();
+    c.Conditions.clear();
+    c.CoeffGeotechnical.setFav(1.0);
+    return c;
+}
+
+std::vector<double> stations(double length) {
+    std::vector<double> x;
+    for (int k = 0; k <= 100; ++k) {
+        x.push_back(length * k / 100.0);
+    }
+    return x;
+}
+
+// The fixture with a fill of thickness H on the toe (x from −5 to the stem's toe-side base
+// corner at 0.5, y from the base top 0.4 up), unit weight g, saturated 2000.
+FennicData fillOnTheToe(double H, double g) {
+    FennicData d = smallWallData();
+    d.setHasFillValley(true);
+    const FennicPolyline fill{pt(-5.0, 0.4), pt(0.5, 0.4), pt(0.5, 0.4 + H), pt(-5.0, 0.4 + H), pt(-5.0, 0.4)};
+    d.FillValley.Boundary = fill;
+    d.FillValley.Polygons = {fill};
+    d.FillValley.Soil = fennic::fixtures::backfillSoil();
+    d.FillValley.Soil.setGamma(g);
+    d.FillValley.Soil.setGammaSat(2000.0);
+    d.FillValley.setQuota(H);
+    return d;
+}
+
+TEST(CantFondSoilLoad, AUniformFillOnTheToeIsACantileverUnderAUniformLoad) {
+    // Toe ℓ = 0.5 under a fill of g·H per metre: every station carries the downward g·H·L (the end
+    // strips are half as wide and counted twice), so V(root) = −g·H·L·ℓ and, with Fav 1,
+    // M(root) = −g·H·L·ℓ²/2. With water above the fill the pieces weigh γsat; a run with kv takes
+    // (1 − kv).
+    struct Case {
+        const char* what;
+        bool water;
+        double kv;
+        double weight; // the unit weight that counts, times (1 − kv)
+    };
+    const double H = 1.0, g = 1700.0, l = 0.5;
+    const Case cases[] = {
+        {"dry, static", false, 0.0, g},
+        {"dry, kv 0.1", false, 0.1, g * 0.9},
+        {"submerged", true, 0.0, 2000.0},
+    };
+    for (const Case& c : cases) {
+        FennicData d = fillOnTheToe(H, g);
+        if (c.water) {
+            d.setHasFalda(true);
+            d.setZFalda(1.0); // water at 3.4 − 1.0 = 2.4, above the fill top at 1.4
+        }
+        mFondDiagrams fond;
+        fond.Tip.Abscissae = stations(l);
+        ASSERT_EQ(fennic::cantFondSoilLoad(c.kv, d, fond), FENNIC_DONE) << c.what;
+        ASSERT_EQ(fond.Tip.SoilLoads.size(), 101u) << c.what;
+        for (const int k : {0, 1, 50, 99, 100}) {
+            EXPECT_NEAR(fond.Tip.SoilLoads[k][0], 0.0, 1e-9) << c.what << " " << k;
+            EXPECT_NEAR(fond.Tip.SoilLoads[k][1], -c.weight * H * 1.0, 1e-6) << c.what << " " << k;
+        }
+        ASSERT_EQ(fennic::getSollFond(0, d, noConditions(), fond), FENNIC_DONE) << c.what;
+        EXPECT_NEAR(fond.Tip.V.back(), -c.weight * H * l, 1e-6) << c.what;
+        EXPECT_NEAR(fond.Tip.M.back(), -c.weight * H * l * l / 2.0, 1e-6) << c.what;
+    }
+}
+
+TEST(CantFondSoilLoad, TheBackfillOnTheHeelAndItsDiagrams) {
+    // Over the heel (0.9 ≤ x ≤ 2.5) the sand stands 3.0 high (0.4 to 3.4), γ 1800: 5400 per
+    // metre downwards, which is +5400 across the heel's local y (pointing down). ℓ = 1.6:
+    // V(root) = 5400·1.6 = 8640, M(root) = 5400·1.6²/2 = 6912.
+    const FennicData d = smallWallData();
+    mFondDiagrams fond;
+    fond.Heel.Abscissae = stations(1.6);
+    ASSERT_EQ(fennic::cantFondSoilLoad(0.0, d, fond), FENNIC_DONE);
+    ASSERT_EQ(fond.Heel.SoilLoads.size(), 101u);
+    EXPECT_NEAR(fond.Heel.SoilLoads[0][1], 5400.0, 1e-6);
+    EXPECT_NEAR(fond.Heel.SoilLoads[100][1], 5400.0, 1e-6);
+    ASSERT_EQ(fennic::getSollFond(0, d, noConditions(), fond), FENNIC_DONE);
+    EXPECT_NEAR(fond.Heel.V.back(), 8640.0, 1e-6);
+    EXPECT_NEAR(fond.Heel.M.back(), 6912.0, 1e-6);
+}
+
+TEST(GetSollFond, ALostSoilLoadIs44AndNoBasePressureAddsNothing) {
+    const FennicData d = smallWallData();
+    mFondDiagrams fond;
+    fond.Tip.Abscissae = stations(0.5);
+    fond.Tip.SoilLoads.assign(3, pt(0.0, -100.0)); // three loads for 101 stations
+    EXPECT_EQ(fennic::getSollFond(0, d, noConditions(), fond), FENNIC_ERR_STEM_ACTIONS);
+
+    // A cantilever with stations but no base pressure: the partial set is empty and skipped.
+    mFondDiagrams bare;
+    bare.Tip.Abscissae = stations(0.5);
+    bare.Tip.N.assign(101, 1.0);
+    bare.Tip.V.assign(101, 2.0);
+    bare.Tip.M.assign(101, 3.0);
+    EXPECT_EQ(fennic::getSollSoilPress(bare), FENNIC_DONE);
+    EXPECT_EQ(bare.Tip.V, std::vector<double>(101, 2.0));
+}
+
+// The linear pressure of full contact: Pv at the toe end (x = 0), Pm at the heel end (x = B).
+double linearPressure(double x, double Pv, double Pm, double B) {
+    return Pv + (Pm - Pv) * x / B;
+}
+
+TEST(CantFondSoilPress, FullContactRunsLinearlyAndTheHeelSamplesStartAtItsTip) {
+    const FennicData d = smallWallData();
+    const double B = 2.5, Pv = 20000.0, Pm = 8000.0;
+    mFondDiagrams fond;
+    fond.PressFond.setBr(B);
+    fond.PressFond.setPvalle(Pv);
+    fond.PressFond.setPmonte(Pm);
+    ASSERT_EQ(fennic::cantFondSoilPress(d, fond), FENNIC_DONE);
+    // Toe: 101 samples from x = 0 to the stem's toe face at x = 0.5, pushing up (+ local y).
+    ASSERT_EQ(fond.Tip.SoilPress.size(), 101u);
+    for (const int k : {0, 40, 100}) {
+        const double x = 0.5 * k / 100.0;
+        EXPECT_NEAR(fond.Tip.SoilPress[k][1], linearPressure(x, Pv, Pm, B), 1e-6) << k;
+        EXPECT_NEAR(fond.Tip.SoilPress[k][0], 0.0, 1e-9) << k;
+    }
+    // Heel: from its tip (x = 2.5, pressure Pm) towards the stem (x = 0.9); up is −local y.
+    ASSERT_EQ(fond.Heel.SoilPress.size(), 101u);
+    EXPECT_NEAR(fond.Heel.SoilPress[0][1], -Pm, 1e-6);
+    EXPECT_NEAR(fond.Heel.SoilPress[100][1], -linearPressure(0.9, Pv, Pm, B), 1e-6); // −15680
+    EXPECT_NEAR(fond.Heel.SoilPress[50][1], -linearPressure(1.7, Pv, Pm, B), 1e-6);
+
+    // The toe's diagrams: the upward load ∫p dx and its moment about the root x = ℓ = 0.5:
+    // V = Pv·ℓ + (Pm − Pv)/B·ℓ²/2 = 10000 − 600 = 9400,
+    // M = Pv·ℓ²/2 + (Pm − Pv)/B·ℓ³/6 = 2500 − 100 = 2400 (midpoint placement: within 0.1 %).
+    fond.Tip.Abscissae = stations(0.5);
+    fond.Tip.N.assign(101, 0.0);
+    fond.Tip.V.assign(101, 0.0);
+    fond.Tip.M.assign(101, 0.0);
+    ASSERT_EQ(fennic::getSollSoilPress(fond), FENNIC_DONE);
+    EXPECT_NEAR(fond.Tip.V.back(), 9400.0, 1e-6);
+    EXPECT_NEAR(fond.Tip.M.back(), 2400.0, 2.4);
+}
+
+TEST(CantFondSoilPress, PartialContactOnTheToeSideIsZeroBeyondTheCompressedWidth) {
+    // Triangle of width Br = 0.3 from Pv = 20000 at the toe end: p(x) = Pv·(1 − x/Br) up to Br.
+    const FennicData d = smallWallData();
+    mFondDiagrams fond;
+    fond.PressFond.setBr(0.3);
+    fond.PressFond.setPvalle(20000.0);
+    fond.PressFond.setPmonte(0.0);
+    ASSERT_EQ(fennic::cantFondSoilPress(d, fond), FENNIC_DONE);
+    EXPECT_NEAR(fond.Tip.SoilPress[0][1], 20000.0, 1e-6);
+    EXPECT_NEAR(fond.Tip.SoilPress[30][1], 10000.0, 1e-6); // x = 0.15
+    for (int k = 61; k <= 100; k += 13) {
+        EXPECT_NEAR(fond.Tip.SoilPress[k][1], 0.0, 1e-9) << k;
+    }
+    for (const FennicPoint& p : fond.Heel.SoilPress) {
+        EXPECT_NEAR(p[1], 0.0, 1e-9);
+    }
+}
+
+FennicData piled(std::vector<double> positions) {
+    FennicData d = wholeFoundationData();
+    d.Wall.Pile.setHASpile(true);
+    for (const double pos : positions) {
+        mFilePile row;
+        row.setPos(pos);
+        d.Wall.Pile.Rows.push_back(row);
+    }
+    return d;
+}
+
+mFondDiagrams foundationResultant(double Nvert, double M) {
+    mFondDiagrams fond;
+    fond.Actions.Resultant = pt(-2000.0, -Nvert);
+    fond.Actions.setM(M);
+    return fond;
+}
+
+TEST(CantFondPileActions, OneRowAtTheMiddleCarriesTheWholeNormalForce) {
+    for (const double M : {0.0, 6000.0, -9000.0}) {
+        mFondDiagrams fond = foundationResultant(30000.0, M);
+        ASSERT_EQ(fennic::cantFondPileActions(piled({1.25}), fond), FENNIC_DONE);
+        EXPECT_TRUE(fond.Tip.PileActions.empty());
+        ASSERT_EQ(fond.Heel.PileActions.size(), 1u);
+        // Upward 30000 in the heel's frame (local y down): (0, −30000), 2.5 − 1.25 from its tip.
+        EXPECT_NEAR(fond.Heel.PileActions[0][1], -30000.0, 1e-6) << M;
+        EXPECT_NEAR(fond.Heel.PilePositions[0], 1.25, 1e-9);
+    }
+}
+
+TEST(CantFondPileActions, SeveralRowsUnderARigidCap) {
+    // Rows at 0.25 (toe), 1.0, 1.5 and 2.25 (heel), centred on the base middle 1.25: e = B/2 − Pos =
+    // 1.0, 0.25, −0.25, −1.0 and Σe² = 2.125. A rigid cap gives R = N/n + M·e/Σe²; the reactions
+    // add up to N and their moment about the middle is M.
+    const double N = 30000.0, M = 6000.0, J = 2.125;
+    mFondDiagrams fond = foundationResultant(N, M);
+    ASSERT_EQ(fennic::cantFondPileActions(piled({0.25, 1.0, 1.5, 2.25}), fond), FENNIC_DONE);
+    ASSERT_EQ(fond.Tip.PileActions.size(), 1u);
+    ASSERT_EQ(fond.Heel.PileActions.size(), 3u);
+    const double e[] = {1.0, 0.25, -0.25, -1.0};
+    double R[4], sumR = 0.0, sumRe = 0.0;
+    for (int j = 0; j < 4; ++j) {
+        R[j] = N / 4.0 + M * e[j] / J;
+        sumR += R[j];
+        sumRe += R[j] * e[j];
+    }
+    EXPECT_NEAR(sumR, N, 1e-6);
+    EXPECT_NEAR(sumRe, M, 1e-6);
+    EXPECT_NEAR(fond.Tip.PileActions[0][1], R[0], 1e-6);
+    EXPECT_NEAR(fond.Tip.PilePositions[0], 0.25, 1e-9);
+    const double heelPositions[] = {1.5, 1.0, 0.25}; // 2.5 − Pos, from the heel tip
+    for (int j = 1; j < 4; ++j) {
+        EXPECT_NEAR(-fond.Heel.PileActions[j - 1][1], R[j], 1e-6) << j;
+        EXPECT_NEAR(fond.Heel.PilePositions[j - 1], heelPositions[j - 1], 1e-9) << j;
+    }
+
+    // The toe's diagrams from its pile: the upward R[0] at 0.25, so V(root) = R[0] and
+    // M(root) = (0.5 − 0.25)·R[0].
+    fond.Tip.Abscissae = stations(0.5);
+    fond.Tip.N.assign(101, 0.0);
+    fond.Tip.V.assign(101, 0.0);
+    fond.Tip.M.assign(101, 0.0);
+    ASSERT_EQ(fennic::getSollPile(fond), FENNIC_DONE);
+    EXPECT_NEAR(fond.Tip.V.back(), R[0], 1e-6);
+    EXPECT_NEAR(fond.Tip.M.back(), 0.25 * R[0], 1e-6);
+    EXPECT_DOUBLE_EQ(fond.Tip.V[49], 0.0); // x = 0.245, before the pile
+}
+
+TEST(CantFondPileActions, RowsBelowAnElementsEndsAreNotApplied) {
+    // Below the toe tip (0), the toe root (0.5), the heel root (0.9) and the heel tip (2.5).
+    mFondDiagrams fond = foundationResultant(30000.0, 0.0);
+    ASSERT_EQ(fennic::cantFondPileActions(piled({0.0, 0.5, 0.9, 2.5}), fond), FENNIC_DONE);
+    EXPECT_TRUE(fond.Tip.PileActions.empty());
+    EXPECT_TRUE(fond.Heel.PileActions.empty());
+}
+
+TEST(FondSollDiagGet, AShallowFoundationGetsBasePressuresAndAPiledOnePileReactions) {
+    mFondDiagrams shallow;
+    ASSERT_EQ(fennic::fondSollDiagGet(0, wholeFoundationData(), oneCombination(), shallow), FENNIC_DONE);
+    EXPECT_TRUE(shallow.getIsExecute());
+    EXPECT_EQ(shallow.Tip.Abscissae.size(), 101u);
+    EXPECT_EQ(shallow.Heel.Abscissae.size(), 101u);
+    EXPECT_EQ(shallow.Tip.SoilPress.size(), 101u);
+    EXPECT_EQ(shallow.Heel.SoilPress.size(), 101u);
+    EXPECT_TRUE(shallow.Tip.PileActions.empty() && shallow.Heel.PileActions.empty());
+    EXPECT_GT(shallow.PressFond.getBr(), 0.0);
+    EXPECT_DOUBLE_EQ(shallow.Heel.StartPoint[0], 2.5);
+    EXPECT_DOUBLE_EQ(shallow.Tip.EndPoint[0], 0.5);
+    // The free ends carry nothing.
+    EXPECT_DOUBLE_EQ(shallow.Tip.M.front(), 0.0);
+    EXPECT_DOUBLE_EQ(shallow.Heel.V.front(), 0.0);
+
+    mFondDiagrams onPiles;
+    ASSERT_EQ(fennic::fondSollDiagGet(0, piled({1.25}), oneCombination(), onPiles), FENNIC_DONE);
+    EXPECT_TRUE(onPiles.Tip.SoilPress.empty() && onPiles.Heel.SoilPress.empty());
+    EXPECT_EQ(onPiles.Heel.PileActions.size(), 1u);
+    // The row carries the whole vertical force of the foundation resultant.
+    EXPECT_NEAR(-onPiles.Heel.PileActions[0][1], -onPiles.Actions.Resultant[1], 1e-6);
+}
+
+TEST(FondSollDiagGet, AToeOfNoLengthHasNoStationsButItsEntryIsStillRequired) {
+    FennicData d = wholeFoundationData();
+    d.Wall.setLtip(0.0);
+    mFondDiagrams fond;
+    ASSERT_EQ(fennic::fondSollDiagGet(0, d, oneCombination(), fond), FENNIC_DONE);
+    EXPECT_TRUE(fond.Tip.Abscissae.empty());
+    EXPECT_TRUE(fond.Tip.N.empty() && fond.Tip.V.empty() && fond.Tip.M.empty());
+    EXPECT_TRUE(fond.Tip.SoilLoads.empty());
+    EXPECT_EQ(fond.Heel.Abscissae.size(), 101u);
+
+    d.Wall.LineElements.erase(beamToe);
+    mFondDiagrams missing;
+    EXPECT_EQ(fennic::fondSollDiagGet(0, d, oneCombination(), missing), FENNIC_ERR_LINE_ELEMENT_MISSING);
+    EXPECT_FALSE(missing.getIsExecute());
+}
+
+// Progress steps seen by the callbacks.
+struct Steps {
+    std::vector<int> indices;
+};
+
+void countBegin(int, void*) {}
+void countStep(int step, const std::string&, void* user) {
+    static_cast<Steps*>(user)->indices.push_back(step);
+}
+void countEnd(void*) {}
+
+FennicData withProgress(FennicData d, Steps& steps) {
+    d.BeginCallback = countBegin;
+    d.StepCallback = countStep;
+    d.EndCallback = countEnd;
+    d.ProgressUserData = &steps;
+    return d;
+}
+
+TEST(SollCombExec, TwoStepsOnSuccessOneOnAFoundationFailureNoneWithoutAStem) {
+    struct Case {
+        const char* what;
+        int erase; // the line element taken away, or −1
+        FennicCode code;
+        std::size_t steps;
+        bool stemDone, allDone;
+    };
+    const Case cases[] = {
+        {"success", -1, FENNIC_DONE, 2, true, true},
+        {"foundation failure", beamToe, FENNIC_ERR_LINE_ELEMENT_MISSING, 1, true, false},
+        {"no stem", beamStem, FENNIC_ERR_LINE_ELEMENT_MISSING, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        Steps steps;
+        FennicData d = withProgress(wholeFoundationData(), steps);
+        if (c.erase >= 0) {
+            d.Wall.LineElements.erase(c.erase);
+        }
+        fennic::solverStepCounter() = 0;
+        mStrVerify target;
+        EXPECT_EQ(fennic::sollCombExec(0, d, oneCombination(), target), c.code) << c.what;
+        EXPECT_EQ(steps.indices.size(), c.steps) << c.what;
+        EXPECT_EQ(fennic::solverStepCounter(), static_cast<int>(c.steps)) << c.what;
+        EXPECT_EQ(target.StemDiagrams.getIsExecute(), c.stemDone) << c.what;
+        EXPECT_EQ(target.getIsExecute(), c.allDone) << c.what;
+        EXPECT_EQ(target.FondDiagrams.getIsExecute(), c.allDone) << c.what;
+    }
+}
+
+} // namespace
