@@ -1,5 +1,6 @@
 #include "engine/cantilever/executors/CheckExecutors.h"
 
+#include "engine/cantilever/capacity/BearingCapacity.h"
 #include "engine/cantilever/capacity/SectionCapacity.h"
 #include "engine/cantilever/executors/CheckFrame.h"
 #include "engine/cantilever/geotechnics/Displacement.h"
@@ -37,6 +38,33 @@ FennicCode slidCombExec(int s, const FennicData& data, const mCombFramework& com
     return checkFrameRun<mSlidingVerify>(s, data, comb, data.Options.getSecflagslid(), slidActionsFondGet, check,
                                          results.SlidingVerify, FENNIC_SLIDING_SATISFIED,
                                          FENNIC_SLIDING_NOT_SATISFIED);
+}
+
+FennicCode limLoadSurfCombExec(int s, const FennicData& data, const mCombFramework& comb, mCombResults& results) {
+    const std::function<FennicCode(mQlimSurfVerify&)> check = [&](mQlimSurfVerify& r) {
+        return limLoadSurfVerExec(data, comb, r);
+    };
+    return checkFrameRun<mQlimSurfVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet, check,
+                                          results.QlimSurfVerify, FENNIC_SHALLOW_CAPACITY_SATISFIED,
+                                          FENNIC_SHALLOW_CAPACITY_NOT_SATISFIED);
+}
+
+FennicCode limLoadVPileCombExec(int s, const FennicData& data, const mCombFramework& comb, mCombResults& results) {
+    const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
+        return limLoadVPileVerExec(data, comb, r);
+    };
+    return checkFrameRun<mQlimPileVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet, check,
+                                          results.QlimVPileVerify, FENNIC_PILE_CAPACITY_SATISFIED,
+                                          FENNIC_PILE_CAPACITY_NOT_SATISFIED);
+}
+
+FennicCode limLoadHPileCombExec(int s, const FennicData& data, const mCombFramework& comb, mCombResults& results) {
+    const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
+        return limLoadHPileVerExec(data, comb, r);
+    };
+    return checkFrameRun<mQlimPileVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet, check,
+                                          results.QlimHPileVerify, FENNIC_PILE_CAPACITY_SATISFIED,
+                                          FENNIC_PILE_CAPACITY_NOT_SATISFIED);
 }
 
 FennicCode dispCombExec(int s, const FennicData& data, const mCombFramework& comb, mCombResults& results) {

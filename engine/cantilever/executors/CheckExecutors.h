@@ -25,6 +25,14 @@ FENNIC_EXPORT FennicCode overCombExec(int s, const FennicData& data, const mComb
                                       mCombResults& results);
 FENNIC_EXPORT FennicCode slidCombExec(int s, const FennicData& data, const mCombFramework& comb,
                                       mCombResults& results);
+// Bearing capacity of the shallow foundation (75 / 76) and of the piles under vertical and under
+// transverse loads (77 / 78), all three with the section flag Secflaglimload.
+FENNIC_EXPORT FennicCode limLoadSurfCombExec(int s, const FennicData& data, const mCombFramework& comb,
+                                             mCombResults& results);
+FENNIC_EXPORT FennicCode limLoadVPileCombExec(int s, const FennicData& data, const mCombFramework& comb,
+                                              mCombResults& results);
+FENNIC_EXPORT FennicCode limLoadHPileCombExec(int s, const FennicData& data, const mCombFramework& comb,
+                                              mCombResults& results);
 // Displacements (99 / 100). The stored Actions keep the global frame: the check turns the
 // foundation force of its own copy.
 FENNIC_EXPORT FennicCode dispCombExec(int s, const FennicData& data, const mCombFramework& comb,

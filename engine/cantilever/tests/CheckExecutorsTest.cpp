@@ -318,12 +318,69 @@ FennicData piledWall() {
     k.setStepArmatura(1);
     k.setDsw(10);
     k.setS(20.0);
+    k.setD(20);
+    k.setRAmin(0.5);
+    k.setRAmax(2.0);
+    k.setTecPalo(0);
+    k.setEtaV(1.0);
+    k.setEtaH(1.0);
+    k.setCsi3(1.5);
+    k.setCsi4(1.5);
     mFilePile row;
     row.setDiam(0.6);
     row.setPos(1.0);
     row.setLength(4.0);
     p.Rows = {row};
     return d;
+}
+
+TEST(CheckExecutors, BearingCapacityVerdicts) {
+    struct Case {
+        const char* name;
+        FennicCode (*exec)(int, const FennicData&, const mCombFramework&, mCombResults&);
+        bool piles;
+        FennicCode ok, notOk;
+    };
+    const Case cases[] = {
+        {"shallow", fennic::limLoadSurfCombExec, false, FENNIC_SHALLOW_CAPACITY_SATISFIED,
+         FENNIC_SHALLOW_CAPACITY_NOT_SATISFIED},
+        {"piles, vertical", fennic::limLoadVPileCombExec, true, FENNIC_PILE_CAPACITY_SATISFIED,
+         FENNIC_PILE_CAPACITY_NOT_SATISFIED},
+        {"piles, transverse", fennic::limLoadHPileCombExec, true, FENNIC_PILE_CAPACITY_SATISFIED,
+         FENNIC_PILE_CAPACITY_NOT_SATISFIED},
+        // A wall on piles still runs the displacement check.
+        {"piles, displacement", fennic::dispCombExec, true, FENNIC_DISPLACEMENT_SATISFIED,
+         FENNIC_DISPLACEMENT_NOT_SATISFIED},
+    };
+    for (const Case& c : cases) {
+        StepLog log;
+        FennicData data = withLog(c.piles ? piledWall() : smallWallData(), log);
+        data.Options.setSecflaglimload(1);
+        data.Options.setSecflagDisp(1);
+        mCombResults results;
+        const FennicCode code = c.exec(0, data, oneCombination(), results);
+        double sf = 0.0;
+        bool executed = false;
+        if (c.exec == fennic::limLoadSurfCombExec) {
+            sf = results.QlimSurfVerify.getSF();
+            executed = results.QlimSurfVerify.getIsExecute();
+        } else if (c.exec == fennic::limLoadVPileCombExec) {
+            sf = results.QlimVPileVerify.getSF();
+            executed = results.QlimVPileVerify.getIsExecute();
+            EXPECT_FALSE(results.QlimHPileVerify.getIsExecute());
+        } else if (c.exec == fennic::limLoadHPileCombExec) {
+            sf = results.QlimHPileVerify.getSF();
+            executed = results.QlimHPileVerify.getIsExecute();
+            EXPECT_FALSE(results.QlimVPileVerify.getIsExecute());
+        } else {
+            sf = results.DispVerify.getSF();
+            executed = results.DispVerify.getIsExecute();
+        }
+        EXPECT_TRUE(executed) << c.name << ", code " << code;
+        EXPECT_LT(sf, 1000000.0) << c.name;
+        EXPECT_EQ(code, sf >= 1.0 ? c.ok : c.notOk) << c.name << " SF " << sf;
+        EXPECT_EQ(log.steps.size(), 2u) << c.name;
+    }
 }
 
 TEST(CheckExecutors, PileShearShare) {
