@@ -11,3 +11,8 @@ vesk_test(fennic_solver_tests
 )
 find_package(Threads REQUIRED)
 target_link_libraries(fennic_solver_tests PRIVATE Threads::Threads)
+# End-to-end solves of the textbook wall: hand checks and golden files.
+vesk_test(fennic_end_to_end_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EndToEndTest.cpp ${CMAKE_CURRENT_LIST_DIR}/TextbookWall.cpp
+  LIBS Fennic
+)
