@@ -254,6 +254,7 @@ TEST(Solve, PhaseTexts) {
     for (const std::string& title :
          {name + ", Calcolo sollecitazioni, comb. 1", name + ", Inviluppo sollecitazioni ",
           name + ", Calcolo armatura (per inviluppo sollecitazioni) ",
+          name + ", Verifica strutturale (per inviluppo sollecitazioni) ",
           name + ", Verifica a ribaltamento, comb. 1", name + ", Verifica a scorrimento, comb. 1",
           name + ", Verifica a carico limite, comb. 1", name + ", Verifica di stabilita' globale, comb. 1",
           name + ", Verifica tensioni di esercizio, comb. 2", name + ", Verifica a fessurazione, comb. 2",
@@ -264,6 +265,29 @@ TEST(Solve, PhaseTexts) {
         }
         EXPECT_TRUE(seen) << title;
     }
+}
+
+// A pile-shear error ends the global-stability phase before it begins: one status titled with the
+// calculation's name and the phase's own text, no progress sequence of its own.
+TEST(Solve, PileShearErrorTitle) {
+    FennicData d = solverWall();
+    d.Wall.Pile.setHASpile(true);
+    d.Options.setShearStrengthPile(true); // with the pile criteria of a reset record
+    Trace t;
+    attach(d, t);
+    mCombFramework c = noChecks();
+    c.setStabilitaGlobale(true);
+    mResults r;
+    fennic::solve(d, {c}, r);
+    const std::vector<std::string> statuses = lines(t, "status");
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_NE(statuses[0].find(" | Calcolo di prova, Verifica di stabilita' globale | "), std::string::npos)
+        << statuses[0];
+    EXPECT_EQ(statuses[0].rfind("status 2 | ", 0), 0u) << statuses[0];
+    // Actions, two pile sub-phases, service stresses, cracking, displacements: no sequence for the
+    // global stability between the piles and the service phases.
+    EXPECT_EQ(lines(t, "begin").size(), 8u);
+    EXPECT_TRUE(r.CombResults[0].empty());
 }
 
 // TypeWall other than 0: the envelope is computed, but nothing is designed or checked and the
