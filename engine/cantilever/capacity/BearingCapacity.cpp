@@ -44,11 +44,11 @@ double capacityXi(const mCriterionsPile& criteria) {
 
 // The layers along the row's vertical from the base down to `depth`, with their design values
 // (resistance side), into the row's working list and as the formulas' layer records.
-FennicCode capacityPileLayers(const FennicData& data, const mCombFramework& comb, mFilePile& row, double depth,
-                              std::vector<LayProperty>& out) {
+FennicCode capacityPileLayers(const FennicData& data, const mCombFramework& comb, mFilePile& row,
+                              double depth, std::vector<LayProperty>& out) {
     row.SoilLayers.clear();
-    FennicCode code = SoilLayGet(FennicPoint3{row.getPos(), 0.0, 0.0}, FennicPoint3{row.getPos(), -depth, 0.0},
-                                 data.Layers, row.SoilLayers);
+    FennicCode code = SoilLayGet(FennicPoint3{row.getPos(), 0.0, 0.0},
+                                 FennicPoint3{row.getPos(), -depth, 0.0}, data.Layers, row.SoilLayers);
     if (code != FENNIC_DONE) {
         return code;
     }
@@ -118,12 +118,12 @@ FennicCode qlsurf(qlsurfdata& data) {
     if (code != FENNIC_DONE) {
         return code;
     }
-    const double pc = data.getNc() * data.getIc() * data.getBc() * data.getSc() * data.getDc() * data.getGc() *
-                      data.getPSIc() * data.getZc();
-    const double pq = data.getNq() * data.getIq() * data.getBq() * data.getSq() * data.getDq() * data.getGq() *
-                      data.getPSIq() * data.getZq();
-    const double pg = data.getNg() * data.getIg() * data.getBg() * data.getSg() * data.getDg() * data.getGg() *
-                      data.getPSIg() * data.getZg();
+    const double pc = data.getNc() * data.getIc() * data.getBc() * data.getSc() * data.getDc() *
+                      data.getGc() * data.getPSIc() * data.getZc();
+    const double pq = data.getNq() * data.getIq() * data.getBq() * data.getSq() * data.getDq() *
+                      data.getGq() * data.getPSIq() * data.getZq();
+    const double pg = data.getNg() * data.getIg() * data.getBg() * data.getSg() * data.getDg() *
+                      data.getGg() * data.getPSIg() * data.getZg();
 
     const double zf = data.getZF();
     const double D = data.getD();
@@ -191,8 +191,8 @@ FennicCode limLoadSurfVerExec(FennicData data, const mCombFramework& comb, mQlim
     // The soil of the box under the base, with its design values.
     const double sd = data.Options.getSignificantdeep();
     const FennicPolyline box{FennicPoint{1e-6, 0.0}, FennicPoint{1e-6, -sd},
-                             FennicPoint{wall.Heel[0], wall.Heel[1] - sd}, FennicPoint{wall.Heel[0], wall.Heel[1]},
-                             FennicPoint{1e-6, 0.0}};
+                             FennicPoint{wall.Heel[0], wall.Heel[1] - sd},
+                             FennicPoint{wall.Heel[0], wall.Heel[1]}, FennicPoint{1e-6, 0.0}};
     std::vector<mSoilLayProperty> under(1);
     code = omogSoilBox(box, data.Layers, under[0].Soil);
     if (code != FENNIC_DONE) {

@@ -38,14 +38,16 @@ FENNIC_EXPORT FennicCode qlhpile(qlhpiledata& data);
 // resultant outside the base), 4 (no soil under the base), 34 (a negative parameter of that
 // soil), 6 to 9 (a zero partial factor of the soil), 22, 24, 57 (R0 below 1e-6; PressFond and
 // SurfData hold the unreduced QL).
-FENNIC_EXPORT FennicCode limLoadSurfVerExec(FennicData data, const mCombFramework& comb, mQlimSurfVerify& record);
+FENNIC_EXPORT FennicCode limLoadSurfVerExec(FennicData data, const mCombFramework& comb,
+                                            mQlimSurfVerify& record);
 
 // Piles under axial load: per row, the axial force on one pile N = (e·M/E + V/n)/NpileFile with
 // e = B/2 − Pos, against Rd = (S/γs + P/γb)·EtaV/ξ in compression or (S/γst)·EtaV/ξ in tension
 // (P reported 0). Codes: 36 (pile material), 19 (no rows, or fewer than one pile per row), 39
 // (a correlation factor ξ below 1e-6), 61, 62, 63 (a zero partial factor on the base, the shaft,
 // the shaft in tension), or those of the layering and the formula.
-FENNIC_EXPORT FennicCode limLoadVPileVerExec(FennicData data, const mCombFramework& comb, mQlimPileVerify& record);
+FENNIC_EXPORT FennicCode limLoadVPileVerExec(FennicData data, const mCombFramework& comb,
+                                             mQlimPileVerify& record);
 
 // Piles under transverse load: per row, the limit load HL of one pile with n bars, n from
 // ceil(Amin/Ab) (floor(Amax/Ab) when the two percentages are equal) up to floor(Amax/Ab) in steps
@@ -54,6 +56,7 @@ FENNIC_EXPORT FennicCode limLoadVPileVerExec(FennicData data, const mCombFramewo
 // correlation factor below 1e-6; before any search), 19, 23 (least reinforcement above the
 // greatest), 64 (a zero partial factor on the transverse resistance), or those of the layering
 // and the formula (53).
-FENNIC_EXPORT FennicCode limLoadHPileVerExec(FennicData data, const mCombFramework& comb, mQlimPileVerify& record);
+FENNIC_EXPORT FennicCode limLoadHPileVerExec(FennicData data, const mCombFramework& comb,
+                                             mQlimPileVerify& record);
 
 } // namespace fennic

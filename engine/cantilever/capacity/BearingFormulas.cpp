@@ -178,8 +178,8 @@ double bearingLayerWeight(const LayProperty& layer, double z, double h, double z
 // depth the walk reached. The vertical stress at each mid-depth grows by γ·Δ from the one before
 // and is carried across a layer boundary with the rest of the previous layer's last substep.
 template <class Visit>
-double bearingLateralWalk(double sigma0, double zw, double D, double zlim, const std::vector<LayProperty>& layers,
-                          Visit visit) {
+double bearingLateralWalk(double sigma0, double zw, double D, double zlim,
+                          const std::vector<LayProperty>& layers, Visit visit) {
     double sigma = sigma0;
     double z = 0.0;
     double rest = 0.0;
@@ -247,8 +247,9 @@ double utilityQlim::Kq(double fi, double z, double D) {
     const double a = bearingPi / 4.0 + fi / 2.0;
     const double ncInf = (std::exp(bearingPi * t) * std::tan(a) * std::tan(a) - 1.0) / t;
     const double dInf = 1.58 + 4.09 * t * t * t * t;
-    const double kq0 = std::exp((fi + bearingPi / 2.0) * t) * std::cos(fi) * std::tan(a) -
-                       std::exp((fi - bearingPi / 2.0) * t) * std::cos(fi) * std::tan(bearingPi / 4.0 - fi / 2.0);
+    const double kq0 =
+        std::exp((fi + bearingPi / 2.0) * t) * std::cos(fi) * std::tan(a) -
+        std::exp((fi - bearingPi / 2.0) * t) * std::cos(fi) * std::tan(bearingPi / 4.0 - fi / 2.0);
     const double kqInf = ncInf * dInf * (1.0 - s) * t;
     const double aq = (1.0 - s) * s * kq0 / (std::sin(a) * (kqInf - kq0));
     return (kq0 + kqInf * aq * z / D) / (1.0 + aq * z / D);
@@ -271,7 +272,8 @@ double utilityQlim::NqPile(double L, double D, double fiDeg) {
     }
     const double x = std::max(L / D, 4.0);
     if (D >= 0.6) {
-        return 1.038462 * x + 51.4769 - (0.056078 * x + 4.233764) * fiDeg + (0.0006525 * x + 0.094698) * fiDeg * fiDeg;
+        return 1.038462 * x + 51.4769 - (0.056078 * x + 4.233764) * fiDeg +
+               (0.0006525 * x + 0.094698) * fiDeg * fiDeg;
     }
     const double lx = std::log(x);
     return std::exp(0.14506501 * fiDeg - 0.30822131 - 0.81038184 * lx + 0.016107 * fiDeg * lx);
@@ -333,9 +335,13 @@ double utilityQlim::deepMu(double Mu, double sigma0, double zw, double D, double
 
 double utilityQlim::Mmax(double Mu, double sigma0, double zw, double D, double zM,
                          std::vector<LayProperty>& layers) {
+    // The bending moment at zM of the pile held at its head by Mu: Hl·zM − Σ f·(zM − zm) − Mu,
+    // and with Hl = Σ f (no shear at zM) that is Σ f·zm − Mu. (The soil's moment about zM alone,
+    // Σ f·(zM − zm), is the same only for a resistance that does not grow with depth; in sand it
+    // is half of it and would pass an intermediate pile whose moment at zM is beyond Mu.)
     double sum = 0.0;
     bearingLateralWalk(sigma0, zw, D, zM, layers, [&](double, double zm, double f) {
-        sum += f * (zM - zm);
+        sum += f * zm;
         return false;
     });
     return std::abs(sum - Mu);

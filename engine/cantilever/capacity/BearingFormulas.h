@@ -60,8 +60,10 @@ public:
     // if none.
     static double deepMu(double Mu, double sigma0, double zw, double D, double zlim,
                          std::vector<LayProperty>& layers);
-    // |Σ f·(zM − zm) − Mu| over the walk down to zM.
-    static double Mmax(double Mu, double sigma0, double zw, double D, double zM, std::vector<LayProperty>& layers);
+    // The bending moment at the shear-free depth zM of a pile held at its head by Mu:
+    // |Σ f·zm − Mu| over the walk down to zM (|Mu| without layers).
+    static double Mmax(double Mu, double sigma0, double zw, double D, double zM,
+                       std::vector<LayProperty>& layers);
 };
 
 } // namespace fennic

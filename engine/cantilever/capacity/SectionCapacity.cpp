@@ -11,14 +11,14 @@ namespace {
 
 // Design values of the materials of one section.
 struct SectionMaterials {
-    double fcd;  // design concrete strength
-    double fyd;  // design yield strength
-    double es;   // steel modulus
-    double eyd;  // yield strain
-    double eud;  // design ultimate steel strain, 0.9·EYU
-    double ecu;  // ultimate concrete strain
-    double ec0;  // concrete strain at peak stress
-    double eh;   // hardening modulus
+    double fcd; // design concrete strength
+    double fyd; // design yield strength
+    double es;  // steel modulus
+    double eyd; // yield strain
+    double eud; // design ultimate steel strain, 0.9·EYU
+    double ecu; // ultimate concrete strain
+    double ec0; // concrete strain at peak stress
+    double eh;  // hardening modulus
 };
 
 SectionMaterials sectionMaterials(const verDataGroup& s) {
@@ -136,8 +136,8 @@ double sectionSweep(verDataGroup& s, double H, StripArea stripArea, ForEachBar f
 // Shear resistance of the variable-inclination truss: web width b, lever arm z, stirrup spacing
 // s, stirrup area asw at inclination alpha. θ = arcsin √r with r = asw·fyd/(b·s·0.5·fcd), kept
 // between 0.380506 (cot θ = 2.5) and π/4 (cot θ = 1). Returns min(VRsd, VRcd).
-double TuTraliccio(double b, double z, double s, double asw, double alpha, double fcd, double fyd, double& vrsd,
-                   double& vrcd) {
+double TuTraliccio(double b, double z, double s, double asw, double alpha, double fcd, double fyd,
+                   double& vrsd, double& vrcd) {
     const double r = asw * fyd / (b * s * 0.5 * fcd);
     double theta = std::numbers::pi / 4.0;
     if (!(r > 0.0)) {
@@ -169,8 +169,8 @@ double MuSezRett(verSezRett& section) {
     const double H = section.getH();
     const double B = section.getB();
     const double c = section.getCfc();
-    const double areaS = section.getNsup() * sectionBarArea(section.getFIsup()) +
-                         2.0 * sectionBarArea(section.getFIsupver());
+    const double areaS =
+        section.getNsup() * sectionBarArea(section.getFIsup()) + 2.0 * sectionBarArea(section.getFIsupver());
     const double areaI = section.getNinf() * sectionBarArea(section.getFIinf()) +
                          2.0 * sectionBarArea(section.getFIinfver()) +
                          section.getNmonc() * sectionBarArea(section.getFImonc());

@@ -7,8 +7,8 @@
 // Not these sets, and not to be substituted for them: Meyerhof's Nγ = (Nq − 1)·tan(1.4φ) (15.67
 // at 30°) and Brinch Hansen's Nγ = 1.5(Nq − 1)·tan φ (15.07 at 30°).
 
-#include "engine/cantilever/capacity/BearingCapacity.h"
 #include "engine/cantilever/capacity/BearingFormulas.h"
+#include "engine/cantilever/capacity/BearingCapacity.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +284,8 @@ TEST(BearingFormulas, WaterLevelsAndTheFormulaTable) {
     ASSERT_EQ(fennic::qlsurf(flooded), FENNIC_DONE);
     ASSERT_EQ(fennic::qlsurf(floodedDry), FENNIC_DONE);
     EXPECT_NEAR(flooded.getQL() - floodedDry.getQL(), 3000.0, 1e-6);
-    EXPECT_NEAR(floodedDry.getQL(), 900.0 * 1.0 * nq * dq + 0.5 * 1000.0 * 2.0 * ng, 1e-4 * floodedDry.getQL());
+    EXPECT_NEAR(floodedDry.getQL(), 900.0 * 1.0 * nq * dq + 0.5 * 1000.0 * 2.0 * ng,
+                1e-4 * floodedDry.getQL());
 
     qlsurfdata bad = plainStrip(30.0, 0.0);
     bad.setCOND(3);
@@ -335,7 +336,8 @@ TEST(BearingFormulas, BrinchHansenCoefficients) {
     EXPECT_EQ(U::GammaSoil(1800.0, 2000.0, 1.0, 2.0), 1800.0);
 }
 
-LayProperty layer(double z, double h, double fiDeg, double c, double gamma, double gammaSat, int density = 0) {
+LayProperty layer(double z, double h, double fiDeg, double c, double gamma, double gammaSat,
+                  int density = 0) {
     LayProperty l;
     l.setZ(z);
     l.setH(h);
@@ -425,7 +427,8 @@ TEST(BearingFormulas, TipStressWithWater) {
     q.Layers = {layer(0.0, 8.6, 30.0, 0.0, 1900.0, 2100.0)};
     ASSERT_EQ(fennic::qlvpileAxial(q), FENNIC_DONE);
     const double sigmaTip = 1000.0 + 5.0 * 1900.0 + 3.0 * 1100.0;
-    EXPECT_NEAR(q.getP(), sigmaTip * fennic::utilityQlim::NqPile(8.0, 0.6, 30.0) * pi * 0.09, 1e-9 * q.getP());
+    EXPECT_NEAR(q.getP(), sigmaTip * fennic::utilityQlim::NqPile(8.0, 0.6, 30.0) * pi * 0.09,
+                1e-9 * q.getP());
     // Friction of bored piles, k 0.5: ∫ σ dz = 1000·8 + 1900·25/2 + (1900·5)·3 + 1100·9/2.
     const double integral = 1000.0 * 8.0 + 1900.0 * 12.5 + 9500.0 * 3.0 + 1100.0 * 4.5;
     EXPECT_NEAR(q.getS(), pi * 0.6 * 0.5 * std::tan(rad(30.0)) * integral, 5e-3 * q.getS());
@@ -550,6 +553,92 @@ TEST(BearingFormulas, LongPileInSand) {
     ASSERT_EQ(fennic::qlhpileTransverse(stronger), FENNIC_DONE);
     EXPECT_GT(stronger.getMu(), q.getMu());
     EXPECT_GT(stronger.getHL(), q.getHL());
+}
+
+} // namespace
+
+namespace {
+
+// The vertical stress of the lateral resistance is continuous across layer boundaries: ten
+// stacked 1 m layers of one sand resist as one 10 m layer does (the walks differ only in their
+// substeps, 0.01 m against 0.1 m). Losing half a substep's weight at each boundary would leave
+// the stacked pile 0.5 % weaker.
+TEST(BearingFormulas, LateralStressIsContinuousAcrossLayers) {
+    using U = fennic::utilityQlim;
+    std::vector<LayProperty> one = {layer(0.0, 10.0, 30.0, 0.0, 1800.0, 2000.0)};
+    std::vector<LayProperty> ten;
+    for (int i = 0; i < 10; ++i) {
+        ten.push_back(layer(i, 1.0, 30.0, 0.0, 1800.0, 2000.0));
+    }
+    const double single = U::puRes(10.0, 0.0, 100.0, 0.6, 10.0, one);
+    const double stacked = U::puRes(10.0, 0.0, 100.0, 0.6, 10.0, ten);
+    EXPECT_NEAR(stacked, single, 2e-4 * single);
+    const double mSingle = U::headMpu(0.0, 0.0, 100.0, 0.6, 10.0, one);
+    const double mStacked = U::headMpu(0.0, 0.0, 100.0, 0.6, 10.0, ten);
+    EXPECT_NEAR(mStacked, mSingle, 2e-4 * mSingle);
+    // And both are D·∫ Kq(z)·γ·z dz.
+    const double hand = 0.6 * simpson([](double z) { return U::Kq(rad(30.0), z, 0.6) * 1800.0 * z; }, 10.0);
+    EXPECT_NEAR(single, hand, 1e-3 * hand);
+    EXPECT_NEAR(stacked, hand, 1e-4 * hand);
+}
+
+} // namespace
+
+namespace {
+
+qlhpiledata sandPile(double L, int bars) {
+    qlhpiledata q = shortPile();
+    q.setL(L);
+    q.Layers = {layer(0.0, 20.0, 30.0, 0.0, 1800.0, 2000.0)};
+    q.CritPile.setNtond(bars);
+    return q;
+}
+
+// The intermediate mechanism: the pile turns about zr under its head moment Mu; its largest
+// moment is at zM, where the shear Hl − ∫ p·D dz is 0. By statics it is
+// M(zM) = Hl·zM − D·∫₀^zM (zM − z)·p(z) dz − Mu, with p = Kq(z)·γ·z in the sand.
+TEST(BearingFormulas, IntermediatePileMomentByStatics) {
+    qlhpiledata q = sandPile(4.0, 8);
+    ASSERT_EQ(fennic::qlhpileTransverse(q), FENNIC_DONE);
+    ASSERT_EQ(q.Btype, 1);
+    EXPECT_EQ(qlhpiledata::getBtypeString(q.Btype), "Palo Intermedio");
+    const double zM = q.getF();
+    auto p = [](double z) { return fennic::utilityQlim::Kq(rad(30.0), z, 0.6) * 1800.0 * z; };
+    const double hl = q.getHL();
+    const double shear = hl - 0.6 * simpson(p, zM);
+    EXPECT_LT(std::abs(shear), 0.05 * hl); // within one 0.04 m substep of the shear-free depth
+    const double m = hl * zM - 0.6 * simpson([&](double z) { return (zM - z) * p(z); }, zM) - q.getMu();
+    // The walk stops at a substep's top: the shear left there, times zM, bounds the difference.
+    EXPECT_NEAR(q.getMmax(), std::abs(m), std::abs(shear) * zM + 0.01 * q.getMu());
+    EXPECT_LT(q.getMmax(), q.getMu());
+}
+
+// With the moment at zM taken by statics the mechanisms join: as the pile gets longer the limit
+// load grows through the short, intermediate and long mechanisms and never passes the long
+// pile's, the bound of the section with two hinges: D·∫₀^zL p dz with zL where D·∫₀^zL z·p dz
+// = 2·Mu, found here by halving on Simpson integrals.
+TEST(BearingFormulas, MechanismsJoinAsThePileGetsLonger) {
+    auto p = [](double z) { return fennic::utilityQlim::Kq(rad(30.0), z, 0.6) * 1800.0 * z; };
+    for (const int bars : {8, 16}) {
+        qlhpiledata longest = sandPile(15.0, bars);
+        ASSERT_EQ(fennic::qlhpileTransverse(longest), FENNIC_DONE);
+        ASSERT_EQ(longest.Btype, 2) << bars;
+        const double mu = longest.getMu();
+        double lo = 0.0, hi = 15.0;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (0.6 * simpson([&](double z) { return z * p(z); }, mid) < 2.0 * mu ? lo : hi) = mid;
+        }
+        const double bound = 0.6 * simpson(p, lo);
+        double previous = 0.0;
+        for (const double L : {2.0, 3.0, 4.0, 5.0, 6.0}) {
+            qlhpiledata q = sandPile(L, bars);
+            ASSERT_EQ(fennic::qlhpileTransverse(q), FENNIC_DONE) << bars << " " << L;
+            EXPECT_LT(q.getHL(), 1.03 * bound) << bars << " " << L << " type " << q.Btype;
+            EXPECT_GT(q.getHL(), 0.98 * previous) << bars << " " << L << " type " << q.Btype;
+            previous = q.getHL();
+        }
+    }
 }
 
 } // namespace

@@ -103,13 +103,13 @@ int main() {
             std::cout << (first ? "" : ",") << "{";
             first = false;
             writeCommon(std::cout, s);
-            std::cout << ",\"FibreTeseInf\":" << (s.getFibreTeseInf() ? "true" : "false") << ",\"B\":" << s.getB()
-                      << ",\"H\":" << s.getH() << ",\"Nsup\":" << s.getNsup() << ",\"FIsup\":" << s.getFIsup()
-                      << ",\"FIsupver\":" << s.getFIsupver() << ",\"Ninf\":" << s.getNinf()
-                      << ",\"FIinf\":" << s.getFIinf() << ",\"FIinfver\":" << s.getFIinfver()
-                      << ",\"Nmonc\":" << s.getNmonc() << ",\"FImonc\":" << s.getFImonc()
-                      << ",\"Nlat\":" << s.getNlat() << ",\"FIlat\":" << s.getFIlat() << ",\"Mu\":" << mu
-                      << ",\"XN\":" << s.getXN() << "}";
+            std::cout << ",\"FibreTeseInf\":" << (s.getFibreTeseInf() ? "true" : "false")
+                      << ",\"B\":" << s.getB() << ",\"H\":" << s.getH() << ",\"Nsup\":" << s.getNsup()
+                      << ",\"FIsup\":" << s.getFIsup() << ",\"FIsupver\":" << s.getFIsupver()
+                      << ",\"Ninf\":" << s.getNinf() << ",\"FIinf\":" << s.getFIinf()
+                      << ",\"FIinfver\":" << s.getFIinfver() << ",\"Nmonc\":" << s.getNmonc()
+                      << ",\"FImonc\":" << s.getFImonc() << ",\"Nlat\":" << s.getNlat()
+                      << ",\"FIlat\":" << s.getFIlat() << ",\"Mu\":" << mu << ",\"XN\":" << s.getXN() << "}";
         }
     }
     std::cout << "],\"circles\":[";

@@ -171,7 +171,8 @@ TEST(SectionCapacity, CompressionBeyondTheSquashLoadGivesZero) {
     EXPECT_EQ(s.getXN(), 7.0);
 
     verSezCirc c;
-    c.setN(-1.01 * (fcd30 * 0.0 + 0.85 * 0.83 * 20.0 / 1.5 * pi * 200.0 * 200.0 + 8.0 * barArea(20) * 375.0 / 1.15));
+    c.setN(-1.01 *
+           (fcd30 * 0.0 + 0.85 * 0.83 * 20.0 / 1.5 * pi * 200.0 * 200.0 + 8.0 * barArea(20) * 375.0 / 1.15));
     c.setXN(7.0);
     EXPECT_EQ(fennic::MuSezCirc(c), 0.0);
     EXPECT_EQ(c.getXN(), 7.0);

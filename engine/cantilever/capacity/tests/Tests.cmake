@@ -16,3 +16,7 @@ vesk_test(fennic_bearing_formula_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/BearingFormulasTest.cpp
   LIBS Fennic
 )
+vesk_test(fennic_bearing_check_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/BearingChecksTest.cpp
+  LIBS fennic_test_support
+)
