@@ -48,9 +48,10 @@ void recordLoadTimeStep(const char* step) {
     loadTimeStepList().emplace_back(step);
 }
 
-// The slice methods are filled here; the earth-pressure coefficients, the thrust sections, the
-// bearing-capacity formulas and the verification maps fill theirs in geotechnics/EarthPressure.cpp,
-// geotechnics/ThrustSection.cpp, capacity/BearingCapacity.cpp and driver/VerifyTypes.cpp.
+// The slice methods are filled here from stability/SlopeStability.cpp; the earth-pressure
+// coefficients, the thrust sections, the bearing-capacity formulas and the verification maps fill
+// theirs in geotechnics/EarthPressure.cpp, geotechnics/ThrustSection.cpp,
+// capacity/BearingCapacity.cpp and driver/VerifyTypes.cpp.
 void choiceGSform() {
     static bool filled = false;
     fillOnce(filled, "choiceGSform", [] { fillSliceMethodTable(); });

@@ -35,35 +35,38 @@ FennicCode slidCombExec(int s, const FennicData& data, const mCombFramework& com
     const std::function<FennicCode(mSlidingVerify&)> check = [&](mSlidingVerify& r) {
         return slidVerifyExec(s, key, data, comb, r);
     };
-    return checkFrameRun<mSlidingVerify>(s, data, comb, data.Options.getSecflagslid(), slidActionsFondGet, check,
-                                         results.SlidingVerify, FENNIC_SLIDING_SATISFIED,
+    return checkFrameRun<mSlidingVerify>(s, data, comb, data.Options.getSecflagslid(), slidActionsFondGet,
+                                         check, results.SlidingVerify, FENNIC_SLIDING_SATISFIED,
                                          FENNIC_SLIDING_NOT_SATISFIED);
 }
 
-FennicCode limLoadSurfCombExec(int s, const FennicData& data, const mCombFramework& comb, mCombResults& results) {
+FennicCode limLoadSurfCombExec(int s, const FennicData& data, const mCombFramework& comb,
+                               mCombResults& results) {
     const std::function<FennicCode(mQlimSurfVerify&)> check = [&](mQlimSurfVerify& r) {
         return limLoadSurfVerExec(data, comb, r);
     };
-    return checkFrameRun<mQlimSurfVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet, check,
-                                          results.QlimSurfVerify, FENNIC_SHALLOW_CAPACITY_SATISFIED,
+    return checkFrameRun<mQlimSurfVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet,
+                                          check, results.QlimSurfVerify, FENNIC_SHALLOW_CAPACITY_SATISFIED,
                                           FENNIC_SHALLOW_CAPACITY_NOT_SATISFIED);
 }
 
-FennicCode limLoadVPileCombExec(int s, const FennicData& data, const mCombFramework& comb, mCombResults& results) {
+FennicCode limLoadVPileCombExec(int s, const FennicData& data, const mCombFramework& comb,
+                                mCombResults& results) {
     const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
         return limLoadVPileVerExec(data, comb, r);
     };
-    return checkFrameRun<mQlimPileVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet, check,
-                                          results.QlimVPileVerify, FENNIC_PILE_CAPACITY_SATISFIED,
+    return checkFrameRun<mQlimPileVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet,
+                                          check, results.QlimVPileVerify, FENNIC_PILE_CAPACITY_SATISFIED,
                                           FENNIC_PILE_CAPACITY_NOT_SATISFIED);
 }
 
-FennicCode limLoadHPileCombExec(int s, const FennicData& data, const mCombFramework& comb, mCombResults& results) {
+FennicCode limLoadHPileCombExec(int s, const FennicData& data, const mCombFramework& comb,
+                                mCombResults& results) {
     const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
         return limLoadHPileVerExec(data, comb, r);
     };
-    return checkFrameRun<mQlimPileVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet, check,
-                                          results.QlimHPileVerify, FENNIC_PILE_CAPACITY_SATISFIED,
+    return checkFrameRun<mQlimPileVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet,
+                                          check, results.QlimHPileVerify, FENNIC_PILE_CAPACITY_SATISFIED,
                                           FENNIC_PILE_CAPACITY_NOT_SATISFIED);
 }
 
@@ -148,8 +151,8 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
                 }
             }
             double Mst = 0.0, Mde = 0.0;
-            const double f = GlobalStabilityExec(data.Options.getFormulation(), static_cast<int>(k), R, s, data, X,
-                                                 comb, slices, Mst, Mde);
+            const double f = GlobalStabilityExec(data.Options.getFormulation(), static_cast<int>(k), R, s,
+                                                 data, X, comb, slices, Mst, Mde);
             if (comb.getR3() < 1e-6) {
                 return FENNIC_ERR_FACTOR_GLOBAL_STABILITY;
             }
@@ -193,7 +196,8 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
     slope.setMdestab(slope.CentreMdestab[j]);
     slope.Centre = grid.Centres[j];
     slope.setIsExecute(true);
-    return checkVerdict(slope.getSF(), FENNIC_GLOBAL_STABILITY_SATISFIED, FENNIC_GLOBAL_STABILITY_NOT_SATISFIED);
+    return checkVerdict(slope.getSF(), FENNIC_GLOBAL_STABILITY_SATISFIED,
+                        FENNIC_GLOBAL_STABILITY_NOT_SATISFIED);
 }
 
 } // namespace fennic

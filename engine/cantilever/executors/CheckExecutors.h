@@ -50,7 +50,7 @@ FENNIC_EXPORT FennicCode pileShearPrepare(const FennicData& data, double& V);
 // not positive), 60 (R3 below 1e-6, after the first circle), 25 (no slice method under
 // Formulation), or the code of getStripes. Each circle reports one step: the first the counter's
 // current index, and the counter advances by one per circle.
-FENNIC_EXPORT FennicCode globStabCombExec(int s, const FennicData& data, const double& V, const mCombFramework& comb,
-                                          mCombResults& results);
+FENNIC_EXPORT FennicCode globStabCombExec(int s, const FennicData& data, const double& V,
+                                          const mCombFramework& comb, mCombResults& results);
 
 } // namespace fennic

@@ -96,8 +96,8 @@ FennicPolyline slopeRectangle(double x0, double y0, double x1, double y1) {
 }
 
 // A piece record from a polygon of the source `source`; false for a sliver.
-bool slopeMakeRecord(const FennicPolyline& polygon, double width, double baseLength, const FennicPoint& baseMid,
-                     const SlopeSource& source, mClipData& record) {
+bool slopeMakeRecord(const FennicPolyline& polygon, double width, double baseLength,
+                     const FennicPoint& baseMid, const SlopeSource& source, mClipData& record) {
     record.reset();
     const double area = polyArea(polygon);
     if (area < kSlopeSliverArea) {
@@ -179,7 +179,10 @@ void slopeLowestPair(const FennicPolyline& polygon, FennicPoint& a, FennicPoint&
         --n;
     }
     if (n < 2) {
-        a = b = n ? polygon.front() : FennicPoint{0.0, 0.0};
+        const double x = n ? polygon.front()[0] : 0.0;
+        const double y = n ? polygon.front()[1] : 0.0;
+        a = FennicPoint{x, y};
+        b = FennicPoint{x, y};
         return;
     }
     std::vector<std::size_t> order(n);
@@ -212,8 +215,8 @@ struct SlopeSliceQuantities {
     double b = 0.0;     // width of the slice
 };
 
-SlopeSliceQuantities slopeSliceQuantities(const FennicPoint& O, const FennicData& data, const mCombFramework& comb,
-                                          FennicSlice& slice) {
+SlopeSliceQuantities slopeSliceQuantities(const FennicPoint& O, const FennicData& data,
+                                          const mCombFramework& comb, FennicSlice& slice) {
     SlopeSliceQuantities q;
     mClipData& first = slice.front();
     double phi = 0.0, c = 0.0;
@@ -233,7 +236,8 @@ SlopeSliceQuantities slopeSliceQuantities(const FennicPoint& O, const FennicData
     const double head = yw - first.BasePoint[1];
     q.u = head > 0.0 ? kSlopeWaterUnitWeight * head : 0.0;
     first.PorePressure = q.u;
-    const double f = first.BasePoint[0] >= 0.0 ? comb.CoeffGeotechnical.getUnFav() : comb.CoeffGeotechnical.getFav();
+    const double f =
+        first.BasePoint[0] >= 0.0 ? comb.CoeffGeotechnical.getUnFav() : comb.CoeffGeotechnical.getFav();
     for (const mClipData& piece : slice) {
         const double w = f * piece.PieceWeight;
         q.W += w;
@@ -297,7 +301,8 @@ double slopeBishopPass(const FennicPoint& O, double R, double kv, double kh, con
 }
 
 double slopeBishopEntry(int centre, double R, int kvSign, const FennicData& data, double pileShear,
-                        const mCombFramework& comb, FennicSliceList& slices, double& resisting, double& driving) {
+                        const mCombFramework& comb, FennicSliceList& slices, double& resisting,
+                        double& driving) {
     return gsBishop(centre, R, kvSign, data, pileShear, comb, slices, resisting, driving, nullptr);
 }
 
@@ -333,13 +338,16 @@ bool clipCentroidBelow(const mClipData& a, const mClipData& b) {
     return a.Centroid[1] < b.Centroid[1];
 }
 
-FennicCode stripeWeightsGet(int centre, const FennicData& data, const mCombFramework& comb, FennicSlice& slice) {
+FennicCode stripeWeightsGet(int centre, const FennicData& data, const mCombFramework& comb,
+                            FennicSlice& slice) {
     const FennicPoint O = slopeCentre(centre, data);
     const double yw = data.ProfileOrigin[1] - data.getZFalda();
-    const FennicPolyline above = {FennicPoint{-1000.0, yw}, FennicPoint{1000.0, yw}, FennicPoint{1000.0, 1000.0},
-                                  FennicPoint{-1000.0, 1000.0}, FennicPoint{-1000.0, yw}};
+    const FennicPolyline above = {FennicPoint{-1000.0, yw}, FennicPoint{1000.0, yw},
+                                  FennicPoint{1000.0, 1000.0}, FennicPoint{-1000.0, 1000.0},
+                                  FennicPoint{-1000.0, yw}};
     const FennicPolyline below = {FennicPoint{-1000.0, yw}, FennicPoint{-1000.0, -1000.0},
-                                  FennicPoint{1000.0, -1000.0}, FennicPoint{1000.0, yw}, FennicPoint{-1000.0, yw}};
+                                  FennicPoint{1000.0, -1000.0}, FennicPoint{1000.0, yw},
+                                  FennicPoint{-1000.0, yw}};
     FennicSlice rebuilt;
     rebuilt.reserve(slice.size());
     for (mClipData& piece : slice) {
@@ -368,7 +376,8 @@ FennicCode stripeWeightsGet(int centre, const FennicData& data, const mCombFrame
                 record.Width = piece.Width;
                 record.Area = polyArea(part);
                 polyBaricenter(part, record.Centroid);
-                FennicPoint a, b;
+                FennicPoint a{0.0, 0.0};
+                FennicPoint b{0.0, 0.0};
                 slopeLowestPair(part, a, b);
                 record.BaseLength = arma::norm(b - a);
                 record.BasePoint = (a + b) * 0.5;
@@ -438,7 +447,12 @@ FennicCode getStripes(int centre, double R, const FennicData& data, const mCombF
     for (std::size_t i = 0; i + 1 < cutPoints.size(); ++i) {
         const double x0 = cutPoints[i][0];
         const double delta = cutPoints[i + 1][0] - x0;
-        const int n = static_cast<int>(std::trunc(delta / w + 1.0));
+        const double count = std::trunc(delta / w + 1.0);
+        // A slice width far below the extent of the circle would make slices without end.
+        if (!(count <= 100000.0)) {
+            return FENNIC_ERR_GLOBAL_STABILITY;
+        }
+        const int n = static_cast<int>(count);
         const double b = delta / n;
         for (int k = 0; k < n; ++k) {
             const double xl = x0 + k * b;
@@ -486,7 +500,8 @@ double stripeSurchargeGet(int sign, double kv, double L, const FennicPoint& prof
             const double bb = std::min(e, xr);
             const double ext = load.getExt();
             auto q = [&](double x) {
-                return ext != 0.0 ? load.getQ0() + (load.getQ1() - load.getQ0()) * (x - s) / ext : load.getQ0();
+                return ext != 0.0 ? load.getQ0() + (load.getQ1() - load.getQ0()) * (x - s) / ext
+                                  : load.getQ0();
             };
             const double F = (q(a) + q(bb)) / 2.0 * (bb - a) * g * L;
             strip += F * slopeFactor(sign, F, coeff);
@@ -517,8 +532,8 @@ double stripeSurchargeGet(int sign, double kv, double L, const FennicPoint& prof
     return sum;
 }
 
-double footingHorizShareGet(const FennicPoint& heel, const mClipData& first, double kh, double L, double alpha,
-                            const mCombFramework& comb) {
+double footingHorizShareGet(const FennicPoint& heel, const mClipData& first, double kh, double L,
+                            double alpha, const mCombFramework& comb) {
     const double B = heel[0];
     double a = 0.0, bb = 0.0;
     if (!slopeFootingOverlap(B, first, a, bb)) {
@@ -637,8 +652,8 @@ double gsFellenius(int centre, double R, int kvSign, const FennicData& data, dou
         const double Nw = footingVertShareGet(data.Wall.Heel, kv, kh, L, first, comb);
         const double Hw = footingHorizShareGet(data.Wall.Heel, first, kh, L, q.alpha, comb);
         const double sinA = std::sin(q.alpha);
-        const double N = std::cos(q.alpha) * ((1.0 - kv) * q.W + Qv + Nw) - kh * q.W * sinA - Hw * sinA -
-                         q.u * q.l * L;
+        const double N =
+            std::cos(q.alpha) * ((1.0 - kv) * q.W + Qv + Nw) - kh * q.W * sinA - Hw * sinA - q.u * q.l * L;
         resisting += R * q.cd * q.l * L;
         if (N > 0.0) {
             resisting += R * std::tan(q.phid) * N;
@@ -689,9 +704,9 @@ double gsBishop(int centre, double R, int kvSign, const FennicData& data, double
     return F;
 }
 
-double GlobalStabilityExec(int key, int centre, double R, int kvSign, const FennicData& data, double pileShear,
-                           const mCombFramework& comb, FennicSliceList& slices, double& resisting,
-                           double& driving) {
+double GlobalStabilityExec(int key, int centre, double R, int kvSign, const FennicData& data,
+                           double pileShear, const mCombFramework& comb, FennicSliceList& slices,
+                           double& resisting, double& driving) {
     const std::map<int, SlopeMethod>& table = slopeMethodTable();
     const auto found = table.find(key);
     if (found == table.end()) {

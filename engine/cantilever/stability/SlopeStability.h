@@ -42,7 +42,8 @@ FENNIC_EXPORT std::vector<double> slipCircleRadii(double rmin, double rmax, doub
 // the circle crosses the boundaries of the section (cutPoints, by x). Both outputs are cleared
 // first. Codes: 26 (no such centre), 25 (a slice width that is not a positive finite number),
 // 6, 7, 8, 9 (a zero resistance factor on tan φ, c', cu or a zero action factor on the unit
-// weight), or the code of stripeWeightsGet; the slices made before a failure stay.
+// weight), 25 as well for more than 100,000 slices between two cut points, or the code of
+// stripeWeightsGet; the slices made before a failure stay.
 FENNIC_EXPORT FennicCode getStripes(int centre, double R, const FennicData& data, const mCombFramework& comb,
                                     FennicSliceList& slices, FennicPolyline& cutPoints);
 
@@ -62,8 +63,8 @@ FENNIC_EXPORT double stripeSurchargeGet(int sign, double kv, double L, const Fen
 
 // The horizontal and the vertical share of the loads on the wall that reach the slice of
 // `first` through the footing (0 ≤ x ≤ Heel.x), in proportion to the slice's overlap with it.
-FENNIC_EXPORT double footingHorizShareGet(const FennicPoint& heel, const mClipData& first, double kh, double L,
-                                          double alpha, const mCombFramework& comb);
+FENNIC_EXPORT double footingHorizShareGet(const FennicPoint& heel, const mClipData& first, double kh,
+                                          double L, double alpha, const mCombFramework& comb);
 FENNIC_EXPORT double footingVertShareGet(const FennicPoint& heel, double kv, double kh, double L,
                                          const mClipData& first, const mCombFramework& comb);
 
@@ -95,8 +96,8 @@ FENNIC_EXPORT double bishopIteration(const std::function<double(double)>& pass, 
 // −1.0, with nothing touched, when `key` is not in the slice-method table (0 and 1 after the
 // load-time fill).
 FENNIC_EXPORT double GlobalStabilityExec(int key, int centre, double R, int kvSign, const FennicData& data,
-                                         double pileShear, const mCombFramework& comb, FennicSliceList& slices,
-                                         double& resisting, double& driving);
+                                         double pileShear, const mCombFramework& comb,
+                                         FennicSliceList& slices, double& resisting, double& driving);
 
 // Fills the slice-method table; choiceGSform (common/LoadTime.h) calls it once at load.
 void fillSliceMethodTable();

@@ -3,9 +3,9 @@
 // must be chosen), the progress steps, the verdict codes, the pile shear and the search of the
 // slip circles over the centre grid.
 
+#include "engine/cantilever/executors/CheckExecutors.h"
 #include "engine/cantilever/capacity/SectionCapacity.h"
 #include "engine/cantilever/common/SolverProgress.h"
-#include "engine/cantilever/executors/CheckExecutors.h"
 #include "engine/cantilever/executors/CheckFrame.h"
 #include "engine/cantilever/stability/SlopeStability.h"
 #include "engine/cantilever/tests/fixtures/SmallWall.h"
@@ -82,8 +82,9 @@ FennicData frameData() {
 }
 
 FennicCode runFrame(const FennicData& data, int flag, FakeCheck& fake, mOverturnVerify& member) {
-    return fennic::checkFrameRun<mOverturnVerify>(0, data, oneCombination(), flag, nullptr, fake.routine(), member,
-                                                  FENNIC_OVERTURNING_SATISFIED, FENNIC_OVERTURNING_NOT_SATISFIED);
+    return fennic::checkFrameRun<mOverturnVerify>(0, data, oneCombination(), flag, nullptr, fake.routine(),
+                                                  member, FENNIC_OVERTURNING_SATISFIED,
+                                                  FENNIC_OVERTURNING_NOT_SATISFIED);
 }
 
 TEST(CheckVerdicts, FactorAgainstOne) {
@@ -220,6 +221,42 @@ TEST(CheckFrame, PathByTheRoundedHeel) {
     }
 }
 
+TEST(CheckFrame, SeismicRunsTakeTheFictitiousSoilWithTheirSign) {
+    // The single-section path of a seismic combination: the "+kv" run takes the fictitious soil
+    // out with +Kv·FS, the "-kv" run with −Kv·FS.
+    FennicData data = frameData();
+    data.Wall.Heel = pt(2.004, 0.0);
+    data.ProfileOrigin = pt(2.0, 3.4);
+    mCombFramework comb = oneCombination();
+    comb.setTypeComb(1);
+    comb.Spettro.setNameSpettro("spettro");
+    comb.Spettro.setKv(0.05);
+    comb.Spettro.setKh(0.1);
+    comb.setFS(1.2);
+    const int key = fennic::cond_ka(true, false);
+    double verticals[2];
+    for (int s : {0, 1}) {
+        FakeCheck fake{{1.5}};
+        mOverturnVerify member;
+        ASSERT_EQ((fennic::checkFrameRun<mOverturnVerify>(s, data, comb, 0, nullptr, fake.routine(), member,
+                                                          FENNIC_OVERTURNING_SATISFIED,
+                                                          FENNIC_OVERTURNING_NOT_SATISFIED)),
+                  FENNIC_OVERTURNING_SATISFIED);
+        mDataCalc calc;
+        calc.Heel = data.Wall.Heel;
+        calc.Profile = data.Profile;
+        std::vector<mSoilLayProperty> layers;
+        mResultsComm actions;
+        ASSERT_EQ(fennic::pushSectionGet(2, data, comb, calc, layers), FENNIC_DONE);
+        ASSERT_EQ(fennic::actionsGet(s, key, data, calc, layers, comb, actions), FENNIC_DONE);
+        ASSERT_EQ(fennic::soilLaySubtr(data, calc, (1 - 2 * s) * 0.05 * 1.2, actions), FENNIC_DONE);
+        ASSERT_FALSE(member.Actions.SoilPush.Layers.empty());
+        verticals[s] = member.Actions.SoilPush.Layers[0].Resultant[1];
+        EXPECT_NEAR(verticals[s], actions.SoilPush.Layers[0].Resultant[1], 1e-9) << "run " << s;
+    }
+    EXPECT_GT(std::abs(verticals[0] - verticals[1]), 1.0);
+}
+
 TEST(CheckExecutors, PilesRefuseOverturningAndSliding) {
     FennicData data = smallWallData();
     data.Wall.Pile.setHASpile(true);
@@ -245,7 +282,8 @@ TEST(CheckExecutors, FixtureVerdictsFollowTheStoredFactor) {
     const Case cases[] = {
         {"overturning", fennic::overCombExec, FENNIC_OVERTURNING_SATISFIED, FENNIC_OVERTURNING_NOT_SATISFIED},
         {"sliding", fennic::slidCombExec, FENNIC_SLIDING_SATISFIED, FENNIC_SLIDING_NOT_SATISFIED},
-        {"displacement", fennic::dispCombExec, FENNIC_DISPLACEMENT_SATISFIED, FENNIC_DISPLACEMENT_NOT_SATISFIED},
+        {"displacement", fennic::dispCombExec, FENNIC_DISPLACEMENT_SATISFIED,
+         FENNIC_DISPLACEMENT_NOT_SATISFIED},
     };
     for (const Case& c : cases) {
         StepLog log;
@@ -426,8 +464,8 @@ mCombFramework stabilityCombination(double r3) {
     return c;
 }
 
-FennicData gridData(const FennicPolyline& centres, const std::vector<double>& rmin, const std::vector<double>& rmax,
-                    double step, StepLog& log) {
+FennicData gridData(const FennicPolyline& centres, const std::vector<double>& rmin,
+                    const std::vector<double>& rmax, double step, StepLog& log) {
     FennicData d = withLog(smallWallData(), log);
     d.Options.CentersGrid.Centres = centres;
     d.Options.CentersGrid.MinRadii = rmin;
@@ -445,7 +483,8 @@ TEST(GlobalStabilityExecutor, CirclesAndSteps) {
     mCombResults results;
     const FennicCode code = fennic::globStabCombExec(0, data, 0.0, stabilityCombination(1.0), results);
     const mSlopeVerify& slope = results.SlopeVerify;
-    EXPECT_EQ(code, slope.getSF() >= 1.0 ? FENNIC_GLOBAL_STABILITY_SATISFIED : FENNIC_GLOBAL_STABILITY_NOT_SATISFIED);
+    EXPECT_EQ(code, slope.getSF() >= 1.0 ? FENNIC_GLOBAL_STABILITY_SATISFIED
+                                         : FENNIC_GLOBAL_STABILITY_NOT_SATISFIED);
     EXPECT_EQ(log.steps, (std::vector<int>{7, 8, 9, 10, 11}));
     EXPECT_EQ(fennic::solverStepCounter(), 12);
     ASSERT_EQ(slope.CentreSF.size(), 1u);
@@ -462,7 +501,8 @@ TEST(GlobalStabilityExecutor, CirclesAndSteps) {
         FennicPolyline cut;
         ASSERT_EQ(fennic::getStripes(0, r, data, stabilityCombination(1.0), slices, cut), FENNIC_DONE);
         double res = 0.0, drv = 0.0;
-        least = std::min(least, fennic::gsFellenius(0, r, 0, data, 0.0, stabilityCombination(1.0), slices, res, drv));
+        least = std::min(
+            least, fennic::gsFellenius(0, r, 0, data, 0.0, stabilityCombination(1.0), slices, res, drv));
     }
     EXPECT_DOUBLE_EQ(slope.getSF(), least);
     EXPECT_TRUE(slope.getIsExecute());
@@ -494,7 +534,8 @@ TEST(GlobalStabilityExecutor, Refusals) {
         FennicData data = gridData(c.centres, c.rmin, c.rmax, c.step, log);
         data.Options.setFormulation(c.formulation);
         mCombResults results;
-        EXPECT_EQ(fennic::globStabCombExec(0, data, 0.0, stabilityCombination(c.r3), results), c.code) << c.name;
+        EXPECT_EQ(fennic::globStabCombExec(0, data, 0.0, stabilityCombination(c.r3), results), c.code)
+            << c.name;
         EXPECT_EQ(log.steps.size(), c.steps) << c.name;
         EXPECT_FALSE(results.SlopeVerify.getIsExecute()) << c.name;
         EXPECT_EQ(results.SlopeVerify.getSF(), 1000000.0) << c.name;
@@ -532,7 +573,7 @@ TEST(GlobalStabilityExecutor, GoverningCentreAndVerdict) {
         double sf;
     };
     const Case cases[] = {
-        {f, FENNIC_GLOBAL_STABILITY_SATISFIED, 1.0},             // exactly 1
+        {f, FENNIC_GLOBAL_STABILITY_SATISFIED, 1.0},               // exactly 1
         {f / 0.999, FENNIC_GLOBAL_STABILITY_NOT_SATISFIED, 0.999}, // below 1
     };
     for (const Case& c : cases) {

@@ -66,7 +66,8 @@ void probeWeightCase(std::ostream& out, const std::string& name, double width, d
     }
     out << "{\"name\":\"" << name << "\",\"code\":" << code << ",\"centre\":[0,8],\"radius\":6,\"ground\":";
     probePolygon(out, block.Boundary);
-    out << ",\"gamma\":" << block.Soil.getGamma() << ",\"weight\":" << weight << ",\"tolerance\":" << tolerance << '}';
+    out << ",\"gamma\":" << block.Soil.getGamma() << ",\"weight\":" << weight
+        << ",\"tolerance\":" << tolerance << '}';
 }
 
 void probeBishopCase(std::ostream& out, const std::string& name, const FennicData& data, int centre, double R,
@@ -87,8 +88,9 @@ void probeBishopCase(std::ostream& out, const std::string& name, const FennicDat
         }
         const mClipData& first = s.front();
         out << (firstSlice ? "" : ",") << "{\"W\":" << W << ",\"alpha\":" << first.Alpha
-            << ",\"width\":" << first.Width << ",\"l\":" << first.BaseLength << ",\"u\":" << first.PorePressure
-            << ",\"c\":" << first.Cohesion << ",\"phi\":" << first.Phi << '}';
+            << ",\"width\":" << first.Width << ",\"l\":" << first.BaseLength
+            << ",\"u\":" << first.PorePressure << ",\"c\":" << first.Cohesion << ",\"phi\":" << first.Phi
+            << '}';
         firstSlice = false;
     }
     out << "]}";

@@ -318,7 +318,8 @@ TEST(SlopeSurcharge, FootingShares) {
         first.BasePoint = pt(0.25, -0.5);
         first.Width = 0.5;
         EXPECT_NEAR(fennic::footingVertShareGet(pt(2.5, 0.0), 0.0, 0.0, 1.0, first, comb), k.vertical, 1e-9);
-        EXPECT_NEAR(fennic::footingHorizShareGet(pt(2.5, 0.0), first, 0.0, 1.0, 0.3, comb), k.horizontal, 1e-9);
+        EXPECT_NEAR(fennic::footingHorizShareGet(pt(2.5, 0.0), first, 0.0, 1.0, 0.3, comb), k.horizontal,
+                    1e-9);
     }
     // A load with no vertical component adds nothing to the vertical share.
     mCombFramework comb = unitCombination();
@@ -462,6 +463,44 @@ TEST(SlopeMethods, SeismicMomentOfEachPieceOwnWeight) {
     EXPECT_NEAR(res2, res1, 1e-9);
 }
 
+TEST(SlopeMethods, MirroredSlopeSameFactor) {
+    // A 45° slope of 5 m with c 1500 and φ 30°, and the same slope mirrored about x = 0 with its
+    // circle: the mass slides the other way, its driving sum is negative, and the factor is the
+    // same for both methods.
+    auto slope = [](double sx) {
+        FennicData data;
+        mBoundLayProperty region;
+        for (const FennicPoint& p : FennicPolyline{pt(-20, -10), pt(20, -10), pt(20, 5), pt(5, 5), pt(0, 0),
+                                                   pt(-20, 0), pt(-20, -10)}) {
+            region.Boundary.push_back(pt(sx * p[0], p[1]));
+        }
+        region.Polygons = {region.Boundary};
+        region.Soil = fennic::fixtures::backfillSoil();
+        region.Soil.setC(1500.0);
+        data.Layers = {region};
+        data.Options.CentersGrid.Centres = {pt(sx * 1.0, 8.0)};
+        return data;
+    };
+    const mCombFramework comb = unitCombination();
+    for (int key : {0, 1}) {
+        double factors[2], drivings[2];
+        for (int i = 0; i < 2; ++i) {
+            const FennicData data = slope(i == 0 ? 1.0 : -1.0);
+            FennicSliceList slices;
+            FennicPolyline cut;
+            ASSERT_EQ(fennic::getStripes(0, 7.0, data, comb, slices, cut), FENNIC_DONE);
+            ASSERT_FALSE(slices.empty());
+            double res = 0.0, drv = 0.0;
+            factors[i] = fennic::GlobalStabilityExec(key, 0, 7.0, 0, data, 0.0, comb, slices, res, drv);
+            drivings[i] = drv;
+        }
+        EXPECT_GT(drivings[0], 0.0);
+        EXPECT_LT(drivings[1], 0.0);
+        EXPECT_GT(factors[0], 0.0);
+        EXPECT_NEAR(factors[1], factors[0], 1e-6 * factors[0]) << "method " << key;
+    }
+}
+
 TEST(SlopeMethods, NothingDrivesNothingToCheck) {
     const FennicData data = wallWithCentre(pt(9.0, 20.0), 0.5);
     const mCombFramework comb = unitCombination();
@@ -528,6 +567,8 @@ TEST(SlopeSlices, BadInputIsRefused) {
     EXPECT_TRUE(slices.empty());
     EXPECT_TRUE(cut.empty());
     data.Options.setWidthstripe(0.0);
+    EXPECT_EQ(fennic::getStripes(0, 4.0, data, comb, slices, cut), FENNIC_ERR_GLOBAL_STABILITY);
+    data.Options.setWidthstripe(1e-9);
     EXPECT_EQ(fennic::getStripes(0, 4.0, data, comb, slices, cut), FENNIC_ERR_GLOBAL_STABILITY);
     data.Options.setWidthstripe(0.5);
     mCombFramework zero = comb;
