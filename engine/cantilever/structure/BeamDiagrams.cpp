@@ -61,8 +61,8 @@ FennicCode getSollTorque(const std::vector<double>& stations, double a, double M
     return FENNIC_DONE;
 }
 
-FennicCode getSollDistribLoad(std::vector<double> stations, std::vector<FennicPoint> loads, mSollDiagrams& set,
-                              double factor) {
+FennicCode getSollDistribLoad(std::vector<double> stations, std::vector<FennicPoint> loads,
+                              mSollDiagrams& set, double factor) {
     const std::size_t n = std::min(stations.size(), loads.size());
     if (n == 0) {
         return FENNIC_DONE;
@@ -92,8 +92,8 @@ FennicCode getSollDistribLoad(std::vector<double> stations, std::vector<FennicPo
     return FENNIC_DONE;
 }
 
-FennicCode cantSollUnifLoad(std::vector<double> abscissae, std::vector<double> values, std::vector<double>& moment,
-                            std::vector<double>& shear, double factor) {
+FennicCode cantSollUnifLoad(std::vector<double> abscissae, std::vector<double> values,
+                            std::vector<double>& moment, std::vector<double>& shear, double factor) {
     const std::size_t n = std::min(abscissae.size(), values.size());
     if (n == 0) {
         return FENNIC_DONE;

@@ -51,7 +51,8 @@ FENNIC_EXPORT FennicCode getSollDistribLoad(std::vector<double> stations, std::v
 // the shear −ΣA of the transverse load samples q before it (times factor): the signs opposite to
 // getSollDistribLoad's. n = the smaller of the two list sizes; none appends nothing. 0.
 FENNIC_EXPORT FennicCode cantSollUnifLoad(std::vector<double> abscissae, std::vector<double> values,
-                                          std::vector<double>& moment, std::vector<double>& shear, double factor);
+                                          std::vector<double>& moment, std::vector<double>& shear,
+                                          double factor);
 
 // Turns a global point into the element's frame (origin Start): 48 when its projection on the
 // element's line falls more than 0.01 before Start or beyond End (the distance from the line is
@@ -65,16 +66,17 @@ FENNIC_EXPORT FennicCode getLocalSoilPush(mLineElement element, std::vector<Fenn
 // The diagrams of a list of thrust vectors (global loads per length, one per station): an empty
 // list leaves the set untouched; otherwise the set is reset, the vectors turned local in place,
 // and getSollDistribLoad fills it.
-FENNIC_EXPORT FennicCode getSollPushLoad(mLineElement element, std::vector<FennicPoint>& vectors, double factor,
-                                         const std::vector<double>& stations, mSollDiagrams& set);
+FENNIC_EXPORT FennicCode getSollPushLoad(mLineElement element, std::vector<FennicPoint>& vectors,
+                                         double factor, const std::vector<double>& stations,
+                                         mSollDiagrams& set);
 
 // The diagrams of every load of the conditions whose Id is `kind`: line forces (−Qx, −Qy)·L and
 // point forces (−Fx, −Fy), with the seismic effects of applySeismEffects when the condition has
 // Inertialeffects, and couples M·L (per metre) and M, never seismic; each times the condition's
 // UnFav. The set is reset and given one zero per station first. 47 without a direction, 48 for a
 // load point off the element (what was added before stays).
-FENNIC_EXPORT FennicCode getSollWallLoad(beamElements kind, mLineElement element, double L, double kv, double kh,
-                                         const std::vector<mLoadCondition>& conditions,
+FENNIC_EXPORT FennicCode getSollWallLoad(beamElements kind, mLineElement element, double L, double kv,
+                                         double kh, const std::vector<mLoadCondition>& conditions,
                                          const std::vector<double>& stations, mSollDiagrams& set);
 
 } // namespace fennic

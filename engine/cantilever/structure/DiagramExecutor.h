@@ -13,6 +13,7 @@ namespace fennic {
 // fondSollDiagGet into FondDiagrams (a failure returns, one step reported), one more step, then
 // IsExecute. Each step advances the solver's step counter and reports the current progress text.
 // The target is expected fresh: both halves append to their records.
-FENNIC_EXPORT FennicCode sollCombExec(int s, const FennicData& data, const mCombFramework& comb, mStrVerify& target);
+FENNIC_EXPORT FennicCode sollCombExec(int s, const FennicData& data, const mCombFramework& comb,
+                                      mStrVerify& target);
 
 } // namespace fennic

@@ -32,7 +32,7 @@ FennicPoint3 fondPoint3(const FennicPoint& p) {
 // The soil load of one cantilever: strips of width h (half at both ends) laid from x0 in the
 // direction dir (+1 or −1), cut from the regions, their pieces weighed.
 FennicCode fondStripLoads(double x0, int dir, double length, const std::vector<mBoundLayProperty>& regions,
-                          double kv, const FennicData& data, std::vector<double>& q) {
+                          double kv, const FennicData& data, std::vector<double>& q, double yBottom = 0.0) {
     FennicPolygonList clip;
     for (const mBoundLayProperty& region : regions) {
         clip.insert(clip.end(), region.Polygons.begin(), region.Polygons.end());
@@ -43,8 +43,9 @@ FennicCode fondStripLoads(double x0, int dir, double length, const std::vector<m
         const bool end = (k == 0 || k == 100);
         const double w = end ? h / 2.0 : h;
         const double xEnd = x + dir * w;
-        const FennicPolyline strip{FennicPoint{x, 0.0}, FennicPoint{xEnd, 0.0}, FennicPoint{xEnd, 1000.0},
-                                   FennicPoint{x, 1000.0}, FennicPoint{x, 0.0}};
+        const FennicPolyline strip{FennicPoint{x, yBottom}, FennicPoint{xEnd, yBottom},
+                                   FennicPoint{xEnd, 1000.0}, FennicPoint{x, 1000.0},
+                                   FennicPoint{x, yBottom}};
         FennicPolygonList pieces;
         FennicCode code = PolyIntersect(strip, clip, pieces, 1000000, 0);
         if (code != FENNIC_DONE) {
@@ -86,8 +87,8 @@ void fondStations(const mLineElement& element, std::vector<double>& stations) {
 }
 
 // Soil and applied loads of one cantilever.
-FennicCode fondSollOne(beamElements kind, double kv, double kh, const FennicData& data, const mCombFramework& comb,
-                       mCantFondDiagrams& cant) {
+FennicCode fondSollOne(beamElements kind, double kv, double kh, const FennicData& data,
+                       const mCombFramework& comb, mCantFondDiagrams& cant) {
     if (cant.Abscissae.empty()) {
         return FENNIC_DONE;
     }
@@ -110,7 +111,8 @@ FennicCode fondSollOne(beamElements kind, double kv, double kh, const FennicData
         return code;
     }
     scratch.reset();
-    code = getSollWallLoad(kind, *element, data.Wall.getL(), kv, kh, comb.Conditions, cant.Abscissae, scratch);
+    code =
+        getSollWallLoad(kind, *element, data.Wall.getL(), kv, kh, comb.Conditions, cant.Abscissae, scratch);
     if (code != FENNIC_DONE) {
         return code;
     }
@@ -137,9 +139,9 @@ double fondPressureAt(double x, double B, const mPressFond& press) {
 bool fondBaseCrossing(const FennicPoint& corner, const FennicPoint& heel, FennicPoint& crossing) {
     FennicPoint3 pa{0.0, 0.0, 0.0}, pb{0.0, 0.0, 0.0};
     double mua = 0.0, mub = 0.0;
-    const bool crosses = linelineIntersect(fondPoint3(corner), FennicPoint3{corner[0], -1000.0, 0.0},
-                                           FennicPoint3{0.0, 0.0, 0.0}, fondPoint3(heel), pa, pb, &mua, &mub, 1e-6,
-                                           1e-6);
+    const bool crosses =
+        linelineIntersect(fondPoint3(corner), FennicPoint3{corner[0], -1000.0, 0.0},
+                          FennicPoint3{0.0, 0.0, 0.0}, fondPoint3(heel), pa, pb, &mua, &mub, 1e-6, 1e-6);
     if (crosses) {
         crossing = FennicPoint{pb[0], pb[1]};
     }
@@ -160,7 +162,8 @@ FennicCode fondPileRows(const mLineElement& element, double N, double M, double 
         FennicPoint3 pa{0.0, 0.0, 0.0}, pb{0.0, 0.0, 0.0};
         double mua = 0.0, mub = 0.0;
         if (!linelineIntersect(FennicPoint3{pos, -1000.0, 0.0}, FennicPoint3{pos, 1000.0, 0.0},
-                               fondPoint3(element.Start), fondPoint3(element.End), pa, pb, &mua, &mub, 1e-6, 1e-6)) {
+                               fondPoint3(element.Start), fondPoint3(element.End), pa, pb, &mua, &mub, 1e-6,
+                               1e-6)) {
             continue;
         }
         FennicPoint X = FennicPoint{pb[0], pb[1]} - element.Start;
@@ -262,6 +265,98 @@ FennicCode cantFondSoilLoad(double kv, const FennicData& data, mFondDiagrams& fo
         }
     }
     return FENNIC_DONE;
+}
+
+namespace {
+
+// The slab: the wall outline less everything above and inside the stem, as a region of the wall's
+// unit weight (the same under water).
+FennicCode fondSlabRegion(const mWallProperty& wall, mBoundLayProperty& slab) {
+    const FennicPolyline& s = wall.StemOutline;
+    if (s.size() < 4) {
+        return FENNIC_ERR_STEM_OUTLINE;
+    }
+    const FennicPolyline ring{s[3],
+                              s[2],
+                              FennicPoint{-1000.0, 1000.0},
+                              FennicPoint{-1000.0, -1000.0},
+                              FennicPoint{1000.0, -1000.0},
+                              FennicPoint{1000.0, 1000.0},
+                              s[1],
+                              s[0],
+                              s[3]};
+    FennicPolyline outline = wall.WallOutline;
+    if (!outline.empty() && arma::norm(outline.front() - outline.back()) > 0.0) {
+        outline.push_back(outline.front());
+    }
+    FennicPolygonList result;
+    const FennicCode code = PolyIntersect(ring, {outline}, result, 1000000, 0);
+    if (code != FENNIC_DONE || result.size() != 1) {
+        return FENNIC_ERR_FOUNDATION_OUTLINE;
+    }
+    slab.reset();
+    slab.Boundary = result.front();
+    slab.Polygons = {result.front()};
+    slab.Soil.setGamma(wall.Material.getSweight());
+    slab.Soil.setGammaSat(wall.Material.getSweight());
+    return FENNIC_DONE;
+}
+
+// The own weight of one cantilever: strips of the slab as for the soil, times (1 − kv) and the
+// structural factor, added to its diagrams.
+FennicCode fondSelfWeightOne(beamElements kind, double x0, int dir, double length, double kv, double factor,
+                             const mBoundLayProperty& slab, const FennicData& data, mCantFondDiagrams& cant) {
+    if (cant.Abscissae.empty() || !(length > 1e-6)) {
+        return FENNIC_DONE;
+    }
+    const mLineElement* element = fondElementOf(data.Wall, kind);
+    if (element == nullptr) {
+        return FENNIC_ERR_LINE_ELEMENT_MISSING;
+    }
+    std::vector<double> q;
+    FennicCode code = fondStripLoads(x0, dir, length, {slab}, kv, data, q, -1000.0);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    std::vector<FennicPoint> loads;
+    code = getGlobSoilPush(data.Wall.getL(), fondPi / 2.0, q, loads);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = getLocalSoilPush(*element, loads);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    cant.N.resize(cant.Abscissae.size(), 0.0);
+    cant.V.resize(cant.Abscissae.size(), 0.0);
+    cant.M.resize(cant.Abscissae.size(), 0.0);
+    mSollDiagrams scratch;
+    code = getSollDistribLoad(cant.Abscissae, loads, scratch, factor);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+}
+
+} // namespace
+
+FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFramework& comb,
+                              mFondDiagrams& fond) {
+    const mWallProperty& wall = data.Wall;
+    if (!(wall.getLtip() > 1e-6) && !(wall.getLheel() > 1e-6)) {
+        return FENNIC_DONE;
+    }
+    mBoundLayProperty slab;
+    FennicCode code = fondSlabRegion(wall, slab);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    const double factor = comb.CoeffStructural.getUnFav();
+    code = fondSelfWeightOne(beamToe, 0.0, +1, wall.getLtip(), kv, factor, slab, data, fond.Tip);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return fondSelfWeightOne(beamHeel, wall.Heel[0], -1, wall.getLheel(), kv, factor, slab, data, fond.Heel);
 }
 
 FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {
@@ -410,8 +505,8 @@ FennicCode fondSollDiagGet(int s, const FennicData& data, const mCombFramework& 
     if (code != FENNIC_DONE) {
         return code;
     }
-    code = actionsGet(s, cond_ka(comb.getTypeComb() == 1, data.Options.getRigidwall()), data, calc, layers, comb,
-                      fond.Actions);
+    code = actionsGet(s, cond_ka(comb.getTypeComb() == 1, data.Options.getRigidwall()), data, calc, layers,
+                      comb, fond.Actions);
     if (code != FENNIC_DONE) {
         return code;
     }
@@ -446,6 +541,10 @@ FennicCode fondSollDiagGet(int s, const FennicData& data, const mCombFramework& 
         return code;
     }
     code = getSollFond(s, data, comb, fond);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = cantFondSelfWeight(kv, data, comb, fond);
     if (code != FENNIC_DONE) {
         return code;
     }

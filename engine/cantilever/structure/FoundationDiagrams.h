@@ -2,18 +2,20 @@
 // Internal actions of the foundation slab for one load combination and one seismic run: the toe
 // and the heel are two cantilevers springing from the stem, each with 101 stations. Their axial
 // force N, shear V and moment M come from the soil resting on them (the fill in front of the toe,
-// the ground regions over the heel), the loads of the load conditions on them, and the reaction
-// from below: the base pressure of a shallow foundation or the pile rows of a piled one.
+// the ground regions over the heel), their own weight, the loads of the load conditions on them,
+// and the reaction from below: the base pressure of a shallow foundation or the pile rows of a
+// piled one. The reaction comes from the foundation resultant, which holds the slab's weight, so
+// the slab's weight is a load on the cantilevers too.
 //
 // Both elements run from their free tip (Start) to their root under the stem (End): the toe from
 // the frame origin, the heel from the wall's Heel. Sign convention of the diagrams
 // (structure/BeamDiagrams.h): stations from the free end, N positive in tension, V the transverse
 // resultant of everything between the free end and the section, M its moment about the section.
 //
-// Factors: soil weights take the geotechnical Fav, applied loads their condition's UnFav, base
-// pressures and pile reactions 1 (they come from the factored foundation resultant). With s the
-// seismic run, kv = (1 − 2s)·Kv·FS and kh = Kh·FS. The record is expected fresh (constructed or
-// reset): its lists are appended to.
+// Factors: soil weights take the geotechnical Fav, the slab's weight the structural UnFav,
+// applied loads their condition's UnFav, base pressures and pile reactions 1 (they come from the
+// factored foundation resultant). With s the seismic run, kv = (1 − 2s)·Kv·FS and kh = Kh·FS.
+// The record is expected fresh (constructed or reset): its lists are appended to.
 
 #include "engine/cantilever/common/FennicCode.h"
 #include "engine/cantilever/data/ActionResults.h"
@@ -23,10 +25,10 @@
 namespace fennic {
 
 // The whole foundation: the run's actions and foundation resultant, the stations, the soil and
-// applied loads, then the pile reactions or the base pressures; IsExecute on success. Codes: 45
-// (no beamToe or no beamHeel entry, both required even for a cantilever of zero length), 17
-// (the resultant's eccentricity beyond the base), 44, 47, 48, 55 (an empty StemOutline), or a
-// callee's; on a failure the record keeps what was computed.
+// applied loads, the own weight, then the pile reactions or the base pressures; IsExecute on
+// success. Codes: 45 (no beamToe or no beamHeel entry, both required even for a cantilever of
+// zero length), 17 (the resultant's eccentricity beyond the base), 44, 47, 48, 54 and 55 (no
+// slab from the outlines), or a callee's; on a failure the record keeps what was computed.
 FENNIC_EXPORT FennicCode fondSollDiagGet(int s, const FennicData& data, const mCombFramework& comb,
                                          mFondDiagrams& fond);
 
@@ -35,9 +37,18 @@ FENNIC_EXPORT FennicCode fondSollDiagGet(int s, const FennicData& data, const mC
 // two end strips half as wide; γsat for a piece under water.
 FENNIC_EXPORT FennicCode cantFondSoilLoad(double kv, const FennicData& data, mFondDiagrams& fond);
 
+// The own weight of toe and heel, times (1 − kv) and the structural UnFav (the factor with which
+// the slab's weight enters the foundation resultant, and so the base pressure or the pile
+// reactions), added to the diagrams of each cantilever that has stations: the slab (the wall
+// outline less the stem and what lies above it) cut into the same strips as the soil. 55 for a
+// stem outline of fewer than four corners, 54 when the slab cannot be cut from the outline.
+FENNIC_EXPORT FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFramework& comb,
+                                            mFondDiagrams& fond);
+
 // The diagrams of the soil loads (geotechnical Fav) and of the applied loads of each cantilever
 // that has stations, added to its N, V and M.
-FENNIC_EXPORT FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond);
+FENNIC_EXPORT FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb,
+                                     mFondDiagrams& fond);
 
 // The base pressures of PressFond as local loads: 101 samples under the toe from the toe end to
 // the stem's toe-side face, and 101 under the heel from the heel end towards the stem.

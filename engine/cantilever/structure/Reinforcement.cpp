@@ -12,13 +12,25 @@ namespace fennic {
 namespace {
 
 // The check routines' verdicts share their values with the structural verdicts.
-constexpr FennicCode reinfStemSatisfied = FENNIC_STR_FOUNDATION_NOT_SATISFIED;          // 67
-constexpr FennicCode reinfStemNotSatisfied = FENNIC_STR_STEM_NOT_SATISFIED;             // 68
-constexpr FennicCode reinfFondSatisfied = FENNIC_STR_STEM_ONLY_NOT_SATISFIED;           // 69
-constexpr FennicCode reinfFondNotSatisfied = FENNIC_STR_FOUNDATION_ONLY_NOT_SATISFIED;  // 70
+constexpr FennicCode reinfStemSatisfied = FENNIC_STR_FOUNDATION_NOT_SATISFIED;         // 67
+constexpr FennicCode reinfStemNotSatisfied = FENNIC_STR_STEM_NOT_SATISFIED;            // 68
+constexpr FennicCode reinfFondSatisfied = FENNIC_STR_STEM_ONLY_NOT_SATISFIED;          // 69
+constexpr FennicCode reinfFondNotSatisfied = FENNIC_STR_FOUNDATION_ONLY_NOT_SATISFIED; // 70
 
 // The least spacing (cm) the design accepts: below it a rounded spacing could be 0.
 constexpr double reinfLeastSpacing = 5.0;
+
+// Each bar group has its two corner bars, so no base count goes below 2 (Nsup = Ninf = n − 2).
+constexpr int reinfCornerBars = 2;
+
+// A bar count from a whole-valued double, kept within int (a count of 0 for anything below 0
+// or not a number).
+int reinfCount(double v) {
+    if (!(v > 0.0)) {
+        return 0;
+    }
+    return static_cast<int>(std::min(v, 1e6));
+}
 
 struct ReinfElement {
     mLineElement element;
@@ -212,7 +224,8 @@ ReinfTrial reinfTrialLoop(verSezRett& s, int first, int last, int step, double M
 // The criteria the design refuses: not valid, a count step below 1 (the trial loop could not
 // advance), a least spacing below 5 cm (a rounded spacing of 0).
 bool reinfCriteriaUsable(const mCriterionsWall& c) {
-    return c.getIsvalid() && c.getStepArmatura() >= 1 && c.getIntMin() >= reinfLeastSpacing;
+    return c.getIsvalid() && c.getStepArmatura() >= 1 && c.getIntMin() >= reinfLeastSpacing &&
+           c.getIntMax() > 0.0;
 }
 
 // Root design moment of a foundation cantilever: the last maximum or minimum, whichever is
@@ -225,8 +238,8 @@ double reinfRootMoment(const mEnvelopediagrams& env) {
 
 } // namespace
 
-void envelope(const bool& flag, const std::vector<std::vector<double>>& diagrams, std::vector<double>& maximum,
-              std::vector<double>& minimum) {
+void envelope(const bool& flag, const std::vector<std::vector<double>>& diagrams,
+              std::vector<double>& maximum, std::vector<double>& minimum) {
     if (!flag || diagrams.empty()) {
         return;
     }
@@ -245,6 +258,7 @@ void envelope(const bool& flag, const std::vector<std::vector<double>>& diagrams
 FennicCode envelopeExec(const FennicData& data, mResults& results) {
     std::vector<std::vector<double>> stemN, stemM, stemV, heelV, heelM, toeV, toeM;
     mEnvelopeGroup& env = results.Envelope;
+    env.reset(); // fresh lists: nothing of an earlier solve stays
     bool used = false;
     for (const std::vector<mCombResults>& runs : results.CombResults) {
         for (const mCombResults& run : runs) {
@@ -288,11 +302,13 @@ double roundBarSpacing(double p) {
     return r + 5.0 <= p ? r + 5.0 : r;
 }
 
-FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelopes, mReinforcements& reinforcements) {
+FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelopes,
+                           mReinforcements& reinforcements) {
     const mWallProperty& wall = data.Wall;
     const mCantElevCriterion& sc = wall.StemCriterion;
     const mCantFondCriterion& fc = wall.FoundationCriterion;
-    if (!reinfCriteriaUsable(sc) || (sc.getWithmonc() && sc.getIntMinmonc() < reinfLeastSpacing)) {
+    if (!reinfCriteriaUsable(sc) ||
+        (sc.getWithmonc() && (sc.getIntMinmonc() < reinfLeastSpacing || !(sc.getIntMaxmonc() > 0.0)))) {
         return FENNIC_ERR_INVALID_STEM_CRITERION;
     }
     if (!reinfCriteriaUsable(fc)) {
@@ -338,8 +354,8 @@ FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelop
         return code;
     }
     s.setH(H);
-    const int nmin = static_cast<int>(std::ceil(L * 100.0 / sc.getIntMax()));
-    const int nmax = static_cast<int>(std::floor(L * 100.0 / sc.getIntMin()));
+    const int nmin = std::max(reinfCount(std::ceil(L * 100.0 / sc.getIntMax())), reinfCornerBars);
+    const int nmax = reinfCount(std::floor(L * 100.0 / sc.getIntMin()));
     if (nmin > nmax) {
         return FENNIC_ERR_STEM_BARS_SPACING;
     }
@@ -358,8 +374,8 @@ FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelop
         }
         s.setH(H);
         s.setFImonc(sc.getFimonc());
-        const int mmin = static_cast<int>(std::ceil(L * 100.0 / sc.getIntMaxmonc()));
-        const int mmax = static_cast<int>(std::floor(L * 100.0 / sc.getIntMinmonc()));
+        const int mmin = reinfCount(std::ceil(L * 100.0 / sc.getIntMaxmonc()));
+        const int mmax = reinfCount(std::floor(L * 100.0 / sc.getIntMinmonc()));
         if (mmin > mmax) {
             return FENNIC_ERR_STARTER_BARS_SPACING;
         }
@@ -374,8 +390,8 @@ FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelop
 
     // The foundation: one section record, one bar-count range for both cantilevers.
     verSezRett f = reinfFondSection(fc, L);
-    const int fmin = static_cast<int>(std::ceil(L * 100.0 / fc.getIntMax()));
-    const int fmax = static_cast<int>(std::floor(L * 100.0 / fc.getIntMin()));
+    const int fmin = std::max(reinfCount(std::ceil(L * 100.0 / fc.getIntMax())), reinfCornerBars);
+    const int fmax = reinfCount(std::floor(L * 100.0 / fc.getIntMin()));
     if (fmin > fmax) {
         return FENNIC_ERR_FOUNDATION_BARS_SPACING;
     }
@@ -425,11 +441,10 @@ struct ReinfMinima {
 // Eleven sections of one element, from the free end to the root: each checked for both bending
 // directions, its record appended. `tensionPlus` is FibreTeseInf for the positive moment;
 // `stem` selects the horizontal cut and the starter bars.
-FennicCode reinfCheckElement(const FennicData& data, const mEnvelopediagrams& env, const ReinfElement& e,
+FennicCode reinfCheckElement(const mEnvelopediagrams& env, const ReinfElement& e,
                              const FennicPolyline& outline, bool stem, bool tensionPlus, verSezRett s,
                              double cover, int starterCount, double starterLength, ReinfMinima& minima,
                              std::vector<mSectionCaVerify>& records) {
-    (void)data;
     if (env.Abscissae.size() < 2) {
         return FENNIC_DONE;
     }
@@ -506,15 +521,15 @@ FennicCode cantStemVerify(const FennicData& data, const mEnvelopeGroup& envelope
         if (!(stem.getIntmonc() >= reinfLeastSpacing)) {
             return FENNIC_ERR_STARTER_BARS_SPACING;
         }
-        starterCount = static_cast<int>(std::floor(L * 100.0 / stem.getIntmonc()));
+        starterCount = reinfCount(std::floor(L * 100.0 / stem.getIntmonc()));
     }
     verSezRett s = reinfStemSection(sc, L);
-    const int n = static_cast<int>(std::floor(L * 100.0 / stem.getIntbase()));
+    const int n = std::max(reinfCount(std::floor(L * 100.0 / stem.getIntbase())), reinfCornerBars);
     s.setNsup(n - 2);
     s.setNinf(n - 2);
     s.setFImonc(sc.getFimonc());
     ReinfMinima minima;
-    code = reinfCheckElement(data, envelopes.Stem, se, outline, true, false, s, sc.getCF(), starterCount,
+    code = reinfCheckElement(envelopes.Stem, se, outline, true, false, s, sc.getCF(), starterCount,
                              withMonc ? stem.getLnMonc() : 0.0, minima, stem.Sections);
     if (code != FENNIC_DONE) {
         return code;
@@ -539,7 +554,7 @@ FennicCode cantFondVerify(const FennicData& data, const mEnvelopeGroup& envelope
     }
     verSezRett s = reinfFondSection(fc, L);
     if (heel || toe) {
-        const int n = static_cast<int>(std::floor(L * 100.0 / foundation.getInter()));
+        const int n = std::max(reinfCount(std::floor(L * 100.0 / foundation.getInter())), reinfCornerBars);
         s.setNsup(n - 2);
         s.setNinf(n - 2);
     }
@@ -550,8 +565,8 @@ FennicCode cantFondVerify(const FennicData& data, const mEnvelopeGroup& envelope
         if (code != FENNIC_DONE) {
             return code;
         }
-        code = reinfCheckElement(data, envelopes.Heel, he, outline, false, false, s, fc.getCF(), 0, 0.0,
-                                 heelMinima, foundation.Heel.Sections);
+        code = reinfCheckElement(envelopes.Heel, he, outline, false, false, s, fc.getCF(), 0, 0.0, heelMinima,
+                                 foundation.Heel.Sections);
         if (code != FENNIC_DONE) {
             return code;
         }
@@ -562,7 +577,7 @@ FennicCode cantFondVerify(const FennicData& data, const mEnvelopeGroup& envelope
         if (code != FENNIC_DONE) {
             return code;
         }
-        code = reinfCheckElement(data, envelopes.Tip, te, outline, false, true, s, fc.getCF(), 0, 0.0, toeMinima,
+        code = reinfCheckElement(envelopes.Tip, te, outline, false, true, s, fc.getCF(), 0, 0.0, toeMinima,
                                  foundation.Tip.Sections);
         if (code != FENNIC_DONE) {
             return code;
@@ -574,7 +589,8 @@ FennicCode cantFondVerify(const FennicData& data, const mEnvelopeGroup& envelope
     return satisfied ? reinfFondSatisfied : reinfFondNotSatisfied;
 }
 
-FennicCode strVerifyExec(const FennicData& data, const mEnvelopeGroup& envelopes, mReinforcements& reinforcements) {
+FennicCode strVerifyExec(const FennicData& data, const mEnvelopeGroup& envelopes,
+                         mReinforcements& reinforcements) {
     const FennicCode s = cantStemVerify(data, envelopes, reinforcements.Stem);
     if (!reinforcements.Stem.getIsExecute()) {
         return s;

@@ -23,7 +23,8 @@ const mLineElement* stemElementOf(const mWallProperty& wall) {
 }
 
 // The force vectors of a thrust's layers (length k), appended in layer order.
-FennicCode stemThrustVectors(const std::vector<pushResultsLay>& layers, double k, std::vector<FennicPoint>& out) {
+FennicCode stemThrustVectors(const std::vector<pushResultsLay>& layers, double k,
+                             std::vector<FennicPoint>& out) {
     for (const pushResultsLay& lay : layers) {
         const FennicCode code = getGlobSoilPush(k, thrustDirection(lay.Resultant), lay.Pressures, out);
         if (code != FENNIC_DONE) {
@@ -50,8 +51,9 @@ FennicCode stemAddThrust(const mLineElement& element, const std::vector<pushResu
 }
 
 // The stem's own weight above each station, with its seismic inertia.
-FennicCode stemOwnWeight(const FennicData& data, const mLineElement& element, double theta, double kv, double kh,
-                         double gammaG1, const std::vector<double>& stations, mSollDiagrams& scratch) {
+FennicCode stemOwnWeight(const FennicData& data, const mLineElement& element, double theta, double kv,
+                         double kh, double gammaG1, const std::vector<double>& stations,
+                         mSollDiagrams& scratch) {
     const mWallProperty& wall = data.Wall;
     const double L = wall.getL();
     FennicPolyline outline = wall.StemOutline;
@@ -65,8 +67,9 @@ FennicCode stemOwnWeight(const FennicData& data, const mLineElement& element, do
             return code;
         }
         S += P1;
-        const FennicPolyline band{FennicPoint{-1000.0, P1[1]}, FennicPoint{-1000.0, S[1]}, FennicPoint{1000.0, S[1]},
-                                  FennicPoint{1000.0, P1[1]}, FennicPoint{-1000.0, P1[1]}};
+        const FennicPolyline band{FennicPoint{-1000.0, P1[1]}, FennicPoint{-1000.0, S[1]},
+                                  FennicPoint{1000.0, S[1]}, FennicPoint{1000.0, P1[1]},
+                                  FennicPoint{-1000.0, P1[1]}};
         FennicPolygonList result;
         code = PolyIntersect(band, subjects, result, 1000000, 0);
         if (code != FENNIC_DONE) {
@@ -103,7 +106,8 @@ double thrustDirection(const FennicPoint& R) {
     return std::atan(R[1] / R[0]);
 }
 
-FennicCode stemSollDiagGet(int s, const FennicData& data, const mCombFramework& comb, mCantStemDiagrams& stem) {
+FennicCode stemSollDiagGet(int s, const FennicData& data, const mCombFramework& comb,
+                           mCantStemDiagrams& stem) {
     if (data.Wall.StemOutline.empty()) {
         return FENNIC_ERR_STEM_OUTLINE;
     }
@@ -117,8 +121,8 @@ FennicCode stemSollDiagGet(int s, const FennicData& data, const mCombFramework& 
     if (code != FENNIC_DONE) {
         return code;
     }
-    code = actionsGet(s, cond_ka(comb.getTypeComb() == 1, data.Options.getRigidwall()), data, calc, layers, comb,
-                      stem.Actions);
+    code = actionsGet(s, cond_ka(comb.getTypeComb() == 1, data.Options.getRigidwall()), data, calc, layers,
+                      comb, stem.Actions);
     if (code != FENNIC_DONE) {
         return code;
     }
@@ -142,7 +146,8 @@ FennicCode stemSollDiagGet(int s, const FennicData& data, const mCombFramework& 
     return FENNIC_DONE;
 }
 
-FennicCode cantStemSollGet(int s, const FennicData& data, const mCombFramework& comb, mCantStemDiagrams& stem) {
+FennicCode cantStemSollGet(int s, const FennicData& data, const mCombFramework& comb,
+                           mCantStemDiagrams& stem) {
     const double kv = seismicKv(s, comb);
     const double kh = seismicKh(comb);
     const mLineElement* found = stemElementOf(data.Wall);
@@ -203,7 +208,8 @@ FennicCode cantStemSollGet(int s, const FennicData& data, const mCombFramework& 
             return FENNIC_ERR_STEM_ACTIONS;
         }
         const double gammaC = comb.Conditions[static_cast<std::size_t>(id)].Coefficients.getUnFav();
-        for (const std::vector<pushResults>* list : {&cond.UniformResults, &cond.StripResults, &cond.LineResults}) {
+        for (const std::vector<pushResults>* list :
+             {&cond.UniformResults, &cond.StripResults, &cond.LineResults}) {
             for (const pushResults& push : *list) {
                 code = stemAddThrust(element, push.Layers, L, gammaC, false, stem);
                 if (code != FENNIC_DONE) {
@@ -217,7 +223,8 @@ FennicCode cantStemSollGet(int s, const FennicData& data, const mCombFramework& 
                 if (j >= point.SubLoadLays.size()) {
                     return FENNIC_ERR_STEM_ACTIONS;
                 }
-                code = stemAddThrust(element, point.SubLoadLays[j], L / static_cast<double>(k), gammaC, false, stem);
+                code = stemAddThrust(element, point.SubLoadLays[j], L / static_cast<double>(k), gammaC, false,
+                                     stem);
                 if (code != FENNIC_DONE) {
                     return code;
                 }

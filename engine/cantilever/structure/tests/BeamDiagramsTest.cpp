@@ -183,8 +183,8 @@ struct WallLoadRun {
 
 WallLoadRun wallLoads(const mLoadCondition& condition, double kv, double kh, double L = 1.0) {
     WallLoadRun r;
-    r.code = fennic::getSollWallLoad(beamStem, element(0.0, 3.0, 0.0, 0.0), L, kv, kh, {condition}, {0.0, 1.0, 3.0},
-                                     r.set);
+    r.code = fennic::getSollWallLoad(beamStem, element(0.0, 3.0, 0.0, 0.0), L, kv, kh, {condition},
+                                     {0.0, 1.0, 3.0}, r.set);
     return r;
 }
 
@@ -288,7 +288,8 @@ TEST(GetSollWallLoad, WhatIsLeftAloneAndWhatGivesZeros) {
         cases.push_back({"UnFav 0", c, 0.1, 0.2, 0.0, 0.0, 0.0});
     }
     for (const Case& c : cases) {
-        const double L = std::string(c.what) == "line couple" || std::string(c.what) == "line force" ? 2.0 : 1.0;
+        const double L =
+            std::string(c.what) == "line couple" || std::string(c.what) == "line force" ? 2.0 : 1.0;
         const WallLoadRun r = wallLoads(c.condition, c.kv, c.kh, L);
         ASSERT_EQ(r.code, FENNIC_DONE) << c.what;
         ASSERT_EQ(r.set.N.size(), 3u) << c.what;

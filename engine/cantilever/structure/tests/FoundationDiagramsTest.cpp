@@ -3,9 +3,9 @@
 // from (0, 0.2) to (0.5, 0.2) (local axes = global ones), heel from (2.5, 0.2) to (0.9, 0.2)
 // (local x towards −x, local y downwards), base width B = 2.5, L = 1.
 
+#include "engine/cantilever/structure/FoundationDiagrams.h"
 #include "engine/cantilever/common/SolverProgress.h"
 #include "engine/cantilever/structure/DiagramExecutor.h"
-#include "engine/cantilever/structure/FoundationDiagrams.h"
 #include "engine/cantilever/tests/fixtures/SmallWall.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,8 @@ std::vector<double> stations(double length) {
 FennicData fillOnTheToe(double H, double g) {
     FennicData d = smallWallData();
     d.setHasFillValley(true);
-    const FennicPolyline fill{pt(-5.0, 0.4), pt(0.5, 0.4), pt(0.5, 0.4 + H), pt(-5.0, 0.4 + H), pt(-5.0, 0.4)};
+    const FennicPolyline fill{pt(-5.0, 0.4), pt(0.5, 0.4), pt(0.5, 0.4 + H), pt(-5.0, 0.4 + H),
+                              pt(-5.0, 0.4)};
     d.FillValley.Boundary = fill;
     d.FillValley.Polygons = {fill};
     d.FillValley.Soil = fennic::fixtures::backfillSoil();
@@ -117,6 +118,32 @@ TEST(CantFondSoilLoad, TheBackfillOnTheHeelAndItsDiagrams) {
     ASSERT_EQ(fennic::getSollFond(0, d, noConditions(), fond), FENNIC_DONE);
     EXPECT_NEAR(fond.Heel.V.back(), 8640.0, 1e-6);
     EXPECT_NEAR(fond.Heel.M.back(), 6912.0, 1e-6);
+}
+
+TEST(CantFondSelfWeight, TheSlabWeighsOnBothCantilevers) {
+    // The slab is 0.4 thick under toe and heel: 2500 · 0.4 · L = 1000 per metre downwards, times
+    // the structural UnFav 1.3 and (1 − kv). Toe (ℓ 0.5, local y up): V = −1300·0.5 = −650,
+    // M = −1300·0.5²/2 = −162.5. Heel (ℓ 1.6, local y down): V = 1300·1.6 = 2080,
+    // M = 1300·1.6²/2 = 1664.
+    for (const double kv : {0.0, 0.1}) {
+        const FennicData d = smallWallData();
+        mFondDiagrams fond;
+        fond.Tip.Abscissae = stations(0.5);
+        fond.Heel.Abscissae = stations(1.6);
+        ASSERT_EQ(fennic::cantFondSelfWeight(kv, d, oneCombination(), fond), FENNIC_DONE) << kv;
+        const double f = 1.3 * (1.0 - kv);
+        EXPECT_NEAR(fond.Tip.V.back(), -1000.0 * f * 0.5, 1e-6) << kv;
+        EXPECT_NEAR(fond.Tip.M.back(), -1000.0 * f * 0.125, 1e-6) << kv;
+        EXPECT_NEAR(fond.Heel.V.back(), 1000.0 * f * 1.6, 1e-6) << kv;
+        EXPECT_NEAR(fond.Heel.M.back(), 1000.0 * f * 1.28, 1e-6) << kv;
+        EXPECT_DOUBLE_EQ(fond.Tip.V.front(), 0.0);
+    }
+    // Without a wall outline there is no slab to weigh: 54.
+    FennicData d = smallWallData();
+    d.Wall.WallOutline.clear();
+    mFondDiagrams fond;
+    fond.Tip.Abscissae = stations(0.5);
+    EXPECT_EQ(fennic::cantFondSelfWeight(0.0, d, oneCombination(), fond), FENNIC_ERR_FOUNDATION_OUTLINE);
 }
 
 TEST(GetSollFond, ALostSoilLoadIs44AndNoBasePressureAddsNothing) {

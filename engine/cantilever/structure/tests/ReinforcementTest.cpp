@@ -3,10 +3,10 @@
 // parabola-rectangle concrete (α = 0.8095 of fcd over a depth x, resultant at 0.416·x from the
 // compressed edge), the tension bars yielded, fcd = αcc·0.83·Rck/γc, fyd = fyk/γs.
 
+#include "engine/cantilever/structure/Reinforcement.h"
 #include "engine/cantilever/capacity/SectionCapacity.h"
 #include "engine/cantilever/common/SolverProgress.h"
 #include "engine/cantilever/structure/DiagramExecutor.h"
-#include "engine/cantilever/structure/Reinforcement.h"
 #include "engine/cantilever/tests/fixtures/SmallWall.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +102,12 @@ TEST(EnvelopeExec, OnlyRunsWithDiagramsCountAndNoneGives56WithNothingDesigned) {
     EXPECT_EQ(results.Envelope.Stem.NMin, (std::vector<double>{0.0, -10.0}));
     EXPECT_TRUE(results.Envelope.Heel.Abscissae.empty());
 
+    // Run again without the flagged run: an envelope of an earlier call does not stay.
+    results.CombResults.resize(1);
+    results.CombResults[0][0].StrVerify.setIsExecute(false);
+    EXPECT_EQ(fennic::envelopeExec(d, results), FENNIC_ERR_ENVELOPE);
+    EXPECT_TRUE(results.Envelope.Stem.Abscissae.empty());
+
     mResults none;
     none.CombResults.resize(1);
     none.CombResults[0].resize(2);
@@ -113,7 +119,8 @@ TEST(EnvelopeExec, OnlyRunsWithDiagramsCountAndNoneGives56WithNothingDesigned) {
 }
 
 TEST(RoundBarSpacing, TheLargestMultipleOfFiveNotAbove) {
-    const double cases[][2] = {{23.7, 20.0}, {27.0, 25.0}, {25.0, 25.0}, {33.33, 30.0}, {16.67, 15.0}, {4.9, 0.0}};
+    const double cases[][2] = {{23.7, 20.0},  {27.0, 25.0},  {25.0, 25.0},
+                               {33.33, 30.0}, {16.67, 15.0}, {4.9, 0.0}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(fennic::roundBarSpacing(c[0]), c[1]) << c[0];
     }
@@ -154,12 +161,24 @@ TEST(ReinfDesignExec, TheTrialCountsRunFromThreeToSixInStepsOfStepArmatura) {
         d.Wall.StemCriterion.setStepArmatura(c.step);
         d.Wall.FoundationCriterion.setStepArmatura(c.step);
         mReinforcements r;
-        ASSERT_EQ(fennic::reinfDesignExec(d, handEnvelopes(c.M, c.M, c.M), r), FENNIC_DONE) << c.M << " " << c.step;
+        ASSERT_EQ(fennic::reinfDesignExec(d, handEnvelopes(c.M, c.M, c.M), r), FENNIC_DONE)
+            << c.M << " " << c.step;
         EXPECT_DOUBLE_EQ(r.Stem.getIntbase(), c.spacing) << c.M << " " << c.step;
         EXPECT_DOUBLE_EQ(r.Foundation.Heel.getInter(), c.spacing) << c.M << " " << c.step;
         EXPECT_DOUBLE_EQ(r.Foundation.Tip.getInter(), c.spacing) << c.M << " " << c.step;
         EXPECT_TRUE(r.getIsCdExecute());
     }
+}
+
+TEST(ReinfDesignExec, NoCountBelowTheTwoCornerBars) {
+    // L = 0.3 with IntMax 40: ceil(30/40) = 1 bar, but every group has its two corner bars, so the
+    // trials start at 2 (Nsup = Ninf = 0): a zero moment gives 30/2 = 15 cm, not 30/1 = 30.
+    FennicData d = designData();
+    d.Wall.setL(0.3);
+    mReinforcements r;
+    ASSERT_EQ(fennic::reinfDesignExec(d, handEnvelopes(0.0, 0.0, 0.0), r), FENNIC_DONE);
+    EXPECT_DOUBLE_EQ(r.Stem.getIntbase(), 15.0);
+    EXPECT_DOUBLE_EQ(r.Foundation.Heel.getInter(), 15.0);
 }
 
 TEST(ReinfDesignExec, TheDesignedCountIsTheLeastThatCarriesTheMomentForThreeStems) {
@@ -170,7 +189,8 @@ TEST(ReinfDesignExec, TheDesignedCountIsTheLeastThatCarriesTheMomentForThreeStem
         double surcharge;
         int phi;
     };
-    const Case cases[] = {{"Φ12 bars", 1000.0, 12}, {"heavy surcharge", 3000.0, 16}, {"Φ10 bars", 1000.0, 10}};
+    const Case cases[] = {
+        {"Φ12 bars", 1000.0, 12}, {"heavy surcharge", 3000.0, 16}, {"Φ10 bars", 1000.0, 10}};
     for (const Case& c : cases) {
         FennicData d = designData();
         d.Wall.StemCriterion.setFibaseMonte(c.phi);
@@ -181,13 +201,14 @@ TEST(ReinfDesignExec, TheDesignedCountIsTheLeastThatCarriesTheMomentForThreeStem
         mReinforcements r;
         const auto t0 = std::chrono::steady_clock::now();
         ASSERT_EQ(fennic::reinfDesignExec(d, results.Envelope, r), FENNIC_DONE) << c.what;
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         std::cout << "design of the " << c.what << " stem and foundation: " << ms << " ms\n";
 
         // The design moment at the base: the envelope's root value of larger size.
         const mEnvelopediagrams& stem = results.Envelope.Stem;
-        const double Md = std::fabs(stem.MMax.back()) > std::fabs(stem.MMin.back()) ? stem.MMax.back()
-                                                                                    : stem.MMin.back();
+        const double Md =
+            std::fabs(stem.MMax.back()) > std::fabs(stem.MMin.back()) ? stem.MMax.back() : stem.MMin.back();
         const double Nd = stem.NMax.back() > 1e-6 ? stem.NMax.back() : stem.NMin.back();
         ASSERT_LT(Md, 0.0) << c.what; // the retained face in tension
         // Spacings 30, 25, 20, 15 belong to the counts 3, 4, 5, 6 (L = 1).
@@ -225,13 +246,27 @@ TEST(ReinfDesignExec, TheDesignedCountIsTheLeastThatCarriesTheMomentForThreeStem
         }
         if (designed > 3) {
             EXPECT_LT(mu(designed - 1), std::fabs(Md)) << c.what;
-            EXPECT_LT(stressBlockMu(1000.0, 400.0, 40.0, designed - 1, c.phi, Nd * 10.0, k), 1.02 * std::fabs(Md))
+            EXPECT_LT(stressBlockMu(1000.0, 400.0, 40.0, designed - 1, c.phi, Nd * 10.0, k),
+                      1.02 * std::fabs(Md))
                 << c.what;
         }
         EXPECT_NEAR(r.Stem.getSFjoint(), mu(designed) / std::fabs(Md), 1e-9) << c.what;
         std::cout << c.what << ": Md " << Md << " daN·m, " << designed << " bars, SF " << r.Stem.getSFjoint()
                   << ", spacing " << r.Stem.getIntbase() << " cm\n";
     }
+}
+
+TEST(ReinfDesignExec, ADesignAbscissaBeyondTheEnvelopeTakesItsLastValues) {
+    // The stem envelope ends 0.01 short of the element's length: the base design reads the last
+    // abscissa's moment, −5000, so its factor is that of the same section under −5000.
+    mEnvelopeGroup shortEnv = handEnvelopes(-5000.0, 3000.0, -2000.0);
+    shortEnv.Stem.Abscissae.back() -= 0.01;
+    mReinforcements shorter, exact;
+    ASSERT_EQ(fennic::reinfDesignExec(designData(), shortEnv, shorter), FENNIC_DONE);
+    ASSERT_EQ(fennic::reinfDesignExec(designData(), handEnvelopes(-5000.0, 3000.0, -2000.0), exact),
+              FENNIC_DONE);
+    EXPECT_DOUBLE_EQ(shorter.Stem.getSFjoint(), exact.Stem.getSFjoint());
+    EXPECT_DOUBLE_EQ(shorter.Stem.getIntbase(), exact.Stem.getIntbase());
 }
 
 TEST(ReinfDesignExec, WithoutStarterBarsTheirResultsStayZero) {
@@ -335,10 +370,10 @@ TEST(StrVerifyExec, TheCombinedVerdict) {
         FennicCode verdict;
     };
     const Case cases[] = {
-        {-5000.0, -2000.0, FENNIC_STR_SATISFIED},                   // 65
-        {-5000.0, -1e8, FENNIC_STR_FOUNDATION_NOT_SATISFIED},       // 67: stem passes, foundation fails
-        {-1e8, -2000.0, FENNIC_STR_STEM_ONLY_NOT_SATISFIED},        // 69: stem fails, foundation passes
-        {-1e8, -1e8, FENNIC_STR_NOT_SATISFIED},                     // 66
+        {-5000.0, -2000.0, FENNIC_STR_SATISFIED},             // 65
+        {-5000.0, -1e8, FENNIC_STR_FOUNDATION_NOT_SATISFIED}, // 67: stem passes, foundation fails
+        {-1e8, -2000.0, FENNIC_STR_STEM_ONLY_NOT_SATISFIED},  // 69: stem fails, foundation passes
+        {-1e8, -1e8, FENNIC_STR_NOT_SATISFIED},               // 66
     };
     const FennicData d = designData();
     for (const Case& c : cases) {
@@ -372,6 +407,8 @@ TEST(ReinfDesignExec, EachFaultHasItsCode) {
          FENNIC_ERR_INVALID_FOUNDATION_CRITERION},
         {"foundation count step 0", [](FennicData& d) { d.Wall.FoundationCriterion.setStepArmatura(0); },
          FENNIC_ERR_INVALID_FOUNDATION_CRITERION},
+        {"greatest stem spacing 0", [](FennicData& d) { d.Wall.StemCriterion.setIntMax(0.0); },
+         FENNIC_ERR_INVALID_STEM_CRITERION},
         {"no stem element", [](FennicData& d) { d.Wall.LineElements.erase(beamStem); },
          FENNIC_ERR_LINE_ELEMENT_MISSING},
         {"no stem outline", [](FennicData& d) { d.Wall.StemOutline.clear(); }, FENNIC_ERR_STEM_OUTLINE},

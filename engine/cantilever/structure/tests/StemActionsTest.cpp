@@ -4,6 +4,7 @@
 // and its local y towards the heel, so a thrust towards the toe gives negative V and M.
 
 #include "engine/cantilever/structure/StemActions.h"
+#include "engine/cantilever/tests/fixtures/LayeredWall.h"
 #include "engine/cantilever/tests/fixtures/SmallWall.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,28 @@ TEST(StemSollDiagGet, TheFixtureWallStartsFromZeroAtTheHeadAndKeepsItsElementEnd
     EXPECT_LT(stem.N.back(), 0.0); // the weight compresses it
 }
 
+TEST(StemSollDiagGet, TheFixtureStemAtItsRootByHand) {
+    // The fixture stem: 3 m high, 0.3 thick at the head and 0.4 at the base (toe face inclined),
+    // element from (0.75, 3.4) to (0.7, 0.4), Rankine sand (K = 1/3, γ 1800, the thrust parallel
+    // to the level ground), a uniform surcharge q = 1000 with γc 1.5, γG1 = γG2 = 1.3.
+    // Horizontal thrust at the root: T = γG2·K·γ·h²/2 + γc·K·q·h = 3510 + 1500 = 5010, with the
+    // moment γG2·K·γ·h³/6 + γc·K·q·h²/2 = 3510 + 2250 = 5760.
+    // The element leans by (−0.05, −3): local y = (3, −0.05)/|·|, so the thrust (−T, 0) gives
+    // V = −T·3/|·| and the weight (0, −γG1·W) gives V = +γG1·W·0.05/|·|; W = 2500·1.05 (trapezoid
+    // area (0.3 + 0.4)/2·3). The moment of the weight: its centroid lies right of the root point
+    // (0.7, 0.4) by x̄ − 0.7, x̄ = (0.9·0.75 + 0.15·0.5667)/1.05, giving +γG1·W·(x̄ − 0.7).
+    const double len = std::hypot(0.05, 3.0);
+    const double T = 5010.0, Mt = 5760.0;
+    const double W = gammaG1 * 2500.0 * 1.05;
+    const double xbar = (0.9 * 0.75 + 0.15 * (0.5 + 0.6 + 0.6) / 3.0) / 1.05;
+    mCantStemDiagrams stem;
+    ASSERT_EQ(fennic::stemSollDiagGet(0, smallWallData(), oneCombination(), stem), FENNIC_DONE);
+    EXPECT_NEAR(stem.V.back(), -T * 3.0 / len + W * 0.05 / len, 0.005 * T);
+    EXPECT_NEAR(stem.M.back(), -Mt + W * (xbar - 0.7), 0.005 * Mt);
+    // N: the weight along the element, W·3/|·|, compressing; the horizontal thrust adds T·0.05/|·|.
+    EXPECT_NEAR(stem.N.back(), -W * 3.0 / len - T * 0.05 / len, 0.005 * W);
+}
+
 TEST(CantStemSollGet, ABandCutIntoTwoPolygonsAddsNoWeight) {
     // A crossed outline (two triangles meeting at (0.75, 1.9)): a band from the head down to
     // below the crossing cuts two pieces, so those stations get no weight; above it the band
@@ -193,6 +216,22 @@ TEST(CantStemSollGet, WaterThrustsWithAndWithoutTheirAmplification) {
     }
 }
 
+TEST(StemSollDiagGet, TheWaterThrustOfTheLayeredFixtureTakesTheStructuralFactorWhenAmplified) {
+    // The water stands at y = 1.0, 0.6 above the stem's base: the hydrostatic thrust on the back
+    // face is 1000·0.6²/2 = 180 daN, horizontal, with the moment 180·0.6/3 = 36 about the root.
+    // Amplified it takes γG1 = 1.3, else 1, so the root V differs by 0.3·180·3/|element| and the
+    // root M by 0.3·36 (the arms along the leaning element times its cosine give the vertical).
+    const double len = std::hypot(0.05, 3.0);
+    mCantStemDiagrams off, on;
+    FennicData d = fennic::fixtures::layeredWallData();
+    d.Options.setAmplifypushwater(false);
+    ASSERT_EQ(fennic::stemSollDiagGet(0, d, oneCombination(), off), FENNIC_DONE);
+    d.Options.setAmplifypushwater(true);
+    ASSERT_EQ(fennic::stemSollDiagGet(0, d, oneCombination(), on), FENNIC_DONE);
+    EXPECT_NEAR(on.V.back() - off.V.back(), -0.3 * 180.0 * 3.0 / len, 0.3);
+    EXPECT_NEAR(on.M.back() - off.M.back(), -0.3 * 36.0, 0.1);
+}
+
 TEST(CantStemSollGet, APointSurchargeOfKSubLoadsAddsKDiagramsEachWithLengthLOverK) {
     // Four sub-loads each with a constant pressure of 200, each taken over L/4: together one
     // uniform pressure of 200 over L, V(root) = −γc·200·3·L and M(root) = −γc·200·3²/2·L,
@@ -220,8 +259,9 @@ TEST(CantStemSollGet, EachFaultHasItsCode) {
         FennicCode code;
     };
     std::vector<std::pair<Case, std::function<void(FennicData&, mCombFramework&, mCantStemDiagrams&)>>> cases;
-    cases.push_back({{"no stem element", FENNIC_ERR_LINE_ELEMENT_MISSING},
-                     [](FennicData& d, mCombFramework&, mCantStemDiagrams&) { d.Wall.LineElements.erase(beamStem); }});
+    cases.push_back(
+        {{"no stem element", FENNIC_ERR_LINE_ELEMENT_MISSING},
+         [](FennicData& d, mCombFramework&, mCantStemDiagrams&) { d.Wall.LineElements.erase(beamStem); }});
     cases.push_back({{"coincident ends", FENNIC_ERR_DIRECTION_ANGLE},
                      [](FennicData& d, mCombFramework&, mCantStemDiagrams&) {
                          d.Wall.LineElements[beamStem].back().End = pt(0.75, 3.4);
