@@ -48,20 +48,10 @@ void recordLoadTimeStep(const char* step) {
     loadTimeStepList().emplace_back(step);
 }
 
-// The verification maps have no entries yet: each fill only marks its table filled. The slice
-// methods come from stability/SlopeStability.cpp. The earth-pressure coefficients, the thrust sections and the bearing-capacity formulas
-// fill theirs in geotechnics/EarthPressure.cpp, geotechnics/ThrustSection.cpp and
-// capacity/BearingCapacity.cpp.
-void execVerType() {
-    static bool filled = false;
-    fillOnce(filled, "execVerType", [] {});
-}
-
-void execVerTypeComb() {
-    static bool filled = false;
-    fillOnce(filled, "execVerTypeComb", [] {});
-}
-
+// The slice methods are filled here from stability/SlopeStability.cpp; the earth-pressure
+// coefficients, the thrust sections, the bearing-capacity formulas and the verification maps fill
+// theirs in geotechnics/EarthPressure.cpp, geotechnics/ThrustSection.cpp,
+// capacity/BearingCapacity.cpp and driver/VerifyTypes.cpp.
 void choiceGSform() {
     static bool filled = false;
     fillOnce(filled, "choiceGSform", [] { fillSliceMethodTable(); });

@@ -55,14 +55,14 @@ public:
     FENNIC_FIELD(int, StepArmatura);                 // -1: step of the bar count, must be >= 0
     FENNIC_FIELD(bool, Escludiverificasls);          // true: leave out the serviceability checks
     FENNIC_FIELD(bool, Escludilimstatotensione);     // false: leave out the service-stress check
-    FENNIC_FIELD(bool, Autocalclimtens);             // false: stress limits from the factors, else the tables
+    FENNIC_FIELD(bool, Autocalclimtens);             // false: stress limits from the user maps; true: from the factors
     FENNIC_FIELD(bool, Ecludicontrollofessurazione); // true: leave out the crack-width check
     FENNIC_FIELD(double, Fceff);                     // -1.0: effective tensile strength for the crack check
     FENNIC_FIELD(double, Alfac);                     // -1.0: homogenisation coefficient, steel to concrete
     FENNIC_FIELD(double, Betac);      // -1.0: tensile modulus over secant modulus of the concrete
     FENNIC_FIELD(double, CoeffKt);    // -1.0: crack-width coefficient kt
     FENNIC_FIELD(double, CoeffK1);    // -1.0: crack-width coefficient k1
-    FENNIC_FIELD(bool, Autocalcwmax); // false: crack-width limit from the design code, else CrackLimits
+    FENNIC_FIELD(bool, Autocalcwmax); // false: crack-width limit from CrackLimits; true: from the design code
     FENNIC_FIELD(int, Classesp);      // -1: exposure class, index 0…17 of the class table
     FENNIC_FIELD(int, CondAmbient);   // -1: environmental condition, stored only
 };

@@ -28,6 +28,23 @@ public:
     mDispVerify DispVerify;           // displacement (rotation)
 };
 
+// The checks a caller can ask the results about (mResults::getIsExecute).
+enum mVerifyType : std::int32_t {
+    mVerifyStem = 0,            // structure of the stem
+    mVerifyFoundation = 1,      // structure of the foundation
+    mVerifyOverturning = 2,     // overturning
+    mVerifySliding = 3,         // sliding
+    mVerifyShallowCapacity = 4, // bearing capacity of the shallow foundation
+    mVerifyPileVertical = 5,    // bearing capacity of the piles under vertical loads
+    mVerifyPileHorizontal = 6,  // bearing capacity of the piles under horizontal loads
+    mVerifyGlobalStability = 7, // global stability
+    mVerifyStemStress = 8,      // service stresses of the stem
+    mVerifyFoundationStress = 9, // service stresses of the foundation
+    mVerifyStemCrack = 10,      // cracking of the stem
+    mVerifyFoundationCrack = 11, // cracking of the foundation
+    mVerifyDisplacement = 12,   // displacements of the stem
+};
+
 // The results root: per combination, in the order of the combinations given to the solver, the
 // list of its runs (two for a seismic combination, +kv then -kv; one otherwise; none when nothing
 // was calculated), the envelopes and the designed reinforcement. The solver does not clear it:
@@ -38,6 +55,15 @@ public:
     // Empties CombResults, resets Envelope and Reinforcements.
     virtual void reset();
     void clear() { reset(); }
+
+    // Whether the check of the type was carried out (its IsExecute flag is set) anywhere in the
+    // calculation: types 0 and 1 read the structural check of the designed stem and foundation,
+    // the others any run of any combination. False for a type outside 0 … 12.
+    bool getIsExecute(mVerifyType type) const;
+    // The same for the combination with this index (0-based, in the order given to the solver):
+    // any of its runs; types 0 and 1 read that the run's stem, resp. foundation, diagrams were
+    // computed. False for an index outside the combination lists or a type outside 0 … 12.
+    bool getIsExecute(mVerifyType type, int combination) const;
 
     std::vector<std::vector<mCombResults>> CombResults;
     mEnvelopeGroup Envelope;

@@ -79,6 +79,11 @@ public:
     FENNIC_FIELD(double, ALFACC); // 0.85: long-term coefficient
     FENNIC_FIELD(double, GammaC); // 1.5: partial factor
     FENNIC_FIELD(double, Eta);    // 1.0: bond-condition coefficient
+
+public:
+    // Derives Fck, Fcd, Fcm, Ecm, Fctm, Fctk, Fctd, Fcfm, Fbk and Fbd from Rck, ALFACC, GammaC
+    // and Eta (service/ServiceSection.cpp); Ect, Fcteff, EC2 and ECU are not changed.
+    void calcProperty();
 };
 
 // Steel values of a section.
@@ -94,6 +99,10 @@ public:
     FENNIC_FIELD(double, EUK);    // 0.0675: characteristic ultimate strain
     FENNIC_FIELD(double, K);      // 1.0: hardening ratio
     FENNIC_FIELD(double, GammaS); // 0.0 (not 1.15) until the caller sets it: partial factor
+
+public:
+    // Fyd = Fyk / GammaS and Es = 210000 (service/ServiceSection.cpp).
+    void calcProperty();
 };
 
 // Material pair of a section.
@@ -157,6 +166,9 @@ public:
     mFunParameters();
     // Sets Check and Cracked only.
     virtual void reset();
+    // reset(), then Stresses and Geometry reset and Material cleared; StressState keeps its values
+    // (service/ServiceSection.cpp).
+    void clear();
 
     mStresses Stresses;       // section actions
     mStressState StressState; // stress state

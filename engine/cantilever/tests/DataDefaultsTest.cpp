@@ -279,7 +279,10 @@ std::vector<DefaultsRow> defaultsRows() {
                                {"Cracked", "true"},
                                {"Material.AlfaC", "15"},
                                {"Material.Concrete.ECU", "0.0035"},
-                               {"Stresses.N", "0"}}),
+                               {"Stresses.N", "0"}},
+                              // clear() resets the record and its actions, geometry and materials;
+                              // the stress state keeps its values.
+                              {"StressState"}),
         rowOf<mClippedLay>("mClippedLay", 5,
                            {{"LayerId", "0"},
                             {"IsUnderWater", "false"},

@@ -1,0 +1,300 @@
+// End-to-end solves of the textbook cantilever wall (TextbookWall.h): the static run against a
+// hand calculation of the thrust, the overturning and sliding factors and the base pressures;
+// the seismic run and the wall on two pile rows against partial hand checks (the wall's and the
+// soil's inertia, the seismic thrust coefficient, the rigid-cap pile forces), their numbers and
+// their whole callback traces frozen in golden files; and the time of the three runs.
+//
+// Golden files: engine/cantilever/driver/tests/golden/*.txt, numbers as text in the "C" form,
+// compared with a relative tolerance; the trace lines are compared as they stand. Run with
+// FENNIC_UPDATE_GOLDEN=1 to write them afresh (then review the difference by hand).
+
+#include "engine/cantilever/driver/Solver.h"
+#include "engine/cantilever/driver/tests/TextbookWall.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace fennic::fixtures;
+
+struct Trace {
+    std::vector<std::string> lines;
+};
+
+void traceBegin(int count, void* user) {
+    static_cast<Trace*>(user)->lines.push_back("begin " + std::to_string(count));
+}
+void traceStep(int step, const std::string& text, void* user) {
+    static_cast<Trace*>(user)->lines.push_back("step " + std::to_string(step) + " | " + text);
+}
+void traceEnd(void* user) {
+    static_cast<Trace*>(user)->lines.push_back("end");
+}
+void traceStatus(mStatusMessage* m) {
+    static_cast<Trace*>(m->UserData)->lines.push_back("status " + std::to_string(m->Type) + " | " + m->Title +
+                                                      " | " + m->Message);
+}
+
+void attach(FennicData& d, Trace& t) {
+    d.BeginCallback = traceBegin;
+    d.StepCallback = traceStep;
+    d.EndCallback = traceEnd;
+    d.ProgressUserData = &t;
+    d.StatusCallback = traceStatus;
+    d.StatusUserData = &t;
+}
+
+std::vector<mCombFramework> serviceAnd(const mCombFramework& ultimate) {
+    return {ultimate, textbookServiceCombination(4), textbookServiceCombination(2)};
+}
+
+// ---- The static run against the hand calculation ------------------------------------------------
+
+// Hand values (kN and m; the solver's daN are ten times these):
+//   Ka = (1 − sin 30°)/(1 + sin 30°) = 1/3; Pa = ½ Ka γ H² = ½ · 1/3 · 18 · 5.0² = 75.0 kN/m,
+//   horizontal (Rankine, level backfill) at H/3 = 1.667 m above the base;
+//   overturning moment about the toe Mr = 75.0 · 1.667 = 125.0 kN·m/m;
+//   stabilising: stem 0.4 · 4.4 · 25 = 44.0 kN at 0.9 m, base 3.0 · 0.6 · 25 = 45.0 kN at 1.5 m,
+//   soil over the heel 1.9 · 4.4 · 18 = 150.48 kN at 2.05 m: Ms = 415.58 kN·m/m;
+//   overturning SF = 415.58/125.0 = 3.325;
+//   sliding SF = V tan δ / H = 239.48 · tan 30°/75.0 = 1.844 (friction only, no passive thrust);
+//   e = B/2 − (Ms − Mr)/V = 1.5 − 290.58/239.48 = 0.287 m < B/6 = 0.5 m;
+//   base pressures V/B (1 ± 6e/B) = 79.83 (1 ± 0.573) = 125.6 kPa at the toe, 34.1 kPa at the heel.
+// The fixture's backfill reaches 1 mm into the stem (see TextbookWall.cpp): 7.9 daN more soil at
+// 1.0995 m, +0.02 % on Ms and +0.03 % on V; the tolerance is 1 %.
+TEST(EndToEnd, TextbookWallStatic) {
+    FennicData d = textbookWallData();
+    Trace t;
+    attach(d, t);
+    mResults r;
+    fennic::solve(d, serviceAnd(textbookCombination()), r);
+    ASSERT_EQ(r.CombResults.size(), 3u);
+    ASSERT_EQ(r.CombResults[0].size(), 1u);
+    const mCombResults& e = r.CombResults[0][0];
+
+    const mOverturnVerify& over = e.OverturnVerify;
+    ASSERT_TRUE(over.getIsExecute());
+    ASSERT_EQ(over.Actions.SoilPush.Layers.size(), 1u);
+    EXPECT_NEAR(over.Actions.SoilPush.Layers[0].Resultant[0], -7500.0, 75.0);
+    EXPECT_NEAR(over.Actions.SoilPush.Layers[0].Resultant[1], 0.0, 1e-6);
+    EXPECT_NEAR(over.Actions.SoilPush.Layers[0].ApplPoint[1], 5.0 / 3.0, 0.0167);
+    EXPECT_NEAR(over.getMr(), 12500.0, 125.0);
+    EXPECT_NEAR(over.getMs(), 41558.4, 415.6);
+    EXPECT_NEAR(over.getSF(), 3.325, 0.033);
+
+    const mSlidingVerify& slid = e.SlidingVerify;
+    ASSERT_TRUE(slid.getIsExecute());
+    EXPECT_NEAR(slid.getSF(), 1.844, 0.018);
+
+    const mPressFond& p = e.QlimSurfVerify.PressFond;
+    ASSERT_TRUE(e.QlimSurfVerify.getIsExecute());
+    EXPECT_NEAR(p.getPvalle(), 12560.0, 125.6); // daN/m², toe
+    EXPECT_NEAR(p.getPmonte(), 3410.0, 34.1);   // daN/m², heel
+
+    // The rest of the solve ran through: design, structural check, the two service combinations.
+    EXPECT_TRUE(r.Reinforcements.getIsCdExecute());
+    EXPECT_TRUE(r.getIsExecute(mVerifyStem));
+    EXPECT_TRUE(r.getIsExecute(mVerifyFoundation));
+    EXPECT_TRUE(r.getIsExecute(mVerifyStemStress, 1));
+    EXPECT_TRUE(r.getIsExecute(mVerifyFoundationStress, 2));
+    EXPECT_TRUE(r.getIsExecute(mVerifyStemCrack, 1));
+    EXPECT_FALSE(r.getIsExecute(mVerifyStemCrack, 2)); // a rare combination has no crack limit
+    EXPECT_TRUE(r.getIsExecute(mVerifyGlobalStability, 0));
+    EXPECT_TRUE(r.getIsExecute(mVerifyDisplacement, 0));
+}
+
+// ---- Golden runs ------------------------------------------------------------------------------
+
+std::string goldenNumber(double v) {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s.precision(10);
+    s << v;
+    return s.str();
+}
+
+// The numbers of a solve, one "name value" line each.
+std::vector<std::pair<std::string, double>> goldenNumbers(const mResults& r) {
+    std::vector<std::pair<std::string, double>> out;
+    auto add = [&](const std::string& name, double v) { out.emplace_back(name, v); };
+    for (std::size_t c = 0; c < r.CombResults.size(); ++c) {
+        for (std::size_t k = 0; k < r.CombResults[c].size(); ++k) {
+            const mCombResults& e = r.CombResults[c][k];
+            const std::string p = "comb" + std::to_string(c + 1) + ".run" + std::to_string(k) + ".";
+            if (e.OverturnVerify.getIsExecute()) {
+                add(p + "overturning.SF", e.OverturnVerify.getSF());
+                add(p + "overturning.Mr", e.OverturnVerify.getMr());
+                add(p + "overturning.Ms", e.OverturnVerify.getMs());
+            }
+            if (e.SlidingVerify.getIsExecute()) {
+                add(p + "sliding.SF", e.SlidingVerify.getSF());
+            }
+            if (e.QlimSurfVerify.getIsExecute()) {
+                add(p + "shallow.SF", e.QlimSurfVerify.getSF());
+                add(p + "shallow.Pvalle", e.QlimSurfVerify.PressFond.getPvalle());
+                add(p + "shallow.Pmonte", e.QlimSurfVerify.PressFond.getPmonte());
+            }
+            for (const mQlimPileVerify* piles : {&e.QlimVPileVerify, &e.QlimHPileVerify}) {
+                if (!piles->getIsExecute()) {
+                    continue;
+                }
+                const std::string q = p + (piles == &e.QlimVPileVerify ? "pilesV." : "pilesH.");
+                add(q + "SF", piles->getSF());
+                for (std::size_t i = 0; i < piles->PileRows.size(); ++i) {
+                    add(q + "row" + std::to_string(i) + ".SF", piles->PileRows[i].getSF());
+                    add(q + "row" + std::to_string(i) + ".Rd", piles->PileRows[i].getRd());
+                }
+            }
+            if (e.SlopeVerify.getIsExecute()) {
+                add(p + "slope.SF", e.SlopeVerify.getSF());
+                add(p + "slope.Rmin", e.SlopeVerify.getRmin());
+                add(p + "slope.Ngmin", e.SlopeVerify.getNgmin());
+            }
+            if (e.DispVerify.getIsExecute()) {
+                add(p + "displacement.SF", e.DispVerify.getSF());
+            }
+            for (const auto* list : {&e.StressLimVerify.Stem.Sections, &e.StressLimVerify.Fond.HeelSections,
+                                     &e.StressLimVerify.Fond.TipSections}) {
+                for (std::size_t i = 0; i < list->size(); ++i) {
+                    add(p + "stress." + std::to_string(i) + ".Sf", (*list)[i].getSf());
+                }
+            }
+            for (const auto* list : {&e.CrackVerify.Stem.Sections, &e.CrackVerify.Fond.HeelSections,
+                                     &e.CrackVerify.Fond.TipSections}) {
+                for (std::size_t i = 0; i < list->size(); ++i) {
+                    add(p + "crack." + std::to_string(i) + ".Wk", (*list)[i].Control.getWk());
+                }
+            }
+        }
+    }
+    add("stem.Intbase", r.Reinforcements.Stem.getIntbase());
+    add("stem.SFjoint", r.Reinforcements.Stem.getSFjoint());
+    add("foundation.Inter", r.Reinforcements.Foundation.getInter());
+    add("foundation.SF", r.Reinforcements.Foundation.getSF());
+    return out;
+}
+
+std::string goldenPath(const std::string& name) {
+    const char* root = std::getenv("VESK_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/engine/cantilever/driver/tests/golden/" + name;
+}
+
+// Writes the golden file when asked, otherwise compares with it.
+void checkGolden(const std::string& name, const mResults& r, const Trace& t) {
+    const std::vector<std::pair<std::string, double>> numbers = goldenNumbers(r);
+    const std::string path = goldenPath(name);
+    if (std::getenv("FENNIC_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream out(path);
+        for (const auto& [key, value] : numbers) {
+            out << "number " << key << " " << goldenNumber(value) << "\n";
+        }
+        for (const std::string& line : t.lines) {
+            out << "trace " << line << "\n";
+        }
+        ASSERT_TRUE(out.good()) << path;
+        return;
+    }
+    std::ifstream in(path);
+    ASSERT_TRUE(in.good()) << path;
+    std::vector<std::pair<std::string, double>> expectedNumbers;
+    std::vector<std::string> expectedTrace;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("number ", 0) == 0) {
+            std::istringstream s(line.substr(7));
+            s.imbue(std::locale::classic());
+            std::string key;
+            double value = 0.0;
+            s >> key >> value;
+            expectedNumbers.emplace_back(key, value);
+        } else if (line.rfind("trace ", 0) == 0) {
+            expectedTrace.push_back(line.substr(6));
+        }
+    }
+    ASSERT_EQ(numbers.size(), expectedNumbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_EQ(numbers[i].first, expectedNumbers[i].first);
+        const double want = expectedNumbers[i].second;
+        EXPECT_NEAR(numbers[i].second, want, 1e-6 * std::max(1.0, std::abs(want))) << numbers[i].first;
+    }
+    EXPECT_EQ(t.lines, expectedTrace);
+}
+
+// The seismic run, kh 0.1 and kv 0.05, the static check by hand where the Parts make it simple:
+//   the wall's inertia kh W = 0.1 · 8900 = 890 daN horizontal, (1 ∓ kv) W = 8455 / 9345 daN
+//   vertical in the +kv / −kv runs; the soil over the heel 0.1 · 15055.9 = 1505.6 daN;
+//   the seismic thrust by the coefficient of the earth-pressure Part, with ψ = atan(kh/(1 + kv))
+//   and the stresses times (1 − kv): K = cos²(φ − ψ)/(cos ψ (1 + √(sin φ sin(φ − ψ)/cos ψ))²) with
+//   δ not counted (Rankine's horizontal thrust): +kv: ψ = 5.44°, K = 0.39327,
+//   P = ½ · 1800 · 5² · 0.95 · K = 8406.2 daN; −kv: ψ = 6.01°, K = 0.40022, P = 9455.2 daN.
+//   (The textbook Mononobe–Okabe with ψ = atan(kh/(1 − kv)) would give 8554.7 and 9291.0.)
+TEST(EndToEnd, TextbookWallSeismic) {
+    FennicData d = textbookWallData();
+    Trace t;
+    attach(d, t);
+    mResults r;
+    fennic::solve(d, serviceAnd(textbookSeismicCombination()), r);
+    ASSERT_EQ(r.CombResults[0].size(), 2u);
+    const double thrust[2] = {8406.2, 9455.2};
+    const double weight[2] = {8455.0, 9345.0};
+    for (int run = 0; run < 2; ++run) {
+        const mResultsComm& a = r.CombResults[0][static_cast<std::size_t>(run)].OverturnVerify.Actions;
+        EXPECT_NEAR(a.Weight[0], -890.0, 1e-6) << run;
+        EXPECT_NEAR(a.Weight[1], -weight[run], 1e-6) << run;
+        ASSERT_FALSE(a.SoilWeights.empty());
+        EXPECT_NEAR(a.SoilWeights[0][0], -0.1 * 15055.9, 0.1) << run;
+        ASSERT_EQ(a.SoilPush.Layers.size(), 1u);
+        EXPECT_NEAR(-a.SoilPush.Layers[0].Resultant[0], thrust[run], 0.1) << run;
+    }
+    checkGolden("textbook_seismic.txt", r, t);
+}
+
+// The wall on two pile rows at 0.5 and 2.5 m (e = B/2 − Pos = ±1.0 m, one pile per row): no
+// overturning or sliding check (18), the rigid-cap pile forces N = V/2 ± M e/Σe² with
+// V = 8900 + 15055.9 = 23955.9 daN and M = V (B/2 − (Ms − Mr)/V) = 23955.9 · 0.28664 = 6866.6
+// daN·m about the base midpoint: 15411.3 daN in the front row, 8544.6 daN in the back row.
+TEST(EndToEnd, TextbookWallOnPiles) {
+    FennicData d = textbookPiledWallData();
+    Trace t;
+    attach(d, t);
+    mResults r;
+    fennic::solve(d, serviceAnd(textbookCombination()), r);
+    const mCombResults& e = r.CombResults[0][0];
+    EXPECT_FALSE(e.OverturnVerify.getIsExecute());
+    EXPECT_FALSE(e.SlidingVerify.getIsExecute());
+    EXPECT_FALSE(e.QlimSurfVerify.getIsExecute());
+    ASSERT_TRUE(e.QlimVPileVerify.getIsExecute());
+    ASSERT_EQ(e.QlimVPileVerify.PileRows.size(), 2u);
+    const double forces[2] = {15411.3, 8544.6};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const mFilePileVerify& row = e.QlimVPileVerify.PileRows[i];
+        EXPECT_NEAR(row.getRd() / row.getSF(), forces[i], 0.5) << i;
+    }
+    checkGolden("textbook_piles.txt", r, t);
+}
+
+// The three runs with the 10 × 10 centre grid take well under 10 s of processor time.
+TEST(EndToEnd, ThreeRunsTime) {
+    const std::clock_t start = std::clock();
+    for (int k = 0; k < 3; ++k) {
+        FennicData d = k == 2 ? textbookPiledWallData() : textbookWallData();
+        mResults r;
+        fennic::solve(d, serviceAnd(k == 1 ? textbookSeismicCombination() : textbookCombination()), r);
+    }
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    RecordProperty("cpu_seconds", goldenNumber(seconds));
+    std::printf("three textbook runs: %.2f s of processor time\n", seconds);
+    EXPECT_LT(seconds, 10.0);
+}
+
+} // namespace
