@@ -13,6 +13,10 @@ namespace omrik {
 namespace {
 
 constexpr int TESTGEN_MAX_VISITS = 101;
+// The angle rule takes the front neighbour of A (or of B) when the new node would leave less
+// than this angle (25 degrees) between itself and that neighbour: the element that later closes
+// that gap would have it as its angle.
+constexpr double FRONT_ANGLE_RULE_MARGIN = 25.0 * 3.14159265358979323846 / 180.0;
 
 using ChooseHook = FrontEdge* (*)();
 
@@ -105,7 +109,8 @@ double wrapped(double a) {
     return a;
 }
 
-// The angle rule: a front neighbour of A or B that the candidate would pass becomes it.
+// The angle rule: a front neighbour of A or B that the candidate would pass, or come within the
+// margin of, becomes it.
 FrontEdge* adjust_candidate(FrontEdge* candidate, float* px, float* py, FrontEdge* e, FrontEdge* n) {
     const Node* a = e->node;
     const Node* b = n->node;
@@ -116,7 +121,7 @@ FrontEdge* adjust_candidate(FrontEdge* candidate, float* px, float* py, FrontEdg
             const double base = angle_about(b->x, b->y, a->x, a->y);
             const double ap = wrapped(angle_about(*px, *py, a->x, a->y) - base);
             const double bp = wrapped(angle_about(p->node->x, p->node->y, a->x, a->y) - base);
-            if (ap >= bp) {
+            if (ap >= bp - FRONT_ANGLE_RULE_MARGIN) {
                 candidate = p;
                 *px = p->node->x;
                 *py = p->node->y;
@@ -128,7 +133,7 @@ FrontEdge* adjust_candidate(FrontEdge* candidate, float* px, float* py, FrontEdg
         const double base = angle_about(a->x, a->y, b->x, b->y);
         const double aq = wrapped(base - angle_about(*px, *py, b->x, b->y));
         const double bq = wrapped(base - angle_about(q->node->x, q->node->y, b->x, b->y));
-        if (aq >= bq) {
+        if (aq >= bq - FRONT_ANGLE_RULE_MARGIN) {
             candidate = q;
             *px = q->node->x;
             *py = q->node->y;

@@ -9,7 +9,7 @@ The JSON file holds "outline" (a list of [x, y]), optionally "holes" (lists of o
 "to": j} saying that outline vertices i to j lie on that circle), "discs" (instead of an
 outline: [[cx, cy, r], ...], the outer circle first; the domain is then the polygon of the
 mesh's border nodes, each of which must lie on one of the circles), "uniform" (true when the
-mesh was made with one element size: the 5th percentile of the triangles' least angles must
+mesh was made with one element size: the least angle must exceed 15 degrees, the 5th percentile of the triangles' least angles must
 exceed 25 degrees and their mean 45 degrees) and "area"
 (the exact area, when the outline is only a polygon through the border nodes). The program
 knows nothing of how the mesh was made; it prints its findings and exits with 1 on the first
@@ -196,9 +196,10 @@ def main(mesh_path, domain_path):
     print(f"triangles {triangle_count}, nodes {vertices}, area {total:.6f}")
     print(f"least angle {least:.2f}, 5th percentile {np.percentile(least_angles, 5):.2f}, "
           f"mean {np.mean(least_angles):.2f}")
-    # With one element size most triangles are near equilateral; single slivers are left for
-    # the regularisation that follows meshing.
+    # With one element size most triangles are near equilateral, and none is a sliver.
     if domain.get("uniform"):
+        if least <= 15.0:
+            fail("the least angle is not above 15 degrees")
         if np.percentile(least_angles, 5) <= 25.0:
             fail("the 5th percentile of the least angles is not above 25 degrees")
         if np.mean(least_angles) <= 45.0:

@@ -74,7 +74,7 @@ def fixtures():
                                             "newrestrain 0.4, 1.5", "newrestrain 1.95, 0.3"]
     yield ("restraints", script(0.1, restrained),
            {"outline": square(2.0), "restraints": [[(0.5, 0.5), (1.5, 1.2), (1.2, 1.6)]],
-            "points": [(0.4, 1.5), (1.95, 0.3)]}, {})
+            "points": [(0.4, 1.5), (1.95, 0.3)], "uniform": True}, {})
     disc = ["subdomain 2, 0", "piece 0, 2", "arc 2", "piece -2, 0", "arc 2", "piece 0, -2", "arc 2",
             "piece 2, 0", "arc 2", "newcomp 0.8, 0", "piece 0, -0.8", "arc -0.8", "piece -0.8, 0", "arc -0.8",
             "piece 0, 0.8", "arc -0.8", "piece 0.8, 0", "arc -0.8"]
@@ -82,7 +82,7 @@ def fixtures():
     # A restraint from corner to corner divides the square in two.
     dividing = loop_lines(square(2.0)) + ["newrestrain 0, 0", "piece 0.8, 1.3", "piece 2, 2"]
     yield ("dividing_restraint", script(0.1, dividing),
-           {"outline": square(2.0), "restraints": [[(0, 0), (0.8, 1.3), (2, 2)]]}, {})
+           {"outline": square(2.0), "restraints": [[(0, 0), (0.8, 1.3), (2, 2)]], "uniform": True}, {})
     yield ("density_point", script(0.2, loop_lines(square(4.0)),
                                    ["denspoint 2, 2", "far 1.5", "near 0.3", "hmin 0.2", "enddenspoint"]),
            {"outline": square(4.0)}, {"density": (2.0, 2.0)})
@@ -127,6 +127,16 @@ with tempfile.TemporaryDirectory() as folder:
         passed, report = check(path, square_json)
         print(f"checker on {what}: {'FAILED, accepted' if passed else 'refused'}")
         failures += passed
+    # A valid mesh of one size with a sliver in it: the quality check refuses it.
+    sliver = header.replace("v 0.500000 0.500000 0.0", "v 0.500000 0.010000 0.0")
+    uniform_json = os.path.join(folder, "uniform.json")
+    with open(uniform_json, "w") as f:
+        json.dump({"outline": square(), "uniform": True}, f)
+    with open(os.path.join(folder, "sliver.obj"), "w") as f:
+        f.write(sliver + "f 1 2 5\nf 2 3 5\nf 3 4 5\nf 4 1 5\n")
+    passed, report = check(os.path.join(folder, "sliver.obj"), uniform_json)
+    print(f"checker on a sliver in a uniform mesh: {'FAILED, accepted' if passed else 'refused'}")
+    failures += passed
     with open(os.path.join(folder, "good.obj"), "w") as f:
         f.write(header + "f 1 2 5\nf 2 3 5\nf 3 4 5\nf 4 1 5\n")
     passed, report = check(os.path.join(folder, "good.obj"), square_json)
