@@ -97,24 +97,53 @@ BorderRecord* refine_find_border_piece(const Node* a, const Node* b, BorderRecor
     return found;
 }
 
+// True when the function passes at t within a thousandth of the chord length of node n.
+bool refine_function_at(const BorderFunction* f, double t, const Node* n, double chord) {
+    return std::hypot(border_x(f, t) - n->x, border_y(f, t) - n->y) <= 1e-3 * chord + 1e-6;
+}
+
 // Puts m on the border between the pieces p and q (p first), as a piece of p's function.
 void refine_put_on_border(BorderRecord* p, BorderRecord* q, Node* m) {
     BorderRecord* piece = new_piece(m);
     if (!piece)
         return;
+    const BorderFunction* f = p->function;
     piece->function = p->function;
     if (piece->function)
         ++piece->function->refs;
     piece->next = p->next;
     p->next = piece;
-    const double t2 = q->t == 0.0f ? 1.0 : static_cast<double>(q->t);
-    const double tm = (static_cast<double>(p->t) + t2) / 2.0;
-    piece->t = static_cast<float>(tm);
-    if (p->function) {
-        m->x = static_cast<float>(border_x(p->function, tm));
-        m->y = static_cast<float>(border_y(p->function, tm));
-    }
+    double t1 = p->t;
+    double t2 = q->t == 0.0f ? 1.0 : static_cast<double>(q->t);
     m->kind = NODE_BORDER;
+    if (!f) {
+        piece->t = static_cast<float>((t1 + t2) / 2.0);
+        return;
+    }
+    // The parameters of the two pieces locate their nodes on p's function as long as q starts
+    // where p's function ends. A function split by a restraint point goes on past q's node;
+    // a segment then takes the parameters of the nodes' projections, and any other function
+    // keeps the midpoint of the side, which lies on no curve to follow.
+    const Node* a = piece_node(p);
+    const Node* b = piece_node(q);
+    const double chord = std::hypot(static_cast<double>(a->x) - b->x, static_cast<double>(a->y) - b->y);
+    if (!refine_function_at(f, t1, a, chord) || !refine_function_at(f, t2, b, chord)) {
+        if (f->type != FUNCTION_SEGMENT) {
+            piece->t = static_cast<float>((t1 + t2) / 2.0);
+            return;
+        }
+        const double dx = f->coef[2], dy = f->coef[3], length2 = dx * dx + dy * dy;
+        if (length2 <= 0.0) {
+            piece->t = static_cast<float>((t1 + t2) / 2.0);
+            return;
+        }
+        t1 = ((a->x - f->coef[0]) * dx + (a->y - f->coef[1]) * dy) / length2;
+        t2 = ((b->x - f->coef[0]) * dx + (b->y - f->coef[1]) * dy) / length2;
+    }
+    const double tm = (t1 + t2) / 2.0;
+    piece->t = static_cast<float>(tm);
+    m->x = static_cast<float>(border_x(f, tm));
+    m->y = static_cast<float>(border_y(f, tm));
 }
 
 void refine_set_type(RefineRequest* r, std::uint32_t type) {

@@ -10,7 +10,9 @@ The JSON file holds "outline" (a list of [x, y]), optionally "holes" (lists of o
 outline: [[cx, cy, r], ...], the outer circle first; the domain is then the polygon of the
 mesh's border nodes, each of which must lie on one of the circles), "uniform" (true when the
 mesh was made with one element size: the least angle must exceed 15 degrees, the 5th percentile of the triangles' least angles must
-exceed 25 degrees and their mean 45 degrees) and "area"
+exceed 25 degrees and their mean 45 degrees), "delaunay" (true when the diagonals were
+flipped: at every interior edge the two angles opposite it add up to at most pi + 1e-4, the
+local Delaunay property within the 6 decimals of the file) and "area"
 (the exact area, when the outline is only a polygon through the border nodes). The program
 knows nothing of how the mesh was made; it prints its findings and exits with 1 on the first
 failed check.
@@ -191,6 +193,20 @@ def main(mesh_path, domain_path):
     for point in domain.get("points", []):
         if min(math.hypot(x - point[0], y - point[1]) for x, y in v[used]) > 1e-5:
             fail(f"restraint point {point} is not a mesh node")
+
+    # The local Delaunay property: the angles opposite each interior edge add up to at most pi.
+    if domain.get("delaunay"):
+        opposite = {}
+        for t in faces:
+            for k in range(3):
+                p, q, r = t[k], t[(k + 1) % 3], t[(k + 2) % 3]
+                u, w = v[p] - v[r], v[q] - v[r]
+                angle = math.acos(max(-1.0, min(1.0, np.dot(u, w) / (np.linalg.norm(u) * np.linalg.norm(w)))))
+                opposite.setdefault(tuple(sorted((p, q))), []).append(angle)
+        for (p, q), angles in opposite.items():
+            if len(angles) == 2 and angles[0] + angles[1] > math.pi + 1e-4:
+                fail(f"edge {p}-{q} is not locally Delaunay: its opposite angles add up to "
+                     f"{angles[0] + angles[1]:.6f}")
 
     least = min(least_angles)
     print(f"triangles {triangle_count}, nodes {vertices}, area {total:.6f}")
