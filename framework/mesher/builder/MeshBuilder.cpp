@@ -24,9 +24,20 @@ void builder_free_core() {
     omrik::cleardomain();
 }
 
-// "x, y" relative to the origin, with the stream's number format.
+// A text stream that writes numbers with 12 significant digits and a dot, whatever the locale.
+class ScriptText : public std::ostringstream {
+public:
+    ScriptText() {
+        imbue(std::locale::classic());
+        precision(12);
+    }
+};
+
+// "x, y" relative to the origin.
 void builder_write_point(std::ostream& text, const osg::Vec2d& p, const osg::Vec2d& origin) {
-    text << p.x() - origin.x() << ", " << p.y() - origin.y();
+    ScriptText numbers;
+    numbers << p.x() - origin.x() << ", " << p.y() - origin.y();
+    text << numbers.str();
 }
 } // namespace
 
@@ -146,7 +157,7 @@ void iMeshBuilder::pushElement(const iDomainElement& e, const osg::Vec2d& origin
     text << "piece ";
     builder_write_point(text, e.pos, origin);
     text << "\n";
-    text << "tag " << e.tag << "\n";
+    text << "tag " << std::to_string(e.tag) << "\n";
     if (e.facing)
         text << "faced\n";
 }
@@ -159,9 +170,7 @@ void iMeshBuilder::pushDot(const iDomainElement& e, const osg::Vec2d& origin, st
 
 std::string iMeshBuilder::writeScript() const {
     static const char* const warning = "iMeshBuilder: Warning, invalid domain (vertices < 3)\n";
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.precision(12);
+    ScriptText text;
     const osg::Vec2d origin(bounds.xmin, bounds.ymin);
     text << "clear\n";
     text << "hsize " << step << "\n";

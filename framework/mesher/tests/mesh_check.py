@@ -183,11 +183,15 @@ def main(mesh_path, domain_path):
         fail(f"Euler: V {vertices} - E {edge_count} + T {triangle_count} != 1 - {h}")
 
     # Restraints: segments made of mesh edges, points that are nodes.
-    mesh_edges = unary_union([LineString([tuple(v[p]), tuple(v[q])]) for (p, q) in edges])
+    # Only the edges near a restraint are merged and widened (once), which keeps this fast.
+    restraint_lines = [LineString([tuple(p) for p in line]) for line in domain.get("restraints", [])]
+    near = [LineString([tuple(v[p]), tuple(v[q])]) for (p, q) in edges
+            if any(LineString([tuple(v[p]), tuple(v[q])]).distance(r) <= ROUND for r in restraint_lines)]
+    widened = unary_union(near).buffer(ROUND) if near else Polygon()
     for line in domain.get("restraints", []):
         for k in range(len(line) - 1):
             segment = LineString([tuple(line[k]), tuple(line[k + 1])])
-            covered = segment.intersection(mesh_edges.buffer(ROUND)).length
+            covered = segment.intersection(widened).length
             if abs(covered - segment.length) > 1e-5:
                 fail(f"restraint segment {line[k]}-{line[k + 1]} is not made of mesh edges")
     for point in domain.get("points", []):
