@@ -359,6 +359,89 @@ FrontLoop* build_front(BorderRecord* loops) {
     return c.front;
 }
 
+Element* insert_pre_element(const PreElement& given) {
+    Context& c = *context();
+    double x[3] = {given.x[0], given.x[1], given.x[2]};
+    double y[3] = {given.y[0], given.y[1], given.y[2]};
+    const double cross = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (!(std::fabs(cross) > 0.0)) {
+        out("Warning: pre-inserted element of no area skipped\n");
+        return nullptr;
+    }
+    if (cross < 0.0) {
+        std::swap(x[1], x[2]);
+        std::swap(y[1], y[2]);
+    }
+    Node* corners[3];
+    for (int i = 0; i < 3; ++i) {
+        if (FrontEdge* found = tree_lookup(static_cast<float>(x[i]), static_cast<float>(y[i]))) {
+            corners[i] = found->node;
+            corners[i]->kind = static_cast<std::uint16_t>(corners[i]->kind | given.node_tag);
+            continue;
+        }
+        Node* node = new_node(static_cast<float>(x[i]), static_cast<float>(y[i]));
+        if (!node)
+            return nullptr;
+        node->kind = static_cast<std::uint16_t>(given.node_tag | NODE_INTERIOR);
+        register_node(node);
+        corners[i] = node;
+    }
+    // The corners found first, so that a second corner at the same node is not looked up again.
+    Element* element = new_element(corners[0], corners[1], corners[2]);
+    if (!element)
+        return nullptr;
+    element->flags = static_cast<std::uint16_t>(element->flags | given.element_tag);
+    // The front goes round the element the other way: 0 -> 2 -> 1 -> 0.
+    FrontLoop* loop = new_front_loop();
+    if (!loop)
+        return element;
+    FrontLoop** tail = &c.front;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = loop;
+    FrontEdge* sides[3];
+    const int order[3] = {0, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        sides[i] = new_front_edge(corners[order[i]], loop);
+        if (!sides[i])
+            return element;
+    }
+    for (int i = 0; i < 3; ++i) {
+        sides[i]->next = sides[(i + 1) % 3];
+        sides[(i + 1) % 3]->prev = sides[i];
+        tree_insert(sides[i]);
+    }
+    loop->first = sides[0];
+    // Merged with the loops at every corner that the front already passes.
+    for (FrontEdge* side : sides) {
+        FrontEdge* other = nullptr;
+        int steps = front_edge_pool().live + 2;
+        for (FrontEdge* x = next_front_edge(nullptr); x && steps > 0; x = next_front_edge(x), --steps)
+            if (x->node == side->node && x != sides[0] && x != sides[1] && x != sides[2]) {
+                other = x;
+                break;
+            }
+        if (other)
+            merge_at(other->prev, side->prev);
+    }
+    // Loops left with one or two edges enclose nothing.
+    for (FrontLoop* l = c.front; l;) {
+        FrontLoop* next = l->next;
+        if (loop_length(l, 3) <= 2) {
+            FrontEdge* e = l->first;
+            const int count = loop_length(l, 3);
+            for (int i = 0; i < count; ++i) {
+                FrontEdge* after = e->next;
+                remove_front_edge(e);
+                e = after;
+            }
+            remove_loop(l);
+        }
+        l = next;
+    }
+    return element;
+}
+
 namespace {
 Element* mesh_subdomain_steps(bool fresh);
 } // namespace
@@ -390,8 +473,15 @@ Element* mesh_subdomain_steps(bool fresh) {
                 tree_insert(e);
         }
     }
+    if (c.pre_element_hook) {
+        PreElement given{};
+        while (reinterpret_cast<PreElementHook>(c.pre_element_hook)(&given)) {
+            insert_pre_element(given);
+            given = PreElement{};
+        }
+    }
     if (c.pre_element_done_hook)
-        reinterpret_cast<void (*)()>(c.pre_element_done_hook)();
+        reinterpret_cast<PreElementDoneHook>(c.pre_element_done_hook)();
     if (!c.front) {
         tree_destroy();
         return c.elements;

@@ -25,6 +25,22 @@ struct IdealPoint {
 };
 OMRIK_EXPORT IdealPoint ideal_point(const Node* a, const Node* b);
 
+// A triangle that the pre-element hook gives before the front advances: its three corners
+// (in either turning sense), the tag ORed into the kind of its nodes and the one ORed into its
+// flags. The hook fills one and returns non-zero, or returns 0 when it has no more; the done
+// hook is then called once.
+struct PreElement {
+    double x[3], y[3];
+    std::uint16_t node_tag;
+    std::uint16_t element_tag;
+};
+using PreElementHook = int (*)(PreElement* element);
+using PreElementDoneHook = void (*)();
+// Inserts one pre-inserted triangle into the front: nodes found in the quadtree are reused, and
+// its three-edge loop is merged with the loops at the nodes it shares. Returns the element, or
+// null for a triangle of no area (with a warning).
+OMRIK_EXPORT Element* insert_pre_element(const PreElement& given);
+
 // Elements of subdomains whose meshing failed: they stay attached to their nodes and are kept
 // here until TELEMFREE frees them.
 OMRIK_EXPORT Element* orphan_elements();

@@ -391,6 +391,54 @@ void clean_loop(FrontLoop* loop) {
     }
 }
 
+void merge_at(FrontEdge* e, FrontEdge* n) {
+    FrontLoop* e_loop = e->loop;
+    FrontLoop* n_loop = n->loop;
+    FrontEdge* e_next = e->next;
+    FrontEdge* n_next = n->next;
+    if (e_loop != n_loop) {
+        relabel(n_next, n, e_loop);
+        link(e, n_next);
+        link(n, e_next);
+        e_loop->first = e;
+        remove_from_front(n_loop);
+        return;
+    }
+    link(e, n_next);
+    link(n, e_next);
+    e_loop->first = e;
+    FrontLoop* loop = new_front_loop();
+    if (!loop)
+        return;
+    loop->first = n;
+    loop->next = e_loop->next;
+    e_loop->next = loop;
+    relabel(n->next, n, loop);
+}
+
+namespace {
+// The edges from first along next up to last, which ends where first starts, leave their loop
+// for a new loop of their own, inserted after it in the front.
+FrontLoop* pinch_off(FrontEdge* first, FrontEdge* last) {
+    FrontLoop* old_loop = first->loop;
+    FrontLoop* loop = new_front_loop();
+    if (!loop)
+        return nullptr;
+    FrontEdge* before = first->prev;
+    FrontEdge* after = last->next;
+    before->next = after;
+    after->prev = before;
+    last->next = first;
+    first->prev = last;
+    relabel(first, last, loop);
+    loop->first = first;
+    old_loop->first = before;
+    loop->next = old_loop->next;
+    old_loop->next = loop;
+    return loop;
+}
+} // namespace
+
 Element* attach_existing(FrontEdge* e, FrontEdge* n, FrontEdge* c) {
     Node* const a = e->node;
     Node* const b = n->node;
@@ -492,6 +540,24 @@ Element* attach_existing(FrontEdge* e, FrontEdge* n, FrontEdge* c) {
         }
         remove_front_edge(n);
         clean_loop(e->loop);
+    } else if (e->loop == c->loop && c->prev != n && c->prev->node == n->node) {
+        // The side B->C is already a front edge w further along the loop (the loop passes B
+        // twice): the element consumes it. What runs from B to w closes a loop of its own.
+        FrontEdge* w = c->prev;
+        FrontLoop* closed_off = pinch_off(n, w->prev);
+        link(e, c);
+        remove_front_edge(w);
+        clean_loop(e->loop);
+        clean_loop(closed_off);
+    } else if (e->loop == c->loop && c->next->node == e->node) {
+        // The side C->A is already a front edge c (the loop passes A twice): the element
+        // consumes it, and what runs from A after it back to A closes a loop of its own.
+        FrontEdge* v = c->next;
+        FrontLoop* closed_off = pinch_off(v, e->prev);
+        link(c, n);
+        remove_front_edge(e);
+        clean_loop(c->loop);
+        clean_loop(closed_off);
     } else {
         FrontEdge* x = nullptr;
         FrontEdge* y = nullptr;

@@ -32,6 +32,10 @@ OMRIK_EXPORT bool flat(FrontLoop* loop);
 OMRIK_EXPORT void bridge(FrontEdge* x, FrontEdge* y);
 OMRIK_EXPORT void split(FrontEdge* e, FrontEdge* c, FrontEdge** x, FrontEdge** y);
 OMRIK_EXPORT void clean_loop(FrontLoop* loop);
+// For two edges that end at the same node: their successors are exchanged. Edges of two loops
+// join them into e's loop; two edges of one loop split it, n's cycle going to a new loop after
+// e's.
+OMRIK_EXPORT void merge_at(FrontEdge* e, FrontEdge* n);
 // The number of edges of a loop (at most limit).
 OMRIK_EXPORT int loop_length(const FrontLoop* loop, int limit = 1 << 30);
 

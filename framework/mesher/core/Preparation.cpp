@@ -236,10 +236,94 @@ void copy_domain() {
     copy_memo.clear();
 }
 
+namespace {
+BorderRecord* piece_after(BorderRecord* p);
+
+// The piece of a working subdomain that starts the function at t = 0.
+BorderRecord* function_start(const BorderFunction* f) {
+    for (Subdomain* s = context()->subdomains; s; s = s->next)
+        for (BorderRecord* head = s->loops; head; head = head->next)
+            for (BorderRecord* p = first_piece(head); p && p != head && is_piece(p); p = p->next)
+                if (p->function == f && p->t == 0.0f)
+                    return p;
+    return nullptr;
+}
+
+constexpr double FIX_SEGMENT_T_TOLERANCE = 1e-6;
+
+// Puts a node at parameter t of the function's pieces from start on: an existing one gets the
+// kind bits, otherwise a new border node and piece follow the piece that holds t.
+void fix_node_at(BorderRecord* start, double t, double x, double y, std::uint16_t bits) {
+    BorderFunction* f = start->function;
+    BorderRecord* p = start;
+    for (;;) {
+        if (std::fabs(p->t - t) < FIX_SEGMENT_T_TOLERANCE) {
+            piece_node(p)->kind = static_cast<std::uint16_t>(piece_node(p)->kind | bits);
+            return;
+        }
+        BorderRecord* q = piece_after(p);
+        const bool same = q && q != start && q->function == f && q->t > p->t;
+        const double end = same ? q->t : 1.0;
+        if (t < end - FIX_SEGMENT_T_TOLERANCE || !same) {
+            if (!same && std::fabs(end - t) < FIX_SEGMENT_T_TOLERANCE) {
+                // The function's end: the node of the piece that follows it.
+                if (q)
+                    piece_node(q)->kind = static_cast<std::uint16_t>(piece_node(q)->kind | bits);
+                return;
+            }
+            Node* node = new_node(static_cast<float>(x), static_cast<float>(y));
+            if (!node)
+                return;
+            node->kind = static_cast<std::uint16_t>(NODE_BORDER | bits);
+            register_node(node);
+            BorderRecord* piece = new_piece(node);
+            if (!piece)
+                return;
+            piece->function = f;
+            ++f->refs;
+            piece->facing = p->facing;
+            piece->t = static_cast<float>(t);
+            piece->next = p->next;
+            p->next = piece;
+            return;
+        }
+        p = q;
+    }
+}
+} // namespace
+
+void apply_fix_segment(const FixSegment& segment) {
+    NumericLocale guard;
+    BorderRecord* start = segment.function ? function_start(segment.function) : nullptr;
+    if (!start) {
+        out("Warning: fix segment not found along border!!!\n");
+        return;
+    }
+    // The segment runs the function's way: a reversed one is turned round.
+    double ta = std::clamp(segment.ta, 0.0, 1.0), tb = std::clamp(segment.tb, 0.0, 1.0);
+    double xa = segment.xa, ya = segment.ya, xb = segment.xb, yb = segment.yb;
+    if (ta > tb) {
+        std::swap(ta, tb);
+        std::swap(xa, xb);
+        std::swap(ya, yb);
+    }
+    const std::uint16_t mark = ta != tb ? NODE_NO_SUBDIVIDE : 0;
+    fix_node_at(start, ta, xa, ya, static_cast<std::uint16_t>(segment.node_tag | mark));
+    if (tb != ta)
+        fix_node_at(start, tb, xb, yb, segment.node_tag);
+}
+
 void discretise_borders() {
     NumericLocale guard;
     Context& c = *context();
     BorderRecord* kept = c.current_border;
+    if (c.fix_segment_hook) {
+        FixSegment segment{};
+        while (reinterpret_cast<FixSegmentHook>(c.fix_segment_hook)(&segment)) {
+            apply_fix_segment(segment);
+            segment = FixSegment{};
+        }
+    }
     for (Subdomain* s = c.subdomains; s; s = s->next) {
         c.current_border = s->loops;
         for (BorderRecord* head = s->loops; head; head = head->next) {
@@ -631,6 +715,166 @@ void place_restraint_points() {
     }
     set_hmult(1.0, 0);
     c.current_border = kept;
+}
+
+namespace {
+// The turning sum of a loop: the changes of direction between consecutive sides, each reduced
+// into [-pi, pi], from the closing side (last piece to first) on. About 2 pi counter-clockwise.
+double turning_sum(const std::vector<BorderRecord*>& pieces) {
+    constexpr double pi = 3.14159265358979323846;
+    const std::size_t m = pieces.size();
+    if (m < 2)
+        return 0.0;
+    auto direction = [&](std::size_t i) {
+        const Node* from = piece_node(pieces[i]);
+        const Node* to = piece_node(pieces[(i + 1) % m]);
+        return std::atan2(static_cast<double>(to->y) - from->y, static_cast<double>(to->x) - from->x);
+    };
+    double sum = 0.0;
+    double before = direction(m - 1);
+    for (std::size_t i = 0; i < m; ++i) {
+        const double now = direction(i);
+        double change = now - before;
+        while (change > pi)
+            change -= 2.0 * pi;
+        while (change < -pi)
+            change += 2.0 * pi;
+        sum += change;
+        before = now;
+    }
+    return sum;
+}
+
+// Links the pieces in order under the head, the last one back to the head.
+void chain_pieces(BorderRecord* head, const std::vector<BorderRecord*>& pieces) {
+    if (pieces.empty()) {
+        head->ref = head;
+        return;
+    }
+    head->ref = pieces.front();
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+        pieces[i]->next = pieces[i + 1];
+    pieces.back()->next = head;
+}
+
+// One chord r -> r' of a restraint polyline between two nodes of the closed loop that are not
+// neighbours: the loop is split along it. Returns whether a chord was found.
+bool split_one(Subdomain* s, BorderRecord* loop) {
+    const std::vector<BorderRecord*> sides = preparation_pieces(loop);
+    const std::size_t m = sides.size();
+    if (m < 4 || !(turning_sum(sides) > 0.0))
+        return false;
+    for (std::size_t ia = 0; ia < m; ++ia) {
+        const Node* a_node = piece_node(sides[ia]);
+        for (BorderRecord* restraint = s->loops; restraint; restraint = restraint->next) {
+            if (restraint->kind != LOOP_OPEN_RESTRAINT)
+                continue;
+            const std::vector<BorderRecord*> chain = preparation_pieces(restraint);
+            for (std::size_t j = 0; j + 1 < chain.size(); ++j) {
+                if (piece_node(chain[j]) != a_node)
+                    continue;
+                const Node* end = piece_node(chain[j + 1]);
+                std::size_t ib = m;
+                for (std::size_t i = 0; i < m; ++i)
+                    if (piece_node(sides[i]) == end && i != (ia + 1) % m && i != (ia + m - 1) % m &&
+                        i != ia) {
+                        ib = i;
+                        break;
+                    }
+                if (ib == m)
+                    continue;
+                BorderRecord* r = chain[j];
+                BorderRecord* r2 = chain[j + 1];
+                // The new loop: the chord backwards, then the loop from a up to the piece before b.
+                BorderRecord* back = new_piece(piece_node(r2));
+                BorderRecord* part_head = new_loop_head();
+                if (!back || !part_head) {
+                    release_piece(back);
+                    if (part_head)
+                        mesher_free(part_head);
+                    return false;
+                }
+                back->function = r2->function;
+                if (back->function)
+                    ++back->function->refs;
+                back->t = r2->t;
+                back->facing = r2;
+                std::vector<BorderRecord*> part{back};
+                for (std::size_t i = ia; i != ib; i = (i + 1) % m)
+                    part.push_back(sides[i]);
+                // The loop keeps b around to the piece before a, then r along the chord.
+                std::vector<BorderRecord*> rest;
+                for (std::size_t i = ib; i != ia; i = (i + 1) % m)
+                    rest.push_back(sides[i]);
+                rest.push_back(r);
+                // The restraint loses the chord: what came before r ends at a new piece at r's
+                // node; what comes from r' on stays an open polyline.
+                std::vector<BorderRecord*> before(chain.begin(), chain.begin() + static_cast<long>(j));
+                std::vector<BorderRecord*> after(chain.begin() + static_cast<long>(j + 1), chain.end());
+                if (after.size() == 1) {
+                    back->facing = nullptr;
+                    release_piece(r2);
+                    after.clear();
+                }
+                if (!before.empty()) {
+                    BorderRecord* tail = new_piece(piece_node(r));
+                    if (tail) {
+                        tail->function = r->function;
+                        if (tail->function)
+                            ++tail->function->refs;
+                        before.push_back(tail);
+                    }
+                }
+                chain_pieces(loop, rest);
+                part_head->kind = LOOP_CLOSED;
+                chain_pieces(part_head, part);
+                part_head->next = loop->next;
+                loop->next = part_head;
+                if (!before.empty()) {
+                    chain_pieces(restraint, before);
+                    if (!after.empty()) {
+                        BorderRecord* further = new_loop_head();
+                        if (further) {
+                            further->kind = LOOP_OPEN_RESTRAINT;
+                            chain_pieces(further, after);
+                            further->next = loop->next;
+                            loop->next = further;
+                        } else {
+                            for (BorderRecord* p : after)
+                                release_piece(p);
+                        }
+                    }
+                } else if (!after.empty()) {
+                    chain_pieces(restraint, after);
+                } else {
+                    // Nothing of the restraint is left.
+                    for (BorderRecord** link = &s->loops; *link; link = &(*link)->next)
+                        if (*link == restraint) {
+                            *link = restraint->next;
+                            break;
+                        }
+                    restraint->next = nullptr;
+                    chain_pieces(restraint, {});
+                    free_border_loops(restraint);
+                }
+                return true;
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
+void split_by_restraints() {
+    NumericLocale guard;
+    for (Subdomain* s = context()->subdomains; s; s = s->next) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (BorderRecord* loop = s->loops; loop && !changed; loop = loop->next)
+                if (loop->kind == LOOP_CLOSED)
+                    changed = split_one(s, loop);
+        }
+    }
 }
 
 void save_borders() {

@@ -214,7 +214,7 @@ bool run_main_command(std::int32_t code, FILE* source, const DictEntry* dictiona
         if (code == CMD_MESH) {
             // The preparation stages in their order; a refusal (a fatal message) ends them.
             for (void (*stage)() : {copy_domain, drop_restraint_points, discretise_borders, save_borders,
-                                    double_restraints, place_restraint_points})
+                                    split_by_restraints, double_restraints, place_restraint_points})
                 if (!fatal_pending())
                     stage();
             if (fatal_pending())

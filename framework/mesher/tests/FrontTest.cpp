@@ -6,12 +6,16 @@
 #include "framework/mesher/core/Context.h"
 #include "framework/mesher/core/FrontLoops.h"
 #include "framework/mesher/core/Messages.h"
+#include "framework/mesher/core/Size.h"
 #include "framework/mesher/language/Interpreter.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -294,5 +298,313 @@ TEST_F(OmrikFront, IdealPointHeightFollowsTheSizeBetweenHalfAndOneAndAHalfBases)
         EXPECT_FLOAT_EQ(p.sx, k.bx / 2);
         EXPECT_FLOAT_EQ(p.sy, static_cast<float>(0.8 * k.r * k.bx)) << k.bx;
         EXPECT_DOUBLE_EQ(p.h, k.h);
+    }
+}
+
+TEST_F(OmrikFront, SideOfTheElementAlreadyInTheLoopIsConsumedAndThePinchedPartCloses) {
+    // One loop that passes B twice: A B D G H B C F. The element (A, B, C) consumes the later
+    // edge B -> C; the part B D G H, which touched the rest only at B, becomes a loop of its own.
+    Node *a = node(0, 0), *b = node(1, 0), *d = node(2, 0), *g = node(2, 2), *h = node(1.2f, 0.6f),
+         *c = node(0.5f, 0.8f), *f = node(-1, 1);
+    std::vector<FrontEdge*> edges = loop({a, b, d, g, h, b, c, f});
+    Element* t = attach_existing(edges[0], edges[1], edges[6]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->corner2, c);
+    ASSERT_EQ(loop_count(), 2);
+    EXPECT_EQ(walk_from(context()->front, a), (std::vector<Node*>{a, c, f}));
+    EXPECT_EQ(walk_from(context()->front->next, b), (std::vector<Node*>{b, d, g, h}));
+    EXPECT_EQ(tree_state().count, 7u);
+    EXPECT_EQ(front_edge_pool().live, 7);
+
+    // The mirror case: the loop passes A twice, and its later edge C -> A is consumed.
+    // Loop A B X C A K J: the part A K J closes on its own, and C B X is left.
+    free_front();
+    Node *x = node(1.5f, 1), *k = node(-1, -1), *j = node(0.2f, -1.5f);
+    edges = loop({a, b, x, c, a, k, j});
+    t = attach_existing(edges[0], edges[1], edges[3]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->corner2, c);
+    ASSERT_EQ(loop_count(), 2);
+    EXPECT_EQ(walk_from(context()->front, c), (std::vector<Node*>{c, b, x}));
+    EXPECT_EQ(walk_from(context()->front->next, a), (std::vector<Node*>{a, k, j}));
+}
+
+namespace {
+// Two triangles for the unit square's front: one on the bottom side's nodes (0,0) and (0.5,0),
+// one on the right side's (1,0.5) and (1,1), given clockwise.
+int pre_element_calls = 0;
+int done_calls = 0;
+int give_pre_elements(PreElement* t) {
+    ++pre_element_calls;
+    if (pre_element_calls == 1) {
+        *t = PreElement{{0.0, 0.5, 0.25}, {0.0, 0.0, 0.3}, 64, 256};
+        return 1;
+    }
+    if (pre_element_calls == 2) {
+        *t = PreElement{{1.0, 0.6, 1.0}, {0.5, 0.6, 1.0}, 64, 256};
+        return 1;
+    }
+    return 0;
+}
+void pre_elements_done() {
+    ++done_calls;
+}
+} // namespace
+
+TEST_F(OmrikFront, PreInsertedTrianglesJoinTheFrontAndTheMeshAroundThemIsValid) {
+    tree_destroy();
+    context()->current_mesh = nullptr;
+    context()->pre_element_hook = reinterpret_cast<Hook>(give_pre_elements);
+    context()->pre_element_done_hook = reinterpret_cast<Hook>(pre_elements_done);
+    std::string text =
+        "hsize 0.5\ndomain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\nenddomain\n"
+        "mesh\ntestmesh\n";
+    FILE* source = fmemopen(text.data(), text.size(), "r");
+    testing::internal::CaptureStdout();
+    run_script(source);
+    std::fflush(stdout);
+    std::fclose(source);
+    // testmesh lists the tagged nodes (kind above 3) and then finds the elements sound.
+    const std::string listing = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(listing.substr(listing.find("*>*")), "*>* elements are OK\n") << listing;
+    EXPECT_EQ(listing.find("Warning"), std::string::npos) << listing;
+    EXPECT_EQ(pre_element_calls, 3);
+    EXPECT_EQ(done_calls, 1);
+    const Context& c = *context();
+    EXPECT_EQ(c.front, nullptr);
+    ASSERT_NE(c.meshes, nullptr);
+    // An independent look at the elements: counter-clockwise, covering the square's area once,
+    // every side inside shared by two elements running it both ways, every side on the border
+    // used once; Euler's relation T = 2 V - Vb - 2.
+    double area = 0.0;
+    std::map<std::pair<const Node*, const Node*>, int> sides;
+    std::set<const Node*> nodes, border_nodes;
+    int tagged = 0, count = 0;
+    for (const Element* t = c.meshes->elements; t; t = t->next) {
+        ++count;
+        const Node* corner[3] = {t->corner0, t->corner1, t->corner2};
+        const double cross =
+            (static_cast<double>(corner[1]->x) - corner[0]->x) * (corner[2]->y - corner[0]->y) -
+            (static_cast<double>(corner[1]->y) - corner[0]->y) * (corner[2]->x - corner[0]->x);
+        EXPECT_GT(cross, 0.0);
+        area += cross / 2.0;
+        for (int i = 0; i < 3; ++i) {
+            ++sides[{corner[i], corner[(i + 1) % 3]}];
+            nodes.insert(corner[i]);
+        }
+        if (t->flags & 256) {
+            ++tagged;
+            for (const Node* n : corner)
+                EXPECT_TRUE(n->kind & 64);
+        }
+    }
+    EXPECT_EQ(tagged, 2);
+    EXPECT_NEAR(area, 1.0, 1e-6);
+    auto on_border = [](const Node* n) {
+        return n->x == 0.0f || n->x == 1.0f || n->y == 0.0f || n->y == 1.0f;
+    };
+    std::size_t undirected = 0;
+    for (const auto& [side, uses] : sides) {
+        EXPECT_EQ(uses, 1);
+        const bool inside = sides.count({side.second, side.first}) > 0;
+        if (!inside) {
+            // A border side: both ends on one side of the square.
+            EXPECT_TRUE(on_border(side.first) && on_border(side.second));
+            border_nodes.insert(side.first);
+            ++undirected;
+        } else if (side.first < side.second) {
+            ++undirected;
+        }
+    }
+    EXPECT_EQ(count, static_cast<int>(2 * nodes.size() - border_nodes.size() - 2));
+    EXPECT_EQ(static_cast<long>(nodes.size()) - static_cast<long>(undirected) + count, 1); // V - E + T
+    EXPECT_EQ(border_nodes.size(), 8u); // the corners and the side midpoints
+}
+
+namespace {
+// A base-edge choice that gives one edge once and then nothing, so that one step runs.
+FrontEdge* chosen_once = nullptr;
+FrontEdge* choose_once() {
+    FrontEdge* e = chosen_once;
+    chosen_once = nullptr;
+    return e;
+}
+} // namespace
+
+class OmrikFrontStep : public OmrikFront {
+protected:
+    void SetUp() override {
+        OmrikFront::SetUp();
+        set_glob_h(1.0);
+        Context& c = *context();
+        c.xmin = c.ymin = -10;
+        c.xmax = c.ymax = 10;
+        c.choose_hook = reinterpret_cast<Hook>(choose_once);
+        c.choose_mode = -1;
+    }
+
+    // Runs one step on the base e; returns what it printed.
+    static std::string step(FrontEdge* e) {
+        chosen_once = e;
+        testing::internal::CaptureStdout();
+        mesh_subdomain(0, nullptr, false);
+        std::fflush(stdout);
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(OmrikFrontStep, NodeNearerToTheSearchPointThanPointEightyFiveHIsUsed) {
+    // Base (0,0)-(1,0), h 1: P = (0.5, 1), S = (0.5, 0.8). A front node X 0.14 from S is the
+    // third corner; one 0.92 from S is not, and a new node is made at P.
+    struct Case {
+        float xx, xy;
+        bool used;
+    } const cases[] = {{0.6f, 0.9f, true}, {0.5f, 1.72f, false}};
+    for (const Case& k : cases) {
+        free_front();
+        Node *a = node(0, 0), *b = node(1, 0), *q = node(1.5f, 2), *x = node(k.xx, k.xy), *r = node(-0.5f, 2);
+        std::vector<FrontEdge*> edges = loop({a, b, q, x, r});
+        const std::uint32_t nodes = context()->node_count;
+        EXPECT_EQ(step(edges[0]), "");
+        ASSERT_NE(context()->elements, nullptr);
+        const Element* t = context()->elements;
+        EXPECT_EQ(t->corner0, a);
+        EXPECT_EQ(t->corner1, b);
+        if (k.used) {
+            EXPECT_EQ(t->corner2, x);
+            EXPECT_EQ(context()->node_count, nodes);
+        } else {
+            EXPECT_EQ(t->corner2->x, 0.5f);
+            EXPECT_EQ(t->corner2->y, 1.0f);
+            EXPECT_EQ(context()->node_count, nodes + 1);
+        }
+    }
+}
+
+TEST_F(OmrikFrontStep, CandidateTriangleHoldingFrontNodesTakesTheLowestOfThem) {
+    // The outer square (0,0) (1,0) (1,2) (0,2) and a small hole near A whose nodes are all
+    // farther than 0.85 h from S but inside the triangle (A, B, P): the candidate moves from
+    // node to node until its triangle holds none, which ends at Y.
+    Node *a = node(0, 0), *b = node(1, 0), *q = node(1, 2), *r = node(0, 2);
+    Node *y = node(0.05f, 0.02f), *y2 = node(0.06f, 0.04f), *y3 = node(0.07f, 0.03f);
+    std::vector<FrontEdge*> outer = loop({a, b, q, r});
+    loop({y, y2, y3}); // clockwise: a hole
+    const std::uint32_t nodes = context()->node_count;
+    EXPECT_EQ(step(outer[0]), "");
+    ASSERT_NE(context()->elements, nullptr);
+    EXPECT_EQ(context()->elements->corner2, y);
+    EXPECT_EQ(context()->node_count, nodes);
+}
+
+TEST_F(OmrikFrontStep, CandidatesThatHoldEachOtherEndTestgenAfterItsLastVisitAndMeshingGoesOn) {
+    // Two hole nodes at one point: each one's triangle holds the other, so the candidate
+    // changes at every visit until the limit, then the step goes on with the last one.
+    Node *a = node(0, 0), *b = node(1, 0), *q = node(1, 2), *r = node(0, 2);
+    Node *y = node(0.05f, 0.02f), *y2 = node(0.06f, 0.04f), *twin = node(0.05f, 0.02f);
+    std::vector<FrontEdge*> outer = loop({a, b, q, r});
+    loop({y, y2, twin});
+    const std::string printed = step(outer[0]);
+    EXPECT_NE(printed.find("testgen - Max number of iterations reached, mesh can be invalid\n"),
+              std::string::npos)
+        << printed;
+    ASSERT_NE(context()->elements, nullptr);
+    const Node* third = context()->elements->corner2;
+    EXPECT_TRUE(third == y || third == twin);
+    EXPECT_EQ(printed.find("Error"), std::string::npos);
+}
+
+TEST_F(OmrikFrontStep, StretchedIdealPointFollowsTheStretchDirection) {
+    // Stretching along y by 2: distances along y count half, so the ideal point of the base
+    // (0,0)-(1,0) lies twice as high, and the half-base floor is not applied.
+    context()->stretch = 1;
+    context()->stretch_hook = reinterpret_cast<Hook>(+[](double, double, std::int32_t, double* c, double* s) {
+        *c = 0.0;
+        *s = 2.0;
+    });
+    Node *a = node(0, 0), *b = node(1, 0), *far = node(4, 0);
+    IdealPoint p = ideal_point(a, b);
+    EXPECT_NEAR(p.px, 0.5, 1e-6);
+    EXPECT_NEAR(p.py, 2.0, 1e-6); // r = 1: one stretched unit, two real ones
+    EXPECT_NEAR(p.sy, 1.6, 1e-6);
+    EXPECT_DOUBLE_EQ(stretch_factor, 2.0);
+    // A long base with h 0.5: r = 0.125 (below the unstretched floor of 0.5), height 0.5
+    // stretched, 1 real.
+    set_glob_h(0.5);
+    p = ideal_point(a, far);
+    EXPECT_NEAR(p.px, 2.0, 1e-6);
+    EXPECT_NEAR(p.py, 1.0, 1e-6);
+    // The transform itself: (1, 4) -> (1, 2), and the squared distance follows it.
+    double x, yv;
+    stretch_apply(1.0, 4.0, &x, &yv);
+    EXPECT_NEAR(x, 1.0, 1e-12);
+    EXPECT_NEAR(yv, 2.0, 1e-12);
+    EXPECT_NEAR(dist2(0, 0, 0, 4), 4.0, 1e-12);
+    EXPECT_NEAR(dist2(0, 0, 4, 0), 16.0, 1e-12);
+    // Without a stretching function the message; the direction stays (its unit vector gives a
+    // factor of 1).
+    context()->stretch_hook = nullptr;
+    testing::internal::CaptureStdout();
+    setup_stretch(0, 0);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "get_stretching: *ERROR*, no stretching function defined\n");
+    EXPECT_DOUBLE_EQ(stretch_cos, 0.0);
+    EXPECT_DOUBLE_EQ(stretch_sin, 1.0);
+    EXPECT_DOUBLE_EQ(stretch_factor, 1.0);
+}
+
+TEST_F(OmrikFrontStep, AngleRuleTakesTheNeighbourThatTheNewNodeWouldComeWithinTwentyFiveDegreesOf) {
+    // Base (0,0)-(1,0), h 1: P = (0.5, 1) lies 63.4 degrees from the base at A. The front's
+    // neighbour R of A, 2 away (beyond 0.85 h of S), at 80 degrees would leave a gap of 16.6
+    // degrees: R is taken. At 95 degrees the gap is 31.6 degrees: a new node is made at P.
+    const double pi = 4.0 * std::atan(1.0);
+    struct Case {
+        double degrees;
+        bool taken;
+    } const cases[] = {{80.0, true}, {95.0, false}};
+    for (const Case& k : cases) {
+        free_front();
+        const double t = k.degrees * pi / 180.0;
+        Node *a = node(0, 0), *b = node(1, 0), *q = node(3, 3);
+        Node* r = node(static_cast<float>(2 * std::cos(t)), static_cast<float>(2 * std::sin(t)));
+        std::vector<FrontEdge*> edges = loop({a, b, q, r});
+        EXPECT_EQ(step(edges[0]), "");
+        ASSERT_NE(context()->elements, nullptr);
+        const Node* third = context()->elements->corner2;
+        if (k.taken) {
+            EXPECT_EQ(third, r) << k.degrees;
+        } else {
+            EXPECT_EQ(third->x, 0.5f) << k.degrees;
+            EXPECT_EQ(third->y, 1.0f) << k.degrees;
+        }
+    }
+}
+
+TEST_F(OmrikFront, ThousandElementMeshTakesUnderOneSecond) {
+    // The unit square with h 0.04 gives over 1000 elements; with h 0.05 (the fine square of the
+    // mesh checks) over 600. The times are printed for the record.
+    tree_destroy();
+    context()->current_mesh = nullptr;
+    for (const double h : {0.05, 0.04}) {
+        std::string text =
+            "clearmesh\nhsize " + std::to_string(h) +
+            "\ndomain\nsubdomain 0 0\npiece 1 0\npiece 1 1\npiece 0 1\npiece 0 0\nenddomain\nmesh\n";
+        FILE* source = fmemopen(text.data(), text.size(), "r");
+        testing::internal::CaptureStdout();
+        const auto start = std::chrono::steady_clock::now();
+        run_script(source);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fflush(stdout);
+        std::fclose(source);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        const std::uint32_t elements = context()->element_count;
+        std::printf("unit square, h %.2f: %u elements in %.4f s\n", h, elements, seconds);
+        EXPECT_GT(elements, h < 0.045 ? 1000u : 600u);
+        EXPECT_LT(seconds, 1.0);
+        text = "cleardomain\n";
+        source = fmemopen(text.data(), text.size(), "r");
+        run_script(source);
+        std::fclose(source);
     }
 }

@@ -385,3 +385,136 @@ TEST_F(OmrikPreparation, RestraintPointFarFromTheBorderBecomesASlitOfLengthH) {
     // The defined domain is not changed: its point still has its own function.
     EXPECT_EQ(first_piece(context()->domain_subdomains->loops->next)->function->coef[2], 0.0f);
 }
+
+TEST_F(OmrikPreparation, RestraintChordBetweenTwoBorderNodesSplitsTheLoop) {
+    // The border (0,0) (1,0) (2,0) (2,2) (0,2) (0,1); the restraint comes from (1.5,0.5), runs
+    // along the chord (1,0)-(0,1) and goes on to (0.5,1.5).
+    const std::string border = "domain\nsubdomain 0, 0\npiece 1, 0\npiece 2, 0\npiece 2, 2\npiece 0, 2\n"
+                               "piece 0, 1\npiece 0, 0\n";
+    EXPECT_EQ(run(border + "newrestrain 1.5, 0.5\npiece 1, 0\npiece 0, 1\npiece 0.5, 1.5\nenddomain\n"), "");
+    copy_domain();
+    BorderRecord* loop = context()->subdomains->loops;
+    BorderRecord* restraint = loop->next;
+    ASSERT_EQ(pieces_of(restraint).size(), 4u);
+    BorderRecord* r = pieces_of(restraint)[1];
+    ASSERT_EQ(piece_node(r), piece_node(pieces_of(loop)[1])); // the restraint shares the border's node
+    split_by_restraints();
+    auto corners = [](BorderRecord* head) {
+        std::vector<std::pair<float, float>> xy;
+        for (BorderRecord* p : pieces_of(head))
+            xy.emplace_back(piece_node(p)->x, piece_node(p)->y);
+        return xy;
+    };
+    using XY = std::vector<std::pair<float, float>>;
+    // The loop keeps the cut-off corner, closed by r along the chord; the rest of the square is
+    // a new closed loop that starts with the chord run backwards.
+    EXPECT_EQ(corners(loop), (XY{{0, 1}, {0, 0}, {1, 0}}));
+    EXPECT_EQ(pieces_of(loop)[2], r);
+    BorderRecord* further = loop->next;
+    ASSERT_NE(further, nullptr);
+    EXPECT_EQ(further->kind, LOOP_OPEN_RESTRAINT); // what follows the chord is still a restraint
+    EXPECT_EQ(corners(further), (XY{{0, 1}, {0.5f, 1.5f}}));
+    BorderRecord* part = further->next;
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->kind, LOOP_CLOSED);
+    EXPECT_EQ(corners(part), (XY{{0, 1}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    EXPECT_EQ(pieces_of(part)[0]->facing, pieces_of(further)[0]);
+    // The restraint keeps what came before the chord, ended at a new piece at r's node.
+    EXPECT_EQ(part->next, restraint);
+    EXPECT_EQ(corners(restraint), (XY{{1.5f, 0.5f}, {1, 0}}));
+    EXPECT_NE(pieces_of(restraint)[1], r);
+    EXPECT_EQ(restraint->next, nullptr);
+
+    // A restraint that is only the chord: the loop is split and nothing of the restraint is left.
+    EXPECT_EQ(run("clearmesh\ncleardomain\n" + border + "newrestrain 1, 0\npiece 0, 1\nenddomain\n"), "");
+    copy_domain();
+    loop = context()->subdomains->loops;
+    split_by_restraints();
+    EXPECT_EQ(corners(loop), (XY{{0, 1}, {0, 0}, {1, 0}}));
+    ASSERT_NE(loop->next, nullptr);
+    EXPECT_EQ(corners(loop->next), (XY{{0, 1}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    EXPECT_EQ(loop->next->facing, nullptr);
+    EXPECT_EQ(loop->next->next, nullptr);
+
+    // A restraint along nodes that are neighbours on the loop splits nothing.
+    EXPECT_EQ(run("clearmesh\ncleardomain\n" + border + "newrestrain 1, 0\npiece 2, 0\nenddomain\n"), "");
+    copy_domain();
+    loop = context()->subdomains->loops;
+    split_by_restraints();
+    EXPECT_EQ(pieces_of(loop).size(), 6u);
+    EXPECT_EQ(loop->next->kind, LOOP_OPEN_RESTRAINT);
+}
+
+namespace {
+// The fixed segment from t 0.3 to 0.6 of the bottom side's function, given once.
+BorderFunction* fixed_function = nullptr;
+int fix_calls = 0;
+int give_fix_segment(FixSegment* s) {
+    if (fix_calls++ > 0)
+        return 0;
+    *s = FixSegment{fixed_function, 0.6, 0.3, 0.6, 0.0, 0.3, 0.0, 64, 0}; // given reversed
+    return 1;
+}
+} // namespace
+
+TEST_F(OmrikPreparation, FixedSegmentKeepsNoNodeBetweenItsEnds) {
+    EXPECT_EQ(run("hsize 0.1\n" + rectangle(1, 1)), "");
+    copy_domain();
+    BorderRecord* loop = context()->subdomains->loops;
+    fixed_function = first_piece(loop)->function;
+    context()->fix_segment_hook = reinterpret_cast<Hook>(give_fix_segment);
+    discretise_borders();
+    EXPECT_EQ(fix_calls, 2);
+    // From 0 to 0.3: L = 0.299, n = 2, h = 0.1495, and the next step (0.0999, below) would end
+    // 0.0506 before 0.3, less than 0.85 h. Then the fixed 0.3 to 0.6. From 0.6: L = 0.399, n = 3
+    // rounded up to 4, a first step of 0.09975; after it the step follows the function's whole
+    // length |D| = 1: L = 0.999, n = 9 rounded up to 10, h = 0.0999.
+    const std::vector<Node*> bottom = side_nodes(loop, 1.0f, 0.0f);
+    const double xs[] = {0.0, 0.1495, 0.3, 0.6, 0.69975, 0.69975 + 0.0999, 0.69975 + 2 * 0.0999};
+    ASSERT_EQ(bottom.size(), std::size(xs));
+    for (std::size_t i = 0; i < bottom.size(); ++i) {
+        EXPECT_NEAR(bottom[i]->x, xs[i], 1e-5) << i;
+        EXPECT_EQ(bottom[i]->y, 0.0f);
+    }
+    // The ends carry the tag, and the mark that kept the segment whole is gone again.
+    EXPECT_EQ(bottom[2]->kind, NODE_BORDER | 64);
+    EXPECT_EQ(bottom[3]->kind, NODE_BORDER | 64);
+    EXPECT_EQ(bottom[1]->kind, NODE_BORDER);
+
+    // A function on no working border: a warning, and nothing changes.
+    BorderFunction* loose = new_border_function(FUNCTION_SEGMENT, 0);
+    testing::internal::CaptureStdout();
+    apply_fix_segment(FixSegment{loose, 0.2, 0.4, 0, 0, 0, 0, 0, 0});
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: fix segment not found along border!!!\n");
+    EXPECT_EQ(side_nodes(loop, 1.0f, 0.0f).size(), std::size(xs));
+    mesher_free(loose);
+}
+
+TEST_F(OmrikPreparation, StretchedWalkTakesStepsOfTheStretchedLength) {
+    // Stretching along x by 2: a step of h = 0.5 in stretched length is 1 along x. The bottom
+    // side (length 4): the first step from L = 3.999, n = 7 rounded up to 8, h = 0.499875, is
+    // 0.99975 along x; then |D| = 2 stretched: L = 1.999, n = 3 rounded up to 4, h = 0.49975,
+    // 0.9995 along x each. The node at 3.99875 would be 0.0006 from the end: none. The left
+    // side (along y, not stretched) gets one node at 0.5.
+    EXPECT_EQ(run("hsize 0.5\nstretch 1\n" + rectangle(4, 1)), "Using stretched triangles\n");
+    context()->stretch_hook = reinterpret_cast<Hook>(+[](double, double, std::int32_t, double* c, double* s) {
+        *c = 2.0;
+        *s = 0.0;
+    });
+    copy_domain();
+    discretise_borders();
+    BorderRecord* loop = context()->subdomains->loops;
+    const std::vector<Node*> bottom = side_nodes(loop, 4.0f, 0.0f);
+    const double xs[] = {0.0, 0.99975, 0.99975 + 0.9995, 0.99975 + 2 * 0.9995};
+    ASSERT_EQ(bottom.size(), std::size(xs));
+    for (std::size_t i = 0; i < bottom.size(); ++i)
+        EXPECT_NEAR(bottom[i]->x, xs[i], 1e-5) << i;
+    std::size_t left = 0;
+    for (BorderRecord* p : pieces_of(loop))
+        if (piece_node(p)->x == 0.0f && piece_node(p)->y > 0.0f && piece_node(p)->y < 1.0f) {
+            ++left;
+            EXPECT_NEAR(piece_node(p)->y, 0.5, 1e-6);
+        }
+    EXPECT_EQ(left, 1u);
+}

@@ -83,6 +83,16 @@ def fixtures():
     dividing = loop_lines(square(2.0)) + ["newrestrain 0, 0", "piece 0.8, 1.3", "piece 2, 2"]
     yield ("dividing_restraint", script(0.1, dividing),
            {"outline": square(2.0), "restraints": [[(0, 0), (0.8, 1.3), (2, 2)]], "uniform": True}, {})
+    # A restraint that comes from inside, runs along a chord between two border nodes that cuts
+    # off a corner, and goes inside again: with a short chord (no node between its ends) the
+    # border loop is split along it, with a long one the slit touches the border twice.
+    for name, h, d in (("short_restraint_chord", 0.25, 0.3), ("restraint_across_corner", 0.2, 0.8)):
+        corner = [(0.0, 0.0), (d, 0.0), (2.0, 0.0), (2.0, 2.0), (0.0, 2.0), (0.0, d)]
+        body = loop_lines(corner) + ["newrestrain 1.2, 0.6", f"piece {d!r}, 0", f"piece 0, {d!r}",
+                                     "piece 0.9, 1.4"]
+        yield (name, script(h, body),
+               {"outline": square(2.0), "restraints": [[(1.2, 0.6), (d, 0), (0, d), (0.9, 1.4)]],
+                "uniform": True}, {})
     yield ("density_point", script(0.2, loop_lines(square(4.0)),
                                    ["denspoint 2, 2", "far 1.5", "near 0.3", "hmin 0.2", "enddenspoint"]),
            {"outline": square(4.0)}, {"density": (2.0, 2.0)})
