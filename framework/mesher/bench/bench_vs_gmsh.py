@@ -188,8 +188,8 @@ def main():
     parser.add_argument("--output", help="also write the table into this file")
     args = parser.parse_args()
     checker = load_checker()
-    version = subprocess.run([args.gmsh, "--version"], capture_output=True, text=True).stdout.strip() or \
-        subprocess.run([args.gmsh, "--version"], capture_output=True, text=True).stderr.strip()
+    asked = subprocess.run([args.gmsh, "--version"], capture_output=True, text=True)
+    version = (asked.stdout.strip() or asked.stderr.strip()).split("\n")[-1]
     rows = []
     with tempfile.TemporaryDirectory() as folder:
         for name, domain, sizes in DOMAINS:
@@ -236,7 +236,7 @@ def main():
                     print(json.dumps(row), file=sys.stderr)
     header = ("| domain | h | mesher | triangles | least angle | 5th pct | mean least | < 30° | "
               "edge/h mean | edge/h max | process s | mesh s |")
-    table = [f"Machine: {machine()}; Omrik build type {build_type(args.bench)}; {version.splitlines()[0] if version else 'gmsh'}; "
+    table = [f"Machine: {machine()}; Omrik build type {build_type(args.bench)}; gmsh {version.splitlines()[0] if version else '(version unknown)'}; "
              f"median of {args.repeat} runs.", "", header, "|" + "---|" * 12]
     for r in rows:
         if "invalid" in r:
