@@ -13,10 +13,11 @@
 #include <sstream>
 
 namespace {
-// One mesher per process: every run and every clear of the shared mesher state holds it.
+// One mesher per process: every run and every clear of the shared mesher state holds it. It is
+// never destroyed, so a builder that outlives the library's other statics can still clear.
 std::mutex& builder_mutex() {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
 }
 
 void builder_free_core() {
