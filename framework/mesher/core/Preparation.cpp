@@ -840,6 +840,7 @@ bool split_one(Subdomain* s, BorderRecord* loop) {
                             further->next = loop->next;
                             loop->next = further;
                         } else {
+                            back->facing = nullptr;
                             for (BorderRecord* p : after)
                                 release_piece(p);
                         }

@@ -96,6 +96,40 @@ def fixtures():
     yield ("density_point", script(0.2, loop_lines(square(4.0)),
                                    ["denspoint 2, 2", "far 1.5", "near 0.3", "hmin 0.2", "enddenspoint"]),
            {"outline": square(4.0)}, {"density": (2.0, 2.0)})
+    # Random restraint polylines in a square with extra border nodes (seeded): each corner of a
+    # polyline inside or at a border node, none running along the border; invariants only.
+    rng = random.Random(1160)
+    made = 0
+    while made < 12:
+        bottom = sorted(round(rng.uniform(0.2, 1.8), 3) for _ in range(rng.randint(0, 3)))
+        left = sorted((round(rng.uniform(0.2, 1.8), 3) for _ in range(rng.randint(0, 2))), reverse=True)
+        outline = [(0.0, 0.0)] + [(x, 0.0) for x in bottom] + [(2.0, 0.0), (2.0, 2.0), (0.0, 2.0)]
+        outline += [(0.0, y) for y in left]
+        points = [rng.choice(outline) if rng.random() < 0.3 else
+                  (round(rng.uniform(0.3, 1.7), 3), round(rng.uniform(0.3, 1.7), 3))
+                  for _ in range(rng.randint(2, 4))]
+        h = round(rng.uniform(0.1, 0.5), 3)
+        if len(set(points)) < len(points) or any(math.dist(p, q) <= 0.1 for p, q in zip(points, points[1:])):
+            continue
+        # No polyline that touches itself, and none along a side of the square.
+        sides = [((0, 0), (2, 0)), ((2, 0), (2, 2)), ((2, 2), (0, 2)), ((0, 2), (0, 0))]
+        def on_side(p, q):
+            return any(all(abs((b[0] - a[0]) * (r[1] - a[1]) - (b[1] - a[1]) * (r[0] - a[0])) < 1e-9
+                           for r in (p, q)) for a, b in sides)
+        def cross(p, q, r, t):
+            def turn(a, b, c):
+                return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+            return turn(p, q, r) * turn(p, q, t) < 0 and turn(r, t, p) * turn(r, t, q) < 0
+        segments = list(zip(points, points[1:]))
+        if any(on_side(p, q) for p, q in segments) or any(
+                cross(*segments[i], *segments[j]) for i in range(len(segments))
+                for j in range(i + 2, len(segments))):
+            continue
+        body = loop_lines(outline) + [f"newrestrain {points[0][0]!r}, {points[0][1]!r}"] + \
+            [f"piece {x!r}, {y!r}" for x, y in points[1:]]
+        yield (f"random_restraint_{made}", script(h, body),
+               {"outline": square(2.0), "restraints": [points]}, {})
+        made += 1
     rng = random.Random(116)
     for k in range(50):
         n = rng.randint(3, 9)
