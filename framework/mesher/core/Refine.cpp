@@ -102,6 +102,29 @@ bool refine_function_at(const BorderFunction* f, double t, const Node* n, double
     return std::hypot(border_x(f, t) - n->x, border_y(f, t) - n->y) <= 1e-3 * chord + 1e-6;
 }
 
+// True when a piece of the working subdomains runs between a and b, either way: a side of the
+// domain, or a side of a restraint, which the mesh must keep.
+bool flip_along_border(const Node* a, const Node* b) {
+    Context& c = *context();
+    BorderRecord* kept = c.current_border;
+    bool found = false;
+    for (Subdomain* s = c.subdomains; s && !found; s = s->next) {
+        c.current_border = s->loops;
+        for (BorderRecord* p = next_border_piece(nullptr); p && !found; p = next_border_piece(p)) {
+            BorderRecord* q = p->next;
+            if (q && !is_piece(q))
+                q = first_piece(q);
+            if (!q || q == p || !is_piece(q))
+                continue;
+            const Node* np = piece_node(p);
+            const Node* nq = piece_node(q);
+            found = (np == a && nq == b) || (np == b && nq == a);
+        }
+    }
+    c.current_border = kept;
+    return found;
+}
+
 // Puts m on the border between the pieces p and q (p first), as a piece of p's function.
 void refine_put_on_border(BorderRecord* p, BorderRecord* q, Node* m) {
     BorderRecord* piece = new_piece(m);
@@ -597,6 +620,11 @@ bool TRYFLIPPA(Element* e, int s, Element* f, int t) {
         report(FLIP_SIDE_MISMATCH);
         return false;
     }
+    // A diagonal along a restraint (the only border side with elements of one record on both
+    // sides) stays: flipping it would take the restraint out of the mesh.
+    if ((a->kind & NODE_CLASS_MASK) != NODE_INTERIOR && (b->kind & NODE_CLASS_MASK) != NODE_INTERIOR &&
+        flip_along_border(a, b))
+        return false;
     const Context& c = *context();
     double ax = a->x, ay = a->y, bx = b->x, by = b->y, ex = eo->x, ey = eo->y, fx = fo->x, fy = fo->y;
     if (c.stretch) {

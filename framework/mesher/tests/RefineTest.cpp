@@ -427,6 +427,38 @@ TEST_F(OmrikHandMesh, AMismatchedSharedSideIsFatal32) {
     EXPECT_EQ(ff->corner0, b);
 }
 
+TEST(OmrikFlip, ARestraintStaysMadeOfMeshEdges) {
+    initialize(0);
+    // A restraint polyline whose sides have long thin triangles on them: the opposite angles of
+    // some of its sides add up to more than pi.
+    run("hsize 0.255\ndomain\nsubdomain 0, 0\npiece 0.486, 0\npiece 0.743, 0\npiece 2, 0\npiece 2, 2\n"
+        "piece 0, 2\npiece 0, 0\nnewrestrain 0.345, 0.452\npiece 0.349, 1.29\npiece 0.486, 0\n"
+        "piece 0.359, 0.948\nenddomain\nmesh\n");
+    EXPECT_GT(flipdiag(), 0);
+    const double polyline[][2] = {{0.345, 0.452}, {0.349, 1.29}, {0.486, 0}, {0.359, 0.948}};
+    const std::map<Edge, int> edges = edges_and_lists();
+    for (int k = 0; k + 1 < 4; ++k) {
+        const double px = polyline[k][0], py = polyline[k][1];
+        const double dx = polyline[k + 1][0] - px, dy = polyline[k + 1][1] - py;
+        const double length = std::hypot(dx, dy);
+        // The nodes on the segment, in order along it: each two neighbours make a mesh edge.
+        std::vector<std::pair<double, Node*>> along;
+        for (Node* n = context()->nodes; n; n = n->next) {
+            const double s = ((n->x - px) * dx + (n->y - py) * dy) / (length * length);
+            const double off = std::fabs((n->x - px) * dy - (n->y - py) * dx) / length;
+            if (s > -1e-6 && s < 1 + 1e-6 && off < 1e-5)
+                along.push_back({s, n});
+        }
+        std::sort(along.begin(), along.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+        ASSERT_GE(along.size(), 2u);
+        EXPECT_NEAR(along.front().first, 0.0, 1e-5);
+        EXPECT_NEAR(along.back().first, 1.0, 1e-5);
+        for (std::size_t i = 0; i + 1 < along.size(); ++i)
+            EXPECT_EQ(edges.count(edge_key(along[i].second, along[i + 1].second)), 1u)
+                << "segment " << k << " between nodes " << i << " and " << i + 1;
+    }
+}
+
 TEST(OmrikFlip, FlipdiagNeverPairsElementsOfTwoMeshRecords) {
     initialize(0);
     // Two squares sharing x = 1; the diagonals along the shared side would flip across it if

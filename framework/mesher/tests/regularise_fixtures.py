@@ -69,6 +69,19 @@ RESTRAINED_DOMAIN = {"outline": square(2.0), "restraints": [[(0.5, 0.5), (1.5, 1
                      "points": [(0.4, 1.5), (1.95, 0.3)]}
 
 
+def turn(a, b, c):
+    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+
+
+def crossing(p, q, r, t):
+    return turn(p, q, r) * turn(p, q, t) < 0 and turn(r, t, p) * turn(r, t, q) < 0
+
+
+def on_square_side(p, q):
+    sides = [((0, 0), (2, 0)), ((2, 0), (2, 2)), ((2, 2), (0, 2)), ((0, 2), (0, 0))]
+    return any(all(abs(turn(a, b, r)) < 1e-9 for r in (p, q)) for a, b in sides)
+
+
 def fixtures():
     """(name, script, domain for the check, expected elements as a function of those before)."""
     yield ("domrefine_two_triangles", script(1, loop_lines(square()), ["domrefine"]), {"outline": square()},
@@ -108,6 +121,31 @@ def fixtures():
            lambda n: n)
     yield ("refine_and_regularise_l_shape", script(0.3, loop_lines(L_SHAPE), ["domrefine", *regularise]),
            {"outline": L_SHAPE, "delaunay": True}, lambda n: 4 * n)
+    # Random restraint polylines in a square with extra border nodes (seeded), each corner of a
+    # polyline inside or at a border node, none along the border and none touching itself:
+    # after the flips every restraint is still made of mesh edges.
+    rng = random.Random(1170)
+    made = 0
+    while made < 24:
+        bottom = sorted(round(rng.uniform(0.2, 1.8), 3) for _ in range(rng.randint(0, 3)))
+        outline = [(0.0, 0.0)] + [(x, 0.0) for x in bottom] + [(2.0, 0.0), (2.0, 2.0), (0.0, 2.0)]
+        points = [rng.choice(outline) if rng.random() < 0.3 else
+                  (round(rng.uniform(0.3, 1.7), 3), round(rng.uniform(0.3, 1.7), 3))
+                  for _ in range(rng.randint(2, 4))]
+        h = round(rng.uniform(0.1, 0.5), 3)
+        segments = list(zip(points, points[1:]))
+        if len(set(points)) < len(points) or any(math.dist(p, q) <= 0.1 for p, q in segments):
+            continue
+        if any(on_square_side(p, q) for p, q in segments) or any(
+                crossing(*segments[i], *segments[j]) for i in range(len(segments))
+                for j in range(i + 2, len(segments))):
+            continue
+        body = loop_lines(outline) + [f"newrestrain {points[0][0]!r}, {points[0][1]!r}"] + \
+            [f"piece {x!r}, {y!r}" for x, y in points[1:]]
+        after = ["domrefine", *regularise] if made % 3 == 0 else regularise
+        yield (f"random_restraint_{made}", script(h, body, after), {"outline": square(2.0), "restraints": [points]},
+               (lambda n: 4 * n) if made % 3 == 0 else (lambda n: n))
+        made += 1
     rng = random.Random(117)
     for k in range(30):
         n = rng.randint(3, 9)
