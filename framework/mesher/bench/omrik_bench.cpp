@@ -51,7 +51,8 @@ iDomain as_domain(Outline outline) {
         outline = Outline(outline.rbegin(), outline.rend());
     iDomain domain(outline[0], 1, 1.0);
     for (std::size_t i = 1; i <= outline.size(); ++i)
-        domain.push(iDomainElement(outline[i % outline.size()], -1, false, 1.0, iDomainElement::iElementType{}));
+        domain.push(
+            iDomainElement(outline[i % outline.size()], -1, false, 1.0, iDomainElement::iElementType{}));
     return domain;
 }
 

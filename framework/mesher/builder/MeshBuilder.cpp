@@ -163,7 +163,8 @@ void iMeshBuilder::pushElement(const iDomainElement& e, const osg::Vec2d& origin
         text << "faced\n";
 }
 
-void iMeshBuilder::pushDot(const iDomainElement& e, const osg::Vec2d& origin, std::ostream& text, double) const {
+void iMeshBuilder::pushDot(const iDomainElement& e, const osg::Vec2d& origin, std::ostream& text,
+                           double) const {
     text << "newrestrain ";
     builder_write_point(text, e.pos, origin);
     text << "\n";
@@ -274,7 +275,8 @@ bool iMeshBuilder::fillMeshData(const osg::Matrixd& m, iMeshData& out, const osg
                                          static_cast<double>(node->y) + origin.y());
     }
     auto segment_nodes = [](omrik::BorderRecord* head, std::vector<iSegmentNode>& into) {
-        for (omrik::BorderRecord* p = omrik::first_piece(head); p && p != head && omrik::is_piece(p); p = p->next) {
+        for (omrik::BorderRecord* p = omrik::first_piece(head); p && p != head && omrik::is_piece(p);
+             p = p->next) {
             const omrik::Node* node = omrik::piece_node(p);
             if (node && (node->kind & omrik::NODE_CLASS_MASK) == omrik::NODE_VERTEX)
                 into.push_back(iSegmentNode{static_cast<int>(node->index), static_cast<int>(node->number)});
@@ -292,8 +294,9 @@ bool iMeshBuilder::fillMeshData(const osg::Matrixd& m, iMeshData& out, const osg
             mesh.uvs = &out.uvs;
             if (!e->corner0 || !e->corner1 || !e->corner2)
                 continue;
-            mesh.triangles.push_back(iTriangle{static_cast<int>(e->corner0->index), static_cast<int>(e->corner1->index),
-                                               static_cast<int>(e->corner2->index), static_cast<int>(e->number)});
+            mesh.triangles.push_back(
+                iTriangle{static_cast<int>(e->corner0->index), static_cast<int>(e->corner1->index),
+                          static_cast<int>(e->corner2->index), static_cast<int>(e->number)});
             any = true;
         }
         omrik::BorderRecord* loops = record->subdomain ? record->subdomain->saved_loops : nullptr;

@@ -54,8 +54,8 @@ public:
 
     iElementType type = iElementType{};
     osg::Vec2d pos;
-    int tag = -1;         // written as the piece's "tag"
-    bool facing = false;  // the piece from the previous vertex is shared with a neighbouring domain
+    int tag = -1;          // written as the piece's "tag"
+    bool facing = false;   // the piece from the previous vertex is shared with a neighbouring domain
     double stepMultiplier; // stored and copied, not used by the builder
 };
 
@@ -83,13 +83,13 @@ public:
     // Empties elements and holes only: the restraint lists, pos, tag and stepMultiplier stay.
     void clear();
 
-    int tag;                                  // the subdomain's tag, also written for its holes and restraints
-    osg::Vec2d pos;                           // start point of the outer boundary
-    std::list<iDomainElement> elements;       // the boundary after the start point
-    std::list<iDomain> holes;                 // inner boundaries, each with its own pos and elements
-    std::list<iDomain> restrainPolylines;     // start pos, then elements
-    std::list<iDomainElement> restrainDots;   // restraint points
-    double stepMultiplier;                    // stored and copied, not used by the builder
+    int tag;                                // the subdomain's tag, also written for its holes and restraints
+    osg::Vec2d pos;                         // start point of the outer boundary
+    std::list<iDomainElement> elements;     // the boundary after the start point
+    std::list<iDomain> holes;               // inner boundaries, each with its own pos and elements
+    std::list<iDomain> restrainPolylines;   // start pos, then elements
+    std::list<iDomainElement> restrainDots; // restraint points
+    double stepMultiplier;                  // stored and copied, not used by the builder
 };
 
 // One border vertex of a result: its position in the vertex table and the mesher's node number.
@@ -122,7 +122,7 @@ public:
 // it; a copy refers to the same tables, which stay valid only while that iMeshData lives.
 class OMRIK_EXPORT iTriMesh {
 public:
-    osg::Matrixd matrix;                        // the caller's matrix, carried along, never applied
+    osg::Matrixd matrix; // the caller's matrix, carried along, never applied
     std::vector<osg::Vec2d>* vertices = nullptr;
     std::vector<osg::Vec2f>* uvs = nullptr;
     iTriMeshDomain domain;
@@ -192,7 +192,8 @@ protected:
     void computeUvCoords(iMeshData& out) const;
     // Reads the mesher's working mesh into out; false when no triangle was read.
     bool fillMeshData(const osg::Matrixd& m, iMeshData& out, const osg::Vec2d& origin);
-    void pushElement(const iDomainElement& e, const osg::Vec2d& origin, std::ostream& text, double unused) const;
+    void pushElement(const iDomainElement& e, const osg::Vec2d& origin, std::ostream& text,
+                     double unused) const;
     void pushDot(const iDomainElement& e, const osg::Vec2d& origin, std::ostream& text, double unused) const;
     // The script text for the domains, relative to the origin of bounds.
     std::string writeScript() const;

@@ -437,7 +437,8 @@ RefineRequest* refine_requests() {
     return request_list;
 }
 
-RefineRequest* push_refine_request(std::uint32_t kind, Element* elem1, Element* elem2, Element* elem3, Node* node) {
+RefineRequest* push_refine_request(std::uint32_t kind, Element* elem1, Element* elem2, Element* elem3,
+                                   Node* node) {
     auto* r = static_cast<RefineRequest*>(mesher_alloc(sizeof(RefineRequest)));
     if (!r) {
         report(REFINE_REQUEST_FATAL);

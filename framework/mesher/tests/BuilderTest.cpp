@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <locale>
-#include <stdexcept>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -60,8 +60,9 @@ std::pair<bool, std::string> mesh_check(const std::string& obj, const std::strin
         return {false, "VESK_PYTHON and VESK_SOURCE_DIR are not set"};
     const std::string domain = obj + ".json", report = obj + ".txt";
     std::ofstream(domain) << json;
-    const std::string command = std::string(python) + " -W ignore " + source + "/framework/mesher/tests/mesh_check.py " +
-                                obj + " " + domain + " > " + report + " 2>&1";
+    const std::string command = std::string(python) + " -W ignore " + source +
+                                "/framework/mesher/tests/mesh_check.py " + obj + " " + domain + " > " +
+                                report + " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(report);
     std::stringstream text;
@@ -84,8 +85,8 @@ double total_area(const iMeshData& data, const iTriMesh& mesh) {
 // A builder that shows its protected helpers.
 class OpenBuilder : public iMeshBuilder {
 public:
-    using iMeshBuilder::iMeshBuilder;
     using iMeshBuilder::computeBounds;
+    using iMeshBuilder::iMeshBuilder;
     using iMeshBuilder::pushDot;
     using iMeshBuilder::pushElement;
     using iMeshBuilder::writeScript;
@@ -113,9 +114,9 @@ TEST(OmrikBuilder, TheSquareScriptLineByLineAndTheVerticesInTheCallersCoordinate
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_EQ(result, 1);
     const std::vector<std::string> expected = {
-        "clear", "hsize 0.25", "domain", "subdomain 0, 0", "tag 3",
-        "piece 1, 0", "tag 5", "piece 1, 1", "tag 6", "piece 0, 1", "tag 7", "piece 0, 0", "tag 8",
-        "enddomain", "mesh", "pigra", "flipdiag"};
+        "clear", "hsize 0.25", "domain", "subdomain 0, 0", "tag 3",   "piece 1, 0",
+        "tag 5", "piece 1, 1", "tag 6",  "piece 0, 1",     "tag 7",   "piece 0, 0",
+        "tag 8", "enddomain",  "mesh",   "pigra",          "flipdiag"};
     EXPECT_EQ(lines_of(builder.lastScript()), expected);
     // The script is printed as it is run.
     EXPECT_NE(printed.find(builder.lastScript()), std::string::npos);
@@ -137,7 +138,8 @@ TEST(OmrikBuilder, TheSquareScriptLineByLineAndTheVerticesInTheCallersCoordinate
         EXPECT_GE(v.y(), 20.0);
         EXPECT_LE(v.y(), 21.0);
     }
-    for (const osg::Vec2d& corner : {osg::Vec2d(10, 20), osg::Vec2d(11, 20), osg::Vec2d(11, 21), osg::Vec2d(10, 21)})
+    for (const osg::Vec2d& corner :
+         {osg::Vec2d(10, 20), osg::Vec2d(11, 20), osg::Vec2d(11, 21), osg::Vec2d(10, 21)})
         EXPECT_NE(std::find(out.vertices.begin(), out.vertices.end(), corner), out.vertices.end());
     for (const iTriangle& t : mesh.triangles)
         EXPECT_GT(triangle_area(out, t), 0.0);
@@ -183,7 +185,8 @@ TEST(OmrikBuilder, ADomainOfTwoElementsIsSkippedWithAWarning) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(builder.mesh(osg::Matrixd(), out), 0);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "iMeshBuilder: Warning, invalid domain (vertices < 3)\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "iMeshBuilder: Warning, invalid domain (vertices < 3)\n");
     EXPECT_EQ(builder.lastScript().find("subdomain"), std::string::npos);
     EXPECT_TRUE(out.meshes.empty());
     EXPECT_TRUE(out.vertices.empty());
@@ -206,12 +209,14 @@ TEST(OmrikBuilder, AHoleIsWrittenTheOtherWayRound) {
     builder.bounds = builder.computeBounds();
     testing::internal::CaptureStderr();
     const std::vector<std::string> lines = lines_of(builder.writeScript());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "iMeshBuilder: Warning, invalid domain (vertices < 3)\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "iMeshBuilder: Warning, invalid domain (vertices < 3)\n");
     const auto at = std::find(lines.begin(), lines.end(), "newcomp 1, 1");
     ASSERT_NE(at, lines.end());
     // The hole's tag line carries the domain's tag; then e3, e2, e1, e4 with their own tags.
-    const std::vector<std::string> expected = {"newcomp 1, 1", "tag 2", "piece 1, 2", "tag 13", "piece 2, 2",
-                                               "tag 12", "piece 2, 1", "tag 11", "piece 1, 1", "tag 14", "enddomain"};
+    const std::vector<std::string> expected = {"newcomp 1, 1", "tag 2",  "piece 1, 2", "tag 13",
+                                               "piece 2, 2",   "tag 12", "piece 2, 1", "tag 11",
+                                               "piece 1, 1",   "tag 14", "enddomain"};
     EXPECT_EQ(std::vector<std::string>(at, at + static_cast<long>(expected.size())), expected);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "newcomp 3, 3"), 0);
 }
@@ -227,15 +232,15 @@ TEST(OmrikBuilder, InsertAndGetDomain) {
     };
     builder.push(iDomain(0, 0, 1, 1.0));
     builder.push(iDomain(0, 0, 2, 1.0));
-    builder.insert(iDomain(0, 0, 10, 1.0), 0);  // in front
+    builder.insert(iDomain(0, 0, 10, 1.0), 0); // in front
     EXPECT_EQ(tags(), (std::vector<int>{10, 1, 2}));
-    builder.insert(iDomain(0, 0, 11, 1.0), 3);  // the count: appended
+    builder.insert(iDomain(0, 0, 11, 1.0), 3); // the count: appended
     EXPECT_EQ(tags(), (std::vector<int>{10, 1, 2, 11}));
     builder.insert(iDomain(0, 0, 12, 1.0), -1); // appended
     builder.insert(iDomain(0, 0, 13, 1.0), -5); // in front
     builder.insert(iDomain(0, 0, 14, 1.0), 2);  // before the domain at 2
     EXPECT_EQ(tags(), (std::vector<int>{13, 10, 14, 1, 2, 11, 12}));
-    builder.insert(iDomain(0, 0, 15, 1.0), 9);  // 9 mod 8 places: before the domain at 1
+    builder.insert(iDomain(0, 0, 15, 1.0), 9); // 9 mod 8 places: before the domain at 1
     EXPECT_EQ(tags(), (std::vector<int>{13, 15, 10, 14, 1, 2, 11, 12}));
     ASSERT_NE(builder.getDomain(0), nullptr);
     EXPECT_EQ(builder.getDomain(0)->tag, 13);
@@ -321,9 +326,9 @@ TEST(OmrikBuilder, TheBorderListsOfADomainWithAHoleRestraintsAndAPoint) {
     // The mesh itself passes the independent check, restraints and point included.
     const std::string folder = temp_folder();
     out.writeObjFile((folder + "/borders.obj").c_str());
-    const auto [passed, report] = mesh_check(
-        folder + "/borders.obj",
-        R"({"outline": [[0,0],[4,0],[4,4],[0,4]], "holes": [[[1,1],[1,2],[2,2],[2,1]]],
+    const auto [passed, report] =
+        mesh_check(folder + "/borders.obj",
+                   R"({"outline": [[0,0],[4,0],[4,4],[0,4]], "holes": [[[1,1],[1,2],[2,2],[2,1]]],
             "restraints": [[[2.5,0.5],[3.5,0.5],[3.5,1.5]], [[2.5,2.5],[3.5,2.5],[3.5,3.5],[2.5,2.5]]],
             "points": [[0.5,3.5]], "delaunay": true})");
     EXPECT_TRUE(passed) << report;
@@ -380,8 +385,9 @@ TEST(OmrikBuilder, TheObjFileOfTwoMeshesSharesOneVertexList) {
 
 TEST(OmrikBuilder, MeshfromfileRunsAScriptAndItsEnds) {
     const std::string folder = temp_folder();
-    const std::string body = "clear\nhsize 0.5\ndomain\nsubdomain 0, 0\ntag 4\npiece 2, 0\npiece 2, 1\npiece 0, 1\n"
-                             "piece 0, 0\nenddomain\nmesh\n";
+    const std::string body =
+        "clear\nhsize 0.5\ndomain\nsubdomain 0, 0\ntag 4\npiece 2, 0\npiece 2, 1\npiece 0, 1\n"
+        "piece 0, 0\nenddomain\nmesh\n";
     std::ofstream(folder + "/plain.ryx") << body;
     std::ofstream(folder + "/exit.ryx") << body << "exitryx\n";
     std::ofstream(folder + "/system.ryx") << body << "system\n";

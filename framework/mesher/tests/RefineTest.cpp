@@ -133,7 +133,8 @@ TEST(OmrikRefine, DomrefineOfTwoTrianglesHalvesEachOfTheFiveSidesOnce) {
     std::set<Point> nodes;
     for (Node* n = context()->nodes; n; n = n->next)
         nodes.insert({n->x, n->y});
-    const std::set<Point> expected{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}, {0.5, 0.5}};
+    const std::set<Point> expected{{0, 0},   {1, 0},   {1, 1},   {0, 1},    {0.5, 0},
+                                   {1, 0.5}, {0.5, 1}, {0, 0.5}, {0.5, 0.5}};
     EXPECT_EQ(nodes, expected);
     // Each triangle is an eighth of the square, counter-clockwise, with sides 0.5, 0.5 and
     // sqrt(0.5): each parent split into four halves-scaled copies.
@@ -146,8 +147,9 @@ TEST(OmrikRefine, DomrefineOfTwoTrianglesHalvesEachOfTheFiveSidesOnce) {
     EXPECT_EQ(edges.size(), 16u);
     int border = 0;
     for (const auto& [edge, count] : edges) {
-        const bool on_border = (edge.first.first == edge.second.first && (edge.first.first == 0 || edge.first.first == 1)) ||
-                               (edge.first.second == edge.second.second && (edge.first.second == 0 || edge.first.second == 1));
+        const bool on_border =
+            (edge.first.first == edge.second.first && (edge.first.first == 0 || edge.first.first == 1)) ||
+            (edge.first.second == edge.second.second && (edge.first.second == 0 || edge.first.second == 1));
         EXPECT_EQ(count, on_border ? 1 : 2);
         border += on_border;
     }
@@ -194,8 +196,9 @@ TEST(OmrikRefine, SubrefineSplitsOnlyTheTaggedMeshAndBisectsItsNeighboursInTheOt
             EXPECT_GE(corner(e, i)->x, 1.0f);
     // Conforming: no edge in more than two elements, and only the outline's edges in one.
     for (const auto& [edge, count] : edges_and_lists()) {
-        const bool outline = (edge.first.first == edge.second.first && (edge.first.first == 0 || edge.first.first == 2)) ||
-                             (edge.first.second == edge.second.second && (edge.first.second == 0 || edge.first.second == 1));
+        const bool outline =
+            (edge.first.first == edge.second.first && (edge.first.first == 0 || edge.first.first == 2)) ||
+            (edge.first.second == edge.second.second && (edge.first.second == 0 || edge.first.second == 1));
         EXPECT_EQ(count, outline ? 1 : 2) << edge.first.first << "," << edge.first.second << " - "
                                           << edge.second.first << "," << edge.second.second;
     }
@@ -422,7 +425,8 @@ TEST_F(OmrikHandMesh, AMismatchedSharedSideIsFatal32) {
     Element* ff = element(b, a, f);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(TRYFLIPPA(ee, 3, ff, 1)); // F's side 1 runs from a to f
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFatal: Error number 32\n\n\nFatal: Fatal error number 32\n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\nFatal: Error number 32\n\n\nFatal: Fatal error number 32\n\n");
     EXPECT_EQ(ee->corner0, a);
     EXPECT_EQ(ff->corner0, b);
 }
@@ -493,7 +497,8 @@ TEST(OmrikFlip, FlipdiagNeverPairsElementsOfTwoMeshRecords) {
                 };
                 Node* a = corner(e, s % 3);
                 Node* b = corner(e, (s + 1) % 3);
-                EXPECT_LE(angle(corner(e, (s + 2) % 3), a, b) + angle(corner(f, (t + 2) % 3), a, b), pi + 1e-5);
+                EXPECT_LE(angle(corner(e, (s + 2) % 3), a, b) + angle(corner(f, (t + 2) % 3), a, b),
+                          pi + 1e-5);
             }
 }
 
