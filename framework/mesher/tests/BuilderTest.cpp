@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <set>
@@ -46,11 +47,23 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-std::string temp_folder() {
-    char pattern[] = "/tmp/omrik-builder-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    return folder ? folder : "/tmp";
-}
+// A folder of the test's own, removed with what it holds at the end of the test.
+class TempFolder {
+public:
+    TempFolder() {
+        char pattern[] = "/tmp/omrik-builder-XXXXXX";
+        if (const char* made = mkdtemp(pattern))
+            path = made;
+    }
+    ~TempFolder() {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string path;
+};
 
 // Runs the independent checker on the OBJ file against the domain given as JSON text.
 std::pair<bool, std::string> mesh_check(const std::string& obj, const std::string& json) {
@@ -324,7 +337,9 @@ TEST(OmrikBuilder, TheBorderListsOfADomainWithAHoleRestraintsAndAPoint) {
     // Only boundary is filled in the nested entries.
     EXPECT_TRUE(borders.holes[0].holes.empty());
     // The mesh itself passes the independent check, restraints and point included.
-    const std::string folder = temp_folder();
+    const TempFolder temp;
+    ASSERT_FALSE(temp.path.empty());
+    const std::string& folder = temp.path;
     out.writeObjFile((folder + "/borders.obj").c_str());
     const auto [passed, report] =
         mesh_check(folder + "/borders.obj",
@@ -349,7 +364,9 @@ TEST(OmrikBuilder, TheObjFileOfTwoMeshesSharesOneVertexList) {
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(out.meshes.size(), 2u);
     EXPECT_NEAR(total_area(out, out.meshes[0]) + total_area(out, out.meshes[1]), 2.0, 1e-9);
-    const std::string folder = temp_folder();
+    const TempFolder temp;
+    ASSERT_FALSE(temp.path.empty());
+    const std::string& folder = temp.path;
     const std::string path = folder + "/two.obj";
     out.writeObjFile(path.c_str());
     std::ifstream in(path);
@@ -384,7 +401,9 @@ TEST(OmrikBuilder, TheObjFileOfTwoMeshesSharesOneVertexList) {
 }
 
 TEST(OmrikBuilder, MeshfromfileRunsAScriptAndItsEnds) {
-    const std::string folder = temp_folder();
+    const TempFolder temp;
+    ASSERT_FALSE(temp.path.empty());
+    const std::string& folder = temp.path;
     const std::string body =
         "clear\nhsize 0.5\ndomain\nsubdomain 0, 0\ntag 4\npiece 2, 0\npiece 2, 1\npiece 0, 1\n"
         "piece 0, 0\nenddomain\nmesh\n";
@@ -453,7 +472,9 @@ TEST(OmrikBuilder, TwoThreadsGetWhatTheyGetOneAfterTheOther) {
 }
 
 TEST(OmrikBuilder, NumbersHaveTwelveDigitsAndADotUnderADecimalCommaLocale) {
-    const std::string folder = temp_folder();
+    const TempFolder temp;
+    ASSERT_FALSE(temp.path.empty());
+    const std::string& folder = temp.path;
     const std::string make = "localedef -i it_IT -f UTF-8 " + folder + "/it_IT.UTF-8 > /dev/null 2>&1";
     if (std::system(make.c_str()) != 0)
         GTEST_SKIP() << "no decimal-comma locale can be built";
