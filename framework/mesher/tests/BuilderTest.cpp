@@ -263,7 +263,7 @@ TEST(OmrikBuilder, InsertAndGetDomain) {
     EXPECT_EQ(builder.getDomain(0), nullptr);
 }
 
-TEST(OmrikBuilder, ClearKeepsWhatThePartsSayItKeeps) {
+TEST(OmrikBuilder, ClearKeepsTheRestraintsAndTheUvs) {
     iDomain d(1, 2, 4, 0.5);
     d.push(vertex(3, 2));
     d.pushHole(iDomain(0, 0, 1, 1.0));
