@@ -24,6 +24,10 @@ packages=(
   openbox xdotool x11-utils imagemagick
 )
 
+# --bench also installs the outside mesher that the mesh generator's benchmark compares with
+# (framework/mesher/bench/bench_vs_gmsh.py); neither the build nor the tests need it.
+if [ "${1:-}" = "--bench" ]; then packages+=(gmsh); fi
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 

@@ -4,6 +4,7 @@
 #include "framework/mesher/core/Front.h"
 #include "framework/mesher/core/Messages.h"
 #include "framework/mesher/core/Preparation.h"
+#include "framework/mesher/core/Refine.h"
 #include "framework/mesher/language/Definitions.h"
 #include "framework/mesher/language/Language.h"
 #include "framework/mesher/language/Output.h"
@@ -220,6 +221,22 @@ bool run_main_command(std::int32_t code, FILE* source, const DictEntry* dictiona
                 return true;
         }
         advfront();
+        return true;
+    case CMD_DOMREFINE:
+    case CMD_SUBREFINE:
+    case CMD_REFINE:
+        if (code == CMD_DOMREFINE)
+            request_refine(0);
+        else if (code == CMD_SUBREFINE)
+            request_refine(static_cast<std::uint32_t>(pg_getint(source, dictionary)));
+        refine();
+        refine_check();
+        return true;
+    case CMD_PIGRA:
+        pigra();
+        return true;
+    case CMD_FLIPDIAG:
+        flipdiag();
         return true;
     case CMD_BORDMESH:
         copy_domain();

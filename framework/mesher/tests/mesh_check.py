@@ -10,7 +10,9 @@ The JSON file holds "outline" (a list of [x, y]), optionally "holes" (lists of o
 outline: [[cx, cy, r], ...], the outer circle first; the domain is then the polygon of the
 mesh's border nodes, each of which must lie on one of the circles), "uniform" (true when the
 mesh was made with one element size: the least angle must exceed 15 degrees, the 5th percentile of the triangles' least angles must
-exceed 25 degrees and their mean 45 degrees) and "area"
+exceed 25 degrees and their mean 45 degrees), "delaunay" (true when the diagonals were
+flipped: at every interior edge the two angles opposite it add up to at most pi + 1e-4, the
+local Delaunay property within the 6 decimals of the file) and "area"
 (the exact area, when the outline is only a polygon through the border nodes). The program
 knows nothing of how the mesh was made; it prints its findings and exits with 1 on the first
 failed check.
@@ -181,16 +183,34 @@ def main(mesh_path, domain_path):
         fail(f"Euler: V {vertices} - E {edge_count} + T {triangle_count} != 1 - {h}")
 
     # Restraints: segments made of mesh edges, points that are nodes.
-    mesh_edges = unary_union([LineString([tuple(v[p]), tuple(v[q])]) for (p, q) in edges])
+    # Only the edges near a restraint are merged and widened (once), which keeps this fast.
+    restraint_lines = [LineString([tuple(p) for p in line]) for line in domain.get("restraints", [])]
+    near = [LineString([tuple(v[p]), tuple(v[q])]) for (p, q) in edges
+            if any(LineString([tuple(v[p]), tuple(v[q])]).distance(r) <= ROUND for r in restraint_lines)]
+    widened = unary_union(near).buffer(ROUND) if near else Polygon()
     for line in domain.get("restraints", []):
         for k in range(len(line) - 1):
             segment = LineString([tuple(line[k]), tuple(line[k + 1])])
-            covered = segment.intersection(mesh_edges.buffer(ROUND)).length
+            covered = segment.intersection(widened).length
             if abs(covered - segment.length) > 1e-5:
                 fail(f"restraint segment {line[k]}-{line[k + 1]} is not made of mesh edges")
     for point in domain.get("points", []):
         if min(math.hypot(x - point[0], y - point[1]) for x, y in v[used]) > 1e-5:
             fail(f"restraint point {point} is not a mesh node")
+
+    # The local Delaunay property: the angles opposite each interior edge add up to at most pi.
+    if domain.get("delaunay"):
+        opposite = {}
+        for t in faces:
+            for k in range(3):
+                p, q, r = t[k], t[(k + 1) % 3], t[(k + 2) % 3]
+                u, w = v[p] - v[r], v[q] - v[r]
+                angle = math.acos(max(-1.0, min(1.0, np.dot(u, w) / (np.linalg.norm(u) * np.linalg.norm(w)))))
+                opposite.setdefault(tuple(sorted((p, q))), []).append(angle)
+        for (p, q), angles in opposite.items():
+            if len(angles) == 2 and angles[0] + angles[1] > math.pi + 1e-4:
+                fail(f"edge {p}-{q} is not locally Delaunay: its opposite angles add up to "
+                     f"{angles[0] + angles[1]:.6f}")
 
     least = min(least_angles)
     print(f"triangles {triangle_count}, nodes {vertices}, area {total:.6f}")
