@@ -76,7 +76,7 @@ public:
     static osg::AutoTransform* buildLocalAxis();
     // The shared axis marker, null before the first grid is drawn.
     static osg::AutoTransform* localAxis();
-    // Lets the shared marker go (when the plug-in is unloaded).
+    // Lets the shared marker go (at the application's end); the next drawing builds a new one.
     static void releaseLocalAxis();
 
     // The setting "Morwel_visualizzagriglia" as the settings layer holds it; `fallback` when it

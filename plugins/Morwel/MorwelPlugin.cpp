@@ -51,13 +51,15 @@ namespace {
 // The plug-in's one load-time object, made after the registrations above: the setting's static
 // node (it holds a reference to it, so that the node outlives its replacement by the node the
 // settings reader brings). At unload the node leaves the settings layer (nothing when the layer
-// is gone already or holds another node) and is let go, and so is the shared axis marker.
+// is gone already or holds another node) and is let go. The shared axis marker is not touched
+// here: its holder is made at the first drawing, after this object, and so is destroyed before
+// it; the application's end lets the marker go (iPluginFree), and the holder's own destruction
+// does when the library is unloaded without that.
 struct MorwelLoad {
     osg::ref_ptr<boolMorwel_visualizzagrigliageometry> setting = new boolMorwel_visualizzagrigliageometry;
     ~MorwelLoad() {
         iSettingsManagerBase::removePropertyObject(setting.get());
         setting = nullptr;
-        mCentersGridGeometryGroupRenderer::releaseLocalAxis();
     }
 };
 
@@ -116,7 +118,10 @@ IPLUGIN_ENTRY_POINT void iPluginPostInit() {
     manager->setCalcsLayer(calculations);
 }
 
-IPLUGIN_ENTRY_POINT void iPluginFree() {}
+// The application's end, while the scene still exists: the shared axis marker is let go.
+IPLUGIN_ENTRY_POINT void iPluginFree() {
+    mCentersGridGeometryGroupRenderer::releaseLocalAxis();
+}
 
 IPLUGIN_ENTRY_POINT void iPluginInformations(iPluginInfoData* info) {
     mCatalogueInformations(catalogue(), info);

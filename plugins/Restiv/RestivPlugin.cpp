@@ -1,6 +1,6 @@
 // The crash recovery plug-in: the run sentinel of the process, the registration of its two
-// classes, and the entry points that register the start-up callback by name. There is no
-// post-init.
+// classes, and the entry points that register the start-up callback by name and release the
+// sentinel at the application's end. There is no post-init.
 
 #include "plugins/Restiv/iCrashAppInitCallBack.h"
 #include "plugins/Restiv/iCrashSentil.h"
@@ -11,8 +11,8 @@
 #include "translation/Lingwe.h"
 
 namespace {
-// Made when the library is loaded, before the registrations below; destroyed when it is
-// unloaded or the process ends.
+// Made when the library is loaded, before the registrations below; released by iPluginFree and
+// destroyed when the library is unloaded or the process ends.
 iCrashSentil sentil;
 } // namespace
 
@@ -33,7 +33,11 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     return iApplication::registerAppInitCallBack("iCrashAppInitCallBack");
 }
 
-IPLUGIN_ENTRY_POINT void iPluginFree() {}
+// The application frees its plug-ins while it, the settings folder and the layers manager still
+// exist: the run ends normally here, not at the process's static destruction.
+IPLUGIN_ENTRY_POINT void iPluginFree() {
+    iCrashSentil::instance().release();
+}
 
 IPLUGIN_ENTRY_POINT void iPluginInformations(iPluginInfoData* info) {
     if (!info)

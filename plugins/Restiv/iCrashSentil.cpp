@@ -10,6 +10,12 @@ iCrashSentil::iCrashSentil() {
 }
 
 iCrashSentil::~iCrashSentil() {
+    release();
+}
+
+void iCrashSentil::release() {
+    // No path change may reach the marker while it goes.
+    disconnect_all();
     if (_marker) {
         std::fclose(_marker);
         _marker = nullptr;

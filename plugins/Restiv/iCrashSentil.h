@@ -3,8 +3,12 @@
 // is loaded and destroyed when it is unloaded or the process ends. It holds the run marker, a
 // small file in the user's settings folder whose first line is the path of the current document
 // ("%s\n", written at the start of the file without truncating it, so readers take the first
-// line only). A run that ends normally destroys the sentinel, which deletes the marker; a marker
-// found at start-up therefore means the previous run ended abnormally.
+// line only). A run that ends normally releases the sentinel when the application frees its
+// plug-ins (the plug-in's free entry point), while the application object, the settings folder
+// and the layers manager still exist: the marker is deleted, the locks let go and the manager
+// left. A marker found at start-up therefore means the previous run ended abnormally. The
+// destructor releases whatever is still held, for a host that unloads the library without
+// freeing it.
 //
 // It also holds the two locks of its session: the marker's lock (marker path + ".lock"), held
 // while this session owns the marker, and the session lock "iCrashSession_<pid>.lock" in the
@@ -28,7 +32,7 @@ class iCrashSentil : public Kestrum {
 public:
     // Connects to the current-path signal of the layers manager when one exists.
     iCrashSentil();
-    // Closes and deletes the marker when it is open (the locks go after it).
+    // Releases what is still held (release()).
     ~iCrashSentil() override;
     iCrashSentil(const iCrashSentil&) = delete;
     iCrashSentil& operator=(const iCrashSentil&) = delete;
@@ -44,7 +48,12 @@ public:
     bool openMarker(const QString& path);
     bool isMarkerOpen() const { return _marker != nullptr; }
 
-    // The locks of this session; the sentinel keeps them until it is destroyed.
+    // The end of the run: leaves the layers manager, closes and deletes the marker when it is
+    // open, then lets go of the marker's lock and of the session lock. Afterwards the sentinel
+    // holds nothing, and a later start-up in the same process opens a marker of its own.
+    void release();
+
+    // The locks of this session; the sentinel keeps them until it is released.
     void keepSessionLock(std::unique_ptr<QLockFile> lock);
     void keepMarkerLock(std::unique_ptr<QLockFile> lock);
     bool hasSessionLock() const { return _sessionLock != nullptr; }

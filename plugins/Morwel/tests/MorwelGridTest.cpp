@@ -6,6 +6,7 @@
 #include "plugins/Lorvin/tests/LorvinHost.h"
 
 #include "family/core/centregrid/mCenterGridGeometryManager.h"
+#include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iKorrinClass.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLibrary>
 #include <QTemporaryDir>
 
 #include <osg/AutoTransform>
@@ -29,6 +31,7 @@
 #include <osg/Geometry>
 #include <osg/LineStipple>
 #include <osg/PositionAttitudeTransform>
+#include <osg/observer_ptr>
 
 #include <string>
 #include <vector>
@@ -370,6 +373,33 @@ TEST_F(CentreGrids, TwoCalculationsShareOneAxisMarker) {
     Drawing again = rebuild();
     ASSERT_EQ(again.axisPlaces.size(), 1u);
     EXPECT_EQ(again.axisPlaces[0]->getChild(0), marker); // built once
+}
+
+// The application's end (the plug-in's free entry point) lets the shared marker go while the
+// scene still exists, so that nothing of it is left to the library's static destruction; a
+// drawing after that builds a new one.
+TEST_F(CentreGrids, TheApplicationsEndLetsTheSharedAxisMarkerGo) {
+    addWall();
+    mCalcBaseGroup* calc = addCalculation(addGrid({2.0, -3.0}, 1.0, 4, 3));
+    calculations->addObjectSelection(calc);
+    Drawing d = rebuild();
+    ASSERT_EQ(d.axisPlaces.size(), 1u);
+    osg::observer_ptr<osg::Node> marker = d.axisPlaces[0]->getChild(0);
+    ASSERT_TRUE(marker.valid());
+    calculations->clearObjectSelection();
+    EXPECT_TRUE(rebuild().axisPlaces.empty());
+    EXPECT_TRUE(marker.valid()); // the plug-in still holds it
+
+    QLibrary plugin(lorvinHost().pluginPath);
+    auto freePlugin = reinterpret_cast<iPluginFreeFunction>(plugin.resolve("iPluginFree"));
+    ASSERT_NE(freePlugin, nullptr) << plugin.errorString().toStdString();
+    freePlugin();
+    EXPECT_FALSE(marker.valid());
+
+    calculations->addObjectSelection(calc);
+    Drawing again = rebuild();
+    ASSERT_EQ(again.axisPlaces.size(), 1u);
+    EXPECT_NE(again.axisPlaces[0]->getChild(0), nullptr);
 }
 
 TEST_F(CentreGrids, NothingIsDrawnWhenSomethingIsMissing) {

@@ -620,6 +620,44 @@ TEST_F(CrashRecovery, LayersManagerGoneBeforeTheSentinel) {
     EXPECT_FALSE(QFileInfo::exists(marker));
 }
 
+// The application's end frees the plug-in while the library, the folders and the layers manager
+// are all still there: the marker and both locks go then, the manager is left, and a later
+// start-up in the same process makes a marker of its own.
+TEST_F(CrashRecovery, FreeingThePluginEndsTheRunWhileEverythingLives) {
+    makeManager();
+    const std::size_t withoutSentinel = manager->fileNameChanged.connection_count();
+    loadPlugin();
+    runStartUp();
+    ASSERT_TRUE(QFileInfo::exists(marker));
+    ASSERT_TRUE(QFileInfo::exists(marker + ".lock"));
+    ASSERT_EQ(QDir(folder).entryList({"iCrashSession_*.lock"}, QDir::Files).size(), 1);
+    EXPECT_EQ(manager->fileNameChanged.connection_count(), withoutSentinel + 1);
+
+    auto freePlugin = reinterpret_cast<iPluginFreeFunction>(plugin.resolve("iPluginFree"));
+    ASSERT_NE(freePlugin, nullptr);
+    freePlugin();
+    EXPECT_TRUE(plugin.isLoaded());
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    EXPECT_FALSE(QFileInfo::exists(marker + ".lock"));
+    EXPECT_TRUE(QDir(folder).entryList({"iCrashSession_*.lock"}, QDir::Files).isEmpty());
+    EXPECT_EQ(manager->fileNameChanged.connection_count(), withoutSentinel);
+    manager->fileNameChanged(std::string("/z/after.vsk"));
+    EXPECT_FALSE(QFileInfo::exists(marker));
+
+    // A second run in the process.
+    runStartUp();
+    ASSERT_TRUE(QFileInfo::exists(marker));
+    EXPECT_TRUE(QFileInfo::exists(marker + ".lock"));
+    manager->fileNameChanged(std::string("/z/second.vsk"));
+    EXPECT_EQ(readAll(marker), "/z/second.vsk\n");
+    freePlugin();
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    // Freed twice, or freed and then unloaded: nothing more happens.
+    freePlugin();
+    ASSERT_TRUE(plugin.unload());
+    EXPECT_FALSE(QFileInfo::exists(marker));
+}
+
 // A host that makes the layers manager after loading the plug-in: the start-up connects.
 TEST_F(CrashRecovery, ManagerMadeAfterTheLibraryIsFollowedFromStartUp) {
     loadPlugin();

@@ -8,7 +8,8 @@
 //   2. the second child starts normally: the crash dialog comes before the main window, is shot
 //      and answered "Si'" with a real click; the restored document is the newest snapshot (the
 //      wall after the first rename), the saved file is kept beside it, no snapshot of the first
-//      child is left, and the main window is shot.
+//      child is left, and the main window is shot. When the start-up routine has returned, the
+//      run marker and its two locks are gone.
 // The program lives in <build>/bin beside Vesk.
 
 #include "product/app/veskMain.h"
@@ -204,6 +205,12 @@ public:
 };
 KESTRUM_REGISTER(tCrashDialogAnswer)
 
+// The snapshot folder of the second child's run, for the checks after its end.
+QString& restoreSnapshotFolder() {
+    static QString folder;
+    return folder;
+}
+
 void restoreRun() {
     EXPECT_TRUE(seen().shown);
     EXPECT_TRUE(seen().clicked);
@@ -229,8 +236,11 @@ void restoreRun() {
     for (const QString& name : first)
         EXPECT_FALSE(QFileInfo::exists(folder + "/" + name)) << name.toStdString();
 
-    // A fresh marker for this run.
+    // A fresh marker for this run, its lock and the session's lock.
     EXPECT_TRUE(QFileInfo::exists(markerPath()));
+    EXPECT_TRUE(QFileInfo::exists(markerPath() + ".lock"));
+    EXPECT_EQ(QDir(folder).entryList({"iCrashSession_*.lock"}, QDir::Files).size(), 1);
+    restoreSnapshotFolder() = folder;
 
     SarnetMainWindow* window = Sarnet::getMainWindow();
     ASSERT_NE(window, nullptr);
@@ -286,6 +296,12 @@ TEST(CrashRoad, KilledThenRestoredInPlace) {
     }
     if (stage == "restore") {
         EXPECT_EQ(startProgram(restoreRun), 0);
+        // A normal end: the run is over when the start-up routine returns, not at the process's
+        // static destruction; the marker and both locks are gone.
+        EXPECT_FALSE(QFileInfo::exists(markerPath()));
+        EXPECT_FALSE(QFileInfo::exists(markerPath() + ".lock"));
+        ASSERT_FALSE(restoreSnapshotFolder().isEmpty());
+        EXPECT_TRUE(QDir(restoreSnapshotFolder()).entryList({"iCrashSession_*.lock"}, QDir::Files).isEmpty());
         return;
     }
 
