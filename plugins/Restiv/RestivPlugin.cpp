@@ -29,8 +29,12 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
     return true;
 }
 
+// The callback's name stays registered for the whole process: a later run in the same process
+// (the library loaded again) finds it there and still keeps the plug-in, so that the run's end
+// reaches iPluginFree.
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
-    return iApplication::registerAppInitCallBack("iCrashAppInitCallBack");
+    return iApplication::registerAppInitCallBack("iCrashAppInitCallBack") ||
+           Kestrum::findClass("iCrashAppInitCallBack");
 }
 
 // The application frees its plug-ins while it, the settings folder and the layers manager still

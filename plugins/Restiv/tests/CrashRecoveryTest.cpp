@@ -123,12 +123,9 @@ protected:
         auto init = reinterpret_cast<iPluginInitFunction>(plugin.resolve("iPluginInit"));
         ASSERT_TRUE(preInit && init);
         ASSERT_TRUE(preInit());
-        // The application keeps the callback's name from the first load.
-        const bool registered = init(0, nullptr);
-        if (!loadedOnce) {
-            ASSERT_TRUE(registered);
-        }
-        loadedOnce = true;
+        // The application keeps the callback's name from the first load; a later load finds it
+        // there and is kept all the same.
+        ASSERT_TRUE(init(0, nullptr));
     }
 
     // A document of `objects` named objects, as its project bytes; the document is left so.
@@ -232,7 +229,6 @@ protected:
     std::unique_ptr<iLayersManager> manager;
     iNodeLayer* layer = nullptr;
     QLibrary plugin;
-    bool loadedOnce = false;
     Shown shown;
 };
 
