@@ -60,8 +60,24 @@ while [ "$round" -le "$rounds" ]; do
     timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || timeout 10 xdotool windowfocus --sync "$wid"
 
     # "Apri": the file dialog, the path typed, Return; the dialog goes once the file is read.
-    xdotool key --clearmodifiers ctrl+o
-    dialog=$(window '^Apri progetto$') || exit 1
+    # Under load the first key can reach the window before it takes keys: Ctrl+O is sent again
+    # (with the window raised again) every 10 s while no dialog is open, for up to 60 s.
+    dialog=""
+    tries=0
+    while [ -z "$dialog" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -gt 6 ] && fail "round $round: no window \"Apri progetto\" within 60 s of Ctrl+O"
+        timeout 10 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || timeout 10 xdotool windowfocus --sync "$wid"
+        xdotool key --clearmodifiers ctrl+o
+        waited=0
+        while [ "$waited" -lt 100 ]; do
+            kill -0 "$pid" 2>/dev/null || fail "Vesk ended while waiting for \"Apri progetto\""
+            dialog=$(xdotool search --name '^Apri progetto$' 2>/dev/null | head -n 1)
+            [ -n "$dialog" ] && break
+            waited=$((waited + 1))
+            sleep 0.1
+        done
+    done
     timeout 10 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
     sleep 0.5
     xdotool type --delay 5 "$work/progetto.vsk"
