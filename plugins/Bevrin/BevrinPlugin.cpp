@@ -11,7 +11,7 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
-#include "product/core/Brenmo.h"
+#include "product/model/Brenmo.h"
 #include "translation/Lingwe.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "plugins/Bevrin/pConstraintTools.h"
 
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "product/core/pConstraintGroup.h"
+#include "product/model/pConstraintGroup.h"
 #include "translation/Lingwe.h"
 
 pCreateConstraintGroupIA::pCreateConstraintGroupIA() {

@@ -2,7 +2,7 @@
 
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
-#include "platform/ferrow/mRetainingStructureGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
 #include "translation/Lingwe.h"
 
 namespace {

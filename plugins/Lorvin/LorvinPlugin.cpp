@@ -15,8 +15,8 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
-#include "platform/ferrow/mGeometricObjectsManager.h"
-#include "platform/ferrow/ui/mInfoRenderer.h"
+#include "family/model/mGeometricObjectsManager.h"
+#include "family/ui/mInfoRenderer.h"
 #include "translation/Lingwe.h"
 
 #include <QAction>

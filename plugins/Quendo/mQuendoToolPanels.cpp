@@ -4,7 +4,7 @@
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/gui/widgets/iQSigBreak.h"
 #include "framework/gui/widgets/iVecWidgets.h"
-#include "platform/ferrow/mGeometricVolumeGroup.h"
+#include "family/model/mGeometricVolumeGroup.h"
 #include "plugins/Quendo/mAsseSelectorWidget.h"
 #include "plugins/Quendo/mQuendoTools.h"
 #include "translation/Lingwe.h"

@@ -20,8 +20,8 @@
 //   couples  "coppia", and the axis is Y after loading whatever "axis" holds.
 // A missing value of the kind's keys reads as 0. GUI thread only.
 
-#include "platform/ferrow/mCaricoApplicatoGroup.h"
-#include "platform/ferrow/ui/mCreaCaricoIACBItem.h"
+#include "family/model/mCaricoApplicatoGroup.h"
+#include "family/ui/mCreaCaricoIACBItem.h"
 
 #include <osg/Vec2d>
 

@@ -2,7 +2,7 @@
 
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
-#include "platform/ferrow/mGeometricVolumeGroup.h"
+#include "family/model/mGeometricVolumeGroup.h"
 #include "plugins/Quendo/mQuendoLoads.h"
 #include "translation/Lingwe.h"
 

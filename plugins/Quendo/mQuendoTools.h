@@ -19,8 +19,8 @@
 //
 // The tools keep nothing in project files. GUI thread only.
 
-#include "platform/ferrow/mLoadConstraintBaseGroup.h"
-#include "platform/ferrow/ui/mCreaCaricoIA.h"
+#include "family/model/mLoadConstraintBaseGroup.h"
+#include "family/ui/mCreaCaricoIA.h"
 
 #include <osg/Vec2d>
 #include <osg/ref_ptr>

@@ -3,7 +3,7 @@
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/gui/widgets/iQSigBreak.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
 #include "translation/Lingwe.h"
 
 #include <QComboBox>

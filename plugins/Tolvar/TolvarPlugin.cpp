@@ -17,7 +17,7 @@
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
 #include "platform/kestrum/iClass.h"
-#include "product/core/Brenmo.h"
+#include "product/model/Brenmo.h"
 #include "translation/Lingwe.h"
 
 #include <QAction>

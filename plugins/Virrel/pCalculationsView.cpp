@@ -1,6 +1,6 @@
 #include "plugins/Virrel/pCalculationsView.h"
 
-#include "product/core/pCalculationGroup.h"
+#include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
 
 #include <QAbstractItemView>

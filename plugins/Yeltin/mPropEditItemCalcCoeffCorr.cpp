@@ -4,7 +4,7 @@
 
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/widgets/iDoubleSpinBox.h"
-#include "platform/ferrow/mCriterionGroup.h"
+#include "family/model/mCriterionGroup.h"
 #include "translation/Lingwe.h"
 
 #include <QComboBox>

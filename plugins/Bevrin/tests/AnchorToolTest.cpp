@@ -15,10 +15,10 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
-#include "product/core/pAnchorCriterionGroup.h"
-#include "product/core/pAnchorMaterialGroup.h"
-#include "product/core/pLayFilterComboBoxWidget.h"
+#include "family/model/tests/FerrowTestSupport.h"
+#include "product/model/pAnchorCriterionGroup.h"
+#include "product/model/pAnchorMaterialGroup.h"
+#include "product/ui/pLayFilterComboBoxWidget.h"
 #include "translation/Lingwe.h"
 
 #include <gtest/gtest.h>

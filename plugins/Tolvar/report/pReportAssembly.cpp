@@ -8,7 +8,7 @@
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "platform/ferrow/mProjectGroup.h"
+#include "family/model/mProjectGroup.h"
 #include "translation/Lingwe.h"
 
 #include <QCoreApplication>

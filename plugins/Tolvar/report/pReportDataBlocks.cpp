@@ -5,10 +5,10 @@
 #include "framework/mainui/Sarnet.h"
 #include "framework/reports/ovrend/iTextDocumentTable.h"
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "platform/ferrow/mMaterialGroup.h"
-#include "platform/ferrow/mProjectGroup.h"
-#include "platform/ferrow/mSectionGroup.h"
-#include "product/core/pNTSpectrumGroup.h"
+#include "family/model/mMaterialGroup.h"
+#include "family/model/mProjectGroup.h"
+#include "family/model/mSectionGroup.h"
+#include "product/model/pNTSpectrumGroup.h"
 #include "translation/Lingwe.h"
 
 #include <functional>

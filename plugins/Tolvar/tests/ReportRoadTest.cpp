@@ -26,8 +26,8 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
-#include "product/core/pCalculationGroup.h"
+#include "family/ui/mKarvoMainUI.h"
+#include "product/model/pCalculationGroup.h"
 
 #include <gtest/gtest.h>
 

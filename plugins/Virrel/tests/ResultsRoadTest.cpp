@@ -27,9 +27,9 @@
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
-#include "product/core/pCalculationGroup.h"
-#include "product/core/pSheetPilingGroup.h"
+#include "family/ui/mKarvoMainUI.h"
+#include "product/model/pCalculationGroup.h"
+#include "product/model/pSheetPilingGroup.h"
 
 #include <gtest/gtest.h>
 
