@@ -1,6 +1,6 @@
 #include "plugins/Tolvar/report/pReportContext.h"
 
-#include "plugins/Tolvar/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
 
 #include "engine/wall/model/xTolerances.h"
 #include "framework/reports/ovrend/iTextDocumentTable.h"

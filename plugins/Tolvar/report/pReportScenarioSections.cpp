@@ -1,7 +1,7 @@
 #include "plugins/Tolvar/report/pReportScenarioSections.h"
 
 #include "plugins/Tolvar/pPileSPBaseExceptionBlock.h"
-#include "plugins/Tolvar/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 

@@ -1,4 +1,6 @@
-#include "plugins/Tolvar/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
+
+#include "plugins/Tolvar/input/pEngineUnits.h"
 
 #include "engine/wall/driver/xSolver.h"
 #include "engine/wall/model/xLoadComb.h"
@@ -26,6 +28,8 @@
 #include <algorithm>
 
 namespace tolvar {
+
+using namespace units;
 
 namespace {
 
@@ -79,18 +83,17 @@ void mapLoad(mCaricoGroup* load, xLoadCond& loadCondition) {
         if (!strip)
             return;
         osg::ref_ptr<xUniformLoad> uniform = named<xUniformLoad>(load);
-        // kg/m² to N/mm²: 10 N / 1e6 mm².
-        uniform->setValue(strip->getInitialVector().y() * 1e-5);
+        uniform->setValue(nPerMm2FromKgfPerM2(strip->getInitialVector().y()));
         loadCondition.soilLoads.push_back(uniform);
     } else if (Kestrum::isClassOf(className, "mCaricoNastriformeGroup")) {
         auto* strip = dynamic_cast<mCaricoNastriformeBaseGroup*>(load);
         if (!strip)
             return;
         osg::ref_ptr<xNastriformLoad> engineLoad = named<xNastriformLoad>(load);
-        engineLoad->setStartValue(strip->getInitialVector().y() * 1e-5);
-        engineLoad->setEndValue(strip->getFinalVector().y() * 1e-5);
-        engineLoad->setPosition(strip->getStartPosition() * 1000.0);
-        engineLoad->setExtension(strip->getExtension() * 1000.0);
+        engineLoad->setStartValue(nPerMm2FromKgfPerM2(strip->getInitialVector().y()));
+        engineLoad->setEndValue(nPerMm2FromKgfPerM2(strip->getFinalVector().y()));
+        engineLoad->setPosition(mmFromM(strip->getStartPosition()));
+        engineLoad->setExtension(mmFromM(strip->getExtension()));
         loadCondition.soilLoads.push_back(engineLoad);
     } else if (Kestrum::isClassOf(className, "mCaricoLineareGroup") ||
                Kestrum::isClassOf(className, "mCaricoPuntiformeGroup")) {
@@ -98,17 +101,17 @@ void mapLoad(mCaricoGroup* load, xLoadCond& loadCondition) {
         if (!applied || !applied->get_target().valid())
             return;
         const bool linear = Kestrum::isClassOf(className, "mCaricoLineareGroup");
-        // kg/m to N/mm (x 0.01), kgf to N (x 10).
-        const double factor = linear ? 0.01 : 10.0;
+        // A linear load per length (kg/m to N/mm), a point load a force (kgf to N).
+        const auto toEngine = linear ? nPerMmFromKgfPerM : nFromKgf;
         const osg::Vec2d& force = applied->getForceVector();
-        const double position = applied->get_pos() * 1000.0;
+        const double position = mmFromM(applied->get_pos());
         if (onTheGround(load)) {
             osg::ref_ptr<xLocalizedLoad> engineLoad;
             if (linear)
                 engineLoad = named<xLinearLoad>(load);
             else
                 engineLoad = named<xPuntiformLoad>(load);
-            engineLoad->setValue(force.y() * factor);
+            engineLoad->setValue(toEngine(force.y()));
             engineLoad->setPosition(position);
             loadCondition.soilLoads.push_back(engineLoad);
         } else {
@@ -119,8 +122,8 @@ void mapLoad(mCaricoGroup* load, xLoadCond& loadCondition) {
                 engineLoad = named<xDistribuitedLoad>(load);
             else
                 engineLoad = named<xConcenterdLoad>(load);
-            engineLoad->force(0) = force.y() * factor;
-            engineLoad->force(1) = -force.x() * factor;
+            engineLoad->force(0) = toEngine(force.y());
+            engineLoad->force(1) = toEngine(-force.x());
             engineLoad->setPosition(position);
             loadCondition.wallLoads.push_back(engineLoad);
         }
@@ -135,9 +138,11 @@ void mapLoad(mCaricoGroup* load, xLoadCond& loadCondition) {
             engineLoad = named<xDistribuitedTorque>(load);
         else
             engineLoad = named<xTorqueLoad>(load);
-        // kg·m/m to N·mm/mm (x 10), kg·m to N·mm (x 10000); couples change sign.
-        engineLoad->setValue(couple->getCoupleValue() * (distributed ? -10.0 : -10000.0));
-        engineLoad->setPosition(couple->get_pos() * 1000.0);
+        // A distributed couple per length (kg·m/m to N·mm/mm), a concentrated one kg·m to N·mm;
+        // couples change sign.
+        const auto toEngine = distributed ? nmmPerMmFromKgfmPerM : nmmFromKgfm;
+        engineLoad->setValue(toEngine(-couple->getCoupleValue()));
+        engineLoad->setPosition(mmFromM(couple->get_pos()));
         loadCondition.wallLoads.push_back(engineLoad);
     }
 }
@@ -210,43 +215,43 @@ bool mapLoadsAndCombinations(pCalculationGroup& calculation, iBaseModel& model, 
 
 void mapCriterionCommon(const pVeskCriterionClsBaseGroup& criterion, xReinforcement_Settings& s) {
     xConcreteProps& concrete = s.materials.concrete;
-    // kg/cm² to N/mm² (x 0.1).
-    concrete.setRck(criterion.get_rck() * 0.1);
+    // Strengths and moduli in kg/cm².
+    concrete.setRck(nPerMm2FromKgfPerCm2(criterion.get_rck()));
     concrete.setEc2(criterion.get_ec0());
     concrete.setEcu(criterion.get_ecu());
     concrete.setAlfaCC(criterion.get_alphacc());
     concrete.setGammaC(criterion.get_gammaCls());
     concrete.setEta(criterion.get_etaCls());
     xSteelProps& steel = s.materials.steel;
-    steel.setFyk(criterion.get_fyk() * 0.1);
-    steel.setEs(criterion.get_Eacc() * 0.1);
+    steel.setFyk(nPerMm2FromKgfPerCm2(criterion.get_fyk()));
+    steel.setEs(nPerMm2FromKgfPerCm2(criterion.get_Eacc()));
     // Without the hardening branch the diagram is flat on top and no section reaches 0.7.
     const bool hardening = criterion.get_incrudimento();
     steel.setEuk(hardening ? criterion.get_euk() : 0.7);
     steel.setK(hardening ? criterion.get_kincrudimento() : 1.0);
     steel.setGammaS(criterion.get_gammaAcciaio());
     s.setBarDiam(criterion.get_diamFerri());
-    // Centimetres to millimetres (x 10).
-    s.setCover(criterion.get_copriFerroCalcolo() * 10.0);
+    // Cover and stirrup steps in centimetres.
+    s.setCover(mmFromCm(criterion.get_copriFerroCalcolo()));
     s.setStep(unsigned(std::max(0, criterion.get_stepArmVerifiche())));
 
     xBracketSettings& stirrups = s.bracketSettings;
     stirrups.bar.diameter = criterion.get_diamstaffepalo();
-    stirrups.setMinStep(criterion.get_stepminstaffepalo() * 10.0);
-    stirrups.setMaxStep(criterion.get_stepmaxstaffepalo() * 10.0);
-    stirrups.setStepIncr(criterion.get_stepinstaffever() * 10.0);
+    stirrups.setMinStep(mmFromCm(criterion.get_stepminstaffepalo()));
+    stirrups.setMaxStep(mmFromCm(criterion.get_stepmaxstaffepalo()));
+    stirrups.setStepIncr(mmFromCm(criterion.get_stepinstaffever()));
     stirrups.setNArms(criterion.get_narms());
 
     xReinforcement_SettingsTrave& beam = s.traveSettings;
-    beam.cover = criterion.get_copriFerroCalcolo_trave() * 10.0;
+    beam.cover = mmFromCm(criterion.get_copriFerroCalcolo_trave());
     beam.barsStep = criterion.get_stepArmVerifiche_trave();
     beam.barDiameter = criterion.get_diamFerri_trave();
     beam.minPercent = criterion.get_percMinArmCls_trave();
     beam.maxPercent = criterion.get_percMaxArmCls_trave();
     beam.stirrups.bar.diameter = criterion.get_diamstaffe_trave();
-    beam.stirrups.setMinStep(criterion.get_stepminstaffe_trave() * 10.0);
-    beam.stirrups.setMaxStep(criterion.get_stepmaxstaffe_trave() * 10.0);
-    beam.stirrups.setStepIncr(criterion.get_stepinstaffever_trave() * 10.0);
+    beam.stirrups.setMinStep(mmFromCm(criterion.get_stepminstaffe_trave()));
+    beam.stirrups.setMaxStep(mmFromCm(criterion.get_stepmaxstaffe_trave()));
+    beam.stirrups.setStepIncr(mmFromCm(criterion.get_stepinstaffever_trave()));
     beam.stirrups.setNArms(criterion.get_narms_trave());
 }
 
@@ -354,9 +359,9 @@ bool mapDesignSettings(pPileSheetPilingGroup* wall, xSolver& solver, std::vector
     bearing.setCsi4(criterion->get_xi4());
     bearing.setValueType(criterion->get_valoriterreno().current);
     check.pileSettings = bearing;
-    // Centimetres to millimetres.
-    check.setHeadDispLim(criterion->get_headDispLim() * 10.0);
-    check.setJtsDispLim(criterion->get_jtsDispLim() * 10.0);
+    // Displacement limits in centimetres.
+    check.setHeadDispLim(mmFromCm(criterion->get_headDispLim()));
+    check.setJtsDispLim(mmFromCm(criterion->get_jtsDispLim()));
     return mapSpringIntervals(wall, solver.data.springIntervals, errors);
 }
 

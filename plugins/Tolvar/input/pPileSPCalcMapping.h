@@ -1,8 +1,9 @@
 #pragma once
 // The mapping of the document onto the input of the wall calculation engine: the load
 // conditions, loads and combinations of a calculation's scenario, the reinforced-concrete values
-// of a wall criterion, the soil-spring intervals and the design settings of the wall. Lengths
-// pass from metres to millimetres, forces from kilograms-force to newtons (1 kgf = 10 N).
+// of a wall criterion, the soil-spring intervals and the design settings of the wall: the steps
+// of the engine input (pCalcInput.h) for these subjects. Units pass through the named
+// conversions of pEngineUnits.h (metres to millimetres, kilograms-force to newtons, 1 kgf = 10 N).
 
 #include "engine/wall/model/xLoads.h"
 #include "engine/wall/model/xParaError.h"
