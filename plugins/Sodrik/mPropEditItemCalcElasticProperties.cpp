@@ -5,6 +5,7 @@
 #include "framework/gui/widgets/iQSigBreak.h"
 #include "family/model/mTerrenoGroup.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -14,9 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 } // namespace
 
 mPropEditItemCalcElasticProperties::mPropEditItemCalcElasticProperties() = default;
