@@ -7,6 +7,7 @@
 #include "family/ui/mCreaCaricoIA.h"
 #include "family/ui/mNodeGroupSelectorWidget.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ mCreaCaricoIACBItem::mCreaCaricoIACBItem() {
     auto* row = new QHBoxLayout(container);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(4);
-    m_label = new QLabel(QString::fromUtf8(iTranslate("Condizione di carico")));
+    m_label = new QLabel(lingwe::tr8("Condizione di carico"));
     row->addWidget(m_label);
     m_selector = new mNodeGroupSelectorWidget;
     m_selector->setHandledClasses("mLoadConditionsLayer", "iLayerListView", "mLoadConditionGroup");

@@ -2,6 +2,7 @@
 
 #include "family/model/mSectionGroup.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +25,7 @@ void mPropertyEditorItemRecalculate::initValue() {
 }
 
 void mPropertyEditorItemRecalculate::initWidget() {
-    setText(QString::fromUtf8(iTranslate("Ricalcola")));
+    setText(lingwe::tr8("Ricalcola"));
     connect(this, &QPushButton::clicked, this, &mPropertyEditorItemRecalculate::recalculate);
 }
 

@@ -8,6 +8,7 @@
 #include "plugins/Quendo/mAsseSelectorWidget.h"
 #include "plugins/Quendo/mQuendoTools.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,7 +22,7 @@ namespace {
 using Axis = mCaricoApplicatoGroup::mAsseRiferimento;
 
 QLabel* newLabel(const char* text) {
-    return new QLabel(QString::fromUtf8(iTranslate(text)));
+    return new QLabel(lingwe::tr8(text));
 }
 
 // A container with a horizontal box (margin 1, spacing 4).

@@ -2,6 +2,7 @@
 
 #include "framework/mainui/Sarnet.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ iAboutLabel::iAboutLabel(QWidget* parent) : QLabel(parent) {
 iAboutLabel::~iAboutLabel() = default;
 
 QString iAboutLabel::creditsHtml() {
-    return QString::fromUtf8(iTranslate(Credits)).arg(Sarnet::getAppVersionString());
+    return lingwe::tr8(Credits).arg(Sarnet::getAppVersionString());
 }
 
 void iAboutLabel::scrollTimerShot() {

@@ -2,6 +2,7 @@
 
 #include "product/ui/pOndrelHelp.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -14,7 +15,7 @@ pOndrelUI::pOndrelUI() = default;
 pOndrelUI::~pOndrelUI() = default;
 
 void pOndrelUI::showTutorial() {
-    openUrl(QStringLiteral("VeskTutorial"), QString::fromUtf8(iTranslate("Vesk - Tutorial")),
+    openUrl(QStringLiteral("VeskTutorial"), lingwe::tr8("Vesk - Tutorial"),
             brenmo::tutorialPageUrl().toString());
 }
 
@@ -22,12 +23,12 @@ void pOndrelUI::showPdfHelp() {
     // Without the file, or without a program for it, the desktop would do nothing visible.
     const QUrl manual = brenmo::manualUrl();
     if (!QFileInfo::exists(manual.toLocalFile()))
-        warn(QString::fromUtf8(iTranslate(ManualMissingText)));
+        warn(lingwe::tr8(ManualMissingText));
     else if (!QDesktopServices::openUrl(manual))
-        warn(QString::fromUtf8(iTranslate(NoManualViewerText)));
+        warn(lingwe::tr8(NoManualViewerText));
 }
 
 void pOndrelUI::showNews() {
-    openUrl(QStringLiteral("VeskNews"), QString::fromUtf8(iTranslate("Vesk - Novita'")),
+    openUrl(QStringLiteral("VeskNews"), lingwe::tr8("Vesk - Novita'"),
             brenmo::newsPageUrl().toString());
 }
