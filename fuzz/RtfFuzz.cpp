@@ -5,7 +5,7 @@
 
 #include "fuzz/FuzzTarget.h"
 
-#include "platform/ter/TerDocument.h"
+#include "framework/reports/ter/TerDocument.h"
 
 namespace {
 

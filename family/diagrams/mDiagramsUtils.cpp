@@ -1,7 +1,7 @@
 #include "family/diagrams/mDiagramsUtils.h"
 
 #include "framework/scene/entities/iColorRange.h"
-#include "platform/ferrow/mFerrowDrawing.h"
+#include "family/model/mFerrowDrawing.h"
 
 #include <armadillo>
 

@@ -2,7 +2,7 @@
 
 #include "family/diagrams/mDiagramsUtils.h"
 #include "framework/scene/document/iTransformGroup.h"
-#include "platform/ferrow/mFerrowDrawing.h"
+#include "family/model/mFerrowDrawing.h"
 
 #include <osg/StateSet>
 

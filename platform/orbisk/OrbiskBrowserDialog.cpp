@@ -1,6 +1,7 @@
 #include "platform/orbisk/OrbiskBrowserDialog.h"
 
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -12,9 +13,7 @@
 
 namespace {
 
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 QDoubleSpinBox* angleField(double limit, QWidget* parent) {
     auto* field = new QDoubleSpinBox(parent);

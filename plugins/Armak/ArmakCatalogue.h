@@ -7,8 +7,8 @@
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
-#include "platform/ferrow/mReinforcementSetBaseGroup.h"
-#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
+#include "family/model/mReinforcementSetBaseGroup.h"
+#include "family/ui/mCatalogueSelectorWidgets.h"
 
 class mReinforcementSetLayer : public iNodeLayer {
     CATALOGUE_LAYER_CLASS(mReinforcementSetLayer, "Armak")

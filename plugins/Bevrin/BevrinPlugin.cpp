@@ -11,8 +11,9 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
-#include "product/core/Brenmo.h"
+#include "product/model/Brenmo.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QAction>
 #include <QIcon>
@@ -26,9 +27,7 @@ const char* const GroupId = "Bevrin::pOndrelRibbonConstraint";
 const char* const AnchorTool = "pCreateAnchorGroupIA";
 const char* const AnchorPanel = "pCreateAnchorGroupIACBItem";
 
-QString tr(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 } // namespace
 
@@ -51,14 +50,14 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
 
     int tab = Sarnet::findRibbonTab(MainUI, CreateTabId);
     if (tab == -1)
-        tab = Sarnet::addRibbonTab(MainUI, tr("Crea"), CreateTabId, QIcon());
+        tab = Sarnet::addRibbonTab(MainUI, tr8("Crea"), CreateTabId, QIcon());
     int group = Sarnet::findRibbon(MainUI, tab, GroupId);
     if (group == -1)
-        group = Sarnet::addRibbon(MainUI, tab, tr("Vincoli"), GroupId);
+        group = Sarnet::addRibbon(MainUI, tab, tr8("Vincoli"), GroupId);
 
     Kestrum::setClassAlias(AnchorTool, iTranslate("Crea Tirante"));
-    QAction* action = Sarnet::addInteractorAction(AnchorTool, AnchorTool, tr("Tirante"), tr("Crea un tirante"),
-                                                  iGetClassIcon("pAnchorGroup"), tr("Crea un tirante"), QString(),
+    QAction* action = Sarnet::addInteractorAction(AnchorTool, AnchorTool, tr8("Tirante"), tr8("Crea un tirante"),
+                                                  iGetClassIcon("pAnchorGroup"), tr8("Crea un tirante"), QString(),
                                                   QString());
     Sarnet::insertRibbonAction(MainUI, tab, group, action, QString(), 0, 0);
     iControlBarManager::registerInteractorItemClass(AnchorTool, AnchorPanel);

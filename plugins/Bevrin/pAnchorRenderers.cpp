@@ -1,7 +1,7 @@
 #include "plugins/Bevrin/pAnchorRenderers.h"
 
 #include "framework/scene/entities/iGeometricBuilder.h"
-#include "product/core/pAnchorGroup.h"
+#include "product/model/pAnchorGroup.h"
 
 #include <osg/Geode>
 #include <osg/Geometry>

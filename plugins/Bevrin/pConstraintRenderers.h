@@ -5,8 +5,8 @@
 // the bases of the anchor renderers and can be made by class name.
 
 #include "plugins/Bevrin/pBevrinClass.h"
-#include "platform/ferrow/ui/m2DBaseRenderer.h"
-#include "platform/ferrow/ui/m3DBaseRenderer.h"
+#include "family/ui/m2DBaseRenderer.h"
+#include "family/ui/m3DBaseRenderer.h"
 
 class pConstraintGroup2DRenderer : public m2DBaseRenderer {
     BEVRIN_NODE_CLASS(pConstraintGroup2DRenderer, m2DBaseRenderer, 1)

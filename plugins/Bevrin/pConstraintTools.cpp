@@ -1,14 +1,15 @@
 #include "plugins/Bevrin/pConstraintTools.h"
 
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "product/core/pConstraintGroup.h"
+#include "product/model/pConstraintGroup.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 pCreateConstraintGroupIA::pCreateConstraintGroupIA() {
     setILayerFollowIPlane(false);
     setNumSteps(-1);
-    addStep(QString::fromUtf8(iTranslate("Selezionare la paratia, impostare i valori e cliccare Ok")), IaPoint3D);
-    addStep(QString::fromUtf8(iTranslate("Vincolo creato")), IaPoint3D);
+    addStep(lingwe::tr8("Selezionare la paratia, impostare i valori e cliccare Ok"), IaPoint3D);
+    addStep(lingwe::tr8("Vincolo creato"), IaPoint3D);
 }
 
 pCreateConstraintGroupIA::~pCreateConstraintGroupIA() = default;

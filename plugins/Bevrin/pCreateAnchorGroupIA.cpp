@@ -2,8 +2,9 @@
 
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
-#include "platform/ferrow/mRetainingStructureGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ pCreateAnchorGroupIA::pCreateAnchorGroupIA() {
     m_number = 1;
     setILayerFollowIPlane(false);
     setNumSteps(-1);
-    addStep(QString::fromUtf8(iTranslate("Selezionare la paratia, impostare i valori e cliccare Ok")), IaPoint3D,
+    addStep(lingwe::tr8("Selezionare la paratia, impostare i valori e cliccare Ok"), IaPoint3D,
             osg::Vec3f());
     Kestrum::getChildrenClassesList("mRetainingStructureGroup", wallClasses, true);
     set_number(2);

@@ -21,7 +21,7 @@
 
 #include "framework/scene/document/iBaseModel.h"
 #include "framework/scene/interaction/iSelectIA.h"
-#include "product/core/pAnchorGroup.h"
+#include "product/model/pAnchorGroup.h"
 
 #include <osg/ref_ptr>
 

@@ -3,7 +3,7 @@
 #include "framework/gui/shell/iSettings.h"
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/gui/widgets/iQSigBreak.h"
-#include "product/core/pLayFilterComboBoxWidget.h"
+#include "product/ui/pLayFilterComboBoxWidget.h"
 #include "translation/Lingwe.h"
 
 #include <QGridLayout>

@@ -7,8 +7,8 @@
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
-#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
+#include "family/model/mLoadConditionGroup.h"
+#include "family/ui/mCatalogueSelectorWidgets.h"
 
 class mLoadConditionsLayer : public iNodeLayer {
     CATALOGUE_LAYER_CLASS(mLoadConditionsLayer, "Burdan")

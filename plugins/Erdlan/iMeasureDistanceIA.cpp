@@ -4,6 +4,7 @@
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/entities/iBaseQuote.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <osg/Geode>
 #include <osg/Geometry>
@@ -149,7 +150,7 @@ void iMeasureDistanceIA::end() {
     // The accepted points, not the last pointer motion, give the result.
     const ErdlanMeasure m = erdlanMeasure(_first, getLastReleasedPos().getLocalPos());
     erdlanLastMeasure() = m;
-    const QString message = QString::fromUtf8(iTranslate("Distanza misurata: %1 m (%2, %3, %4)"))
+    const QString message = lingwe::tr8("Distanza misurata: %1 m (%2, %3, %4)")
                                 .arg(m.distance)
                                 .arg(double(m.dx))
                                 .arg(double(m.dy))

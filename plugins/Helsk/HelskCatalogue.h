@@ -7,8 +7,8 @@
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
-#include "platform/ferrow/mSectionGroup.h"
-#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
+#include "family/model/mSectionGroup.h"
+#include "family/ui/mCatalogueSelectorWidgets.h"
 
 class mSectionsLayer : public iNodeLayer {
     CATALOGUE_LAYER_CLASS(mSectionsLayer, "Helsk")

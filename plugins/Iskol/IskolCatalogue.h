@@ -7,8 +7,8 @@
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
-#include "platform/ferrow/mMaterialGroup.h"
-#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
+#include "family/model/mMaterialGroup.h"
+#include "family/ui/mCatalogueSelectorWidgets.h"
 
 class mMaterialsLayer : public iNodeLayer {
     CATALOGUE_LAYER_CLASS(mMaterialsLayer, "Iskol")

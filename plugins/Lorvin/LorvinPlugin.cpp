@@ -15,9 +15,10 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
-#include "platform/ferrow/mGeometricObjectsManager.h"
-#include "platform/ferrow/ui/mInfoRenderer.h"
+#include "family/model/mGeometricObjectsManager.h"
+#include "family/ui/mInfoRenderer.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QAction>
 #include <QIcon>
@@ -30,9 +31,7 @@ namespace {
 
 mGeometricObjectsManager* objectsManager = nullptr;
 
-QString tr(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // Every registered class derived from `base`, itself included; nothing when it is not
 // registered.
@@ -53,13 +52,13 @@ void addRibbon() {
     using namespace lorvin;
     int tab = Sarnet::findRibbonTab(MainUI, CreateTabId);
     if (tab == -1)
-        tab = Sarnet::addRibbonTab(MainUI, tr(CreateTabTitle), CreateTabId, QIcon());
+        tab = Sarnet::addRibbonTab(MainUI, tr8(CreateTabTitle), CreateTabId, QIcon());
     int group = Sarnet::findRibbon(MainUI, tab, GroupId);
     if (group == -1)
-        group = Sarnet::addRibbon(MainUI, tab, tr(GroupTitle), GroupId);
+        group = Sarnet::addRibbon(MainUI, tab, tr8(GroupTitle), GroupId);
     for (const RibbonAction& row : ribbonActions()) {
-        const QString statusTip = tr(row.statusTip);
-        QAction* action = Sarnet::addInteractorAction(row.interactorClass, row.interactorClass, tr(row.text),
+        const QString statusTip = tr8(row.statusTip);
+        QAction* action = Sarnet::addInteractorAction(row.interactorClass, row.interactorClass, tr8(row.text),
                                                       statusTip, iGetClassIcon(row.iconClass), statusTip,
                                                       QString(), QString());
         Sarnet::insertRibbonAction(MainUI, tab, group, action, QString(), 0, 0);

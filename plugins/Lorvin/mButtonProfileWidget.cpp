@@ -4,6 +4,7 @@
 
 #include "framework/gui/shell/iPopupWidget.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QCursor>
 #include <QPushButton>
@@ -13,7 +14,7 @@ mButtonProfileWidget::mButtonProfileWidget() {
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     setLayout(layout);
-    m_button = new QPushButton(QString::fromUtf8(iTranslate("Modifica")), this);
+    m_button = new QPushButton(lingwe::tr8("Modifica"), this);
     layout->addWidget(m_button);
 
     m_popup = new iPopupWidget(this);

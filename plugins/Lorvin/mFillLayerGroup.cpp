@@ -1,6 +1,6 @@
 #include "plugins/Lorvin/mFillLayerGroup.h"
 
-#include "platform/ferrow/mStratigrafiaGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
 
 mFillLayerGroup::mFillLayerGroup() {
     registerProperties();

@@ -12,7 +12,7 @@
 
 #include "plugins/Lorvin/mLorvinClass.h"
 #include "framework/scene/document/iLinkUid.h"
-#include "platform/ferrow/mStratoBaseGroup.h"
+#include "family/model/mStratoBaseGroup.h"
 
 #include <osg/observer_ptr>
 

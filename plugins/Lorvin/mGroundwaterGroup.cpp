@@ -1,7 +1,7 @@
 #include "plugins/Lorvin/mGroundwaterGroup.h"
 
-#include "platform/ferrow/mRetainingStructureGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
 
 mGroundwaterGroup::mGroundwaterGroup() {
     quotaChanged.connect(this, &mGroundwaterGroup::slotquotaChanged);

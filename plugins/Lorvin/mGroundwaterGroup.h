@@ -9,7 +9,7 @@
 // (0.163, 0.635, 0.635, 0.5).
 
 #include "plugins/Lorvin/mLorvinClass.h"
-#include "platform/ferrow/mGroundwaterBaseGroup.h"
+#include "family/model/mGroundwaterBaseGroup.h"
 
 class mGroundwaterGroup : public mGroundwaterBaseGroup {
     LORVIN_CLASS(mGroundwaterGroup, mGroundwaterBaseGroup, 1)

@@ -4,7 +4,7 @@
 #include "plugins/Lorvin/mStratigrafiaGroupCallback.h"
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 
-#include "platform/ferrow/mRetainingStructureGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
 
 #include <osg/Matrixd>
 

@@ -3,7 +3,7 @@
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
-#include "platform/ferrow/mStratoBaseGroup.h"
+#include "family/model/mStratoBaseGroup.h"
 
 #include <QIcon>
 

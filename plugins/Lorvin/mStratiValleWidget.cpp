@@ -4,8 +4,8 @@
 
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/gui/widgets/iQSigBreak.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
+#include "family/model/mTerrenoGroup.h"
+#include "family/ui/mTerreniSelectorWidget.h"
 #include "translation/Lingwe.h"
 
 #include <QGridLayout>

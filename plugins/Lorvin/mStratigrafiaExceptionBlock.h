@@ -10,7 +10,7 @@
 
 #include "framework/scene/interaction/iExceptionBlock.h"
 
-#include "platform/ferrow/mStratigrafiaGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
 
 class mStratoBaseGroup;
 

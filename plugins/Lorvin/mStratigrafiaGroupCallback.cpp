@@ -2,10 +2,10 @@
 
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
 
-#include "platform/ferrow/mPileRowsGroup.h"
-#include "platform/ferrow/mRetainingStructureGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mWallGroup.h"
+#include "family/model/mPileRowsGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mWallGroup.h"
 #include "platform/quillon/Quillon.h"
 
 #include <osg/Matrixd>

@@ -1,9 +1,9 @@
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 
-#include "platform/ferrow/mFerrowStream.h"
-#include "platform/ferrow/mRetainingStructureGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mFerrowStream.h"
+#include "family/model/mRetainingStructureGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
 #include "plugins/Lorvin/mLorvinProperties.h"
 
 #include <osg/Matrixd>

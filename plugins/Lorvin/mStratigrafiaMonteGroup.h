@@ -24,7 +24,7 @@
 
 #include "plugins/Lorvin/mLorvinClass.h"
 #include "plugins/Lorvin/mStratoPerPuntiGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
 
 #include <osg/observer_ptr>
 

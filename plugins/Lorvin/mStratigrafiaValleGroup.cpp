@@ -1,8 +1,8 @@
 #include "plugins/Lorvin/mStratigrafiaValleGroup.h"
 #include "plugins/Lorvin/mLorvinProperties.h"
 
-#include "platform/ferrow/mRetainingStructureGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
+#include "family/model/mTerrenoGroup.h"
 
 #include <osg/Matrixd>
 

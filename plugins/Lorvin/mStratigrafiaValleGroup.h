@@ -16,8 +16,8 @@
 // The record (class version 1): "quota" and "angolo" as doubles, the soil id as a 32-bit long.
 
 #include "plugins/Lorvin/mLorvinClass.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
 
 #include "framework/scene/document/iLayersManager.h"
-#include "platform/ferrow/mRetainingStructureGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
 #include "platform/quillon/Quillon.h"
 
 #include <QtGlobal>

@@ -11,8 +11,8 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
+#include "family/model/mTerrenoGroup.h"
+#include "family/ui/mTerreniSelectorWidget.h"
 #include "translation/Lingwe.h"
 
 #include <QAction>

@@ -24,7 +24,7 @@
 
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 
-#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
 

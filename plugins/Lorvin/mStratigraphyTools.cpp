@@ -7,9 +7,9 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iUndoRedoManager.h"
-#include "platform/ferrow/mRetainingStructureGroup.h"
-#include "platform/ferrow/mStratoBaseGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
+#include "family/model/mStratoBaseGroup.h"
+#include "family/model/mTerrenoGroup.h"
 #include "translation/Lingwe.h"
 
 #include <osg/Matrixd>

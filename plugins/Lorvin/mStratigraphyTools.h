@@ -31,7 +31,7 @@
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 
 #include "framework/scene/interaction/iInteractor.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
 
 #include <osg/observer_ptr>
 #include <osg/ref_ptr>

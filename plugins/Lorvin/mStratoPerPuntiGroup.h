@@ -8,7 +8,7 @@
 // profile just read. Default colour (0.24, 0.075, 0.075, 0.5).
 
 #include "plugins/Lorvin/mLorvinClass.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
 
 #include <osg/Vec2d>
 

@@ -1,9 +1,9 @@
 #include "plugins/Lorvin/mStratoRenderers.h"
 
 #include "plugins/Lorvin/mGroundwaterGroup.h"
-#include "platform/ferrow/mStratoBaseGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mStratoBaseGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
 
 #include <osg/Geode>
 #include <osg/Geometry>

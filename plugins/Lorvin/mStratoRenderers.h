@@ -13,9 +13,9 @@
 // rebuildGeometry.
 
 #include "plugins/Lorvin/mLorvinClass.h"
-#include "platform/ferrow/ui/m2DBaseRenderer.h"
-#include "platform/ferrow/ui/m3DBaseRenderer.h"
-#include "platform/ferrow/ui/mInfoRenderer.h"
+#include "family/ui/m2DBaseRenderer.h"
+#include "family/ui/m3DBaseRenderer.h"
+#include "family/ui/mInfoRenderer.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 // base inclination just read. Default colour (0.24, 0.075, 0.075, 0.5).
 
 #include "plugins/Lorvin/mLorvinClass.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
 
 class mStratoRettilineoGroup : public mStratoTerrenoGroup {
     LORVIN_CLASS(mStratoRettilineoGroup, mStratoTerrenoGroup, 1)

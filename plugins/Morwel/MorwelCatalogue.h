@@ -7,8 +7,8 @@
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
-#include "platform/ferrow/mCenterGridGroup.h"
-#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
+#include "family/model/mCenterGridGroup.h"
+#include "family/ui/mCatalogueSelectorWidgets.h"
 
 class mCenterGridsLayer : public iNodeLayer {
     CATALOGUE_LAYER_CLASS(mCenterGridsLayer, "Morwel")

@@ -7,8 +7,8 @@
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
-#include "platform/ferrow/mCalcScenarioBaseGroup.h"
-#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
+#include "family/model/mCalcScenarioBaseGroup.h"
+#include "family/ui/mCatalogueSelectorWidgets.h"
 
 class mScenariLayer : public iNodeLayer {
     CATALOGUE_LAYER_CLASS(mScenariLayer, "Oskelt")

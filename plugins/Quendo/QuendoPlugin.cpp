@@ -17,6 +17,7 @@
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QAction>
 #include <QIcon>
@@ -27,9 +28,7 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // Every registered class derived from `base`, itself included; nothing when it is not
 // registered.
@@ -44,14 +43,14 @@ void addRibbon() {
     using namespace quendo;
     int tab = Sarnet::findRibbonTab(MainUI, CreateTabId);
     if (tab == -1)
-        tab = Sarnet::addRibbonTab(MainUI, tr(CreateTabTitle), CreateTabId, QIcon());
+        tab = Sarnet::addRibbonTab(MainUI, tr8(CreateTabTitle), CreateTabId, QIcon());
     int group = Sarnet::findRibbon(MainUI, tab, GroupId);
     if (group == -1)
-        group = Sarnet::addRibbon(MainUI, tab, tr(GroupTitle), GroupId);
+        group = Sarnet::addRibbon(MainUI, tab, tr8(GroupTitle), GroupId);
     for (const RibbonAction& row : ribbonActions()) {
-        QAction* action = Sarnet::addInteractorAction(row.interactorClass, row.interactorClass, tr(row.text),
-                                                      tr(row.statusTip), iGetClassIcon(row.iconClass),
-                                                      tr(row.toolTip), QString(), QString());
+        QAction* action = Sarnet::addInteractorAction(row.interactorClass, row.interactorClass, tr8(row.text),
+                                                      tr8(row.statusTip), iGetClassIcon(row.iconClass),
+                                                      tr8(row.toolTip), QString(), QString());
         Sarnet::insertRibbonAction(MainUI, tab, group, action, QString(), 0, 0);
     }
 }

@@ -10,7 +10,7 @@
 // item base's write protocol. GUI thread only.
 
 #include "framework/gui/widgets/iPropertyEditorItem.h"
-#include "platform/ferrow/mCaricoApplicatoGroup.h"
+#include "family/model/mCaricoApplicatoGroup.h"
 
 #include <QComboBox>
 

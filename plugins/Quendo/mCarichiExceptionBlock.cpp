@@ -3,7 +3,7 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iExceptionItem.h"
-#include "platform/ferrow/mCaricoGroup.h"
+#include "family/model/mCaricoGroup.h"
 #include "translation/Lingwe.h"
 
 std::string mCarichiExceptionBlock::getTitle() {

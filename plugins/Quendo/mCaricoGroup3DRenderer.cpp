@@ -3,9 +3,9 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iSettingsManager.h"
-#include "platform/ferrow/mCaricoGroup.h"
-#include "platform/ferrow/mGeometricVolumeGroup.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
+#include "family/model/mCaricoGroup.h"
+#include "family/model/mGeometricVolumeGroup.h"
+#include "family/model/mLoadConditionGroup.h"
 
 #include <osg/BlendFunc>
 #include <osg/Depth>

@@ -5,7 +5,7 @@
 
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iSettingsManager.h"
-#include "platform/ferrow/mStratoBaseGroup.h"
+#include "family/model/mStratoBaseGroup.h"
 
 #include <osg/Depth>
 #include <osg/Geode>

@@ -1,6 +1,6 @@
 #include "plugins/Quendo/mQuendoLoads.h"
 
-#include "platform/ferrow/mGeometricVolumeGroup.h"
+#include "family/model/mGeometricVolumeGroup.h"
 
 #include <algorithm>
 

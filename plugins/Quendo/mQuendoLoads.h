@@ -13,9 +13,9 @@
 // NaN counts as negative.
 
 #include "plugins/Quendo/mQuendoClass.h"
-#include "platform/ferrow/mCaricoLineareBaseGroup.h"
-#include "platform/ferrow/mCaricoNastriformeBaseGroup.h"
-#include "platform/ferrow/mCoppiaBaseGroup.h"
+#include "family/model/mCaricoLineareBaseGroup.h"
+#include "family/model/mCaricoNastriformeBaseGroup.h"
+#include "family/model/mCoppiaBaseGroup.h"
 
 #include <osg/Vec2d>
 

@@ -4,10 +4,11 @@
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/gui/widgets/iQSigBreak.h"
 #include "framework/gui/widgets/iVecWidgets.h"
-#include "platform/ferrow/mGeometricVolumeGroup.h"
+#include "family/model/mGeometricVolumeGroup.h"
 #include "plugins/Quendo/mAsseSelectorWidget.h"
 #include "plugins/Quendo/mQuendoTools.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,7 +22,7 @@ namespace {
 using Axis = mCaricoApplicatoGroup::mAsseRiferimento;
 
 QLabel* newLabel(const char* text) {
-    return new QLabel(QString::fromUtf8(iTranslate(text)));
+    return new QLabel(lingwe::tr8(text));
 }
 
 // A container with a horizontal box (margin 1, spacing 4).
@@ -254,71 +255,46 @@ void mCreaCaricoApplicatoIACBItem::write(iOutStream&) {}
 
 // --- Linear and point panels -------------------------------------------------------------------
 
-mCreaCaricoLineareIACBItem::mCreaCaricoLineareIACBItem() {
-    buildForceGroup(this, getTool(), "F (Fx, Fy) [Kg/m]", m_label, m_force);
+mCreaForzaIACBItem::mCreaForzaIACBItem(const char* text) {
+    buildForceGroup(this, getTool(), text, m_label, m_force);
 }
+
+mCreaForzaIACBItem::~mCreaForzaIACBItem() = default;
+
+mCreaForzaIA* mCreaForzaIACBItem::getTool() const {
+    return dynamic_cast<mCreaForzaIA*>(getInteractor());
+}
+
+void mCreaForzaIACBItem::slotToolForzaChanged(Kestrum*, osg::Vec2d) {
+    if (mCreaForzaIA* tool = getTool())
+        showVector(m_force, tool->get_forza());
+}
+
+void mCreaForzaIACBItem::forzaChanged(osg::Vec2d forza) {
+    if (mCreaForzaIA* tool = getTool())
+        tool->set_forza(forza);
+}
+
+void mCreaForzaIACBItem::loadState(iSettings& settings) {
+    mCreaCaricoApplicatoIACBItem::loadState(settings);
+    loadForce(getTool(), settings);
+}
+
+void mCreaForzaIACBItem::saveState(iSettings& settings) {
+    mCreaCaricoApplicatoIACBItem::saveState(settings);
+    saveForce(getTool(), settings);
+}
+
+void mCreaForzaIACBItem::read(iInStream&, int) {}
+void mCreaForzaIACBItem::write(iOutStream&) {}
+
+mCreaCaricoLineareIACBItem::mCreaCaricoLineareIACBItem() : mCreaForzaIACBItem("F (Fx, Fy) [Kg/m]") {}
 
 mCreaCaricoLineareIACBItem::~mCreaCaricoLineareIACBItem() = default;
 
-mCreaCaricoLineareIA* mCreaCaricoLineareIACBItem::getTool() const {
-    return dynamic_cast<mCreaCaricoLineareIA*>(getInteractor());
-}
-
-void mCreaCaricoLineareIACBItem::slotToolForzaChanged(Kestrum*, osg::Vec2d) {
-    if (mCreaCaricoLineareIA* tool = getTool())
-        showVector(m_force, tool->get_forza());
-}
-
-void mCreaCaricoLineareIACBItem::forzaChanged(osg::Vec2d forza) {
-    if (mCreaCaricoLineareIA* tool = getTool())
-        tool->set_forza(forza);
-}
-
-void mCreaCaricoLineareIACBItem::loadState(iSettings& settings) {
-    mCreaCaricoApplicatoIACBItem::loadState(settings);
-    loadForce(getTool(), settings);
-}
-
-void mCreaCaricoLineareIACBItem::saveState(iSettings& settings) {
-    mCreaCaricoApplicatoIACBItem::saveState(settings);
-    saveForce(getTool(), settings);
-}
-
-void mCreaCaricoLineareIACBItem::read(iInStream&, int) {}
-void mCreaCaricoLineareIACBItem::write(iOutStream&) {}
-
-mCreaCaricoPuntiformeIACBItem::mCreaCaricoPuntiformeIACBItem() {
-    buildForceGroup(this, getTool(), "F (Fx, Fy) [Kg]", m_label, m_force);
-}
+mCreaCaricoPuntiformeIACBItem::mCreaCaricoPuntiformeIACBItem() : mCreaForzaIACBItem("F (Fx, Fy) [Kg]") {}
 
 mCreaCaricoPuntiformeIACBItem::~mCreaCaricoPuntiformeIACBItem() = default;
-
-mCreaCaricoPuntiformeIA* mCreaCaricoPuntiformeIACBItem::getTool() const {
-    return dynamic_cast<mCreaCaricoPuntiformeIA*>(getInteractor());
-}
-
-void mCreaCaricoPuntiformeIACBItem::slotToolForzaChanged(Kestrum*, osg::Vec2d) {
-    if (mCreaCaricoPuntiformeIA* tool = getTool())
-        showVector(m_force, tool->get_forza());
-}
-
-void mCreaCaricoPuntiformeIACBItem::forzaChanged(osg::Vec2d forza) {
-    if (mCreaCaricoPuntiformeIA* tool = getTool())
-        tool->set_forza(forza);
-}
-
-void mCreaCaricoPuntiformeIACBItem::loadState(iSettings& settings) {
-    mCreaCaricoApplicatoIACBItem::loadState(settings);
-    loadForce(getTool(), settings);
-}
-
-void mCreaCaricoPuntiformeIACBItem::saveState(iSettings& settings) {
-    mCreaCaricoApplicatoIACBItem::saveState(settings);
-    saveForce(getTool(), settings);
-}
-
-void mCreaCaricoPuntiformeIACBItem::read(iInStream&, int) {}
-void mCreaCaricoPuntiformeIACBItem::write(iOutStream&) {}
 
 // --- Strip panel -------------------------------------------------------------------------------
 
@@ -473,68 +449,43 @@ void mCreaCaricoUniformeIACBItem::write(iOutStream&) {}
 
 // --- Couple panels -----------------------------------------------------------------------------
 
-mCreaCoppiaConcentrataIACBItem::mCreaCoppiaConcentrataIACBItem() {
-    buildCoupleGroup(this, getTool(), "Coppia [Kg*m]", m_label, m_coppia);
+mCreaCoppiaIACBItem::mCreaCoppiaIACBItem(const char* text) {
+    buildCoupleGroup(this, getTool(), text, m_label, m_coppia);
 }
+
+mCreaCoppiaIACBItem::~mCreaCoppiaIACBItem() = default;
+
+mCreaCoppiaIA* mCreaCoppiaIACBItem::getTool() const {
+    return dynamic_cast<mCreaCoppiaIA*>(getInteractor());
+}
+
+void mCreaCoppiaIACBItem::slotToolCoppiaChanged(Kestrum*, double) {
+    if (mCreaCoppiaIA* tool = getTool())
+        showValue(m_coppia, tool->get_coppia());
+}
+
+void mCreaCoppiaIACBItem::coppiaChanged(double value) {
+    if (mCreaCoppiaIA* tool = getTool())
+        tool->set_coppia(value);
+}
+
+void mCreaCoppiaIACBItem::loadState(iSettings& settings) {
+    mCreaCaricoApplicatoIACBItem::loadState(settings);
+    loadCouple(getTool(), settings);
+}
+
+void mCreaCoppiaIACBItem::saveState(iSettings& settings) {
+    mCreaCaricoApplicatoIACBItem::saveState(settings);
+    saveCouple(getTool(), settings);
+}
+
+void mCreaCoppiaIACBItem::read(iInStream&, int) {}
+void mCreaCoppiaIACBItem::write(iOutStream&) {}
+
+mCreaCoppiaConcentrataIACBItem::mCreaCoppiaConcentrataIACBItem() : mCreaCoppiaIACBItem("Coppia [Kg*m]") {}
 
 mCreaCoppiaConcentrataIACBItem::~mCreaCoppiaConcentrataIACBItem() = default;
 
-mCreaCoppiaConcentrataIA* mCreaCoppiaConcentrataIACBItem::getTool() const {
-    return dynamic_cast<mCreaCoppiaConcentrataIA*>(getInteractor());
-}
-
-void mCreaCoppiaConcentrataIACBItem::slotToolCoppiaChanged(Kestrum*, double) {
-    if (mCreaCoppiaConcentrataIA* tool = getTool())
-        showValue(m_coppia, tool->get_coppia());
-}
-
-void mCreaCoppiaConcentrataIACBItem::coppiaChanged(double value) {
-    if (mCreaCoppiaConcentrataIA* tool = getTool())
-        tool->set_coppia(value);
-}
-
-void mCreaCoppiaConcentrataIACBItem::loadState(iSettings& settings) {
-    mCreaCaricoApplicatoIACBItem::loadState(settings);
-    loadCouple(getTool(), settings);
-}
-
-void mCreaCoppiaConcentrataIACBItem::saveState(iSettings& settings) {
-    mCreaCaricoApplicatoIACBItem::saveState(settings);
-    saveCouple(getTool(), settings);
-}
-
-void mCreaCoppiaConcentrataIACBItem::read(iInStream&, int) {}
-void mCreaCoppiaConcentrataIACBItem::write(iOutStream&) {}
-
-mCreaCoppiaDistribuitaIACBItem::mCreaCoppiaDistribuitaIACBItem() {
-    buildCoupleGroup(this, getTool(), "Coppia [Kg*m/m]", m_label, m_coppia);
-}
+mCreaCoppiaDistribuitaIACBItem::mCreaCoppiaDistribuitaIACBItem() : mCreaCoppiaIACBItem("Coppia [Kg*m/m]") {}
 
 mCreaCoppiaDistribuitaIACBItem::~mCreaCoppiaDistribuitaIACBItem() = default;
-
-mCreaCoppiaDistribuitaIA* mCreaCoppiaDistribuitaIACBItem::getTool() const {
-    return dynamic_cast<mCreaCoppiaDistribuitaIA*>(getInteractor());
-}
-
-void mCreaCoppiaDistribuitaIACBItem::slotToolCoppiaChanged(Kestrum*, double) {
-    if (mCreaCoppiaDistribuitaIA* tool = getTool())
-        showValue(m_coppia, tool->get_coppia());
-}
-
-void mCreaCoppiaDistribuitaIACBItem::coppiaChanged(double value) {
-    if (mCreaCoppiaDistribuitaIA* tool = getTool())
-        tool->set_coppia(value);
-}
-
-void mCreaCoppiaDistribuitaIACBItem::loadState(iSettings& settings) {
-    mCreaCaricoApplicatoIACBItem::loadState(settings);
-    loadCouple(getTool(), settings);
-}
-
-void mCreaCoppiaDistribuitaIACBItem::saveState(iSettings& settings) {
-    mCreaCaricoApplicatoIACBItem::saveState(settings);
-    saveCouple(getTool(), settings);
-}
-
-void mCreaCoppiaDistribuitaIACBItem::read(iInStream&, int) {}
-void mCreaCoppiaDistribuitaIACBItem::write(iOutStream&) {}

@@ -20,8 +20,8 @@
 //   couples  "coppia", and the axis is Y after loading whatever "axis" holds.
 // A missing value of the kind's keys reads as 0. GUI thread only.
 
-#include "platform/ferrow/mCaricoApplicatoGroup.h"
-#include "platform/ferrow/ui/mCreaCaricoIACBItem.h"
+#include "family/model/mCaricoApplicatoGroup.h"
+#include "family/ui/mCreaCaricoIACBItem.h"
 
 #include <osg/Vec2d>
 
@@ -33,12 +33,10 @@ class iOutStream;
 class iVec2dWidget;
 class mAsseSelectorWidget;
 class mCreaCaricoApplicatoIA;
-class mCreaCaricoLineareIA;
 class mCreaCaricoNastriformeIA;
-class mCreaCaricoPuntiformeIA;
 class mCreaCaricoUniformeIA;
-class mCreaCoppiaConcentrataIA;
-class mCreaCoppiaDistribuitaIA;
+class mCreaCoppiaIA;
+class mCreaForzaIA;
 
 class mCreaCaricoApplicatoIACBItem : public mCreaCaricoIACBItem {
     Q_OBJECT
@@ -88,62 +86,58 @@ private:
     iDoubleSpinBox* m_pos = nullptr;
 };
 
-class mCreaCaricoLineareIACBItem : public mCreaCaricoApplicatoIACBItem {
+// The panel of the two force tools: the force group (label and vector editor) under the applied
+// group, its value kept in the settings as "fx" and "fy". A C++ step only: the class registry
+// names mCreaCaricoApplicatoIACBItem as the parent of the two panels.
+class mCreaForzaIACBItem : public mCreaCaricoApplicatoIACBItem {
+    Q_OBJECT
+
+public:
+    ~mCreaForzaIACBItem() override;
+
+    void loadState(iSettings& settings) override;
+    void saveState(iSettings& settings) override;
+
+    QLabel* forceLabel() const { return m_label; }
+    iVec2dWidget* forceEditor() const { return m_force; }
+
+    void slotToolForzaChanged(Kestrum* sender, osg::Vec2d forza);
+
+    void read(iInStream& in, int version);
+    void write(iOutStream& out);
+
+public Q_SLOTS:
+    void forzaChanged(osg::Vec2d forza);
+
+protected:
+    // `text`: the force label with its unit.
+    explicit mCreaForzaIACBItem(const char* text);
+
+private:
+    mCreaForzaIA* getTool() const;
+
+    QLabel* m_label = nullptr;
+    iVec2dWidget* m_force = nullptr;
+};
+
+// "F (Fx, Fy) [Kg/m]".
+class mCreaCaricoLineareIACBItem : public mCreaForzaIACBItem {
     Q_OBJECT
     KESTRUM_DECLARE(mCreaCaricoLineareIACBItem, mCreaCaricoApplicatoIACBItem, 1)
 
 public:
     mCreaCaricoLineareIACBItem();
     ~mCreaCaricoLineareIACBItem() override;
-
-    void loadState(iSettings& settings) override;
-    void saveState(iSettings& settings) override;
-
-    QLabel* forceLabel() const { return m_label; }
-    iVec2dWidget* forceEditor() const { return m_force; }
-
-    void slotToolForzaChanged(Kestrum* sender, osg::Vec2d forza);
-
-    void read(iInStream& in, int version);
-    void write(iOutStream& out);
-
-public Q_SLOTS:
-    void forzaChanged(osg::Vec2d forza);
-
-private:
-    mCreaCaricoLineareIA* getTool() const;
-
-    QLabel* m_label = nullptr;
-    iVec2dWidget* m_force = nullptr;
 };
 
-class mCreaCaricoPuntiformeIACBItem : public mCreaCaricoApplicatoIACBItem {
+// "F (Fx, Fy) [Kg]".
+class mCreaCaricoPuntiformeIACBItem : public mCreaForzaIACBItem {
     Q_OBJECT
     KESTRUM_DECLARE(mCreaCaricoPuntiformeIACBItem, mCreaCaricoApplicatoIACBItem, 1)
 
 public:
     mCreaCaricoPuntiformeIACBItem();
     ~mCreaCaricoPuntiformeIACBItem() override;
-
-    void loadState(iSettings& settings) override;
-    void saveState(iSettings& settings) override;
-
-    QLabel* forceLabel() const { return m_label; }
-    iVec2dWidget* forceEditor() const { return m_force; }
-
-    void slotToolForzaChanged(Kestrum* sender, osg::Vec2d forza);
-
-    void read(iInStream& in, int version);
-    void write(iOutStream& out);
-
-public Q_SLOTS:
-    void forzaChanged(osg::Vec2d forza);
-
-private:
-    mCreaCaricoPuntiformeIA* getTool() const;
-
-    QLabel* m_label = nullptr;
-    iVec2dWidget* m_force = nullptr;
 };
 
 class mCreaCaricoNastriformeIACBItem : public mCreaCaricoIACBItem {
@@ -209,60 +203,55 @@ private:
     iDoubleSpinBox* m_q = nullptr;
 };
 
-class mCreaCoppiaConcentrataIACBItem : public mCreaCaricoApplicatoIACBItem {
+// The panel of the two couple tools: the couple group (label and spin box) under the applied
+// group with its axis hidden, the value kept in the settings as "coppia". A C++ step only.
+class mCreaCoppiaIACBItem : public mCreaCaricoApplicatoIACBItem {
+    Q_OBJECT
+
+public:
+    ~mCreaCoppiaIACBItem() override;
+
+    void loadState(iSettings& settings) override;
+    void saveState(iSettings& settings) override;
+
+    QLabel* coupleLabel() const { return m_label; }
+    iDoubleSpinBox* coupleSpinBox() const { return m_coppia; }
+
+    void slotToolCoppiaChanged(Kestrum* sender, double coppia);
+
+    void read(iInStream& in, int version);
+    void write(iOutStream& out);
+
+public Q_SLOTS:
+    void coppiaChanged(double value);
+
+protected:
+    // `text`: the couple label with its unit.
+    explicit mCreaCoppiaIACBItem(const char* text);
+
+private:
+    mCreaCoppiaIA* getTool() const;
+
+    QLabel* m_label = nullptr;
+    iDoubleSpinBox* m_coppia = nullptr;
+};
+
+// "Coppia [Kg*m]".
+class mCreaCoppiaConcentrataIACBItem : public mCreaCoppiaIACBItem {
     Q_OBJECT
     KESTRUM_DECLARE(mCreaCoppiaConcentrataIACBItem, mCreaCaricoApplicatoIACBItem, 1)
 
 public:
     mCreaCoppiaConcentrataIACBItem();
     ~mCreaCoppiaConcentrataIACBItem() override;
-
-    void loadState(iSettings& settings) override;
-    void saveState(iSettings& settings) override;
-
-    QLabel* coupleLabel() const { return m_label; }
-    iDoubleSpinBox* coupleSpinBox() const { return m_coppia; }
-
-    void slotToolCoppiaChanged(Kestrum* sender, double coppia);
-
-    void read(iInStream& in, int version);
-    void write(iOutStream& out);
-
-public Q_SLOTS:
-    void coppiaChanged(double value);
-
-private:
-    mCreaCoppiaConcentrataIA* getTool() const;
-
-    QLabel* m_label = nullptr;
-    iDoubleSpinBox* m_coppia = nullptr;
 };
 
-class mCreaCoppiaDistribuitaIACBItem : public mCreaCaricoApplicatoIACBItem {
+// "Coppia [Kg*m/m]".
+class mCreaCoppiaDistribuitaIACBItem : public mCreaCoppiaIACBItem {
     Q_OBJECT
     KESTRUM_DECLARE(mCreaCoppiaDistribuitaIACBItem, mCreaCaricoApplicatoIACBItem, 1)
 
 public:
     mCreaCoppiaDistribuitaIACBItem();
     ~mCreaCoppiaDistribuitaIACBItem() override;
-
-    void loadState(iSettings& settings) override;
-    void saveState(iSettings& settings) override;
-
-    QLabel* coupleLabel() const { return m_label; }
-    iDoubleSpinBox* coupleSpinBox() const { return m_coppia; }
-
-    void slotToolCoppiaChanged(Kestrum* sender, double coppia);
-
-    void read(iInStream& in, int version);
-    void write(iOutStream& out);
-
-public Q_SLOTS:
-    void coppiaChanged(double value);
-
-private:
-    mCreaCoppiaDistribuitaIA* getTool() const;
-
-    QLabel* m_label = nullptr;
-    iDoubleSpinBox* m_coppia = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
-#include "platform/ferrow/mGeometricVolumeGroup.h"
+#include "family/model/mGeometricVolumeGroup.h"
 #include "plugins/Quendo/mQuendoLoads.h"
 #include "translation/Lingwe.h"
 
@@ -25,7 +25,6 @@ const char* const CoupleDone = "Coppia creata";
 using SetCondition = void (mCaricoGroup::*)(Kestrum*, mLoadConditionObserver);
 using SetAxis = void (mCaricoApplicatoGroup::*)(Kestrum*, mCaricoApplicatoGroup::mAsseRiferimento);
 using SetInt = void (mLoadConstraintBaseGroup::*)(Kestrum*, int);
-using SetVector = void (mCaricoLineareGroup::*)(Kestrum*, osg::Vec2d);
 
 using lingwe::tr8;
 
@@ -54,16 +53,6 @@ bool singleTargetSelected(mCreaCaricoIA& tool) {
     iNodeList selected;
     layer->getSelectionList(selected, &tool.getTargetClasses());
     return selected.size() == 1;
-}
-
-// Hangs the load in a new transform node of the preview group that carries the target's world
-// matrix, so that the load sits in its target's frame.
-void hangPreview(mCreaCaricoIA& tool, mGeometricVolumeGroup* target, mCaricoGroup* load) {
-    osg::ref_ptr<iTransformGroup> holder = new iTransformGroup;
-    if (osg::Group* preview = tool.getILayer())
-        preview->addChild(holder.get());
-    holder->setWorldMatrix(target->getWorldMatrix());
-    holder->addChild(load);
 }
 
 // The preview is placed on its target as an update of the target's geometry places a load
@@ -100,10 +89,16 @@ void addTargetClasses(std::set<std::string>& classes, std::initializer_list<cons
 
 } // namespace
 
-// --- Applied base ------------------------------------------------------------------------------
+// --- Preview body ------------------------------------------------------------------------------
 
-void mCreaCaricoApplicatoIA::setUpSteps(const QString& prompt, const QString& done,
-                                        std::initializer_list<const char*> targets) {
+mCreaCaricoPreviewIA::mCreaCaricoPreviewIA() {
+    setILayerFollowIPlane(false);
+}
+
+mCreaCaricoPreviewIA::~mCreaCaricoPreviewIA() = default;
+
+void mCreaCaricoPreviewIA::setUpSteps(const QString& prompt, const QString& done,
+                                      std::initializer_list<const char*> targets) {
     setNumSteps(-1);
     clearSteps(); // the pick tool's own step: the tool's prompt comes first
     addStep(prompt, IaPoint3D);
@@ -111,73 +106,54 @@ void mCreaCaricoApplicatoIA::setUpSteps(const QString& prompt, const QString& do
     addTargetClasses(_targetClasses, targets);
 }
 
-mCreaCaricoApplicatoIA::mCreaCaricoApplicatoIA() {
-    staticClass()->registerPropertiesOnce([] {
-        using C = mCreaCaricoApplicatoIA;
-        __register_property__(staticClass(), "double", "pos", "Geometry", &C::get_pos, &C::set_pos);
-        __register_property__(staticClass(), "mCaricoApplicatoGroup::mAsseRiferimento", "asseriferimento", "Geometry",
-                              &C::get_asseriferimento, &C::set_asseriferimento);
-        __register_property__(staticClass(), "mFemTarget", "femtarget", "Geometry", &C::get_femtarget,
-                              &C::set_femtarget);
-    });
-    setILayerFollowIPlane(false);
-    set_asseriferimento(mLoadConstraintBaseGroup::AsseX);
-    set_pos(0.0);
-    set_femtarget(0);
-    posChanged.connect(this, &mCreaCaricoApplicatoIA::slotposChanged);
-}
-
-mCreaCaricoApplicatoIA::~mCreaCaricoApplicatoIA() = default;
-
-void mCreaCaricoApplicatoIA::init() {
+void mCreaCaricoPreviewIA::init() {
     mCreaCaricoIA::init();
     if (iGeometricsLayer* layer = getGeometricsLayer())
-        layer->sigObjectsSelectionChanged.connect(this, &mCreaCaricoApplicatoIA::rebuildPreview);
+        layer->sigObjectsSelectionChanged.connect(this, &mCreaCaricoPreviewIA::rebuildPreview);
 }
 
-void mCreaCaricoApplicatoIA::start() {
+void mCreaCaricoPreviewIA::start() {
     mCreaCaricoIA::start();
     rebuildPreview();
 }
 
-bool mCreaCaricoApplicatoIA::canAccept() {
+bool mCreaCaricoPreviewIA::canAccept() {
     return singleTargetSelected(*this);
 }
 
-void mCreaCaricoApplicatoIA::close() {
+void mCreaCaricoPreviewIA::close() {
     if (osg::ref_ptr<mGeometricVolumeGroup> target = liveTarget(m_carico.get())) {
         storeForUndo(getClassAlias());
         addUnderTarget(*this, target.get(), m_carico.get());
     }
+    // The committed load hears the tool no more.
+    releasePreview();
     mCreaCaricoIA::close();
 }
 
-mCaricoGroup* mCreaCaricoApplicatoIA::getCarico() const {
-    return m_carico.get();
+// Hangs the load in a new transform node of the preview group that carries the target's world
+// matrix, so that the load sits in its target's frame.
+void mCreaCaricoPreviewIA::hangPreview(mGeometricVolumeGroup* target, mCaricoGroup* load) {
+    osg::ref_ptr<iTransformGroup> holder = new iTransformGroup;
+    if (osg::Group* preview = getILayer())
+        preview->addChild(holder.get());
+    holder->setWorldMatrix(target->getWorldMatrix());
+    holder->addChild(load);
 }
 
-void mCreaCaricoApplicatoIA::slotposChanged(Kestrum*, double pos) {
-    if (m_carico)
-        m_carico->set_pos(pos);
-}
-
-void mCreaCaricoApplicatoIA::slotloadposChanged(Kestrum*, double) {
-    if (m_carico)
-        set_pos(m_carico->get_pos());
-}
-
-void mCreaCaricoApplicatoIA::releasePreview() {
+void mCreaCaricoPreviewIA::releasePreview() {
     if (!m_carico)
         return;
     // A discarded preview hears the tool no more, and the tool no longer hears it.
-    m_carico->posChanged.disconnect(this);
-    conditionChanged.disconnect(m_carico.get());
-    asseriferimentoChanged.disconnect(m_carico.get());
-    femtargetChanged.disconnect(m_carico.get());
+    unbindPreview(m_carico.get());
     m_carico = nullptr;
 }
 
-void mCreaCaricoApplicatoIA::rebuildPreview() {
+void mCreaCaricoPreviewIA::unbindPreview(mCaricoGroup* load) {
+    conditionChanged.disconnect(load);
+}
+
+void mCreaCaricoPreviewIA::rebuildPreview() {
     osg::ref_ptr<mGeometricVolumeGroup> target;
     const bool searched = findSingleTarget(*this, target);
     releasePreview();
@@ -192,8 +168,47 @@ void mCreaCaricoApplicatoIA::rebuildPreview() {
     previewChanged.emit();
 }
 
-mCaricoApplicatoGroup* mCreaCaricoApplicatoIA::makePreview(mGeometricVolumeGroup*) {
+osg::ref_ptr<mCaricoGroup> mCreaCaricoPreviewIA::makePreview(mGeometricVolumeGroup*) {
     return nullptr;
+}
+
+void mCreaCaricoPreviewIA::read(iInStream&, int) {}
+void mCreaCaricoPreviewIA::write(iOutStream&) {}
+
+// --- Applied base ------------------------------------------------------------------------------
+
+mCreaCaricoApplicatoIA::mCreaCaricoApplicatoIA() {
+    staticClass()->registerPropertiesOnce([] {
+        using C = mCreaCaricoApplicatoIA;
+        __register_property__(staticClass(), "double", "pos", "Geometry", &C::get_pos, &C::set_pos);
+        __register_property__(staticClass(), "mCaricoApplicatoGroup::mAsseRiferimento", "asseriferimento", "Geometry",
+                              &C::get_asseriferimento, &C::set_asseriferimento);
+        __register_property__(staticClass(), "mFemTarget", "femtarget", "Geometry", &C::get_femtarget,
+                              &C::set_femtarget);
+    });
+    set_asseriferimento(mLoadConstraintBaseGroup::AsseX);
+    set_pos(0.0);
+    set_femtarget(0);
+    posChanged.connect(this, &mCreaCaricoApplicatoIA::slotposChanged);
+}
+
+mCreaCaricoApplicatoIA::~mCreaCaricoApplicatoIA() = default;
+
+void mCreaCaricoApplicatoIA::slotposChanged(Kestrum*, double pos) {
+    if (auto* load = static_cast<mCaricoApplicatoGroup*>(previewLoad()))
+        load->set_pos(pos);
+}
+
+void mCreaCaricoApplicatoIA::slotloadposChanged(Kestrum*, double) {
+    if (auto* load = static_cast<mCaricoApplicatoGroup*>(previewLoad()))
+        set_pos(load->get_pos());
+}
+
+void mCreaCaricoApplicatoIA::unbindPreview(mCaricoGroup* load) {
+    static_cast<mCaricoApplicatoGroup*>(load)->posChanged.disconnect(this);
+    mCreaCaricoPreviewIA::unbindPreview(load);
+    asseriferimentoChanged.disconnect(load);
+    femtargetChanged.disconnect(load);
 }
 
 void mCreaCaricoApplicatoIA::bindApplied(mCaricoApplicatoGroup* load) {
@@ -203,10 +218,7 @@ void mCreaCaricoApplicatoIA::bindApplied(mCaricoApplicatoGroup* load) {
     femtargetChanged.connect(load, static_cast<SetInt>(&mLoadConstraintBaseGroup::set_femtarget));
 }
 
-void mCreaCaricoApplicatoIA::read(iInStream&, int) {}
-void mCreaCaricoApplicatoIA::write(iOutStream&) {}
-
-// --- Linear and point tools --------------------------------------------------------------------
+// --- Force and couple tools --------------------------------------------------------------------
 
 namespace {
 
@@ -224,92 +236,101 @@ template <class Tool> void registerCoppiaTool() {
     });
 }
 
+} // namespace
+
+
+// The steps and the new tool's force ("forza" is registered on each leaf class, as the class
+// records have it).
+mCreaForzaIA::mCreaForzaIA(void (*registerForza)()) {
+    registerForza();
+    setUpSteps(tr8(WallOrProfilePrompt), tr8(LoadDone), {WallClass, ProfileClass});
+    set_forza(osg::Vec2d(0.0, 1000.0));
+}
+
+mCreaForzaIA::~mCreaForzaIA() = default;
+
 // A linear or point load for the tool: "forza", position, axis, target, then "femtarget" and the
 // load condition; afterwards "forza" follows the tool's.
-template <class Load, class Tool>
-Load* makeForceLoad(Tool& tool, mCreaCaricoIA& base, mGeometricVolumeGroup* target) {
+template <class Load> osg::ref_ptr<mCaricoGroup> mCreaForzaIA::makeForceLoad(mGeometricVolumeGroup* target) {
     osg::ref_ptr<Load> load = new Load;
-    hangPreview(base, target, load.get());
-    tool.bindApplied(load.get());
-    load->set_forza(tool.get_forza());
-    load->mCaricoApplicatoGroup::set_pos(tool.get_pos());
-    load->mCaricoApplicatoGroup::set_asseriferimento(tool.get_asseriferimento());
+    hangPreview(target, load.get());
+    bindApplied(load.get());
+    load->set_forza(get_forza());
+    load->mCaricoApplicatoGroup::set_pos(get_pos());
+    load->mCaricoApplicatoGroup::set_asseriferimento(get_asseriferimento());
     load->set_target(mGeometricVolumeObserver(target));
-    load->set_femtarget(tool.get_femtarget());
-    load->set_loadcondition(tool.get_condition());
-    tool.forzaChanged.connect(load.get(), static_cast<void (Load::*)(Kestrum*, osg::Vec2d)>(&Load::set_forza));
-    return load.get(); // the holder in the preview group keeps it
+    load->set_femtarget(get_femtarget());
+    load->set_loadcondition(get_condition());
+    forzaChanged.connect(load.get(), static_cast<void (Load::*)(Kestrum*, osg::Vec2d)>(&Load::set_forza));
+    return load;
 }
+
+void mCreaForzaIA::unbindPreview(mCaricoGroup* load) {
+    mCreaCaricoApplicatoIA::unbindPreview(load);
+    forzaChanged.disconnect(load);
+}
+
+mCreaCoppiaIA::mCreaCoppiaIA(void (*registerCoppia)()) {
+    registerCoppia();
+    setUpSteps(tr8(CouplePrompt), tr8(CoupleDone), {WallClass});
+    set_asseriferimento(mLoadConstraintBaseGroup::AsseY);
+    set_coppia(1000.0);
+}
+
+mCreaCoppiaIA::~mCreaCoppiaIA() = default;
 
 // A couple for the tool: target, "coppia", axis, position, then "femtarget" and the load
 // condition; afterwards "coppia" follows the tool's.
-template <class Couple, class Tool>
-Couple* makeCouple(Tool& tool, mCreaCaricoIA& base, mGeometricVolumeGroup* target) {
+template <class Couple> osg::ref_ptr<mCaricoGroup> mCreaCoppiaIA::makeCouple(mGeometricVolumeGroup* target) {
     osg::ref_ptr<Couple> couple = new Couple;
-    hangPreview(base, target, couple.get());
-    tool.bindApplied(couple.get());
+    hangPreview(target, couple.get());
+    bindApplied(couple.get());
     couple->set_target(mGeometricVolumeObserver(target));
-    couple->set_coppia(tool.get_coppia());
-    couple->mCaricoApplicatoGroup::set_asseriferimento(tool.get_asseriferimento());
-    couple->mCaricoApplicatoGroup::set_pos(tool.get_pos());
-    couple->set_femtarget(tool.get_femtarget());
-    couple->set_loadcondition(tool.get_condition());
-    tool.coppiaChanged.connect(couple.get(), static_cast<void (Couple::*)(Kestrum*, double)>(&Couple::set_coppia));
-    return couple.get();
+    couple->set_coppia(get_coppia());
+    couple->mCaricoApplicatoGroup::set_asseriferimento(get_asseriferimento());
+    couple->mCaricoApplicatoGroup::set_pos(get_pos());
+    couple->set_femtarget(get_femtarget());
+    couple->set_loadcondition(get_condition());
+    coppiaChanged.connect(couple.get(), static_cast<void (Couple::*)(Kestrum*, double)>(&Couple::set_coppia));
+    return couple;
 }
 
-} // namespace
-
-mCreaCaricoLineareIA::mCreaCaricoLineareIA() {
-    registerForzaTool<mCreaCaricoLineareIA>();
-    setUpSteps(tr8(WallOrProfilePrompt), tr8(LoadDone), {WallClass, ProfileClass});
-    set_forza(osg::Vec2d(0.0, 1000.0));
+void mCreaCoppiaIA::unbindPreview(mCaricoGroup* load) {
+    mCreaCaricoApplicatoIA::unbindPreview(load);
+    coppiaChanged.disconnect(load);
 }
+
+
+mCreaCaricoLineareIA::mCreaCaricoLineareIA() : mCreaForzaIA(&registerForzaTool<mCreaCaricoLineareIA>) {}
 
 mCreaCaricoLineareIA::~mCreaCaricoLineareIA() = default;
 
-mCaricoApplicatoGroup* mCreaCaricoLineareIA::makePreview(mGeometricVolumeGroup* target) {
-    return makeForceLoad<mCaricoLineareGroup>(*this, *this, target);
+osg::ref_ptr<mCaricoGroup> mCreaCaricoLineareIA::makePreview(mGeometricVolumeGroup* target) {
+    return makeForceLoad<mCaricoLineareGroup>(target);
 }
 
-mCreaCaricoPuntiformeIA::mCreaCaricoPuntiformeIA() {
-    registerForzaTool<mCreaCaricoPuntiformeIA>();
-    setUpSteps(tr8(WallOrProfilePrompt), tr8(LoadDone), {WallClass, ProfileClass});
-    set_forza(osg::Vec2d(0.0, 1000.0));
-}
+mCreaCaricoPuntiformeIA::mCreaCaricoPuntiformeIA() : mCreaForzaIA(&registerForzaTool<mCreaCaricoPuntiformeIA>) {}
 
 mCreaCaricoPuntiformeIA::~mCreaCaricoPuntiformeIA() = default;
 
-mCaricoApplicatoGroup* mCreaCaricoPuntiformeIA::makePreview(mGeometricVolumeGroup* target) {
-    return makeForceLoad<mCaricoPuntiformeGroup>(*this, *this, target);
+osg::ref_ptr<mCaricoGroup> mCreaCaricoPuntiformeIA::makePreview(mGeometricVolumeGroup* target) {
+    return makeForceLoad<mCaricoPuntiformeGroup>(target);
 }
 
-// --- Couple tools ------------------------------------------------------------------------------
-
-mCreaCoppiaConcentrataIA::mCreaCoppiaConcentrataIA() {
-    registerCoppiaTool<mCreaCoppiaConcentrataIA>();
-    setUpSteps(tr8(CouplePrompt), tr8(CoupleDone), {WallClass});
-    set_asseriferimento(mLoadConstraintBaseGroup::AsseY);
-    set_coppia(1000.0);
-}
+mCreaCoppiaConcentrataIA::mCreaCoppiaConcentrataIA() : mCreaCoppiaIA(&registerCoppiaTool<mCreaCoppiaConcentrataIA>) {}
 
 mCreaCoppiaConcentrataIA::~mCreaCoppiaConcentrataIA() = default;
 
-mCaricoApplicatoGroup* mCreaCoppiaConcentrataIA::makePreview(mGeometricVolumeGroup* target) {
-    return makeCouple<mCoppiaConcentrataGroup>(*this, *this, target);
+osg::ref_ptr<mCaricoGroup> mCreaCoppiaConcentrataIA::makePreview(mGeometricVolumeGroup* target) {
+    return makeCouple<mCoppiaConcentrataGroup>(target);
 }
 
-mCreaCoppiaDistribuitaIA::mCreaCoppiaDistribuitaIA() {
-    registerCoppiaTool<mCreaCoppiaDistribuitaIA>();
-    setUpSteps(tr8(CouplePrompt), tr8(CoupleDone), {WallClass});
-    set_asseriferimento(mLoadConstraintBaseGroup::AsseY);
-    set_coppia(1000.0);
-}
+mCreaCoppiaDistribuitaIA::mCreaCoppiaDistribuitaIA() : mCreaCoppiaIA(&registerCoppiaTool<mCreaCoppiaDistribuitaIA>) {}
 
 mCreaCoppiaDistribuitaIA::~mCreaCoppiaDistribuitaIA() = default;
 
-mCaricoApplicatoGroup* mCreaCoppiaDistribuitaIA::makePreview(mGeometricVolumeGroup* target) {
-    return makeCouple<mCoppiaDistribuitaGroup>(*this, *this, target);
+osg::ref_ptr<mCaricoGroup> mCreaCoppiaDistribuitaIA::makePreview(mGeometricVolumeGroup* target) {
+    return makeCouple<mCoppiaDistribuitaGroup>(target);
 }
 
 // --- Strip tool --------------------------------------------------------------------------------
@@ -322,13 +343,8 @@ mCreaCaricoNastriformeIA::mCreaCaricoNastriformeIA() {
         __register_property__(staticClass(), "double", "x", "Geometry", &C::get_x, &C::set_x);
         __register_property__(staticClass(), "double", "b", "Geometry", &C::get_b, &C::set_b);
     });
-    setILayerFollowIPlane(false);
     setAllowConstructionLines(false);
-    setNumSteps(-1);
-    clearSteps(); // the pick tool's own step: the tool's prompt comes first
-    addStep(tr8(ProfilePrompt), IaPoint3D);
-    addStep(tr8(LoadDone), IaPoint3D);
-    addTargetClasses(_targetClasses, {ProfileClass});
+    setUpSteps(tr8(ProfilePrompt), tr8(LoadDone), {ProfileClass});
     set_qiniziale(1000.0);
     set_qfinale(1000.0);
     set_x(0.0);
@@ -337,85 +353,51 @@ mCreaCaricoNastriformeIA::mCreaCaricoNastriformeIA() {
 
 mCreaCaricoNastriformeIA::~mCreaCaricoNastriformeIA() = default;
 
-void mCreaCaricoNastriformeIA::init() {
-    mCreaCaricoIA::init();
-    if (iGeometricsLayer* layer = getGeometricsLayer())
-        layer->sigObjectsSelectionChanged.connect(this, &mCreaCaricoNastriformeIA::rebuildPreview);
-}
-
-void mCreaCaricoNastriformeIA::start() {
-    mCreaCaricoIA::start();
-    rebuildPreview();
-}
-
-bool mCreaCaricoNastriformeIA::canAccept() {
-    return singleTargetSelected(*this);
-}
-
-void mCreaCaricoNastriformeIA::close() {
-    if (osg::ref_ptr<mGeometricVolumeGroup> target = liveTarget(m_carico.get())) {
-        storeForUndo(getClassAlias());
-        addUnderTarget(*this, target.get(), m_carico.get());
-    }
-    releasePreview();
-    mCreaCaricoIA::close();
+mCaricoNastriformeGroup* mCreaCaricoNastriformeIA::getCarico() const {
+    return static_cast<mCaricoNastriformeGroup*>(previewLoad());
 }
 
 void mCreaCaricoNastriformeIA::slotloadxChanged(Kestrum*, double) {
-    if (m_carico)
-        set_x(m_carico->get_x());
+    if (mCaricoNastriformeGroup* load = getCarico())
+        set_x(load->get_x());
 }
 
 void mCreaCaricoNastriformeIA::slotloadbChanged(Kestrum*, double) {
-    if (m_carico)
-        set_b(m_carico->get_b());
+    if (mCaricoNastriformeGroup* load = getCarico())
+        set_b(load->get_b());
 }
 
-void mCreaCaricoNastriformeIA::releasePreview() {
-    if (!m_carico)
-        return;
-    m_carico->xChanged.disconnect(this);
-    m_carico->bChanged.disconnect(this);
-    conditionChanged.disconnect(m_carico.get());
-    qinizialeChanged.disconnect(m_carico.get());
-    qfinaleChanged.disconnect(m_carico.get());
-    xChanged.disconnect(m_carico.get());
-    bChanged.disconnect(m_carico.get());
-    m_carico = nullptr;
+void mCreaCaricoNastriformeIA::unbindPreview(mCaricoGroup* preview) {
+    auto* load = static_cast<mCaricoNastriformeGroup*>(preview);
+    load->xChanged.disconnect(this);
+    load->bChanged.disconnect(this);
+    mCreaCaricoPreviewIA::unbindPreview(load);
+    qinizialeChanged.disconnect(load);
+    qfinaleChanged.disconnect(load);
+    xChanged.disconnect(load);
+    bChanged.disconnect(load);
 }
 
-void mCreaCaricoNastriformeIA::rebuildPreview() {
-    osg::ref_ptr<mGeometricVolumeGroup> target;
-    const bool searched = findSingleTarget(*this, target);
-    releasePreview();
-    if (!searched)
-        return;
-    if (target) {
-        using C = mCaricoNastriformeGroup;
-        using SetDouble = void (C::*)(Kestrum*, double);
-        m_carico = new C;
-        C* load = m_carico.get();
-        hangPreview(*this, target.get(), load);
-        load->xChanged.connect(this, &mCreaCaricoNastriformeIA::slotloadxChanged);
-        load->bChanged.connect(this, &mCreaCaricoNastriformeIA::slotloadbChanged);
-        load->set_target(mGeometricVolumeObserver(target.get()));
-        load->set_qiniziale(get_qiniziale());
-        load->set_qfinale(get_qfinale());
-        load->set_x(get_x());
-        load->set_b(get_b());
-        load->set_loadcondition(get_condition());
-        qinizialeChanged.connect(load, static_cast<SetDouble>(&C::set_qiniziale));
-        qfinaleChanged.connect(load, static_cast<SetDouble>(&C::set_qfinale));
-        xChanged.connect(load, static_cast<SetDouble>(&C::set_x));
-        bChanged.connect(load, static_cast<SetDouble>(&C::set_b));
-        conditionChanged.connect(load, static_cast<SetCondition>(&mCaricoGroup::set_loadcondition));
-        placePreview(load, target.get());
-    }
-    sigUpdated.emit();
+osg::ref_ptr<mCaricoGroup> mCreaCaricoNastriformeIA::makePreview(mGeometricVolumeGroup* target) {
+    using C = mCaricoNastriformeGroup;
+    using SetDouble = void (C::*)(Kestrum*, double);
+    osg::ref_ptr<C> load = new C;
+    hangPreview(target, load.get());
+    load->xChanged.connect(this, &mCreaCaricoNastriformeIA::slotloadxChanged);
+    load->bChanged.connect(this, &mCreaCaricoNastriformeIA::slotloadbChanged);
+    load->set_target(mGeometricVolumeObserver(target));
+    load->set_qiniziale(get_qiniziale());
+    load->set_qfinale(get_qfinale());
+    load->set_x(get_x());
+    load->set_b(get_b());
+    load->set_loadcondition(get_condition());
+    qinizialeChanged.connect(load.get(), static_cast<SetDouble>(&C::set_qiniziale));
+    qfinaleChanged.connect(load.get(), static_cast<SetDouble>(&C::set_qfinale));
+    xChanged.connect(load.get(), static_cast<SetDouble>(&C::set_x));
+    bChanged.connect(load.get(), static_cast<SetDouble>(&C::set_b));
+    conditionChanged.connect(load.get(), static_cast<SetCondition>(&mCaricoGroup::set_loadcondition));
+    return load;
 }
-
-void mCreaCaricoNastriformeIA::read(iInStream&, int) {}
-void mCreaCaricoNastriformeIA::write(iOutStream&) {}
 
 // --- Uniform tool ------------------------------------------------------------------------------
 
@@ -424,69 +406,30 @@ mCreaCaricoUniformeIA::mCreaCaricoUniformeIA() {
         __register_property__(staticClass(), "double", "q", "Geometry", &mCreaCaricoUniformeIA::get_q,
                               &mCreaCaricoUniformeIA::set_q);
     });
-    setILayerFollowIPlane(false);
     setAllowConstructionLines(false);
-    setNumSteps(-1);
-    clearSteps(); // the pick tool's own step: the tool's prompt comes first
-    addStep(tr8(ProfilePrompt), IaPoint3D);
-    addStep(tr8(LoadDone), IaPoint3D);
-    addTargetClasses(_targetClasses, {ProfileClass});
+    setUpSteps(tr8(ProfilePrompt), tr8(LoadDone), {ProfileClass});
     set_q(1000.0);
 }
 
 mCreaCaricoUniformeIA::~mCreaCaricoUniformeIA() = default;
 
-void mCreaCaricoUniformeIA::init() {
-    mCreaCaricoIA::init();
-    if (iGeometricsLayer* layer = getGeometricsLayer())
-        layer->sigObjectsSelectionChanged.connect(this, &mCreaCaricoUniformeIA::rebuildPreview);
+mCaricoUniformeGroup* mCreaCaricoUniformeIA::getCarico() const {
+    return static_cast<mCaricoUniformeGroup*>(previewLoad());
 }
 
-void mCreaCaricoUniformeIA::start() {
-    mCreaCaricoIA::start();
-    rebuildPreview();
+void mCreaCaricoUniformeIA::unbindPreview(mCaricoGroup* load) {
+    mCreaCaricoPreviewIA::unbindPreview(load);
+    qChanged.disconnect(load);
 }
 
-bool mCreaCaricoUniformeIA::canAccept() {
-    return singleTargetSelected(*this);
+osg::ref_ptr<mCaricoGroup> mCreaCaricoUniformeIA::makePreview(mGeometricVolumeGroup* target) {
+    using C = mCaricoUniformeGroup;
+    osg::ref_ptr<C> load = new C;
+    hangPreview(target, load.get());
+    load->set_target(mGeometricVolumeObserver(target));
+    load->set_q(get_q());
+    load->set_loadcondition(get_condition());
+    qChanged.connect(load.get(), static_cast<void (C::*)(Kestrum*, double)>(&C::set_q));
+    conditionChanged.connect(load.get(), static_cast<SetCondition>(&mCaricoGroup::set_loadcondition));
+    return load;
 }
-
-void mCreaCaricoUniformeIA::close() {
-    if (osg::ref_ptr<mGeometricVolumeGroup> target = liveTarget(m_carico.get())) {
-        storeForUndo(getClassAlias());
-        addUnderTarget(*this, target.get(), m_carico.get());
-    }
-    mCreaCaricoIA::close();
-}
-
-void mCreaCaricoUniformeIA::releasePreview() {
-    if (!m_carico)
-        return;
-    conditionChanged.disconnect(m_carico.get());
-    qChanged.disconnect(m_carico.get());
-    m_carico = nullptr;
-}
-
-void mCreaCaricoUniformeIA::rebuildPreview() {
-    osg::ref_ptr<mGeometricVolumeGroup> target;
-    const bool searched = findSingleTarget(*this, target);
-    releasePreview();
-    if (!searched)
-        return;
-    if (target) {
-        using C = mCaricoUniformeGroup;
-        m_carico = new C;
-        C* load = m_carico.get();
-        hangPreview(*this, target.get(), load);
-        load->set_target(mGeometricVolumeObserver(target.get()));
-        load->set_q(get_q());
-        load->set_loadcondition(get_condition());
-        qChanged.connect(load, static_cast<void (C::*)(Kestrum*, double)>(&C::set_q));
-        conditionChanged.connect(load, static_cast<SetCondition>(&mCaricoGroup::set_loadcondition));
-        placePreview(load, target.get());
-    }
-    sigUpdated.emit();
-}
-
-void mCreaCaricoUniformeIA::read(iInStream&, int) {}
-void mCreaCaricoUniformeIA::write(iOutStream&) {}

@@ -7,8 +7,8 @@
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
+#include "family/model/mTerrenoGroup.h"
+#include "family/ui/mTerreniSelectorWidget.h"
 
 class mTerreniLayer : public iNodeLayer {
     CATALOGUE_LAYER_CLASS(mTerreniLayer, "Sodrik")

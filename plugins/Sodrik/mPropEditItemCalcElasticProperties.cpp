@@ -3,8 +3,9 @@
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/gui/widgets/iQSigBreak.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -14,9 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 } // namespace
 
 mPropEditItemCalcElasticProperties::mPropEditItemCalcElasticProperties() = default;

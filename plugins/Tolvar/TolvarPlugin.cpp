@@ -17,8 +17,9 @@
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
 #include "platform/kestrum/iClass.h"
-#include "product/core/Brenmo.h"
+#include "product/model/Brenmo.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QAction>
 #include <QIcon>
@@ -29,9 +30,7 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // Every registered class derived from `base`, itself included; nothing when the query fails.
 std::set<std::string> familyOf(const char* base) {
@@ -95,17 +94,17 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
 
     int tab = Sarnet::findRibbonTab(MainUI, CreateTabId);
     if (tab == -1)
-        tab = Sarnet::addRibbonTab(MainUI, tr(CreateTabTitle), CreateTabId, QIcon());
+        tab = Sarnet::addRibbonTab(MainUI, tr8(CreateTabTitle), CreateTabId, QIcon());
     int group = Sarnet::findRibbon(MainUI, tab, GroupId);
     if (group == -1)
-        group = Sarnet::addRibbon(MainUI, tab, tr(GroupTitle), GroupId);
+        group = Sarnet::addRibbon(MainUI, tab, tr8(GroupTitle), GroupId);
 
     iHideShowProperty(HiddenClass, HiddenProperty, false);
     iAddClassIcon(WallClass, WallIcon);
     Kestrum::setClassAlias(WallClass, iTranslate(WallAlias));
 
-    QAction* action = Sarnet::addInteractorAction(ToolClass, ToolClass, tr(ActionText), tr(ActionStatusTip),
-                                                  iGetClassIcon(WallClass), tr(ActionToolTip), QString(), QString());
+    QAction* action = Sarnet::addInteractorAction(ToolClass, ToolClass, tr8(ActionText), tr8(ActionStatusTip),
+                                                  iGetClassIcon(WallClass), tr8(ActionToolTip), QString(), QString());
     Sarnet::insertRibbonAction(MainUI, tab, group, action, QString(), 0, 0);
 
     Kestrum::setClassAlias(ToolClass, iTranslate(ToolAlias));

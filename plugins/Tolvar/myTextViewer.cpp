@@ -1,7 +1,7 @@
 #include "plugins/Tolvar/myTextViewer.h"
 
 #include "framework/gui/shell/iSettings.h"
-#include "platform/ter/TerControl.h"
+#include "framework/reports/ter/TerControl.h"
 
 #include <algorithm>
 

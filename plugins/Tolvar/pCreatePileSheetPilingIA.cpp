@@ -2,6 +2,7 @@
 
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <osg/Matrixd>
 
@@ -41,7 +42,7 @@ pCreatePileSheetPilingIA::pCreatePileSheetPilingIA() {
     setILayerFollowIPlane(false);
     setAllowConstructionLines(false);
     setAcceptSnap(false);
-    addStep(QString::fromUtf8(iTranslate(PromptText)), IaPoint3D, osg::Vec3f());
+    addStep(lingwe::tr8(PromptText), IaPoint3D, osg::Vec3f());
 
     set_pilesection(mSectionObserver());
     set_pileslength(10.0);
@@ -125,7 +126,7 @@ void pCreatePileSheetPilingIA::setStepMessage() {
     // With a wall in the document "Ok" stays disabled: the status line says why instead of
     // asking for Ok.
     clearSteps();
-    addStep(QString::fromUtf8(iTranslate(documentHasWall() ? OneWallText : PromptText)), IaPoint3D, osg::Vec3f());
+    addStep(lingwe::tr8(documentHasWall() ? OneWallText : PromptText), IaPoint3D, osg::Vec3f());
 }
 
 void pCreatePileSheetPilingIA::start() {

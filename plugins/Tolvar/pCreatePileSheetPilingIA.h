@@ -23,7 +23,7 @@
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 
 #include "framework/scene/interaction/iInteractor.h"
-#include "product/core/pSheetPilingGroup.h"
+#include "product/model/pSheetPilingGroup.h"
 
 #include <osg/observer_ptr>
 #include <osg/ref_ptr>

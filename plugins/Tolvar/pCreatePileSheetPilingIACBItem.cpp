@@ -4,8 +4,8 @@
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/mReinforcementSetBaseGroup.h"
-#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
+#include "family/model/mReinforcementSetBaseGroup.h"
+#include "family/ui/mCatalogueSelectorWidgets.h"
 #include "translation/Lingwe.h"
 
 #include <QGridLayout>

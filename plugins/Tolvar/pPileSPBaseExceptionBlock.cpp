@@ -6,8 +6,8 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iExceptionItem.h"
-#include "product/core/pAnchorGroup.h"
-#include "product/core/pCalculationGroup.h"
+#include "product/model/pAnchorGroup.h"
+#include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
 
 #include <cstdint>

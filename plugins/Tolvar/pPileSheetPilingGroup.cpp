@@ -1,7 +1,7 @@
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 
-#include "platform/ferrow/mFerrowStream.h"
-#include "product/core/pVeskReinforcementSetBaseGroup.h"
+#include "family/model/mFerrowStream.h"
+#include "product/model/pVeskReinforcementSetBaseGroup.h"
 #include "translation/Lingwe.h"
 
 #include <osg/ref_ptr>

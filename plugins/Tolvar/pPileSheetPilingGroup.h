@@ -31,9 +31,9 @@
 #include "plugins/Tolvar/pTolvarClass.h"
 
 #include "framework/scene/document/iLinkUid.h"
-#include "platform/ferrow/mReinforcementSetBaseGroup.h"
-#include "platform/ferrow/mSectionGroup.h"
-#include "product/core/pSheetPilingGroup.h"
+#include "family/model/mReinforcementSetBaseGroup.h"
+#include "family/model/mSectionGroup.h"
+#include "product/model/pSheetPilingGroup.h"
 
 #include <osg/observer_ptr>
 

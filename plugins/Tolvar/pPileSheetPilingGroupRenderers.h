@@ -17,8 +17,8 @@
 
 #include "plugins/Tolvar/pTolvarClass.h"
 
-#include "platform/ferrow/ui/m2DBaseRenderer.h"
-#include "platform/ferrow/ui/m3DBaseRenderer.h"
+#include "family/ui/m2DBaseRenderer.h"
+#include "family/ui/m3DBaseRenderer.h"
 
 #include <osg/Array>
 #include <osg/Group>

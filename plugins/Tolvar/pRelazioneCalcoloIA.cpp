@@ -6,8 +6,9 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "product/core/pCalculationGroup.h"
+#include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -93,7 +94,7 @@ pCalculationGroup* pRelazioneCalcoloIA::selectedCalculation() {
 void pRelazioneCalcoloIA::printRelazione() {
     const QString folder = QString::fromStdString(get_destpath());
     if (folder.isEmpty() || !QDir(folder).exists()) {
-        emitMessage(QString::fromUtf8(iTranslate("Percorso non valido")), MsgError);
+        emitMessage(lingwe::tr8("Percorso non valido"), MsgError);
         return;
     }
     pCalculationGroup* calculation = selectedCalculation();
@@ -110,7 +111,7 @@ void pRelazioneCalcoloIA::printRelazione() {
     const QByteArray encoded = QFile::encodeName(path);
     if (!tolvar::buildReport(context, viewer->getRtfViewerId(), calculation, encoded.constData())) {
         viewer.reset();
-        emitMessage(QString::fromUtf8(iTranslate("Errore nella generazione della relazione")), MsgError);
+        emitMessage(lingwe::tr8("Errore nella generazione della relazione"), MsgError);
         return;
     }
     // The viewer deletes itself when it is closed.

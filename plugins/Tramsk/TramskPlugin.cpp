@@ -17,6 +17,7 @@
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "platform/kestrum/Kestrum.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QAction>
 #include <QIcon>
@@ -173,16 +174,14 @@ const char* const PluginCompany = "Tovask";
 const char* const PluginWebAddress = "http://www.tovask.example";
 const char* const TextDomain = "Vorlak";
 
-QString tr(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 QToolButton* primitivesButton(int tab, int group) {
     auto* button = qobject_cast<QToolButton*>(Sarnet::findRibbonWidget(MainUI, tab, group, ButtonId));
     if (button)
         return button;
     button = new QToolButton;
-    button->setText(tr(ButtonText));
+    button->setText(tr8(ButtonText));
     button->setIcon(QIcon(iGetClassIcon(ButtonIconClass)));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setPopupMode(QToolButton::InstantPopup);
@@ -206,21 +205,21 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
 
     int tab = Sarnet::findRibbonTab(MainUI, CreateTabId);
     if (tab == -1)
-        tab = Sarnet::addRibbonTab(MainUI, tr(CreateTabTitle), CreateTabId, QIcon());
+        tab = Sarnet::addRibbonTab(MainUI, tr8(CreateTabTitle), CreateTabId, QIcon());
     int group = Sarnet::findRibbon(MainUI, tab, GroupId);
     if (group == -1)
-        group = Sarnet::addRibbon(MainUI, tab, tr(GroupTitle), GroupId);
+        group = Sarnet::addRibbon(MainUI, tab, tr8(GroupTitle), GroupId);
 
     for (const ClassIcon& row : ClassIcons)
         iAddClassIcon(row.className, row.icon);
     for (const Heading& row : Headings)
-        iAddVirtualRootItemClass(row.className, tr(row.heading));
+        iAddVirtualRootItemClass(row.className, tr8(row.heading));
 
     QToolButton* button = primitivesButton(tab, group);
     for (const Tool& row : Tools) {
-        const QString description = tr(row.description);
+        const QString description = tr8(row.description);
         QAction* action =
-            Sarnet::addInteractorAction(row.interactorClass, row.interactorClass, tr(row.text), description,
+            Sarnet::addInteractorAction(row.interactorClass, row.interactorClass, tr8(row.text), description,
                                         iGetClassIcon(row.iconClass), description, QString(), QString());
         if (action)
             button->addAction(action);

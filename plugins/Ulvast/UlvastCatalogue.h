@@ -8,9 +8,9 @@
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
-#include "platform/ferrow/iGoogleSerch.h"
-#include "platform/ferrow/mSpettroBaseGroup.h"
-#include "platform/ferrow/ui/mSpettriSelectorWidget.h"
+#include "family/model/iGoogleSerch.h"
+#include "family/model/mSpettroBaseGroup.h"
+#include "family/ui/mSpettriSelectorWidget.h"
 
 #include <QPushButton>
 

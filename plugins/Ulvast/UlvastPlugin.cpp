@@ -4,6 +4,7 @@
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "platform/orbisk/OrbiskBrowserDialog.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QUrl>
 
@@ -56,7 +57,7 @@ void iPropertyEditorItemGoogleSearch::initValue() {
 }
 
 void iPropertyEditorItemGoogleSearch::initWidget() {
-    setText(QString::fromUtf8(iTranslate("Cerca con Google (Tm)")));
+    setText(lingwe::tr8("Cerca con Google (Tm)"));
     connect(this, &QPushButton::clicked, this, &iPropertyEditorItemGoogleSearch::clicked);
 }
 

@@ -18,6 +18,7 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "platform/kestrum/iClass.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QAction>
 #include <QIcon>
@@ -25,9 +26,7 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 constexpr const char* MainUI = "dEdivoru";
 constexpr const char* AnalysisGroup = "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup";
@@ -68,13 +67,13 @@ void insertPalette(iNodeLayer* layer) {
         return;
     int group = Sarnet::findTabbedGroupById(MainUI, AnalysisGroup);
     if (group == -1)
-        group = Sarnet::insertTabbedGroup(MainUI, -1, tr("Analisi"), AnalysisGroup, QIcon(), QString());
+        group = Sarnet::insertTabbedGroup(MainUI, -1, tr8("Analisi"), AnalysisGroup, QIcon(), QString());
     if (group == -1 || Sarnet::findTabbedViewById(MainUI, group, PaletteId) != -1)
         return;
     auto* palette = new iLayerCompoundView(nullptr);
     palette->setViewModel(layer);
     palette->setLayerView(new pCalculationsView);
-    if (Sarnet::insertTabbedView(MainUI, group, -1, palette, tr("Calcoli"), PaletteId,
+    if (Sarnet::insertTabbedView(MainUI, group, -1, palette, tr8("Calcoli"), PaletteId,
                                  QIcon(iGetClassIcon(CalcBaseClass)), QString()) == -1)
         delete palette;
 }
@@ -86,15 +85,15 @@ void addRibbon() {
     if (!qobject_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI)))
         return;
     if (Sarnet::findRibbonTab(MainUI, CreateTabId) == -1)
-        Sarnet::addRibbonTab(MainUI, tr("Crea"), CreateTabId, QIcon());
+        Sarnet::addRibbonTab(MainUI, tr8("Crea"), CreateTabId, QIcon());
     int tab = Sarnet::findRibbonTab(MainUI, AnalysisTabId);
     if (tab == -1)
-        tab = Sarnet::addRibbonTab(MainUI, tr("Analisi"), AnalysisTabId, QIcon());
+        tab = Sarnet::addRibbonTab(MainUI, tr8("Analisi"), AnalysisTabId, QIcon());
     if (tab == -1)
         return;
     int group = Sarnet::findRibbon(MainUI, tab, CalcGroupId);
     if (group == -1)
-        group = Sarnet::addRibbon(MainUI, tab, tr("Calcolo"), CalcGroupId);
+        group = Sarnet::addRibbon(MainUI, tab, tr8("Calcolo"), CalcGroupId);
     if (group == -1)
         return;
     for (const char* id : {"Virrel::exceptionCheck", "Virrel::calculate", "Virrel::removecalcresults"})
@@ -122,15 +121,15 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     Kestrum::setClassAlias("pCalculationsLayer", iTranslate("Calcoli"));
 
     // The data check runs from wherever its action is shown, with or without a calculation panel.
-    if (QAction* check = Sarnet::addAction("Virrel::exceptionCheck", tr("Controllo dati..."),
-                                           tr("Controllo dati..."), iGetClassIcon(CalcBaseClass),
-                                           tr("Controllo dati..."), QString(), QString()))
+    if (QAction* check = Sarnet::addAction("Virrel::exceptionCheck", tr8("Controllo dati..."),
+                                           tr8("Controllo dati..."), iGetClassIcon(CalcBaseClass),
+                                           tr8("Controllo dati..."), QString(), QString()))
         QObject::connect(check, &QAction::triggered, check, [] { virrel::runDataCheck(nullptr); },
                          Qt::UniqueConnection);
     for (const ToolAction& row : ToolActions) {
-        Sarnet::addInteractorAction(row.id, row.toolClass, tr(row.text), tr(row.statusTip),
+        Sarnet::addInteractorAction(row.id, row.toolClass, tr8(row.text), tr8(row.statusTip),
                                     row.icon ? QString(row.icon) : iGetClassIcon(CalcBaseClass),
-                                    tr(row.description), QString(), QString());
+                                    tr8(row.description), QString(), QString());
         Kestrum::setClassAlias(row.toolClass, iTranslate(row.alias));
         if (row.panel)
             iControlBarManager::registerInteractorItemClass(row.toolClass, row.panel);

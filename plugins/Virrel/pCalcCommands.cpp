@@ -3,7 +3,7 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/interaction/iExceptionManager.h"
-#include "product/core/pCalculationGroup.h"
+#include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
 
 pCalculateIA::pCalculateIA() {

@@ -6,7 +6,7 @@
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "product/core/pCalculationGroup.h"
+#include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
 
 #include <QAction>

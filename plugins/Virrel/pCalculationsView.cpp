@@ -1,7 +1,8 @@
 #include "plugins/Virrel/pCalculationsView.h"
 
-#include "product/core/pCalculationGroup.h"
+#include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QAbstractItemView>
 #include <QListWidgetItem>
@@ -61,7 +62,7 @@ void pCalculationsView::updateCalcItem(pCalculationGroup* calculation) {
         return;
     QString text = QString::fromStdString(calculation->get_name());
     if (!calculation->get_isValid())
-        text += QString::fromUtf8(iTranslate(" - (Da calcolare)"));
+        text += lingwe::tr8(" - (Da calcolare)");
     const bool blocked = blockSignals(true); // the text is not a rename
     item->setIcon(QIcon(getObjectPixmap(calculation)));
     item->setText(text);

@@ -4,8 +4,8 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "platform/ferrow/mCaricoGroup.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
+#include "family/model/mCaricoGroup.h"
+#include "family/model/mLoadConditionGroup.h"
 #include "translation/Lingwe.h"
 
 #include <QApplication>

@@ -5,11 +5,11 @@
 #include "framework/gui/widgets/iObjectSelectorWidgets.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/mCaricoGroup.h"
-#include "platform/ferrow/mGeometricVolumeGroup.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
-#include "product/core/pCalcScenarioGroup.h"
-#include "product/core/pCalculationGroup.h"
+#include "family/model/mCaricoGroup.h"
+#include "family/model/mGeometricVolumeGroup.h"
+#include "family/model/mLoadConditionGroup.h"
+#include "product/model/pCalcScenarioGroup.h"
+#include "product/model/pCalculationGroup.h"
 #include "translation/LingweText.h"
 
 #include <QCheckBox>

@@ -13,10 +13,10 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iTransformGroup.h"
-#include "platform/ferrow/mCaricoGroup.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
-#include "product/core/pCalculationGroup.h"
-#include "product/core/pSheetPilingGroup.h"
+#include "family/model/mCaricoGroup.h"
+#include "family/model/mLoadConditionGroup.h"
+#include "product/model/pCalculationGroup.h"
+#include "product/model/pSheetPilingGroup.h"
 #include "translation/Lingwe.h"
 
 #include <cmath>

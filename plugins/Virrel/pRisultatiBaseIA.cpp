@@ -7,7 +7,7 @@
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/entities/iGeometryRenderer.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "product/core/pCalculationGroup.h"
+#include "product/model/pCalculationGroup.h"
 
 #include <osg/Group>
 

@@ -13,9 +13,9 @@
 #include "framework/wirecanvas/iOsgWireCanvas.h"
 #include "plugins/Virrel/reinforcement/CanvasEngine.h"
 #include "plugins/Virrel/reinforcement/CarpParatia.h"
-#include "product/core/pCalculationGroup.h"
-#include "product/core/pVeskCriterionClsBaseGroup.h"
-#include "product/core/pVeskReinforcementSetBaseGroup.h"
+#include "product/model/pCalculationGroup.h"
+#include "product/model/pVeskCriterionClsBaseGroup.h"
+#include "product/model/pVeskReinforcementSetBaseGroup.h"
 #include "translation/LingweText.h"
 
 #include <QColor>

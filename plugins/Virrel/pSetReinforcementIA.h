@@ -27,7 +27,7 @@
 #include "plugins/Virrel/pRisultatiBaseIA.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
-#include "platform/ferrow/ui/mNodeGroupSelectorWidget.h"
+#include "family/ui/mNodeGroupSelectorWidget.h"
 
 #include <osg/Vec4f>
 #include <osg/observer_ptr>

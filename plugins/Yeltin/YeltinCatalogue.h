@@ -7,8 +7,8 @@
 #include "plugins/catalogue/mCatalogueSelectorItem.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
-#include "platform/ferrow/mCriterionGroup.h"
-#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
+#include "family/model/mCriterionGroup.h"
+#include "family/ui/mCatalogueSelectorWidgets.h"
 
 class mCriterionsLayer : public iNodeLayer {
     CATALOGUE_LAYER_CLASS(mCriterionsLayer, "Yeltin")

@@ -4,8 +4,9 @@
 
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/widgets/iDoubleSpinBox.h"
-#include "platform/ferrow/mCriterionGroup.h"
+#include "family/model/mCriterionGroup.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -15,9 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 } // namespace
 
 mPropEditItemCalcCoeffCorr::mPropEditItemCalcCoeffCorr() = default;

@@ -1,6 +1,7 @@
 #include "product/app/pSplashScreen.h"
 
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ void pSplashScreen::showStatus(const QString& text) {
 }
 
 void pSplashScreen::beginInitPlugin(const QString& fileName) {
-    showStatus(QString::fromUtf8(iTranslate("Caricamento Plugin: %1")).arg(fileName, 0, QLatin1Char(' ')));
+    showStatus(lingwe::tr8("Caricamento Plugin: %1").arg(fileName, 0, QLatin1Char(' ')));
 }
 
 void pSplashScreen::endInitPlugin(const QString&, bool) {}

@@ -12,9 +12,9 @@
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/interaction/iSelectIA.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "platform/ferrow/ui/mKarvoLayersManager.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
-#include "product/core/pOndrelMainWindow.h"
+#include "family/ui/mKarvoLayersManager.h"
+#include "family/ui/mKarvoMainUI.h"
+#include "product/ui/pOndrelMainWindow.h"
 #include "translation/Lingwe.h"
 
 #include <QCoreApplication>

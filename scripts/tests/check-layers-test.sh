@@ -1,45 +1,68 @@
 #!/bin/sh
-# The layer guard fails on an include planted in a scratch tree, and passes without it.
+# The layer guard passes a clean planted tree and catches each include planted in it, naming the
+# file and the line of the include, also when the forbidden file comes in through another header.
+# The planted sources are compiled for their dependency lists with the flags of the library whose
+# folder they stand in (from the build's compile_commands.json).
+# Usage: check-layers-test.sh <source root> <build folder>
 set -u
-guard=$(dirname "$0")/../check-layers.sh
+root=${1:?usage: check-layers-test.sh <source root> <build folder>}
+build=${2:?usage: check-layers-test.sh <source root> <build folder>}
+guard=$(dirname "$0")/../check-layers.py
+python=${VESK_PYTHON:-python3}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+run() { "$python" "$guard" --source "$root" --build "$build" --planted "$scratch" > "$scratch.out" 2>&1; }
+report() { cat "$scratch.out"; }
 
-mkdir -p "$scratch/framework/scene/document/tests" "$scratch/engine/wall/model" "$scratch/engine/wall/tests"
+# A clean tree: each folder includes what it may; tests may include anything.
+mkdir -p "$scratch/framework/scene/document/tests" "$scratch/engine/wall/model" "$scratch/engine/wall/tests" \
+    "$scratch/engine/wall/analysis" "$scratch/engine/wall/checks" "$scratch/engine/wall/driver"
 printf '#include "framework/scene/document/iNodeGroup.h"\n#include <osg/Group>\n' > "$scratch/framework/scene/document/iClean.h"
 printf '#include <QString>\n#include "framework/scene/viewer/iViewer.h"\n' > "$scratch/framework/scene/document/tests/iAllowedTest.cpp"
 printf '#include <QTemporaryDir>\n' > "$scratch/engine/wall/tests/AllowedTest.cpp"
 printf '#include <armadillo>\n' > "$scratch/engine/wall/model/xClean.cpp"
-sh "$guard" "$scratch" > "$scratch/out" || fail "a clean tree is refused: $(cat "$scratch/out")"
-
-for planted in '#include "framework/scene/viewer/iViewer.h"' '#include "framework/scene/entities/iGeometryRenderer.h"' \
-    '#include "framework/scene/interaction/iBaseSnap.h"' '#include <QtWidgets/QWidget>' '#include <QWidget>' \
-    '#  include <osgViewer/Viewer>'; do
-    cp "$scratch/framework/scene/document/iClean.h" "$scratch/framework/scene/document/iPlanted.h"
-    printf '%s\n' "$planted" >> "$scratch/framework/scene/document/iPlanted.h"
-    if sh "$guard" "$scratch" > "$scratch/out"; then fail "not caught in the document model: $planted"; fi
-    grep -q 'iPlanted.h' "$scratch/out" || fail "the report does not name the file: $(cat "$scratch/out")"
-    rm "$scratch/framework/scene/document/iPlanted.h"
-done
-
-printf '#include <QString>\n' >> "$scratch/engine/wall/model/xClean.cpp"
-if sh "$guard" "$scratch" > "$scratch/out"; then fail "a Qt include in the engine is not caught"; fi
-grep -q 'xClean.cpp:2:' "$scratch/out" || fail "the report does not name the line: $(cat "$scratch/out")"
-sed -i '$d' "$scratch/engine/wall/model/xClean.cpp"
-
-# The engine's layers: a later layer may include an earlier one, never the reverse.
-mkdir -p "$scratch/engine/wall/analysis" "$scratch/engine/wall/checks" "$scratch/engine/wall/driver"
 printf '#include "engine/wall/model/xSoil.h"\n' > "$scratch/engine/wall/analysis/xA.cpp"
-printf '#include "engine/wall/analysis/xA.h"\n#include "engine/wall/model/xSoil.h"\n' > "$scratch/engine/wall/checks/xC.cpp"
-printf '#include "engine/wall/checks/xC.h"\n#include "engine/wall/analysis/xA.h"\n' > "$scratch/engine/wall/driver/xD.cpp"
-sh "$guard" "$scratch" > "$scratch/out" || fail "includes of earlier layers are refused: $(cat "$scratch/out")"
-for planted in 'model/xPlanted.h:engine/wall/analysis/xA.h' 'model/xPlanted.h:engine/wall/driver/xSolver.h' \
-    'analysis/xPlanted.h:engine/wall/checks/xC.h' 'checks/xPlanted.h:engine/wall/driver/xSolver.h'; do
-    file=$scratch/engine/wall/${planted%%:*}
-    printf '#include <vector>\n#include "%s"\n' "${planted#*:}" > "$file"
-    if sh "$guard" "$scratch" > "$scratch/out"; then fail "a later layer's header is not caught: $planted"; fi
-    grep -q "xPlanted.h:2:" "$scratch/out" || fail "the report does not name the file and line: $(cat "$scratch/out")"
-    rm "$file"
-done
+printf '#include "engine/wall/analysis/xBearCapacity.h"\n#include "engine/wall/model/xSoil.h"\n' > "$scratch/engine/wall/checks/xC.cpp"
+printf '#include "engine/wall/checks/xAnchorChecks.h"\n#include "engine/wall/analysis/xBandMatrix.h"\n' > "$scratch/engine/wall/driver/xD.cpp"
+run || fail "a clean tree is refused: $(report)"
+
+# One planted include a row: folder of the planted file, the include, what the report says.
+while IFS='|' read -r file include what; do
+    [ -n "$file" ] || continue
+    mkdir -p "$scratch/$(dirname "$file")"
+    printf '#include <vector>\n%s\n' "$include" > "$scratch/$file"
+    if run; then fail "not caught: $include in $file"; fi
+    grep -q "^$file:2: .*$what" "$scratch.out" || fail "the report does not name $file:2 ($what): $(report)"
+    rm "$scratch/$file"
+done <<'EOF'
+framework/scene/document/iPlanted.h|#include "framework/scene/viewer/iViewer.h"|the document model depends on a drawing header
+framework/scene/document/iPlanted.h|#include "framework/scene/entities/iGeometryRenderer.h"|the document model depends on a drawing header
+framework/scene/document/iPlanted.h|#include "framework/scene/interaction/iBaseSnap.h"|the document model depends on a drawing header
+framework/scene/document/iPlanted.h|#include <QtWidgets/QWidget>|the document model depends on QtWidgets
+framework/scene/document/iPlanted.h|#include <QWidget>|the document model depends on QtWidgets
+framework/scene/document/iPlanted.h|#  include <osgViewer/Viewer>|the document model depends on osgViewer
+framework/scene/document/iPlanted.cpp|#include <QComboBox>|the document model depends on QtWidgets
+framework/scene/document/iPlanted.cpp|#include <osgGA/GUIEventHandler>|the document model depends on osgGA
+framework/scene/document/iPlanted.cpp|#include "framework/gui/widgets/iPropertyEditor.h"|Korrin depends on Ambrel, which it does not link
+framework/scene/document/iPlanted.cpp|#include "framework/mainui/Sarnet.h"|Korrin depends on Sarnet, which it does not link
+engine/wall/model/xPlanted.cpp|#include <QString>|the engine includes QtCore
+engine/wall/model/xPlanted.cpp|#include "framework/scene/document/iNodeGroup.h"|Dastel depends on Korrin, which it does not link
+family/model/mPlanted.cpp|#include <QtWidgets/QWidget>|the family's document model depends on QtWidgets
+product/model/pPlanted.cpp|#include <QtPrintSupport/QPrinter>|the product's document library depends on QtPrintSupport
+engine/sections/Planted.cpp|#include "engine/wall/model/xSoil.h"|Marvish depends on Dastel, which it does not link
+engine/wall/model/xPlanted.h|#include "engine/wall/analysis/xBandMatrix.h"|the engine's model layer depends on a later layer
+engine/wall/model/xPlanted.h|#include "engine/wall/driver/xSolver.h"|the engine's model layer depends on a later layer
+engine/wall/analysis/xPlanted.h|#include "engine/wall/checks/xAnchorChecks.h"|the engine's analysis layer depends on a later layer
+engine/wall/checks/xPlanted.h|#include "engine/wall/driver/xSolver.h"|the engine's checks layer depends on a later layer
+EOF
+
+# Through another header: the include that brings the header in is named, with the chain.
+mkdir -p "$scratch/family/model/tests"
+printf '#pragma once\n#include <QtWidgets/QComboBox>\n' > "$scratch/family/model/tests/mDeep.h"
+printf '#include <vector>\n#include "family/model/tests/mDeep.h"\n' > "$scratch/family/model/mPlanted.cpp"
+if run; then fail "an include through another header is not caught"; fi
+grep -q '^family/model/mPlanted.cpp:2: .*QtWidgets.*(family/model/tests/mDeep.h -> ' "$scratch.out" ||
+    fail "the report does not name the include and its chain: $(report)"
+rm -f "$scratch.out"
 echo "layer guard catches every planted include"

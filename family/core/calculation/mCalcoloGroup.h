@@ -65,9 +65,9 @@
 #include "family/core/spectra/mDatiSpettro.h"
 #include "family/core/spectra/mDatiSpettroBase.h"
 #include "framework/scene/document/iPropertyTypes.h"
-#include "platform/ferrow/mCalcBaseGroup.h"
-#include "platform/ferrow/mCalcScenarioBaseGroup.h"
-#include "platform/ferrow/mFerrowClass.h"
+#include "family/model/mCalcBaseGroup.h"
+#include "family/model/mCalcScenarioBaseGroup.h"
+#include "family/model/mFerrowClass.h"
 
 #include <osg/observer_ptr>
 #include <osg/ref_ptr>

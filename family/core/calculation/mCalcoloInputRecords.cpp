@@ -3,7 +3,7 @@
 
 #include "family/core/calculation/mCalcoloGroup.h"
 
-#include "platform/ferrow/mFerrowStream.h"
+#include "family/model/mFerrowStream.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 
 #include "family/core/calculation/mCalcoloGroup.h"
 
-#include "platform/ferrow/mFerrowStream.h"
+#include "family/model/mFerrowStream.h"
 
 #include <cstdint>
 #include <functional>

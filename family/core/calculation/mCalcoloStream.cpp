@@ -4,7 +4,7 @@
 
 #include "family/core/calculation/mCalcoloGroup.h"
 
-#include "platform/ferrow/mFerrowStream.h"
+#include "family/model/mFerrowStream.h"
 
 #include <osg/ref_ptr>
 

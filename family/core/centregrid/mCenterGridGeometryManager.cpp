@@ -1,7 +1,7 @@
 #include "family/core/centregrid/mCenterGridGeometryManager.h"
 
 #include "framework/scene/document/iSettingsManager.h"
-#include "platform/ferrow/mCenterGridGroup.h"
+#include "family/model/mCenterGridGroup.h"
 
 #include <algorithm>
 

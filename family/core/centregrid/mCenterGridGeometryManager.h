@@ -25,7 +25,7 @@
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/mCalcBaseGroup.h"
+#include "family/model/mCalcBaseGroup.h"
 #include "platform/kestrum/Kestrum.h"
 
 #include <osg/observer_ptr>

@@ -3,7 +3,7 @@
 #include "framework/gui/widgets/iPropertyEditorLineEdit.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/ui/mSpettriSelectorWidget.h"
+#include "family/ui/mSpettriSelectorWidget.h"
 #include "translation/LingweText.h"
 
 #include <QCheckBox>

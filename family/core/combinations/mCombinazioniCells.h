@@ -17,7 +17,7 @@
 
 #include "pashet_export.h"
 
-#include "platform/ferrow/mCombinazioniCarico.h"
+#include "family/model/mCombinazioniCarico.h"
 
 #include <QItemDelegate>
 #include <QListWidget>

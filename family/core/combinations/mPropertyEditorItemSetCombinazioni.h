@@ -19,7 +19,7 @@
 
 #include "family/core/combinations/mSetCombinazioniWidget.h"
 #include "framework/gui/widgets/iPropertyEditorItem.h"
-#include "platform/ferrow/mCombinazioniCarico.h"
+#include "family/model/mCombinazioniCarico.h"
 
 #include <QPushButton>
 

@@ -22,7 +22,7 @@
 #include "pashet_export.h"
 
 #include "framework/gui/widgets/iSpreadWidget.h"
-#include "platform/ferrow/mCombinazioniCarico.h"
+#include "family/model/mCombinazioniCarico.h"
 
 #include <osg/observer_ptr>
 

@@ -13,9 +13,9 @@
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/mCalcScenarioBaseGroup.h"
-#include "platform/ferrow/mCenterGridGroup.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
+#include "family/model/mCalcScenarioBaseGroup.h"
+#include "family/model/mCenterGridGroup.h"
+#include "family/ui/mKarvoMainUI.h"
 #include "product/app/veskMain.h"
 
 #include <QAction>

@@ -10,8 +10,8 @@
 #include "family/core/spectra/mDatiSpettroBase.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/mCalcScenarioBaseGroup.h"
-#include "platform/ferrow/mCenterGridGroup.h"
+#include "family/model/mCalcScenarioBaseGroup.h"
+#include "family/model/mCenterGridGroup.h"
 
 #include <osg/ref_ptr>
 

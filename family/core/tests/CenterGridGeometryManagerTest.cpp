@@ -6,9 +6,9 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iSettingsManager.h"
-#include "platform/ferrow/mCalcBaseGroup.h"
-#include "platform/ferrow/mCenterGridGroup.h"
-#include "platform/ferrow/mRetainingStructureGroup.h"
+#include "family/model/mCalcBaseGroup.h"
+#include "family/model/mCenterGridGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
 
 #include <gtest/gtest.h>
 

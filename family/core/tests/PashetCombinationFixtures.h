@@ -10,7 +10,7 @@
 #include "family/core/combinations/mPropertyEditorItemSetCombinazioni.h"
 #include "framework/scene/document/iKorrinClass.h"
 #include "framework/scene/document/iNodeGroup.h"
-#include "platform/ferrow/mCombinazioniCarico.h"
+#include "family/model/mCombinazioniCarico.h"
 #include "platform/kestrum/iStream.h"
 
 #include <QStringList>

@@ -9,8 +9,8 @@
 #include "framework/gui/shell/tests/WindowTest.h"
 #include "framework/gui/widgets/iPropertyEditorLineEdit.h"
 #include "framework/gui/widgets/iVecWidgets.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
-#include "platform/ferrow/ui/mSpettriSelectorWidget.h"
+#include "family/model/tests/FerrowTestSupport.h"
+#include "family/ui/mSpettriSelectorWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

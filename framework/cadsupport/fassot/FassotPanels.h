@@ -6,12 +6,11 @@
 #include <QWidget>
 
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 namespace fassot {
 
-inline QString tr8(const char* text) {
-    return QString::fromUtf8(iTranslate(text));
-}
+using lingwe::tr8;
 
 // The panel's container: a horizontal row of margin 1 and spacing 4.
 inline QHBoxLayout* rowLayout(QWidget* container) {

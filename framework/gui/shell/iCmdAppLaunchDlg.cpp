@@ -2,6 +2,7 @@
 
 #include "framework/gui/shell/AmbrelLibrary.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ iCmdAppLaunchDlg::iCmdAppLaunchDlg(QWidget* parent, Qt::WindowFlags flags, const
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* group = new QGroupBox(QString::fromUtf8(iTranslate("Stato")), this);
+    auto* group = new QGroupBox(lingwe::tr8("Stato"), this);
     auto* groupLayout = new QHBoxLayout(group);
     groupLayout->setContentsMargins(0, 0, 0, 0);
     groupLayout->setSpacing(0);
@@ -29,7 +30,7 @@ iCmdAppLaunchDlg::iCmdAppLaunchDlg(QWidget* parent, Qt::WindowFlags flags, const
     m_output->setReadOnly(true);
     groupLayout->addWidget(m_output);
     layout->addWidget(group);
-    m_button = new QPushButton(QString::fromUtf8(iTranslate("Chiudi")), this);
+    m_button = new QPushButton(lingwe::tr8("Chiudi"), this);
     layout->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, &iCmdAppLaunchDlg::canceled);
 
@@ -54,7 +55,7 @@ int iCmdAppLaunchDlg::execute() {
     m_exitCode = 0;
     if (!m_launcher.StartChildProcess(m_cmdLine.toUtf8().constData(), 0, false))
         m_exitCode = -1;
-    m_button->setText(QString::fromUtf8(iTranslate("Annulla")));
+    m_button->setText(lingwe::tr8("Annulla"));
     QDialog::exec();
     m_launcher.TerminateChildProcess();
     return m_exitCode;
@@ -96,7 +97,7 @@ void iCmdAppLaunchDlg::slotChildProcessTerminated(int exitCode) {
         [this, exitCode, run] {
             if (run != m_run)
                 return;
-            m_button->setText(QString::fromUtf8(iTranslate("Chiudi")));
+            m_button->setText(lingwe::tr8("Chiudi"));
             if (exitCode == 0 && isVisible())
                 done(0);
         },

@@ -8,6 +8,7 @@
 #include "framework/scene/entities/iGeometryHandler.h"
 #include "framework/scene/interaction/iEditingManager.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QAction>
 #include <QMenu>
@@ -43,7 +44,7 @@ iGeometricGroupControlBarItem::iGeometricGroupControlBarItem() {
     m_editButton = new QToolButton;
     m_editButton->setCheckable(true);
     m_editButton->setChecked(isEditing());
-    m_editButton->setText(QString::fromUtf8(iTranslate("Modifica")));
+    m_editButton->setText(lingwe::tr8("Modifica"));
     m_editButton->setIcon(QIcon(":/images/edit.png"));
     m_editButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_editButton->setPopupMode(QToolButton::InstantPopup);

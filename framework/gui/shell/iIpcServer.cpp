@@ -4,6 +4,7 @@
 #include "framework/gui/shell/iMainWindow.h"
 #include "platform/kestrum/Kestrum.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -200,14 +201,14 @@ void iIpcServer::unlock() {
 }
 
 iIpcLockDialog::iIpcLockDialog(QWidget* parent) : QDialog(parent) {
-    auto* label = new QLabel(QString::fromUtf8(iTranslate("In attesa dati...")));
+    auto* label = new QLabel(lingwe::tr8("In attesa dati..."));
     label->setWordWrap(true);
-    auto* button = new QPushButton(QString::fromUtf8(iTranslate("Annulla")));
+    auto* button = new QPushButton(lingwe::tr8("Annulla"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(button);
     setMinimumWidth(320);
-    setWindowTitle(QString::fromUtf8(iTranslate("iIpc Server")));
+    setWindowTitle(lingwe::tr8("iIpc Server"));
     connect(button, &QPushButton::clicked, this, &iIpcLockDialog::closeAll);
 }
 

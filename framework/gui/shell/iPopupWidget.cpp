@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -38,7 +39,7 @@ iPopupWidget::iPopupWidget(QWidget* parent)
     m_closeGroup = new QGroupBox(this);
     auto* groupLayout = new QVBoxLayout(m_closeGroup);
     groupLayout->setContentsMargins(2, 2, 2, 2);
-    auto* chiudi = new QPushButton(QString::fromUtf8(iTranslate("Chiudi")), m_closeGroup);
+    auto* chiudi = new QPushButton(lingwe::tr8("Chiudi"), m_closeGroup);
     groupLayout->addWidget(chiudi, 0, Qt::AlignRight);
     m_layout->addWidget(m_closeGroup, 0, Qt::AlignVCenter);
 

@@ -1,6 +1,7 @@
 #include "framework/gui/shell/iStartUpWidget.h"
 
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -42,7 +43,7 @@ iStartUpWidget::iStartUpWidget(QWidget* parent, const std::vector<iStartupCBItem
     }
 
     layout->addStretch();
-    m_checkBox = new QCheckBox(QString::fromUtf8(iTranslate("Visualizza al prossimo riavvio")), this);
+    m_checkBox = new QCheckBox(lingwe::tr8("Visualizza al prossimo riavvio"), this);
     m_checkBox->setChecked(true);
     connect(m_checkBox, &QCheckBox::toggled, this, &iStartUpWidget::emitVisibleAtStartup);
     layout->addWidget(m_checkBox);

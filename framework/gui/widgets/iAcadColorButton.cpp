@@ -5,6 +5,7 @@
 #include "framework/gui/widgets/iQSigBreak.h"
 #include "framework/wirecanvas/iBaseWireCanvas.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -102,7 +103,7 @@ iAcadColorButton::iAcadColorButton(int color, QWidget* parent, int maxWidth, int
     connect(this, &QAbstractButton::clicked, this, &iAcadColorButton::clicked);
 
     m_popup = new iPopupWidget(this);
-    m_popup->setTitle(QString::fromUtf8(iTranslate("Palette colori")));
+    m_popup->setTitle(lingwe::tr8("Palette colori"));
     m_picker = new iAcadColorPicker(0, m_popup);
     m_popup->setWidget(m_picker);
     connect(m_picker, &iAcadColorPicker::colorChanged, this, &iAcadColorButton::pickerColorChanged);

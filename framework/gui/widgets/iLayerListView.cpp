@@ -7,6 +7,7 @@
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -453,7 +454,7 @@ void iLayerListViewSelector::updateWidgets() {
         m_view = view;
     }
     m_goToLayer->setIcon(QIcon(":/images/library.png"));
-    m_goToLayer->setToolTip(QString::fromUtf8(iTranslate("Vai alla libreria di questo oggetto")));
+    m_goToLayer->setToolTip(lingwe::tr8("Vai alla libreria di questo oggetto"));
     m_goToLayer->show();
     update();
 }

@@ -330,119 +330,24 @@ void iPropertyEditorVectorTableItem::actSetValueTriggered() {
 
 // ---- the three value types ---------------------------------------------------------------------------
 
-iPropertyEditorItemVec2d::iPropertyEditorItemVec2d()
-    : iPropertyEditorVectorTableItem(2, new iVec2dWidget),
-      m_widget(static_cast<iVec2dWidget*>(getComponentWidget())) {}
-iPropertyEditorItemVec2d::~iPropertyEditorItemVec2d() = default;
+void iPropertyEditorVectorTableItem::guardedWrite(const std::function<void()>& write) {
+    guardedVectorWrite(write);
+}
 
+iPropertyEditorItemVec2d::iPropertyEditorItemVec2d() = default;
+iPropertyEditorItemVec2d::~iPropertyEditorItemVec2d() = default;
 const char* iPropertyEditorItemVec2d::getHandledType() const {
     return "osg::Vec2d";
 }
-bool iPropertyEditorItemVec2d::compareProperty(Kestrum* object, unsigned index) {
-    return targetsDiffer<osg::Vec2d>(object, index);
-}
-void iPropertyEditorItemVec2d::initValue() {
-    readLastTarget(m_value);
-}
-osg::Vec2d iPropertyEditorItemVec2d::getValue() const {
-    return shownValue(m_value);
-}
-void iPropertyEditorItemVec2d::setAll(const osg::Vec2d& value) {
-    writeAll(value);
-}
-void iPropertyEditorItemVec2d::notifySingleChanged() {
-    guardedVectorWrite([this] { writeFirstForced(m_value); });
-}
-std::vector<double> iPropertyEditorItemVec2d::shownOf(Kestrum* target) const {
-    return shownOfType<osg::Vec2d>(target);
-}
-void iPropertyEditorItemVec2d::showHeld() {
-    m_widget->setValue(getValue());
-}
-void iPropertyEditorItemVec2d::writeTargets(const Edit& edit) {
-    writeTargetsOf<osg::Vec2d>(edit);
-}
-void iPropertyEditorItemVec2d::writeZero() {
-    setAll(osg::Vec2d(0.0, 0.0));
-}
-QLineEdit* iPropertyEditorItemVec2d::componentEdit(int i) const {
-    return m_widget->lineEditAt(i);
-}
 
-iPropertyEditorItemVec3d::iPropertyEditorItemVec3d()
-    : iPropertyEditorVectorTableItem(3, new iVec3dWidget),
-      m_widget(static_cast<iVec3dWidget*>(getComponentWidget())) {}
+iPropertyEditorItemVec3d::iPropertyEditorItemVec3d() = default;
 iPropertyEditorItemVec3d::~iPropertyEditorItemVec3d() = default;
-
 const char* iPropertyEditorItemVec3d::getHandledType() const {
     return "osg::Vec3d";
 }
-bool iPropertyEditorItemVec3d::compareProperty(Kestrum* object, unsigned index) {
-    return targetsDiffer<osg::Vec3d>(object, index);
-}
-void iPropertyEditorItemVec3d::initValue() {
-    readLastTarget(m_value);
-}
-osg::Vec3d iPropertyEditorItemVec3d::getValue() const {
-    return shownValue(m_value);
-}
-void iPropertyEditorItemVec3d::setAll(const osg::Vec3d& value) {
-    writeAll(value);
-}
-void iPropertyEditorItemVec3d::notifySingleChanged() {
-    guardedVectorWrite([this] { writeFirstForced(m_value); });
-}
-std::vector<double> iPropertyEditorItemVec3d::shownOf(Kestrum* target) const {
-    return shownOfType<osg::Vec3d>(target);
-}
-void iPropertyEditorItemVec3d::showHeld() {
-    m_widget->setValue(getValue());
-}
-void iPropertyEditorItemVec3d::writeTargets(const Edit& edit) {
-    writeTargetsOf<osg::Vec3d>(edit);
-}
-void iPropertyEditorItemVec3d::writeZero() {
-    setAll(osg::Vec3d(0.0, 0.0, 0.0));
-}
-QLineEdit* iPropertyEditorItemVec3d::componentEdit(int i) const {
-    return m_widget->lineEditAt(i);
-}
 
-iPropertyEditorItemVec3f::iPropertyEditorItemVec3f()
-    : iPropertyEditorVectorTableItem(3, new iVec3fWidget),
-      m_widget(static_cast<iVec3fWidget*>(getComponentWidget())) {}
+iPropertyEditorItemVec3f::iPropertyEditorItemVec3f() = default;
 iPropertyEditorItemVec3f::~iPropertyEditorItemVec3f() = default;
-
 const char* iPropertyEditorItemVec3f::getHandledType() const {
     return "osg::Vec3";
-}
-bool iPropertyEditorItemVec3f::compareProperty(Kestrum* object, unsigned index) {
-    return targetsDiffer<osg::Vec3f>(object, index);
-}
-void iPropertyEditorItemVec3f::initValue() {
-    readLastTarget(m_value);
-}
-osg::Vec3f iPropertyEditorItemVec3f::getValue() const {
-    return shownValue(m_value);
-}
-void iPropertyEditorItemVec3f::setAll(const osg::Vec3f& value) {
-    writeAll(value);
-}
-void iPropertyEditorItemVec3f::notifySingleChanged() {
-    guardedVectorWrite([this] { writeFirstForced(m_value); });
-}
-std::vector<double> iPropertyEditorItemVec3f::shownOf(Kestrum* target) const {
-    return shownOfType<osg::Vec3f>(target);
-}
-void iPropertyEditorItemVec3f::showHeld() {
-    m_widget->setValue(getValue());
-}
-void iPropertyEditorItemVec3f::writeTargets(const Edit& edit) {
-    writeTargetsOf<osg::Vec3f>(edit);
-}
-void iPropertyEditorItemVec3f::writeZero() {
-    setAll(osg::Vec3f(0.f, 0.f, 0.f));
-}
-QLineEdit* iPropertyEditorItemVec3f::componentEdit(int i) const {
-    return m_widget->lineEditAt(i);
 }

@@ -23,6 +23,7 @@
 
 #include "ambrel_export.h"
 #include "framework/gui/widgets/iPropertyEditorItem.h"
+#include "framework/gui/widgets/iVecWidgets.h"
 
 #include <QList>
 #include <QWidget>
@@ -39,9 +40,6 @@ class QTableWidgetItem;
 class QToolButton;
 class iPopupWidget;
 class iSpreadWidget;
-class iVec2dWidget;
-class iVec3dWidget;
-class iVec3fWidget;
 
 // The design the three items share; each item gives its value type and component widget.
 class AMBREL_EXPORT iPropertyEditorVectorTableItem : public QWidget, public iPropertyEditorItem {
@@ -86,6 +84,9 @@ protected:
 
     // One write of the cells: each cell's number into its component of its row's target.
     void itemsChanged(QList<QTableWidgetItem*> items);
+    // Runs one write of a slot; a property of another value type ends the write (the write scope
+    // has closed the change) and goes no further than the slot.
+    static void guardedWrite(const std::function<void()>& write);
 
     // ---- per value type ------------------------------------------------------------------------
     // The value of a target, in the shown unit, as n doubles.
@@ -144,7 +145,35 @@ private:
     iSpreadWidget* m_table = nullptr;
 };
 
-class AMBREL_EXPORT iPropertyEditorItemVec2d : public iPropertyEditorVectorTableItem {
+// The item of one vector type V shown in the component widget W: everything but the handled
+// type's name, which the registered item classes below give.
+template <class V, class W> class iPropertyEditorVectorItem : public iPropertyEditorVectorTableItem {
+public:
+    bool compareProperty(Kestrum* object, unsigned index) override { return targetsDiffer<V>(object, index); }
+    V getValue() const { return shownValue(m_value); }
+    void setAll(const V& value) { writeAll(value); }
+    void notifySingleChanged() {
+        guardedWrite([this] { writeFirstForced(m_value); });
+    }
+    W* getVectorWidget() const { return m_widget; }
+
+protected:
+    iPropertyEditorVectorItem()
+        : iPropertyEditorVectorTableItem(V::num_components, new W), m_widget(static_cast<W*>(getComponentWidget())) {}
+
+    void initValue() override { readLastTarget(m_value); }
+    std::vector<double> shownOf(Kestrum* target) const override { return shownOfType<V>(target); }
+    void showHeld() override { m_widget->setValue(getValue()); }
+    void writeTargets(const Edit& edit) override { writeTargetsOf<V>(edit); }
+    void writeZero() override { setAll(V()); }
+    QLineEdit* componentEdit(int i) const override { return m_widget->lineEditAt(i); }
+
+private:
+    V m_value{}; // the zero vector
+    W* m_widget;
+};
+
+class AMBREL_EXPORT iPropertyEditorItemVec2d : public iPropertyEditorVectorItem<osg::Vec2d, iVec2dWidget> {
     Q_OBJECT
     KESTRUM_DECLARE(iPropertyEditorItemVec2d, iPropertyEditorItem, 1)
 
@@ -153,26 +182,9 @@ public:
     ~iPropertyEditorItemVec2d() override;
 
     const char* getHandledType() const override;
-    bool compareProperty(Kestrum* object, unsigned index) override;
-    osg::Vec2d getValue() const;
-    void setAll(const osg::Vec2d& value);
-    void notifySingleChanged();
-    iVec2dWidget* getVectorWidget() const { return m_widget; }
-
-protected:
-    void initValue() override;
-    std::vector<double> shownOf(Kestrum* target) const override;
-    void showHeld() override;
-    void writeTargets(const Edit& edit) override;
-    void writeZero() override;
-    QLineEdit* componentEdit(int i) const override;
-
-private:
-    osg::Vec2d m_value{0.0, 0.0};
-    iVec2dWidget* m_widget;
 };
 
-class AMBREL_EXPORT iPropertyEditorItemVec3d : public iPropertyEditorVectorTableItem {
+class AMBREL_EXPORT iPropertyEditorItemVec3d : public iPropertyEditorVectorItem<osg::Vec3d, iVec3dWidget> {
     Q_OBJECT
     KESTRUM_DECLARE(iPropertyEditorItemVec3d, iPropertyEditorItem, 1)
 
@@ -181,26 +193,9 @@ public:
     ~iPropertyEditorItemVec3d() override;
 
     const char* getHandledType() const override;
-    bool compareProperty(Kestrum* object, unsigned index) override;
-    osg::Vec3d getValue() const;
-    void setAll(const osg::Vec3d& value);
-    void notifySingleChanged();
-    iVec3dWidget* getVectorWidget() const { return m_widget; }
-
-protected:
-    void initValue() override;
-    std::vector<double> shownOf(Kestrum* target) const override;
-    void showHeld() override;
-    void writeTargets(const Edit& edit) override;
-    void writeZero() override;
-    QLineEdit* componentEdit(int i) const override;
-
-private:
-    osg::Vec3d m_value{0.0, 0.0, 0.0};
-    iVec3dWidget* m_widget;
 };
 
-class AMBREL_EXPORT iPropertyEditorItemVec3f : public iPropertyEditorVectorTableItem {
+class AMBREL_EXPORT iPropertyEditorItemVec3f : public iPropertyEditorVectorItem<osg::Vec3f, iVec3fWidget> {
     Q_OBJECT
     KESTRUM_DECLARE(iPropertyEditorItemVec3f, iPropertyEditorItem, 1)
 
@@ -209,21 +204,4 @@ public:
     ~iPropertyEditorItemVec3f() override;
 
     const char* getHandledType() const override;
-    bool compareProperty(Kestrum* object, unsigned index) override;
-    osg::Vec3f getValue() const;
-    void setAll(const osg::Vec3f& value);
-    void notifySingleChanged();
-    iVec3fWidget* getVectorWidget() const { return m_widget; }
-
-protected:
-    void initValue() override;
-    std::vector<double> shownOf(Kestrum* target) const override;
-    void showHeld() override;
-    void writeTargets(const Edit& edit) override;
-    void writeZero() override;
-    QLineEdit* componentEdit(int i) const override;
-
-private:
-    osg::Vec3f m_value{0.f, 0.f, 0.f};
-    iVec3fWidget* m_widget;
 };

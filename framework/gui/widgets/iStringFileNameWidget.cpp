@@ -1,6 +1,7 @@
 #include "framework/gui/widgets/iStringFileNameWidget.h"
 
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -47,7 +48,7 @@ void iStringFileNameWidget::editingFinished() {
 }
 
 void iStringFileNameWidget::buttonClicked() {
-    const QString caption = QString::fromUtf8(iTranslate("Apri file"));
+    const QString caption = lingwe::tr8("Apri file");
     const OpenFileFunction& open = openFileFunction();
     const QString file =
         open ? open(this, caption, m_path, m_wildcard) : QFileDialog::getOpenFileName(this, caption, m_path, m_wildcard);

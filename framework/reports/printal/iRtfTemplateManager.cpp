@@ -1,7 +1,7 @@
 #include "framework/reports/printal/iRtfTemplateManager.h"
 
-#include "platform/ter/TerControl.h"
-#include "platform/ter/TerDocument.h"
+#include "framework/reports/ter/TerControl.h"
+#include "framework/reports/ter/TerDocument.h"
 
 namespace {
 

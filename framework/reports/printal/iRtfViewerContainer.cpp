@@ -1,6 +1,6 @@
 #include "framework/reports/printal/iRtfViewerContainer.h"
 
-#include "platform/ter/TerControl.h"
+#include "framework/reports/ter/TerControl.h"
 
 #include <QResizeEvent>
 

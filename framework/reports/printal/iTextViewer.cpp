@@ -1,6 +1,6 @@
 #include "framework/reports/printal/iTextViewer.h"
 
-#include "platform/ter/TerControl.h"
+#include "framework/reports/ter/TerControl.h"
 #include "translation/Lingwe.h"
 
 #include <QAction>

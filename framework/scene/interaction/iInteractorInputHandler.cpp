@@ -4,6 +4,7 @@
 #include "framework/scene/interaction/iInteractorManager.h"
 
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <QString>
 #include <QStringList>
@@ -104,7 +105,7 @@ void iInteractorInputHandler::dataAccepted(const std::string& text) {
     bool invalid = false;
     if (!parse(text, tool->getCurrentStepType(), v, relative, invalid)) {
         if (invalid)
-            manager->emitMessage(QString::fromUtf8(iTranslate(InvalidValueMessage)), iInteractor::MsgWarning);
+            manager->emitMessage(lingwe::tr8(InvalidValueMessage), iInteractor::MsgWarning);
         return;
     }
     if (relative)

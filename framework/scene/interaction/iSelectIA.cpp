@@ -7,6 +7,7 @@
 #include "framework/scene/interaction/iSelectionHelpers.h"
 #include "framework/scene/viewer/iViewer.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <osg/Camera>
 #include <osg/ComputeBoundsVisitor>
@@ -94,7 +95,7 @@ iSelectIA::iSelectIA() : _hoveredHandler(new iActionHoveredHandler(this)) {
     setNumSteps(1);
     setAcceptSnap(false);
     setAllowConstructionLines(false);
-    addStep(QString::fromUtf8(iTranslate(kSelectMessage)), IaPoint3D, osg::Vec3f(0, 0, 0));
+    addStep(lingwe::tr8(kSelectMessage), IaPoint3D, osg::Vec3f(0, 0, 0));
 }
 
 iSelectIA::iSelectIA(const iSelectIA& other)
@@ -292,7 +293,7 @@ iSelectWindowIA::iSelectWindowIA() {
     setAcceptSnap(false);
     setNumSteps(1);
     setAllowConstructionLines(false);
-    addStep(QString::fromUtf8(iTranslate(kSelectWindowMessage)), IaPoint3D, osg::Vec3f(0, 0, 0));
+    addStep(lingwe::tr8(kSelectWindowMessage), IaPoint3D, osg::Vec3f(0, 0, 0));
 }
 
 iSelectWindowIA::~iSelectWindowIA() = default;

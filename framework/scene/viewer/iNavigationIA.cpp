@@ -4,6 +4,7 @@
 #include "framework/scene/viewer/iViewer.h"
 
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <osg/Geode>
 #include <osg/Viewport>
@@ -43,7 +44,7 @@ iPanIA::iPanIA() {
     setNumSteps(1);
     setAcceptSnap(false);
     setAllowConstructionLines(false);
-    addStep(QString::fromUtf8(iTranslate(kPanMessage)), IaPoint3D);
+    addStep(lingwe::tr8(kPanMessage), IaPoint3D);
 }
 
 iPanIA::~iPanIA() = default;
@@ -74,7 +75,7 @@ iRotateViewIA::iRotateViewIA() {
     setNumSteps(1);
     setAcceptSnap(false);
     setAllowConstructionLines(false);
-    addStep(QString::fromUtf8(iTranslate(kRotateMessage)), IaPoint3D);
+    addStep(lingwe::tr8(kRotateMessage), IaPoint3D);
 }
 
 iRotateViewIA::~iRotateViewIA() = default;
@@ -122,7 +123,7 @@ iZoomInteractiveIA::iZoomInteractiveIA() {
     setNumSteps(1);
     setAcceptSnap(false);
     setAllowConstructionLines(false);
-    addStep(QString::fromUtf8(iTranslate(kZoomInteractiveMessage)), IaPoint3D);
+    addStep(lingwe::tr8(kZoomInteractiveMessage), IaPoint3D);
 }
 
 iZoomInteractiveIA::~iZoomInteractiveIA() = default;
@@ -219,7 +220,7 @@ iZoomWindowIA::iZoomWindowIA() {
     setNumSteps(1);
     setAcceptSnap(false);
     setAllowConstructionLines(false);
-    addStep(QString::fromUtf8(iTranslate(kZoomWindowMessage)), IaPoint3D);
+    addStep(lingwe::tr8(kZoomWindowMessage), IaPoint3D);
 }
 
 iZoomWindowIA::~iZoomWindowIA() = default;
@@ -263,7 +264,7 @@ void iZoomWindowIA::cancel() {
 iZoomInIA::iZoomInIA() {
     setNumSteps(1);
     setAcceptSnap(false);
-    addStep(QString::fromUtf8(iTranslate(kZoomWindowMessage)), IaPoint3D);
+    addStep(lingwe::tr8(kZoomWindowMessage), IaPoint3D);
 }
 
 iZoomInIA::~iZoomInIA() = default;
@@ -289,7 +290,7 @@ bool iZoomInIA::release(const iIAPoint& p) {
 iZoomOutIA::iZoomOutIA() {
     setNumSteps(1);
     setAcceptSnap(false);
-    addStep(QString::fromUtf8(iTranslate(kZoomWindowMessage)), IaPoint3D);
+    addStep(lingwe::tr8(kZoomWindowMessage), IaPoint3D);
 }
 
 iZoomOutIA::~iZoomOutIA() = default;
@@ -315,7 +316,7 @@ bool iZoomOutIA::release(const iIAPoint& p) {
 
 iZoomAllIA::iZoomAllIA() {
     setAllowConstructionLines(false);
-    addStep(QString::fromUtf8(iTranslate(kZoomAllMessage)), IaPoint3D);
+    addStep(lingwe::tr8(kZoomAllMessage), IaPoint3D);
 }
 
 iZoomAllIA::~iZoomAllIA() = default;
@@ -333,7 +334,7 @@ void iZoomAllIA::end() {
 
 iZoomSelectedIA::iZoomSelectedIA() {
     setAllowConstructionLines(false);
-    addStep(QString::fromUtf8(iTranslate(kZoomSelectedMessage)), IaPoint3D);
+    addStep(lingwe::tr8(kZoomSelectedMessage), IaPoint3D);
 }
 
 iZoomSelectedIA::~iZoomSelectedIA() = default;

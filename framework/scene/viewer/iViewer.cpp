@@ -18,6 +18,7 @@
 #include "framework/scene/viewer/iViewerManager.h"
 
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <osg/ComputeBoundsVisitor>
 #include <osg/Geode>
@@ -235,7 +236,7 @@ void iViewer::init() {
     setViewerButtonsFlags(0xFFFFFFFFu);
 
     setThreadingModel(osgViewer::ViewerBase::SingleThreaded);
-    addRendererMask(1, QString::fromUtf8(iTranslate("Geometrie")), "");
+    addRendererMask(1, lingwe::tr8("Geometrie"), "");
     setupGlobalAxis(this);
 
     if (!iViewerManager::getInstance())

@@ -4,8 +4,8 @@
 #include "plugins/Bevrin/pAnchorRenderers.h"
 #include "plugins/Bevrin/tests/BevrinTestSupport.h"
 
-#include "product/core/pAnchorGroup.h"
-#include "product/core/pConstraintGroup.h"
+#include "product/model/pAnchorGroup.h"
+#include "product/model/pConstraintGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -19,11 +19,11 @@
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/mSectionGroup.h"
-#include "product/core/pAnchorCriterionGroup.h"
-#include "product/core/pAnchorGroup.h"
-#include "product/core/pAnchorMaterialGroup.h"
-#include "product/core/pLayFilterComboBoxWidget.h"
+#include "family/model/mSectionGroup.h"
+#include "product/model/pAnchorCriterionGroup.h"
+#include "product/model/pAnchorGroup.h"
+#include "product/model/pAnchorMaterialGroup.h"
+#include "product/ui/pLayFilterComboBoxWidget.h"
 
 #include <gtest/gtest.h>
 

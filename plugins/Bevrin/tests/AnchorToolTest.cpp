@@ -15,11 +15,12 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
-#include "product/core/pAnchorCriterionGroup.h"
-#include "product/core/pAnchorMaterialGroup.h"
-#include "product/core/pLayFilterComboBoxWidget.h"
+#include "family/model/tests/FerrowTestSupport.h"
+#include "product/model/pAnchorCriterionGroup.h"
+#include "product/model/pAnchorMaterialGroup.h"
+#include "product/ui/pLayFilterComboBoxWidget.h"
 #include "translation/Lingwe.h"
+#include "translation/LingweText.h"
 
 #include <gtest/gtest.h>
 
@@ -345,7 +346,7 @@ TEST_F(AnchorTool, WithoutAStateFileThePanelShowsTheToolsDefaultsOnTwoRows) {
         ASSERT_TRUE(label && field);
         auto* text = qobject_cast<QLabel*>(label->widget());
         ASSERT_NE(text, nullptr);
-        const QString expected = QString::fromUtf8(iTranslate(c.label));
+        const QString expected = lingwe::tr8(c.label);
         EXPECT_EQ(text->text(), expected == "Inclinazione [no_ascii_degree]" ? QString::fromUtf8("Inclinazione [\u00b0]")
                                                                              : expected);
         EXPECT_EQ(field->widget(), c.field);

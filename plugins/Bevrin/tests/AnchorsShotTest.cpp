@@ -17,9 +17,9 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "platform/ferrow/ui/m2DBaseRenderer.h"
-#include "platform/ferrow/ui/m3DBaseRenderer.h"
-#include "product/core/pAnchorGroup.h"
+#include "family/ui/m2DBaseRenderer.h"
+#include "family/ui/m3DBaseRenderer.h"
+#include "product/model/pAnchorGroup.h"
 
 #include <osg/Geode>
 #include <osg/Shape>

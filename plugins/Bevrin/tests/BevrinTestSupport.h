@@ -6,7 +6,7 @@
 #include "framework/scene/document/iKorrinClass.h"
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/entities/iGeometryRenderer.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
+#include "family/model/tests/FerrowFixtures.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "plugins/tests/ClassRecordsCheck.h"
 #include "framework/scene/entities/iEntityGroup.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
-#include "product/core/pConstraintGroup.h"
+#include "product/model/pConstraintGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
-#include "product/core/pConstraintGroup.h"
+#include "family/model/tests/FerrowTestSupport.h"
+#include "product/model/pConstraintGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iKorrinClass.h"
 #include "framework/scene/entities/iGeometryRenderer.h"
-#include "product/core/pAnchorGroup.h"
-#include "product/core/pConstraintGroup.h"
-#include "product/core/pSpringGroup.h"
+#include "product/model/pAnchorGroup.h"
+#include "product/model/pConstraintGroup.h"
+#include "product/model/pSpringGroup.h"
 
 #include <gtest/gtest.h>
 

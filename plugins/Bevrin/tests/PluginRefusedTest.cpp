@@ -6,7 +6,7 @@
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iKorrinClass.h"
 #include "framework/scene/entities/iGeometryRenderer.h"
-#include "product/core/pAnchorGroup.h"
+#include "product/model/pAnchorGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
 #include "plugins/Lorvin/tests/LorvinDocument.h"
 
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
 
 #include <gtest/gtest.h>
 

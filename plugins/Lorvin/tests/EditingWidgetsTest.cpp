@@ -14,9 +14,9 @@
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/gui/widgets/iSpreadWidget.h"
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
-#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
+#include "family/model/mTerrenoGroup.h"
+#include "family/model/tests/FerrowTestSupport.h"
+#include "family/ui/mTerreniSelectorWidget.h"
 
 #include <gtest/gtest.h>
 

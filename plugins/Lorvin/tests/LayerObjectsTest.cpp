@@ -6,9 +6,9 @@
 #include "plugins/Lorvin/mStratoPerPuntiGroup.h"
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
 
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/mWallGroup.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/mWallGroup.h"
+#include "family/model/tests/FerrowTestSupport.h"
 
 #include "framework/scene/document/iDBScanner.h"
 

@@ -6,8 +6,8 @@
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
+#include "family/model/tests/FerrowFixtures.h"
+#include "family/model/tests/FerrowTestSupport.h"
 
 #include <cmath>
 

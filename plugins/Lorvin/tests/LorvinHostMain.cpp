@@ -6,7 +6,7 @@
 #include "framework/mainui/SarnetMainWindow.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/ui/mKarvoLayersManager.h"
+#include "family/ui/mKarvoLayersManager.h"
 
 #include <gtest/gtest.h>
 

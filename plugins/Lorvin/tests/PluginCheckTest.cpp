@@ -12,8 +12,8 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
-#include "platform/ferrow/mGroundwaterBaseGroup.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
+#include "family/model/mGroundwaterBaseGroup.h"
+#include "family/model/tests/FerrowFixtures.h"
 
 #include <gtest/gtest.h>
 

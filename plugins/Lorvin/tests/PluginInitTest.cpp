@@ -17,11 +17,11 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
-#include "platform/ferrow/mGroundwaterBaseGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mWallGroup.h"
-#include "platform/ferrow/ui/mInfoRenderer.h"
+#include "family/model/mGroundwaterBaseGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mWallGroup.h"
+#include "family/ui/mInfoRenderer.h"
 
 #include <gtest/gtest.h>
 

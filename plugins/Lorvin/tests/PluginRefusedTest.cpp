@@ -6,7 +6,7 @@
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
-#include "platform/ferrow/ui/mInfoRenderer.h"
+#include "family/ui/mInfoRenderer.h"
 
 #include <gtest/gtest.h>
 

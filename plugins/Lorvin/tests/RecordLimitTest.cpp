@@ -4,7 +4,7 @@
 
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 
-#include "platform/ferrow/tests/FerrowTestSupport.h"
+#include "family/model/tests/FerrowTestSupport.h"
 
 #include <limits>
 

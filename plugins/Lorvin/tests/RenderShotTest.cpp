@@ -13,8 +13,8 @@
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/viewer/iViewer.h"
 #include "framework/scene/viewer/tests/ViewerTestSupport.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
+#include "family/model/mTerrenoGroup.h"
+#include "family/model/tests/FerrowFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "plugins/Lorvin/mStratoRenderers.h"
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
 
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/mTerrenoGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "plugins/Lorvin/tests/LorvinDocument.h"
 
 #include "framework/scene/interaction/iExceptionItem.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -19,10 +19,10 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
-#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
+#include "family/model/mTerrenoGroup.h"
+#include "family/model/tests/FerrowFixtures.h"
+#include "family/ui/mTerreniSelectorWidget.h"
+#include "family/model/tests/FerrowTestSupport.h"
 #include "translation/Lingwe.h"
 
 #include <gtest/gtest.h>

@@ -8,11 +8,11 @@
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
 
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "platform/ferrow/mPileRowsGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "platform/ferrow/mWallGroup.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
+#include "family/model/mPileRowsGroup.h"
+#include "family/model/mTerrenoGroup.h"
+#include "family/model/mWallGroup.h"
+#include "family/model/tests/FerrowFixtures.h"
+#include "family/model/tests/FerrowTestSupport.h"
 
 #include <gtest/gtest.h>
 

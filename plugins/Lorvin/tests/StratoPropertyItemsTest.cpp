@@ -14,8 +14,8 @@
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/gui/widgets/iSpreadWidget.h"
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
+#include "family/model/mTerrenoGroup.h"
+#include "family/model/tests/FerrowTestSupport.h"
 
 #include <gtest/gtest.h>
 

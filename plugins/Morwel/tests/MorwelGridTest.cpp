@@ -15,10 +15,10 @@
 #include "framework/scene/document/iSettingsManager.h"
 #include "framework/scene/document/iTransformGroup.h"
 #include "framework/scene/entities/iGeometryRenderer.h"
-#include "platform/ferrow/mCalcBaseGroup.h"
-#include "platform/ferrow/mCenterGridGroup.h"
-#include "platform/ferrow/mRetainingStructureGroup.h"
-#include "platform/ferrow/ui/mDrawingHelpers.h"
+#include "family/model/mCalcBaseGroup.h"
+#include "family/model/mCenterGridGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
+#include "family/ui/mDrawingHelpers.h"
 #include "translation/Lingwe.h"
 
 #include <gtest/gtest.h>

@@ -20,9 +20,9 @@
 #include "framework/scene/entities/iGeometryRenderer.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "platform/ferrow/mCalcBaseGroup.h"
-#include "platform/ferrow/mRetainingStructureGroup.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
+#include "family/model/mCalcBaseGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
+#include "family/ui/mKarvoMainUI.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // load's clamps (their chains end), the uniform load's cover, records and identity.
 
 #include "plugins/Quendo/mQuendoLoads.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
+#include "family/model/tests/FerrowFixtures.h"
+#include "family/model/tests/FerrowTestSupport.h"
 
 #include <gtest/gtest.h>
 

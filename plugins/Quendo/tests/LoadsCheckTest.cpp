@@ -7,7 +7,7 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/interaction/iExceptionItem.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
+#include "family/model/mLoadConditionGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "framework/gui/shell/iViewerContainer.h"
 #include "framework/scene/viewer/iViewer.h"
 #include "framework/scene/viewer/tests/ViewerTestSupport.h"
-#include "platform/ferrow/mCaricoGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
+#include "family/model/mCaricoGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/tests/FerrowFixtures.h"
 #include "plugins/tests/ShotSupport.h"
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 

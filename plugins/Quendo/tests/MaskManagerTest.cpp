@@ -4,7 +4,7 @@
 #include "plugins/Quendo/mLoadConditionRMaskManager.h"
 #include "plugins/Quendo/tests/QuendoTestSupport.h"
 
-#include "platform/ferrow/mLoadConditionGroup.h"
+#include "family/model/mLoadConditionGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "plugins/Quendo/tests/QuendoTestSupport.h"
 
 #include "framework/gui/shell/iSettingsView.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
+#include "family/model/mLoadConditionGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
-#include "platform/ferrow/mCaricoLineareBaseGroup.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
+#include "family/model/mCaricoLineareBaseGroup.h"
+#include "family/model/tests/FerrowFixtures.h"
 
 #include <gtest/gtest.h>
 

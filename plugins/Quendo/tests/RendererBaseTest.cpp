@@ -6,8 +6,8 @@
 
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/mGeometricVolumeGroup.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
+#include "family/model/mGeometricVolumeGroup.h"
+#include "family/model/mLoadConditionGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iSettingsManager.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
+#include "family/model/tests/FerrowFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "plugins/Quendo/mQuendoScaleSettings.h"
 
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
+#include "family/model/tests/FerrowTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
+#include "family/model/tests/FerrowFixtures.h"
 #include "plugins/Quendo/mQuendoTools.h"
 
 #include <gtest/gtest.h>

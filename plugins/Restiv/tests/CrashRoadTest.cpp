@@ -22,8 +22,8 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iUndoRedoManager.h"
-#include "platform/ferrow/tests/FerrowFixtures.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
+#include "family/model/tests/FerrowFixtures.h"
+#include "family/ui/mKarvoMainUI.h"
 #include "platform/kestrum/iClass.h"
 
 #include <gtest/gtest.h>

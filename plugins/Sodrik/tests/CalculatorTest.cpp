@@ -11,8 +11,8 @@
 #include "framework/scene/document/iKorrinClass.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mLoadConditionGroup.h"
+#include "family/model/mTerrenoGroup.h"
 
 #include <gtest/gtest.h>
 

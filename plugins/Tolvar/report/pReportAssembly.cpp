@@ -1,6 +1,6 @@
 #include "plugins/Tolvar/report/pReportAssembly.h"
 
-#include "plugins/Tolvar/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
 #include "plugins/Tolvar/report/pReportCheckPlan.h"
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 #include "plugins/Tolvar/report/pReportModelSections.h"
@@ -8,7 +8,7 @@
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "platform/ferrow/mProjectGroup.h"
+#include "family/model/mProjectGroup.h"
 #include "translation/Lingwe.h"
 
 #include <QCoreApplication>

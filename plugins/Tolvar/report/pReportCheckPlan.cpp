@@ -6,8 +6,8 @@
 
 #include "engine/wall/checks/xLimitStates.h"
 #include "framework/reports/ovrend/iTextDocumentTable.h"
-#include "product/core/pCalculationGroup.h"
-#include "product/core/pVeskCriterionClsBaseGroup.h"
+#include "product/model/pCalculationGroup.h"
+#include "product/model/pVeskCriterionClsBaseGroup.h"
 #include "translation/Lingwe.h"
 
 #include <algorithm>

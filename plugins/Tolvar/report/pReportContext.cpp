@@ -1,14 +1,14 @@
 #include "plugins/Tolvar/report/pReportContext.h"
 
-#include "plugins/Tolvar/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
 
 #include "engine/wall/model/xTolerances.h"
 #include "framework/reports/ovrend/iTextDocumentTable.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
-#include "platform/ferrow/mGroundwaterBaseGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "product/core/pAnchorGroup.h"
+#include "family/model/mGroundwaterBaseGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "product/model/pAnchorGroup.h"
 #include "translation/Lingwe.h"
 
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 
-#include "plugins/Tolvar/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/reports/ovrend/iTextDocumentTable.h"
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "platform/ferrow/mMaterialGroup.h"
-#include "platform/ferrow/mProjectGroup.h"
-#include "platform/ferrow/mSectionGroup.h"
-#include "product/core/pNTSpectrumGroup.h"
+#include "family/model/mMaterialGroup.h"
+#include "family/model/mProjectGroup.h"
+#include "family/model/mSectionGroup.h"
+#include "product/model/pNTSpectrumGroup.h"
 #include "translation/Lingwe.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 
 #include "engine/wall/checks/xLimitStates.h"
 #include "framework/reports/ovrend/iTextDocumentTable.h"
-#include "product/core/pAnchorGroup.h"
-#include "product/core/pCalculationGroup.h"
+#include "product/model/pAnchorGroup.h"
+#include "product/model/pCalculationGroup.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -4,8 +4,8 @@
 
 #include "engine/wall/checks/xLimitStates.h"
 #include "framework/reports/ovrend/iTextDocumentTable.h"
-#include "platform/ferrow/mCenterGridGroup.h"
-#include "product/core/pCalculationGroup.h"
+#include "family/model/mCenterGridGroup.h"
+#include "product/model/pCalculationGroup.h"
 
 #include <initializer_list>
 #include <numbers>

@@ -1,18 +1,18 @@
 #include "plugins/Tolvar/report/pReportModelSections.h"
 
-#include "plugins/Tolvar/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 
 #include "framework/reports/ovrend/iTextDocumentTable.h"
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "platform/ferrow/mMaterialGroup.h"
-#include "platform/ferrow/mSectionGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "product/core/pVeskCriterionClsCircularGroup.h"
-#include "product/core/pVeskCriterionClsRectangularGroup.h"
+#include "family/model/mMaterialGroup.h"
+#include "family/model/mSectionGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
+#include "product/model/pVeskCriterionClsCircularGroup.h"
+#include "product/model/pVeskCriterionClsRectangularGroup.h"
 #include "translation/Lingwe.h"
 
 namespace tolvar {

@@ -7,10 +7,10 @@
 #include "engine/wall/model/xSheetpiling.h"
 #include "engine/wall/model/xTolerances.h"
 #include "framework/reports/ovrend/iTextDocumentTable.h"
-#include "platform/ferrow/mSectionGroup.h"
+#include "family/model/mSectionGroup.h"
 #include "platform/kestrum/Kestrum.h"
-#include "product/core/pCalculationGroup.h"
-#include "product/core/pVeskCriterionClsBaseGroup.h"
+#include "product/model/pCalculationGroup.h"
+#include "product/model/pVeskCriterionClsBaseGroup.h"
 
 #include <cmath>
 #include <utility>

@@ -1,25 +1,25 @@
 // The mapping of loads, load conditions, combinations and criterion values onto the input of
 // the wall calculation engine, checked on the engine input it fills.
 
-#include "plugins/Tolvar/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
 
 #include "engine/wall/model/xReinforcementSettings.h"
 #include "engine/wall/model/xSheetpilingData.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
-#include "platform/ferrow/mSpettroBaseGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mWallGroup.h"
+#include "family/model/mLoadConditionGroup.h"
+#include "family/model/mSpettroBaseGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mWallGroup.h"
 #include "plugins/Quendo/mQuendoLoads.h"
-#include "product/core/pCalcScenarioGroup.h"
-#include "product/core/pCalculationGroup.h"
-#include "platform/ferrow/mSectionGroup.h"
+#include "product/model/pCalcScenarioGroup.h"
+#include "product/model/pCalculationGroup.h"
+#include "family/model/mSectionGroup.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "engine/wall/driver/xSolver.h"
-#include "product/core/pVeskCriterionClsCircularGroup.h"
-#include "product/core/pVeskCriterionClsRectangularGroup.h"
+#include "product/model/pVeskCriterionClsCircularGroup.h"
+#include "product/model/pVeskCriterionClsRectangularGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,13 @@
 #include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/driver/xSolver.h"
 #include "engine/wall/model/xReinforcementSettings.h"
-#include "platform/ferrow/mGroundwaterBaseGroup.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mGroundwaterBaseGroup.h"
+#include "family/model/mLoadConditionGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
 #include "plugins/Quendo/mQuendoLoads.h"
-#include "product/core/pConstraintGroup.h"
-#include "product/core/pSpringGroup.h"
+#include "product/model/pConstraintGroup.h"
+#include "product/model/pSpringGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -14,12 +14,12 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/mCriterionGroup.h"
-#include "platform/ferrow/mMaterialGroup.h"
-#include "platform/ferrow/mSectionGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
-#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
+#include "family/model/mCriterionGroup.h"
+#include "family/model/mMaterialGroup.h"
+#include "family/model/mSectionGroup.h"
+#include "family/model/mTerrenoGroup.h"
+#include "family/model/tests/FerrowTestSupport.h"
+#include "family/ui/mCatalogueSelectorWidgets.h"
 #include "translation/Lingwe.h"
 
 #include <gtest/gtest.h>

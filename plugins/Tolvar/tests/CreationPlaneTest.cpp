@@ -10,7 +10,7 @@
 #include "framework/scene/interaction/iInputPlane.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/tests/ViewerTestSupport.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
+#include "family/model/tests/FerrowTestSupport.h"
 #include "translation/Lingwe.h"
 
 #include <gtest/gtest.h>

@@ -10,10 +10,10 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/mMaterialGroup.h"
-#include "platform/ferrow/mSectionGroup.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
-#include "product/core/pSheetPilingGroup.h"
+#include "family/model/mMaterialGroup.h"
+#include "family/model/mSectionGroup.h"
+#include "family/model/tests/FerrowTestSupport.h"
+#include "product/model/pSheetPilingGroup.h"
 #include "translation/Lingwe.h"
 
 #include <gtest/gtest.h>

@@ -25,11 +25,11 @@
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/mMaterialGroup.h"
-#include "platform/ferrow/mSectionGroup.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
-#include "platform/ferrow/ui/mNodeGroupSelectorWidget.h"
-#include "product/core/pSheetPilingGroup.h"
+#include "family/model/mMaterialGroup.h"
+#include "family/model/mSectionGroup.h"
+#include "family/ui/mKarvoMainUI.h"
+#include "family/ui/mNodeGroupSelectorWidget.h"
+#include "product/model/pSheetPilingGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "plugins/Tolvar/pPileSheetPilingGroupRenderers.h"
 
-#include "platform/ferrow/mSectionGroup.h"
+#include "family/model/mSectionGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "plugins/Tolvar/tests/TolvarReportSupport.h"
 
 #include "framework/mainui/Sarnet.h"
-#include "platform/ter/TerControl.h"
+#include "framework/reports/ter/TerControl.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 
 #include "framework/mainui/Sarnet.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
+#include "family/model/tests/FerrowTestSupport.h"
 
 #include <cmath>
 

@@ -11,6 +11,7 @@
 // version, the verdicts and no marker name.
 
 #include "plugins/tests/ProgramRun.h"
+#include "plugins/tests/RoadSupport.h"
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
@@ -26,8 +27,8 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
-#include "product/core/pCalculationGroup.h"
+#include "family/ui/mKarvoMainUI.h"
+#include "product/model/pCalculationGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -57,16 +58,12 @@
 
 namespace {
 
+using plugin_test::mainUI;
+using plugin_test::settle;
+using plugin_test::buttonOf;
+
 const char* const MainUI = "dEdivoru";
 const char* const AnalysisGroup = "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup";
-
-SarnetMainUI* mainUI() {
-    return dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI));
-}
-
-void settle(int ms = 300) {
-    QTest::qWait(ms);
-}
 
 pCalculationGroup* theCalculation() {
     iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
@@ -75,13 +72,6 @@ pCalculationGroup* theCalculation() {
     if (layer)
         layer->getObjectsList(layer->getObjects(), nodes, &classes);
     return nodes.size() == 1 ? dynamic_cast<pCalculationGroup*>(nodes[0].get()) : nullptr;
-}
-
-QToolButton* buttonOf(const QWidget* parent, const QAction* action) {
-    for (QToolButton* button : parent->findChildren<QToolButton*>())
-        if (button->defaultAction() == action)
-            return button;
-    return nullptr;
 }
 
 iControlBarItem* shownPanel(const char* panelClass) {

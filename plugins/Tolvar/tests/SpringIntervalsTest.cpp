@@ -7,7 +7,7 @@
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/scene/document/iGeometricsLayer.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
+#include "family/model/tests/FerrowTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "plugins/Tolvar/report/pReportCheckSections.h"
 #include "plugins/Tolvar/tests/TolvarReportSupport.h"
 
-#include "platform/ter/TerDocument.h"
+#include "framework/reports/ter/TerDocument.h"
 
 #include <string>
 #include <vector>

@@ -15,13 +15,13 @@
 
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 
-#include "platform/ferrow/mGroundwaterBaseGroup.h"
-#include "platform/ferrow/mProjectGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "product/core/pNTSpectrumGroup.h"
+#include "family/model/mGroundwaterBaseGroup.h"
+#include "family/model/mProjectGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
+#include "product/model/pNTSpectrumGroup.h"
 
-#include "platform/ferrow/mLoadConditionGroup.h"
+#include "family/model/mLoadConditionGroup.h"
 #include "plugins/Quendo/mQuendoLoads.h"
 
 #include <memory>

@@ -6,8 +6,8 @@
 #include "plugins/Tolvar/report/pReportContext.h"
 #include "plugins/Tolvar/tests/TolvarReportDocument.h"
 
-#include "platform/ter/TerDocument.h"
-#include "platform/ter/tests/RtfTools.h"
+#include "framework/reports/ter/TerDocument.h"
+#include "framework/reports/ter/tests/RtfTools.h"
 
 #include <QTemporaryDir>
 

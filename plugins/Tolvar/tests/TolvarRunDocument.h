@@ -8,8 +8,8 @@
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,7 @@
 // (tolvar-wall-3d.png).
 #include "product/app/veskMain.h"
 
-#include "product/core/pSheetPilingGroup.h"
+#include "product/model/pSheetPilingGroup.h"
 
 #include "framework/gui/shell/iViewerContainer.h"
 #include "framework/mainui/Sarnet.h"
@@ -14,7 +14,7 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/viewer/iViewer.h"
 #include "framework/scene/viewer/tests/ViewerTestSupport.h"
-#include "platform/ferrow/mSectionGroup.h"
+#include "family/model/mSectionGroup.h"
 
 #include <gtest/gtest.h>
 

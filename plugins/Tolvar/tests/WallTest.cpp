@@ -3,9 +3,9 @@
 
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 
-#include "platform/ferrow/mSectionGroup.h"
-#include "platform/ferrow/tests/FerrowTestSupport.h"
-#include "product/core/pVeskReinforcementSetBaseGroup.h"
+#include "family/model/mSectionGroup.h"
+#include "family/model/tests/FerrowTestSupport.h"
+#include "product/model/pVeskReinforcementSetBaseGroup.h"
 
 #include <gtest/gtest.h>
 

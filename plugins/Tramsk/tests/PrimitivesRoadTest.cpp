@@ -43,7 +43,7 @@
 #include "framework/scene/interaction/iGridGroup.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
+#include "family/ui/mKarvoMainUI.h"
 #include "plugins/tests/ShotSupport.h"
 
 #include <gtest/gtest.h>

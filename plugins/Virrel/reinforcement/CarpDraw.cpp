@@ -7,9 +7,9 @@
 #include "plugins/Virrel/reinforcement/pCarpDrawEngine.h"
 
 #include "engine/wall/model/xSheetpiling.h"
-#include "product/core/pCalculationGroup.h"
-#include "product/core/pVeskCriterionClsBaseGroup.h"
-#include "product/core/pVeskReinforcementSetBaseGroup.h"
+#include "product/model/pCalculationGroup.h"
+#include "product/model/pVeskCriterionClsBaseGroup.h"
+#include "product/model/pVeskReinforcementSetBaseGroup.h"
 #include "translation/Lingwe.h"
 
 #include <algorithm>

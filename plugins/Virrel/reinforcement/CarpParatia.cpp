@@ -8,11 +8,11 @@
 #include "engine/wall/model/xSheetpiling.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeGroup.h"
-#include "platform/ferrow/mReinforcementSetBaseGroup.h"
-#include "product/core/pCalculationGroup.h"
-#include "product/core/pSheetPilingGroup.h"
-#include "product/core/pVeskCriterionClsBaseGroup.h"
-#include "product/core/pVeskReinforcementSetBaseGroup.h"
+#include "family/model/mReinforcementSetBaseGroup.h"
+#include "product/model/pCalculationGroup.h"
+#include "product/model/pSheetPilingGroup.h"
+#include "product/model/pVeskCriterionClsBaseGroup.h"
+#include "product/model/pVeskReinforcementSetBaseGroup.h"
 #include "translation/Lingwe.h"
 
 #include <algorithm>

@@ -4,12 +4,12 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iTransformGroup.h"
 #include "framework/scene/entities/iGeometricBuilder.h"
-#include "platform/ferrow/mGroundwaterBaseGroup.h"
-#include "platform/ferrow/mRetainingStructureGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "product/core/pAnchorGroup.h"
-#include "product/core/pSheetPilingGroup.h"
+#include "family/model/mGroundwaterBaseGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "product/model/pAnchorGroup.h"
+#include "product/model/pSheetPilingGroup.h"
 #include "translation/Lingwe.h"
 
 #include <osg/Depth>

@@ -2,8 +2,8 @@
 
 #include "engine/wall/checks/xSlopeStability.h"
 #include "framework/scene/entities/iGeometricBuilder.h"
-#include "platform/ferrow/mCenterGridGroup.h"
-#include "platform/ferrow/ui/mDrawingHelpers.h"
+#include "family/model/mCenterGridGroup.h"
+#include "family/ui/mDrawingHelpers.h"
 
 #include <osg/Geode>
 #include <osg/Matrixd>

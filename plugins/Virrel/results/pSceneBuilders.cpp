@@ -3,7 +3,7 @@
 #include "framework/scene/entities/iGeometricBuilder.h"
 #include "framework/scene/document/iTransformGroup.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "platform/ferrow/ui/mDrawingHelpers.h"
+#include "family/ui/mDrawingHelpers.h"
 
 #include <osg/BlendFunc>
 #include <osg/Depth>

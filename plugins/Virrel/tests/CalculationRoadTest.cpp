@@ -9,6 +9,7 @@
 // check list and no result. The program lives in <build>/bin beside Vesk.
 
 #include "plugins/tests/ProgramRun.h"
+#include "plugins/tests/RoadSupport.h"
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
@@ -29,22 +30,22 @@
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "platform/ferrow/mCaricoGroup.h"
-#include "platform/ferrow/mCenterGridGroup.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
-#include "platform/ferrow/mMaterialGroup.h"
-#include "platform/ferrow/mSectionGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
-#include "platform/ferrow/ui/mNodeGroupSelectorWidget.h"
-#include "platform/ferrow/ui/mCatalogueSelectorWidgets.h"
-#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
-#include "product/core/pCalcScenarioGroup.h"
-#include "product/core/pCalculationGroup.h"
+#include "family/model/mCaricoGroup.h"
+#include "family/model/mCenterGridGroup.h"
+#include "family/model/mLoadConditionGroup.h"
+#include "family/model/mMaterialGroup.h"
+#include "family/model/mSectionGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
+#include "family/ui/mKarvoMainUI.h"
+#include "family/ui/mNodeGroupSelectorWidget.h"
+#include "family/ui/mCatalogueSelectorWidgets.h"
+#include "family/ui/mTerreniSelectorWidget.h"
+#include "product/model/pCalcScenarioGroup.h"
+#include "product/model/pCalculationGroup.h"
 #include "plugins/Tolvar/pSpringInterval.h"
-#include "product/core/pSheetPilingGroup.h"
+#include "product/model/pSheetPilingGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,11 @@
 
 namespace {
 
+using plugin_test::mainUI;
+using plugin_test::settle;
+using plugin_test::buttonOf;
+using plugin_test::undoCount;
+
 const char* const MainUI = "dEdivoru";
 const char* const ElementsGroup = "Ferrow::mKarvoMainUI::mTabbedViewElementsGroup";
 const char* const AnalysisGroup = "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup";
@@ -107,15 +113,6 @@ pSheetPilingGroup* theWall() {
 pCalculationGroup* theCalculation() {
     const auto found = objectsOf<pCalculationGroup>("mCalcoliLayer", "pCalculationGroup");
     return found.size() == 1 ? found[0] : nullptr;
-}
-
-SarnetMainUI* mainUI() {
-    return dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI));
-}
-
-// Lets the program's loop run the layers' frames (rebuilds and geometry callbacks).
-void settle(int ms = 300) {
-    QTest::qWait(ms);
 }
 
 // The palette of a catalogue, shown.
@@ -190,13 +187,6 @@ template <class W> W* fieldAt(QWidget* panel, int row, int column) {
     auto* grid = panel->findChild<QGridLayout*>();
     QLayoutItem* item = grid ? grid->itemAtPosition(row, column + 1) : nullptr;
     return item ? qobject_cast<W*>(item->widget()) : nullptr;
-}
-
-QToolButton* buttonOf(const QWidget* parent, const QAction* action) {
-    for (QToolButton* button : parent->findChildren<QToolButton*>())
-        if (button->defaultAction() == action)
-            return button;
-    return nullptr;
 }
 
 void type(QAbstractSpinBox* box, const QString& text) {
@@ -278,10 +268,6 @@ CheckList readCheckList() {
         list.blocks.emplace_back(block->text(0), items);
     }
     return list;
-}
-
-std::size_t undoCount() {
-    return iLayersManager::getInstance()->getUndoRedoManager()->getUndoList().size();
 }
 
 std::string undoTop() {

@@ -10,8 +10,8 @@
 #include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/checks/xLimitStates.h"
 #include "engine/wall/checks/xSlopeStability.h"
-#include "platform/ferrow/mCaricoGroup.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
+#include "family/model/mCaricoGroup.h"
+#include "family/model/mLoadConditionGroup.h"
 
 #include <utility>
 #include <vector>

@@ -13,9 +13,9 @@
 #include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/checks/xLimitStates.h"
 #include "engine/wall/checks/xSlopeStability.h"
-#include "platform/ferrow/mLoadConditionGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
+#include "family/model/mLoadConditionGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
 #include "plugins/Quendo/mQuendoLoads.h"
 
 #include <string>

@@ -17,8 +17,8 @@
 #include "framework/scene/document/iTransformGroup.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
-#include "product/core/pCalculationGroup.h"
+#include "family/ui/mKarvoMainUI.h"
+#include "product/model/pCalculationGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
+#include "family/ui/mKarvoMainUI.h"
 
 #include <gtest/gtest.h>
 

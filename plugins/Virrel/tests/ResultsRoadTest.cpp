@@ -9,6 +9,7 @@
 // results-road-numeric.png under <build>/screenshots.
 
 #include "plugins/tests/ProgramRun.h"
+#include "plugins/tests/RoadSupport.h"
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
@@ -27,9 +28,9 @@
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "platform/ferrow/ui/mKarvoMainUI.h"
-#include "product/core/pCalculationGroup.h"
-#include "product/core/pSheetPilingGroup.h"
+#include "family/ui/mKarvoMainUI.h"
+#include "product/model/pCalculationGroup.h"
+#include "product/model/pSheetPilingGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -66,16 +67,14 @@
 
 namespace {
 
+using plugin_test::mainUI;
+using plugin_test::settle;
+using plugin_test::buttonOf;
+using plugin_test::undoCount;
+using plugin_test::documentObjectCount;
+
 const char* const MainUI = "dEdivoru";
 const char* const AnalysisGroup = "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup";
-
-SarnetMainUI* mainUI() {
-    return dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI));
-}
-
-void settle(int ms = 300) {
-    QTest::qWait(ms);
-}
 
 pCalculationGroup* theCalculation() {
     iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
@@ -84,29 +83,6 @@ pCalculationGroup* theCalculation() {
     if (layer)
         layer->getObjectsList(layer->getObjects(), nodes, &classes);
     return nodes.size() == 1 ? dynamic_cast<pCalculationGroup*>(nodes[0].get()) : nullptr;
-}
-
-int documentObjectCount() {
-    std::vector<iNodeLayer*> layers;
-    iLayersManager::getLayersList(layers);
-    int count = 0;
-    for (iNodeLayer* layer : layers) {
-        iNodeList nodes;
-        layer->getObjectsList(layer->getObjects(), nodes);
-        count += int(nodes.size());
-    }
-    return count;
-}
-
-std::size_t undoCount() {
-    return iLayersManager::getInstance()->getUndoRedoManager()->getUndoList().size();
-}
-
-QToolButton* buttonOf(const QWidget* parent, const QAction* action) {
-    for (QToolButton* button : parent->findChildren<QToolButton*>())
-        if (button->defaultAction() == action)
-            return button;
-    return nullptr;
 }
 
 template <class P> P* shownPanel(const char* panelClass) {

@@ -9,9 +9,9 @@
 #include "framework/scene/document/iKorrinClass.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
-#include "platform/ferrow/ui/mTerreniSelectorWidget.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
+#include "family/ui/mTerreniSelectorWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@
 #include "framework/mainui/SarnetMainWindow.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/mSectionGroup.h"
-#include "platform/ferrow/mSpettroBaseGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mSectionGroup.h"
+#include "family/model/mSpettroBaseGroup.h"
+#include "family/model/mTerrenoGroup.h"
 #include "platform/orbisk/OrbiskBrowserDialog.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "framework/scene/document/iKorrinClass.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
-#include "platform/ferrow/mSectionGroup.h"
+#include "family/model/mSectionGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iBaseManipulator.h"
-#include "platform/ferrow/ui/mKarvoLayersManager.h"
+#include "family/ui/mKarvoLayersManager.h"
 #include "platform/kestrum/Kestrum.h"
-#include "product/core/pOndrelMainWindow.h"
+#include "product/ui/pOndrelMainWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "framework/gui/shell/iTipOfTheDay.h"
 #include "framework/mainui/Sarnet.h"
-#include "product/core/pOndrelMainWindow.h"
+#include "product/ui/pOndrelMainWindow.h"
 
 #include <gtest/gtest.h>
 

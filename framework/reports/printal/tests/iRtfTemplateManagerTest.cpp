@@ -1,8 +1,8 @@
 #include "framework/reports/printal/iRtfTemplateManager.h"
 #include "framework/reports/printal/iTextViewer.h"
-#include "platform/ter/TerControl.h"
-#include "platform/ter/TerDocument.h"
-#include "platform/ter/tests/RtfTools.h"
+#include "framework/reports/ter/TerControl.h"
+#include "framework/reports/ter/TerDocument.h"
+#include "framework/reports/ter/tests/RtfTools.h"
 
 #include <osg/ref_ptr>
 

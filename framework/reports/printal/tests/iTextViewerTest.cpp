@@ -2,7 +2,7 @@
 // and saving a report, the control following the window's size, and a screenshot of a report.
 
 #include "framework/reports/printal/iTextViewer.h"
-#include "platform/ter/TerControl.h"
+#include "framework/reports/ter/TerControl.h"
 
 #include <QAction>
 #include <QApplication>

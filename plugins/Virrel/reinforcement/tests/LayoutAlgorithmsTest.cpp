@@ -6,7 +6,7 @@
 
 #include "plugins/Virrel/reinforcement/CarpParatia.h"
 
-#include "product/core/pVeskReinforcementSetBaseGroup.h"
+#include "product/model/pVeskReinforcementSetBaseGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/model/xSheetpiling.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "platform/ferrow/mTerrenoGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 

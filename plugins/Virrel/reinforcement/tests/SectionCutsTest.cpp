@@ -5,7 +5,7 @@
 #include "plugins/Virrel/reinforcement/CarpParatia.h"
 
 #include "engine/wall/model/xTraveResults.h"
-#include "product/core/pVeskReinforcementSetBaseGroup.h"
+#include "product/model/pVeskReinforcementSetBaseGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "platform/ferrow/mCenterGridGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "product/core/pSheetPilingGroup.h"
+#include "family/model/mCenterGridGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "product/model/pSheetPilingGroup.h"
 
 #include <osg/Viewport>
 

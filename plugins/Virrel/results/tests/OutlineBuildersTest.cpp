@@ -4,11 +4,11 @@
 
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
-#include "platform/ferrow/mGroundwaterBaseGroup.h"
-#include "platform/ferrow/mStratigrafiaGroup.h"
-#include "platform/ferrow/mStratoTerrenoGroup.h"
-#include "product/core/pAnchorGroup.h"
-#include "product/core/pSheetPilingGroup.h"
+#include "family/model/mGroundwaterBaseGroup.h"
+#include "family/model/mStratigrafiaGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "product/model/pAnchorGroup.h"
+#include "product/model/pSheetPilingGroup.h"
 
 #include <osg/Geometry>
 

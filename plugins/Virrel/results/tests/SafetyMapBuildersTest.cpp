@@ -3,8 +3,8 @@
 #include "plugins/Virrel/results/pSafetyMapBuilders.h"
 
 #include "engine/wall/checks/xSlopeStability.h"
-#include "platform/ferrow/mCenterGridGroup.h"
-#include "platform/ferrow/ui/mDrawingHelpers.h"
+#include "family/model/mCenterGridGroup.h"
+#include "family/ui/mDrawingHelpers.h"
 
 #include <osg/Geometry>
 #include <osg/PositionAttitudeTransform>

@@ -1,0 +1,5 @@
+#include "family/ui/mKarvoLayersManager.h"
+
+mKarvoLayersManager::mKarvoLayersManager() = default;
+
+mKarvoLayersManager::~mKarvoLayersManager() = default;

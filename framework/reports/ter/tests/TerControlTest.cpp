@@ -1,0 +1,148 @@
+// The RTF control: its view following the document, and its command states.
+
+#include "framework/reports/ter/TerControl.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kReport = R"({\rtf1\ansi\ansicpg1252\deff0
+{\fonttbl{\f0\froman Times New Roman;}{\f1\fswiss Arial;}}
+{\colortbl;\red0\green0\blue0;\red255\green0\blue0;\red0\green0\blue255;}
+\pard\qc\f0\fs32\b Titolo\b0\par
+\pard\f1\fs20 normale \b grassetto\b0  \i corsivo\i0  \cf3 blu\cf0  \'d8\par
+\trowd\cellx2000\cellx5000
+\pard\intbl A\cell\pard\intbl B\cell\row
+\trowd\cellx2000\clcbpat2\cellx5000
+\pard\intbl C\cell\pard\intbl D\cell\row
+\pard\ri0 dopo\par
+})";
+
+class Control : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "ter_control_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+
+    ter::TerControl control;
+};
+
+} // namespace
+
+TEST_F(Control, RepaintOfTheDocumentRefreshesTheView) {
+    control.show();
+    ASSERT_TRUE(control.document().loadRtf(kReport));
+    control.refresh();
+    ASSERT_TRUE(control.document().find("dopo"));
+    ASSERT_TRUE(control.document().insertText("valore "));
+    EXPECT_FALSE(control.viewDocument()->toPlainText().contains("valore"));
+    EXPECT_TRUE(control.document().repaint());
+    EXPECT_TRUE(control.viewDocument()->toPlainText().contains("valore dopo"));
+}
+
+// A document built in a hidden control (a report and its many table fills) is rendered once,
+// when the control is shown or its view is read, not at every repaint.
+TEST_F(Control, HiddenControlRendersOnceWhenShown) {
+    ASSERT_FALSE(control.isVisible());
+    ASSERT_TRUE(control.document().loadRtf(kReport));
+    control.refresh();
+    EXPECT_TRUE(control.isRenderPending());
+    const auto view = [this] { return control.textView()->document(); };
+    for (const char* word : {"uno ", "due ", "tre "}) {
+        ASSERT_TRUE(control.document().find("dopo"));
+        ASSERT_TRUE(control.document().insertText(word));
+        EXPECT_TRUE(control.document().repaint());
+    }
+    EXPECT_FALSE(view()->toPlainText().contains("dopo")) << "rendered while hidden";
+    EXPECT_TRUE(control.isRenderPending());
+
+    control.show();
+    EXPECT_FALSE(control.isRenderPending());
+    EXPECT_TRUE(view()->toPlainText().contains("uno due tre dopo")) << view()->toPlainText().toStdString();
+
+    // Asked for while hidden, the view document is brought up to date first.
+    control.hide();
+    ASSERT_TRUE(control.document().find("dopo"));
+    ASSERT_TRUE(control.document().insertText("quattro "));
+    EXPECT_TRUE(control.document().repaint());
+    EXPECT_TRUE(control.isRenderPending());
+    EXPECT_TRUE(control.viewDocument()->toPlainText().contains("tre quattro dopo"));
+    EXPECT_FALSE(control.isRenderPending());
+}
+
+TEST_F(Control, CommandStatesFollowThePreview) {
+    struct Case {
+        int command;
+        bool enabledNormal, enabledPreview;
+    };
+    const Case cases[] = {{ter::TerControl::OpenFile, true, false},
+                          {ter::TerControl::SaveFile, true, false},
+                          {ter::TerControl::SaveFileAs, true, false},
+                          {ter::TerControl::Exit, true, true},
+                          {ter::TerControl::PrintPreview, true, true},
+                          {12345, false, false}};
+    QSignalSpy switched(&control, &ter::TerControl::previewSwitched);
+    for (const Case& k : cases)
+        EXPECT_EQ(control.isCommandEnabled(k.command), k.enabledNormal) << k.command;
+    EXPECT_FALSE(control.isCommandChecked(ter::TerControl::PrintPreview));
+    control.command(ter::TerControl::PrintPreview);
+    EXPECT_EQ(switched.count(), 1);
+    EXPECT_TRUE(control.isCommandChecked(ter::TerControl::PrintPreview));
+    for (const Case& k : cases)
+        EXPECT_EQ(control.isCommandEnabled(k.command), k.enabledPreview) << k.command;
+    control.command(ter::TerControl::PrintPreview);
+    EXPECT_EQ(switched.count(), 2);
+    EXPECT_FALSE(control.isCommandChecked(ter::TerControl::PrintPreview));
+    control.command(12345);  // unknown: nothing happens
+    EXPECT_EQ(switched.count(), 2);
+}
+
+// Under a dark skin (light text on a dark base) the page is still paper: the view's background
+// is white and text of the automatic colour is drawn black, in a white cell as well.
+TEST_F(Control, ThePageIsBlackOnWhiteUnderADarkSkin) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Base, QColor(40, 40, 48));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Window, QColor(40, 40, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    {
+        ter::TerControl shown;
+        shown.resize(600, 400);
+        ASSERT_TRUE(shown.document().loadRtf(R"({\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}}
+{\colortbl;\red255\green255\blue255;}
+\pard\f0\fs40 MMMM WWWW\par
+\trowd\clcbpat1\cellx5000
+\pard\intbl\f0\fs40 MMMM WWWW\cell\row
+})"));
+        shown.show();
+        shown.refresh();
+        QApplication::processEvents();
+        const QImage image = shown.textView()->viewport()->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        int white = 0, black = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int lightness = image.pixelColor(x, y).lightness();
+                white += lightness > 245;
+                black += lightness < 60;
+            }
+        EXPECT_GT(white, image.width() * image.height() / 2) << "the page is white";
+        EXPECT_GT(black, 200) << "the text is black";
+        EXPECT_EQ(shown.textView()->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+    QApplication::setPalette(before);
+}

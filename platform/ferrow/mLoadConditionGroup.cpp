@@ -1,8 +1,0 @@
-#include "platform/ferrow/mLoadConditionGroup.h"
-
-mLoadConditionGroup::mLoadConditionGroup() = default;
-
-mLoadConditionGroup::mLoadConditionGroup(const mLoadConditionGroup& source, const osg::CopyOp& copyop)
-    : iNodeGroup(source, copyop) {}
-
-mLoadConditionGroup::~mLoadConditionGroup() = default;

@@ -1,9 +1,0 @@
-#include "platform/ferrow/mReinforcementSetBaseGroup.h"
-
-mReinforcementSetBaseGroup::mReinforcementSetBaseGroup() = default;
-
-mReinforcementSetBaseGroup::mReinforcementSetBaseGroup(const mReinforcementSetBaseGroup& source,
-                                                       const osg::CopyOp& copyop)
-    : iNodeGroup(source, copyop) {}
-
-mReinforcementSetBaseGroup::~mReinforcementSetBaseGroup() = default;

@@ -1,5 +1,0 @@
-#include "platform/ferrow/ui/mKarvoLayersManager.h"
-
-mKarvoLayersManager::mKarvoLayersManager() = default;
-
-mKarvoLayersManager::~mKarvoLayersManager() = default;

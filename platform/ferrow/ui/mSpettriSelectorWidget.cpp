@@ -1,7 +1,0 @@
-#include "platform/ferrow/ui/mSpettriSelectorWidget.h"
-
-mSpettriSelectorWidget::mSpettriSelectorWidget(QWidget* parent) : mNodeGroupSelectorWidget(parent) {
-    setHandledClasses("mSpettriLayer", "mSpettriView", "mSpettroBaseGroup");
-}
-
-mSpettriSelectorWidget::~mSpettriSelectorWidget() = default;

@@ -1,0 +1,57 @@
+// What the road tests in the real program share besides the start-up (ProgramRun.h): the main
+// UI, letting the program's loop run, the tool button of an action, and the document's counts.
+#pragma once
+
+#include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainUI.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/document/iUndoRedoManager.h"
+
+#include <QAction>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
+#include <cstddef>
+#include <vector>
+
+namespace plugin_test {
+
+// The program's main UI mode.
+inline SarnetMainUI* mainUI() {
+    return dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI("dEdivoru"));
+}
+
+// Lets the program's loop run the layers' frames (rebuilds and geometry callbacks).
+inline void settle(int ms = 300) {
+    QTest::qWait(ms);
+}
+
+// The tool button under `parent` that shows the action, or null.
+inline QToolButton* buttonOf(const QWidget* parent, const QAction* action) {
+    for (QToolButton* button : parent->findChildren<QToolButton*>())
+        if (button->defaultAction() == action)
+            return button;
+    return nullptr;
+}
+
+// The steps the undo list holds.
+inline std::size_t undoCount() {
+    return iLayersManager::getInstance()->getUndoRedoManager()->getUndoList().size();
+}
+
+// The objects of every layer of the document.
+inline int documentObjectCount() {
+    std::vector<iNodeLayer*> layers;
+    iLayersManager::getLayersList(layers);
+    int count = 0;
+    for (iNodeLayer* layer : layers) {
+        iNodeList nodes;
+        layer->getObjectsList(layer->getObjects(), nodes);
+        count += int(nodes.size());
+    }
+    return count;
+}
+
+} // namespace plugin_test

@@ -1,8 +1,0 @@
-#include "product/core/pConstraintGroup.h"
-
-pConstraintGroup::pConstraintGroup() = default;
-
-pConstraintGroup::pConstraintGroup(const pConstraintGroup& source, const osg::CopyOp& copyop)
-    : pConstraintBaseGroup(source, copyop) {}
-
-pConstraintGroup::~pConstraintGroup() = default;

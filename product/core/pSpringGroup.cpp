@@ -1,8 +1,0 @@
-#include "product/core/pSpringGroup.h"
-
-pSpringGroup::pSpringGroup() = default;
-
-pSpringGroup::pSpringGroup(const pSpringGroup& source, const osg::CopyOp& copyop)
-    : pConstraintBaseGroup(source, copyop) {}
-
-pSpringGroup::~pSpringGroup() = default;

@@ -1,0 +1,34 @@
+#include "product/ui/pOndrelUI.h"
+
+#include "product/ui/pOndrelHelp.h"
+#include "translation/Lingwe.h"
+#include "translation/LingweText.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+
+const char* const pOndrelUI::ManualMissingText = "Il manuale non è installato.";
+const char* const pOndrelUI::NoManualViewerText = "Nessun programma disponibile per aprire il manuale (PDF).";
+
+pOndrelUI::pOndrelUI() = default;
+
+pOndrelUI::~pOndrelUI() = default;
+
+void pOndrelUI::showTutorial() {
+    openUrl(QStringLiteral("VeskTutorial"), lingwe::tr8("Vesk - Tutorial"),
+            brenmo::tutorialPageUrl().toString());
+}
+
+void pOndrelUI::showPdfHelp() {
+    // Without the file, or without a program for it, the desktop would do nothing visible.
+    const QUrl manual = brenmo::manualUrl();
+    if (!QFileInfo::exists(manual.toLocalFile()))
+        warn(lingwe::tr8(ManualMissingText));
+    else if (!QDesktopServices::openUrl(manual))
+        warn(lingwe::tr8(NoManualViewerText));
+}
+
+void pOndrelUI::showNews() {
+    openUrl(QStringLiteral("VeskNews"), lingwe::tr8("Vesk - Novita'"),
+            brenmo::newsPageUrl().toString());
+}
