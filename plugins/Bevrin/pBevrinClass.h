@@ -10,23 +10,7 @@
 #include <osg/NodeVisitor>
 
 #define BEVRIN_NODE_CLASS(Name, Parent, Version)                                                             \
-    KESTRUM_DECLARE(Name, Parent, Version)                                                                   \
-public:                                                                                                      \
-    osg::Object* cloneType() const override {                                                                \
-        return new Name();                                                                                   \
-    }                                                                                                        \
-    osg::Object* clone(const osg::CopyOp& copyop) const override {                                           \
-        return new Name(*this, copyop);                                                                      \
-    }                                                                                                        \
-    bool isSameKindAs(const osg::Object* object) const override {                                            \
-        return dynamic_cast<const Name*>(object) != nullptr;                                                 \
-    }                                                                                                        \
-    const char* libraryName() const override {                                                               \
-        return "Bevrin";                                                                                     \
-    }                                                                                                        \
-    const char* className() const override {                                                                 \
-        return staticClassName();                                                                            \
-    }                                                                                                        \
+    KORRIN_IDENTITY(Name, Parent, Version, "Bevrin")                                                         \
     void accept(osg::NodeVisitor& visitor) override {                                                        \
         if (visitor.validNodeMask(*this)) {                                                                  \
             visitor.pushOntoNodePath(this);                                                                  \

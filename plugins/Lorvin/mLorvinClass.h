@@ -7,21 +7,4 @@
 
 #include "framework/scene/document/iKorrinClass.h"
 
-#define LORVIN_CLASS(Name, Parent, Version)                                                                  \
-    KESTRUM_DECLARE(Name, Parent, Version)                                                                   \
-public:                                                                                                      \
-    osg::Object* cloneType() const override {                                                                \
-        return new Name();                                                                                   \
-    }                                                                                                        \
-    osg::Object* clone(const osg::CopyOp& copyop) const override {                                           \
-        return new Name(*this, copyop);                                                                      \
-    }                                                                                                        \
-    bool isSameKindAs(const osg::Object* object) const override {                                            \
-        return dynamic_cast<const Name*>(object) != nullptr;                                                 \
-    }                                                                                                        \
-    const char* libraryName() const override {                                                               \
-        return "Lorvin";                                                                                     \
-    }                                                                                                        \
-    const char* className() const override {                                                                 \
-        return staticClassName();                                                                            \
-    }
+#define LORVIN_CLASS(Name, Parent, Version) KORRIN_IDENTITY(Name, Parent, Version, "Lorvin")

@@ -28,23 +28,7 @@ struct iPluginInfoData;
 // The layer's identity: the registry identity and OpenSceneGraph's META_Object members, the
 // library name being the plug-in's. It leaves the access public.
 #define CATALOGUE_LAYER_CLASS(Name, Library)                                                                 \
-    KESTRUM_DECLARE(Name, iNodeLayer, 1)                                                                     \
-public:                                                                                                      \
-    osg::Object* cloneType() const override {                                                                \
-        return new Name();                                                                                   \
-    }                                                                                                        \
-    osg::Object* clone(const osg::CopyOp& copyop) const override {                                           \
-        return new Name(*this, copyop);                                                                      \
-    }                                                                                                        \
-    bool isSameKindAs(const osg::Object* object) const override {                                            \
-        return dynamic_cast<const Name*>(object) != nullptr;                                                 \
-    }                                                                                                        \
-    const char* libraryName() const override {                                                               \
-        return Library;                                                                                      \
-    }                                                                                                        \
-    const char* className() const override {                                                                 \
-        return staticClassName();                                                                            \
-    }                                                                                                        \
+    KORRIN_IDENTITY(Name, iNodeLayer, 1, Library)                                                            \
     void read(iInStream&, int) {}                                                                            \
     void write(iOutStream&) {}
 

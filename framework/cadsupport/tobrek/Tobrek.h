@@ -27,21 +27,4 @@ constexpr double MinimumLength = 1e-5;
 
 // The identity of a primitive class: the registry identity and the scene-graph identity, with
 // "Tobrek" as the library name (otherwise as KORRIN_CLASS).
-#define TOBREK_CLASS(Name, Parent, Version)                                                                  \
-    KESTRUM_DECLARE(Name, Parent, Version)                                                                   \
-public:                                                                                                      \
-    osg::Object* cloneType() const override {                                                                \
-        return new Name();                                                                                   \
-    }                                                                                                        \
-    osg::Object* clone(const osg::CopyOp& copyop) const override {                                           \
-        return new Name(*this, copyop);                                                                      \
-    }                                                                                                        \
-    bool isSameKindAs(const osg::Object* object) const override {                                            \
-        return dynamic_cast<const Name*>(object) != nullptr;                                                 \
-    }                                                                                                        \
-    const char* libraryName() const override {                                                               \
-        return "Tobrek";                                                                                     \
-    }                                                                                                        \
-    const char* className() const override {                                                                 \
-        return staticClassName();                                                                            \
-    }
+#define TOBREK_CLASS(Name, Parent, Version) KORRIN_IDENTITY(Name, Parent, Version, "Tobrek")

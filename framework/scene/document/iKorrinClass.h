@@ -31,10 +31,18 @@
 #include <osg/CopyOp>
 #include <osg/Object>
 
-#define KORRIN_CLASS(Name, Parent, Version)                                                                  \
+#include <type_traits>
+
+// KORRIN_IDENTITY is the one body behind every library's identity macro (KORRIN_CLASS here,
+// FERROW_CLASS, BRENMO_CLASS, the plug-ins' own), which differ only in the library name they
+// answer. It also checks, when the class compiles, that the registered parent is a C++ base
+// of the class, so that the registry's class tree and the C++ one cannot part.
+#define KORRIN_IDENTITY(Name, Parent, Version, Library)                                                      \
     KESTRUM_DECLARE(Name, Parent, Version)                                                                   \
 public:                                                                                                      \
     osg::Object* cloneType() const override {                                                                \
+        static_assert(std::is_base_of_v<Parent, Name>,                                                       \
+                      "the registered parent class must be a C++ base class of " #Name);                     \
         return new Name();                                                                                   \
     }                                                                                                        \
     osg::Object* clone(const osg::CopyOp& copyop) const override {                                           \
@@ -44,10 +52,12 @@ public:                                                                         
         return dynamic_cast<const Name*>(object) != nullptr;                                                 \
     }                                                                                                        \
     const char* libraryName() const override {                                                               \
-        return "Korrin";                                                                                     \
+        return Library;                                                                                      \
     }                                                                                                        \
     const char* className() const override {                                                                 \
         return staticClassName();                                                                            \
     }
+
+#define KORRIN_CLASS(Name, Parent, Version) KORRIN_IDENTITY(Name, Parent, Version, "Korrin")
 
 #define KORRIN_REGISTER(Name) KESTRUM_REGISTER(Name)
