@@ -2,6 +2,7 @@
 // and saving a report, the control following the window's size, and a screenshot of a report.
 
 #include "framework/reports/printal/iTextViewer.h"
+#include "platform/os/tests/TestPaths.h"
 #include "platform/ter/TerControl.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QString kFixture = QStringLiteral(PRINTAL_FIXTURES "/report.rtf");
+const QString kFixture = QString::fromStdString(vesk_test::sourcePath(PRINTAL_FIXTURES "/report.rtf"));
 
 class TextViewer : public ::testing::Test {
 protected:
