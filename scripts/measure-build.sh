@@ -29,6 +29,7 @@ else
   export CCACHE_DISABLE=1
 fi
 
+exec 3>&1
 # Runs the command on the two cores and prints its wall and CPU (user + system) seconds.
 measure() {
   local name=$1
@@ -37,7 +38,8 @@ measure() {
   /usr/bin/time -f "%e %U %S" -o "$out" taskset -c "$cores" "$@"
   # time(1) puts "Command exited with non-zero status N" before the figures when a command fails.
   read -r wall user sys < <(tail -n 1 "$out")
-  printf '%-10s wall %8.1f s   cpu %8.1f s\n' "$name" "$wall" "$(echo "$user + $sys" | bc)"
+  # To the script's own output (descriptor 3): the callers send the command's output away.
+  printf '%-10s wall %8.1f s   cpu %8.1f s\n' "$name" "$wall" "$(echo "$user + $sys" | bc)" >&3
 }
 
 generator=()
