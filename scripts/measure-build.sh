@@ -13,6 +13,9 @@
 # gets from the builds before it:
 #   git clone <checkout> <other folder> && CCACHE_DIR=<dir> taskset -c 0,1 bash <other folder>/.ci/run
 set -euo pipefail
+# The whole script is read before it runs (one block), so that editing it during the hour it
+# takes cannot change what the running copy does.
+{
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=${1:-$(mktemp -d "${TMPDIR:-/tmp}/vesk-measure.XXXXXX")}
 cores=${VESK_MEASURE_CORES:-0,1}
@@ -56,3 +59,5 @@ measure tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --parallel "$jobs" -
 tail -n 3 "$scratch/ctest.log"
 rm -rf "$home"
 echo "measure-build: sources and logs in $scratch"
+exit
+}
