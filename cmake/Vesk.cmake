@@ -36,6 +36,31 @@ function(vesk_library name kind)
   endif()
 endfunction()
 
+# vesk_plugin(<Name> ENTRY <entry-point source> SOURCES ... LIBS ... [NO_AUTOMOC] [RCC_FORMAT_2])
+# A plug-in: its classes, icons (AUTORCC, in resource format version 2 with RCC_FORMAT_2) and moc
+# output in the object library <Name>Objects, which the tests link without loading the plug-in,
+# and the MODULE bin/plugins/lib<Name>.so made of the entry points and those objects. Both link
+# LIBS; only the entry points (extern "C", default visibility) are exported.
+function(vesk_plugin name)
+  cmake_parse_arguments(ARG "NO_AUTOMOC;RCC_FORMAT_2" "ENTRY" "SOURCES;LIBS" ${ARGN})
+  set(objects ${name}Objects)
+  add_library(${objects} OBJECT ${ARG_SOURCES})
+  target_include_directories(${objects} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${objects} PUBLIC ${ARG_LIBS})
+  set(automoc ON)
+  if(ARG_NO_AUTOMOC)
+    set(automoc OFF)
+  endif()
+  set_target_properties(${objects} PROPERTIES AUTORCC ON AUTOMOC ${automoc} POSITION_INDEPENDENT_CODE ON
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(ARG_RCC_FORMAT_2)
+    set_target_properties(${objects} PROPERTIES AUTORCC_OPTIONS "--format-version;2")
+  endif()
+  vesk_library(${name} MODULE
+    SOURCES ${ARG_ENTRY} $<TARGET_OBJECTS:${objects}>
+    PRIVATE_LIBS ${ARG_LIBS})
+endfunction()
+
 # vesk_window_manager_launcher(<var>): the command prefix that runs a command on an X server of
 # its own (cmake/run-on-xvfb.sh) with the openbox window manager on it (cmake/run-with-openbox.sh).
 # Tests that show the real main window run this way, on Qt's xcb platform: without a window
@@ -59,8 +84,16 @@ set(VESK_TESTS_WITH_CLASHING_NAMES
 # openbox on their server (vesk_window_manager_launcher) and carry the labels "opengl" and
 # "windowmanager". Tests of executables that name one RESOURCE_LOCK never run at the same time
 # (for files they write beside the test executables).
+# A test names its fixtures and the programs it starts relative to the source and build roots
+# (platform/os/tests/TestPaths.h), never by absolute path, so that the test programs compile the
+# same in every checkout; vesk_test sets VESK_CURRENT_SOURCE_FOLDER and VESK_CURRENT_BINARY_FOLDER
+# (the calling folder relative to the two roots) for the definitions that pass such paths.
 function(vesk_test name)
   cmake_parse_arguments(ARG "OPENGL;WINDOW_MANAGER" "WORKING_DIRECTORY;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(VESK_CURRENT_SOURCE_FOLDER ${folder} PARENT_SCOPE)
+  file(RELATIVE_PATH folder ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  set(VESK_CURRENT_BINARY_FOLDER ${folder} PARENT_SCOPE)
   add_executable(${name} ${ARG_SOURCES})
   # The sources of the listed test targets still share file-local helper names, so they are
   # compiled one by one; VESK_UNITY_TESTS compiles them in batches too, to find the clashes.
@@ -112,6 +145,78 @@ function(vesk_test name)
     ${properties})
 endfunction()
 
+# vesk_test_support(<name> SOURCES ... LIBS ...): a static library of test code that several test
+# programs share (a main, a host), compiled once and as the test programs are (see vesk_test).
+function(vesk_test_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} GTest::gtest)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  if(NOT VESK_OPTIMIZE_TESTS)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+endfunction()
+
+# vesk_plugin_host_tests(<name> PLUGIN <plug-in target> SOURCES ... [GROUP <ribbon group id>]
+#   [NO_GEOMETRICS] [NO_MAIN_UI] [LAYERS <layer name> ...] [FIRST <plug-in target> [FIRST_LINK <name>]]
+#   [LIBS ...] [DEFINITIONS ...] [DEPENDS <target> ...] [the options of vesk_test])
+# A test program of the plug-in test host (plugins/tests/PluginHost.h, compiled once in
+# VeskPluginHost): the application's loader loads the plug-in from a folder of its own into a host
+# with the layer "iGeometricsLayer" (unless NO_GEOMETRICS), the main UI "dEdivoru" (unless
+# NO_MAIN_UI) and plain layers under the LAYERS names, after the FIRST plug-in (linked under
+# FIRST_LINK when given) when there is one; pluginRibbon() reports the GROUP. The settings are the
+# one line of the program's main, generated into the build folder.
+function(vesk_plugin_host_tests name)
+  cmake_parse_arguments(ARG "NO_GEOMETRICS;NO_MAIN_UI;OPENGL;WINDOW_MANAGER"
+    "PLUGIN;GROUP;FIRST;FIRST_LINK;WORKING_DIRECTORY;RESOURCE_LOCK"
+    "SOURCES;LIBS;LAYERS;DEFINITIONS;DEPENDS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_PLUGIN)
+    message(FATAL_ERROR "vesk_plugin_host_tests(${name}): PLUGIN is missing")
+  endif()
+  set(geometrics true)
+  if(ARG_NO_GEOMETRICS)
+    set(geometrics false)
+  endif()
+  set(main_ui true)
+  if(ARG_NO_MAIN_UI)
+    set(main_ui false)
+  endif()
+  set(first "")
+  if(ARG_FIRST)
+    get_target_property(folder ${ARG_FIRST} LIBRARY_OUTPUT_DIRECTORY)
+    file(RELATIVE_PATH folder ${PROJECT_BINARY_DIR} ${folder})
+    set(first "${folder}/$<TARGET_FILE_NAME:${ARG_FIRST}>")
+  endif()
+  string(REPLACE ";" "," layers "${ARG_LAYERS}")
+  set(main ${CMAKE_CURRENT_BINARY_DIR}/${name}_main.cpp)
+  file(GENERATE OUTPUT ${main} CONTENT "// The plug-in test host of ${name}.
+#include \"plugins/tests/PluginHost.h\"
+
+int main(int argc, char** argv) {
+    return runPluginHostTests(argc, argv, {\"$<TARGET_FILE_NAME:${ARG_PLUGIN}>\", \"${ARG_GROUP}\", ${geometrics}, \"${first}\", \"${ARG_FIRST_LINK}\", \"${layers}\", ${main_ui}});
+}
+")
+  set_source_files_properties(${main} PROPERTIES GENERATED ON)
+  set(options "")
+  foreach(option IN ITEMS OPENGL WINDOW_MANAGER)
+    if(ARG_${option})
+      list(APPEND options ${option})
+    endif()
+  endforeach()
+  foreach(option IN ITEMS WORKING_DIRECTORY RESOURCE_LOCK ENVIRONMENT)
+    if(ARG_${option})
+      list(APPEND options ${option} ${ARG_${option}})
+    endif()
+  endforeach()
+  vesk_test(${name} SOURCES ${main} ${ARG_SOURCES} LIBS VeskPluginHost ${ARG_LIBS} ${options})
+  if(ARG_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  endif()
+  add_dependencies(${name} ${ARG_PLUGIN} ${ARG_FIRST} ${ARG_DEPENDS})
+  set(VESK_CURRENT_SOURCE_FOLDER ${VESK_CURRENT_SOURCE_FOLDER} PARENT_SCOPE)
+  set(VESK_CURRENT_BINARY_FOLDER ${VESK_CURRENT_BINARY_FOLDER} PARENT_SCOPE)
+endfunction()
+
 # vesk_script_test(<name> COMMAND ...): a test that runs a command (e.g. an outside verifier).
 function(vesk_script_test name)
   cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
@@ -128,4 +233,117 @@ function(vesk_window_manager_test name)
   add_test(NAME ${name} COMMAND /usr/bin/env QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 ${launcher} ${ARG_COMMAND})
   set_tests_properties(${name} PROPERTIES LABELS "opengl;windowmanager" ENVIRONMENT
     "VESK_PYTHON=${VESK_PYTHON};VESK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VESK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# Unity batches that read the same in every checkout. CMake's own batches include their sources
+# by absolute path, so the compiler cache, which hashes a batch's text, finds nothing of one
+# checkout's batches in another folder. At the end of the configuration every target that asks
+# for a unity build (UNITY_BUILD, from VESK_UNITY) gets batches of its own instead:
+# <build>/unity/<target>_<n>.cxx, each including up to UNITY_BUILD_BATCH_SIZE of its C++ sources
+# as "folder/file.cpp" from the source root (on the target's include path), in the order of the
+# target's sources; each batch takes the place of its first source, so static initialisers run
+# in the order of the plain build. As in CMake's batches, a source stays out when it has
+# SKIP_UNITY_BUILD_INCLUSION or flags of its own, and so does a generated one, one outside the
+# source root, and one that includes the moc output of its own Q_OBJECT classes (automoc must see
+# it among the target's sources); the headers beside a batched source with its name take its
+# place among the target's sources, where automoc finds them.
+function(_vesk_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _vesk_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(_vesk_unity_candidate target source out)
+  set(${out} "" PARENT_SCOPE)
+  if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(cpp|cc|cxx)$")
+    return()
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
+  file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+  file(RELATIVE_PATH in_build "${PROJECT_BINARY_DIR}" "${path}")
+  if(relative MATCHES "^\\.\\./" OR NOT in_build MATCHES "^\\.\\./" OR NOT EXISTS "${path}")
+    return()
+  endif()
+  foreach(property IN ITEMS GENERATED SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY COMPILE_OPTIONS
+                            COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+    get_property(value SOURCE "${path}" TARGET_DIRECTORY ${target} PROPERTY ${property})
+    if(value)
+      return()
+    endif()
+  endforeach()
+  file(STRINGS "${path}" moc_include REGEX "^#include +[\"<][^\">]*\\.moc[\">]" LIMIT_COUNT 1)
+  if(moc_include)
+    return()
+  endif()
+  set(${out} "${relative}" PARENT_SCOPE)
+endfunction()
+
+function(_vesk_unity_batches target)
+  get_target_property(unity ${target} UNITY_BUILD)
+  get_target_property(mode ${target} UNITY_BUILD_MODE)
+  if(NOT unity OR mode STREQUAL "GROUP")
+    return()
+  endif()
+  get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
+  if(NOT size)
+    set(size 8)
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  # The batch that each candidate goes into, and the batches' texts.
+  set(count 0)
+  set(batched "")
+  foreach(source IN LISTS sources)
+    _vesk_unity_candidate(${target} "${source}" relative)
+    if(relative)
+      math(EXPR batch "${count} / ${size}")
+      string(APPEND text_${batch} "#include \"${relative}\"\n")
+      list(APPEND batched "${source}")
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  set(new_sources "")
+  set(index 0)
+  foreach(source IN LISTS sources)
+    if(NOT source IN_LIST batched)
+      list(APPEND new_sources "${source}")
+      continue()
+    endif()
+    # Automoc looks for a source's Q_OBJECT classes in the headers beside it with its name; a
+    # batched source leaves the target's sources, so those headers are listed instead.
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
+    get_filename_component(folder "${path}" DIRECTORY)
+    get_filename_component(stem "${path}" NAME_WE)
+    foreach(header IN ITEMS ${stem}.h ${stem}.hh ${stem}.h++ ${stem}.hm ${stem}.hpp ${stem}.hxx ${stem}_p.h)
+      if(EXISTS "${folder}/${header}")
+        list(APPEND new_sources "${folder}/${header}")
+      endif()
+    endforeach()
+    math(EXPR batch "${index} / ${size}")
+    math(EXPR first "${index} % ${size}")
+    math(EXPR index "${index} + 1")
+    if(first EQUAL 0)
+      set(file ${PROJECT_BINARY_DIR}/unity/${target}_${batch}.cxx)
+      file(CONFIGURE OUTPUT ${file} CONTENT "/* A unity batch of ${target}. */\n${text_${batch}}" @ONLY)
+      list(APPEND new_sources ${file})
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${new_sources})
+  set_property(TARGET ${target} APPEND PROPERTY INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR})
+  set_property(TARGET ${target} PROPERTY UNITY_BUILD OFF)
+endfunction()
+
+function(vesk_relocatable_unity_batches)
+  _vesk_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      _vesk_unity_batches(${target})
+    endif()
+  endforeach()
 endfunction()

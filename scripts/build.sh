@@ -6,5 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VESK_BUILD_DIR:-$root/build}
 generator=()
 if command -v ninja >/dev/null 2>&1 && [ ! -f "$build/Makefile" ]; then generator=(-G Ninja); fi
+# The resource compiler writes each file's modification time into its output, and a fresh clone's
+# files are all new: one fixed date keeps the compiled resources the same in every checkout, so
+# that the compiler cache serves them too.
+export QT_RCC_SOURCE_DATE_OVERRIDE=${QT_RCC_SOURCE_DATE_OVERRIDE:-1}
 cmake -S "$root" -B "$build" "${generator[@]}" -DVESK_UNITY=ON "$@"
 cmake --build "$build" --parallel "$(nproc)"

@@ -3,7 +3,7 @@
 // SHARED_SECOND name the view ids (palette group "Modellazione") or the ribbon group ids (tab
 // "&Strumenti") in load order; SHARED_PALETTE says which.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 #include "plugins/tests/RibbonSupport.h"
 
 #include "framework/gui/shell/iTabbedViewsGadget.h"
@@ -15,9 +15,9 @@
 #include <QTabWidget>
 
 TEST(SharedGroups, BothPluginsLoaded) {
-    ASSERT_EQ(lorvinHost().log.size(), 4u);
-    EXPECT_EQ(lorvinHost().log[1].substr(lorvinHost().log[1].size() - 5), " true");
-    EXPECT_EQ(lorvinHost().log[3].substr(lorvinHost().log[3].size() - 5), " true");
+    ASSERT_EQ(pluginHost().log.size(), 4u);
+    EXPECT_EQ(pluginHost().log[1].substr(pluginHost().log[1].size() - 5), " true");
+    EXPECT_EQ(pluginHost().log[3].substr(pluginHost().log[3].size() - 5), " true");
 }
 
 #if SHARED_PALETTE

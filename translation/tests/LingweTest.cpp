@@ -1,4 +1,5 @@
 #include "translation/Lingwe.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ void compileCatalogue(const QString& localeDir, const std::string& po, const std
     const QString folder = localeDir + "/it/LC_MESSAGES";
     ASSERT_TRUE(QDir().mkpath(folder));
     std::string output = folder.toStdString() + "/" + domain + ".mo";
-    std::string input = std::string(LINGWE_FIXTURES) + "/" + po;
+    std::string input = vesk_test::sourcePath(LINGWE_FIXTURES) + "/" + po;
     std::string check = "--check";
     std::string dashO = "-o";
     char* argv[] = {msgfmt.data(), check.data(), dashO.data(), output.data(), input.data(), nullptr};

@@ -4,6 +4,7 @@
 // process-wide, so this test has its own executable.
 
 #include "family/model/mPilesCriterionGroup.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include "translation/Lingwe.h"
 
@@ -31,7 +32,7 @@ void compileCatalogue(const QString& localeDir, const std::string& po, const std
     const QString folder = localeDir + "/it/LC_MESSAGES";
     ASSERT_TRUE(QDir().mkpath(folder));
     std::string output = folder.toStdString() + "/" + domain + ".mo";
-    std::string input = std::string(FERROW_FIXTURES) + "/" + po;
+    std::string input = vesk_test::sourcePath(FERROW_FIXTURES) + "/" + po;
     std::string check = "--check";
     std::string dashO = "-o";
     char* argv[] = {msgfmt.data(), check.data(), dashO.data(), output.data(), input.data(), nullptr};

@@ -3,7 +3,7 @@
 // the anchor tool and panel may not be part of the process yet: what names them is then refused
 // by the registry it goes to.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/mainui/Sarnet.h"
@@ -38,7 +38,7 @@ std::set<std::string> renderersOf(iGeometricGroup* object) {
 } // namespace
 
 TEST(BevrinInit, SucceedsInTheLoader) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libBevrin.so", "end libBevrin.so true"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libBevrin.so", "end libBevrin.so true"}));
     iPluginInfo info;
     ASSERT_TRUE(iApplication::getPluginInfoByName("libBevrin.so", info));
     EXPECT_EQ(info.name, "Gestore vincoli");
@@ -58,7 +58,7 @@ TEST(BevrinInit, PutsTiranteIntoTheGroupVincoliOfTheCreateTab) {
     EXPECT_EQ(iGetClassIcon("pAnchorGroup"), ":/images/Objects/tirante.png");
     EXPECT_FALSE(action->icon().isNull());
     EXPECT_FALSE(action->icon().pixmap(32, 32).isNull());
-    const LorvinRibbon ribbon = lorvinRibbon();
+    const PluginRibbon ribbon = pluginRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     EXPECT_EQ(ribbon.tabTitle, "Crea");

@@ -1,7 +1,7 @@
 // The anchors plug-in in a host without the layer "iGeometricsLayer": the init fails before it
 // adds anything to the user interface; the information entry point works on its own.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iKorrinClass.h"
@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 
 TEST(BevrinRefused, InitFailsWithoutTheGeometricsLayerAndAddsNothing) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libBevrin.so", "end libBevrin.so false"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libBevrin.so", "end libBevrin.so false"}));
     for (const iPlugin& plugin : *iApplication::getPluginList())
         EXPECT_NE(plugin.fileName, "libBevrin.so");
     EXPECT_FALSE(Sarnet::getMainActionsMap().value("pCreateAnchorGroupIA"));
     EXPECT_EQ(Sarnet::findRibbonTab("dEdivoru", "Sarnet::SarnetMainUI::iRibbonCreateTab"), -1);
-    const LorvinRibbon ribbon = lorvinRibbon();
+    const PluginRibbon ribbon = pluginRibbon();
     EXPECT_EQ(ribbon.groups, 0);
     // No renderer was bound to anchors; the class records stay.
     osg::ref_ptr<pAnchorGroup> anchor = new pAnchorGroup;
@@ -31,7 +31,7 @@ TEST(BevrinRefused, InitFailsWithoutTheGeometricsLayerAndAddsNothing) {
 
 TEST(BevrinRefused, GivesItsInformationOnItsOwn) {
     iPluginInfo info;
-    ASSERT_TRUE(iApplication::getPluginInfoByFilename(lorvinHost().pluginPath, info));
+    ASSERT_TRUE(iApplication::getPluginInfoByFilename(pluginHost().pluginPath, info));
     EXPECT_EQ(info.name, "Gestore vincoli");
     EXPECT_EQ(info.version, "1.0.0");
     EXPECT_EQ(info.description, "Crea e gestisce vincoli");

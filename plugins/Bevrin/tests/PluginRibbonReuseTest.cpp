@@ -1,7 +1,7 @@
 // The anchors plug-in after another plug-in that made the tab "Crea" and the group "Vincoli":
 // both are reused, and "Tirante" follows the button already there.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/mainui/Sarnet.h"
 
@@ -10,9 +10,10 @@
 #include <QAction>
 
 TEST(BevrinRibbonReuse, AppendsTiranteToTheGroupMadeBefore) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libAaaVincoliFirst.so", "end libAaaVincoliFirst.so true",
-                                                           "begin libBevrin.so", "end libBevrin.so true"}));
-    const LorvinRibbon ribbon = lorvinRibbon();
+    EXPECT_EQ(pluginHost().log,
+              (std::vector<std::string>{"begin libAaaVincoliFirst.so", "end libAaaVincoliFirst.so true",
+                                        "begin libBevrin.so", "end libBevrin.so true"}));
+    const PluginRibbon ribbon = pluginRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     EXPECT_EQ(ribbon.groupTitle, "Vincoli");

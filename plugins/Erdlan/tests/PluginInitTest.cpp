@@ -1,7 +1,7 @@
 // The measurement plug-in loaded by the application's loader into the plug-in test host: the
 // tools tab and the group "Utilita'" with the one button, the tool's name and icon.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 #include "plugins/tests/RibbonSupport.h"
 
 #include "framework/mainui/Sarnet.h"
@@ -12,7 +12,7 @@
 #include <QIcon>
 
 TEST(ErdlanInit, PutsTheButtonInTheToolsTab) {
-    EXPECT_EQ(lorvinHost().log.back(), "end libErdlan.so true");
+    EXPECT_EQ(pluginHost().log.back(), "end libErdlan.so true");
     const plugin_test::RibbonGroup ribbon = plugin_test::ribbonGroup(
         "Sarnet::SarnetMainUI::iRibbonToolsTab", "Vorlak::SarnetMainUI::iRibbonToolsUtils");
     EXPECT_EQ(ribbon.tabs, 1);
@@ -32,7 +32,7 @@ TEST(ErdlanInit, PutsTheButtonInTheToolsTab) {
 
 TEST(ErdlanInit, GivesItsInformation) {
     iPluginInfo info;
-    ASSERT_TRUE(iApplication::getPluginInfoByFilename(lorvinHost().pluginPath, info));
+    ASSERT_TRUE(iApplication::getPluginInfoByFilename(pluginHost().pluginPath, info));
     EXPECT_EQ(info.name, "Utilita' geometriche");
     EXPECT_EQ(info.version, "1.0.0");
     EXPECT_EQ(info.description, "Utilita' geometriche");

@@ -2,8 +2,8 @@
 // plug-in's registration tables. Rows whose classes are not part of the process yet are refused
 // by the registry they go to, and their checks switch on when the classes come.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
@@ -154,7 +154,7 @@ const std::vector<std::string> waterRenderers = {"mInfoRenderer", "mGroundwaterG
 } // namespace
 
 TEST(LorvinInit, SucceedsInTheLoader) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libLorvin.so", "end libLorvin.so true"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libLorvin.so", "end libLorvin.so true"}));
     iPluginInfo info;
     ASSERT_TRUE(iApplication::getPluginInfoByName("libLorvin.so", info));
     EXPECT_EQ(info.name, "Gestore stratigrafia");
@@ -202,7 +202,7 @@ TEST(LorvinInit, MakesTheToolActionsOfTheRibbon) {
     EXPECT_EQ(Sarnet::getMainActionsMap().value("mCreateStratValleIA"), nullptr);
 
     // Made in the tab "Crea" and the group "Stratigrafie", in this order.
-    const LorvinRibbon ribbon = lorvinRibbon();
+    const PluginRibbon ribbon = pluginRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     EXPECT_EQ(ribbon.tabTitle, "Crea");
@@ -224,7 +224,7 @@ TEST(LorvinInit, ShowsTheGroupInTheTabCrea) {
     const int tab = bar->findTabById("Sarnet::SarnetMainUI::iRibbonCreateTab");
     ASSERT_GE(tab, 0);
     bar->tabWidget()->setCurrentIndex(tab);
-    const LorvinRibbon ribbon = lorvinRibbon();
+    const PluginRibbon ribbon = pluginRibbon();
     ASSERT_EQ(ribbon.buttons.size(), 2u);
     for (QAction* action : ribbon.buttons) {
         for (QWidget* button : action->associatedWidgets()) {
@@ -356,7 +356,7 @@ TEST(LorvinInit, ZFreeDeletesTheObjectsManagerOnce) {
     };
     // While the plug-in is initialised its objects manager answers a wall leaving the layer.
     EXPECT_TRUE(removingTheWallRunsTheHook());
-    QLibrary library(lorvinHost().pluginPath);
+    QLibrary library(pluginHost().pluginPath);
     ASSERT_TRUE(library.load());
     auto freePlugin = reinterpret_cast<void (*)()>(library.resolve("iPluginFree"));
     ASSERT_NE(freePlugin, nullptr);

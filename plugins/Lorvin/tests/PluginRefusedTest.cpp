@@ -1,7 +1,7 @@
 // The plug-in in a host without the layer "iGeometricsLayer": its init refuses and leaves
 // nothing behind; its information is given on its own.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iClassIcons.h"
@@ -13,7 +13,7 @@
 #include <QFileInfo>
 
 TEST(LorvinRefused, InitFailsWithoutTheGeometricsLayerAndLeavesNothingBehind) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libLorvin.so", "end libLorvin.so false"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libLorvin.so", "end libLorvin.so false"}));
     for (const iPlugin& plugin : *iApplication::getPluginList())
         EXPECT_NE(plugin.fileName, "libLorvin.so");
 
@@ -38,7 +38,7 @@ TEST(LorvinRefused, InitFailsWithoutTheGeometricsLayerAndLeavesNothingBehind) {
 
 TEST(LorvinRefused, GivesItsInformationOnItsOwn) {
     iPluginInfo info;
-    ASSERT_TRUE(iApplication::getPluginInfoByFilename(lorvinHost().pluginPath, info));
+    ASSERT_TRUE(iApplication::getPluginInfoByFilename(pluginHost().pluginPath, info));
     EXPECT_EQ(info.name, "Gestore stratigrafia");
     EXPECT_EQ(info.version, "3.0.0");
     EXPECT_EQ(info.description, "Crea e gestisce la stratigrafia");

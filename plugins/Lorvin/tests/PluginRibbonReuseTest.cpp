@@ -1,7 +1,7 @@
 // The plug-in after another plug-in that made the tab "Crea" and the stratigraphy group: both
 // are reused, and the two buttons follow the one already there.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/mainui/Sarnet.h"
 
@@ -10,9 +10,10 @@
 #include <QAction>
 
 TEST(LorvinRibbonReuse, AppendsItsButtonsToTheGroupMadeBefore) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libAaaRibbonFirst.so", "end libAaaRibbonFirst.so true",
-                                                           "begin libLorvin.so", "end libLorvin.so true"}));
-    const LorvinRibbon ribbon = lorvinRibbon();
+    EXPECT_EQ(pluginHost().log,
+              (std::vector<std::string>{"begin libAaaRibbonFirst.so", "end libAaaRibbonFirst.so true",
+                                        "begin libLorvin.so", "end libLorvin.so true"}));
+    const PluginRibbon ribbon = pluginRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     EXPECT_EQ(ribbon.buttons, (std::vector<QAction*>{Sarnet::getAction("prima"), Sarnet::getAction("mCreateStratMonteIA"),

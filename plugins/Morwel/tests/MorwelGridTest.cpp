@@ -3,7 +3,7 @@
 // that switches them, the wiring of the display manager at post-init and the calculation's grid
 // row. MORWEL_WITH_CALCULATIONS says whether the host has a layer "mCalcoliLayer".
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "family/core/centregrid/mCenterGridGeometryManager.h"
 #include "framework/gui/shell/iPluginInterface.h"

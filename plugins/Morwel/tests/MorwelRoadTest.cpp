@@ -4,6 +4,7 @@
 // calculation in "Calcoli": the grid is drawn beside the wall (screenshot centre-grid.png under
 // <build>/screenshots). With the setting "Morwel_visualizzagriglia" switched off the grid goes.
 
+#include "platform/os/tests/TestPaths.h"
 #include "product/app/veskMain.h"
 
 #include "family/core/centregrid/mCenterGridGeometryManager.h"
@@ -119,7 +120,7 @@ void road(const QString& folder) {
 
     // The project opened with "Apri".
     const QString path = QDir(folder).filePath("paratia.vsk");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MORWEL_ROAD_PROJECT), path));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(vesk_test::sourcePath(MORWEL_ROAD_PROJECT)), path));
     auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
     ASSERT_NE(karvo, nullptr);
     mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };

@@ -3,7 +3,7 @@
 // texts; and, in a host whose "iImagesLayer" is a layer of another class (PIMBO_REFUSED), the
 // refusal.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 #include "plugins/tests/RibbonSupport.h"
 
 #include "framework/gui/shell/iControlBarManager.h"
@@ -23,7 +23,7 @@
 #ifdef PIMBO_REFUSED
 
 TEST(PimboRefused, InitFailsWhenTheImagesLayerIsOfAnotherClass) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libPimbo.so", "end libPimbo.so false"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libPimbo.so", "end libPimbo.so false"}));
     EXPECT_FALSE(Sarnet::getMainActionsMap().contains("iViewerShotIA"));
     EXPECT_EQ(Sarnet::findTabbedGroupById("dEdivoru", "Hestor::QuorrMainUI::iTabbedViewModelingGroup"), -1);
     EXPECT_NE(Kestrum::getClassAlias(std::string("iImageGroup")), "Immagine");
@@ -32,7 +32,7 @@ TEST(PimboRefused, InitFailsWhenTheImagesLayerIsOfAnotherClass) {
 #else
 
 TEST(PimboInit, RegistersTheImagesLayerAndItsPalette) {
-    EXPECT_EQ(lorvinHost().log.back(), "end libPimbo.so true");
+    EXPECT_EQ(pluginHost().log.back(), "end libPimbo.so true");
     iNodeLayer* layer = iLayersManager::getLayer("iImagesLayer");
     ASSERT_NE(dynamic_cast<iImagesLayer*>(layer), nullptr);
     auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI("dEdivoru"));
@@ -102,7 +102,7 @@ TEST(PimboInit, NamesAndPropertyTexts) {
 
 TEST(PimboInit, GivesItsInformation) {
     iPluginInfo info;
-    ASSERT_TRUE(iApplication::getPluginInfoByFilename(lorvinHost().pluginPath, info));
+    ASSERT_TRUE(iApplication::getPluginInfoByFilename(pluginHost().pluginPath, info));
     EXPECT_EQ(info.name, "Gestore immagini");
     EXPECT_EQ(info.version, "11.1.0");
     EXPECT_EQ(info.description, "Gestisce gli oggetti di tipo immagine");

@@ -1,8 +1,8 @@
 // The grids plug-in loaded by the application's loader into the plug-in test host: the layer,
 // the palette "Griglie" and the drop handler; in a host without a ribbon main UI
-// (LORVIN_HOST_NO_MAINUI) the drop handler alone.
+// (PLAIDEN_NO_MAIN_UI) the drop handler alone.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/shell/iTabbedViewsGadget.h"
 #include "framework/gui/widgets/iLayerCompoundView.h"
@@ -18,7 +18,7 @@
 #include <QTabWidget>
 
 TEST(PlaidenInit, RegistersTheGridsLayerAndTheDropHandler) {
-    EXPECT_EQ(lorvinHost().log.back(), "end libPlaiden.so true");
+    EXPECT_EQ(pluginHost().log.back(), "end libPlaiden.so true");
     ASSERT_NE(dynamic_cast<iGridsLayer*>(iLayersManager::getLayer("iGridsLayer")), nullptr);
     osg::ref_ptr<osg::Node> grid = new iGridGroup, other = new iGridGroup;
     Kestrum target;
@@ -28,7 +28,7 @@ TEST(PlaidenInit, RegistersTheGridsLayerAndTheDropHandler) {
     EXPECT_TRUE(Kestrum::findClass("iGridsView"));
 }
 
-#ifdef LORVIN_HOST_NO_MAINUI
+#ifdef PLAIDEN_NO_MAIN_UI
 
 TEST(PlaidenInit, WithoutARibbonMainUIThereIsNoPalette) {
     EXPECT_EQ(Sarnet::getMainUI("dEdivoru"), nullptr);
@@ -59,7 +59,7 @@ TEST(PlaidenInit, PutsItsPaletteInTheModellingGroup) {
 
 TEST(PlaidenInit, GivesItsInformation) {
     iPluginInfo info;
-    ASSERT_TRUE(iApplication::getPluginInfoByFilename(lorvinHost().pluginPath, info));
+    ASSERT_TRUE(iApplication::getPluginInfoByFilename(pluginHost().pluginPath, info));
     EXPECT_EQ(info.name, "Gestore griglie");
     EXPECT_EQ(info.version, "11.1.0");
     EXPECT_EQ(info.description, "Gestisce le griglie della vista grafica");

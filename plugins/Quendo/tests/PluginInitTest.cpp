@@ -2,7 +2,7 @@
 // property texts and the check, against copies of the plug-in's tables. Rows whose classes are
 // not part of the process yet are refused by the registry they go to.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iClassIcons.h"
@@ -41,7 +41,7 @@ template <class T> osg::ref_ptr<T> made(const char* className) {
 } // namespace
 
 TEST(QuendoInit, SucceedsInTheLoader) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libQuendo.so", "end libQuendo.so true"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libQuendo.so", "end libQuendo.so true"}));
     iPluginInfo info;
     ASSERT_TRUE(iApplication::getPluginInfoByName("libQuendo.so", info));
     EXPECT_EQ(info.name, "Gestore carichi");
@@ -86,7 +86,7 @@ TEST(QuendoInit, MakesTheGroupCarichiWithItsSixActionsInOrder) {
         EXPECT_TRUE(action->shortcut().isEmpty());
         expected.push_back(action);
     }
-    const LorvinRibbon ribbon = lorvinRibbon();
+    const PluginRibbon ribbon = pluginRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     EXPECT_EQ(ribbon.tabTitle, "Crea");

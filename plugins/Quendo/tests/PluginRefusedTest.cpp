@@ -1,7 +1,7 @@
 // The loads plug-in in a host without the layer "iGeometricsLayer": the init fails and
 // registers nothing; the information entry point works on its own.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iClassIcons.h"
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 TEST(QuendoRefused, InitFailsWithoutTheGeometricsLayerAndRegistersNothing) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libQuendo.so", "end libQuendo.so false"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libQuendo.so", "end libQuendo.so false"}));
     for (const iPlugin& plugin : *iApplication::getPluginList())
         EXPECT_NE(plugin.fileName, "libQuendo.so");
     ASSERT_TRUE(Kestrum::findClass("mCaricoNastriformeGroup"));
@@ -22,7 +22,7 @@ TEST(QuendoRefused, InitFailsWithoutTheGeometricsLayerAndRegistersNothing) {
 
 TEST(QuendoRefused, GivesItsInformationOnItsOwn) {
     iPluginInfo info;
-    ASSERT_TRUE(iApplication::getPluginInfoByFilename(lorvinHost().pluginPath, info));
+    ASSERT_TRUE(iApplication::getPluginInfoByFilename(pluginHost().pluginPath, info));
     EXPECT_EQ(info.name, "Gestore carichi");
     EXPECT_EQ(info.version, "3.0.0");
     EXPECT_EQ(info.description, "Gestisce i carichi sul terrapieno e sul muro");

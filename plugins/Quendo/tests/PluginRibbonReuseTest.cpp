@@ -1,7 +1,7 @@
 // The loads plug-in after another plug-in that made the tab "Crea" and the group "Carichi":
 // both are reused, and the six buttons follow the one already there.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/mainui/Sarnet.h"
 
@@ -10,9 +10,10 @@
 #include <QAction>
 
 TEST(QuendoRibbonReuse, AppendsItsButtonsToTheGroupMadeBefore) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libAaaCarichiFirst.so", "end libAaaCarichiFirst.so true",
-                                                           "begin libQuendo.so", "end libQuendo.so true"}));
-    const LorvinRibbon ribbon = lorvinRibbon();
+    EXPECT_EQ(pluginHost().log,
+              (std::vector<std::string>{"begin libAaaCarichiFirst.so", "end libAaaCarichiFirst.so true",
+                                        "begin libQuendo.so", "end libQuendo.so true"}));
+    const PluginRibbon ribbon = pluginRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     EXPECT_EQ(ribbon.groupTitle, "Carichi");

@@ -13,6 +13,7 @@
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "platform/kestrum/iClass.h"
 #include "platform/kestrum/iStream.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ protected:
 
     // Loads the plug-in and runs its pre-init and init, as the loader does.
     void loadPlugin() {
-        plugin.setFileName(RESTIV_PLUGIN);
+        plugin.setFileName(QString::fromStdString(vesk_test::binaryPath(RESTIV_PLUGIN)));
         plugin.setLoadHints(QLibrary::ResolveAllSymbolsHint);
         ASSERT_TRUE(plugin.load()) << plugin.errorString().toStdString();
         auto preInit = reinterpret_cast<iPluginPreInitFunction>(plugin.resolve("iPluginPreInit"));

@@ -3,7 +3,7 @@
 // writes. The reference is isotropic linear elasticity: constrained modulus
 // M = E (1 − ν) / ((1 + ν)(1 − 2ν)) and G = E / (2 (1 + ν)).
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/widgets/iPropertyEditor.h"

@@ -3,7 +3,7 @@
 // the registrations of its classes, and the catalogue classes made creatable. The expected
 // texts are this test's own copy.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
@@ -97,7 +97,7 @@ const TextRow texts[] = {
 } // namespace
 
 TEST(TolvarInit, SucceedsInTheLoader) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libTolvar.so", "end libTolvar.so true"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libTolvar.so", "end libTolvar.so true"}));
     iPluginInfo info;
     ASSERT_TRUE(iApplication::getPluginInfoByName("libTolvar.so", info));
     EXPECT_EQ(info.name, "Gestore paratie di pali");
@@ -116,7 +116,7 @@ TEST(TolvarInit, PutsTheWallActionIntoTheGroupParatie) {
     EXPECT_EQ(action->property("interactorClass").toString(), "pCreatePileSheetPilingIA");
     EXPECT_FALSE(action->icon().isNull());
     EXPECT_TRUE(action->shortcut().isEmpty());
-    const LorvinRibbon ribbon = lorvinRibbon();
+    const PluginRibbon ribbon = pluginRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     EXPECT_EQ(ribbon.tabTitle, "Crea");

@@ -1,7 +1,7 @@
 // The pile-wall plug-in in a host without the layer "iGeometricsLayer": the init fails before
 // it touches the user interface; the class records stay; the information entry point works.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iClassIcons.h"
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 TEST(TolvarRefused, InitFailsWithoutTheGeometricsLayerAndAddsNothing) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libTolvar.so", "end libTolvar.so false"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libTolvar.so", "end libTolvar.so false"}));
     for (const iPlugin& plugin : *iApplication::getPluginList())
         EXPECT_NE(plugin.fileName, "libTolvar.so");
     EXPECT_TRUE(Kestrum::findClass("pPileSheetPilingGroup"));
@@ -22,7 +22,7 @@ TEST(TolvarRefused, InitFailsWithoutTheGeometricsLayerAndAddsNothing) {
 
 TEST(TolvarRefused, GivesItsInformationOnItsOwn) {
     iPluginInfo info;
-    ASSERT_TRUE(iApplication::getPluginInfoByFilename(lorvinHost().pluginPath, info));
+    ASSERT_TRUE(iApplication::getPluginInfoByFilename(pluginHost().pluginPath, info));
     EXPECT_EQ(info.name, "Gestore paratie di pali");
     EXPECT_EQ(info.version, "1.0.0");
     EXPECT_EQ(info.description, "Crea e gestisce paratie di pali");

@@ -2,7 +2,7 @@
 // action goes into the existing group, after its button, and no second tab or group is made.
 // Without the catalogue layers the post-init leaves the classes' own icons.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iClassIcons.h"
@@ -16,7 +16,7 @@ TEST(TolvarRibbonReuse, AddsTheActionToTheExistingGroup) {
     QAction* wall = Sarnet::getAction("pCreatePileSheetPilingIA");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(wall, nullptr);
-    const LorvinRibbon ribbon = lorvinRibbon();
+    const PluginRibbon ribbon = pluginRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     EXPECT_EQ(ribbon.groupTitle, "Paratie");

@@ -10,6 +10,7 @@
 // report-road.pdf of it and pdftoppm its pages report-road-page-N.png; its text holds the
 // version, the verdicts and no marker name.
 
+#include "platform/os/tests/TestPaths.h"
 #include "plugins/tests/ProgramRun.h"
 #include "plugins/tests/RoadSupport.h"
 #include "product/app/veskMain.h"
@@ -222,7 +223,7 @@ void road(const QString& home) {
 
     // The road project, opened with "Apri".
     const QString project = QDir(home).filePath("Paratia_strada.vsk");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VIRREL_ROAD_PROJECT), project));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(vesk_test::sourcePath(VIRREL_ROAD_PROJECT)), project));
     QFile::setPermissions(project, QFile::permissions(project) | QFileDevice::WriteOwner);
     auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
     ASSERT_NE(karvo, nullptr);

@@ -3,7 +3,7 @@
 // drop-down "Primitive" with the creation tools, and every registration of the init, table by
 // table.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
@@ -70,7 +70,7 @@ std::vector<iGeometryRenderer*> renderersOf(iGeometricGroup* object) {
 } // namespace
 
 TEST(TramskInit, SucceedsInTheLoaderAndTellsWhatItIs) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libTramsk.so", "end libTramsk.so true"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libTramsk.so", "end libTramsk.so true"}));
     iPluginInfo info;
     ASSERT_TRUE(iApplication::getPluginInfoByName("libTramsk.so", info));
     EXPECT_EQ(info.name, "Primitive geometriche");
@@ -79,7 +79,7 @@ TEST(TramskInit, SucceedsInTheLoaderAndTellsWhatItIs) {
 }
 
 TEST(TramskInit, OneCreateTabOneGroupAndTheDropDownWithTheTools) {
-    const LorvinRibbon ribbon = lorvinRibbon();
+    const PluginRibbon ribbon = pluginRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     EXPECT_EQ(ribbon.tabTitle, "&Crea");

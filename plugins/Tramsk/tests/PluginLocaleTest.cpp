@@ -2,7 +2,7 @@
 // categories and descriptions of the translated property rows come from the catalogue; the
 // rows of the ellipse, the curve and the rectangle keep their Italian texts.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/scene/document/iGeometricGroup.h"
 

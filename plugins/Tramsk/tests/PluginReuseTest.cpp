@@ -1,7 +1,7 @@
 // The primitives plug-in after a plug-in that made the create tab, the group "Geometrici" and a
 // tool button of the drop-down's id: the tools go onto that button and nothing is added twice.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/mainui/Sarnet.h"
 
@@ -11,10 +11,10 @@
 #include <QToolButton>
 
 TEST(TramskReuse, PutsTheToolsOntoTheButtonThatIsThere) {
-    EXPECT_EQ(lorvinHost().log,
+    EXPECT_EQ(pluginHost().log,
               (std::vector<std::string>{"begin libAaaGeometriciFirst.so", "end libAaaGeometriciFirst.so true",
                                         "begin libTramsk.so", "end libTramsk.so true"}));
-    const LorvinRibbon ribbon = lorvinRibbon();
+    const PluginRibbon ribbon = pluginRibbon();
     EXPECT_EQ(ribbon.tabs, 1);
     EXPECT_EQ(ribbon.groups, 1);
     // The tab and the group keep the titles the first plug-in gave them.

@@ -2,7 +2,7 @@
 // application's loader: three spectra edited at once, the site dialog answered by a timer that
 // types the site and presses "Ok" (or cancels), and the site in the spectrum's record.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/gui/widgets/iPropertyEditorItem.h"

@@ -6,6 +6,7 @@
 // diagrams-safety-map.png under <build>/screenshots; each picture has its legend and its diagram
 // on the wall. The program lives in <build>/bin beside Vesk.
 
+#include "platform/os/tests/TestPaths.h"
 #include "plugins/Virrel/pDiagrammiIA.h"
 
 #include "plugins/tests/ProgramRun.h"
@@ -151,7 +152,8 @@ void pictures(const QString& folder) {
     environment.insert("VESK_DIAGRAMS_PROJECT", project);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     engine.setProcessEnvironment(environment);
-    engine.start(VIRREL_ENGINE_TESTS, {"--gtest_filter=DiagramsProject.*"});
+    engine.start(QString::fromStdString(vesk_test::binaryPath(VIRREL_ENGINE_TESTS)),
+                 {"--gtest_filter=DiagramsProject.*"});
     ASSERT_TRUE(engine.waitForFinished(120000));
     ASSERT_EQ(engine.exitCode(), 0) << engine.readAllStandardOutput().toStdString();
     ASSERT_TRUE(QFileInfo::exists(project));

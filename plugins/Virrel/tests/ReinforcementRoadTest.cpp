@@ -7,6 +7,7 @@
 // (reinforcement_sheet_check.py); "Chiudi" gives the model view back with its grid and axis
 // (reinforcement-road-after.png).
 
+#include "platform/os/tests/TestPaths.h"
 #include "plugins/tests/ProgramRun.h"
 #include "plugins/tests/RoadSupport.h"
 #include "product/app/veskMain.h"
@@ -194,7 +195,7 @@ void road(const QString& folder) {
 
     // The calculated project of the calculation road, opened with "Apri".
     const QString path = QDir(folder).filePath("paratia.vsk");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VIRREL_ROAD_PROJECT), path));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(vesk_test::sourcePath(VIRREL_ROAD_PROJECT)), path));
     auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
     ASSERT_NE(karvo, nullptr);
     mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };
@@ -277,7 +278,8 @@ void road(const QString& folder) {
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);
     check.start(QString::fromLocal8Bit(qgetenv("VESK_PYTHON")),
-                {QStringLiteral(VIRREL_SHEET_CHECK), file, "-", "Materiali:", "Sezione A"});
+                {QString::fromStdString(vesk_test::sourcePath(VIRREL_SHEET_CHECK)), file, "-",
+                 "Materiali:", "Sezione A"});
     ASSERT_TRUE(check.waitForStarted(10000));
     ASSERT_TRUE(check.waitForFinished(120000));
     const std::string output = check.readAll().toStdString();

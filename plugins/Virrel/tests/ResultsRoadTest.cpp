@@ -8,6 +8,7 @@
 // results-road-displacement.png, results-road-earth.png, results-road-safety-map.png and
 // results-road-numeric.png under <build>/screenshots.
 
+#include "platform/os/tests/TestPaths.h"
 #include "plugins/tests/ProgramRun.h"
 #include "plugins/tests/RoadSupport.h"
 #include "product/app/veskMain.h"
@@ -325,7 +326,7 @@ void road(const QString& folder) {
 
     // The calculated project of the calculation road, opened with "Apri".
     const QString path = QDir(folder).filePath("paratia.vsk");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VIRREL_ROAD_PROJECT), path));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(vesk_test::sourcePath(VIRREL_ROAD_PROJECT)), path));
     auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
     ASSERT_NE(karvo, nullptr);
     mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };

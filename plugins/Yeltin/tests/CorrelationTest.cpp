@@ -2,8 +2,8 @@
 // and the calculator item of the plug-in (loaded by the application's loader) bound to a mixed
 // selection, driven with real clicks and keys.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
 #include "plugins/Yeltin/mCorrelationFactors.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/widgets/iPropertyEditor.h"

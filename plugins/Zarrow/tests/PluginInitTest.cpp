@@ -3,7 +3,7 @@
 // group (ZARROW_REUSE), which are then reused. The buttons, the alias, the panel registration and
 // the information entry point.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 #include "plugins/tests/RibbonSupport.h"
 
 #include "framework/gui/shell/iControlBarManager.h"
@@ -24,7 +24,7 @@ const char* const Group = "Zarrow::iClipBoxRibbon";
 } // namespace
 
 TEST(ZarrowInit, LoadsAndFillsTheViewTab) {
-    const std::vector<std::string> tail(lorvinHost().log.end() - 2, lorvinHost().log.end());
+    const std::vector<std::string> tail(pluginHost().log.end() - 2, pluginHost().log.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"begin libZarrow.so", "end libZarrow.so true"}));
     const plugin_test::RibbonGroup ribbon = ribbonGroup(ViewTab, Group);
     EXPECT_EQ(ribbon.tabs, 1);
@@ -89,7 +89,7 @@ TEST(ZarrowInit, OnlyTheOnePointToolHasAPanelAndAName) {
 
 TEST(ZarrowInit, GivesItsInformation) {
     iPluginInfo info;
-    ASSERT_TRUE(iApplication::getPluginInfoByFilename(lorvinHost().pluginPath, info));
+    ASSERT_TRUE(iApplication::getPluginInfoByFilename(pluginHost().pluginPath, info));
     EXPECT_EQ(info.name, "ClipBox");
     EXPECT_EQ(info.version, "11.0.1");
     EXPECT_EQ(info.description, "Gestisce il clipping nelle viste grafiche");

@@ -1,7 +1,7 @@
 // The clip-box plug-in in a host without the layer "iGeometricsLayer": the init fails before it
 // registers anything.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/mainui/Sarnet.h"
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 TEST(ZarrowRefused, InitFailsWithoutTheGeometricsLayerAndAddsNothing) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libZarrow.so", "end libZarrow.so false"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libZarrow.so", "end libZarrow.so false"}));
     EXPECT_EQ(Sarnet::findRibbonTab("dEdivoru", "Sarnet::SarnetMainUI::iRibbonViewTab"), -1);
     for (const char* tool : {"iMakeBoxFrom1PointIA", "iMakeBoxFrom2PointsIA", "iResetClipBoxIA"})
         EXPECT_FALSE(Sarnet::getMainActionsMap().contains(tool)) << tool;

@@ -4,7 +4,7 @@
 // creatable classes, the palette tab of its list view, the link item bound to the link type and
 // the icons found in the plug-in's resources.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/shell/iTabbedViewsGadget.h"
 #include "framework/gui/widgets/iLayerCompoundView.h"
@@ -37,7 +37,7 @@ const std::string File = std::string("lib") + CATALOGUE_PLUGIN + ".so";
 } // namespace
 
 TEST(CATALOGUE_SUITE, LoadsAndTellsItsNameVersionAndDescription) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin " + File, "end " + File + " true"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin " + File, "end " + File + " true"}));
     iPluginInfo info;
     ASSERT_TRUE(iApplication::getPluginInfoByName(QString::fromStdString(File), info));
     EXPECT_EQ(info.name, CATALOGUE_NAME);

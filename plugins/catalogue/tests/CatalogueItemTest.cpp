@@ -2,7 +2,7 @@
 // application's loader: three soil layers of the family (links "terreno") edited at once in a
 // layer of their own, picked with real key events on the chooser.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/gui/widgets/iPropertyEditorItem.h"

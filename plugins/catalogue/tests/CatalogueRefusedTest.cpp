@@ -1,7 +1,7 @@
 // The soils plug-in in a host where a plain layer holds the name "mTerreniLayer" already: its
 // init fails, and the layer, the palette and the link item are not made.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 TEST(CatalogueRefused, ALayerOfAnotherClassUnderItsNameMakesTheInitFail) {
-    EXPECT_EQ(lorvinHost().log, (std::vector<std::string>{"begin libSodrik.so", "end libSodrik.so false"}));
+    EXPECT_EQ(pluginHost().log, (std::vector<std::string>{"begin libSodrik.so", "end libSodrik.so false"}));
     iNodeLayer* layer = iLayersManager::getLayer("mTerreniLayer");
     ASSERT_NE(layer, nullptr);
     EXPECT_STREQ(layer->getClassName(), "iNodeLayer");

@@ -2,7 +2,7 @@
 // callback registered by the plug-in, the layer's creation override, and the button and the
 // disabled computed values in the real property grid.
 
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/gui/widgets/iPropertyEditorItem.h"

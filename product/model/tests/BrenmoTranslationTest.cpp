@@ -3,6 +3,7 @@
 // itself: it only points the already bound domain at a catalogue folder of its own. Binding is
 // process-wide, so this test has its own executable.
 
+#include "platform/os/tests/TestPaths.h"
 #include "product/model/Brenmo.h"
 #include "product/model/pAnchorCriterionGroup.h"
 #include "product/model/pAppliedConstraintGroup.h"
@@ -54,7 +55,7 @@ void compileCatalogue(const QString& localeDir, const std::string& po, const std
     const QString folder = localeDir + "/it/LC_MESSAGES";
     ASSERT_TRUE(QDir().mkpath(folder));
     std::string output = folder.toStdString() + "/" + domain + ".mo";
-    std::string input = std::string(BRENMO_FIXTURES) + "/" + po;
+    std::string input = vesk_test::sourcePath(BRENMO_FIXTURES) + "/" + po;
     std::string check = "--check";
     std::string dashO = "-o";
     char* argv[] = {msgfmt.data(), check.data(), dashO.data(), output.data(), input.data(), nullptr};

@@ -1,4 +1,5 @@
 #include "framework/gui/shell/tests/ShellTest.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +57,7 @@ TEST_F(AppInfo, TheApplicationRecordKeepsTheDefaultsOfTheFieldsLeftNull) {
 
 TEST_F(AppInfo, AskingALibraryFileForItsInformationLoadsAndUnloadsIt) {
     makeApplication();
-    const QString root = TEST_PLUGIN_ROOT;
+    const QString root = QString::fromStdString(vesk_test::binaryPath(TEST_PLUGIN_ROOT));
     struct Case {
         QString path;
         bool ok;

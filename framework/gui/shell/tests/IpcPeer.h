@@ -3,6 +3,7 @@
 // own Python, which builds and reads the blocks itself. The Qt event loop keeps running while a
 // test waits for the script, so the application's end of the socket is served meanwhile.
 
+#include "platform/os/tests/TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ public:
     // Starts `ipc_peer.py <mode> <path>`.
     IpcPeer(const QString& mode, const QString& path = {}) {
         const QString python = qEnvironmentVariable("VESK_PYTHON", "/usr/bin/python3");
-        QStringList arguments{QStringLiteral(IPC_PEER), mode};
+        QStringList arguments{QString::fromStdString(vesk_test::sourcePath(IPC_PEER)), mode};
         if (!path.isEmpty())
             arguments << path;
         process.setProcessChannelMode(QProcess::SeparateChannels);

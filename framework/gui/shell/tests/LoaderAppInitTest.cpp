@@ -2,6 +2,7 @@
 
 #include "framework/gui/shell/iAppInitCallBack.h"
 #include "framework/gui/shell/tests/LoaderTest.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ void registerOnce() {
 void loaderTestBeforeApplication() {}
 
 void loaderTestAfterApplication(iApplication&) {
-    iApplication::addPluginsPath(TEST_PLUGIN_FOLDER);
+    iApplication::addPluginsPath(QString::fromStdString(vesk_test::binaryPath(TEST_PLUGIN_FOLDER)));
 }
 
 TEST(LoaderAppInit, RegistrationRefusesUnknownClassesAndRepeatedNames) {

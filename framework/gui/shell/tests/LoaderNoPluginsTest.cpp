@@ -3,6 +3,7 @@
 #include "framework/gui/shell/iAppInitCallBack.h"
 #include "framework/gui/shell/tests/LoaderTest.h"
 #include "framework/gui/shell/tests/TestAppSetting.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ KESTRUM_REGISTER(tCountingCallBack)
 void loaderTestBeforeApplication() {}
 
 void loaderTestAfterApplication(iApplication&) {
-    iApplication::addPluginsPath(TEST_PLUGIN_FOLDER);
+    iApplication::addPluginsPath(QString::fromStdString(vesk_test::binaryPath(TEST_PLUGIN_FOLDER)));
 }
 
 TEST(LoaderNoPlugins, NothingLoadsNoSettingsAreReadAndOnlyThePostCallbacksRun) {
@@ -40,7 +41,7 @@ TEST(LoaderNoPlugins, NothingLoadsNoSettingsAreReadAndOnlyThePostCallbacksRun) {
     testApplication().findAndLoadPlugins(testArgc(), testArgv(), &observer);
     EXPECT_EQ(pluginLogLines(), Lines{}); // no library, no callback, no notification
     EXPECT_TRUE(iApplication::getPluginList()->empty());
-    EXPECT_FALSE(isLibraryLoaded(QString(TEST_PLUGIN_FOLDER) + "/P1.so"));
+    EXPECT_FALSE(isLibraryLoaded(QString::fromStdString(vesk_test::binaryPath(TEST_PLUGIN_FOLDER "/P1.so"))));
     EXPECT_EQ(settingValue("tAppScale"), 1.0);
 
     testApplication().postInitialize();

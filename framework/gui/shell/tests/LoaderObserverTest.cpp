@@ -1,6 +1,7 @@
 // Plug-ins Q1 (init fails, has a post-init), Q2 (no post-init) and Q3 (has a post-init).
 
 #include "framework/gui/shell/tests/LoaderTest.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using Lines = std::vector<std::string>;
 void loaderTestBeforeApplication() {}
 
 void loaderTestAfterApplication(iApplication&) {
-    iApplication::addPluginsPath(TEST_PLUGIN_FOLDER);
+    iApplication::addPluginsPath(QString::fromStdString(vesk_test::binaryPath(TEST_PLUGIN_FOLDER)));
 }
 
 TEST(LoaderObserver, AFailedInitIsFreedReportedAndGetsNothingMore) {
@@ -26,5 +27,5 @@ TEST(LoaderObserver, AFailedInitIsFreedReportedAndGetsNothingMore) {
     EXPECT_EQ(iApplication::getPluginList()->at(0).fileName, "Q2.so");
     EXPECT_EQ(iApplication::getPluginList()->at(1).fileName, "Q3.so");
     // A plug-in dropped after its init keeps its library.
-    EXPECT_TRUE(isLibraryLoaded(QString(TEST_PLUGIN_FOLDER) + "/Q1.so"));
+    EXPECT_TRUE(isLibraryLoaded(QString::fromStdString(vesk_test::binaryPath(TEST_PLUGIN_FOLDER "/Q1.so"))));
 }

@@ -1,6 +1,7 @@
 // Plug-ins P1, P2 and P3 (P1 and P3 with a post-init); P2 refuses in its pre-init.
 
 #include "framework/gui/shell/tests/LoaderTest.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 using Lines = std::vector<std::string>;
 
 namespace {
-const QString folder = TEST_PLUGIN_FOLDER;
+const QString folder = QString::fromStdString(vesk_test::binaryPath(TEST_PLUGIN_FOLDER));
 Lines g_loadLog;
 
 // Loading happens once per process; every test may be the first to run.

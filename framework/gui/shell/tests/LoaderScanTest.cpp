@@ -3,6 +3,7 @@
 // added before the application object exists.
 
 #include "framework/gui/shell/tests/LoaderTest.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include "platform/os/VeskOs.h"
 
@@ -11,7 +12,7 @@
 using Lines = std::vector<std::string>;
 
 namespace {
-const QString folder = TEST_PLUGIN_FOLDER;
+const QString folder = QString::fromStdString(vesk_test::binaryPath(TEST_PLUGIN_FOLDER));
 QString g_defaultFolder;
 bool g_defaultAdded = false;
 bool g_firstAdd = false;

@@ -3,6 +3,7 @@
 
 #include "framework/gui/shell/tests/LoaderTest.h"
 #include "framework/gui/shell/tests/TestAppSetting.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 using Lines = std::vector<std::string>;
 
 namespace {
-const QString folder = TEST_PLUGIN_FOLDER;
+const QString folder = QString::fromStdString(vesk_test::binaryPath(TEST_PLUGIN_FOLDER));
 
 // The application's setting, registered for the whole run.
 void registerAppSetting() {

@@ -3,6 +3,7 @@
 
 #include "framework/reports/printal/iTextViewer.h"
 #include "framework/reports/ter/TerControl.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QString kFixture = QStringLiteral(PRINTAL_FIXTURES "/report.rtf");
+const QString kFixture = QString::fromStdString(vesk_test::sourcePath(PRINTAL_FIXTURES "/report.rtf"));
 
 class TextViewer : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 // executable.
 
 #include "framework/scene/interaction/iExceptionBlock.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include "translation/Lingwe.h"
 
@@ -29,7 +30,7 @@ void compileCatalogue(const QString& localeDir, const std::string& po, const std
     const QString folder = localeDir + "/it/LC_MESSAGES";
     ASSERT_TRUE(QDir().mkpath(folder));
     std::string output = folder.toStdString() + "/" + domain + ".mo";
-    std::string input = std::string(KORRIN_FIXTURES) + "/" + po;
+    std::string input = vesk_test::sourcePath(KORRIN_FIXTURES) + "/" + po;
     std::string check = "--check";
     std::string dashO = "-o";
     char* argv[] = {msgfmt.data(), check.data(), dashO.data(), output.data(), input.data(), nullptr};

@@ -3,6 +3,7 @@
 #include "framework/scene/interaction/iGridGroup.h"
 #include "framework/scene/interaction/iGridSnap.h"
 #include "framework/scene/interaction/iGridsLayer.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include "platform/kestrum/iStream.h"
 
@@ -184,7 +185,7 @@ TEST(GridGroup, RecordBytesAndRoundTrip) {
     EXPECT_EQ(toHex(bytes), GoldenRecord);
 
     // The byte example of the design notes is this record.
-    std::ifstream doc(KORRIN_DESIGN_DOC);
+    std::ifstream doc(vesk_test::sourcePath(KORRIN_DESIGN_DOC));
     ASSERT_TRUE(doc.good());
     std::stringstream text;
     text << doc.rdbuf();

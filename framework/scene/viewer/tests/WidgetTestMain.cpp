@@ -1,5 +1,6 @@
-// The tests of the viewer's widgets need an application object before any widget exists; the
-// platform (offscreen, xcb on Xvfb, minimal) comes from the test's environment.
+// The main of the test programs whose tests need one application object for the whole run,
+// before any widget exists (widgets, fonts, images); the platform (offscreen, xcb on Xvfb,
+// minimal) comes from the test's environment. Compiled once, as the library VeskWidgetTestMain.
 #include <QApplication>
 
 #include <gtest/gtest.h>

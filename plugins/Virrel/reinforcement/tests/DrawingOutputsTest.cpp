@@ -3,6 +3,7 @@
 // nodes must be the same kinds of primitive in the same order as the file's entities.
 
 #include "TestDrawing.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include "framework/wirecanvas/iDxfWireCanvas.h"
 #include "framework/wirecanvas/iOsgWireCanvas.h"
@@ -102,7 +103,8 @@ TEST(DrawingOutputs, DxfFileReadsBackAsOnTheScene) {
 
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);
-    check.start(python, {QStringLiteral(VIRREL_DRAWING_CHECK), QString::fromStdString(path), kindsFile});
+    check.start(python, {QString::fromStdString(vesk_test::sourcePath(VIRREL_DRAWING_CHECK)),
+                         QString::fromStdString(path), kindsFile});
     ASSERT_TRUE(check.waitForStarted(10000)) << python.toStdString() << " did not start";
     ASSERT_TRUE(check.waitForFinished(120000));
     const std::string output = check.readAll().toStdString();

@@ -5,6 +5,7 @@
 // wall of Ø600 piles with a capping beam exported and read back by ezdxf.
 
 #include "LayoutDocument.h"
+#include "platform/os/tests/TestPaths.h"
 
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iSettings.h"
@@ -612,7 +613,7 @@ TEST_F(ReinforcementTool, TheExportedSheetReadsBackInEzdxfAsOnTheScene) {
     }
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);
-    check.start(python, {QStringLiteral(VIRREL_SHEET_CHECK), path, kindsFile});
+    check.start(python, {QString::fromStdString(vesk_test::sourcePath(VIRREL_SHEET_CHECK)), path, kindsFile});
     ASSERT_TRUE(check.waitForStarted(10000)) << python.toStdString() << " did not start";
     ASSERT_TRUE(check.waitForFinished(120000));
     const std::string output = check.readAll().toStdString();

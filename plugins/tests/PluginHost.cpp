@@ -1,8 +1,8 @@
-#include "plugins/Lorvin/tests/LorvinHost.h"
+#include "plugins/tests/PluginHost.h"
 
+#include "framework/gui/shell/iRibbonBar.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
-#include "framework/gui/shell/iRibbonBar.h"
 #include "framework/mainui/SarnetMainWindow.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
@@ -15,23 +15,14 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <memory>
 
-// The plug-in under test and the ribbon group that lorvinRibbon() reports; the loads plug-in's
-// tests use the same host with their own.
-#ifndef LORVIN_HOST_PLUGIN
-#define LORVIN_HOST_PLUGIN "libLorvin.so"
-#endif
-#ifndef LORVIN_HOST_GROUP
-#define LORVIN_HOST_GROUP "Ferrow::mKarvoMainUI::mKarvoRibbonStratigrafie"
-#endif
-
 namespace {
 
-LorvinHost host;
+PluginHost host;
 
 class RecordingObserver : public iPluginsLoadCallBack {
 public:
@@ -43,12 +34,12 @@ public:
 
 } // namespace
 
-LorvinHost& lorvinHost() {
+PluginHost& pluginHost() {
     return host;
 }
 
-LorvinRibbon lorvinRibbon() {
-    LorvinRibbon out;
+PluginRibbon pluginRibbon() {
+    PluginRibbon out;
     auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI("dEdivoru"));
     if (!ui || !ui->getRibbonBar())
         return out;
@@ -66,7 +57,7 @@ LorvinRibbon lorvinRibbon() {
     iRibbonWidget* group = nullptr;
     for (int i = 0; i < 64; ++i) {
         iRibbonWidget* candidate = bar->getRibbon(tab, i);
-        if (candidate && candidate->getId() == LORVIN_HOST_GROUP) {
+        if (candidate && candidate->getId() == host.settings.group) {
             ++out.groups;
             if (!group)
                 group = candidate;
@@ -86,7 +77,9 @@ LorvinRibbon lorvinRibbon() {
     return out;
 }
 
-int main(int argc, char** argv) {
+int runPluginHostTests(int argc, char** argv, const PluginHostSettings& settings) {
+    host.settings = settings;
+    const QString plugin = QString::fromUtf8(settings.plugin);
     testing::InitGoogleTest(&argc, argv);
     QTemporaryDir home;
     QTemporaryDir plugins;
@@ -94,35 +87,32 @@ int main(int argc, char** argv) {
         return 2;
     qputenv("HOME", QFile::encodeName(home.path()));
     qunsetenv("I_NO_PLUGINS");
-    host.pluginPath = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/bin/plugins/" LORVIN_HOST_PLUGIN;
-    if (!QFile::exists(host.pluginPath) || !QFile::link(host.pluginPath, plugins.filePath(LORVIN_HOST_PLUGIN)))
+    const QString build = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR"));
+    host.pluginPath = build + "/bin/plugins/" + plugin;
+    if (!QFile::exists(host.pluginPath) || !QFile::link(host.pluginPath, plugins.filePath(plugin)))
         return 3;
-    // A plug-in to load before it, when the program has one.
-    const QString first = QString::fromUtf8(LORVIN_HOST_FIRST_PLUGIN);
-#ifdef LORVIN_HOST_FIRST_LINK
-    // Under a name of its own, so that it sorts before the plug-in under test.
-    const QString firstLink = QString::fromUtf8(LORVIN_HOST_FIRST_LINK);
-#else
-    const QString firstLink = QFileInfo(first).fileName();
-#endif
-    if (!first.isEmpty() && !QFile::link(first, plugins.filePath(firstLink)))
-        return 3;
+    // A plug-in to load before it, when the program has one, under a name of its own when it
+    // has to sort before the plug-in under test.
+    const QString first = QString::fromUtf8(settings.firstPlugin);
+    if (!first.isEmpty()) {
+        const QString link =
+            *settings.firstLink ? QString::fromUtf8(settings.firstLink) : QFileInfo(first).fileName();
+        if (!QFile::link(build + "/" + first, plugins.filePath(link)))
+            return 3;
+    }
 
-    static iPluginInfoData info{"Vesk", "1.0.4", "Modellazione e calcolo paratie", "Tovask", "http://www.tovask.example"};
+    static iPluginInfoData info{"Vesk", "1.0.4", "Modellazione e calcolo paratie", "Tovask",
+                                "http://www.tovask.example"};
     iApplication application(argc, argv, &info);
     auto layers = std::make_unique<mKarvoLayersManager>();
-    if (LORVIN_HOST_GEOMETRICS)
+    if (settings.geometrics)
         iLayersManager::registerNodeLayerClass("iGeometricsLayer", "iGeometricsLayer");
-#ifdef LORVIN_HOST_LAYERS
-    // Plain layers under these names (comma-separated), as other plug-ins would add them.
-    for (const QString& name : QString(LORVIN_HOST_LAYERS).split(',', Qt::SkipEmptyParts))
+    for (const QString& name : QString::fromUtf8(settings.layers).split(',', Qt::SkipEmptyParts))
         iLayersManager::registerNodeLayerClass("iNodeLayer", name.toStdString());
-#endif
     auto interactors = std::make_unique<iInteractorManager>();
     auto window = std::make_unique<SarnetMainWindow>();
-#ifndef LORVIN_HOST_NO_MAINUI
-    window->addUi(new SarnetMainUI("dEdivoru"), "Vesk", "dEdivoru", QIcon());
-#endif
+    if (settings.mainUi)
+        window->addUi(new SarnetMainUI("dEdivoru"), "Vesk", "dEdivoru", QIcon());
     auto facade = std::make_unique<Sarnet>(&application, window.get(), layers.get(), interactors.get());
 
     iApplication::addPluginsPath(plugins.path());
