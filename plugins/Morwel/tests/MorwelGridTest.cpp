@@ -390,7 +390,7 @@ TEST_F(CentreGrids, TheApplicationsEndLetsTheSharedAxisMarkerGo) {
     EXPECT_TRUE(rebuild().axisPlaces.empty());
     EXPECT_TRUE(marker.valid()); // the plug-in still holds it
 
-    QLibrary plugin(lorvinHost().pluginPath);
+    QLibrary plugin(pluginHost().pluginPath);
     auto freePlugin = reinterpret_cast<iPluginFreeFunction>(plugin.resolve("iPluginFree"));
     ASSERT_NE(freePlugin, nullptr) << plugin.errorString().toStdString();
     freePlugin();
