@@ -150,6 +150,9 @@ endfunction()
 function(vesk_test_support name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  # Test code, not a library of the layers: the layer guard leaves it out of the link graph, so
+  # that the folder it is declared in stays its library's.
+  set_target_properties(${name} PROPERTIES VESK_TEST_SUPPORT ON)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} GTest::gtest)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   if(NOT VESK_OPTIMIZE_TESTS)
