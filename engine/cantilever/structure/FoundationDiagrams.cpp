@@ -267,11 +267,7 @@ FennicCode cantFondSoilLoad(double kv, const FennicData& data, mFondDiagrams& fo
     return FENNIC_DONE;
 }
 
-namespace {
-
-// The slab: the wall outline less everything above and inside the stem, as a region of the wall's
-// unit weight (the same under water).
-FennicCode fondSlabRegion(const mWallProperty& wall, mBoundLayProperty& slab) {
+FennicCode foundationSlabOutline(const mWallProperty& wall, FennicPolyline& out) {
     const FennicPolyline& s = wall.StemOutline;
     if (s.size() < 4) {
         return FENNIC_ERR_STEM_OUTLINE;
@@ -294,9 +290,22 @@ FennicCode fondSlabRegion(const mWallProperty& wall, mBoundLayProperty& slab) {
     if (code != FENNIC_DONE || result.size() != 1) {
         return FENNIC_ERR_FOUNDATION_OUTLINE;
     }
+    out = result.front();
+    return FENNIC_DONE;
+}
+
+namespace {
+
+// The slab, a region of the wall's unit weight (the same under water).
+FennicCode fondSlabRegion(const mWallProperty& wall, mBoundLayProperty& slab) {
+    FennicPolyline outline;
+    const FennicCode code = foundationSlabOutline(wall, outline);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
     slab.reset();
-    slab.Boundary = result.front();
-    slab.Polygons = {result.front()};
+    slab.Boundary = outline;
+    slab.Polygons = {outline};
     slab.Soil.setGamma(wall.Material.getSweight());
     slab.Soil.setGammaSat(wall.Material.getSweight());
     return FENNIC_DONE;

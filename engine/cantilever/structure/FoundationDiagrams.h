@@ -64,4 +64,8 @@ FENNIC_EXPORT FennicCode cantFondPileActions(const FennicData& data, mFondDiagra
 // The diagrams of the pile reactions, added to each cantilever that has stations.
 FENNIC_EXPORT FennicCode getSollPile(mFondDiagrams& fond);
 
+// The foundation slab: the wall outline less everything above and inside the stem (one polygon);
+// 55 for a stem outline of fewer than four corners, 54 when no single polygon remains.
+FennicCode foundationSlabOutline(const mWallProperty& wall, FennicPolyline& out);
+
 } // namespace fennic

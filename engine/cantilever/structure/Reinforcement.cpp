@@ -3,6 +3,7 @@
 #include "engine/cantilever/capacity/SectionCapacity.h"
 #include "engine/cantilever/common/Geometry.h"
 #include "engine/cantilever/common/SolverProgress.h"
+#include "engine/cantilever/structure/FoundationDiagrams.h"
 
 #include <cmath>
 #include <limits>
@@ -65,34 +66,6 @@ FennicCode reinfExtendedStemOutline(const mWallProperty& wall, FennicPolyline& o
         out[3] = s[3] + 2.0 * d3 / arma::norm(d3);
     }
     out.push_back(out.front());
-    return FENNIC_DONE;
-}
-
-// The foundation slab: the wall outline less everything above and inside the stem.
-FennicCode reinfFoundationOutline(const mWallProperty& wall, FennicPolyline& out) {
-    const FennicPolyline& s = wall.StemOutline;
-    if (s.size() < 4) {
-        return FENNIC_ERR_STEM_OUTLINE;
-    }
-    const FennicPolyline ring{s[3],
-                              s[2],
-                              FennicPoint{-1000.0, 1000.0},
-                              FennicPoint{-1000.0, -1000.0},
-                              FennicPoint{1000.0, -1000.0},
-                              FennicPoint{1000.0, 1000.0},
-                              s[1],
-                              s[0],
-                              s[3]};
-    FennicPolyline wallOutline = wall.WallOutline;
-    if (!wallOutline.empty() && arma::norm(wallOutline.front() - wallOutline.back()) > 0.0) {
-        wallOutline.push_back(wallOutline.front());
-    }
-    FennicPolygonList result;
-    const FennicCode code = PolyIntersect(ring, {wallOutline}, result, 1000000, 0);
-    if (code != FENNIC_DONE || result.size() != 1) {
-        return FENNIC_ERR_FOUNDATION_OUTLINE;
-    }
-    out = result.front();
     return FENNIC_DONE;
 }
 
@@ -543,7 +516,7 @@ FennicCode cantFondVerify(const FennicData& data, const mEnvelopeGroup& envelope
     const mCantFondCriterion& fc = wall.FoundationCriterion;
     const double L = wall.getL();
     FennicPolyline outline;
-    FennicCode code = reinfFoundationOutline(wall, outline);
+    FennicCode code = foundationSlabOutline(wall, outline);
     if (code != FENNIC_DONE) {
         return code;
     }
