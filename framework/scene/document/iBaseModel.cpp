@@ -551,9 +551,13 @@ void iBaseModel::loopImplementation() {
         _deferredUpdatePending = false;
         sigModelChanged();
     }
+    // The callbacks run locked; a lock held before the loop (a running calculation, say) is
+    // still held after it.
+    const bool lockedBefore = _locked;
     beginLock();
     processPendingCallBacks();
-    endLock();
+    if (!lockedBefore)
+        endLock();
     beginFrame();
     sigEndLoop();
 }

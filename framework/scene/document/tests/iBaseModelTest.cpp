@@ -14,6 +14,10 @@ class TestModel : public iBaseModel {
 public:
     using iBaseModel::removeObjectImplementation;
     using iBaseModel::setModelId;
+    using iBaseModel::beginLock;
+    using iBaseModel::endLock;
+    bool lockedInCallbacks = false;
+    void processPendingCallBacks() override { lockedInCallbacks = isLocked(); }
 };
 
 class Model : public testing::Test {
@@ -370,6 +374,17 @@ TEST_F(Model, LoopAndDeferredUpdate) {
     model->loop();
     EXPECT_EQ(spy.events, (Events{"sigBeginLoop()", "sigModelChanged()", "sigEndLoop()", "sigBeginLoop()",
                                   "sigEndLoop()"}));
+    EXPECT_FALSE(model->isLocked());
+    EXPECT_TRUE(model->lockedInCallbacks);
+}
+
+TEST_F(Model, ALockHeldBeforeTheLoopIsHeldAfterIt) {
+    model->beginLock();
+    model->loop();
+    EXPECT_TRUE(model->lockedInCallbacks);
+    EXPECT_TRUE(model->isLocked());
+    model->endLock();
+    model->loop();
     EXPECT_FALSE(model->isLocked());
 }
 
