@@ -86,8 +86,8 @@ void fondStations(const mLineElement& element, std::vector<double>& stations) {
     }
 }
 
-// Soil and applied loads of one cantilever.
-FennicCode fondSollOne(beamElements kind, double kv, double kh, const FennicData& data,
+// Soil and applied loads of one cantilever; soilFactor weighs its soil loads.
+FennicCode fondSollOne(beamElements kind, double kv, double kh, double soilFactor, const FennicData& data,
                        const mCombFramework& comb, mCantFondDiagrams& cant) {
     if (cant.Abscissae.empty()) {
         return FENNIC_DONE;
@@ -101,8 +101,7 @@ FennicCode fondSollOne(beamElements kind, double kv, double kh, const FennicData
         return FENNIC_ERR_LINE_ELEMENT_MISSING;
     }
     mSollDiagrams scratch;
-    FennicCode code =
-        getSollDistribLoad(cant.Abscissae, cant.SoilLoads, scratch, comb.CoeffGeotechnical.getFav());
+    FennicCode code = getSollDistribLoad(cant.Abscissae, cant.SoilLoads, scratch, soilFactor);
     if (code != FENNIC_DONE) {
         return code;
     }
@@ -371,11 +370,17 @@ FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFram
 FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {
     const double kv = seismicKv(s, comb);
     const double kh = seismicKh(comb);
-    const FennicCode code = fondSollOne(beamToe, kv, kh, data, comb, fond.Tip);
+    // The soil over the heel is part of the foundation resultant, where its weight counts with
+    // the unfavourable factor, and so is the base pressure or the pile reaction under it: the
+    // same factor on the heel's load keeps the cantilever in equilibrium with that reaction (the
+    // favourable one left a share of the reaction without its load and the heel's moment too
+    // small). The fill on the toe is not part of the resultant; it acts down against the upward
+    // reaction, and the favourable factor is the one that does not understate the toe's action.
+    const FennicCode code = fondSollOne(beamToe, kv, kh, comb.CoeffGeotechnical.getFav(), data, comb, fond.Tip);
     if (code != FENNIC_DONE) {
         return code;
     }
-    return fondSollOne(beamHeel, kv, kh, data, comb, fond.Heel);
+    return fondSollOne(beamHeel, kv, kh, comb.CoeffGeotechnical.getUnFav(), data, comb, fond.Heel);
 }
 
 FennicCode cantFondSoilPress(const FennicData& data, mFondDiagrams& fond) {

@@ -12,7 +12,9 @@
 // (structure/BeamDiagrams.h): stations from the free end, N positive in tension, V the transverse
 // resultant of everything between the free end and the section, M its moment about the section.
 //
-// Factors: soil weights take the geotechnical Fav, the slab's weight the structural UnFav,
+// Factors: the soil on the heel takes the geotechnical UnFav (the factor its weight enters the
+// foundation resultant with), the fill on the toe, which is not part of the resultant, the
+// geotechnical Fav (it acts against the upward reaction), the slab's weight the structural UnFav,
 // applied loads their condition's UnFav, base pressures and pile reactions 1 (they come from the
 // factored foundation resultant). With s the seismic run, kv = (1 − 2s)·Kv·FS and kh = Kh·FS.
 // The record is expected fresh (constructed or reset): its lists are appended to.
@@ -45,8 +47,8 @@ FENNIC_EXPORT FennicCode cantFondSoilLoad(double kv, const FennicData& data, mFo
 FENNIC_EXPORT FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFramework& comb,
                                             mFondDiagrams& fond);
 
-// The diagrams of the soil loads (geotechnical Fav) and of the applied loads of each cantilever
-// that has stations, added to its N, V and M.
+// The diagrams of the soil loads (on the toe the geotechnical Fav, on the heel the geotechnical
+// UnFav) and of the applied loads of each cantilever that has stations, added to its N, V and M.
 FENNIC_EXPORT FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb,
                                      mFondDiagrams& fond);
 

@@ -106,8 +106,9 @@ TEST(CantFondSoilLoad, AUniformFillOnTheToeIsACantileverUnderAUniformLoad) {
 
 TEST(CantFondSoilLoad, TheBackfillOnTheHeelAndItsDiagrams) {
     // Over the heel (0.9 ≤ x ≤ 2.5) the sand stands 3.0 high (0.4 to 3.4), γ 1800: 5400 per
-    // metre downwards, which is +5400 across the heel's local y (pointing down). ℓ = 1.6:
-    // V(root) = 5400·1.6 = 8640, M(root) = 5400·1.6²/2 = 6912.
+    // metre downwards, which is +5400 across the heel's local y (pointing down). ℓ = 1.6, with
+    // the geotechnical UnFav 1.3 (the factor of this weight in the foundation resultant):
+    // V(root) = 1.3·5400·1.6 = 11232, M(root) = 1.3·5400·1.6²/2 = 8985.6.
     const FennicData d = smallWallData();
     mFondDiagrams fond;
     fond.Heel.Abscissae = stations(1.6);
@@ -116,8 +117,54 @@ TEST(CantFondSoilLoad, TheBackfillOnTheHeelAndItsDiagrams) {
     EXPECT_NEAR(fond.Heel.SoilLoads[0][1], 5400.0, 1e-6);
     EXPECT_NEAR(fond.Heel.SoilLoads[100][1], 5400.0, 1e-6);
     ASSERT_EQ(fennic::getSollFond(0, d, noConditions(), fond), FENNIC_DONE);
-    EXPECT_NEAR(fond.Heel.V.back(), 8640.0, 1e-6);
-    EXPECT_NEAR(fond.Heel.M.back(), 6912.0, 1e-6);
+    EXPECT_NEAR(fond.Heel.V.back(), 11232.0, 1e-6);
+    EXPECT_NEAR(fond.Heel.M.back(), 8985.6, 1e-6);
+}
+
+TEST(GetSollFond, TheHeelsSoilTakesTheFactorOfTheResultantAndTheToesFillTheFavourableOne) {
+    // The backfill on the heel weighs in the foundation resultant with the geotechnical UnFav,
+    // so its load on the heel takes UnFav too: V = UnFav·8640, M = UnFav·6912 (see above). The
+    // fill on the toe (1.0 high, γ 1700, ℓ 0.5) is not in the resultant and acts against the
+    // upward reaction: Fav, V = −Fav·1700·0.5, M = −Fav·1700·0.5²/2.
+    struct Case {
+        double fav, unfav;
+    };
+    for (const Case c : {Case{1.0, 1.3}, Case{0.9, 1.35}, Case{1.0, 1.0}}) {
+        FennicData d = fillOnTheToe(1.0, 1700.0);
+        mCombFramework comb = noConditions();
+        comb.CoeffGeotechnical.setFav(c.fav);
+        comb.CoeffGeotechnical.setUnFav(c.unfav);
+        mFondDiagrams fond;
+        fond.Tip.Abscissae = stations(0.5);
+        fond.Heel.Abscissae = stations(1.6);
+        ASSERT_EQ(fennic::cantFondSoilLoad(0.0, d, fond), FENNIC_DONE);
+        ASSERT_EQ(fennic::getSollFond(0, d, comb, fond), FENNIC_DONE);
+        EXPECT_NEAR(fond.Heel.V.back(), c.unfav * 8640.0, 1e-6) << c.unfav;
+        EXPECT_NEAR(fond.Heel.M.back(), c.unfav * 6912.0, 1e-6) << c.unfav;
+        EXPECT_NEAR(fond.Tip.V.back(), -c.fav * 850.0, 1e-6) << c.fav;
+        EXPECT_NEAR(fond.Tip.M.back(), -c.fav * 212.5, 1e-6) << c.fav;
+    }
+}
+
+TEST(GetSollFond, AHeelPushedUpByItsOwnSoilsFactoredWeightCarriesNothing) {
+    // Statics of the fault this guards against: a base pressure that is exactly the heel soil's
+    // weight as the foundation resultant counts it (1.3·5400 = 7020 per metre, uniform over the
+    // whole base, Br = B) balances the load on the heel, station by station: V and M vanish.
+    // With the soil's load taken with Fav 1.0 the root moment would be −0.3·6912 = −2073.6.
+    const FennicData d = smallWallData();
+    mFondDiagrams fond;
+    fond.Heel.Abscissae = stations(1.6);
+    fond.PressFond.setBr(2.5);
+    fond.PressFond.setPvalle(1.3 * 5400.0);
+    fond.PressFond.setPmonte(1.3 * 5400.0);
+    ASSERT_EQ(fennic::cantFondSoilLoad(0.0, d, fond), FENNIC_DONE);
+    ASSERT_EQ(fennic::getSollFond(0, d, noConditions(), fond), FENNIC_DONE);
+    ASSERT_EQ(fennic::cantFondSoilPress(d, fond), FENNIC_DONE);
+    ASSERT_EQ(fennic::getSollSoilPress(fond), FENNIC_DONE);
+    for (const int k : {1, 50, 100}) {
+        EXPECT_NEAR(fond.Heel.V[k], 0.0, 1e-6) << k;
+        EXPECT_NEAR(fond.Heel.M[k], 0.0, 1e-6) << k;
+    }
 }
 
 TEST(CantFondSelfWeight, TheSlabWeighsOnBothCantilevers) {
