@@ -71,16 +71,6 @@ FennicCode capacityPileLayers(const FennicData& data, const mCombFramework& comb
     return FENNIC_DONE;
 }
 
-// The eccentricity sum of the rows about the base midpoint, 1.0 when every row stands on it.
-double capacityRowEccentricitySum(const std::vector<mFilePile>& rows, double B) {
-    double E = 0.0;
-    for (const mFilePile& row : rows) {
-        const double e = B / 2.0 - row.getPos();
-        E += e * e;
-    }
-    return E == 0.0 ? 1.0 : E;
-}
-
 void capacityLowerSF(mQlimPileVerify& record, const mFilePileVerify& row) {
     record.PileRows.push_back(row);
     record.setIsExecute(true);
@@ -270,16 +260,17 @@ FennicCode limLoadVPileVerExec(FennicData data, const mCombFramework& comb, mQli
     if (capacityFactorZero(xi)) {
         return FENNIC_ERR_INVALID_PILE_CRITERION;
     }
-    const double B = arma::norm(data.Wall.Heel);
     const double M = record.Actions.getM();
     const double V = -record.Actions.Resultant[1];
-    const double n = static_cast<double>(rows.size());
-    const double E = capacityRowEccentricitySum(rows, B);
+    // The rigid-cap share of each row, about the rows' centroid (M is about the base midpoint).
+    std::vector<double> arms, shares;
+    pileRowReactions(rows, data.Wall.Heel[0] / 2.0, V, M, arms, shares);
     const double sv0 = data.FillValley.Soil.getGamma() * data.FillValley.getQuota();
 
-    for (mFilePile& row : rows) {
-        const double e = B / 2.0 - row.getPos();
-        const double N = (e * M / E + V / n) / pile.getNpileFile();
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        mFilePile& row = rows[j];
+        const double e = arms[j];
+        const double N = shares[j] / pile.getNpileFile();
         mFilePileVerify verify;
         qlvpiledata& q = verify.VData;
         FennicCode code = capacityPileLayers(data, comb, row, row.getLength() + row.getDiam(), q.Layers);
@@ -348,16 +339,17 @@ FennicCode limLoadHPileVerExec(FennicData data, const mCombFramework& comb, mQli
     if (rows.empty() || pile.getNpileFile() < 1) {
         return FENNIC_ERR_NO_PILES;
     }
-    const double B = data.Wall.Heel[0];
     const double M = record.Actions.getM();
     const double V = -record.Actions.Resultant[1];
     const double n = static_cast<double>(rows.size());
-    const double E = capacityRowEccentricitySum(rows, B);
+    std::vector<double> arms, shares;
+    pileRowReactions(rows, data.Wall.Heel[0] / 2.0, V, M, arms, shares);
     const double hp = std::abs(record.Actions.Resultant[0]) / (pile.getNpileFile() * n);
 
-    for (mFilePile& row : rows) {
-        const double e = B / 2.0 - row.getPos();
-        const double N = (e * M / E + V / n) / pile.getNpileFile();
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        mFilePile& row = rows[j];
+        const double e = arms[j];
+        const double N = shares[j] / pile.getNpileFile();
         mFilePileVerify verify;
         qlhpiledata& q = verify.HData;
         FennicCode code = capacityPileLayers(data, comb, row, row.getLength(), q.Layers);

@@ -41,8 +41,9 @@ FENNIC_EXPORT FennicCode qlhpile(qlhpiledata& data);
 FENNIC_EXPORT FennicCode limLoadSurfVerExec(FennicData data, const mCombFramework& comb,
                                             mQlimSurfVerify& record);
 
-// Piles under axial load: per row, the axial force on one pile N = (e·M/E + V/n)/NpileFile with
-// e = B/2 − Pos, against Rd = (S/γs + P/γb)·EtaV/ξ in compression or (S/γst)·EtaV/ξ in tension
+// Piles under axial load: per row, the axial force on one pile N = (its rigid-cap share of V and
+// M, pileRowReactions of geotechnics/FoundationActions.h, e measured from the rows' centroid and
+// stored in PosRispG)/NpileFile, against Rd = (S/γs + P/γb)·EtaV/ξ in compression or (S/γst)·EtaV/ξ in tension
 // (P reported 0). Codes: 36 (pile material), 19 (no rows, or fewer than one pile per row), 39
 // (a correlation factor ξ below 1e-6), 61, 62, 63 (a zero partial factor on the base, the shaft,
 // the shaft in tension), or those of the layering and the formula.

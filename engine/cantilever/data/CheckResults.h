@@ -76,7 +76,7 @@ public:
     FENNIC_FIELD(int, Nt);          // 1: the last bar count tried ("pile count of the row")
     FENNIC_FIELD(int, Ntmin);       // 1: the first bar count tried ("minimum pile count")
     FENNIC_FIELD(double, SF);       // 1000000.0: design resistance over action
-    FENNIC_FIELD(double, PosRispG); // half the base width minus the row's Pos, m
+    FENNIC_FIELD(double, PosRispG); // the rows' centroid minus the row's Pos (toe side +), m
     FENNIC_FIELD(double, R);        // resistance of a pile of the row
     FENNIC_FIELD(double, Rd);       // design resistance of a pile of the row
 };

@@ -444,4 +444,29 @@ FennicCode pressFondGet(double B, double L, double alpha, double N, double M, mP
     return FENNIC_DONE;
 }
 
+void pileRowReactions(const std::vector<mFilePile>& rows, double centre, double N, double M,
+                      std::vector<double>& arms, std::vector<double>& reactions) {
+    arms.clear();
+    reactions.clear();
+    if (rows.empty()) {
+        return;
+    }
+    const double n = static_cast<double>(rows.size());
+    double sum = 0.0;
+    for (const mFilePile& row : rows) {
+        sum += row.getPos();
+    }
+    const double centroid = sum / n;
+    double J = 0.0;
+    for (const mFilePile& row : rows) {
+        const double arm = centroid - row.getPos();
+        arms.push_back(arm);
+        J += arm * arm;
+    }
+    const double Mg = M - N * (centre - centroid);
+    for (const double arm : arms) {
+        reactions.push_back(J > 0.0 ? N / n + Mg * arm / J : N / n);
+    }
+}
+
 } // namespace fennic

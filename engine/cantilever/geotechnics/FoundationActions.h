@@ -70,4 +70,14 @@ FENNIC_EXPORT FennicCode overtActionsFondGet(int s, const FennicData& data, cons
 FENNIC_EXPORT FennicCode pressFondGet(double B, double L, double alpha, double N, double M,
                                       mPressFond& press);
 
+// The rigid-cap share of each pile row under the normal force N (positive downwards) and the
+// moment M about the point of abscissa centre (the base midpoint of actionsFondGet, positive
+// turning towards the toe). The rows turn about their own centroid x̄ = Σ Pos / n, so that
+// arms(j) = x̄ − Pos(j) (positive on the toe side), Mg = M − N·(centre − x̄) is the moment about
+// x̄, and reactions(j) = N/n + Mg·arms(j)/Σ arms²: the reactions add up to N and their moment
+// about centre is M whatever the rows' layout. Rows all at one abscissa carry N/n each (they
+// take no moment). No rows give empty lists.
+FENNIC_EXPORT void pileRowReactions(const std::vector<mFilePile>& rows, double centre, double N, double M,
+                                    std::vector<double>& arms, std::vector<double>& reactions);
+
 } // namespace fennic

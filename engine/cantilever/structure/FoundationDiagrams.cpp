@@ -147,17 +147,16 @@ bool fondBaseCrossing(const FennicPoint& corner, const FennicPoint& heel, Fennic
     return crosses;
 }
 
-// The pile rows acting on one cantilever.
-FennicCode fondPileRows(const mLineElement& element, double N, double M, double B, double J,
-                        const std::vector<mFilePile>& rows, mCantFondDiagrams& cant) {
+// The pile rows acting on one cantilever, each with its upward reaction.
+FennicCode fondPileRows(const mLineElement& element, const std::vector<mFilePile>& rows,
+                        const std::vector<double>& reactions, mCantFondDiagrams& cant) {
     double theta = 0.0;
     FennicCode code = getAngleDirection(element.End - element.Start, theta);
     if (code != FENNIC_DONE) {
         return code;
     }
-    const double n = static_cast<double>(rows.size());
-    for (const mFilePile& row : rows) {
-        const double pos = row.getPos();
+    for (std::size_t j = 0; j < rows.size() && j < reactions.size(); ++j) {
+        const double pos = rows[j].getPos();
         FennicPoint3 pa{0.0, 0.0, 0.0}, pb{0.0, 0.0, 0.0};
         double mua = 0.0, mub = 0.0;
         if (!linelineIntersect(FennicPoint3{pos, -1000.0, 0.0}, FennicPoint3{pos, 1000.0, 0.0},
@@ -170,8 +169,7 @@ FennicCode fondPileRows(const mLineElement& element, double N, double M, double 
         if (code != FENNIC_DONE) {
             return code;
         }
-        const double e = B / 2.0 - pos;
-        FennicPoint F{0.0, N / n + M * e / J};
+        FennicPoint F{0.0, reactions[j]};
         code = getGlobalToLocal(theta, F);
         if (code != FENNIC_DONE) {
             return code;
@@ -465,22 +463,16 @@ FennicCode cantFondPileActions(const FennicData& data, mFondDiagrams& fond) {
     const mWallProperty& wall = data.Wall;
     const double N = -fond.Actions.Resultant[1];
     const double M = fond.Actions.getM();
-    const double B = arma::norm(wall.Heel);
     const std::vector<mFilePile>& rows = wall.Pile.Rows;
-    double J = 0.0;
-    for (const mFilePile& row : rows) {
-        const double e = B / 2.0 - row.getPos();
-        J += e * e;
-    }
-    if (J == 0.0 || rows.empty()) {
-        J = 1.0;
-    }
+    // M is taken about the base midpoint Heel/2; the rows turn about their own centroid.
+    std::vector<double> arms, reactions;
+    pileRowReactions(rows, wall.Heel[0] / 2.0, N, M, arms, reactions);
     if (wall.getLtip() > 1e-6) {
         const mLineElement* toe = fondElementOf(wall, beamToe);
         if (toe == nullptr) {
             return FENNIC_ERR_LINE_ELEMENT_MISSING;
         }
-        const FennicCode code = fondPileRows(*toe, N, M, B, J, rows, fond.Tip);
+        const FennicCode code = fondPileRows(*toe, rows, reactions, fond.Tip);
         if (code != FENNIC_DONE) {
             return code;
         }
@@ -490,7 +482,7 @@ FennicCode cantFondPileActions(const FennicData& data, mFondDiagrams& fond) {
         if (heel == nullptr) {
             return FENNIC_ERR_LINE_ELEMENT_MISSING;
         }
-        const FennicCode code = fondPileRows(*heel, N, M, B, J, rows, fond.Heel);
+        const FennicCode code = fondPileRows(*heel, rows, reactions, fond.Heel);
         if (code != FENNIC_DONE) {
             return code;
         }

@@ -59,8 +59,10 @@ FENNIC_EXPORT FennicCode cantFondSoilPress(const FennicData& data, mFondDiagrams
 // The diagrams of the base pressures, added to each cantilever that has stations.
 FENNIC_EXPORT FennicCode getSollSoilPress(mFondDiagrams& fond);
 
-// The reaction of each pile row, N/n + M·e/Σe² (rigid cap; e = B/2 − Pos, Σe² taken as 1 when it
-// is 0), on the cantilever whose inside the row's vertical crosses, with its local abscissa.
+// The reaction of each pile row under a rigid cap (pileRowReactions, geotechnics/
+// FoundationActions.h: N/n + Mg·e/Σe² with e measured from the rows' centroid and Mg the moment
+// about it, so that the reactions balance the foundation resultant for any layout of the rows),
+// on the cantilever whose inside the row's vertical crosses, with its local abscissa.
 FENNIC_EXPORT FennicCode cantFondPileActions(const FennicData& data, mFondDiagrams& fond);
 
 // The diagrams of the pile reactions, added to each cantilever that has stations.

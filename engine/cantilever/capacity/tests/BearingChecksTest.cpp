@@ -245,6 +245,26 @@ TEST(BearingChecks, AxialForceOnTheRows) {
     EXPECT_TRUE(r.getIsExecute());
 }
 
+// Rows at 0.5 and 1.5 of the 2.5 base: their centroid 1.0 lies 0.25 off the midpoint about which
+// M = 3000 is given. About the centroid Mg = 3000 − 20000·0.25 = −2000, arms ±0.5, Σarm² = 0.5:
+// N = 10000 + (−2000)·0.5/0.5 = 8000 at 0.5 and 12000 at 1.5 (ΣN = 20000 = V; moment about the
+// midpoint 8000·0.75 − 12000·0.25 = 3000 = M). Arms from the midpoint gave 13600 and 8800: the
+// row at 1.5, which carries 12000, was checked for 8800.
+TEST(BearingChecks, RowsOffTheMidpointTurnAboutTheirCentroid) {
+    FennicData d = piled();
+    d.Wall.Pile.Rows[1].setPos(1.5);
+    mQlimPileVerify r = pileLoads(-3000.0, -20000.0, 3000.0);
+    ASSERT_EQ(fennic::limLoadVPileVerExec(d, fennic::fixtures::oneCombination(), r), FENNIC_DONE);
+    ASSERT_EQ(r.PileRows.size(), 2u);
+    const double w = pi * 0.09 * 8.0 * 2500.0;
+    const double expectedN[] = {8000.0, 12000.0};
+    const double arms[] = {0.5, -0.5};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(r.PileRows[i].VData.getN(), expectedN[i] + 1.3 * w, 1e-9 * expectedN[i]) << i;
+        EXPECT_NEAR(r.PileRows[i].getPosRispG(), arms[i], 1e-12) << i;
+    }
+}
+
 // One row at the base midpoint: no eccentricity sum (E taken as 1), N = V/NpileFile whatever M.
 TEST(BearingChecks, SingleRowAtTheMidpoint) {
     FennicData d = piled();

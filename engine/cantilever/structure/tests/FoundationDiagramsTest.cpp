@@ -5,6 +5,7 @@
 
 #include "engine/cantilever/structure/FoundationDiagrams.h"
 #include "engine/cantilever/common/SolverProgress.h"
+#include "engine/cantilever/geotechnics/FoundationActions.h"
 #include "engine/cantilever/structure/DiagramExecutor.h"
 #include "engine/cantilever/tests/fixtures/SmallWall.h"
 
@@ -332,6 +333,91 @@ TEST(CantFondPileActions, SeveralRowsUnderARigidCap) {
     EXPECT_NEAR(fond.Tip.V.back(), R[0], 1e-6);
     EXPECT_NEAR(fond.Tip.M.back(), 0.25 * R[0], 1e-6);
     EXPECT_DOUBLE_EQ(fond.Tip.V[49], 0.0); // x = 0.245, before the pile
+}
+
+TEST(CantFondPileActions, RowsOffTheMiddleTurnAboutTheirOwnCentroid) {
+    // Rows at 0.25 (toe), 1.0 and 2.25 (heel): centroid x̄ = 3.5/3 = 7/6, not the base middle
+    // 1.25 about which M is given. Arms from x̄: 11/12, 1/6, −13/12, Σ = 0, Σarm² = 294/144 =
+    // 49/24. The moment about x̄: Mg = M − N·(1.25 − 7/6) = 6000 − 30000/12 = 3500. Reactions
+    // R = N/3 + Mg·arm/(49/24): 10000 + 3500·22/49 = 11571.4286, 10000 + 3500·4/49 = 10285.7143,
+    // 10000 − 3500·26/49 = 8142.8571. Statics: ΣR = 30000 = N, ΣR·(1.25 − x) = 11571.43·1.0 +
+    // 10285.71·0.25 − 8142.86·1.0 = 6000 = M. (Arms from the middle, 1.0, 0.25, −1.0, gave
+    // 12909 + 10727 + 7091 = 30727, more than N, and a moment of 6727.)
+    const double N = 30000.0, M = 6000.0;
+    mFondDiagrams fond = foundationResultant(N, M);
+    ASSERT_EQ(fennic::cantFondPileActions(piled({0.25, 1.0, 2.25}), fond), FENNIC_DONE);
+    ASSERT_EQ(fond.Tip.PileActions.size(), 1u);
+    ASSERT_EQ(fond.Heel.PileActions.size(), 2u);
+    const double expected[] = {10000.0 + 3500.0 * 22.0 / 49.0, 10000.0 + 3500.0 * 4.0 / 49.0,
+                               10000.0 - 3500.0 * 26.0 / 49.0};
+    EXPECT_NEAR(expected[0], 11571.4286, 1e-4);
+    EXPECT_NEAR(expected[2], 8142.8571, 1e-4);
+    const double R[] = {fond.Tip.PileActions[0][1], -fond.Heel.PileActions[0][1], -fond.Heel.PileActions[1][1]};
+    const double x[] = {0.25, 1.0, 2.25};
+    double sumR = 0.0, sumRe = 0.0;
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(R[j], expected[j], 1e-6) << j;
+        sumR += R[j];
+        sumRe += R[j] * (1.25 - x[j]);
+    }
+    EXPECT_NEAR(sumR, N, 1e-6);
+    EXPECT_NEAR(sumRe, M, 1e-6);
+}
+
+TEST(PileRowReactions, BalanceTheResultantForAnyLayout) {
+    // A table of layouts (centred, off-centre, one row off the middle, two rows at one abscissa):
+    // ΣR = N always; ΣR·(c − x) = M wherever the rows can take a moment (not all at one
+    // abscissa), where each row takes N/n.
+    struct Case {
+        const char* what;
+        std::vector<double> positions;
+        bool takesMoment;
+    };
+    const Case cases[] = {
+        {"centred", {0.5, 2.0}, true},
+        {"off-centre", {0.5, 1.5}, true},
+        {"three rows to the heel", {1.2, 1.9, 2.4}, true},
+        {"one row off the middle", {0.4}, false},
+        {"two rows at one abscissa", {1.8, 1.8}, false},
+    };
+    const double c = 1.25, N = 20000.0, M = 3000.0;
+    for (const Case& k : cases) {
+        std::vector<mFilePile> rows;
+        for (const double pos : k.positions) {
+            mFilePile row;
+            row.setPos(pos);
+            rows.push_back(row);
+        }
+        std::vector<double> arms, R;
+        fennic::pileRowReactions(rows, c, N, M, arms, R);
+        ASSERT_EQ(R.size(), rows.size()) << k.what;
+        ASSERT_EQ(arms.size(), rows.size()) << k.what;
+        double sumR = 0.0, sumRe = 0.0;
+        for (std::size_t j = 0; j < rows.size(); ++j) {
+            sumR += R[j];
+            sumRe += R[j] * (c - k.positions[j]);
+            if (!k.takesMoment) {
+                EXPECT_NEAR(R[j], N / static_cast<double>(rows.size()), 1e-9) << k.what;
+            }
+        }
+        EXPECT_NEAR(sumR, N, 1e-6) << k.what;
+        if (k.takesMoment) {
+            EXPECT_NEAR(sumRe, M, 1e-6) << k.what;
+        }
+    }
+    // Off-centre by hand: rows 0.5 and 1.5, x̄ = 1.0, arms ±0.5, Mg = 3000 − 20000·0.25 = −2000,
+    // R = 10000 ∓ 2000·0.5/0.5 = 8000 and 12000.
+    std::vector<mFilePile> rows(2);
+    rows[0].setPos(0.5);
+    rows[1].setPos(1.5);
+    std::vector<double> arms, R;
+    fennic::pileRowReactions(rows, c, N, M, arms, R);
+    EXPECT_NEAR(R[0], 8000.0, 1e-9);
+    EXPECT_NEAR(R[1], 12000.0, 1e-9);
+    EXPECT_NEAR(arms[0], 0.5, 1e-12);
+    EXPECT_NEAR(arms[1], -0.5, 1e-12);
+    fennic::pileRowReactions({}, c, N, M, arms, R);
+    EXPECT_TRUE(arms.empty() && R.empty());
 }
 
 TEST(CantFondPileActions, RowsBelowAnElementsEndsAreNotApplied) {
