@@ -331,8 +331,11 @@ FennicCode limLoadHPileVerExec(FennicData data, const mCombFramework& comb, mQli
     const double xi = capacityXi(criteria);
     // The bar search advances by the step over bars of a real diameter: a step below 1 would
     // never end it, a diameter of 0 would give a bar of no area.
-    if (!criteria.getIsvalid() || step < 1 || criteria.getD() <= 0 || criteria.getTecPalo() < 0 ||
-        criteria.getTecPalo() > 2 || capacityFactorZero(xi)) {
+    // Partial factors of concrete and steel not above 0 would give the section an infinite
+    // design strength.
+    if (!criteria.getIsvalid() || !(criteria.getGAMMAC() > 0.0) || !(criteria.getGAMMAS() > 0.0) ||
+        step < 1 || criteria.getD() <= 0 || criteria.getTecPalo() < 0 || criteria.getTecPalo() > 2 ||
+        capacityFactorZero(xi)) {
         return FENNIC_ERR_INVALID_PILE_CRITERION;
     }
     std::vector<mFilePile> rows = pile.Rows;

@@ -43,20 +43,20 @@ FENNIC_EXPORT FennicCode limLoadSurfVerExec(FennicData data, const mCombFramewor
 
 // Piles under axial load: per row, the axial force on one pile N = (its rigid-cap share of V and
 // M, pileRowReactions of geotechnics/FoundationActions.h, e measured from the rows' centroid and
-// stored in PosRispG)/NpileFile, against Rd = (S/γs + P/γb)·EtaV/ξ in compression or (S/γst)·EtaV/ξ in tension
-// (P reported 0). Codes: 36 (pile material), 19 (no rows, or fewer than one pile per row), 39
-// (a correlation factor ξ below 1e-6), 61, 62, 63 (a zero partial factor on the base, the shaft,
-// the shaft in tension), or those of the layering and the formula.
+// stored in PosRispG)/NpileFile, against Rd = (S/γs + P/γb)·EtaV/ξ in compression or
+// (S/γst)·EtaV/ξ in tension (P reported 0). Codes: 36 (pile material), 19 (no rows, or fewer than
+// one pile per row), 39 (a correlation factor ξ below 1e-6), 61, 62, 63 (a zero partial factor on
+// the base, the shaft, the shaft in tension), or those of the layering and the formula.
 FENNIC_EXPORT FennicCode limLoadVPileVerExec(FennicData data, const mCombFramework& comb,
                                              mQlimPileVerify& record);
 
 // Piles under transverse load: per row, the limit load HL of one pile with n bars, n from
 // ceil(Amin/Ab) (floor(Amax/Ab) when the two percentages are equal) up to floor(Amax/Ab) in steps
 // of StepArmatura, until EtaH·(HL/γt)/ξ reaches the force per pile. Codes: 36, 39 (criteria not
-// valid, a bar-count step below 1, a bar diameter not above 0, a technology outside 0 … 2, or a
-// correlation factor below 1e-6; before any search), 19, 23 (least reinforcement above the
-// greatest), 64 (a zero partial factor on the transverse resistance), or those of the layering
-// and the formula (53).
+// valid, a bar-count step below 1, a bar diameter not above 0, a technology outside 0 … 2, a
+// correlation factor below 1e-6, or a partial factor GAMMAC or GAMMAS not above 0; before any
+// search), 19, 23 (least reinforcement above the greatest), 64 (a zero partial factor on the
+// transverse resistance), or those of the layering and the formula (53).
 FENNIC_EXPORT FennicCode limLoadHPileVerExec(FennicData data, const mCombFramework& comb,
                                              mQlimPileVerify& record);
 

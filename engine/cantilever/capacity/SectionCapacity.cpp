@@ -229,7 +229,8 @@ FennicCode getShearStrengthPile(const FennicData& data, double& V) {
         return FENNIC_ERR_INVALID_PILE_MATERIAL;
     }
     const mCriterionsPile& criteria = pile.Criterion;
-    if (!criteria.getIsvalid()) {
+    // Partial factors not above 0 would give the section an infinite design strength.
+    if (!criteria.getIsvalid() || !(criteria.getGAMMAC() > 0.0) || !(criteria.getGAMMAS() > 0.0)) {
         return FENNIC_ERR_INVALID_PILE_CRITERION;
     }
     if (pile.Rows.empty()) {

@@ -39,7 +39,8 @@ FENNIC_EXPORT double TuSezCirc(verSezCirc& section);
 // Total shear resistance V (daN) of the piles of the wall: the circular section of each row's
 // diameter with the pile criteria's concrete, steel, cover and two-legged stirrups of diameter Dsw
 // at spacing S, times NpileFile, summed over the rows. Codes: 36 (pile material without a name
-// or with a negative unit weight), 39 (pile criteria not valid), 19 (no pile rows); V is
+// or with a negative unit weight), 39 (pile criteria not valid, or GAMMAC or GAMMAS not above
+// 0), 19 (no pile rows); V is
 // unchanged on these returns.
 FENNIC_EXPORT FennicCode getShearStrengthPile(const FennicData& data, double& V);
 

@@ -82,7 +82,8 @@ public:
 
 public:
     // Derives Fck, Fcd, Fcm, Ecm, Fctm, Fctk, Fctd, Fcfm, Fbk and Fbd from Rck, ALFACC, GammaC
-    // and Eta (service/ServiceSection.cpp); Ect, Fcteff, EC2 and ECU are not changed.
+    // and Eta (service/ServiceSection.cpp); Ect, Fcteff, EC2 and ECU are not changed. A GammaC
+    // that is not above 0 counts as the standard 1.5 (GammaC itself is not changed).
     void calcProperty();
 };
 
@@ -101,7 +102,9 @@ public:
     FENNIC_FIELD(double, GammaS); // 0.0 (not 1.15) until the caller sets it: partial factor
 
 public:
-    // Fyd = Fyk / GammaS and Es = 210000 (service/ServiceSection.cpp).
+    // Fyd = Fyk / GammaS and Es = 210000 (service/ServiceSection.cpp). A GammaS left unset or
+    // not above 0 counts as the standard 1.15 (GammaS itself is not changed): a zero would give
+    // an infinite design yield strength.
     void calcProperty();
 };
 

@@ -7,22 +7,29 @@
 
 // ---- Material values ----------------------------------------------------------------------------
 
+// The standard partial factors, taken where a factor is left unset or is not positive: dividing
+// by it would make the material stronger than its characteristic strength (a zero gives an
+// infinite design strength).
+constexpr double serviceStandardGammaC = 1.5;
+constexpr double serviceStandardGammaS = 1.15;
+
 void mConcreteProperty::calcProperty() {
+    const double gammaC = m_GammaC > 0.0 ? m_GammaC : serviceStandardGammaC;
     m_Fck = 0.83 * m_Rck;
-    m_Fcd = m_Fck * m_ALFACC / m_GammaC;
+    m_Fcd = m_Fck * m_ALFACC / gammaC;
     m_Fcm = m_Fck + 8.0;
     m_Ecm = 22000.0 * std::pow(m_Fcm / 10.0, 0.3);
     // The exponent is the literal 0.66666667, not 2/3.
     m_Fctm = m_Fck <= 50.0 ? 0.3 * std::pow(m_Fck, 0.66666667) : 2.12 * std::log(1.0 + m_Fcm / 10.0);
     m_Fctk = 0.7 * m_Fctm;
-    m_Fctd = m_Fctk / m_GammaC;
+    m_Fctd = m_Fctk / gammaC;
     m_Fcfm = 1.2 * m_Fctm;
     m_Fbk = 2.25 * m_Eta * m_Fctk;
-    m_Fbd = m_Fbk / m_GammaC;
+    m_Fbd = m_Fbk / gammaC;
 }
 
 void mSteelProperty::calcProperty() {
-    m_Fyd = m_Fyk / m_GammaS;
+    m_Fyd = m_Fyk / (m_GammaS > 0.0 ? m_GammaS : serviceStandardGammaS);
     m_Es = 210000.0;
 }
 

@@ -374,7 +374,8 @@ FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb
     // favourable one left a share of the reaction without its load and the heel's moment too
     // small). The fill on the toe is not part of the resultant; it acts down against the upward
     // reaction, and the favourable factor is the one that does not understate the toe's action.
-    const FennicCode code = fondSollOne(beamToe, kv, kh, comb.CoeffGeotechnical.getFav(), data, comb, fond.Tip);
+    const FennicCode code =
+        fondSollOne(beamToe, kv, kh, comb.CoeffGeotechnical.getFav(), data, comb, fond.Tip);
     if (code != FENNIC_DONE) {
         return code;
     }

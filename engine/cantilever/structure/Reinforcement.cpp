@@ -195,10 +195,11 @@ ReinfTrial reinfTrialLoop(verSezRett& s, int first, int last, int step, double M
 }
 
 // The criteria the design refuses: not valid, a count step below 1 (the trial loop could not
-// advance), a least spacing below 5 cm (a rounded spacing of 0).
+// advance), a least spacing below 5 cm (a rounded spacing of 0), a partial factor of concrete or
+// steel not above 0 (the section's design strength would be infinite and the bars too few).
 bool reinfCriteriaUsable(const mCriterionsWall& c) {
-    return c.getIsvalid() && c.getStepArmatura() >= 1 && c.getIntMin() >= reinfLeastSpacing &&
-           c.getIntMax() > 0.0;
+    return c.getIsvalid() && c.getGAMMAC() > 0.0 && c.getGAMMAS() > 0.0 && c.getStepArmatura() >= 1 &&
+           c.getIntMin() >= reinfLeastSpacing && c.getIntMax() > 0.0;
 }
 
 // Root design moment of a foundation cantilever: the last maximum or minimum, whichever is

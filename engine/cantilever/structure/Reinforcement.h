@@ -38,9 +38,9 @@ FENNIC_EXPORT double roundBarSpacing(double p);
 // least bar count, from ceil(L·100/IntMax) in steps of StepArmatura up to floor(L·100/IntMin),
 // whose capacity reaches the design moment (the last count when none does). Three progress
 // steps. Codes: 37, 38 (criteria not valid, or a bar-count step below 1, or a least spacing below
-// 5 cm), 45, 55, 56 (an envelope with fewer than two abscissas), 29 (the design abscissa below
-// 0.41 m), 28, 32, 31, 33. The reinforcements are reset after the criteria pass; IsCdExecute is
-// set only on success.
+// 5 cm, or a partial factor GAMMAC or GAMMAS not above 0), 45, 55, 56 (an envelope with fewer
+// than two abscissas), 29 (the design abscissa below 0.41 m), 28, 32, 31, 33. The reinforcements
+// are reset after the criteria pass; IsCdExecute is set only on success.
 FENNIC_EXPORT FennicCode reinfDesignExec(const FennicData& data, const mEnvelopeGroup& envelopes,
                                          mReinforcements& reinforcements);
 

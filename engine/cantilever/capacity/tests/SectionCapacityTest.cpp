@@ -386,6 +386,10 @@ TEST(SectionCapacity, PileShearRefusalsLeaveTheValue) {
          FENNIC_ERR_INVALID_PILE_MATERIAL},
         {"criteria without Rck", [](FennicData& d) { d.Wall.Pile.Criterion.setRck(-1.0); },
          FENNIC_ERR_INVALID_PILE_CRITERION},
+        {"steel factor 0", [](FennicData& d) { d.Wall.Pile.Criterion.setGAMMAS(0.0); },
+         FENNIC_ERR_INVALID_PILE_CRITERION},
+        {"concrete factor 0", [](FennicData& d) { d.Wall.Pile.Criterion.setGAMMAC(0.0); },
+         FENNIC_ERR_INVALID_PILE_CRITERION},
         {"no rows", [](FennicData& d) { d.Wall.Pile.Rows.clear(); }, FENNIC_ERR_NO_PILES},
     };
     for (const Case& c : cases) {

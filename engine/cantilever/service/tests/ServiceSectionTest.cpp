@@ -104,6 +104,37 @@ TEST(SteelProperty, DesignStrengthAndModulus) {
     EXPECT_EQ(s.getEs(), 210000.0);
 }
 
+TEST(MaterialProperty, AFactorNotAboveZeroNeverMakesTheMaterialStronger) {
+    // Left unset (the steel's reset value 0) or not positive, a partial factor counts as the
+    // standard one: fyd = 450/1.15 = 391.304 MPa (not infinite, not 450/−1); for the concrete at
+    // fck 30, fcd = 30·0.85/1.5 = 17.0 and fctd = 0.7·2.896/1.5 = 1.3515. A factor of 1.0 is kept.
+    struct Case {
+        double gamma;
+        double fyd, fcd;
+    };
+    const Case cases[] = {
+        {0.0, 450.0 / 1.15, 17.0},
+        {-1.0, 450.0 / 1.15, 17.0},
+        {1.0, 450.0, 30.0 * 0.85},
+    };
+    EXPECT_EQ(mSteelProperty().getGammaS(), 0.0); // the reset value stays as it is
+    for (const Case& c : cases) {
+        mSteelProperty s;
+        s.setFyk(450.0);
+        s.setGammaS(c.gamma);
+        s.calcProperty();
+        EXPECT_NEAR(s.getFyd(), c.fyd, 1e-9) << c.gamma;
+        EXPECT_EQ(s.getGammaS(), c.gamma);
+        mConcreteProperty p;
+        p.setRck(30.0 / 0.83);
+        p.setGammaC(c.gamma);
+        p.calcProperty();
+        EXPECT_NEAR(p.getFcd(), c.fcd, 1e-9) << c.gamma;
+        EXPECT_NEAR(p.getFctd(), 0.7 * p.getFctm() / (c.gamma > 0.0 ? c.gamma : 1.5), 1e-12) << c.gamma;
+        EXPECT_TRUE(std::isfinite(p.getFbd())) << c.gamma;
+    }
+}
+
 TEST(FunParameters, ClearKeepsTheStressState) {
     mFunParameters p;
     p.setCheck(2);

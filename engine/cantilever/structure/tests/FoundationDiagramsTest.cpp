@@ -352,7 +352,8 @@ TEST(CantFondPileActions, RowsOffTheMiddleTurnAboutTheirOwnCentroid) {
                                10000.0 - 3500.0 * 26.0 / 49.0};
     EXPECT_NEAR(expected[0], 11571.4286, 1e-4);
     EXPECT_NEAR(expected[2], 8142.8571, 1e-4);
-    const double R[] = {fond.Tip.PileActions[0][1], -fond.Heel.PileActions[0][1], -fond.Heel.PileActions[1][1]};
+    const double R[] = {fond.Tip.PileActions[0][1], -fond.Heel.PileActions[0][1],
+                        -fond.Heel.PileActions[1][1]};
     const double x[] = {0.25, 1.0, 2.25};
     double sumR = 0.0, sumRe = 0.0;
     for (int j = 0; j < 3; ++j) {
