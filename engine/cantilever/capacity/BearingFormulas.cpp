@@ -137,9 +137,12 @@ FennicCode bearingShallowFactors(qlsurfdata& q, BearingSet set) {
         q.setPSIc(undrained ? 0.32 + 0.12 * r + 0.6 * std::log10(ir) : psiq - (1.0 - psiq) / (nq * t));
     }
 
-    // 8. Seismic factors.
+    // 8. Seismic factors. (1 − kh/tan φ)^0.35 falls to 0 as tan φ comes down to kh: the inertia of
+    // the soil uses up its friction, and a tan φ at or below kh leaves the frictional terms
+    // nothing (taking 1 there gave such a soil more capacity than one with a slightly larger φ).
+    // A soil without friction has no frictional terms to reduce (Nq 1 is the overburden itself).
     const double kh = q.getKh();
-    const double z = t > kh ? std::pow(1.0 - kh / t, 0.35) : 1.0;
+    const double z = undrained ? 1.0 : (t > kh ? std::pow(1.0 - kh / t, 0.35) : 0.0);
     q.setZq(z);
     q.setZg(z);
     q.setZc(1.0 - 0.32 * kh);

@@ -192,6 +192,44 @@ TEST(BearingFormulas, DepthSeismicAndRigidity) {
     EXPECT_NEAR(deep.getDq(), 1.0 + 2.0 * t * 0.25 * std::atan(2.0), 1e-12);
 }
 
+// The seismic factor zq = zγ = (1 − kh/tan φ)^0.35 by hand at kh 0.1: φ 10° gives
+// (1 − 0.1/0.17633)^0.35 = 0.43287^0.35 = 0.74598, φ 6° (1 − 0.1/0.10510)^0.35 =
+// 0.04854^0.35 = 0.34690; at φ 5°
+// (tan φ 0.08749 < kh) nothing is left, 0, not the full 1 a static run has; φ 0 keeps 1 (no
+// frictional term) and kh 0 leaves every φ at 1. The limit pressure follows: at φ 5° under kh 0.1
+// only the cohesion term c·Nc·zc remains.
+TEST(BearingFormulas, SeismicFactorVanishesWhereTheFrictionIsUsedUp) {
+    struct Case {
+        double fi, kh, z;
+    };
+    const Case cases[] = {
+        {10.0, 0.1, 0.74598}, {6.0, 0.1, 0.34690}, {5.0, 0.1, 0.0}, {0.0, 0.1, 1.0}, {5.0, 0.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        qlsurfdata v = plainStrip(c.fi, 1000.0);
+        v.setKh(c.kh);
+        qlsurfdata e = v;
+        ASSERT_EQ(fennic::qlsCoeffVesic(v), FENNIC_DONE) << c.fi;
+        ASSERT_EQ(fennic::qlsCoeffEC7(e), FENNIC_DONE) << c.fi;
+        for (const qlsurfdata* q : {&v, &e}) {
+            EXPECT_NEAR(q->getZq(), c.z, 5e-5) << c.fi << " " << c.kh;
+            EXPECT_NEAR(q->getZg(), c.z, 5e-5) << c.fi << " " << c.kh;
+        }
+    }
+    // φ 5°, c 1000, kh 0.1 on the surface strip (no overburden): Nc = (Nq − 1)/tan φ with
+    // Nq = e^(π·0.087489)·(1 + sin 5°)/(1 − sin 5°) = 1.31634·1.19095 = 1.56770,
+    // Nc = 0.56770/0.087489 = 6.48882; zc = 1 − 0.32·0.1 = 0.968; QL = 1000·6.48882·0.968 =
+    // 6281.2 (the other Vesić factors 1; with zγ 1 the self-weight term would add
+    // 0.5·1800·2·Nγ = 1800·2·2.5677·0.087489 = 808.7).
+    qlsurfdata q = plainStrip(5.0, 1000.0);
+    q.setKh(0.1);
+    q.setCOND(0);
+    ASSERT_EQ(fennic::qlsurf(q), FENNIC_DONE);
+    EXPECT_NEAR(q.getNc(), 6.48882, 1e-5);
+    EXPECT_NEAR(q.getQL(), 1000.0 * q.getNc() * 0.968, 1e-6);
+    EXPECT_NEAR(q.getQL(), 6281.2, 0.1);
+}
+
 // Ir ≥ Irc leaves the punching factors at 1; a soft soil (Ir < Irc) lowers them.
 TEST(BearingFormulas, PunchingOnlyBelowTheCriticalRigidity) {
     qlsurfdata stiff = plainStrip(30.0, 0.0);
