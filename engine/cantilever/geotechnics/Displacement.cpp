@@ -130,18 +130,20 @@ FennicCode dispPiles(const FennicData& data, mDispVerify& record, double& tanThe
         return FENNIC_ERR_INVALID_PILE_CRITERION;
     }
     const double Ec = 22000.0 * std::pow((0.83 * dispModulus * rck + 8.0) / 10.0, 0.3);
-    const double B = arma::norm(data.Wall.Heel);
     const double T = record.Actions.Resultant[0];
     const double N = record.Actions.Resultant[1];
     const double M = record.Actions.getM();
     const double piles = pile.getNpileFile();
     const std::size_t nr = pile.Rows.size();
 
-    double Kv = 0.0, Ktheta = 0.0, y = 0.0, spacing = 0.0, length = 0.0;
-    double lambda = 0.0, Es = 0.0;
+    // Each row's axial stiffness and its free-head values.
+    struct DispRow {
+        double pos, k, lambda, Es;
+    };
+    std::vector<DispRow> columns;
+    double Kv = 0.0, Kx = 0.0, spacing = 0.0, length = 0.0;
     for (std::size_t i = 0; i < nr; ++i) {
         const mFilePile& row = pile.Rows[i];
-        const double d = B / 2.0 - row.getPos();
         std::vector<mSoilLayProperty> shaft, tip;
         FennicCode code = dispColumn(data, FennicPoint{row.getPos(), 0.0}, row.getLength(), shaft);
         if (code != FENNIC_DONE) {
@@ -151,32 +153,53 @@ FennicCode dispPiles(const FennicData& data, mDispVerify& record, double& tanThe
         if (code != FENNIC_DONE) {
             return code;
         }
-        Es = dispModulus * dispMean(shaft, &mSoilProperty::getEed);
+        const double Es = dispModulus * dispMean(shaft, &mSoilProperty::getEed);
         const double Gavg = dispModulus * dispMean(shaft, &mSoilProperty::getG);
         const double GL = dispModulus * shaft.back().Soil.getG();
         const double Gb = dispModulus * dispMean(tip, &mSoilProperty::getG);
         const double r0 = dispLength / 2.0 * row.getDiam();
         const double k = 1.0 / RandolphAndWroth(1.0, r0, r0, dispLength * row.getLength(), Ec, Gavg, GL, Gb);
         Kv += k;
-        Ktheta += k * std::pow(dispLength * d, 2.0);
+        Kx += k * row.getPos();
         if (i > 0) {
             spacing += row.getPos() - pile.Rows[i - 1].getPos();
         }
         length += row.getLength();
-        lambda = std::pow(Es / (4.0 * Ec * dispPi * std::pow(r0, 4.0) / 4.0), 0.25);
+        const double lambda = std::pow(Es / (4.0 * Ec * dispPi * std::pow(r0, 4.0) / 4.0), 0.25);
+        columns.push_back(DispRow{row.getPos(), k, lambda, Es});
+    }
+
+    // The rows settle and turn about their stiffness centroid; M, given about the base midpoint,
+    // is carried over to it: a row group not centred on the midpoint turns under the moment of
+    // the normal force about its centroid too (N downwards negative, M turning towards the toe).
+    // One row turns about itself.
+    double centroid = 0.0;
+    for (const DispRow& c : columns) {
+        centroid += c.pos / static_cast<double>(nr);
+    }
+    if (Kv > 0.0) {
+        centroid = Kx / Kv;
+    }
+    const double Mg = M + N * (data.Wall.Heel[0] / 2.0 - centroid);
+    double Ktheta = 0.0, y = 0.0;
+    for (const DispRow& c : columns) {
+        Ktheta += c.k * std::pow(dispLength * (centroid - c.pos), 2.0);
         // Free head on an elastic foundation: y0 = (2Hλ − 2Mλ²)/k, the moment with the sign of the
         // rotation below. Half the moment term, as older texts print it, gave too small a
         // displacement wherever the moment pushes the head the way the force does.
-        y += (2.0 * dispForce * T / nr - 2.0 * dispMoment * M * lambda) * lambda / Es;
+        y += (2.0 * dispForce * T / nr - 2.0 * dispMoment * Mg * c.lambda) * c.lambda / c.Es;
     }
+    const double lambda = columns.back().lambda;
+    const double Es = columns.back().Es;
 
     record.DispW = FennicPoint{0.0, 0.0};
     tanTheta = 0.0;
     if (nr == 1) {
         record.DispW = FennicPoint{y / piles, dispForce * N / (piles * Kv)};
         // Free head on an elastic foundation: θ0 = (4Mλ³ + 2Hλ²)/k, with the horizontal force of
-        // the row as in its displacement (the vertical force turns no pile head).
-        tanTheta = (4.0 * dispMoment * M * lambda - 2.0 * dispForce * T) * lambda * lambda / (piles * Es);
+        // the row as in its displacement (the vertical force turns the head only through its arm
+        // about the row, in Mg).
+        tanTheta = (4.0 * dispMoment * Mg * lambda - 2.0 * dispForce * T) * lambda * lambda / (piles * Es);
     } else {
         const double Lm = length / nr;
         const double s = (spacing / (nr - 1) + pile.getDistpile()) * 0.5;
@@ -184,12 +207,12 @@ FennicCode dispPiles(const FennicData& data, mDispVerify& record, double& tanThe
         const double R = std::sqrt(np * s / Lm);
         // The group settlement ratio with this system's constants 0.3 and −1.2.
         record.DispW[1] = dispForce * N / (piles * Kv) * (0.3 * np * std::pow(R, -1.2));
-        // Rows that all stand on the base midpoint have no stiffness against a moment: any
-        // moment turns them freely (90°), none leaves them as they are.
+        // Rows that all stand at one abscissa have no stiffness against a moment: any moment
+        // about them turns them freely (90°), none leaves them as they are.
         if (Ktheta > 0.0) {
-            tanTheta = dispMoment * M / (piles * Ktheta);
+            tanTheta = dispMoment * Mg / (piles * Ktheta);
         } else {
-            tanTheta = M == 0.0 ? 0.0 : std::copysign(std::numeric_limits<double>::infinity(), M);
+            tanTheta = Mg == 0.0 ? 0.0 : std::copysign(std::numeric_limits<double>::infinity(), Mg);
         }
     }
     return FENNIC_DONE;

@@ -4,8 +4,9 @@
 // the limits Wlim and Slim of the options. A footing settles by the vertical stress of its mean
 // base pressure integrated over the soil under it (Steinbrenner's corner solution, four corners
 // around the centre) and rotates as a rigid rectangle; a piled foundation settles by the
-// single-pile stiffness of Randolph and Wroth, with a group factor for several rows, and one row
-// moves and rotates as a free-head pile on an elastic foundation (Hetényi).
+// single-pile stiffness of Randolph and Wroth, with a group factor for several rows, which turn
+// about their stiffness centroid under the moment about it, and one row moves and rotates as a
+// free-head pile on an elastic foundation (Hetényi) under the moment about its own axis.
 //
 // The formulas take the solver's inputs in their own units and convert them on the way (see
 // Displacement.cpp); the displacements come out in millimetres, the rotation in degrees.

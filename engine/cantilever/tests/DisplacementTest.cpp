@@ -237,6 +237,40 @@ TEST(DispVerExec, PileGroupRotation) {
     EXPECT_NEAR(std::tan(two.record.getTheta() * pi / 180.0), tanTheta, 1e-9 * tanTheta);
 }
 
+TEST(DispVerExec, AnOffCentreGroupTurnsAboutItsCentroid) {
+    // Rows at 0.25 and 1.75 (equal stiffness k, the same soil and piles): centroid 1.0, 0.25 on
+    // the toe side of the base midpoint 1.25 about which M = 2000 is given. About the centroid
+    // Mg = M + N·(1.25 − 1.0) = 2000 − 40000·0.25 = −8000 (the load's arm about the rows turns
+    // them towards the heel), arms ±0.75: Kθ = 2k(750)², tan θ = 10000·Mg/(4 Kθ). Arms from the
+    // midpoint (1.0 and −0.5) gave tan θ = 10000·2000/(4k(1000² + 500²)): the wrong sign and
+    // under a quarter of the size.
+    Disp two(0.0, -40000.0, 2000.0);
+    addPiles(two.data, {0.25, 1.75});
+    ASSERT_EQ(two.run(), FENNIC_DONE);
+    const double Ec = 22000.0 * std::pow((0.83 * 30.0 + 8.0) / 10.0, 0.3);
+    const double k = 1.0 / randolphWrothTextbook(1.0, 300.0, 300.0, 10000.0, Ec, 30.0, 30.0, 30.0);
+    const double tanTheta = 10000.0 * -8000.0 / (4.0 * 2.0 * k * 750.0 * 750.0);
+    EXPECT_NEAR(std::tan(two.record.getTheta() * pi / 180.0), tanTheta, 1e-9 * std::fabs(tanTheta));
+
+    // The same group under M = −N·(1.25 − 1.0) = 10000 (the downward 40000 acting 0.25 on the
+    // toe side of the midpoint): the resultant passes through the centroid, the rows settle
+    // without turning.
+    Disp through(0.0, -40000.0, 10000.0);
+    addPiles(through.data, {0.25, 1.75});
+    ASSERT_EQ(through.run(), FENNIC_DONE);
+    EXPECT_NEAR(through.record.getTheta(), 0.0, 1e-12);
+
+    // One row at 0.75, 0.5 from the midpoint, under N alone: the head takes the moment
+    // N·(1.25 − 0.75) = −20000 about its axis, θ0 = 4Mλ³/k as in the free-head case below.
+    const double Es = 100.0, r0 = 300.0;
+    const double lambda = std::pow(Es / (4.0 * Ec * pi * std::pow(r0, 4.0) / 4.0), 0.25);
+    Disp one(0.0, -40000.0, 0.0);
+    addPiles(one.data, {0.75});
+    ASSERT_EQ(one.run(), FENNIC_DONE);
+    const double single = 4.0 * 1e4 * -20000.0 * std::pow(lambda, 3.0) / (4.0 * Es);
+    EXPECT_NEAR(std::tan(one.record.getTheta() * pi / 180.0), single, 1e-9 * std::fabs(single));
+}
+
 TEST(DispVerExec, RowsOnTheBaseMidpointTakeNoMoment) {
     // Two rows both at the midpoint (1.25): Kθ = 0. No moment: no rotation, a finite factor;
     // a moment: the rows turn freely (90°) and the check fails, never a factor that is not a
