@@ -180,10 +180,16 @@ FennicCode dispPiles(const FennicData& data, mDispVerify& record, double& tanThe
     if (Kv > 0.0) {
         centroid = Kx / Kv;
     }
-    const double Mg = M + N * (data.Wall.Heel[0] / 2.0 - centroid);
+    const double transfer = N * (data.Wall.Heel[0] / 2.0 - centroid);
+    const double Mg = M + transfer;
+    // The resultant through the rows' centroid leaves no moment, not the rounding residue of M
+    // and its transfer.
+    const bool noMoment = std::abs(Mg) <= 1e-12 * (std::abs(M) + std::abs(transfer));
     double Ktheta = 0.0, y = 0.0;
     for (const DispRow& c : columns) {
-        Ktheta += c.k * std::pow(dispLength * (centroid - c.pos), 2.0);
+        // Rows at one abscissa have no arm, not the rounding residue of their centroid.
+        const double arm = std::abs(centroid - c.pos) < 1e-9 ? 0.0 : centroid - c.pos;
+        Ktheta += c.k * std::pow(dispLength * arm, 2.0);
         // Free head on an elastic foundation: y0 = (2Hλ − 2Mλ²)/k, the moment with the sign of the
         // rotation below. Half the moment term, as older texts print it, gave too small a
         // displacement wherever the moment pushes the head the way the force does.
@@ -212,7 +218,7 @@ FennicCode dispPiles(const FennicData& data, mDispVerify& record, double& tanThe
         if (Ktheta > 0.0) {
             tanTheta = dispMoment * Mg / (piles * Ktheta);
         } else {
-            tanTheta = Mg == 0.0 ? 0.0 : std::copysign(std::numeric_limits<double>::infinity(), Mg);
+            tanTheta = noMoment ? 0.0 : std::copysign(std::numeric_limits<double>::infinity(), Mg);
         }
     }
     return FENNIC_DONE;

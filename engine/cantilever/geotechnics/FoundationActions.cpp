@@ -459,7 +459,8 @@ void pileRowReactions(const std::vector<mFilePile>& rows, double centre, double 
     const double centroid = sum / n;
     double J = 0.0;
     for (const mFilePile& row : rows) {
-        const double arm = centroid - row.getPos();
+        // Rows at one abscissa have no arm, not the rounding residue of their mean.
+        const double arm = std::abs(centroid - row.getPos()) < 1e-9 ? 0.0 : centroid - row.getPos();
         arms.push_back(arm);
         J += arm * arm;
     }

@@ -286,6 +286,12 @@ TEST(DispVerExec, RowsOnTheBaseMidpointTakeNoMoment) {
     EXPECT_NEAR(some.record.getTheta(), 90.0, 1e-12);
     EXPECT_FALSE(std::isnan(some.record.getSF()));
     EXPECT_LT(some.record.getSF(), 1.0);
+    // Three rows at 0.7 (their mean is 0.7 − 1.1e-16) under the resultant through them,
+    // M = −N·(1.25 − 0.7) = 22000: nothing turns them, no rounding residue either.
+    Disp under(0.0, -40000.0, 22000.0);
+    addPiles(under.data, {0.7, 0.7, 0.7});
+    ASSERT_EQ(under.run(), FENNIC_DONE);
+    EXPECT_NEAR(under.record.getTheta(), 0.0, 1e-9);
 }
 
 TEST(DispVerExec, SinglePileRowAsAFreeHeadPile) {

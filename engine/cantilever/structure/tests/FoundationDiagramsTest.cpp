@@ -380,6 +380,7 @@ TEST(PileRowReactions, BalanceTheResultantForAnyLayout) {
         {"three rows to the heel", {1.2, 1.9, 2.4}, true},
         {"one row off the middle", {0.4}, false},
         {"two rows at one abscissa", {1.8, 1.8}, false},
+        {"three rows at one abscissa", {0.7, 0.7, 0.7}, false}, // their mean is 0.7 − 1.1e-16
     };
     const double c = 1.25, N = 20000.0, M = 3000.0;
     for (const Case& k : cases) {
