@@ -368,14 +368,16 @@ FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFram
 FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {
     const double kv = seismicKv(s, comb);
     const double kh = seismicKh(comb);
-    // The soil over the heel is part of the foundation resultant, where its weight counts with
-    // the unfavourable factor, and so is the base pressure or the pile reaction under it: the
-    // same factor on the heel's load keeps the cantilever in equilibrium with that reaction (the
+    // Each cantilever's soil weighs with the factor it has in the foundation resultant, from which
+    // the base pressure or the pile reactions under it come, so that load and reaction balance.
+    // The soil over the heel is part of the resultant with the unfavourable factor (the
     // favourable one left a share of the reaction without its load and the heel's moment too
-    // small). The fill on the toe is not part of the resultant; it acts down against the upward
-    // reaction, and the favourable factor is the one that does not understate the toe's action.
-    const FennicCode code =
-        fondSollOne(beamToe, kv, kh, comb.CoeffGeotechnical.getFav(), data, comb, fond.Tip);
+    // small). The fill on the toe is not part of the resultant, and so neither is the share of
+    // the base pressure its weight causes under the toe: its load alone would take that share
+    // off the toe's upward action, which is too small then. It is left out with the pressure it
+    // causes (its SoilLoads stay recorded), which overstates the toe's action only by the part of
+    // its weight that the real pressure spreads beyond the toe.
+    const FennicCode code = fondSollOne(beamToe, kv, kh, 0.0, data, comb, fond.Tip);
     if (code != FENNIC_DONE) {
         return code;
     }

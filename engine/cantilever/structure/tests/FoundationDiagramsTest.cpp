@@ -68,11 +68,12 @@ FennicData fillOnTheToe(double H, double g) {
     return d;
 }
 
-TEST(CantFondSoilLoad, AUniformFillOnTheToeIsACantileverUnderAUniformLoad) {
-    // Toe ℓ = 0.5 under a fill of g·H per metre: every station carries the downward g·H·L (the end
-    // strips are half as wide and counted twice), so V(root) = −g·H·L·ℓ and, with Fav 1,
-    // M(root) = −g·H·L·ℓ²/2. With water above the fill the pieces weigh γsat; a run with kv takes
-    // (1 − kv).
+TEST(CantFondSoilLoad, AUniformFillOnTheToeIsRecordedAndLeftOutOfItsDiagrams) {
+    // Toe ℓ = 0.5 under a fill of g·H per metre: every station records the downward g·H·L (the end
+    // strips are half as wide and counted twice). With water above the fill the pieces weigh γsat;
+    // a run with kv takes (1 − kv). The fill is not part of the foundation resultant, nor the base
+    // pressure it causes, so it adds nothing to the toe's diagrams (it used to take
+    // V = −g·H·L·ℓ and M = −g·H·L·ℓ²/2 off them).
     struct Case {
         const char* what;
         bool water;
@@ -100,8 +101,8 @@ TEST(CantFondSoilLoad, AUniformFillOnTheToeIsACantileverUnderAUniformLoad) {
             EXPECT_NEAR(fond.Tip.SoilLoads[k][1], -c.weight * H * 1.0, 1e-6) << c.what << " " << k;
         }
         ASSERT_EQ(fennic::getSollFond(0, d, noConditions(), fond), FENNIC_DONE) << c.what;
-        EXPECT_NEAR(fond.Tip.V.back(), -c.weight * H * l, 1e-6) << c.what;
-        EXPECT_NEAR(fond.Tip.M.back(), -c.weight * H * l * l / 2.0, 1e-6) << c.what;
+        EXPECT_EQ(fond.Tip.V, std::vector<double>(101, 0.0)) << c.what;
+        EXPECT_EQ(fond.Tip.M, std::vector<double>(101, 0.0)) << c.what;
     }
 }
 
@@ -122,11 +123,11 @@ TEST(CantFondSoilLoad, TheBackfillOnTheHeelAndItsDiagrams) {
     EXPECT_NEAR(fond.Heel.M.back(), 8985.6, 1e-6);
 }
 
-TEST(GetSollFond, TheHeelsSoilTakesTheFactorOfTheResultantAndTheToesFillTheFavourableOne) {
+TEST(GetSollFond, EachCantileversSoilTakesTheFactorItHasInTheResultant) {
     // The backfill on the heel weighs in the foundation resultant with the geotechnical UnFav,
     // so its load on the heel takes UnFav too: V = UnFav·8640, M = UnFav·6912 (see above). The
-    // fill on the toe (1.0 high, γ 1700, ℓ 0.5) is not in the resultant and acts against the
-    // upward reaction: Fav, V = −Fav·1700·0.5, M = −Fav·1700·0.5²/2.
+    // fill on the toe (1.0 high, γ 1700, ℓ 0.5) is not in the resultant: nothing, whatever the
+    // factors (Fav took −Fav·850 and −Fav·212.5 off the toe's V and M).
     struct Case {
         double fav, unfav;
     };
@@ -142,8 +143,8 @@ TEST(GetSollFond, TheHeelsSoilTakesTheFactorOfTheResultantAndTheToesFillTheFavou
         ASSERT_EQ(fennic::getSollFond(0, d, comb, fond), FENNIC_DONE);
         EXPECT_NEAR(fond.Heel.V.back(), c.unfav * 8640.0, 1e-6) << c.unfav;
         EXPECT_NEAR(fond.Heel.M.back(), c.unfav * 6912.0, 1e-6) << c.unfav;
-        EXPECT_NEAR(fond.Tip.V.back(), -c.fav * 850.0, 1e-6) << c.fav;
-        EXPECT_NEAR(fond.Tip.M.back(), -c.fav * 212.5, 1e-6) << c.fav;
+        EXPECT_EQ(fond.Tip.V.back(), 0.0) << c.fav;
+        EXPECT_EQ(fond.Tip.M.back(), 0.0) << c.fav;
     }
 }
 
@@ -452,6 +453,29 @@ TEST(FondSollDiagGet, AShallowFoundationGetsBasePressuresAndAPiledOnePileReactio
     EXPECT_EQ(onPiles.Heel.PileActions.size(), 1u);
     // The row carries the whole vertical force of the foundation resultant.
     EXPECT_NEAR(-onPiles.Heel.PileActions[0][1], -onPiles.Actions.Resultant[1], 1e-6);
+}
+
+TEST(FondSollDiagGet, AFillInFrontChangesNeitherTheResultantNorTheToesActions) {
+    // The whole foundation with and without a fill 1.0 high (γ 1700) on the toe: the foundation
+    // resultant, and so the base pressure under the toe, leaves the fill out, and the toe's
+    // diagrams do too, station by station (with the fill's load alone the toe's root moment
+    // dropped by 1700·0.5²/2 = 212.5 while the pressure stayed the same).
+    FennicData bare = wholeFoundationData();
+    FennicData filled = bare;
+    const FennicData fill = fillOnTheToe(1.0, 1700.0);
+    filled.setHasFillValley(true);
+    filled.FillValley = fill.FillValley;
+    mFondDiagrams a, b;
+    ASSERT_EQ(fennic::fondSollDiagGet(0, bare, oneCombination(), a), FENNIC_DONE);
+    ASSERT_EQ(fennic::fondSollDiagGet(0, filled, oneCombination(), b), FENNIC_DONE);
+    EXPECT_EQ(a.Actions.Resultant[1], b.Actions.Resultant[1]);
+    EXPECT_EQ(a.Actions.getM(), b.Actions.getM());
+    EXPECT_EQ(a.PressFond.getPvalle(), b.PressFond.getPvalle());
+    ASSERT_EQ(b.Tip.SoilLoads.size(), 101u);
+    EXPECT_NEAR(b.Tip.SoilLoads[50][1], -1700.0, 1e-6); // recorded
+    EXPECT_EQ(a.Tip.V, b.Tip.V);
+    EXPECT_EQ(a.Tip.M, b.Tip.M);
+    EXPECT_GT(b.Tip.M.back(), 0.0); // the toe is pushed up by the pressure
 }
 
 TEST(FondSollDiagGet, AToeOfNoLengthHasNoStationsButItsEntryIsStillRequired) {
