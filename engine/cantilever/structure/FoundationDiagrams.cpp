@@ -369,19 +369,17 @@ FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb
     const double kv = seismicKv(s, comb);
     const double kh = seismicKh(comb);
     // Each cantilever's soil weighs with the factor it has in the foundation resultant, from which
-    // the base pressure or the pile reactions under it come, so that load and reaction balance.
-    // The soil over the heel is part of the resultant with the unfavourable factor (the
-    // favourable one left a share of the reaction without its load and the heel's moment too
-    // small). The fill on the toe is not part of the resultant, and so neither is the share of
-    // the base pressure its weight causes under the toe: its load alone would take that share
-    // off the toe's upward action, which is too small then. It is left out with the pressure it
-    // causes (its SoilLoads stay recorded), which overstates the toe's action only by the part of
-    // its weight that the real pressure spreads beyond the toe.
-    const FennicCode code = fondSollOne(beamToe, kv, kh, 0.0, data, comb, fond.Tip);
+    // the base pressure or the pile reactions under it come, so that load and reaction balance:
+    // the unfavourable one, the factor of a downward soil weight there. With the favourable one
+    // a share of the reaction had no load to balance (the heel's moment came out too small), and
+    // the fill on the toe, which the resultant of the checks leaves out, took its weight off the
+    // toe without the pressure it causes under it (fondToeFillIntoResultant).
+    const double soilFactor = comb.CoeffGeotechnical.getUnFav();
+    const FennicCode code = fondSollOne(beamToe, kv, kh, soilFactor, data, comb, fond.Tip);
     if (code != FENNIC_DONE) {
         return code;
     }
-    return fondSollOne(beamHeel, kv, kh, comb.CoeffGeotechnical.getUnFav(), data, comb, fond.Heel);
+    return fondSollOne(beamHeel, kv, kh, soilFactor, data, comb, fond.Heel);
 }
 
 FennicCode cantFondSoilPress(const FennicData& data, mFondDiagrams& fond) {
@@ -501,6 +499,62 @@ FennicCode getSollPile(mFondDiagrams& fond) {
     return fondAddPiles(fond.Heel);
 }
 
+namespace {
+
+// The fill resting on the toe (the pieces of FillValley over 0 ≤ x ≤ Ltip, the band of the toe's
+// soil strips), added to the foundation resultant as actionsFondGet adds each soil weight: the
+// force (−kh·W, (kv − 1)·W) with W = L·Area·γ (γsat under water), each component with UnFav when
+// negative, else Fav, and its moment about the base midpoint with UnFav when it turns the wall
+// forward, else Fav. The resultant of the checks leaves the fill out; the slab's reaction has to
+// hold it, since the slab carries it.
+FennicCode fondToeFillIntoResultant(int s, const FennicData& data, const mCombFramework& comb,
+                                    mResultsComm& actions) {
+    const mWallProperty& wall = data.Wall;
+    const double l = wall.getLtip();
+    if (!(l > 1e-6) || data.FillValley.Polygons.empty()) {
+        return FENNIC_DONE;
+    }
+    const FennicPolyline band{FennicPoint{0.0, 0.0}, FennicPoint{l, 0.0}, FennicPoint{l, 1000.0},
+                              FennicPoint{0.0, 1000.0}, FennicPoint{0.0, 0.0}};
+    FennicPolygonList pieces;
+    FennicCode code = PolyIntersect(band, data.FillValley.Polygons, pieces, 1000000, 0);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    const std::vector<mBoundLayProperty> regions{data.FillValley};
+    std::vector<mClippedLay> clipped;
+    code = BLayReorder(regions, pieces, clipped);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = markWaterLay(data.getZFalda(), data.ProfileOrigin, clipped);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    const double kv = seismicKv(s, comb);
+    const double kh = seismicKh(comb);
+    const mLoadConditionCoeff& f = comb.CoeffGeotechnical;
+    const FennicPoint centre = wall.Heel / 2.0;
+    FennicPoint resultant = actions.Resultant;
+    double M = actions.getM();
+    for (const mClippedLay& piece : clipped) {
+        const mSoilProperty& soil = data.FillValley.Soil;
+        const double gamma = piece.IsUnderWater ? soil.getGammaSat() : soil.getGamma();
+        const double W = wall.getL() * piece.Area * gamma;
+        const FennicPoint F{-kh * W, (kv - 1.0) * W};
+        for (int i = 0; i < 2; ++i) {
+            resultant[i] += F[i] * (F[i] < 0.0 ? f.getUnFav() : f.getFav());
+        }
+        const double m = getM(F, piece.Centroid - centre);
+        M += m * (m > 0.0 ? f.getUnFav() : f.getFav());
+    }
+    actions.Resultant = resultant;
+    actions.setM(M);
+    return FENNIC_DONE;
+}
+
+} // namespace
+
 FennicCode fondSollDiagGet(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {
     const mWallProperty& wall = data.Wall;
     const double B = arma::norm(wall.Heel);
@@ -526,6 +580,10 @@ FennicCode fondSollDiagGet(int s, const FennicData& data, const mCombFramework& 
         }
     }
     code = actionsFondGet(s, data, comb, fond.Actions);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = fondToeFillIntoResultant(s, data, comb, fond.Actions);
     if (code != FENNIC_DONE) {
         return code;
     }

@@ -1,9 +1,8 @@
 #pragma once
 // Internal actions of the foundation slab for one load combination and one seismic run: the toe
 // and the heel are two cantilevers springing from the stem, each with 101 stations. Their axial
-// force N, shear V and moment M come from the soil resting on the heel (the ground regions over
-// it; the fill in front of the toe is recorded but left out, see the factors below), their own
-// weight, the loads of the load conditions on them,
+// force N, shear V and moment M come from the soil resting on them (the fill in front of the toe,
+// the ground regions over the heel), their own weight, the loads of the load conditions on them,
 // and the reaction from below: the base pressure of a shallow foundation or the pile rows of a
 // piled one. The reaction comes from the foundation resultant, which holds the slab's weight, so
 // the slab's weight is a load on the cantilevers too.
@@ -13,10 +12,10 @@
 // (structure/BeamDiagrams.h): stations from the free end, N positive in tension, V the transverse
 // resultant of everything between the free end and the section, M its moment about the section.
 //
-// Factors: each cantilever's soil takes the factor it has in the foundation resultant, from which
-// the reaction comes: the soil on the heel the geotechnical UnFav, the fill on the toe, which is
-// not part of the resultant (nor the pressure it causes), none: its SoilLoads are recorded and
-// left out of the diagrams. The slab's weight takes the structural UnFav,
+// Factors: the soil on both cantilevers takes the geotechnical UnFav, the factor of a downward soil
+// weight in the foundation resultant, from which the reaction comes. The fill on the toe, which
+// the resultant of the checks leaves out, is added to this record's resultant (Actions) by the
+// same rules, since the slab carries it. The slab's weight takes the structural UnFav,
 // applied loads their condition's UnFav, base pressures and pile reactions 1 (they come from the
 // factored foundation resultant). With s the seismic run, kv = (1 − 2s)·Kv·FS and kh = Kh·FS.
 // The record is expected fresh (constructed or reset): its lists are appended to.
@@ -28,7 +27,8 @@
 
 namespace fennic {
 
-// The whole foundation: the run's actions and foundation resultant, the stations, the soil and
+// The whole foundation: the run's actions and foundation resultant (with the fill resting on the
+// toe added to it, as actionsFondGet adds a soil weight), the stations, the soil and
 // applied loads, the own weight, then the pile reactions or the base pressures; IsExecute on
 // success. Codes: 45 (no beamToe or no beamHeel entry, both required even for a cantilever of
 // zero length), 17 (the resultant's eccentricity beyond the base), 44, 47, 48, 54 and 55 (no
@@ -49,8 +49,8 @@ FENNIC_EXPORT FennicCode cantFondSoilLoad(double kv, const FennicData& data, mFo
 FENNIC_EXPORT FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFramework& comb,
                                             mFondDiagrams& fond);
 
-// The diagrams of the soil loads (on the heel with the geotechnical UnFav; the toe's fill is left
-// out) and of the applied loads of each cantilever that has stations, added to its N, V and M.
+// The diagrams of the soil loads (geotechnical UnFav) and of the applied loads of each cantilever
+// that has stations, added to its N, V and M.
 FENNIC_EXPORT FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb,
                                      mFondDiagrams& fond);
 

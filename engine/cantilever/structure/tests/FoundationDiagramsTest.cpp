@@ -68,12 +68,11 @@ FennicData fillOnTheToe(double H, double g) {
     return d;
 }
 
-TEST(CantFondSoilLoad, AUniformFillOnTheToeIsRecordedAndLeftOutOfItsDiagrams) {
-    // Toe ℓ = 0.5 under a fill of g·H per metre: every station records the downward g·H·L (the end
-    // strips are half as wide and counted twice). With water above the fill the pieces weigh γsat;
-    // a run with kv takes (1 − kv). The fill is not part of the foundation resultant, nor the base
-    // pressure it causes, so it adds nothing to the toe's diagrams (it used to take
-    // V = −g·H·L·ℓ and M = −g·H·L·ℓ²/2 off them).
+TEST(CantFondSoilLoad, AUniformFillOnTheToeIsACantileverUnderAUniformLoad) {
+    // Toe ℓ = 0.5 under a fill of g·H per metre: every station carries the downward g·H·L (the end
+    // strips are half as wide and counted twice), so V(root) = −UnFav·g·H·L·ℓ and
+    // M(root) = −UnFav·g·H·L·ℓ²/2 with the geotechnical UnFav 1.3. With water above the fill the
+    // pieces weigh γsat; a run with kv takes (1 − kv).
     struct Case {
         const char* what;
         bool water;
@@ -101,8 +100,8 @@ TEST(CantFondSoilLoad, AUniformFillOnTheToeIsRecordedAndLeftOutOfItsDiagrams) {
             EXPECT_NEAR(fond.Tip.SoilLoads[k][1], -c.weight * H * 1.0, 1e-6) << c.what << " " << k;
         }
         ASSERT_EQ(fennic::getSollFond(0, d, noConditions(), fond), FENNIC_DONE) << c.what;
-        EXPECT_EQ(fond.Tip.V, std::vector<double>(101, 0.0)) << c.what;
-        EXPECT_EQ(fond.Tip.M, std::vector<double>(101, 0.0)) << c.what;
+        EXPECT_NEAR(fond.Tip.V.back(), -1.3 * c.weight * H * l, 1e-6) << c.what;
+        EXPECT_NEAR(fond.Tip.M.back(), -1.3 * c.weight * H * l * l / 2.0, 1e-6) << c.what;
     }
 }
 
@@ -124,10 +123,10 @@ TEST(CantFondSoilLoad, TheBackfillOnTheHeelAndItsDiagrams) {
 }
 
 TEST(GetSollFond, EachCantileversSoilTakesTheFactorItHasInTheResultant) {
-    // The backfill on the heel weighs in the foundation resultant with the geotechnical UnFav,
-    // so its load on the heel takes UnFav too: V = UnFav·8640, M = UnFav·6912 (see above). The
-    // fill on the toe (1.0 high, γ 1700, ℓ 0.5) is not in the resultant: nothing, whatever the
-    // factors (Fav took −Fav·850 and −Fav·212.5 off the toe's V and M).
+    // A downward soil weight enters the foundation resultant with the geotechnical UnFav, so its
+    // load on the cantilever takes UnFav too: on the heel V = UnFav·8640, M = UnFav·6912 (see
+    // above); on the toe, under a fill 1.0 high (γ 1700, ℓ 0.5), V = −UnFav·850 and
+    // M = −UnFav·212.5 (the favourable factor used to weigh it).
     struct Case {
         double fav, unfav;
     };
@@ -143,8 +142,8 @@ TEST(GetSollFond, EachCantileversSoilTakesTheFactorItHasInTheResultant) {
         ASSERT_EQ(fennic::getSollFond(0, d, comb, fond), FENNIC_DONE);
         EXPECT_NEAR(fond.Heel.V.back(), c.unfav * 8640.0, 1e-6) << c.unfav;
         EXPECT_NEAR(fond.Heel.M.back(), c.unfav * 6912.0, 1e-6) << c.unfav;
-        EXPECT_EQ(fond.Tip.V.back(), 0.0) << c.fav;
-        EXPECT_EQ(fond.Tip.M.back(), 0.0) << c.fav;
+        EXPECT_NEAR(fond.Tip.V.back(), -c.unfav * 850.0, 1e-6) << c.unfav;
+        EXPECT_NEAR(fond.Tip.M.back(), -c.unfav * 212.5, 1e-6) << c.unfav;
     }
 }
 
@@ -455,11 +454,15 @@ TEST(FondSollDiagGet, AShallowFoundationGetsBasePressuresAndAPiledOnePileReactio
     EXPECT_NEAR(-onPiles.Heel.PileActions[0][1], -onPiles.Actions.Resultant[1], 1e-6);
 }
 
-TEST(FondSollDiagGet, AFillInFrontChangesNeitherTheResultantNorTheToesActions) {
-    // The whole foundation with and without a fill 1.0 high (γ 1700) on the toe: the foundation
-    // resultant, and so the base pressure under the toe, leaves the fill out, and the toe's
-    // diagrams do too, station by station (with the fill's load alone the toe's root moment
-    // dropped by 1700·0.5²/2 = 212.5 while the pressure stayed the same).
+TEST(FondSollDiagGet, TheFillOnTheToeIsCarriedByThePressureItCauses) {
+    // The whole foundation with and without a fill 1.0 high (γ 1700) on the toe (0 ≤ x ≤ 0.5),
+    // static, geotechnical UnFav 1.3. The slab carries the fill, so its reaction holds it: the
+    // resultant gains the downward W = 1.3·1700·0.5 = 1105 and the moment about the base middle
+    // 1105·(1.25 − 0.25) = 1105. Both runs in full contact (Br = B = 2.5), the pressure gains
+    // Δp(x) = 1105/2.5 + 6·1105/2.5²·(1 − 2x/2.5): 1502.8 at the toe end, 1078.48 at the toe's root.
+    // Toe, root at x = 0.5: ΔV = ∫Δp − W = 0.5·(1502.8 + 1078.48)/2 − 1105 = 645.32 − 1105 =
+    // −459.68; ΔM = ∫Δp·(0.5 − x) − W·0.25 = (0.125·1502.8 − 848.64·0.5³/6) − 276.25 =
+    // 170.17 − 276.25 = −106.08. (The fill's load without its pressure gave −850 and −212.5.)
     FennicData bare = wholeFoundationData();
     FennicData filled = bare;
     const FennicData fill = fillOnTheToe(1.0, 1700.0);
@@ -468,14 +471,14 @@ TEST(FondSollDiagGet, AFillInFrontChangesNeitherTheResultantNorTheToesActions) {
     mFondDiagrams a, b;
     ASSERT_EQ(fennic::fondSollDiagGet(0, bare, oneCombination(), a), FENNIC_DONE);
     ASSERT_EQ(fennic::fondSollDiagGet(0, filled, oneCombination(), b), FENNIC_DONE);
-    EXPECT_EQ(a.Actions.Resultant[1], b.Actions.Resultant[1]);
-    EXPECT_EQ(a.Actions.getM(), b.Actions.getM());
-    EXPECT_EQ(a.PressFond.getPvalle(), b.PressFond.getPvalle());
-    ASSERT_EQ(b.Tip.SoilLoads.size(), 101u);
-    EXPECT_NEAR(b.Tip.SoilLoads[50][1], -1700.0, 1e-6); // recorded
-    EXPECT_EQ(a.Tip.V, b.Tip.V);
-    EXPECT_EQ(a.Tip.M, b.Tip.M);
-    EXPECT_GT(b.Tip.M.back(), 0.0); // the toe is pushed up by the pressure
+    EXPECT_NEAR(b.Actions.Resultant[1] - a.Actions.Resultant[1], -1105.0, 1e-6);
+    EXPECT_NEAR(b.Actions.Resultant[0], a.Actions.Resultant[0], 1e-9);
+    EXPECT_NEAR(b.Actions.getM() - a.Actions.getM(), 1105.0, 1e-6);
+    ASSERT_DOUBLE_EQ(a.PressFond.getBr(), 2.5);
+    ASSERT_DOUBLE_EQ(b.PressFond.getBr(), 2.5);
+    EXPECT_NEAR(b.PressFond.getPvalle() - a.PressFond.getPvalle(), 1502.8, 1e-6);
+    EXPECT_NEAR(b.Tip.V.back() - a.Tip.V.back(), -459.68, 1e-6);
+    EXPECT_NEAR(b.Tip.M.back() - a.Tip.M.back(), -106.08, 0.2); // the samples' midpoint placement
 }
 
 TEST(FondSollDiagGet, AToeOfNoLengthHasNoStationsButItsEntryIsStillRequired) {
