@@ -187,7 +187,6 @@ const std::vector<TemplateFile>& shippedFiles() {
           "kpermR",
           "attomotorigido",
           "caricolimiteverticale",
-          "sfilamentoancoraggi",
           "stabilitaglobale",
           "resistenzastrancoraggi",
           "resistenzastrparatia",
