@@ -36,7 +36,7 @@ const pPropertyTextRecord records[] = {
     {Anchor, "acrit", "Criterio", "Verifica", "Criterio di verifica della paratia", true},
     {Anchor, "use_soil", "Usa parametri terreno", "Aderenza",
      "Considera i parametri di adesione e attrito del terreno", true},
-    {Anchor, "adesion", "Adesione [Kg/mq]", "Aderenza", "Adesione tra bulbo e terreno", true},
+    {Anchor, "adesion", "Adesione [Kg/cmq]", "Aderenza", "Adesione tra bulbo e terreno", true},
     {Anchor, "friction", "Attrito [\u00b0]", "Aderenza", "Angolo di attrito tra bulbo e terreno", true},
     {Anchor, "cableDiam", "Diametro cavo [m]", "Geometria", "Diametro del tratto libero", true},
     {Anchor, "bulbDiam", "Diametro bulbo [m]", "Geometria", "Diametro del tratto bulbo", true},
