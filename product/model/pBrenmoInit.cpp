@@ -167,7 +167,7 @@ const pPropertyTextRecord records[] = {
      "Definisce il fattore di conversione delle quotature dei ferri", true},
     {Reinforcement, "cifreferri", "Numero cifre decimali", "Disegno",
      "Numero di cifre decimali per le quotature dei ferri", true},
-    {Reinforcement, "distanzaFerri_m", "Distanza tra i ferri [cm]", "Disegno",
+    {Reinforcement, "distanzaFerri_m", "Distanza tra i ferri [m]", "Disegno",
      "Distanza tra i ferri su carta", true},
     {Reinforcement, "scala_sezioni", "Scala sezioni", "Disegno", "Scala di disegno delle sezioni", true},
     {Reinforcement, "disegnoquote", "Disegna quota", "Quote", "Disegna tutte le quote lineari", true},

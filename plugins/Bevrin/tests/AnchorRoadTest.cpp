@@ -4,7 +4,8 @@
 // selected, the panel gets a material, a criterion and a distance from the keyboard, and "Ok"
 // leaves one anchor under the wall with one undo step. A screenshot of the main window with the
 // panel and the preview; then the anchor selected, its adhesion typed into the property grid
-// (anchor-road-grid.png). The program lives in <build>/bin beside Vesk.
+// (anchor-road-grid.png), and the drawing parameters of the bars with their spacing typed in the
+// same grid. The program lives in <build>/bin beside Vesk.
 
 #include "product/app/veskMain.h"
 
@@ -25,6 +26,7 @@
 #include "product/model/pAnchorCriterionGroup.h"
 #include "product/model/pAnchorGroup.h"
 #include "product/model/pAnchorMaterialGroup.h"
+#include "product/model/pVeskReinforcementSetBaseGroup.h"
 #include "product/ui/pLayFilterComboBoxWidget.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +212,35 @@ void road() {
     EXPECT_DOUBLE_EQ(anchor->get_adesion(), 2.5);
     QTest::qWait(1000);
     EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/anchor-road-grid.png"));
+
+    // The drawing parameters of the wall's bars in the same grid: the spacing of the bar
+    // schedule is a drawing length in metres, as its label says.
+    iNodeLayer* sets = iLayersManager::getLayer("mReinforcementSetLayer");
+    ASSERT_NE(sets, nullptr);
+    osg::ref_ptr<pVeskReinforcementSetBaseGroup> drawing = new pVeskReinforcementSetBaseGroup;
+    sets->addObject(drawing.get(), true);
+    layer->clearObjectSelection();
+    iLayersManager::setCurrentLayer(sets->getModelId());
+    sets->addObjectSelection(drawing.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isInTargets(drawing.get()); }, 10000));
+    row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& category : grid->getCategories())
+                for (const auto& item : category->items)
+                    if (item->property->getName() == "distanzaFerri_m" && item->label)
+                        row = item.get();
+            return row != nullptr;
+        },
+        10000));
+    EXPECT_EQ(row->label->text().trimmed().toStdString(), "Distanza tra i ferri [m]");
+    field = qobject_cast<QAbstractSpinBox*>(row->widget);
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "0.5");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(drawing->get_distanzaFerri_m(), 0.5);
 }
 
 } // namespace
