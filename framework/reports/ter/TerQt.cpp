@@ -27,7 +27,9 @@ constexpr double kTwipsPerInch = 1440.0;
 // The lengths of a Qt text layout (column widths, margins and indents) are pixels at the
 // default resolution, while its fonts are in points: a length in twips becomes those pixels,
 // so that a table column keeps its width against the text in it.
-double pixelsFromTwips(int twips) { return twips * qt_defaultDpiX() / kTwipsPerInch; }
+double pixelsFromTwips(int twips) {
+    return twips * qt_defaultDpiX() / kTwipsPerInch;
+}
 
 QColor toQColor(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
