@@ -6,7 +6,7 @@
 // Properties (defaults; units as stored):
 //   amat: the material, a pAnchorMaterialGroup (empty); acrit: the criterion, a
 //   pAnchorCriterionGroup (empty); prestress 0.0 kg (never below 0); use_soil true (take the
-//   soil's adhesion and friction); adesion 0.0 kg/m²; friction 0.0 degrees; cableDiam and
+//   soil's adhesion and friction); adesion 0.0 kg/cm²; friction 0.0 degrees; cableDiam and
 //   bulbDiam 0.0 m (free length and bulb); alphaD 1.0 (drilling to real bulb diameter);
 //   angleDeg 0.0 degrees (inclination); freelength and bulblength 0.0 m; number 1 (anchors at
 //   this level, never below 1).

@@ -13,11 +13,23 @@
 #include <QTextTable>
 #include <QTextTableFormat>
 
+// The resolution Qt lays a document out at when no paint device is set (the screen's, or 96
+// with Qt::AA_Use96Dpi): font sizes in points become pixels at it, and the layout scales
+// its fixed lengths from it to a printer's resolution when the document is printed.
+Q_GUI_EXPORT int qt_defaultDpiX();
+
 namespace ter {
 
 namespace {
 
-constexpr double kTwipsPerPoint = 20.0;
+constexpr double kTwipsPerInch = 1440.0;
+
+// The lengths of a Qt text layout (column widths, margins and indents) are pixels at the
+// default resolution, while its fonts are in points: a length in twips becomes those pixels,
+// so that a table column keeps its width against the text in it.
+double pixelsFromTwips(int twips) {
+    return twips * qt_defaultDpiX() / kTwipsPerInch;
+}
 
 QColor toQColor(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -45,11 +57,11 @@ QTextBlockFormat blockFormatOf(const TerDocument& doc, int id) {
     if (!doc.paragraphFormat(id, f)) return q;
     static const Qt::Alignment align[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     q.setAlignment(align[std::clamp(f.alignment, 0, 3)] | Qt::AlignVCenter);
-    q.setLeftMargin(f.leftIndent / kTwipsPerPoint);
-    q.setRightMargin(f.rightIndent / kTwipsPerPoint);
-    q.setTextIndent(f.firstIndent / kTwipsPerPoint);
-    q.setTopMargin(f.spaceBefore / kTwipsPerPoint);
-    q.setBottomMargin(f.spaceAfter / kTwipsPerPoint);
+    q.setLeftMargin(pixelsFromTwips(f.leftIndent));
+    q.setRightMargin(pixelsFromTwips(f.rightIndent));
+    q.setTextIndent(pixelsFromTwips(f.firstIndent));
+    q.setTopMargin(pixelsFromTwips(f.spaceBefore));
+    q.setBottomMargin(pixelsFromTwips(f.spaceAfter));
     return q;
 }
 
@@ -90,15 +102,18 @@ bool renderDocument(const TerDocument& document, QTextDocument* target) {
         if (!first) cursor.insertBlock();
         first = false;
         QTextTableFormat format;
+        constexpr double border = 0.5, padding = 2.0;
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorder(0.5);
-        format.setCellPadding(2);
+        format.setBorder(border);
+        format.setCellPadding(padding);
         format.setCellSpacing(0);
         QVector<QTextLength> widths;
         const Row& top = block.table.rows.front();
         int left = 0;
         for (const CellDef& d : top.defs) {
-            widths.append(QTextLength(QTextLength::FixedLength, std::max(1, d.right - left) / kTwipsPerPoint));
+            // A cell's width in the file holds its padding and border; Qt's constraint is the text's.
+            const double width = pixelsFromTwips(std::max(1, d.right - left)) - 2.0 * padding - border;
+            widths.append(QTextLength(QTextLength::FixedLength, std::max(1.0, width)));
             left = d.right;
         }
         while (widths.size() < columns) widths.append(QTextLength(QTextLength::VariableLength, 0));

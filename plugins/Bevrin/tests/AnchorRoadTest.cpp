@@ -3,7 +3,9 @@
 // in the document; the ribbon action "Tirante" starts the anchor creation tool, the wall is
 // selected, the panel gets a material, a criterion and a distance from the keyboard, and "Ok"
 // leaves one anchor under the wall with one undo step. A screenshot of the main window with the
-// panel and the preview. The program lives in <build>/bin beside Vesk.
+// panel and the preview; then the anchor selected, its adhesion typed into the property grid
+// (anchor-road-grid.png), and the drawing parameters of the bars with their spacing typed in the
+// same grid. The program lives in <build>/bin beside Vesk.
 
 #include "product/app/veskMain.h"
 
@@ -11,6 +13,7 @@
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iRibbonBar.h"
 #include "framework/gui/widgets/iDoubleSpinBox.h"
+#include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
 #include "framework/mainui/SarnetMainWindow.h"
@@ -23,14 +26,17 @@
 #include "product/model/pAnchorCriterionGroup.h"
 #include "product/model/pAnchorGroup.h"
 #include "product/model/pAnchorMaterialGroup.h"
+#include "product/model/pVeskReinforcementSetBaseGroup.h"
 #include "product/ui/pLayFilterComboBoxWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLabel>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -176,6 +182,65 @@ void road() {
     EXPECT_EQ(history.front()->getName(), "Crea Tirante");
     QTest::qWait(1000);
     EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/anchor-road.png"));
+
+    // The anchor selected: the property grid shows its rows. The adhesion typed in the unit of
+    // its label is the value the anchor holds, which the calculation reads as kg/cm².
+    auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI));
+    ASSERT_NE(ui, nullptr);
+    iPropertyEditor* grid = ui->getPropertyEditor();
+    ASSERT_NE(grid, nullptr);
+    layer->clearObjectSelection();
+    layer->addObjectSelection(anchor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isInTargets(anchor); }, 10000));
+    const iPropertyEditor::iPropertyGridItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& category : grid->getCategories())
+                for (const auto& item : category->items)
+                    if (item->property->getName() == "adesion" && item->label)
+                        row = item.get();
+            return row != nullptr;
+        },
+        10000));
+    EXPECT_EQ(row->label->text().trimmed().toStdString(), "Adesione [Kg/cmq]");
+    auto* field = qobject_cast<QAbstractSpinBox*>(row->widget);
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "2.5");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(anchor->get_adesion(), 2.5);
+    QTest::qWait(1000);
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/anchor-road-grid.png"));
+
+    // The drawing parameters of the wall's bars in the same grid: the spacing of the bar
+    // schedule is a drawing length in metres, as its label says.
+    iNodeLayer* sets = iLayersManager::getLayer("mReinforcementSetLayer");
+    ASSERT_NE(sets, nullptr);
+    osg::ref_ptr<pVeskReinforcementSetBaseGroup> drawing = new pVeskReinforcementSetBaseGroup;
+    sets->addObject(drawing.get(), true);
+    layer->clearObjectSelection();
+    iLayersManager::setCurrentLayer(sets->getModelId());
+    sets->addObjectSelection(drawing.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isInTargets(drawing.get()); }, 10000));
+    row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& category : grid->getCategories())
+                for (const auto& item : category->items)
+                    if (item->property->getName() == "distanzaFerri_m" && item->label)
+                        row = item.get();
+            return row != nullptr;
+        },
+        10000));
+    EXPECT_EQ(row->label->text().trimmed().toStdString(), "Distanza tra i ferri [m]");
+    field = qobject_cast<QAbstractSpinBox*>(row->widget);
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "0.5");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(drawing->get_distanzaFerri_m(), 0.5);
 }
 
 } // namespace

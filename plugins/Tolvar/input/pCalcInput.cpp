@@ -274,7 +274,7 @@ bool mapAnchors(iGeometricsLayer* layer, xSheetpilingData& data, ErrorList& erro
     return errors.size() == before;
 }
 
-// The adhesion passes as kg/cm² (its label says kg/m²).
+// The adhesion passes as kg/cm², the unit its label gives.
 xAnchor mapAnchor(pAnchorGroup* anchor) {
     xAnchor a;
     a.setIdObj(anchor->getUniqueId());

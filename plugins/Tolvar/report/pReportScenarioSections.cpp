@@ -122,11 +122,11 @@ void writeCombinationBlock(pReportContext& context, int index,
         m.changeFieldStr(soilFields[2 * p + 1], twoDecimals(combination.soilFactors[p].resistance));
     }
 
-    // Each field prints the factor of one resistance group; the template names the group.
+    // Each field prints the factor of one resistance group; the template names the group, and
+    // each group stands in the block once.
     const std::pair<const char*, checkUlsFactors> resistances[] = {
         {"attomotorigido", ULS_DOWNSTREAM_SOIL},
         {"caricolimiteverticale", ULS_PILE_SHAFT_TENSION},
-        {"sfilamentoancoraggi", ULS_DOWNSTREAM_SOIL},
         {"stabilitaglobale", ULS_GLOBAL_STABILITY},
         {"resistenzastrancoraggi", ULS_ANCHORS},
         {"resistenzastrparatia", ULS_PILE_SHAFT_COMPRESSION},

@@ -37,10 +37,10 @@ namespace tolvar {
 // Inserts "Combinazioni_di Carico.rtf" in front of the marker "combinazioni" (which stays, for
 // the next combination) and fills the copy: number index + 1, name, active checks ("Nessuna"
 // when none), type, spectrum and seismic factor (both empty when the spectrum is gone), the ten
-// soil factors, the nine resistance fields and the table "tabcondizionidicarico" (the three
-// predefined groups whose flag is set, then every checked condition of `conditions`, in order;
-// a dead condition link adds no row). A resistance group without a value reads as 0. Nothing
-// without the marker or when the insertion fails.
+// soil factors, the eight resistance fields (one per group, each group once) and the table
+// "tabcondizionidicarico" (the three predefined groups whose flag is set, then every checked
+// condition of `conditions`, in order; a dead condition link adds no row). A resistance group
+// without a value reads as 0. Nothing without the marker or when the insertion fails.
 void writeCombinationBlock(pReportContext& context, int index,
                            const std::vector<osg::observer_ptr<mLoadConditionGroup>>& conditions,
                            pCombination& combination);

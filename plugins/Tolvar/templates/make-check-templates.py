@@ -45,10 +45,12 @@ def formula(t): return '\\pard\\plain\\sa120\\qc\\f0\\fs22 %s\\par\n' % rich(t)
 def marker(m): return '\\pard\\plain\\f0\\fs22 %s\\par\n' % m
 def blank(): return '\\pard\\plain\\f0\\fs22\\par\n'
 
-def table(titles, markername, width=9340, size=16):
+def table(titles, markername, width=9340, size=16, weights=None):
     n = len(titles)
-    # The first column (the combination's name) wider in wide tables.
-    weights = [1.6 if i == 0 and n >= 7 else 1.0 for i in range(n)]
+    # The first column (the combination's name) wider in wide tables; a table whose headings
+    # hold a word too long for an even share gives its own weights, so that no word breaks.
+    if weights is None:
+        weights = [1.6 if i == 0 and n >= 7 else 1.0 for i in range(n)]
     xs = [round(width * sum(weights[:i + 1]) / sum(weights)) for i in range(n)]
     bord = '\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10'
     r = '\\trowd\\trgaph70\\trleft0' + ''.join(bord + '\\clcbpat2\\cellx%d' % x for x in xs) + '\n'
@@ -160,7 +162,7 @@ write('VerificheAttoMotoRigido.rtf',
       marker('Teoria_MotoRigido') +
       table(['Combinazione', 'Profondit\u00e0 polo|[m]', 'H spingente|[daN]', 'H resistente|[daN]',
              'M ribaltante|[daN\u00b7m]', 'M stabilizzante|[daN\u00b7m]', 'FS traslazione|[-]',
-             'FS rotazione|[-]', 'Esito'], 'tabresults') +
+             'FS rotazione|[-]', 'Esito'], 'tabresults', weights=[1.5, 1, 1, 1, 1, 1.4, 1, 1, 0.9]) +
       p('Profondit\u00e0 polo: profondit\u00e0 dalla testa della paratia del punto attorno al quale si calcolano i momenti. '
         'L\'esito \u00e8 dato dal minore dei due fattori. ' + VERDICT, 18))
 

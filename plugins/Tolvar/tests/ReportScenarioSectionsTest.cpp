@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <functional>
 
 using namespace tolvar_test;
@@ -205,7 +206,6 @@ TEST_F(ReportScenario, EachResistanceFieldPrintsItsGroupsFactorBesideTheGroupsNa
         const char* printed;
     } cases[] = {
         {"attomotorigido", ULS_DOWNSTREAM_SOIL, "1.10"},
-        {"sfilamentoancoraggi", ULS_DOWNSTREAM_SOIL, "1.10"},
         {"stabilitaglobale", ULS_GLOBAL_STABILITY, "1.20"},
         {"controllospostamenti", ULS_PILE_BASE, "1.30"},
         {"resistenzastrparatia", ULS_PILE_SHAFT_COMPRESSION, "1.40"},
@@ -225,6 +225,30 @@ TEST_F(ReportScenario, EachResistanceFieldPrintsItsGroupsFactorBesideTheGroupsNa
         EXPECT_EQ(shipped[at][0], groups.at(test.group)); // the template names the group
         EXPECT_EQ(rows[at], (std::vector<std::string>{groups.at(test.group), test.printed}));
     }
+}
+
+TEST_F(ReportScenario, TheResistanceTableNamesEachGroupOnceInTheEnginesOrder) {
+    pCombination c = plain("SLU");
+    for (int g = 0; g < 8; ++g)
+        c.ulsFactors[checkUlsFactors(g)] = 1.1 + 0.1 * g;
+    writeOne(c);
+
+    // The rows between the table's heading and the next table's heading.
+    Rows printed;
+    for (const auto& row : rowsBelow(rows, "Gruppo di coefficienti parziali")) {
+        if (!row.empty() && row[0] == "Condizione")
+            break;
+        printed.push_back(row);
+    }
+    Rows expected;
+    for (const auto& [group, name] : *dastel::xcheckUlsFactorsMap()) {
+        char value[8];
+        std::snprintf(value, sizeof value, "%.2f", 1.1 + 0.1 * int(group));
+        expected.push_back({name, value});
+    }
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(count(text_, "Resistenza terreno a valle"), 1) << text_.toStdString();
+    EXPECT_FALSE(hasWholeWord(text_, "sfilamentoancoraggi"));
 }
 
 TEST_F(ReportScenario, AResistanceGroupWithoutAValuePrintsZero) {

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <map>
@@ -187,7 +188,6 @@ const std::vector<TemplateFile>& shippedFiles() {
           "kpermR",
           "attomotorigido",
           "caricolimiteverticale",
-          "sfilamentoancoraggi",
           "stabilitaglobale",
           "resistenzastrancoraggi",
           "resistenzastrparatia",
@@ -753,5 +753,67 @@ TEST(TemplateLint, TheReplayFindsAFieldTakenByEarlierTextAndAFieldNameThatSurviv
         for (const std::string& fault : replay.faults)
             seen = seen || fault.rfind(c.fault, 0) == 0;
         EXPECT_TRUE(seen) << ::testing::PrintToString(replay.faults);
+    }
+}
+
+namespace {
+
+// The runs of three or more ASCII letters of a text: the words two readers of one file can
+// compare whatever each makes of accented letters and symbols.
+std::set<QString> asciiWords(const QString& text) {
+    std::set<QString> words;
+    static const QRegularExpression run(QStringLiteral("[A-Za-z]{3,}"));
+    for (auto it = run.globalMatch(text); it.hasNext();)
+        words.insert(it.next().captured());
+    return words;
+}
+
+} // namespace
+
+// A table heading whose cell is too narrow for one of its words breaks inside that word. Every
+// shipped file laid out by LibreOffice shows every word of its text whole; subscripts and
+// superscripts stand apart in both readings, and markers, which the report replaces, are left
+// out.
+TEST(TemplateLint, LibreOfficeLaysOutEveryWordOfEveryShippedFileWhole) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    static const QRegularExpression script(QStringLiteral("\\{\\\\(sub|super) [^{}]*\\}"));
+    QStringList copies;
+    for (const TemplateFile& f : shippedFiles()) {
+        QFile in(QString::fromStdString(shippedDocs() + f.name));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << f.name;
+        const QString original = QString::fromLatin1(in.readAll());
+        QString rtf;
+        int done = 0;
+        for (auto it = script.globalMatch(original); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            rtf += original.mid(done, m.capturedStart() - done) + ' ' + m.captured() + ' ';
+            done = m.capturedEnd();
+        }
+        rtf += original.mid(done);
+        const QString copy = folder.filePath(QString::fromUtf8(f.name));
+        QFile out(copy);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(rtf.toLatin1());
+        copies << copy;
+    }
+    const QStringList pdfs = rtftools::convert(copies, "pdf", folder.path());
+    ASSERT_EQ(pdfs.size(), copies.size());
+    for (std::size_t i = 0; i < shippedFiles().size(); ++i) {
+        const TemplateFile& f = shippedFiles()[i];
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(QFile::exists(pdfs[int(i)]));
+        std::set<QString> markers;
+        for (const std::string& m : f.markers)
+            markers.insert(QString::fromStdString(m));
+        for (const TableMarker& t : f.tables)
+            markers.insert(QString::fromUtf8(t.name));
+        const std::set<QString> laidOut =
+            asciiWords(QString::fromUtf8(rtftools::run("pdftotext", {pdfs[int(i)], "-"})));
+        for (const QString& word : asciiWords(rtftools::unrtfText(copies[int(i)]))) {
+            if (markers.count(word))
+                continue;
+            EXPECT_TRUE(laidOut.count(word)) << word.toStdString() << " is broken or missing";
+        }
     }
 }

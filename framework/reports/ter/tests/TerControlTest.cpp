@@ -2,15 +2,21 @@
 
 #include "framework/reports/ter/TerControl.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -145,4 +151,40 @@ TEST_F(Control, ThePageIsBlackOnWhiteUnderADarkSkin) {
         EXPECT_EQ(shown.textView()->palette().color(QPalette::Text), QColor(Qt::black));
     }
     QApplication::setPalette(before);
+}
+
+// A column is as wide against its text in the view as on paper: a heading word that takes four
+// fifths of its column's width in the file stays on one line, and the table is as wide as its
+// cells' right edges say, at the resolution the view lays its fonts out at.
+TEST_F(Control, ATableHeadingKeepsTheWidthOfItsColumnsAgainstItsText) {
+    QFont heading(QStringLiteral("Times New Roman"));
+    heading.setPointSizeF(8.0);
+    heading.setBold(true);
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    const double wordPoints =
+        QFontMetricsF(heading).horizontalAdvance(QStringLiteral("Combinazione")) * 72.0 / dpi;
+    const int first = int(std::lround(wordPoints / 0.8 * 20.0)); // twips
+    const int second = first + 2000;
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\n"
+                                       "\\trowd\\trgaph70\\trleft0\\cellx%1\\cellx%2\n"
+                                       "\\pard\\intbl\\qc\\f0\\fs16{\\b Combinazione}\\cell"
+                                       "\\pard\\intbl\\qc\\f0\\fs16 SLU\\cell\\row\n}\n")
+                            .arg(first)
+                            .arg(second);
+    control.resize(800, 400);
+    control.show();
+    ASSERT_TRUE(control.document().loadRtf(rtf.toStdString()));
+    control.refresh();
+    QTextDocument* view = control.textView()->document();
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : view->rootFrame()->childFrames())
+        if ((table = qobject_cast<QTextTable*>(f)))
+            break;
+    ASSERT_NE(table, nullptr);
+    view->documentLayout()->documentSize(); // laid out
+    const QTextBlock cell = table->cellAt(0, 0).firstCursorPosition().block();
+    ASSERT_NE(cell.layout(), nullptr);
+    EXPECT_EQ(cell.text(), "Combinazione");
+    EXPECT_EQ(cell.layout()->lineCount(), 1);
+    EXPECT_NEAR(view->documentLayout()->frameBoundingRect(table).width(), second * dpi / 1440.0, 4.0);
 }
