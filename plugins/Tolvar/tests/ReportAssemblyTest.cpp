@@ -30,21 +30,7 @@ using namespace tolvar_test;
 namespace {
 
 QString docsRoot() {
-    return QCoreApplication::applicationDirPath() + "/docs/";
-}
-
-// The shipped templates copied to <application folder>/docs/it/, once per process.
-void copyShippedTemplates() {
-    static bool done = false;
-    if (done)
-        return;
-    const QString shipped = QString::fromStdString(shippedDocs());
-    const QString target = docsRoot() + "it/";
-    QDir(docsRoot()).removeRecursively();
-    QDir().mkpath(target);
-    for (const QString& name : QDir(shipped).entryList({"*.rtf"}, QDir::Files))
-        QFile::copy(shipped + name, target + name);
-    done = true;
+    return applicationDocs();
 }
 
 // LANG for the time of a test.

@@ -72,6 +72,7 @@ public:
             return true;
         }();
         (void)registered;
+        copyShippedTemplates();
         Sarnet::setAppName("Vesk");
         Sarnet::setAppVersion("1.0.4");
         previousHome = qgetenv("HOME");

@@ -9,6 +9,9 @@
 #include "framework/reports/ter/TerDocument.h"
 #include "framework/reports/ter/tests/RtfTools.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <string>
@@ -18,6 +21,28 @@ namespace tolvar_test {
 // The folder the build copies the templates into, ending in "/".
 inline std::string shippedDocs() {
     return QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")).toStdString() + "/bin/docs/it/";
+}
+
+// The templates folder beside the test executable, ending in "/": where the report builder
+// looks for its docs, as it does beside the program.
+inline QString applicationDocs() {
+    return QCoreApplication::applicationDirPath() + "/docs/";
+}
+
+// The shipped templates copied to <application folder>/docs/it/, once per process: every test
+// that builds a report through the builder's own choice of folder makes its copy, so that none
+// depends on another test having run before it.
+inline void copyShippedTemplates() {
+    static bool done = false;
+    if (done)
+        return;
+    const QString shipped = QString::fromStdString(shippedDocs());
+    const QString target = applicationDocs() + "it/";
+    QDir(applicationDocs()).removeRecursively();
+    QDir().mkpath(target);
+    for (const QString& name : QDir(shipped).entryList({"*.rtf"}, QDir::Files))
+        QFile::copy(shipped + name, target + name);
+    done = true;
 }
 
 // The report tests' own fixture files, ending in "/".
