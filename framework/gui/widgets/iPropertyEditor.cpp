@@ -42,6 +42,18 @@ QString fromStd(const std::string& text) {
 
 const char* const InfoIcon = ":/images/info.png";
 
+// A row label that wraps: its height follows the lines its width gives, so that the grid, which
+// lays its rows out by the labels' one-line hints, does not cut a second line off.
+class PropertyRowLabel : public QLabel {
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const int needed = heightForWidth(width());
+        if (needed > 0 && needed != minimumHeight())
+            setMinimumHeight(needed);
+    }
+};
+
 struct Registries {
     QMap<QString, QStringList> items;
     std::vector<std::pair<std::string, std::string>> callbacks; // insertion order
@@ -407,7 +419,7 @@ void iPropertyEditor::layoutRows(bool rebuild, bool refresh, int& row) {
             if (conflict)
                 text = "<b><font color = #FF0000>" + text + "</font></b>";
             if (rebuild) {
-                gridItem->label = new QLabel;
+                gridItem->label = new PropertyRowLabel;
                 gridItem->label->setTextInteractionFlags(Qt::NoTextInteraction);
                 gridItem->label->setTextFormat(Qt::RichText);
                 // A long label wraps rather than widening the grid past the dock, which would cut

@@ -212,6 +212,18 @@ void road() {
     EXPECT_DOUBLE_EQ(anchor->get_adesion(), 2.5);
     QTest::qWait(1000);
     EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/anchor-road-grid.png"));
+    // Under the program's skin, a label that wraps ("Distanza dalla testa [m]") keeps the height
+    // of all its lines: the row below does not cut its second line off.
+    int wrapped = 0;
+    for (const auto& category : grid->getCategories())
+        for (const auto& item : category->items)
+            if (item->label && item->label->isVisible()) {
+                QLabel* label = item->label;
+                const int needed = label->heightForWidth(label->width());
+                wrapped += needed >= 2 * label->fontMetrics().lineSpacing() ? 1 : 0;
+                EXPECT_GE(label->height(), needed) << label->text().trimmed().toStdString();
+            }
+    EXPECT_GT(wrapped, 0);
 
     // The drawing parameters of the wall's bars in the same grid: the spacing of the bar
     // schedule is a drawing length in metres, as its label says.
