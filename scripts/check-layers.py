@@ -347,10 +347,19 @@ class Guard:
             return None
         return name
 
+    def is_unity_batch(self, source):
+        """CMake's batches (.../Unity/unity_<n>_cxx.cxx) and the project's own
+        (<build>/unity/<target>_<n>.cxx, see cmake/Vesk.cmake)."""
+        return "/Unity/unity_" in source or (
+            source.startswith(os.path.join(self.build, "unity") + "/") and source.endswith(".cxx"))
+
     def unity_members(self, unity_file):
+        # CMake's batches include their sources by absolute path, the project's own from the
+        # source root.
+        base = os.path.dirname(unity_file) if "/Unity/unity_" in unity_file else self.root
         members = []
         for _, name in self.includes(unity_file):
-            members.append(name if os.path.isabs(name) else os.path.join(os.path.dirname(unity_file), name))
+            members.append(name if os.path.isabs(name) else os.path.join(base, name))
         return members
 
     def check_built(self):
@@ -360,7 +369,7 @@ class Guard:
             if library is None or not dependencies:
                 continue
             source = os.path.realpath(os.path.join(self.build, dependencies[0]))
-            sources = self.unity_members(source) if "/Unity/unity_" in source else [source]
+            sources = self.unity_members(source) if self.is_unity_batch(source) else [source]
             obj = self.make_object(library, sources, dependencies)
             if obj.sources and all(is_test_path(s) for s in obj.sources):
                 continue
