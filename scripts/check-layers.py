@@ -15,11 +15,15 @@ compiler opened, however deep the include), and checks:
   - objects of framework/scene/document/ depend on no header of the entities, the viewer or the
     interaction (framework/scene/{entities,viewer,interaction}/), except the listed ones below;
   - the wall engine's layers run one way, model -> analysis -> checks -> driver: no object of a
-    layer depends on a header of a layer after it.
+    layer depends on a header of a layer after it;
+  - a plug-in's tests (objects whose sources are in a tests/ folder of plugins/<P>/, P the folder
+    of a MODULE library) depend on the files of their own plug-in, of the shared plug-in test
+    code (plugins/tests/) and of the layers below, never on a file of another plug-in's folder:
+    a test that needs two plug-ins is an integration test and lives in plugins/tests/integration/.
 
 Each offence is printed as `file:line: ...` at the include that brings the forbidden file in
 (with the chain of headers when it comes in through others); the exit status is 1 when there is
-one. Tests (objects of the tests/ folders and of executables) may use what they need.
+one. Other tests (objects of the tests/ folders and of executables) may use what they need.
 
 With --planted TREE, the sources under TREE (laid out as the source root) are checked instead of
 the built objects: each is compiled for its dependency list only (`-M`), with the flags of the
@@ -74,12 +78,24 @@ KNOWN = {
     "framework/scene/document/iGeometricsLayer.cpp": ("framework/scene/interaction/",),
 }
 
+# The folder of the plug-ins' integration tests, the one place where a test may use two plug-ins.
+INTEGRATION_TESTS = "plugins/tests/integration/"
+
 LIBRARY_TYPES = {"SHARED_LIBRARY", "STATIC_LIBRARY", "MODULE_LIBRARY", "OBJECT_LIBRARY", "INTERFACE_LIBRARY"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
 
 def is_test_path(path):
     return path.startswith("tests/") or "/tests/" in path
+
+
+def plugin_folder(path):
+    """The plug-in folder name of a tree path under plugins/ ("Quendo" for
+    plugins/Quendo/tests/X.cpp), or None."""
+    parts = path.split("/")
+    if len(parts) > 2 and parts[0] == "plugins":
+        return parts[1]
+    return None
 
 
 class Graph:
@@ -95,6 +111,7 @@ class Graph:
                 name, kind, folder, links, interface = fields
                 folder = os.path.relpath(folder, source_root)
                 self.libraries[name] = {
+                    "kind": kind,
                     "folder": "" if folder == "." else folder + "/",
                     # An interface library's links are all public.
                     "links": self._names(links or interface, keep_link_only=True),
@@ -102,6 +119,14 @@ class Graph:
                 }
         self._closure = {}
         self._owners = {}
+        # The plug-ins: the folders plugins/<P>/ of the MODULE libraries that are no test's.
+        self.plugins = set()
+        for library in self.libraries.values():
+            folder = library["folder"]
+            if library["kind"] == "MODULE_LIBRARY" and not is_test_path(folder) and folder.count("/") == 2:
+                name = plugin_folder(folder)
+                if name:
+                    self.plugins.add(name)
 
     @staticmethod
     def _names(value, keep_link_only):
@@ -318,6 +343,26 @@ class Guard:
                     if path.startswith(prefix) and prefix not in exempt:
                         self.report(obj, absolute, message + ":", prefix)
 
+    def tested_plugin(self, obj):
+        """The plug-in whose tests the object compiles: all its sources are under plugins/<P>/ of
+        a plug-in P and one at least is in a tests/ folder there. None for any other object (the
+        shared plug-in test code and the integration tests in plugins/tests/ among them)."""
+        folders = {plugin_folder(s) for s in obj.sources}
+        if len(folders) != 1 or not any(is_test_path(s) for s in obj.sources):
+            return None
+        plugin = folders.pop()
+        return plugin if plugin in self.graph.plugins else None
+
+    def check_plugin_test(self, obj, plugin):
+        for absolute, path in obj.files:
+            if path is None or path in obj.sources:
+                continue
+            other = plugin_folder(path)
+            if other and other != plugin and other in self.graph.plugins:
+                self.report(obj, absolute,
+                            "a test of the plug-in %s depends on a file of the plug-in %s (integration tests "
+                            "belong in %s):" % (plugin, other, INTEGRATION_TESTS), ("plug-in test", other))
+
     # ---- the objects ------------------------------------------------------------------------------
 
     def built_objects(self):
@@ -347,22 +392,35 @@ class Guard:
             return None
         return name
 
+    def is_unity_batch(self, source):
+        """CMake's batches (.../Unity/unity_<n>_cxx.cxx) and the project's own
+        (<build>/unity/<target>_<n>.cxx, see cmake/Vesk.cmake)."""
+        return "/Unity/unity_" in source or (
+            source.startswith(os.path.join(self.build, "unity") + "/") and source.endswith(".cxx"))
+
     def unity_members(self, unity_file):
+        # CMake's batches include their sources by absolute path, the project's own from the
+        # source root.
+        base = os.path.dirname(unity_file) if "/Unity/unity_" in unity_file else self.root
         members = []
         for _, name in self.includes(unity_file):
-            members.append(name if os.path.isabs(name) else os.path.join(os.path.dirname(unity_file), name))
+            members.append(name if os.path.isabs(name) else os.path.join(base, name))
         return members
 
     def check_built(self):
         count = 0
         for object_path, dependencies in self.built_objects():
-            library = self.library_of(object_path)
-            if library is None or not dependencies:
+            if not dependencies:
                 continue
+            library = self.library_of(object_path)
             source = os.path.realpath(os.path.join(self.build, dependencies[0]))
-            sources = self.unity_members(source) if "/Unity/unity_" in source else [source]
+            sources = self.unity_members(source) if self.is_unity_batch(source) else [source]
             obj = self.make_object(library, sources, dependencies)
-            if obj.sources and all(is_test_path(s) for s in obj.sources):
+            plugin = self.tested_plugin(obj)
+            if plugin:
+                self.check_plugin_test(obj, plugin)
+                count += 1
+            if library is None or (obj.sources and all(is_test_path(s) for s in obj.sources)):
                 continue
             self.check(obj)
             count += 1
@@ -378,6 +436,13 @@ class Guard:
                 absolute = os.path.join(folder, name)
                 path = os.path.relpath(absolute, self.extra)
                 if is_test_path(path):
+                    # A plug-in's test, compiled with the flags of its plug-in's classes.
+                    plugin = plugin_folder(path)
+                    if plugin in self.graph.plugins and plugin + "Objects" in self.graph.libraries:
+                        dependencies = self.planted_dependencies(commands, plugin + "Objects", absolute)
+                        obj = self.make_object(None, [absolute], dependencies)
+                        self.check_plugin_test(obj, plugin)
+                        count += 1
                     continue
                 owners = self.graph.owners(path)
                 owners = sorted(o for o in owners or () if not is_test_path(self.graph.libraries[o]["folder"]))

@@ -15,7 +15,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 run() { "$python" "$guard" --source "$root" --build "$build" --planted "$scratch" > "$scratch.out" 2>&1; }
 report() { cat "$scratch.out"; }
 
-# A clean tree: each folder includes what it may; tests may include anything.
+# A clean tree: each folder includes what it may; tests other than a plug-in's may include
+# anything.
 mkdir -p "$scratch/framework/scene/document/tests" "$scratch/engine/wall/model" "$scratch/engine/wall/tests" \
     "$scratch/engine/wall/analysis" "$scratch/engine/wall/checks" "$scratch/engine/wall/driver"
 printf '#include "framework/scene/document/iNodeGroup.h"\n#include <osg/Group>\n' > "$scratch/framework/scene/document/iClean.h"
@@ -25,6 +26,13 @@ printf '#include <armadillo>\n' > "$scratch/engine/wall/model/xClean.cpp"
 printf '#include "engine/wall/model/xSoil.h"\n' > "$scratch/engine/wall/analysis/xA.cpp"
 printf '#include "engine/wall/analysis/xBearCapacity.h"\n#include "engine/wall/model/xSoil.h"\n' > "$scratch/engine/wall/checks/xC.cpp"
 printf '#include "engine/wall/checks/xAnchorChecks.h"\n#include "engine/wall/analysis/xBandMatrix.h"\n' > "$scratch/engine/wall/driver/xD.cpp"
+# A plug-in's test includes its own plug-in, the shared plug-in test code and the layers below
+# (the catalogue library too); an integration test includes two plug-ins.
+mkdir -p "$scratch/plugins/Quendo/tests" "$scratch/plugins/tests/integration"
+printf '#include "plugins/Quendo/mQuendoLoads.h"\n#include "plugins/tests/RibbonSupport.h"\n#include "plugins/catalogue/mCatalogue.h"\n#include "family/model/mTerrenoGroup.h"\n' \
+    > "$scratch/plugins/Quendo/tests/AllowedTest.cpp"
+printf '#include "plugins/Quendo/mQuendoLoads.h"\n#include "plugins/Lorvin/mStratigrafiaMonteGroup.h"\n' \
+    > "$scratch/plugins/tests/integration/AllowedTest.cpp"
 run || fail "a clean tree is refused: $(report)"
 
 # One planted include a row: folder of the planted file, the include, what the report says.
@@ -55,6 +63,9 @@ engine/wall/model/xPlanted.h|#include "engine/wall/analysis/xBandMatrix.h"|the e
 engine/wall/model/xPlanted.h|#include "engine/wall/driver/xSolver.h"|the engine's model layer depends on a later layer
 engine/wall/analysis/xPlanted.h|#include "engine/wall/checks/xAnchorChecks.h"|the engine's analysis layer depends on a later layer
 engine/wall/checks/xPlanted.h|#include "engine/wall/driver/xSolver.h"|the engine's checks layer depends on a later layer
+plugins/Quendo/tests/PlantedTest.cpp|#include "plugins/Lorvin/mStratigrafiaMonteGroup.h"|a test of the plug-in Quendo depends on a file of the plug-in Lorvin
+plugins/Virrel/tests/PlantedTest.cpp|#include "plugins/Tolvar/tests/TolvarCheckDocument.h"|a test of the plug-in Virrel depends on a file of the plug-in Tolvar
+plugins/Virrel/reinforcement/tests/PlantedTest.cpp|#include "plugins/Quendo/mQuendoLoads.h"|a test of the plug-in Virrel depends on a file of the plug-in Quendo
 EOF
 
 # Through another header: the include that brings the header in is named, with the chain.
@@ -64,5 +75,13 @@ printf '#include <vector>\n#include "family/model/tests/mDeep.h"\n' > "$scratch/
 if run; then fail "an include through another header is not caught"; fi
 grep -q '^family/model/mPlanted.cpp:2: .*QtWidgets.*(family/model/tests/mDeep.h -> ' "$scratch.out" ||
     fail "the report does not name the include and its chain: $(report)"
+rm "$scratch/family/model/mPlanted.cpp"
+
+# A plug-in's test that reaches another plug-in through a fixture header of its own folder.
+printf '#pragma once\n#include "plugins/Lorvin/mStratoRettilineoGroup.h"\n' > "$scratch/plugins/Quendo/tests/PlantedFixture.h"
+printf '#include <vector>\n#include "plugins/Quendo/tests/PlantedFixture.h"\n' > "$scratch/plugins/Quendo/tests/PlantedTest.cpp"
+if run; then fail "a plug-in test reaching another plug-in through its fixture is not caught"; fi
+grep -q '^plugins/Quendo/tests/PlantedTest.cpp:2: a test of the plug-in Quendo depends on a file of the plug-in Lorvin.*(plugins/Quendo/tests/PlantedFixture.h -> ' "$scratch.out" ||
+    fail "the report does not name the fixture's include and its chain: $(report)"
 rm -f "$scratch.out"
 echo "layer guard catches every planted include"

@@ -7,7 +7,7 @@
 // geotechnical and hydraulic check switched on. run() calculates it as the check manager does.
 
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
-#include "plugins/Tolvar/tests/TolvarReportDocument.h"
+#include "plugins/tests/integration/report/TolvarReportDocument.h"
 
 #include <memory>
 

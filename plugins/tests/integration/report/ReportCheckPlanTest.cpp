@@ -3,7 +3,7 @@
 // check that did not run; the displacement section's values. Read back from the saved RTF.
 
 #include "plugins/Tolvar/report/pReportCheckPlan.h"
-#include "plugins/Tolvar/tests/TolvarReportChecksSupport.h"
+#include "plugins/tests/integration/report/TolvarReportChecksSupport.h"
 
 #include "engine/wall/checks/xLimitStates.h"
 

@@ -4,7 +4,7 @@
 // continuous panel. Default drawing parameters (cover 3.5 cm, text heights as set when new).
 
 #include "LayoutDocument.h"
-#include "RecordingCanvas.h"
+#include "plugins/Virrel/reinforcement/tests/RecordingCanvas.h"
 
 #include "plugins/Virrel/reinforcement/CanvasEngine.h"
 

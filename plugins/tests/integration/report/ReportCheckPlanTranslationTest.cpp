@@ -3,7 +3,7 @@
 // process, so this test has its own executable.
 
 #include "plugins/Tolvar/report/pReportCheckPlan.h"
-#include "plugins/Tolvar/tests/TolvarReportChecksSupport.h"
+#include "plugins/tests/integration/report/TolvarReportChecksSupport.h"
 
 #include "engine/wall/checks/xLimitStates.h"
 #include "translation/Lingwe.h"

@@ -2,7 +2,7 @@
 // <build>/screenshots/report-model-data.rtf and read by outside programs: LibreOffice makes a
 // PDF of it, pdftoppm its pages as report-model-data-N.png, pdftotext its text.
 
-#include "plugins/Tolvar/tests/TolvarReportSupport.h"
+#include "plugins/tests/integration/report/TolvarReportSupport.h"
 
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 #include "plugins/Tolvar/report/pReportModelSections.h"

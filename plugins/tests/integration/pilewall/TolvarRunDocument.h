@@ -3,7 +3,7 @@
 // sand (φ 30°, no cohesion, no wall friction), computed with Rankine's earth pressure in one
 // combination with unit factors. run() computes it as the check manager does.
 
-#include "TolvarCheckDocument.h"
+#include "plugins/Tolvar/tests/TolvarCheckDocument.h"
 
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"

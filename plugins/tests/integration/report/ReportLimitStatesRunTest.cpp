@@ -4,9 +4,9 @@
 
 #include "plugins/Tolvar/report/pReportCheckPlan.h"
 #include "plugins/Tolvar/report/pReportStructuralChecks.h"
-#include "plugins/Tolvar/tests/TolvarRunDocument.h"
-#include "plugins/Tolvar/tests/TolvarReportCalculation.h"
-#include "plugins/Tolvar/tests/TolvarReportChecksSupport.h"
+#include "plugins/tests/integration/pilewall/TolvarRunDocument.h"
+#include "plugins/tests/integration/report/TolvarReportCalculation.h"
+#include "plugins/tests/integration/report/TolvarReportChecksSupport.h"
 
 #include "engine/wall/checks/xLimitStates.h"
 

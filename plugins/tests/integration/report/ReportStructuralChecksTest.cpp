@@ -6,7 +6,7 @@
 #include "plugins/Tolvar/report/pReportCheckPlan.h"
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 #include "plugins/Tolvar/report/pReportStructuralChecks.h"
-#include "plugins/Tolvar/tests/TolvarReportChecksSupport.h"
+#include "plugins/tests/integration/report/TolvarReportChecksSupport.h"
 
 #include "engine/wall/checks/xLimitStates.h"
 

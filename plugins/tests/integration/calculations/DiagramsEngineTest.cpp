@@ -3,7 +3,7 @@
 // against Rankine's thrust on the retained height, taken at the excavation level, in the display
 // units of the diagrams (1 kgf = 10 N: N × 0.1 = daN, N·mm × 0.0001 = daN·m).
 
-#include "plugins/Tolvar/tests/TolvarRunDocument.h"
+#include "plugins/tests/integration/pilewall/TolvarRunDocument.h"
 
 #include "plugins/Virrel/pDiagrammiIA.h"
 

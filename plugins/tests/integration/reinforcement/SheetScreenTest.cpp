@@ -4,7 +4,7 @@
 // screenshots/reinforcement-sheet.png; a few places are checked for the colour of their pen.
 
 #include "LayoutDocument.h"
-#include "RecordingCanvas.h"
+#include "plugins/Virrel/reinforcement/tests/RecordingCanvas.h"
 
 #include "framework/wirecanvas/iOsgWireCanvas.h"
 #include "plugins/Virrel/reinforcement/CanvasEngine.h"

@@ -3,7 +3,7 @@
 // shipped templates and read back from the saved file (unrtf for the text, the RTF engine for
 // the cells of the tables).
 
-#include "plugins/Tolvar/tests/TolvarReportSupport.h"
+#include "plugins/tests/integration/report/TolvarReportSupport.h"
 
 #include "plugins/Tolvar/input/pPileSPCalcMapping.h"
 #include "plugins/Tolvar/report/pReportDataBlocks.h"

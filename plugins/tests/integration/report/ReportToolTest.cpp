@@ -5,8 +5,8 @@
 #include "plugins/Tolvar/myTextViewer.h"
 #include "plugins/Tolvar/pRelazioneCalcoloIA.h"
 #include "plugins/Tolvar/pRelazioneCalcoloIACBItem.h"
-#include "plugins/Tolvar/tests/TolvarReportCalculation.h"
-#include "plugins/Tolvar/tests/TolvarReportSupport.h"
+#include "plugins/tests/integration/report/TolvarReportCalculation.h"
+#include "plugins/tests/integration/report/TolvarReportSupport.h"
 
 #include "framework/gui/shell/iApplication.h"
 #include "framework/gui/shell/iControlBarManager.h"

@@ -2,7 +2,7 @@
 // preview on the one selected target, the values that reach it and come back corrected, the
 // commit as one undo step under the target, and a commit whose target is gone.
 
-#include "plugins/Quendo/tests/QuendoToolFixture.h"
+#include "plugins/tests/integration/loads/QuendoToolFixture.h"
 
 #include "framework/scene/document/iTransformGroup.h"
 

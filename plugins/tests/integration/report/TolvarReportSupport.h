@@ -1,10 +1,10 @@
 #pragma once
 // What the report tests share: a report context over a headless RTF document, with the shipped
-// templates (bin/docs/it/ of the build) or the test's own fixtures (tests/report/), and the
-// text of the saved document as unrtf reads it.
+// templates (bin/docs/it/ of the build) or the tests' own fixtures (fixtures/ beside them), and
+// the text of the saved document as unrtf reads it.
 
 #include "plugins/Tolvar/report/pReportContext.h"
-#include "plugins/Tolvar/tests/TolvarReportDocument.h"
+#include "plugins/tests/integration/report/TolvarReportDocument.h"
 
 #include "framework/reports/ter/TerDocument.h"
 #include "framework/reports/ter/tests/RtfTools.h"
@@ -47,7 +47,8 @@ inline void copyShippedTemplates() {
 
 // The report tests' own fixture files, ending in "/".
 inline std::string reportFixtures() {
-    return QString::fromLocal8Bit(qgetenv("VESK_SOURCE_DIR")).toStdString() + "/plugins/Tolvar/tests/report/";
+    return QString::fromLocal8Bit(qgetenv("VESK_SOURCE_DIR")).toStdString() +
+           "/plugins/tests/integration/report/fixtures/";
 }
 
 // The report document with a context whose manager edits `doc`.

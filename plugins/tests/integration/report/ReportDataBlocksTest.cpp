@@ -1,6 +1,6 @@
 // The project, model and spectrum data blocks of the report, filled into the shipped templates.
 
-#include "plugins/Tolvar/tests/TolvarReportSupport.h"
+#include "plugins/tests/integration/report/TolvarReportSupport.h"
 
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 

@@ -1,7 +1,7 @@
 // The numbers the numeric-values window shows for a cantilever of Ø600 piles retaining 4 m of
 // dry sand, computed through the real engine, against Rankine's thrust (offscreen).
 
-#include "plugins/Tolvar/tests/TolvarRunDocument.h"
+#include "plugins/tests/integration/pilewall/TolvarRunDocument.h"
 #include "plugins/Virrel/pDiagrammiIA.h"
 #include "plugins/Virrel/pDiagrammiIACBItem.h"
 

@@ -2,7 +2,7 @@
 // the design criterion, the stratigraphy and the general-theory container, filled into the
 // shipped templates.
 
-#include "plugins/Tolvar/tests/TolvarReportSupport.h"
+#include "plugins/tests/integration/report/TolvarReportSupport.h"
 
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 #include "plugins/Tolvar/report/pReportModelSections.h"

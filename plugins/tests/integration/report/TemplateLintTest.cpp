@@ -9,7 +9,7 @@
 //    subscripted "a" "g" holds "ag", an unfilled "nomescenario" holds "nomescen"), and no field
 //    name is left as a whole word in the finished text.
 
-#include "plugins/Tolvar/tests/TolvarReportSupport.h"
+#include "plugins/tests/integration/report/TolvarReportSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // check sections written in the order the report writes them.
 
 #include "plugins/Tolvar/report/pReportCheckSections.h"
-#include "plugins/Tolvar/tests/TolvarReportSupport.h"
+#include "plugins/tests/integration/report/TolvarReportSupport.h"
 
 #include "framework/reports/ter/TerDocument.h"
 

@@ -3,7 +3,7 @@
 // interactor manager; its saved state in a settings folder of its own; the numeric-values window
 // it opens (offscreen).
 
-#include "plugins/Virrel/tests/DiagramsPanelDocument.h"
+#include "plugins/tests/integration/calculations/DiagramsPanelDocument.h"
 
 #include "plugins/Virrel/pDiagrammiIA.h"
 #include "plugins/Virrel/pDiagrammiIACBItem.h"

@@ -2,8 +2,8 @@
 // document, written in the report's order into a master holding their markers; the printed
 // values against the stored results times their factors, and the look of the sections in a PDF.
 
-#include "plugins/Tolvar/tests/TolvarReportCalculation.h"
-#include "plugins/Tolvar/tests/TolvarReportChecksSupport.h"
+#include "plugins/tests/integration/report/TolvarReportCalculation.h"
+#include "plugins/tests/integration/report/TolvarReportChecksSupport.h"
 
 #include "engine/wall/checks/xLimitStates.h"
 

@@ -3,7 +3,7 @@
 // for the tables and their cell shading). Every printed value is the stored one times the
 // factor of its column's unit; the reference is written beside each expected text.
 
-#include "plugins/Tolvar/tests/TolvarReportChecksSupport.h"
+#include "plugins/tests/integration/report/TolvarReportChecksSupport.h"
 
 #include "engine/wall/checks/xLimitStates.h"
 

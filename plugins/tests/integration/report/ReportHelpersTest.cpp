@@ -1,7 +1,7 @@
 // The shared report helpers: number and verdict texts, the check-table convention, the section
 // plan, the groundwater field and the numbering of anchors.
 
-#include "plugins/Tolvar/tests/TolvarReportSupport.h"
+#include "plugins/tests/integration/report/TolvarReportSupport.h"
 
 #include "framework/reports/ovrend/iTextDocumentTable.h"
 

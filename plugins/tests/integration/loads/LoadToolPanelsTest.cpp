@@ -2,7 +2,7 @@
 // state files between runs, the couples' axis, the spin boxes' minimums, the axis choice both
 // ways, the hidden FEM-target list, the reference-axis selector and its property-grid item.
 
-#include "plugins/Quendo/tests/QuendoToolFixture.h"
+#include "plugins/tests/integration/loads/QuendoToolFixture.h"
 
 #include "framework/gui/widgets/iDoubleSpinBox.h"
 #include "framework/gui/widgets/iPropertyEditor.h"

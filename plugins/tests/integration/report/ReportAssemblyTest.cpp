@@ -4,8 +4,8 @@
 // docs/it/ is a copy of the shipped templates.
 
 #include "plugins/Tolvar/report/pReportAssembly.h"
-#include "plugins/Tolvar/tests/TolvarReportCalculation.h"
-#include "plugins/Tolvar/tests/TolvarReportSupport.h"
+#include "plugins/tests/integration/report/TolvarReportCalculation.h"
+#include "plugins/tests/integration/report/TolvarReportSupport.h"
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/reports/ter/TerControl.h"
