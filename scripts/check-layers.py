@@ -194,7 +194,13 @@ def forbidden_module(module, modules):
 class Object:
     """One compiled object: its library, its sources (tree paths) and its dependency list."""
 
+    # Numbers each object once: the offences already reported are kept per object, and an
+    # id() can be given again to a later object once an earlier one is gone.
+    _count = 0
+
     def __init__(self, library, sources, files, source_paths):
+        Object._count += 1
+        self.serial = Object._count
         self.library = library
         self.sources = sources  # tree-relative paths of the sources it compiles
         self.files = files  # [(absolute path, tree-relative path or None)]
@@ -276,9 +282,9 @@ class Guard:
     def report(self, obj, absolute, message, key):
         # One offence per object and rule (and library or module): the first file that breaks it,
         # which the dependency list names before the files it brings in.
-        if (id(obj), key) in self._reported:
+        if (obj.serial, key) in self._reported:
             return
-        self._reported.add((id(obj), key))
+        self._reported.add((obj.serial, key))
         steps = self.chain(obj, absolute)
         shown = self.tree_path(absolute) or absolute
         if steps:

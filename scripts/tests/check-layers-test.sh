@@ -10,7 +10,7 @@ build=${2:?usage: check-layers-test.sh <source root> <build folder>}
 guard=$(dirname "$0")/../check-layers.py
 python=${VESK_PYTHON:-python3}
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap 'rm -rf "$scratch" "$scratch.out" "$scratch.rows"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 run() { "$python" "$guard" --source "$root" --build "$build" --planted "$scratch" > "$scratch.out" 2>&1; }
 report() { cat "$scratch.out"; }
@@ -36,14 +36,10 @@ printf '#include "plugins/Quendo/mQuendoLoads.h"\n#include "plugins/Lorvin/mStra
 run || fail "a clean tree is refused: $(report)"
 
 # One planted include a row: folder of the planted file, the include, what the report says.
-while IFS='|' read -r file include what; do
-    [ -n "$file" ] || continue
-    mkdir -p "$scratch/$(dirname "$file")"
-    printf '#include <vector>\n%s\n' "$include" > "$scratch/$file"
-    if run; then fail "not caught: $include in $file"; fi
-    grep -q "^$file:2: .*$what" "$scratch.out" || fail "the report does not name $file:2 ($what): $(report)"
-    rm "$scratch/$file"
-done <<'EOF'
+# Each row is planted in a file of its own (the row's number before the file's ending), all in
+# one tree, and the guard runs once: each file must be named at its line 2 with its offence.
+rows="$scratch.rows"
+cat > "$rows" <<'EOF'
 framework/scene/document/iPlanted.h|#include "framework/scene/viewer/iViewer.h"|the document model depends on a drawing header
 framework/scene/document/iPlanted.h|#include "framework/scene/entities/iGeometryRenderer.h"|the document model depends on a drawing header
 framework/scene/document/iPlanted.h|#include "framework/scene/interaction/iBaseSnap.h"|the document model depends on a drawing header
@@ -67,21 +63,38 @@ plugins/Quendo/tests/PlantedTest.cpp|#include "plugins/Lorvin/mStratigrafiaMonte
 plugins/Virrel/tests/PlantedTest.cpp|#include "plugins/Tolvar/tests/TolvarCheckDocument.h"|a test of the plug-in Virrel depends on a file of the plug-in Tolvar
 plugins/Virrel/reinforcement/tests/PlantedTest.cpp|#include "plugins/Quendo/mQuendoLoads.h"|a test of the plug-in Virrel depends on a file of the plug-in Quendo
 EOF
+planted() { # the file of row $1: its number before the ending
+    echo "${1%.*}$2.${1##*.}"
+}
+row=0
+while IFS='|' read -r file include what; do
+    [ -n "$file" ] || continue
+    row=$((row + 1))
+    file=$(planted "$file" "$row")
+    mkdir -p "$scratch/$(dirname "$file")"
+    printf '#include <vector>\n%s\n' "$include" > "$scratch/$file"
+done < "$rows"
 
 # Through another header: the include that brings the header in is named, with the chain.
 mkdir -p "$scratch/family/model/tests"
 printf '#pragma once\n#include <QtWidgets/QComboBox>\n' > "$scratch/family/model/tests/mDeep.h"
 printf '#include <vector>\n#include "family/model/tests/mDeep.h"\n' > "$scratch/family/model/mPlanted.cpp"
-if run; then fail "an include through another header is not caught"; fi
-grep -q '^family/model/mPlanted.cpp:2: .*QtWidgets.*(family/model/tests/mDeep.h -> ' "$scratch.out" ||
-    fail "the report does not name the include and its chain: $(report)"
-rm "$scratch/family/model/mPlanted.cpp"
 
 # A plug-in's test that reaches another plug-in through a fixture header of its own folder.
 printf '#pragma once\n#include "plugins/Lorvin/mStratoRettilineoGroup.h"\n' > "$scratch/plugins/Quendo/tests/PlantedFixture.h"
 printf '#include <vector>\n#include "plugins/Quendo/tests/PlantedFixture.h"\n' > "$scratch/plugins/Quendo/tests/PlantedTest.cpp"
-if run; then fail "a plug-in test reaching another plug-in through its fixture is not caught"; fi
+
+if run; then fail "no planted include is caught: $(report)"; fi
+row=0
+while IFS='|' read -r file include what; do
+    [ -n "$file" ] || continue
+    row=$((row + 1))
+    file=$(planted "$file" "$row")
+    grep -q "^$file:2: .*$what" "$scratch.out" || fail "not caught as it should be: $include in $file ($what): $(report)"
+done < "$rows"
+grep -q '^family/model/mPlanted.cpp:2: .*QtWidgets.*(family/model/tests/mDeep.h -> ' "$scratch.out" ||
+    fail "the report does not name the include through another header and its chain: $(report)"
 grep -q '^plugins/Quendo/tests/PlantedTest.cpp:2: a test of the plug-in Quendo depends on a file of the plug-in Lorvin.*(plugins/Quendo/tests/PlantedFixture.h -> ' "$scratch.out" ||
     fail "the report does not name the fixture's include and its chain: $(report)"
-rm -f "$scratch.out"
+rm -f "$scratch.out" "$rows"
 echo "layer guard catches every planted include"
