@@ -94,6 +94,13 @@ void pressAndChoose(const QPoint& at, const std::string& name) {
     xdo({"mousedown", "1"}, 2500);
 }
 
+// What a click, a drag or a key starts is done when the program has handled its events: the
+// state is awaited, then compared exactly, so that a loaded machine only makes the road slower.
+template <typename Condition>
+bool settles(Condition condition) {
+    return QTest::qWaitFor(condition, 5000);
+}
+
 double viewWidth(iViewer* viewer) {
     const iView::iViewState& s = viewer->getCurrentView()->state;
     return s.right - s.left;
@@ -157,6 +164,7 @@ void road(const QString& folder) {
     //    its axis (the piles are 60 cm wide): the wall is selected and the grid shows
     //    "Paratie di pali" (the class alias).
     pressAndChoose(screenOf(viewer, osg::Vec3d(-0.15, -1, 0)), "Paratia");
+    settles([&] { return selection() == std::vector<osg::Node*>{model.wall.get()}; });
     EXPECT_EQ(selection(), std::vector<osg::Node*>{model.wall.get()});
     EXPECT_TRUE(QTest::qWaitFor([&] { return grid->isInTargets(model.wall.get()); }, 5000));
     EXPECT_EQ(grid->getHeaderLabel()->text().contains("Paratie di pali"), true)
@@ -167,15 +175,18 @@ void road(const QString& folder) {
 
     // 2. A click on the upper soil layer, 10 m right of the wall and 1 m down: that layer.
     pressAndChoose(screenOf(viewer, osg::Vec3d(10, -1, 0)), soilLayer(model, 0)->getName());
+    settles([&] { return selection() == std::vector<osg::Node*>{soilLayer(model, 0)}; });
     EXPECT_EQ(selection(), std::vector<osg::Node*>{soilLayer(model, 0)});
 
     // 3. A click on empty ground, above the excavation: nothing is selected.
     clickAt(screenOf(viewer, osg::Vec3d(-8, 2, 0)));
+    settles([] { return selection().empty(); });
     EXPECT_TRUE(selection().empty());
 
     // 4. A window dragged from empty space above the ground, left to right, around the anchor:
     //    the anchor alone.
     dragFromTo(screenOf(viewer, osg::Vec3d(-0.8, 1.5, 0)), screenOf(viewer, osg::Vec3d(7.0, -6.5, 0)));
+    settles([&] { return selection() == std::vector<osg::Node*>{model.anchor}; });
     EXPECT_EQ(selection(), std::vector<osg::Node*>{model.anchor});
     ASSERT_TRUE(QTest::qWaitFor(onlySelectionTool, 3000));
 
@@ -187,10 +198,12 @@ void road(const QString& folder) {
     ASSERT_NE(steel, nullptr);
     moveTo(screenOf(viewer, osg::Vec3d(-8, 2, 0)));
     xdo({"key", "Delete"}, 500);
+    settles([] { return objectsOf<pAnchorGroup>("pAnchorGroup").empty(); });
     EXPECT_EQ(objectsOf<pAnchorGroup>("pAnchorGroup").size(), 0u);
     EXPECT_EQ(undoCount(), steps + 1);
     EXPECT_EQ(undoTop(), "Elimina");
     xdo({"key", "ctrl+z"}, 800);
+    settles([] { return objectsOf<pAnchorGroup>("pAnchorGroup").size() == 1; });
     const auto back = objectsOf<pAnchorGroup>("pAnchorGroup");
     ASSERT_EQ(back.size(), 1u);
     model.anchor = back[0];
@@ -201,6 +214,7 @@ void road(const QString& folder) {
 
     // 6. Delete with nothing selected stores no step and removes nothing.
     clickAt(screenOf(viewer, osg::Vec3d(-8, 2, 0)));
+    settles([] { return selection().empty(); });
     ASSERT_TRUE(selection().empty());
     const std::size_t before = undoCount();
     xdo({"key", "Delete"}, 500);
@@ -214,6 +228,7 @@ void road(const QString& folder) {
     double width = viewWidth(viewer), height = viewHeight(viewer);
     for (int notch = 0; notch < 3; ++notch) {
         xdo({"click", "4"}, 300);
+        settles([&] { return std::fabs(viewWidth(viewer) - width * 0.81) <= width * 1e-6; });
         EXPECT_NEAR(viewWidth(viewer), width * 0.81, width * 1e-6) << "notch " << notch;
         EXPECT_NEAR(viewHeight(viewer), height * 0.81, height * 1e-6) << "notch " << notch;
         width = viewWidth(viewer);
@@ -221,6 +236,7 @@ void road(const QString& folder) {
     }
     for (int notch = 0; notch < 3; ++notch) {
         xdo({"click", "5"}, 300);
+        settles([&] { return std::fabs(viewWidth(viewer) - width * 1.21) <= width * 1e-6; });
         EXPECT_NEAR(viewWidth(viewer), width * 1.21, width * 1e-6) << "notch " << notch;
         width = viewWidth(viewer);
     }
@@ -229,6 +245,7 @@ void road(const QString& folder) {
     //    wall's head moves 100 pixels right on the screen; no tool is left behind.
     const QPoint head = screenOf(viewer, osg::Vec3d(0, 0, 0));
     dragFromTo(head, head + QPoint(100, 0), 2);
+    settles([&] { return std::abs(screenOf(viewer, osg::Vec3d(0, 0, 0)).x() - head.x() - 100) <= 3; });
     const QPoint moved = screenOf(viewer, osg::Vec3d(0, 0, 0));
     EXPECT_NEAR(moved.x() - head.x(), 100, 3);
     EXPECT_NEAR(moved.y() - head.y(), 0, 3);
