@@ -69,12 +69,6 @@ function(vesk_window_manager_launcher var)
   set(${var} ${PROJECT_SOURCE_DIR}/cmake/run-on-xvfb.sh ${PROJECT_SOURCE_DIR}/cmake/run-with-openbox.sh PARENT_SCOPE)
 endfunction()
 
-# Test targets whose sources still share file-local helper names (see vesk_test).
-set(VESK_TESTS_WITH_CLASHING_NAMES
-  ambrel_propertyitems_tests ambrel_widgets_tests brenmo_tests ferrowui_tests lorvin_tests
-  quendo_tests tobrek_tests tolvar_report_tests virrel_layout_model_tests virrel_layout_tests
-  virrel_results_tests virrel_tests)
-
 # vesk_test(<name> SOURCES ... LIBS ... [OPENGL|WINDOW_MANAGER] [ENVIRONMENT VAR=value ...]
 #           [WORKING_DIRECTORY dir] [RESOURCE_LOCK name])
 # A GoogleTest executable registered with CTest. Tests are listed at test time, so building
@@ -94,12 +88,10 @@ function(vesk_test name)
   set(VESK_CURRENT_SOURCE_FOLDER ${folder} PARENT_SCOPE)
   file(RELATIVE_PATH folder ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
   set(VESK_CURRENT_BINARY_FOLDER ${folder} PARENT_SCOPE)
+  # In unity builds a test program's sources are batched like any target's (VESK_UNITY): the
+  # file-local names of its files (helpers, fixtures, using-declarations, macros) must differ
+  # from file to file, or stay in a namespace named after their file.
   add_executable(${name} ${ARG_SOURCES})
-  # The sources of the listed test targets still share file-local helper names, so they are
-  # compiled one by one; VESK_UNITY_TESTS compiles them in batches too, to find the clashes.
-  if(name IN_LIST VESK_TESTS_WITH_CLASHING_NAMES AND NOT VESK_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
-  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # Test code compiles two to three times faster unoptimised; the libraries under test keep the

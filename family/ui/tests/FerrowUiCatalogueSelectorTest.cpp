@@ -6,6 +6,7 @@
 #include "framework/scene/document/iNodeLayer.h"
 #include "family/model/mTerrenoGroup.h"
 #include "family/ui/mCatalogueSelectorWidgets.h"
+#include "family/ui/tests/FerrowUiTestMetaTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-Q_DECLARE_METATYPE(iNodeGroup*)
+namespace ferrowui_catalogue_selector_test {
 
 namespace {
 
@@ -69,3 +70,5 @@ TEST(CatalogueSelectors, EachListsItsLayerAndTakesOnlyObjectsOfItsClass) {
         manager->freeLayerObjects();
     }
 }
+
+} // namespace ferrowui_catalogue_selector_test

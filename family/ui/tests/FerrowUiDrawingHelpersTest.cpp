@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace ferrowui_drawing_helpers_test {
+
 namespace {
 
 struct AreaSum {
@@ -132,3 +134,5 @@ TEST(FerrowUiDrawingHelpers, SpectrogramColoursTheFieldAndLeavesOutsidePointsTra
     EXPECT_FALSE(Ferrow_buildSpectrogramImage("x", 10, kColours, {1, 1}, {0, 1}, {0, 1}, {}, &fieldX, nullptr));
     EXPECT_FALSE(Ferrow_buildSpectrogramImage("x", 10, {}, {0, 1}, {0, 1}, {0, 1}, {}, &fieldX, nullptr));
 }
+
+} // namespace ferrowui_drawing_helpers_test

@@ -8,6 +8,7 @@
 #include "family/model/mTerrenoGroup.h"
 #include "family/ui/mKarvoLayersManager.h"
 #include "family/ui/mSpettriSelectorWidget.h"
+#include "family/ui/tests/FerrowUiTestMetaTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(iNodeGroup*)
+namespace ferrowui_node_group_selector_test {
 
 // The list the spectrum selector's drop-down is made of.
 class mSpettriView : public iLayerListView {
@@ -142,3 +143,5 @@ TEST(KarvoLayersManager, IsMadeByNameAsTheProcessWideSarnetLayersManager) {
     EXPECT_TRUE(Kestrum::isClassOf("mKarvoLayersManager", "SarnetLayersManager"));
     EXPECT_EQ(iLayersManager::getInstance(), dynamic_cast<SarnetLayersManager*>(made.get()));
 }
+
+} // namespace ferrowui_node_group_selector_test

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace ferrowui_renderer_test {
+
 namespace {
 
 // A renderer of each base, to read the protected mask.
@@ -176,3 +178,5 @@ TEST(InfoRenderer, ACallbackOfABaseClassServesItsSubclassesAndNoCallbackDrawsNot
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->getNumChildren(), 0u);
 }
+
+} // namespace ferrowui_renderer_test

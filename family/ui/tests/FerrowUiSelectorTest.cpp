@@ -4,6 +4,7 @@
 #include "framework/scene/document/iNodeLayer.h"
 #include "family/model/mTerrenoGroup.h"
 #include "family/ui/mTerreniSelectorWidget.h"
+#include "family/ui/tests/FerrowUiTestMetaTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,9 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(iNodeGroup*)
 Q_DECLARE_METATYPE(mTerrenoGroup*)
+
+namespace ferrowui_selector_test {
 
 namespace {
 
@@ -99,3 +101,5 @@ TEST_F(SoilSelector, AUserChoiceEmitsBothSignalsWithTheSameSoilAndSetValueEmitsN
     EXPECT_EQ(soilsSpy.at(2).at(0).value<mTerrenoGroup*>(), nullptr);
     EXPECT_EQ(nodes.at(2).at(0).value<iNodeGroup*>(), nullptr);
 }
+
+} // namespace ferrowui_selector_test

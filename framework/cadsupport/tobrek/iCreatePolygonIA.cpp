@@ -20,7 +20,8 @@ namespace {
 // The shortest distance between two placed points.
 constexpr float MinimumVertexDistance = 1e-6f;
 
-osg::Vec3f normalised(osg::Vec3f v) {
+// v scaled to unit length, or v itself when it has none.
+osg::Vec3f unitOrZero(osg::Vec3f v) {
     const float length = v.length();
     if (length > 0.f)
         v /= length;
@@ -123,7 +124,7 @@ bool iCreatePolygonBaseIA::canAccept() {
 osg::Matrixd iCreatePolygonBaseIA::polygonFrame(const osg::Vec3Array& points) {
     const osg::Vec3f p0 = points[0];
     const osg::Vec3f edge = points[1] - p0;
-    const osg::Vec3f d = normalised(edge);
+    const osg::Vec3f d = unitOrZero(edge);
     if (edge.length() < float(tobrek::MinimumLength))
         return osg::Matrixd::translate(osg::Vec3d(p0));
     osg::Vec3f n;
@@ -134,9 +135,9 @@ osg::Matrixd iCreatePolygonBaseIA::polygonFrame(const osg::Vec3Array& points) {
             return osg::Matrixd::rotate(-std::numbers::pi / 2.0, osg::Vec3d(0, 1, 0)) *
                    osg::Matrixd::translate(osg::Vec3d(p0));
     }
-    const osg::Vec3f b = normalised(d ^ n);
-    const osg::Vec3f nn = normalised(b ^ d);
-    const osg::Vec3f y = normalised(d ^ nn);
+    const osg::Vec3f b = unitOrZero(d ^ n);
+    const osg::Vec3f nn = unitOrZero(b ^ d);
+    const osg::Vec3f y = unitOrZero(d ^ nn);
     const osg::Matrixd rows(d.x(), d.y(), d.z(), 0.0, nn.x(), nn.y(), nn.z(), 0.0, y.x(), y.y(), y.z(), 0.0,
                             p0.x(), p0.y(), p0.z(), 1.0);
     return osg::Matrixd::rotate(-std::numbers::pi / 2.0, osg::Vec3d(1, 0, 0)) * rows;

@@ -6,6 +6,8 @@
 
 #include <iterator>
 
+namespace lorvin_class_records_test {
+
 namespace {
 
 using Row = plugin_test::ClassRecordRow;
@@ -49,3 +51,5 @@ TEST(LorvinClassRecords, MatchTheClassTable) {
     ASSERT_EQ(std::size(classTable), 30u);
     plugin_test::expectClassRecords(classTable, "Lorvin");
 }
+
+} // namespace lorvin_class_records_test

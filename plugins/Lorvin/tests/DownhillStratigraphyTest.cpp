@@ -17,6 +17,8 @@
 #include <limits>
 #include <numbers>
 
+namespace lorvin_downhill_stratigraphy_test {
+
 using namespace lorvin_test;
 using namespace ferrow_test;
 
@@ -229,3 +231,5 @@ TEST_F(Downhill, AWallOutlineThatCannotBeUsedKeepsThePreviousClipAndIsLogged) {
         EXPECT_TRUE(message.contains("keeps its previous clipped boundary")) << message.toStdString();
     }
 }
+
+} // namespace lorvin_downhill_stratigraphy_test

@@ -38,6 +38,8 @@
 #include <memory>
 #include <vector>
 
+namespace lorvin_editing_widgets_test {
+
 namespace {
 
 // Shows a widget so that it takes the focus and gets events; deleted at the end of the test.
@@ -577,3 +579,5 @@ TEST_F(LayerSelector, ListsTheFirstStratigraphysLayersByQuotaAndFollowsTheDocume
     EXPECT_EQ(selector.getLayerAt(0), nullptr);
     EXPECT_NE(selector.getLayerAt(1), nullptr);
 }
+
+} // namespace lorvin_editing_widgets_test

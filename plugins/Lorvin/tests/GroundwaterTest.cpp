@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lorvin_groundwater_test {
+
 using namespace lorvin_test;
 using ferrow_test::tTestWall;
 
@@ -180,3 +182,5 @@ TEST_F(GroundwaterGeometry, WithoutAWallTheWaterReachesTheBottomUnderTheDeepestL
         EXPECT_NEAR((got[i] - expected[i]).length(), 0.0, 1e-9) << i;
     EXPECT_NEAR(clippedArea(water), 18.0 * 7.0, 1e-9);
 }
+
+} // namespace lorvin_groundwater_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace lorvin_layer_objects_test {
+
 using namespace ferrow_test;
 
 namespace {
@@ -400,3 +402,5 @@ TEST(Groundwater, TakesTheWidthOfTheWallOfItsStratigraphy) {
     water->updateFromTarget();
     EXPECT_EQ(water->getWidth(), 2.4);
 }
+
+} // namespace lorvin_layer_objects_test

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <vector>
 
+namespace lorvin_renderers_test {
+
 namespace {
 
 // The renderers with their rebuild in reach.
@@ -383,3 +385,5 @@ TEST(SoilInfo, GivesTheFourValuesOfALiveSoil) {
     soil = nullptr; // the soil is deleted
     EXPECT_EQ(info.getInfoString(nullptr, layer.get()), "");
 }
+
+} // namespace lorvin_renderers_test

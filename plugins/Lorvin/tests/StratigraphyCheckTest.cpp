@@ -16,6 +16,8 @@
 #include <memory>
 #include <numbers>
 
+namespace lorvin_stratigraphy_check_test {
+
 using namespace lorvin_test;
 using ferrow_test::tTestWall;
 
@@ -242,3 +244,5 @@ TEST_F(StratigraphyCheck, EmptyAndDeadLayerLists) {
     ASSERT_EQ(uphill->getListaStrati().size(), 2u);
     EXPECT_TRUE(check().empty());
 }
+
+} // namespace lorvin_stratigraphy_check_test

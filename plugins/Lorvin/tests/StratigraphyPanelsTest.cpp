@@ -41,6 +41,8 @@
 
 #include <memory>
 
+namespace lorvin_stratigraphy_panels_test {
+
 using namespace ferrow_test;
 
 namespace {
@@ -405,3 +407,5 @@ TEST_F(StratigraphyPanels, TheAddLayersPanelEditsItsToolBothWays) {
     EXPECT_EQ(item.angleSpinBox()->value(), 15.0);
     saveShot(&item, "lorvin-add-layers-panel.png");
 }
+
+} // namespace lorvin_stratigraphy_panels_test

@@ -20,9 +20,14 @@
 #include <functional>
 #include <numbers>
 
-using namespace ferrow_test;
-
+// The test wall registers in the namespace of its class.
+namespace ferrow_test {
 KORRIN_REGISTER(tTestWall)
+} // namespace ferrow_test
+
+namespace lorvin_stratigraphy_test {
+
+using namespace ferrow_test;
 
 namespace {
 
@@ -487,3 +492,5 @@ TEST_F(Stratigraphy, PileRowsDeepenTheModel) {
     wall->set_walltype(2);
     EXPECT_DOUBLE_EQ(mStratigrafiaUtils::computeDepth(strat.get(), wall.get()), 32.0);
 }
+
+} // namespace lorvin_stratigraphy_test

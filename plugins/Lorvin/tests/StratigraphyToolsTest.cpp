@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+namespace lorvin_stratigraphy_tools_test {
+
 using namespace ferrow_test;
 
 namespace {
@@ -343,3 +345,5 @@ TEST_F(StratigraphyTools, TheDownhillToolCreatesItsStratigraphyAtStartAndFollows
     EXPECT_EQ(count("mStratigrafiaValleGroup"), 0u);
     EXPECT_TRUE(steps().empty());
 }
+
+} // namespace lorvin_stratigraphy_tools_test

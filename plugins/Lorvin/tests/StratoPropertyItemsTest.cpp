@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace lorvin_strato_property_items_test {
+
 // A holder of a downhill layer list: no class of the plug-in has a property of that type.
 class tDownhillHolder : public iNodeGroup {
     KORRIN_CLASS(tDownhillHolder, iNodeGroup, 1)
@@ -389,3 +391,5 @@ TEST_F(PropertyItems, TheDownhillItemComparesAndWritesWholeLists) {
     }
     item.unbind();
 }
+
+} // namespace lorvin_strato_property_items_test

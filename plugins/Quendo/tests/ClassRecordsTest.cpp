@@ -7,6 +7,8 @@
 
 #include <iterator>
 
+namespace quendo_class_records_test {
+
 namespace {
 
 using Row = plugin_test::ClassRecordRow;
@@ -60,3 +62,5 @@ TEST(QuendoClassRecords, MatchTheClassTable) {
     ASSERT_EQ(std::size(classTable), 40u);
     plugin_test::expectClassRecords(classTable, "Quendo");
 }
+
+} // namespace quendo_class_records_test

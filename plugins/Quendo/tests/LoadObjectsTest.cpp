@@ -11,9 +11,14 @@
 #include <memory>
 #include <string>
 
-using namespace ferrow_test;
-
+// The test wall registers in the namespace of its class.
+namespace ferrow_test {
 KORRIN_REGISTER(tTestWall)
+} // namespace ferrow_test
+
+namespace quendo_load_objects_test {
+
+using namespace ferrow_test;
 
 namespace {
 
@@ -237,3 +242,5 @@ TEST(LoadObjects, WriteAndReadGiveEqualPropertiesAndTheLeavesWriteNothing) {
     EXPECT_EQ(point->getForceVector(), osg::Vec2d(-3.0, 9.0));
     EXPECT_EQ(distributed->getCoupleValue(), 8.0);
 }
+
+} // namespace quendo_load_objects_test

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace quendo_loads_check_test {
+
 namespace {
 
 class LoadsCheck : public ::testing::Test {
@@ -82,3 +84,5 @@ TEST_F(LoadsCheck, EveryLoadWithoutAConditionGivesOneWarningInTheLayersOrder) {
         EXPECT_EQ(items[i]->getObject(), expected[i]);
     }
 }
+
+} // namespace quendo_loads_check_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quendo_mask_manager_test {
+
 using quendo_test::ConditionsDocument;
 using Filter = mCaricoGroup3DRenderer::ConditionsFilter;
 
@@ -83,3 +85,5 @@ TEST(MaskManager, WithoutTheConditionsLayerNothingIsConnected) {
     EXPECT_TRUE(shown().empty());
     EXPECT_EQ(document.redraws(), 0);
 }
+
+} // namespace quendo_mask_manager_test

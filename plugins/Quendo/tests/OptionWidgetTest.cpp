@@ -22,6 +22,8 @@
 
 #include <memory>
 
+namespace quendo_option_widget_test {
+
 using quendo_test::ConditionsDocument;
 using Filter = mCaricoGroup3DRenderer::ConditionsFilter;
 
@@ -131,3 +133,5 @@ TEST(RendererOptionsPage, WithoutTheConditionsLayerTheBoxIsEmpty) {
     EXPECT_TRUE(page.buttonGroup()->buttons().isEmpty());
     EXPECT_EQ(page.tabWidget()->count(), 2);
 }
+
+} // namespace quendo_option_widget_test

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <memory>
 
+namespace quendo_renderer_base_test {
+
 namespace {
 
 // The protected members of the base, opened for the tests.
@@ -215,3 +217,5 @@ TEST(LoadRendererShapes, FemBeamsDrawEachEvenElementDashedInTheLoadsFrame) {
     EXPECT_FALSE(iNodeGroup::isNodeFlagSet(beams.get(), iNodeFlag::SnapTarget));
     EXPECT_TRUE(iNodeGroup::isNodeFlagSet(beams.get(), iNodeFlag::Visible));
 }
+
+} // namespace quendo_renderer_base_test

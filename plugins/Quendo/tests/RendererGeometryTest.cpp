@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace quendo_renderer_geometry_test {
+
 using namespace quendo;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(RendererGeometry, CoupleRadiusAndTurn) {
         EXPECT_EQ(symbol.turned, c.turned);
     }
 }
+
+} // namespace quendo_renderer_geometry_test

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace quendo_renderers_test {
+
 using ferrow_test::tTestWall;
 
 // A class derived from the strip load, registered with the registry.
@@ -692,3 +694,5 @@ TEST(LoadRenderers, DisplayScaleFallsBackToTheDefault) {
     settings->removeObject(bare.get(), true);
     settings->removeObject(text.get(), true);
 }
+
+} // namespace quendo_renderers_test

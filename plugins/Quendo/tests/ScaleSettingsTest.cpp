@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace quendo_scale_settings_test {
+
 using namespace ferrow_test;
 
 namespace {
@@ -209,3 +211,5 @@ TEST_F(ScaleSettings, AGenericWriteRedrawsEveryLinearLoadDrawnSoFarAndTheSetterA
     node->setPropertyValue<double>("Quendo_scalalineari", 0.004);
     EXPECT_EQ(recorder.redraws, 2); // the two linear loads, not the point load
 }
+
+} // namespace quendo_scale_settings_test

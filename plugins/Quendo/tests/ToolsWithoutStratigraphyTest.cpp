@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace quendo_tools_without_stratigraphy_test {
+
 namespace {
 
 struct UpdateCounter : sigslot::has_slots<sigslot::multi_threaded_local> {
@@ -55,3 +57,5 @@ TEST(ToolsWithoutStratigraphy, TheStripToolNeverBuildsAPreview) {
 TEST(ToolsWithoutStratigraphy, TheUniformToolNeverBuildsAPreview) {
     checkWithoutProfileClass<mCreaCaricoUniformeIA>();
 }
+
+} // namespace quendo_tools_without_stratigraphy_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace brenmo_anchor_test {
+
 using namespace brenmo_test;
 
 namespace {
@@ -536,3 +538,5 @@ TEST(AnchorCriterion, ACopyHasTheSourceFactorsAndDerivesOnItsOwn) {
 }
 
 } // namespace
+
+} // namespace brenmo_anchor_test

@@ -7,6 +7,8 @@
 #include "product/model/pCalcScenarioGroup.h"
 #include "product/model/pCalculationGroup.h"
 
+namespace brenmo_calculation_test {
+
 using namespace brenmo_test;
 
 namespace {
@@ -226,3 +228,5 @@ TEST(Calculation, DamagedPartsAndOldVersions) {
 }
 
 } // namespace
+
+} // namespace brenmo_calculation_test

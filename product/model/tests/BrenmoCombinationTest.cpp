@@ -11,6 +11,8 @@
 #include <functional>
 #include <limits>
 
+namespace brenmo_combination_test {
+
 using namespace brenmo_test;
 
 namespace {
@@ -437,3 +439,5 @@ TEST_F(Scenario, NewIdsKeepTheConditionsTheirFactorsAndTheSpectrum) {
 }
 
 } // namespace
+
+} // namespace brenmo_combination_test

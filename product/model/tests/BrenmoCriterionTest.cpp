@@ -17,6 +17,8 @@
 #include <limits>
 #include <vector>
 
+namespace brenmo_criterion_test {
+
 using namespace brenmo_test;
 
 namespace {
@@ -556,3 +558,5 @@ TEST(ProductSectionCriteria, RecordsFollowTheBaseRecord) {
 }
 
 } // namespace
+
+} // namespace brenmo_criterion_test

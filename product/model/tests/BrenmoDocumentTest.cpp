@@ -18,6 +18,8 @@
 #include <sstream>
 #include <vector>
 
+namespace brenmo_document_test {
+
 using namespace brenmo_test;
 
 namespace {
@@ -132,3 +134,5 @@ TEST_F(ProductDocument, WallConstraintAndSpringComeBackAndTheFileHoldsTheirRecor
 }
 
 } // namespace
+
+} // namespace brenmo_document_test

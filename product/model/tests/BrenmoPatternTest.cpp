@@ -13,6 +13,8 @@
 #include <functional>
 #include <limits>
 
+namespace brenmo_pattern_test {
+
 using namespace brenmo_test;
 
 namespace {
@@ -198,3 +200,5 @@ TEST(ProductPattern, TypedAccessRefusesAWrongTypeAndAnUnrelatedObject) {
 }
 
 } // namespace
+
+} // namespace brenmo_pattern_test

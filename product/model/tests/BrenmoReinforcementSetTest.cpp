@@ -5,6 +5,8 @@
 
 #include "product/model/pVeskReinforcementSetBaseGroup.h"
 
+namespace brenmo_reinforcement_set_test {
+
 using namespace brenmo_test;
 
 namespace {
@@ -317,3 +319,5 @@ TEST(ProductReinforcementSet, CloneSharesTheUnitMapAndClampsItsOwnDigits) {
 }
 
 } // namespace
+
+} // namespace brenmo_reinforcement_set_test

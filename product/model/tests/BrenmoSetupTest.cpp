@@ -18,8 +18,6 @@
 #include <optional>
 #include <utility>
 
-using namespace brenmo_test;
-
 namespace {
 std::optional<bool> reenteredResult; // what Brenmo_Init answered from inside its run
 int iconCalls = 0;
@@ -41,6 +39,10 @@ void iAddClassIcon(const QString& className, const QString& iconPath) {
     real(className, iconPath);
 }
 } // namespace korrin
+
+namespace brenmo_setup_test {
+
+using namespace brenmo_test;
 
 namespace {
 
@@ -238,3 +240,5 @@ TEST(ProductSetup, TheTextRecordsComeInTheirGroupOrder) {
 }
 
 } // namespace
+
+} // namespace brenmo_setup_test

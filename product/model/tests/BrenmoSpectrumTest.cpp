@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace brenmo_spectrum_test {
+
 using namespace brenmo_test;
 
 namespace {
@@ -162,3 +164,5 @@ TEST_F(ProductSpectrumDocument, SavedAndLoadedSpectrumKeepsItsKh) {
 }
 
 } // namespace
+
+} // namespace brenmo_spectrum_test

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace brenmo_structural_test {
+
 using namespace brenmo_test;
 
 namespace {
@@ -372,3 +374,5 @@ TEST(ProductRecords, AShortProductPartIsReportedAsADamagedRecord) {
 }
 
 } // namespace
+
+} // namespace brenmo_structural_test

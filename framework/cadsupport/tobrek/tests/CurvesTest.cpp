@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace tobrek_curves_test {
+
 class iSplineTestAccess : public iSpline {
 public:
     using iSpline::computeCubicClosed;
@@ -683,3 +685,5 @@ TEST(Arc, HandlesSitAtTheEndsAndSetTheAngles) {
     }
     EXPECT_EQ(arc->get_radius(), 2.0);
 }
+
+} // namespace tobrek_curves_test

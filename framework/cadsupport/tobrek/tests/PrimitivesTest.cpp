@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace tobrek_primitives_test {
+
 namespace {
 
 std::string text(const osg::Vec3f& v) {
@@ -486,3 +488,5 @@ TEST(Point, EntityIsOnePointAtTheOriginInThePointsColour) {
     renderer->rebuild(line.get());
     EXPECT_EQ(renderer->getNumChildren(), 0u);
 }
+
+} // namespace tobrek_primitives_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace tobrek_registry_test {
+
 namespace {
 
 // One row per registered class: name, parent, own stream record.
@@ -153,3 +155,5 @@ TEST(TobrekLoad, PrimitivesAreOfTheirOwnKind) {
     EXPECT_NE(dynamic_cast<iPointGroup*>(fresh.get()), nullptr);
     EXPECT_STREQ(base->libraryName(), "Tobrek");
 }
+
+} // namespace tobrek_registry_test

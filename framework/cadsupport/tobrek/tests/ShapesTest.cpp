@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace tobrek_shapes_test {
+
 namespace {
 
 template <class R> class tShapeRenderer : public R {
@@ -661,3 +663,5 @@ TEST(Rectangle, TheHandleIsTheFarCornerAndCollapsesAcrossAnAxis) {
     EXPECT_FALSE(handler->getHandles(ellipse.get(), *handles));
     EXPECT_TRUE(handles->empty());
 }
+
+} // namespace tobrek_shapes_test

@@ -24,6 +24,8 @@
 #include <cmath>
 #include <memory>
 
+namespace ambrel_color_pickers_test {
+
 namespace {
 
 QString shots() {
@@ -315,3 +317,5 @@ TEST(iColorWidget, APopupIsGoneOnceClosedAndEscapeElsewhereSendsNothing) {
     deleteLaterNow();
     EXPECT_EQ(button->findChildren<iPopupWidget*>().size(), 1);
 }
+
+} // namespace ambrel_color_pickers_test

@@ -20,6 +20,8 @@
 
 #include <climits>
 
+namespace ambrel_numeric_widgets_test {
+
 namespace {
 
 // An active window holding the widget under test and a second field that takes the focus
@@ -411,3 +413,5 @@ TEST(iDoubleDelegate, EditsACellThroughARealNumberLineEdit) {
     QApplication::processEvents(); // the delegate commits through a queued call
     EXPECT_EQ(model.data(model.index(1, 1)).toString(), QString("725"));
 }
+
+} // namespace ambrel_numeric_widgets_test

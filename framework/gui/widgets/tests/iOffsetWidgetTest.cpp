@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace ambrel_offset_widget_test {
+
 namespace {
 const QColor fill(40, 120, 200);
 
@@ -179,3 +181,5 @@ TEST(OffsetWidget, SectionsAreCopiedWhole) {
     iOffsetSection c(std::move(b));
     EXPECT_EQ(c.offsets, a.offsets);
 }
+
+} // namespace ambrel_offset_widget_test

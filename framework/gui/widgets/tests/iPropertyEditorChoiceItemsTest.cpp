@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace ambrel_property_editor_choice_items_test {
+
 namespace {
 
 QStringList rows(const QComboBox* combo) {
@@ -213,3 +215,5 @@ TEST_F(ChoiceItems, APointerToNoListGivesAnEmptyBoxAndTheReadOnlyListTakesNoTypi
     object->set_fixed(iptrStringList(&list, 9));
     EXPECT_EQ(fixed->currentIndex(), -1);
 }
+
+} // namespace ambrel_property_editor_choice_items_test

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace ambrel_property_editor_object_items_test {
+
 class ObjectItems : public PropertyItemsTest {
 protected:
     void SetUp() override {
@@ -251,3 +253,5 @@ TEST_F(ObjectItems, TheFileNameFieldReportsEveryFinishedEditAndNothingSetFromCod
     EXPECT_EQ(reported, (QStringList{"/tmp/a.txt", "/tmp/a.txt"}));
     EXPECT_EQ(field.getFileName(), "/tmp/a.txt");
 }
+
+} // namespace ambrel_property_editor_object_items_test

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ambrel_property_editor_scalar_items_test {
+
 namespace {
 
 // Replaces the text of a spin box's field as the user does: select all and type. The keys go
@@ -219,3 +221,5 @@ TEST_F(ScalarItems, AnItemOverAPropertyOfAnotherValueTypeThrowsAtTheFirstRead) {
     EXPECT_THROW(base->setProperty(piHolder::staticClass()->getProperty("count"), &targets), TypeMismatchError);
     base->unbind();
 }
+
+} // namespace ambrel_property_editor_scalar_items_test

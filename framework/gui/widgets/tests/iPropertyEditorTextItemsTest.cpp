@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace ambrel_property_editor_text_items_test {
+
 // A boolean, a switch, a string, and an int registered as "bool" (its accessors have another
 // type).
 class tiText : public iNodeGroup {
@@ -285,3 +287,5 @@ TEST_F(TextItems, APropertyOfAnotherTypeWritesNothingAndEndsTheChange) {
     EXPECT_EQ(recorder.events[events + 1], "end wrong");
     box->unbind();
 }
+
+} // namespace ambrel_property_editor_text_items_test

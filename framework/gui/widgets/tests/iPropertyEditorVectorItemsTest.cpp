@@ -19,6 +19,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace ambrel_property_editor_vector_items_test {
+
 // One property of each vector kind and a colour. The two "ti...Text" type names bind the
 // one-line items, which the library binds to no type; "osg::Vec3f" is no registered type name.
 class tiVectors : public iNodeGroup {
@@ -377,3 +379,5 @@ TEST_F(VectorItems, TheRotationItemShowsDegreesAndStoresRadians) {
     EXPECT_EQ(undoSteps(), steps + 1);
     saveScreenshot(*editor, "property-vector-items");
 }
+
+} // namespace ambrel_property_editor_vector_items_test

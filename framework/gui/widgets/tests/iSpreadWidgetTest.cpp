@@ -24,6 +24,8 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
+namespace ambrel_spread_widget_test {
+
 namespace {
 
 // A table of rows x columns whose cells hold their "r,c" name, or the given texts.
@@ -412,3 +414,5 @@ TEST(iSpreadWidget, AddRowsAsksForACountAndTheValueEditorReportsItsText) {
     EXPECT_EQ(reported.size(), 2);
     EXPECT_FALSE(editor.isVisible());
 }
+
+} // namespace ambrel_spread_widget_test

@@ -18,6 +18,8 @@
 #include <memory>
 #include <numbers>
 
+namespace ambrel_vec_widgets_test {
+
 namespace {
 
 using std::numbers::pi;
@@ -222,3 +224,5 @@ TEST(iStringFileNameWidget, BrowsesWithItsFolderAndFilterAndReportsWhatTheUserCh
     EXPECT_EQ(spy.at(1).at(0).toString(), "/tmp/muro.vsk");
     widget.grab().save(vecShots() + "/file-name-widget.png");
 }
+
+} // namespace ambrel_vec_widgets_test

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace virrel_layout_algorithms_test {
+
 namespace {
 
 constexpr double c = 0.035; // default cover, m
@@ -519,3 +521,5 @@ TEST(WriteBack, TheSectionsCarryTheDrawnBarsAndZones) {
 }
 
 } // namespace
+
+} // namespace virrel_layout_algorithms_test

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace virrel_section_cuts_test {
+
 namespace {
 
 constexpr double c = 0.035;
@@ -312,3 +314,5 @@ TEST(BeamCut, TheBeamCutTakesTheBeamsBarsAndStirrupsAndListsItsGroups) {
 }
 
 } // namespace
+
+} // namespace virrel_section_cuts_test

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace virrel_commands_test {
+
 namespace {
 
 // What the check-result list was shown: the run titles and the blocks with their classes.
@@ -211,3 +213,5 @@ TEST_F(CalculationCommands, ThePanelEnablesTheResultToolsForOneValidCalculation)
 }
 
 } // namespace
+
+} // namespace virrel_commands_test

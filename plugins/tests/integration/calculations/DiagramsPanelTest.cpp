@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace virrel_diagrams_panel_test {
+
 namespace {
 
 template <class T> T* objectOf(const osg::observer_ptr<T>& link) {
@@ -488,3 +490,5 @@ TEST_F(DiagramsPanel, TheEarthPressureTableListsTheLayerBoundaryOnce) {
     EXPECT_TRUE(text.contains("1000.000"));
     EXPECT_TRUE(text.contains("-6.000") && text.contains("3000.000"));
 }
+
+} // namespace virrel_diagrams_panel_test

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <memory>
 
+namespace virrel_numeric_tables_engine_test {
+
 namespace {
 
 using tolvar_test::gammaSoil;
@@ -110,3 +112,5 @@ TEST_F(CantileverDocument, TheMomentTableAtTheExcavationIsTheMomentOfRankinesThr
         }
     EXPECT_GE(found, 1);
 }
+
+} // namespace virrel_numeric_tables_engine_test

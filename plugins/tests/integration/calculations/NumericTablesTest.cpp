@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace virrel_numeric_tables_test {
+
 using virrel::DiagramRecord;
 using virrel::MainTableRow;
 using virrel::TitledTable;
@@ -314,3 +316,5 @@ TEST(StabilityTable, OneRowPerCentreResultInMetres) {
     EXPECT_EQ(row, (std::vector<std::string>{"-0.500", "3.000", "7.501", "0.988"}));
     EXPECT_EQ(table.table.getCellData(0, 0), "1.500");
 }
+
+} // namespace virrel_numeric_tables_test

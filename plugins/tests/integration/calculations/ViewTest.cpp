@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QListWidgetItem>
 
+namespace virrel_view_test {
+
 namespace {
 
 class CalculationsList : public tolvar_test::CheckDocument {
@@ -71,3 +73,5 @@ TEST_F(CalculationsList, ACalculationAddedLaterIsMarkedAtOnce) {
 }
 
 } // namespace
+
+} // namespace virrel_view_test

@@ -21,6 +21,8 @@
 #include <memory>
 #include <numbers>
 
+namespace virrel_layout_model_test {
+
 namespace {
 
 using layout_test::circle;
@@ -463,3 +465,5 @@ TEST(LayoutOfARun, TheDesignedCantileverBecomesBarsAndZones) {
 }
 
 } // namespace
+
+} // namespace virrel_layout_model_test

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace virrel_sheet_test {
+
 namespace {
 
 using layout_test::circle;
@@ -399,3 +401,5 @@ TEST(SheetDrawing, ACutAtAScaleShowsTheRealSizes) {
 }
 
 } // namespace
+
+} // namespace virrel_sheet_test

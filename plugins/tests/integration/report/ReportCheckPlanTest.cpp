@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace tolvar_report_check_plan_test {
+
 using namespace tolvar_test;
 
 namespace {
@@ -324,3 +326,5 @@ TEST(CheckPlanDisplacements, WithoutAWallOrACheckCriterionTheValuesStayUnwritten
             EXPECT_TRUE(hasWholeWord(d.written, marker)) << marker;
     }
 }
+
+} // namespace tolvar_report_check_plan_test

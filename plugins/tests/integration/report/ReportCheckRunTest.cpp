@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace tolvar_report_check_run_test {
+
 using namespace tolvar_test;
 
 namespace {
@@ -153,3 +155,5 @@ TEST_F(CalculatedReport, TheSectionsReadWellInAPdf) {
         QString::fromStdString(tolvar::formatNumber(uls().slope.results[0].getRadius() * 0.001, 2));
     EXPECT_TRUE(pdfText.contains(radius)) << radius.toStdString();
 }
+
+} // namespace tolvar_report_check_run_test

@@ -10,6 +10,8 @@
 #include <functional>
 #include <numbers>
 
+namespace tolvar_report_check_sections_test {
+
 using namespace tolvar_test;
 
 namespace {
@@ -543,3 +545,5 @@ TEST_F(CheckSections, ABlockFileWithoutItsMarkerGivesOneBlockAndEveryResultRow) 
     EXPECT_TRUE(inOrder(t, {"Blocco senza marcatore SLU 1", "Cerchi critici", "SLU 1 -2.00", "SLU 2 -2.00"}));
     EXPECT_FALSE(t.contains("DatiStabGlobale"));
 }
+
+} // namespace tolvar_report_check_sections_test

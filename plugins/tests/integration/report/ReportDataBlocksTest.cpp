@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace tolvar_report_data_blocks_test {
+
 using namespace tolvar_test;
 
 namespace {
@@ -216,3 +218,5 @@ TEST_F(ReportSpectra, NoSpectrumOrNoMarkerWritesNothing) {
     EXPECT_FALSE(t.contains("Azione sismica"));
     EXPECT_TRUE(t.contains("Gamma"));
 }
+
+} // namespace tolvar_report_data_blocks_test

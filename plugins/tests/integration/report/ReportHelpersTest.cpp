@@ -7,6 +7,8 @@
 
 #include <locale>
 
+namespace tolvar_report_helpers_test {
+
 using namespace tolvar_test;
 
 namespace {
@@ -154,3 +156,5 @@ TEST_F(ReportHelpers, AnchorsAreNumberedByTheirPlaceAmongTheAnchorsTheCalculatio
     EXPECT_EQ(numbers.at(fourth->getUniqueId()), std::make_pair(2, fourth));
     EXPECT_EQ(numbers.count(first->getUniqueId()), 0u);
 }
+
+} // namespace tolvar_report_helpers_test

@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace tolvar_report_limit_states_run_test {
+
 using namespace tolvar_test;
 
 namespace {
@@ -299,3 +301,5 @@ TEST(LimitStatesLook, TheLimitStatePartsReadWellInAPdf) {
     EXPECT_TRUE(part.contains("Verifica a carico limite verticale dei pali"));
     EXPECT_FALSE(pdfText.left(second).contains("non eseguita"));
 }
+
+} // namespace tolvar_report_limit_states_run_test

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace tolvar_report_look_test {
+
 using namespace tolvar_test;
 
 class ReportLook : public ReportTest {};
@@ -166,3 +168,5 @@ TEST_F(ReportLook, TheModelDataSectionsOfOneDocumentReadWellInAPdf) {
     for (const char* marker : markers)
         EXPECT_FALSE(hasWholeWord(pdfText, marker)) << marker;
 }
+
+} // namespace tolvar_report_look_test

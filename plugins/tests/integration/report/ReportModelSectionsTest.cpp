@@ -9,6 +9,8 @@
 
 #include "framework/mainui/Sarnet.h"
 
+namespace tolvar_report_model_sections_test {
+
 using namespace tolvar_test;
 
 namespace {
@@ -220,3 +222,5 @@ TEST_F(ReportModelSections, NamesWrittenEarlierNeverTakeALaterFieldsValue) {
                             "ft/fy [-] 1.35", "CU 1.00", "TR [anni] 474.561", "ST 1.000"}))
         << t.toStdString();
 }
+
+} // namespace tolvar_report_model_sections_test

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace tolvar_report_scenario_sections_test {
+
 using namespace tolvar_test;
 
 namespace {
@@ -698,3 +700,5 @@ TEST_F(ReportScenario, TheActionsOfOneDocumentReadWellInAPdf) {
     for (const char* marker : markers)
         EXPECT_FALSE(hasWholeWord(pdfText, marker)) << marker;
 }
+
+} // namespace tolvar_report_scenario_sections_test

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <functional>
 
+namespace tolvar_report_structural_checks_test {
+
 using namespace tolvar_test;
 
 namespace {
@@ -355,3 +357,5 @@ TEST(StructuralCheckOrder, AWallWriterThatStopsEarlyLeavesItsMarkersToTheBeamWri
     EXPECT_EQ(cellText(d.tables[0].rows.at(1), 0), "trave");
     EXPECT_EQ(cellText(d.tables[2].rows.at(1), 0), "tababstr");
 }
+
+} // namespace tolvar_report_structural_checks_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace tolvar_template_lint_test {
+
 using namespace tolvar_test;
 
 namespace {
@@ -817,3 +819,5 @@ TEST(TemplateLint, LibreOfficeLaysOutEveryWordOfEveryShippedFileWhole) {
         }
     }
 }
+
+} // namespace tolvar_template_lint_test

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace virrel_diagram_builders_test {
+
 using namespace virrel;
 
 namespace {
@@ -211,3 +213,5 @@ TEST(DiagramBuilders, ResultantArrowsOneUnitLongTipAtPointLabelsBeyondTheTail) {
     EXPECT_EQ(resultantLabel(1234567.0), "1.23457e+06 Kg");
     EXPECT_EQ(resultantLabel(0.5), "0.5 Kg");
 }
+
+} // namespace virrel_diagram_builders_test

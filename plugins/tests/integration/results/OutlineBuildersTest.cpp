@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace virrel_outline_builders_test {
+
 using namespace virrel;
 
 namespace {
@@ -148,3 +150,5 @@ TEST_F(OutlineTest, AWallWithoutBoundaryOrADeadLayerLink) {
     wall->setBoundary({});
     EXPECT_EQ(buildOutlineGroup(), nullptr);
 }
+
+} // namespace virrel_outline_builders_test

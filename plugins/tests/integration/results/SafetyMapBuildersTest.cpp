@@ -19,6 +19,8 @@
 #include <functional>
 #include <iostream>
 
+namespace virrel_safety_map_builders_test {
+
 using namespace virrel;
 
 namespace {
@@ -333,3 +335,5 @@ TEST(SafetyMapBuilders, ColourLegendBarLabelsAndTitle) {
         EXPECT_EQ(c, osg::Vec4f(0, 1, 0, 1));
     EXPECT_EQ(formatLegendValue(-0.005), "-0.01");
 }
+
+} // namespace virrel_safety_map_builders_test
