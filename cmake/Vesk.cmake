@@ -70,20 +70,21 @@ function(vesk_window_manager_launcher var)
 endfunction()
 
 # vesk_test(<name> SOURCES ... LIBS ... [OPENGL|WINDOW_MANAGER] [ENVIRONMENT VAR=value ...]
-#           [WORKING_DIRECTORY dir] [RESOURCE_LOCK name])
-# A GoogleTest executable registered with CTest. Tests are listed at test time, so building
-# does not run them. Widget tests run on Qt's offscreen platform; OPENGL tests run on the xcb
+#           [WORKING_DIRECTORY dir] [RESOURCE_LOCK name] [PROCESS_PER_CASE])
+# A GoogleTest executable registered with CTest, one entry per suite (all the suite's cases in one
+# process). The suites are listed at test time, so building does not run them. Widget tests run on Qt's offscreen platform; OPENGL tests run on the xcb
 # platform, each on an Xvfb server of its own with Mesa's software renderer
 # (cmake/run-on-xvfb.sh), and carry the label "opengl". WINDOW_MANAGER tests run the same way with
 # openbox on their server (vesk_window_manager_launcher) and carry the labels "opengl" and
 # "windowmanager". Tests of executables that name one RESOURCE_LOCK never run at the same time
-# (for files they write beside the test executables).
+# (for files they write beside the test executables). A program whose cases rely on a fresh
+# process each says PROCESS_PER_CASE, with its reason, and gets one entry per case.
 # A test names its fixtures and the programs it starts relative to the source and build roots
 # (platform/os/tests/TestPaths.h), never by absolute path, so that the test programs compile the
 # same in every checkout; vesk_test sets VESK_CURRENT_SOURCE_FOLDER and VESK_CURRENT_BINARY_FOLDER
 # (the calling folder relative to the two roots) for the definitions that pass such paths.
 function(vesk_test name)
-  cmake_parse_arguments(ARG "OPENGL;WINDOW_MANAGER" "WORKING_DIRECTORY;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "OPENGL;WINDOW_MANAGER;PROCESS_PER_CASE" "WORKING_DIRECTORY;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(VESK_CURRENT_SOURCE_FOLDER ${folder} PARENT_SCOPE)
   file(RELATIVE_PATH folder ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
@@ -103,9 +104,8 @@ function(vesk_test name)
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  # The environment goes through env(1) as the test launcher: gtest_discover_tests keeps only
-  # the first entry of a list-valued ENVIRONMENT property, and the launcher also serves the
-  # discovery run.
+  # The environment goes through env(1) as the test launcher, which also serves the listing of
+  # the suites.
   set(launcher /usr/bin/env)
   if(ARG_OPENGL OR ARG_WINDOW_MANAGER)
     list(APPEND launcher QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1)
@@ -118,23 +118,28 @@ function(vesk_test name)
   if(ARG_WINDOW_MANAGER)
     vesk_window_manager_launcher(wm_launcher)
     list(APPEND launcher ${wm_launcher})
-    set(properties PROPERTIES LABELS "opengl;windowmanager")
+    list(APPEND properties LABELS "opengl,windowmanager")
   elseif(ARG_OPENGL)
     list(APPEND launcher ${PROJECT_SOURCE_DIR}/cmake/run-on-xvfb.sh)
-    set(properties PROPERTIES LABELS opengl)
+    list(APPEND properties LABELS opengl)
   endif()
   if(ARG_RESOURCE_LOCK)
-    if(NOT properties)
-      set(properties PROPERTIES)
-    endif()
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    ${properties})
+  # One CTest entry per GoogleTest suite, listed when the tests run (cmake/VeskSuites.cmake).
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites)
+  file(GENERATE OUTPUT ${suites}_include.cmake CONTENT "set(VESK_SUITES_PROGRAM [==[$<TARGET_FILE:${name}>]==])
+set(VESK_SUITES_SETTINGS [==[${suites}_include.cmake]==])
+set(VESK_SUITES_LAUNCHER [==[${launcher}]==])
+set(VESK_SUITES_FILE [==[${suites}.cmake]==])
+set(VESK_SUITES_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==])
+set(VESK_SUITES_PROPERTIES [==[${properties}]==])
+set(VESK_SUITES_TIMEOUT 60)
+set(VESK_SUITES_PER_CASE ${ARG_PROCESS_PER_CASE})
+include([==[${PROJECT_SOURCE_DIR}/cmake/VeskSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites}_include.cmake)
 endfunction()
 
 # vesk_test_support(<name> SOURCES ... LIBS ...): a static library of test code that several test
@@ -162,7 +167,7 @@ endfunction()
 # FIRST_LINK when given) when there is one; pluginRibbon() reports the GROUP. The settings are the
 # one line of the program's main, generated into the build folder.
 function(vesk_plugin_host_tests name)
-  cmake_parse_arguments(ARG "NO_GEOMETRICS;NO_MAIN_UI;OPENGL;WINDOW_MANAGER"
+  cmake_parse_arguments(ARG "NO_GEOMETRICS;NO_MAIN_UI;OPENGL;WINDOW_MANAGER;PROCESS_PER_CASE"
     "PLUGIN;GROUP;FIRST;FIRST_LINK;WORKING_DIRECTORY;RESOURCE_LOCK"
     "SOURCES;LIBS;LAYERS;DEFINITIONS;DEPENDS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_PLUGIN)
@@ -193,7 +198,7 @@ int main(int argc, char** argv) {
 ")
   set_source_files_properties(${main} PROPERTIES GENERATED ON)
   set(options "")
-  foreach(option IN ITEMS OPENGL WINDOW_MANAGER)
+  foreach(option IN ITEMS OPENGL WINDOW_MANAGER PROCESS_PER_CASE)
     if(ARG_${option})
       list(APPEND options ${option})
     endif()

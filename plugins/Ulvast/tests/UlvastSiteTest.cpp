@@ -35,6 +35,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <set>
 #include <vector>
 
 namespace {
@@ -244,16 +245,24 @@ TEST_F(SiteItem, ALockedModelWritesNothing) {
 }
 
 TEST_F(SiteItem, SitesThatDifferInLatitudeOnlyCompareAsDifferent) {
-    spectra[0]->set_sito(iGoogleSerch("Bari", 16.87, 41.12));
-    spectra[1]->set_sito(iGoogleSerch("Bari", 16.87, 41.13));
-    spectra[2]->set_sito(iGoogleSerch("Bari", 16.87, 41.12));
+    // The grid keeps its targets sorted by address, so the index of compareProperty counts in
+    // that order, not in the order the spectra were made.
+    ASSERT_EQ(item->getTargets()->size(), 3u);
+    std::vector<mSpettroBaseGroup*> targets;
+    for (Kestrum* target : *item->getTargets())
+        targets.push_back(dynamic_cast<mSpettroBaseGroup*>(target));
+    ASSERT_EQ(std::set<mSpettroBaseGroup*>(targets.begin(), targets.end()),
+              std::set<mSpettroBaseGroup*>(spectra.begin(), spectra.end()));
+    targets[0]->set_sito(iGoogleSerch("Bari", 16.87, 41.12));
+    targets[1]->set_sito(iGoogleSerch("Bari", 16.87, 41.13));
+    targets[2]->set_sito(iGoogleSerch("Bari", 16.87, 41.12));
     EXPECT_TRUE(iGoogleSerch("Bari", 16.87, 41.12) != iGoogleSerch("Bari", 16.87, 41.13));
     EXPECT_TRUE(iGoogleSerch("Bari", 16.87, 41.12) != iGoogleSerch("Bari", 16.88, 41.12));
     EXPECT_TRUE(iGoogleSerch("Bari", 16.87, 41.12) != iGoogleSerch("Bar", 16.87, 41.12));
     EXPECT_FALSE(iGoogleSerch("Bari", 16.87, 41.12) != iGoogleSerch("Bari", 16.87, 41.12));
-    EXPECT_TRUE(item->compareProperty(spectra[1], 0));
-    EXPECT_FALSE(item->compareProperty(spectra[2], 0));
-    EXPECT_THROW(item->compareProperty(spectra[0], 3), std::out_of_range);
+    EXPECT_TRUE(item->compareProperty(targets[1], 0));
+    EXPECT_FALSE(item->compareProperty(targets[2], 0));
+    EXPECT_THROW(item->compareProperty(targets[0], 3), std::out_of_range);
 }
 
 // ---- the record --------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <set>
 #include <vector>
 
 namespace {
@@ -139,13 +140,21 @@ TEST_F(SoilLinkItem, ALockedModelKeepsTheLinksAndShowsTheStoredOneAgain) {
 }
 
 TEST_F(SoilLinkItem, ComparesTheLinkedObjects) {
-    EXPECT_FALSE(item->compareProperty(layers[0], 1)); // both empty
-    layers[0]->set_terreno(mTerrenoObserver(clay));
-    layers[1]->set_terreno(mTerrenoObserver(sand));
-    EXPECT_TRUE(item->compareProperty(layers[0], 1));
-    layers[2]->set_terreno(mTerrenoObserver(sand));
-    EXPECT_FALSE(item->compareProperty(layers[1], 2));
-    EXPECT_THROW(item->compareProperty(layers[0], 3), std::out_of_range);
+    // The grid keeps its targets sorted by address, so the index of compareProperty counts in
+    // that order, not in the order the layers were made.
+    ASSERT_EQ(item->getTargets()->size(), 3u);
+    std::vector<mStratoTerrenoGroup*> targets;
+    for (Kestrum* target : *item->getTargets())
+        targets.push_back(dynamic_cast<mStratoTerrenoGroup*>(target));
+    ASSERT_EQ(std::set<mStratoTerrenoGroup*>(targets.begin(), targets.end()),
+              std::set<mStratoTerrenoGroup*>(layers.begin(), layers.end()));
+    EXPECT_FALSE(item->compareProperty(targets[0], 1)); // both empty
+    targets[0]->set_terreno(mTerrenoObserver(clay));
+    targets[1]->set_terreno(mTerrenoObserver(sand));
+    EXPECT_TRUE(item->compareProperty(targets[0], 1));
+    targets[2]->set_terreno(mTerrenoObserver(sand));
+    EXPECT_FALSE(item->compareProperty(targets[1], 2));
+    EXPECT_THROW(item->compareProperty(targets[0], 3), std::out_of_range);
 }
 
 // A click on the soil chooser of the grid opens its list right under (or over) the field, not

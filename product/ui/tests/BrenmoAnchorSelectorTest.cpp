@@ -202,8 +202,12 @@ template <class Item> void AnchorSelectors::checkRow(Item* chooser, const Link& 
     ASSERT_NE(gridRow, nullptr);
     ASSERT_NE(gridRow->label, nullptr);
     EXPECT_TRUE(chooser->getConflict());
-    EXPECT_TRUE(chooser->compareProperty(a1, 1));
-    EXPECT_FALSE(chooser->compareProperty(a1, 0));
+    // The grid keeps its targets sorted by address: the indices count in that order.
+    ASSERT_EQ(editor->getTargets().size(), 2u);
+    Kestrum* first = editor->getTargets().front();
+    EXPECT_TRUE(first == a1 || first == a2);
+    EXPECT_TRUE(chooser->compareProperty(first, 1));
+    EXPECT_FALSE(chooser->compareProperty(first, 0));
     EXPECT_TRUE(gridRow->label->text().contains("#FF0000")) << gridRow->label->text().toStdString();
     EXPECT_TRUE(gridRow->label->text().contains(link.label));
     ASSERT_EQ(editor->getTargets().size(), 2u);
