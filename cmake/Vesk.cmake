@@ -118,7 +118,9 @@ function(vesk_test name)
   if(ARG_WINDOW_MANAGER)
     vesk_window_manager_launcher(wm_launcher)
     list(APPEND launcher ${wm_launcher})
-    list(APPEND properties LABELS "opengl,windowmanager")
+    # The roads through the real program are the longest entries: CTest starts the costlier
+    # first, so that on a small machine they do not run alone at the end.
+    list(APPEND properties LABELS "opengl,windowmanager" COST 60)
   elseif(ARG_OPENGL)
     list(APPEND launcher ${PROJECT_SOURCE_DIR}/cmake/run-on-xvfb.sh)
     list(APPEND properties LABELS opengl)
@@ -231,7 +233,7 @@ function(vesk_window_manager_test name)
   cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
   vesk_window_manager_launcher(launcher)
   add_test(NAME ${name} COMMAND /usr/bin/env QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 ${launcher} ${ARG_COMMAND})
-  set_tests_properties(${name} PROPERTIES LABELS "opengl;windowmanager" ENVIRONMENT
+  set_tests_properties(${name} PROPERTIES LABELS "opengl;windowmanager" COST 60 ENVIRONMENT
     "VESK_PYTHON=${VESK_PYTHON};VESK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VESK_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 

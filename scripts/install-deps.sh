@@ -22,6 +22,8 @@ packages=(
   unrtf libreoffice-writer-nogui
   # the window manager, X tools and screen grab of the launcher's smoke tests
   openbox xdotool x11-utils imagemagick
+  # the memory checker of the tests that look for reads of freed memory
+  valgrind
 )
 
 # --bench also installs the outside mesher that the mesh generator's benchmark compares with

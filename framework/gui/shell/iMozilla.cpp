@@ -40,6 +40,10 @@ iMozilla::iMozilla(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, fla
     connect(m_location, &QLineEdit::returnPressed, this, &iMozilla::changeLocation);
 }
 
+iMozilla::~iMozilla() {
+    disconnect(m_view, nullptr, this, nullptr);
+}
+
 void iMozilla::openURL(const QString& url) {
     m_url = url;
     m_view->load(QUrl(url, QUrl::TolerantMode));

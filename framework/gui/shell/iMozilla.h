@@ -26,6 +26,9 @@ class AMBREL_EXPORT iMozilla : public QWidget {
 
 public:
     explicit iMozilla(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // Stops listening to the view before the members go: the view ends a load that is still
+    // going while it is deleted, after this window's own members.
+    ~iMozilla() override;
 
     // Stores the address and loads it (tolerant parsing).
     void openURL(const QString& url);

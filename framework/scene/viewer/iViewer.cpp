@@ -166,6 +166,14 @@ iViewer::~iViewer() {
     delete _buttonsLayout;
     _buttonsLayout = nullptr;
     setCameraManipulator(nullptr, false);
+    // The scene's GL objects go while this view's context is current: the viewer's own
+    // destructor closes the graphics window later, when no context is current any more, and the
+    // next view made in the process would then find stale per-context objects under the same
+    // context number.
+    if (osg::GraphicsContext* context = getCamera() ? getCamera()->getGraphicsContext() : nullptr) {
+        makeGLCurrent();
+        context->close();
+    }
 }
 
 iCameraManipulator* iViewer::getManipulator() const {

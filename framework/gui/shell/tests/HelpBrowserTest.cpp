@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -135,4 +137,34 @@ TEST_F(HelpBrowserTest, ClearAllResetsTheStatusAndTheAddress) {
     EXPECT_TRUE(browser.currentAddress().isEmpty());
     // The label and the bar are not placed in the window.
     EXPECT_FALSE(browser.statusLabel()->isVisible());
+}
+
+// A help window closed while its page still loads (the dynamic help's, when the main window
+// closes): WebKit ends the load while it deletes the page, after the window's own members are
+// gone, and nothing of the closed window may run then. The page waits for a picture from a
+// server that never answers, so its load is still going when the window closes.
+TEST(HelpBrowserClosing, AWindowClosedWhileItsPageLoadsRunsNothingOfItsOwn) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QTemporaryDir folder;
+    const QString page = folder.path() + "/attesa.html";
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QString("<!DOCTYPE html><html><head><title>Attesa</title></head><body>"
+                           "<img src=\"http://127.0.0.1:%1/figura.png\"></body></html>")
+                       .arg(silent.serverPort())
+                       .toUtf8());
+    }
+    QWidget* parent = new QWidget;
+    auto* closing = new iMozilla(parent);
+    parent->resize(320, 240);
+    parent->show();
+    closing->openURL(QUrl::fromLocalFile(page).toString());
+    ASSERT_TRUE(waitFor([&] { return silent.hasPendingConnections(); }));
+    // The view ends the load while it is deleted: the closed window's slot would read its
+    // stored address, already destroyed, to make the error page.
+    QSignalSpy finished(closing->view(), &QWebView::loadFinished);
+    delete parent; // the window with the help in it
+    EXPECT_EQ(finished.count(), 1);
 }

@@ -286,6 +286,38 @@ TEST_F(ViewerTest, AfterInit) {
     EXPECT_EQ(ui->getReferenceFrame(), osg::Transform::ABSOLUTE_RF);
 }
 
+// Closing the views and opening the next document's: the new context takes a closed one's number,
+// and the per-context GL objects of what every scene shares (the renderers' shaders) must have
+// gone with the closed contexts, or compiling them again calls into a context that is gone.
+TEST_F(ViewerTest, TheNextDocumentsViewDrawsAfterTheViewsWereClosed) {
+    const QImage first = drawnFrame(*viewer);
+    ASSERT_FALSE(first.isNull());
+    // A second view, not bound to the model, as a window of its own beside the first.
+    std::unique_ptr<tViewer> other = std::make_unique<tViewer>();
+    other->resize(300, 200);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+    other->init();
+    finishAnimation(*other);
+    drawnFrame(*other);
+    other.reset();
+    // The document goes with its views; the next one is the same three quads.
+    TearDown();
+    manager.reset();
+    manager.reset(new iLayersManager);
+    SetUp();
+    ASSERT_NE(viewer, nullptr);
+    const QImage second = drawnFrame(*viewer);
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_TRUE(second == first);
+    // A second view of it takes the number of the view that showed no model.
+    viewer.reset();
+    viewer = makeViewer();
+    std::unique_ptr<tViewer> beside = makeViewer();
+    const QImage third = drawnFrame(*beside);
+    EXPECT_TRUE(third == first);
+}
+
 TEST_F(ViewerTest, BackgroundSetting) {
     // Without a setting node: the default colour.
     iNodeLayer* settings = iSettingsManagerBase::getSettingsLayer();
