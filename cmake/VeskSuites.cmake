@@ -60,6 +60,17 @@ if(NOT EXISTS "${VESK_SUITES_FILE}" OR "${VESK_SUITES_PROGRAM}" IS_NEWER_THAN "$
   endforeach()
   list(REMOVE_DUPLICATES _vesk_entries)
 
+  # The properties every entry of the program has. An entry whose filter selects nothing fails
+  # instead of passing without a test.
+  string(CONCAT _vesk_shared " WORKING_DIRECTORY [==[${VESK_SUITES_DIRECTORY}]==]"
+    " FAIL_REGULAR_EXPRESSION [==[Running 0 tests from 0 test suites]==]")
+  set(_vesk_properties ${VESK_SUITES_PROPERTIES})
+  while(_vesk_properties)
+    list(POP_FRONT _vesk_properties _vesk_name _vesk_value)
+    string(REPLACE "," ";" _vesk_value "${_vesk_value}")
+    string(APPEND _vesk_shared " ${_vesk_name} [==[${_vesk_value}]==]")
+  endwhile()
+
   set(_vesk_script "")
   foreach(_vesk_entry IN LISTS _vesk_entries)
     set(_vesk_filter "${_vesk_entry}")
@@ -70,17 +81,8 @@ if(NOT EXISTS "${VESK_SUITES_FILE}" OR "${VESK_SUITES_PROGRAM}" IS_NEWER_THAN "$
     foreach(_vesk_word IN LISTS VESK_SUITES_LAUNCHER ITEMS "${VESK_SUITES_PROGRAM}" "--gtest_filter=${_vesk_filter}")
       string(APPEND _vesk_command " [==[${_vesk_word}]==]")
     endforeach()
-    string(APPEND _vesk_script "add_test([==[${_vesk_entry}]==]${_vesk_command})\n")
-    # An entry whose filter selects nothing fails instead of passing without a test.
-    string(APPEND _vesk_script "set_tests_properties([==[${_vesk_entry}]==] PROPERTIES WORKING_DIRECTORY [==[${VESK_SUITES_DIRECTORY}]==]"
-      " FAIL_REGULAR_EXPRESSION [==[Running 0 tests from 0 test suites]==]")
-    set(_vesk_properties ${VESK_SUITES_PROPERTIES})
-    while(_vesk_properties)
-      list(POP_FRONT _vesk_properties _vesk_name _vesk_value)
-      string(REPLACE "," ";" _vesk_value "${_vesk_value}")
-      string(APPEND _vesk_script " ${_vesk_name} [==[${_vesk_value}]==]")
-    endwhile()
-    string(APPEND _vesk_script ")\n")
+    string(APPEND _vesk_script "add_test([==[${_vesk_entry}]==]${_vesk_command})\n"
+      "set_tests_properties([==[${_vesk_entry}]==] PROPERTIES${_vesk_shared})\n")
   endforeach()
   file(WRITE "${VESK_SUITES_FILE}" "${_vesk_script}")
 endif()
