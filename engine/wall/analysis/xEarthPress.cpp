@@ -130,8 +130,8 @@ DastelErrorType xEarthPress::computeActiveEarthPress(geoFactorType t,
                                                      const std::vector<GeoCombFactor>& factors, double f,
                                                      formulType formulation, double theta,
                                                      const std::vector<xSoilLayer>& layers,
-                                                     const arma::Col<double>::fixed<2>& k, double D,
-                                                     double s, double zToe) {
+                                                     const arma::Col<double>::fixed<2>& k, double D, double s,
+                                                     double zToe) {
     if (layers.empty())
         return DASTEL_OK;
     // The retained soil pushes with its active pressure down to the toe; the seismic pressure of

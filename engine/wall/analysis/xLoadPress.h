@@ -58,8 +58,8 @@ public:
 // vertical, k = (kh, kv) the seismic coefficients, H the reference depth (the excavation
 // depth), s the pile spacing, zToe the depth of the wall toe. The layers whose top lies above
 // the toe get a diagram (above H when zToe is not below it), one point per level of the layer:
-// a surcharge pushes on the whole wall, below the excavation level too; a ground inclination beta scales the pressures by
-// sin(pi/2 - theta) / sin(pi/2 - theta + beta). Every surcharge is reduced by (1 - kv).
+// a surcharge pushes on the whole wall, below the excavation level too; a ground inclination beta scales the
+// pressures by sin(pi/2 - theta) / sin(pi/2 - theta + beta). Every surcharge is reduced by (1 - kv).
 
 // Uniform surcharge q: p = f·s·r·q·K·(1 - kv), K the active coefficient of the layer's soil
 // after the partial factors of side t.

@@ -128,7 +128,8 @@ TEST(SheetpilingModel, GroundBelowTheWallHead) {
         bool water;
         std::vector<double> top; // the first node depths
     };
-    const Case cases[] = {{"dry", false, {0, 2000, 2500, 3000}}, {"water above the ground", true, {0, 1500, 2000, 2500}}};
+    const Case cases[] = {{"dry", false, {0, 2000, 2500, 3000}},
+                          {"water above the ground", true, {0, 1500, 2000, 2500}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Input in(5000, 12000, 500);

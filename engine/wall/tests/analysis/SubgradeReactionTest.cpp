@@ -26,8 +26,8 @@ const std::vector<GeoCombFactor> kUnitFactors(6);
 // Undrained layers below the excavation at 5000 down to the toe at 12000, the lower one under
 // water. Without friction q_ult = (pi + 2) c + sigma'_v (Prandtl) and the passive pressure is
 // sigma'_v + 2c (K = 1, Bell's cohesion term 2c·sqrt(K)), so ks = q_ult / DispLim times the
-// interval coefficient and dyPass = (sigma'_v + 2c) / ks; sigma'_v starts at 0 at the excavation level and grows with the unit
-// weight, the submerged one below the water.
+// interval coefficient and dyPass = (sigma'_v + 2c) / ks; sigma'_v starts at 0 at the excavation level and
+// grows with the unit weight, the submerged one below the water.
 TEST(SubgradeReaction, SpringLawsOfTheEmbeddedLayers) {
     const double c = 0.05, g1 = 2e-5, gSat = 2.1e-5, dispLim = 25.4;
     const std::vector<xSoilLayer> layers = {

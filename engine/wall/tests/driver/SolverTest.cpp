@@ -236,10 +236,11 @@ double limitEmbedment(double Ka, double Kp, double gamma, double H, double* pivo
     auto moment = [&](double d) {
         const double z0 = z0Of(d);
         const double upper = A * (d * z0 - z0 * z0 / 2) - B * (d * z0 * z0 / 2 - z0 * z0 * z0 / 3);
-        const double lower = C * (d - z0) * (d - z0) / 2 + B * (d * (d * d - z0 * z0) / 2 - (d * d * d - z0 * z0 * z0) / 3);
+        const double lower =
+            C * (d - z0) * (d - z0) / 2 + B * (d * (d * d - z0 * z0) / 2 - (d * d * d - z0 * z0 * z0) / 3);
         return Pa * (d + H / 3) + upper + lower;
     };
-    (void)gamma; // the unit weight cancels out
+    (void)gamma;                     // the unit weight cancels out
     double lo = 0.1 * H, hi = 5 * H; // moment(lo) > 0 (the thrust wins), moment(hi) < 0
     for (int i = 0; i < 200; ++i) {
         const double mid = (lo + hi) / 2;
