@@ -303,9 +303,9 @@ DastelErrorType xSolver::applyPress(const std::vector<xLayerPress>& press,
             auto atEnd = [&](double z) { return z >= zb - tol ? vb : at(z); };
             // The elements ordered by depth: the first one that ends below the pair's top,
             // then every element that ends within the pair. The model's diagrams have one
-            // point per node, so this is the one element between the pair's points (the
-            // first element reaches up to the head when the ground starts deeper: it takes
-            // the pair's top value at its start).
+            // point per node (the model has a node at the ground and at the water levels
+            // above it), so this is the one element between the pair's points; an element
+            // that starts above the pair's top takes the pair's top value at its start.
             std::size_t lo = 0, hi = ne;
             while (lo < hi) {
                 const std::size_t mid = (lo + hi) / 2;
