@@ -6,6 +6,8 @@ side's depth (Blum's net pressure).
 
   /usr/bin/python3 reference_walls.py
 
+checks them against the values the test quotes (run by CTest as dastel_reference_walls_hand).
+
 Units: m, kN. Per metre of wall unless said "per pile".
 """
 import numpy as np
@@ -65,13 +67,40 @@ def anchored(H, a, g, gsat, Ka, Kp, wup, wdown, s):
     return d0, d, F, T
 
 
-if __name__ == "__main__":
+# The hand values that ReferenceWallsTest.cpp quotes beside its expectations.
+QUOTED_CANTILEVER = {1.0: (3.7034, 2.0000, 115.200), 1.3: (4.4155, 2.4522, 173.186)}  # d0 m, x m, kNm/pile
+QUOTED_ANCHORED = {"dry": (2.3, 48.154), "water just above the excavation": (3.4, 56.414),
+                   "water 2 m below the head": (5.1, 101.435)}  # d m, T kN/m
+
+
+def main():
+    failures = 0
+
+    def check(what, got, quoted, tol):
+        nonlocal failures
+        ok = abs(got - quoted) <= tol
+        failures += not ok
+        print(f"{'ok  ' if ok else 'FAIL'} {what}: {got:.4f} (quoted {quoted})")
+
     for f in (1.0, 1.3):
         d0, x, M, Mq, Mpile = cantilever(f=f)
         print(f"cantilever, soil weight x{f}: d0 = {d0:.4f} m, 1.2 d0 = {1.2 * d0:.4f} m, "
               f"zero shear {x:.4f} m below the excavation, Mmax = {M:.3f} kNm/m "
               f"(integrated {Mq:.3f}), {Mpile:.3f} kNm per pile at 0.8 m")
+        qd0, qx, qM = QUOTED_CANTILEVER[f]
+        check("  d0", d0, qd0, 1e-4)
+        check("  x", x, qx, 1e-4)
+        check("  M per pile", Mpile, qM, 1e-3)
+        check("  M closed form against the integral", M, Mq, 1e-6)
     for what, wup, wdown in (("dry", 1e12, 1e12), ("water just above the excavation", 4.95, 5.0),
                              ("water 2 m below the head", 2.0, 5.0)):
         d0, d, F, T = anchored(5.0, 1.0, 18.0, 20.0, 1 / 3, 3.0, wup, wdown, 1.0)
         print(f"anchored wall, {what}: d0 = {d0:.4f} m, d = {d:.1f} m, F = {F:.4f}, T = {T:.3f} kN/m")
+        qd, qT = QUOTED_ANCHORED[what]
+        check("  d", d, qd, 1e-9)
+        check("  T", T, qT, 2e-3 * qT)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())
