@@ -99,8 +99,8 @@ TEST(EarthPress, SlopingGroundStressIsLinearInDepth) {
 }
 
 // Without a toe depth only the layers above the excavation level get a diagram; the partial
-// factors act on the soil; f scales the pressure; the seismic weight factor (1 - kv) and the Mononobe-Okabe coefficient
-// of the combination act together.
+// factors act on the soil; f scales the pressure; the seismic weight factor (1 - kv) and the
+// Mononobe-Okabe coefficient of the combination act together.
 TEST(EarthPress, RangeFactorsAndSeismicWeight) {
     const std::vector<xSoilLayer> layers = {layer(0, 4000, 1000, 2e-5, deg(30)),
                                             layer(4000, 6000, 1000, 2e-5, deg(30))};
