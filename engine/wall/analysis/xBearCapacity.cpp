@@ -4,6 +4,7 @@
 #include "engine/wall/analysis/xDesignSoil.h"
 #include "engine/wall/model/xTolerances.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -60,8 +61,11 @@ void xBearCapacityData::reset() {
 }
 
 double xBearCapacityData::getPassivePress(formulType f, double a, double b) const {
+    // K·q plus the cohesion's share 2c·sqrt(K) (Bell's passive pressure of a cohesive soil,
+    // without wall adhesion): a clay resists at the excavation level too.
     xDesignSoil designSoil(soil);
-    return designSoil.compute_Coeff(f, a, b, seismicCoeffs, false) * DepthStress;
+    const double K = designSoil.compute_Coeff(f, a, b, seismicCoeffs, false);
+    return K * DepthStress + 2.0 * soil.getCohesion() * std::sqrt(std::max(0.0, K));
 }
 
 DastelErrorType xBearCapacityFound::compute_BearCapacity(xBearCapacityData& data) {

@@ -67,8 +67,9 @@ public:
     // Both pairs (0, 0), the stresses and the formulation 0, every switch off, geometry and soil reset.
     virtual void reset();
 
-    // Passive earth pressure at the foundation level: the passive coefficient of the soil for
-    // formulation f, compute_Coeff(f, a, b, seismicCoeffs, false), times DepthStress.
+    // Passive earth pressure at the foundation level: K·DepthStress + 2c·sqrt(K), K the passive
+    // coefficient of the soil for formulation f, compute_Coeff(f, a, b, seismicCoeffs, false),
+    // and c its cohesion.
     double getPassivePress(formulType f, double a, double b) const;
 
     double getDepthStress() const { return DepthStress; }

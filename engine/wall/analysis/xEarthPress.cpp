@@ -130,12 +130,14 @@ DastelErrorType xEarthPress::computeActiveEarthPress(geoFactorType t,
                                                      const std::vector<GeoCombFactor>& factors, double f,
                                                      formulType formulation, double theta,
                                                      const std::vector<xSoilLayer>& layers,
-                                                     const arma::Col<double>::fixed<2>& k, double D,
-                                                     double s) {
+                                                     const arma::Col<double>::fixed<2>& k, double D, double s,
+                                                     double zToe) {
     if (layers.empty())
         return DASTEL_OK;
-    return compute_EarthPress(t, factors, f, formulation, theta, layers, k, s, true,
-                              layers.front().getDepth() - 1000, D, layerPress);
+    // The retained soil pushes with its active pressure down to the toe; the seismic pressure of
+    // Wood's formulation is that of the retained height (the stress at the excavation level).
+    return earthPressDiagrams(t, factors, f, formulation, theta, layers, k, s, true,
+                              layers.front().getDepth() - 1000, std::max(D, zToe), D, layerPress);
 }
 
 DastelErrorType xEarthPress::compute_EarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors,
@@ -143,14 +145,24 @@ DastelErrorType xEarthPress::compute_EarthPress(geoFactorType t, const std::vect
                                                 const std::vector<xSoilLayer>& layers,
                                                 const arma::Col<double>::fixed<2>& k, double s, bool active,
                                                 double zTop, double zBottom, std::vector<xLayerPress>& out) {
+    return earthPressDiagrams(t, factors, f, formulation, theta, layers, k, s, active, zTop, zBottom, zBottom,
+                              out);
+}
+
+DastelErrorType xEarthPress::earthPressDiagrams(geoFactorType t, const std::vector<GeoCombFactor>& factors,
+                                                double f, formulType formulation, double theta,
+                                                const std::vector<xSoilLayer>& layers,
+                                                const arma::Col<double>::fixed<2>& k, double s, bool active,
+                                                double zTop, double zBottom, double zSeismic,
+                                                std::vector<xLayerPress>& out) {
     const double sign = active ? 1.0 : -1.0;
     const formulType used = active ? formulation : FORMUL_COULOMB;
     const double kh = k(0), kv = k(1);
 
-    // The vertical stress at zBottom, for the uniform seismic pressure of the Wood formulation.
+    // The vertical stress at zSeismic, for the uniform seismic pressure of the Wood formulation.
     double sigmaH = 0.0;
     if (used == FORMUL_WOOD) {
-        walkLayers(layers, t, factors, zTop, zBottom, [&](const xSoilLayer& layer, const xSoilProps& soil) {
+        walkLayers(layers, t, factors, zTop, zSeismic, [&](const xSoilLayer& layer, const xSoilProps& soil) {
             const double g = effectiveUnitWeight(layer, soil, kv) * slopeFactor(theta, layer.getAngle());
             for (std::size_t j = 1; j < layer.levels.size(); ++j)
                 sigmaH += g * (layer.levels[j] - layer.levels[j - 1]);
@@ -209,6 +221,31 @@ int xHydrostaticPress::computeHydroPress(double wUp, double wDown, double f,
     // Hydrostatic on either side, without the head lost by seepage under the wall: the
     // larger, conservative net pressure.
     const double wTop = std::min(wUp, wDown);
+    auto net = [&](double p) {
+        return (std::max(0.0, p - wUp) - std::max(0.0, p - wDown)) * s * kWaterUnitWeight * f;
+    };
+    // Water standing above the ground behind the wall (or in front of it) pushes on the wall
+    // above the first layer too: one diagram from the higher level (the head at the highest)
+    // down to the ground, with a point where the other level turns the net pressure.
+    if (!layers.empty()) {
+        const double ground = std::min(layers.front().getDepth(), zToe);
+        const double top = std::max(wTop, 0.0);
+        if (top < ground - kDepthTol) {
+            xLayerPress d;
+            d.startPoint = xPoint2d(0.0, -top);
+            d.endPoint = xPoint2d(0.0, -ground);
+            std::vector<double> levels = {top};
+            for (double w : {wUp, wDown})
+                if (w > top + kDepthTol && w < ground - kDepthTol)
+                    levels.push_back(w);
+            std::sort(levels.begin(), levels.end());
+            levels.push_back(ground);
+            for (double p : levels)
+                d.points.push_back(diag_Point(p - top, net(p)));
+            d.computeResultant(0.0);
+            layerPress.push_back(std::move(d));
+        }
+    }
     for (const xSoilLayer& layer : layers) {
         if (layer.getDepth() >= zToe - kDepthTol)
             break;
@@ -217,10 +254,8 @@ int xHydrostaticPress::computeHydroPress(double wUp, double wDown, double f,
         xLayerPress d;
         d.startPoint = xPoint2d(0.0, -layer.getDepth());
         d.endPoint = xPoint2d(0.0, -(layer.getDepth() + layer.getThickness()));
-        for (double p : layer.levels) {
-            const double net = std::max(0.0, p - wUp) - std::max(0.0, p - wDown);
-            d.points.push_back(diag_Point(p - layer.getDepth(), net * s * kWaterUnitWeight * f));
-        }
+        for (double p : layer.levels)
+            d.points.push_back(diag_Point(p - layer.getDepth(), net(p)));
         d.computeResultant(layer.getAngle());
         layerPress.push_back(std::move(d));
     }

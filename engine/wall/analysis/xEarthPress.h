@@ -1,7 +1,7 @@
 #pragma once
 // Pressure diagrams along the wall: one per soil layer (xLayerPress), the active earth
-// pressure of the retained soil above the excavation level (xEarthPress) and the water
-// net water pressure on the wall (xHydrostaticPress). Depths in mm, pressures in N/mm²; a diagram
+// pressure of the retained soil from the head down to the toe (xEarthPress) and the net water
+// pressure on the wall (xHydrostaticPress). Depths in mm, pressures in N/mm²; a diagram
 // value is a pressure times the pile spacing, a load per unit length of wall (N/mm).
 
 #include "dastel_export.h"
@@ -59,7 +59,10 @@ private:
 // diagrams stay as they are.
 DASTEL_EXPORT void packLayerPress(std::vector<xLayerPress>& v);
 
-// The earth pressure of the retained soil, one diagram per layer above the excavation level.
+// The earth pressure of the retained soil, one diagram per layer from the ground down to the
+// wall toe: the retained soil pushes with its active pressure below the excavation level too,
+// while the soil in front of the wall resists through the springs (Blum's net pressure where
+// the springs reach their passive limit).
 class DASTEL_EXPORT xEarthPress {
 public:
     xEarthPress() = default;
@@ -69,14 +72,17 @@ public:
 
     DASTEL_IO_CLASS()
 
-    // Appends the active diagrams of the layers above the excavation depth D (from the top of
-    // the first layer) with the partial factors of side t, the load factor f, the formulation,
-    // the wall inclination theta, the seismic coefficients k = (kh, kv) and the spacing s.
-    // Without layers nothing is appended.
+    // Appends the active diagrams of the layers that start above the toe depth zToe (above the
+    // excavation depth D when zToe is not below it), from the top of the first layer, with the
+    // partial factors of side t, the load factor f, the formulation, the wall inclination
+    // theta, the seismic coefficients k = (kh, kv) and the spacing s. Wood's seismic pressure
+    // is that of the retained height D, uniform down to the last diagram. Without layers
+    // nothing is appended.
     DastelErrorType computeActiveEarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors,
                                             double f, formulType formulation, double theta,
                                             const std::vector<xSoilLayer>& layers,
-                                            const arma::Col<double>::fixed<2>& k, double D, double s);
+                                            const arma::Col<double>::fixed<2>& k, double D, double s,
+                                            double zToe = 0.0);
 
     // The diagrams of the layers between zTop and zBottom, active or passive (passive always
     // with Coulomb). The effective vertical stress grows by gamma'·dz per step, gamma' the
@@ -91,6 +97,15 @@ public:
                                               double zTop, double zBottom, std::vector<xLayerPress>& out);
 
     std::vector<xLayerPress> layerPress;
+
+private:
+    // compute_EarthPress with Wood's vertical stress sigma_H taken at zSeismic.
+    static DastelErrorType earthPressDiagrams(geoFactorType t, const std::vector<GeoCombFactor>& factors,
+                                              double f, formulType formulation, double theta,
+                                              const std::vector<xSoilLayer>& layers,
+                                              const arma::Col<double>::fixed<2>& k, double s, bool active,
+                                              double zTop, double zBottom, double zSeismic,
+                                              std::vector<xLayerPress>& out);
 };
 
 // The net water pressure on the wall: the water behind it less the water in front of it,
@@ -108,7 +123,9 @@ public:
     // higher of the two water depths wUp (retained side) and wDown (excavation side):
     // (max(0, p - wUp) - max(0, p - wDown))·1e-5·s·f at each of its levels p. A water depth
     // at or below the toe puts no water on its side; wDown above wUp gives a negative
-    // (excavation-side) pressure. Returns 0.
+    // (excavation-side) pressure. When the higher level lies above the first layer (water
+    // standing on the ground), a first diagram covers the wall from that level (or from the
+    // head) down to the ground. Returns 0.
     int computeHydroPress(double wUp, double wDown, double f, const std::vector<xSoilLayer>& layers,
                           double zToe, double s);
 

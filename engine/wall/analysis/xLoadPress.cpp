@@ -72,21 +72,21 @@ void xLoadCondPress::Read(instream& is, int) {
 
 namespace {
 
-// A layer whose top lies at or below the reference depth gets no diagram (nor do the layers
+// A layer whose top lies at or below the last depth loaded gets no diagram (nor do the layers
 // under it).
 constexpr double kDepthMargin = 1e-6;
 
-// The frame shared by every surcharge: the load's id and name, one diagram per layer above H
-// with one point per level, value(layer, z, r) at the level z, and the resultant inclined by
-// the ground angle of the layer.
+// The frame shared by every surcharge: the load's id and name, one diagram per layer above
+// zEnd with one point per level, value(layer, z, r) at the level z, and the resultant inclined
+// by the ground angle of the layer.
 template <class Value>
-xLoadPress layerDiagrams(const xSoilLoad& load, double theta, const std::vector<xSoilLayer>& layers, double H,
-                         Value value) {
+xLoadPress layerDiagrams(const xSoilLoad& load, double theta, const std::vector<xSoilLayer>& layers,
+                         double zEnd, Value value) {
     xLoadPress out;
     out.setObjectID(load.getID(), load.getName());
     for (const xSoilLayer& layer : layers) {
         const double depth = layer.getDepth();
-        if (H - depth < kDepthMargin)
+        if (zEnd - depth < kDepthMargin)
             break;
         const double beta = layer.getAngle();
         const double r =
@@ -100,6 +100,13 @@ xLoadPress layerDiagrams(const xSoilLoad& load, double theta, const std::vector<
         out.layerPress.push_back(std::move(d));
     }
     return out;
+}
+
+// The depth the diagrams reach: the toe, or H when the toe is not below it. Without an
+// excavation (H = 0) the reference depth of the elastic solutions is not defined and no layer
+// is loaded.
+double loadedDepth(double H, double zToe) {
+    return H < kDepthMargin ? H : std::max(H, zToe);
 }
 
 // The angle under which the point at the horizontal distance x on the ground is seen from
@@ -118,58 +125,63 @@ xLoadPress xUniform::compute_LoadPress(xUniformLoad* load, geoFactorType t,
                                        const std::vector<GeoCombFactor>& factors, double f,
                                        formulType formulation, double theta,
                                        const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,
-                                       double H, double s) {
+                                       double H, double s, double zToe) {
     const double q = load->getValue();
     const double kv = k(1);
     const xSoilLayer* current = nullptr;
     double K = 0.0;
-    return layerDiagrams(*load, theta, layers, H, [&](const xSoilLayer& layer, double, double r) {
-        // The coefficient of the layer's soil after the partial factors, once per layer.
-        if (current != &layer) {
-            current = &layer;
-            designSoil.soil = layer.soil;
-            designSoil.soil.applyGeoFactors(t, factors);
-            K = designSoil.compute_Coeff(formulation, theta, layer.getAngle(), k, true);
-        }
-        return f * s * r * q * K * (1.0 - kv);
-    });
+    return layerDiagrams(*load, theta, layers, loadedDepth(H, zToe),
+                         [&](const xSoilLayer& layer, double, double r) {
+                             // The coefficient of the layer's soil after the partial factors, once per layer.
+                             if (current != &layer) {
+                                 current = &layer;
+                                 designSoil.soil = layer.soil;
+                                 designSoil.soil.applyGeoFactors(t, factors);
+                                 K = designSoil.compute_Coeff(formulation, theta, layer.getAngle(), k, true);
+                             }
+                             return f * s * r * q * K * (1.0 - kv);
+                         });
 }
 
 xLoadPress xLinear::computeLoadPress(xLinearLoad* load, double f, double theta,
                                      const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,
-                                     double H, double s) {
+                                     double H, double s, double zToe) {
     const double Q = load->getValue();
     const double m = load->getPosition() / H;
     const double kv = k(1);
-    return layerDiagrams(*load, theta, layers, H, [&](const xSoilLayer&, double z, double r) {
-        const double n = z / H;
-        double sigma = 0.0;
-        if (m < 0.4)
-            sigma = 0.203 * n / std::pow(n * n + 0.16, 2) / H;
-        else
-            sigma = 4.0 / (std::numbers::pi * H) * m * m * n / std::pow(n * n + m * m, 2);
-        return sigma * Q * r * s * (1.0 - kv) * f;
-    });
+    return layerDiagrams(
+        *load, theta, layers, loadedDepth(H, zToe), [&](const xSoilLayer&, double z, double r) {
+            const double n = z / H;
+            double sigma = 0.0;
+            if (m < 0.4)
+                sigma = 0.203 * n / std::pow(n * n + 0.16, 2) / H;
+            else
+                sigma = 4.0 / (std::numbers::pi * H) * m * m * n / std::pow(n * n + m * m, 2);
+            return sigma * Q * r * s * (1.0 - kv) * f;
+        });
 }
 
 xLoadPress xNastriform::computeLoadPress(xNastriformLoad* load, double f, double theta,
                                          const std::vector<xSoilLayer>& layers,
-                                         const arma::Col<double>::fixed<2>& k, double H, double s) {
+                                         const arma::Col<double>::fixed<2>& k, double H, double s,
+                                         double zToe) {
     const double a = load->getPosition();
     const double b = load->getExtension();
     const double q = (load->getStartValue() + load->getEndValue()) / 2.0 * (1.0 - k(1));
-    return layerDiagrams(*load, theta, layers, H, [&](const xSoilLayer&, double z, double r) {
-        const double alpha1 = viewAngle(a, z);
-        const double alpha2 = viewAngle(a + b, z);
-        const double dAlpha = alpha2 - alpha1;
-        const double alphaM = alpha1 + dAlpha / 2.0;
-        return 2.0 * f * s / std::numbers::pi * q * r * (dAlpha - std::sin(dAlpha) * std::cos(2.0 * alphaM));
-    });
+    return layerDiagrams(*load, theta, layers, loadedDepth(H, zToe),
+                         [&](const xSoilLayer&, double z, double r) {
+                             const double alpha1 = viewAngle(a, z);
+                             const double alpha2 = viewAngle(a + b, z);
+                             const double dAlpha = alpha2 - alpha1;
+                             const double alphaM = alpha1 + dAlpha / 2.0;
+                             return 2.0 * f * s / std::numbers::pi * q * r *
+                                    (dAlpha - std::sin(dAlpha) * std::cos(2.0 * alphaM));
+                         });
 }
 
 xLoadPress xPuntiform::computeLoadPress(xPuntiformLoad* load, double f, double theta,
                                         const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,
-                                        double H, double s) {
+                                        double H, double s, double zToe) {
     const double a = load->getPosition();
     const double P = load->getValue();
     // The pressure spreads sideways as cos²(1.1·angle) over the width one pile carries, and
@@ -187,10 +199,11 @@ xLoadPress xPuntiform::computeLoadPress(xPuntiformLoad* load, double f, double t
     }
     const double B = (1.0 - k(1)) * P / (H * H) * f * I;
     const double m = a / H;
-    return layerDiagrams(*load, theta, layers, H, [&](const xSoilLayer&, double z, double r) {
-        const double n = z / H;
-        if (m < 0.4)
-            return r * B * 0.28 * n * n / std::pow(n * n + 0.16, 3);
-        return r * B * 1.77 * m * m * n * n / std::pow(m * m + n * n, 3);
-    });
+    return layerDiagrams(*load, theta, layers, loadedDepth(H, zToe),
+                         [&](const xSoilLayer&, double z, double r) {
+                             const double n = z / H;
+                             if (m < 0.4)
+                                 return r * B * 0.28 * n * n / std::pow(n * n + 0.16, 3);
+                             return r * B * 1.77 * m * m * n * n / std::pow(m * m + n * n, 3);
+                         });
 }

@@ -56,9 +56,10 @@ public:
 
 // Common to the four calculators: f the load factor, theta the wall inclination from the
 // vertical, k = (kh, kv) the seismic coefficients, H the reference depth (the excavation
-// depth), s the pile spacing. Only layers whose top lies above H get a diagram, one point
-// per level of the layer; a ground inclination beta scales the pressures by
-// sin(pi/2 - theta) / sin(pi/2 - theta + beta). Every surcharge is reduced by (1 - kv).
+// depth), s the pile spacing, zToe the depth of the wall toe. The layers whose top lies above
+// the toe get a diagram (above H when zToe is not below it), one point per level of the layer:
+// a surcharge pushes on the whole wall, below the excavation level too; a ground inclination beta scales the
+// pressures by sin(pi/2 - theta) / sin(pi/2 - theta + beta). Every surcharge is reduced by (1 - kv).
 
 // Uniform surcharge q: p = f·s·r·q·K·(1 - kv), K the active coefficient of the layer's soil
 // after the partial factors of side t.
@@ -72,7 +73,7 @@ public:
     xLoadPress compute_LoadPress(xUniformLoad* load, geoFactorType t,
                                  const std::vector<GeoCombFactor>& factors, double f, formulType formulation,
                                  double theta, const std::vector<xSoilLayer>& layers,
-                                 arma::Col<double>::fixed<2> k, double H, double s);
+                                 arma::Col<double>::fixed<2> k, double H, double s, double zToe = 0.0);
 
     xDesignSoil designSoil; // working storage, one layer at a time
 };
@@ -83,7 +84,7 @@ class DASTEL_EXPORT xLinear {
 public:
     xLoadPress computeLoadPress(xLinearLoad* load, double f, double theta,
                                 const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,
-                                double H, double s);
+                                double H, double s, double zToe = 0.0);
 };
 
 // Strip load from a to a + b, taken as uniform at the mean of its two values: the elastic
@@ -92,7 +93,7 @@ class DASTEL_EXPORT xNastriform {
 public:
     xLoadPress computeLoadPress(xNastriformLoad* load, double f, double theta,
                                 const std::vector<xSoilLayer>& layers, const arma::Col<double>::fixed<2>& k,
-                                double H, double s);
+                                double H, double s, double zToe = 0.0);
 };
 
 // Point load P at the distance a from the wall, spread across the width that one pile
@@ -102,5 +103,5 @@ class DASTEL_EXPORT xPuntiform {
 public:
     xLoadPress computeLoadPress(xPuntiformLoad* load, double f, double theta,
                                 const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,
-                                double H, double s);
+                                double H, double s, double zToe = 0.0);
 };

@@ -210,7 +210,11 @@ void xSheetpilingModel::splitBeam(int e, double y) {
     lower.setL(yEnd - y);
     femData.elements.insert(femData.elements.begin() + e + 1, lower);
 
+    // The layer that holds y gets the level too (its levels stay one to one with its nodes); a
+    // node above the ground belongs to no layer.
     for (xSoilLayer& layer : layers) {
+        if (y < layer.getDepth())
+            break;
         const auto at =
             std::find_if(layer.levels.begin(), layer.levels.end(), [&](double p) { return p >= y; });
         if (at != layer.levels.end()) {
@@ -299,25 +303,45 @@ DastelErrorType xSheetpilingModel::create_FemModel(xSheetpilingData* data) {
 
     femData.nodes.push_back(xPoint2d(0.0, 0.0));
     int k = 0;
+    // The next node at depth y and the element that reaches it from the last one; its length is
+    // the distance of its nodes.
+    auto addNode = [&](double y) {
+        const double length = y - femData.nodes[static_cast<std::size_t>(k)].y;
+        femData.nodes.push_back(xPoint2d(0.0, y));
+        xElemData el;
+        el.setStartNode(k);
+        el.setEndNode(k + 1);
+        el.setL(length);
+        el.setE(E);
+        el.setArea(A);
+        el.setJ(J);
+        femData.elements.push_back(el);
+        ++k;
+    };
+    // When the ground starts below the head, the wall above it gets a node at the ground level
+    // (where the earth pressure starts) and at each water level between the head and the
+    // ground (where the water pressure starts or turns), so that every pressure diagram is
+    // applied exactly.
+    if (!layers.empty()) {
+        const double ground = std::min(layers.front().getDepth(), L);
+        if (ground > dastel::kNodeTol) {
+            std::vector<double> above;
+            if (data->waterTable.getIsDefined())
+                for (double w : {-data->waterTable.getLivelloMonte(), -data->waterTable.getLivelloValle()})
+                    if (w > dastel::kNodeTol && w < ground - dastel::kNodeTol)
+                        above.push_back(w);
+            std::sort(above.begin(), above.end());
+            above.push_back(ground);
+            for (double y : above)
+                if (y > femData.nodes[static_cast<std::size_t>(k)].y + dastel::kNodeTol)
+                    addNode(y);
+        }
+    }
     for (const xSoilLayer& layer : layers) {
         if (L - layer.getDepth() < 1e-6)
             break;
-        for (std::size_t j = 1; j < layer.levels.size(); ++j) {
-            const double y = std::min(layer.levels[j], L);
-            // The length is the distance of the element's nodes: the first element starts at
-            // the wall head even when the ground starts deeper.
-            const double length = y - femData.nodes[static_cast<std::size_t>(k)].y;
-            femData.nodes.push_back(xPoint2d(0.0, y));
-            xElemData el;
-            el.setStartNode(k);
-            el.setEndNode(k + 1);
-            el.setL(length);
-            el.setE(E);
-            el.setArea(A);
-            el.setJ(J);
-            femData.elements.push_back(el);
-            ++k;
-        }
+        for (std::size_t j = 1; j < layer.levels.size(); ++j)
+            addNode(std::min(layer.levels[j], L));
     }
 
     for (const xConstraint& c : data->restriction.constraints)

@@ -9,11 +9,13 @@
 namespace dastel {
 
 double getDyLim(const NodeModulus& m) {
+    // The soil in front of the wall gives no more than its passive pressure, whatever the
+    // bearing capacity of a strip of the pile spacing would be: the ultimate rule is limited
+    // by the passive pressure too (and so is the same as the rule of the smaller of both).
     switch (m.rule) {
-    case xSpringInterval::QLIM_ULTIMATE:
-        return m.dyUlt;
     case xSpringInterval::QLIM_PASSIVE:
         return m.dyPass;
+    case xSpringInterval::QLIM_ULTIMATE:
     default:
         return std::min(m.dyUlt, m.dyPass);
     }

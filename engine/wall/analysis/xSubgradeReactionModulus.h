@@ -17,8 +17,9 @@
 
 namespace dastel {
 
-// The limit displacement of a spring law: dyUlt for rule 0, dyPass for rule 1, the smaller of
-// both otherwise.
+// The limit displacement of a spring law: dyPass for rule 1 (passive), the smaller of dyUlt and
+// dyPass otherwise (rule 0, ultimate, and rule 2): the limit pressure ks·dyLim never exceeds
+// the passive pressure of the node.
 DASTEL_EXPORT double getDyLim(const NodeModulus& m);
 // The secant modulus at the displacement u: ks up to the limit displacement, ks·dyLim/|u| beyond.
 DASTEL_EXPORT double getKmolla(const NodeModulus& m, double u);

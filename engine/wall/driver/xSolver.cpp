@@ -161,7 +161,8 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
             return code;
         out.femLoadConds.push_back(cond);
     }
-    // Earth pressure of the retained soil.
+    // Earth pressure of the retained soil, from the ground down to the toe: below the excavation
+    // level it still pushes on the wall, against the springs of the soil in front.
     xAction& geotechnical = comb->actions[1];
     if (geotechnical.getIsActive()) {
         // The at-rest coefficient of a frictional soil grows with the root of its OCR: an OCR
@@ -175,7 +176,7 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
         xFemLoadCond cond(geotechnical.getCondName());
         if ((code = out.earthPress.computeActiveEarthPress(
                  GEO_FACTOR_ACTION, comb->geoFactors, geotechnical.getFactor(ACT_UNFAVOURABLE), formulation,
-                 0.0, model.layers, k, D, s)) != DASTEL_OK)
+                 0.0, model.layers, k, D, s, wall->getLength())) != DASTEL_OK)
             return code;
         if ((code = applyPress(out.earthPress.layerPress, cond.elementLoads)) != DASTEL_OK)
             return code;
@@ -302,9 +303,9 @@ DastelErrorType xSolver::applyPress(const std::vector<xLayerPress>& press,
             auto atEnd = [&](double z) { return z >= zb - tol ? vb : at(z); };
             // The elements ordered by depth: the first one that ends below the pair's top,
             // then every element that ends within the pair. The model's diagrams have one
-            // point per node, so this is the one element between the pair's points (the
-            // first element reaches up to the head when the ground starts deeper: it takes
-            // the pair's top value at its start).
+            // point per node (the model has a node at the ground and at the water levels
+            // above it), so this is the one element between the pair's points; an element
+            // that starts above the pair's top takes the pair's top value at its start.
             std::size_t lo = 0, hi = ne;
             while (lo < hi) {
                 const std::size_t mid = (lo + hi) / 2;
@@ -369,14 +370,16 @@ xLoadPress xSolver::computeLoadPress(xAction& action, xLoadComb* comb, xSoilLoad
     const arma::Col<double>::fixed<2> k = comb->seismicAction.k;
     const xPile_Sheetpiling* wall = pileWall(data);
     const double D = wall ? wall->getDepth() : 0.0;
+    // A surcharge pushes on the whole wall, down to the toe.
+    const double toe = wall ? wall->getLength() : 0.0;
     if (auto* uniform = dynamic_cast<xUniformLoad*>(load))
         return xUniform().compute_LoadPress(uniform, GEO_FACTOR_ACTION, comb->geoFactors, f,
-                                            formulationOf(data, *comb), 0.0, model.layers, k, D, s);
+                                            formulationOf(data, *comb), 0.0, model.layers, k, D, s, toe);
     if (auto* strip = dynamic_cast<xNastriformLoad*>(load))
-        return xNastriform().computeLoadPress(strip, f, 0.0, model.layers, k, D, s);
+        return xNastriform().computeLoadPress(strip, f, 0.0, model.layers, k, D, s, toe);
     if (auto* line = dynamic_cast<xLinearLoad*>(load))
-        return xLinear().computeLoadPress(line, f, 0.0, model.layers, k, D, s);
+        return xLinear().computeLoadPress(line, f, 0.0, model.layers, k, D, s, toe);
     if (auto* point = dynamic_cast<xPuntiformLoad*>(load))
-        return xPuntiform().computeLoadPress(point, f, 0.0, model.layers, k, D, s);
+        return xPuntiform().computeLoadPress(point, f, 0.0, model.layers, k, D, s, toe);
     return xLoadPress();
 }

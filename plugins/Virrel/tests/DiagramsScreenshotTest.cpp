@@ -189,7 +189,9 @@ void pictures(const QString& folder) {
     EXPECT_EQ(tool->getRedrawCount(), 0);
     Pictures shots(tool);
 
-    // The moment along the wall: the largest values lie at 4 to 5 m down, drawn beside the axis.
+    // The moment along the wall: the largest values lie at 5.5 to 6.5 m down (the retained soil
+    // pushes down to the toe; Blum's point of no shear lies 2 m below the excavation), drawn
+    // beside the axis.
     tool->set_combinazione(0);
     tool->set_tipo_diag_pila(pDiagrammiIA::Flessione);
     tool->set_tipodiagramma(pDiagrammiIA::Sollecitazioni);
@@ -198,10 +200,11 @@ void pictures(const QString& folder) {
     shots.save("diagrams-moment.png");
     shots.expectLegend(image, "M [Kg*m]");
     const osg::Matrixd wall = tool->overlayGroup->getWorldMatrix();
-    EXPECT_GT(shots.colouredAround(image, osg::Vec3d(0, -4.5, 0) * wall, 3.0), 5);
+    EXPECT_GT(shots.colouredAround(image, osg::Vec3d(0, -6.0, 0) * wall, 3.0), 5);
     EXPECT_GT(shots.colouredAround(image, osg::Vec3d(0, -3.0, 0) * wall, 3.0), 5);
 
-    // The earth pressure of the one sand layer above the excavation, with its resultant.
+    // The earth pressure of the sand from the head down to the toe (two diagrams, above and
+    // below the excavation), with their resultants.
     tool->set_tipodiagramma(pDiagrammiIA::SpintaTerreno);
     ASSERT_GE(tool->overlayGroup->getNumChildren(), 3u); // outlines, diagrams, arrow
     image = shots.frame(tool->overlayGroup->getChild(1));

@@ -144,6 +144,14 @@ TEST(BearCapacity, PassivePressure) {
     d.setDepthStress(0.1);
     EXPECT_NEAR(d.getPassivePress(FORMUL_COULOMB, 0, 0), 0.4977, 5e-5);
     EXPECT_NEAR(d.getPassivePress(FORMUL_RANKINE, 0, 0), 0.3, 1e-12);
+    // A cohesive soil adds 2c·sqrt(Kp) (Bell): phi 30°, c 0.01 N/mm², Rankine Kp 3 gives
+    // 3 · 0.1 + 2 · 0.01 · sqrt(3) = 0.33464; a clay with phi 0 (Kp 1) gives q + 2c.
+    d.soil.setCohesion(0.01);
+    EXPECT_NEAR(d.getPassivePress(FORMUL_RANKINE, 0, 0), 0.3 + 0.02 * std::sqrt(3.0), 1e-12);
+    d.soil.set_InternalFriction(0.0);
+    EXPECT_NEAR(d.getPassivePress(FORMUL_COULOMB, 0, 0), 0.1 + 0.02, 1e-12);
+    d.setDepthStress(0.0);
+    EXPECT_NEAR(d.getPassivePress(FORMUL_RANKINE, 0, 0), 0.02, 1e-12);
 }
 
 } // namespace

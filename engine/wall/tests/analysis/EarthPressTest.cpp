@@ -98,9 +98,9 @@ TEST(EarthPress, SlopingGroundStressIsLinearInDepth) {
     }
 }
 
-// Only the layers above the excavation level get a diagram; the partial factors act on the soil;
-// f scales the pressure; the seismic weight factor (1 - kv) and the Mononobe-Okabe coefficient
-// of the combination act together.
+// Without a toe depth only the layers above the excavation level get a diagram; the partial
+// factors act on the soil; f scales the pressure; the seismic weight factor (1 - kv) and the
+// Mononobe-Okabe coefficient of the combination act together.
 TEST(EarthPress, RangeFactorsAndSeismicWeight) {
     const std::vector<xSoilLayer> layers = {layer(0, 4000, 1000, 2e-5, deg(30)),
                                             layer(4000, 6000, 1000, 2e-5, deg(30))};
@@ -130,6 +130,49 @@ TEST(EarthPress, RangeFactorsAndSeismicWeight) {
 
     // Without layers nothing is computed.
     EXPECT_TRUE(active({}, FORMUL_RANKINE, 4000).layerPress.empty());
+}
+
+// Down to the toe: with the toe depth the layers below the excavation get their diagrams too,
+// the pressure going on continuously, K·gamma·z (Rankine 1/3, gamma 2e-5: 0.04·1000 at the
+// excavation 6000, 0.0667·1000 at the toe 10000). Wood's formulation keeps the seismic part of
+// the retained height: kh·gamma·D (0.2 · 2e-5 · 6000 = 0.024 N/mm²) uniform down to the toe,
+// on K0·gamma·z (K0 = 1 - sin 30° = 0.5).
+TEST(EarthPress, DownToTheToe) {
+    const double D = 6000, L = 10000, gamma = 2e-5, s = 1000;
+    std::vector<xSoilLayer> layers = {layer(0, D, 500, gamma, deg(30)), layer(D, L - D, 500, gamma, deg(30)),
+                                      layer(L, 5000, 500, gamma, deg(30))};
+    for (xSoilLayer& l : layers)
+        l.soil.setOCR(1.0); // K0 = (1 - sin phi)·sqrt(OCR)
+    xEarthPress p;
+    ASSERT_EQ(p.computeActiveEarthPress(GEO_FACTOR_ACTION, kUnitFactors, 1.0, FORMUL_RANKINE, 0.0, layers,
+                                        kStatic, D, s, L),
+              DASTEL_OK);
+    ASSERT_EQ(p.layerPress.size(), 2u); // not the layer below the toe
+    EXPECT_NEAR(p.layerPress[0].points.back().y, gamma * D / 3 * s, 1e-12);
+    EXPECT_NEAR(p.layerPress[1].points.front().y, gamma * D / 3 * s, 1e-12);
+    EXPECT_NEAR(p.layerPress[1].points.back().y, gamma * L / 3 * s, 1e-12);
+    double R = 0.0;
+    for (const xLayerPress& d : p.layerPress)
+        R -= d.getResultantX();
+    EXPECT_NEAR(R, gamma * L * L / 6 * s, 1e-6);
+    // A toe above the excavation loads down to the excavation, as without it.
+    xEarthPress upper;
+    ASSERT_EQ(upper.computeActiveEarthPress(GEO_FACTOR_ACTION, kUnitFactors, 1.0, FORMUL_RANKINE, 0.0, layers,
+                                            kStatic, D, s, 0.0),
+              DASTEL_OK);
+    EXPECT_EQ(upper.layerPress.size(), 1u);
+
+    const arma::Col<double>::fixed<2> k = {0.2, 0.0};
+    xEarthPress wood;
+    ASSERT_EQ(wood.computeActiveEarthPress(GEO_FACTOR_ACTION, kUnitFactors, 1.0, FORMUL_WOOD, 0.0, layers, k,
+                                           D, s, L),
+              DASTEL_OK);
+    ASSERT_EQ(wood.layerPress.size(), 2u);
+    for (const xLayerPress& d : wood.layerPress)
+        for (const diag_Point& pt : d.points) {
+            const double z = -d.startPoint.y + pt.x;
+            EXPECT_NEAR(pt.y, (0.5 * gamma * z + 0.2 * gamma * D) * s, 1e-9) << z;
+        }
 }
 
 // Passive diagrams take Coulomb with Bell's cohesion term: K·sigma + 2c·sqrt(K).

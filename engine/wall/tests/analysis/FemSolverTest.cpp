@@ -308,14 +308,19 @@ TEST(FemSolver, ThreeElementModelMatchesNumpyAssembly) {
 }
 
 // The secant law: at twice the limit displacement the modulus halves and the pressure stays
-// at ks·dyLim; the rule picks the limit displacement.
+// at ks·dyLim; the rule picks the limit displacement. The ultimate rule never passes the
+// passive pressure: with the passive limit below the ultimate one it takes the passive one,
+// with the passive limit above it the ultimate one.
 TEST(FemSolver, SecantSpringLaw) {
     NodeModulus m;
     m.ks = 0.04;
     m.dyUlt = 25.4;
     m.dyPass = 10.0;
     m.rule = xSpringInterval::QLIM_ULTIMATE;
+    EXPECT_EQ(dastel::getDyLim(m), 10.0);
+    m.dyPass = 30.0;
     EXPECT_EQ(dastel::getDyLim(m), 25.4);
+    m.dyPass = 10.0;
     m.rule = xSpringInterval::QLIM_PASSIVE;
     EXPECT_EQ(dastel::getDyLim(m), 10.0);
     m.rule = xSpringInterval::QLIM_MIN_PASSIVE_ULTIMATE;

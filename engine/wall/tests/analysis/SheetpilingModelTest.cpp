@@ -117,19 +117,47 @@ TEST(SheetpilingModel, SnapAndWaterTable) {
     EXPECT_EQ(md.layers.size(), 3u);
 }
 
-// Ground 2000 mm below the wall head: the first element reaches from the head to the first
-// node in the ground, its length the distance of its nodes.
+// Ground 2000 mm below the wall head: a node at the ground level (the earth pressure starts
+// there), so the first element reaches from the head to the ground and the next ones follow
+// the ground's points; with water standing 500 mm above the ground a node at the water level
+// too (the water pressure starts there). Lengths are the distances of the nodes. An anchor
+// above the ground splits the wall there and adds no level to the soil layers.
 TEST(SheetpilingModel, GroundBelowTheWallHead) {
-    Input in(5000, 12000, 500);
-    in.data.soilLayers = {region(-2000, -20000)};
-    xSheetpilingModel m;
-    ASSERT_EQ(m.create_Stratigraphy(&in.data), DASTEL_OK);
-    ASSERT_EQ(m.create_FemModel(&in.data), DASTEL_OK);
-    EXPECT_EQ(m.femData.nodes[1].y, 2500);
-    EXPECT_EQ(m.femData.elements[0].getL(), 2500);
-    for (const xElemData& e : m.femData.elements)
-        EXPECT_DOUBLE_EQ(e.getL(), m.femData.nodes[static_cast<std::size_t>(e.getEndNode())].y -
-                                       m.femData.nodes[static_cast<std::size_t>(e.getStartNode())].y);
+    struct Case {
+        const char* what;
+        bool water;
+        std::vector<double> top; // the first node depths
+    };
+    const Case cases[] = {{"dry", false, {0, 2000, 2500, 3000}},
+                          {"water above the ground", true, {0, 1500, 2000, 2500}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input in(5000, 12000, 500);
+        in.data.soilLayers = {region(-2000, -20000)};
+        if (c.water) {
+            in.data.waterTable.setIsDefined(true);
+            in.data.waterTable.setLivelloMonte(-1500);
+            in.data.waterTable.setLivelloValle(-1e99);
+        }
+        xSheetpilingModel m;
+        ASSERT_EQ(m.create_Stratigraphy(&in.data), DASTEL_OK);
+        ASSERT_EQ(m.create_FemModel(&in.data), DASTEL_OK);
+        for (std::size_t i = 0; i < c.top.size(); ++i)
+            EXPECT_EQ(m.femData.nodes[i].y, c.top[i]) << i;
+        EXPECT_EQ(m.femData.elements[0].getL(), c.top[1]);
+        for (const xElemData& e : m.femData.elements)
+            EXPECT_DOUBLE_EQ(e.getL(), m.femData.nodes[static_cast<std::size_t>(e.getEndNode())].y -
+                                           m.femData.nodes[static_cast<std::size_t>(e.getStartNode())].y);
+        // The ground node is node 1 (dry) or 2 (water above it); the excavation 5000 = 2000 + 6 · 500.
+        const int ground = c.water ? 2 : 1;
+        EXPECT_EQ(m.femData.nodes[static_cast<std::size_t>(ground)].y, 2000);
+        EXPECT_EQ(m.femData.getJtsoil(), ground + 6);
+        const std::size_t before = m.layers.front().levels.size();
+        m.splitBeam(0, 700);
+        EXPECT_EQ(m.femData.nodes[1].y, 700);
+        EXPECT_EQ(m.layers.front().levels.size(), before);
+        EXPECT_EQ(m.layers.front().levels.front(), 2000);
+    }
 }
 
 // Anchor stiffness: k = (pi d²/4 · n · Ea / Lf) / P, split by the angle; forceFactor P/n.

@@ -25,9 +25,9 @@ const std::vector<GeoCombFactor> kUnitFactors(6);
 
 // Undrained layers below the excavation at 5000 down to the toe at 12000, the lower one under
 // water. Without friction q_ult = (pi + 2) c + sigma'_v (Prandtl) and the passive pressure is
-// sigma'_v (K = 1), so ks = q_ult / DispLim times the interval coefficient and
-// dyPass = sigma'_v / ks; sigma'_v starts at 0 at the excavation level and grows with the unit
-// weight, the submerged one below the water.
+// sigma'_v + 2c (K = 1, Bell's cohesion term 2c·sqrt(K)), so ks = q_ult / DispLim times the
+// interval coefficient and dyPass = (sigma'_v + 2c) / ks; sigma'_v starts at 0 at the excavation level and
+// grows with the unit weight, the submerged one below the water.
 TEST(SubgradeReaction, SpringLawsOfTheEmbeddedLayers) {
     const double c = 0.05, g1 = 2e-5, gSat = 2.1e-5, dispLim = 25.4;
     const std::vector<xSoilLayer> layers = {
@@ -58,7 +58,7 @@ TEST(SubgradeReaction, SpringLawsOfTheEmbeddedLayers) {
                   coefficient == 1.0 ? xSpringInterval::QLIM_ULTIMATE : xSpringInterval::QLIM_PASSIVE);
         EXPECT_EQ(m.dyUlt, dispLim);
         EXPECT_NEAR(m.ks, ks, 1e-15) << p;
-        EXPECT_NEAR(m.dyPass, sigma / ks, 1e-9) << p;
+        EXPECT_NEAR(m.dyPass, (sigma + 2 * c) / ks, 1e-9) << p;
     }
 }
 

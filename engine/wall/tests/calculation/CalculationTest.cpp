@@ -353,7 +353,7 @@ TEST(StructuralDesign, SectionAtAConcentratedForceCarriesBothSidesOfTheNode) {
     // A 100 kN horizontal force on the wall at the node 2 m deep: the shear jumps by 100 kN
     // across the node, so the two result points there carry different shears. The section
     // designed at that position must pass its own shear and bending checks for both.
-    xSolver solver = sandWall(10000);
+    xSolver solver = sandWall(12000);
     xLoadCond cond;
     osg::ref_ptr<xConcenterdLoad> force = new xConcenterdLoad;
     force->setPosition(2000);

@@ -7,6 +7,10 @@ vesk_test(dastel_calculation_tests
     ${CMAKE_CURRENT_LIST_DIR}/WaterLoadTest.cpp
   LIBS Dastel
 )
+# The hand values the reference walls quote, recomputed by numerical integration (scipy).
+vesk_script_test(dastel_reference_walls_hand
+  COMMAND ${VESK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/reference_walls.py
+)
 
 # The whole run and the global-stability search timed; run by hand, not by CTest.
 if(benchmark_FOUND)

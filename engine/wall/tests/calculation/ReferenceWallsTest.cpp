@@ -62,8 +62,9 @@ double valueAt(const xDiagram& d, double x) {
 // pressures vanish (Ka = 1 with γ = 0: σa = -2c, cut to 0), so P alone loads it. The springs
 // take the ultimate bearing pressure: for φ = 0 and no overburden q_lim = c (π + 2) at every
 // depth, over the limit displacement 25.4 mm: one modulus ks = c (π + 2) / 25.4 all along the
-// embedment, k = ks s per unit length, and the displacements stay below 25.4 mm, so the
-// springs stay linear.
+// embedment, k = ks s per unit length. Their limit is the passive pressure of the clay, 2c
+// (φ = 0: Kp = 1, no overburden), reached at 2c / ks = 25.4 · 2 / (π + 2) = 9.88 mm; the
+// displacements below the excavation stay under it, so the springs stay linear.
 //  - Rigid wall (E × 1000, embedment d = 3 m, λd ≈ 0.14): y = y0 + θz below the excavation,
 //    with the force and the moment about the excavation level in equilibrium,
 //    k (y0 d + θ d²/2) = P and k (y0 d²/2 + θ d³/3) = -P D, so
@@ -137,7 +138,7 @@ TEST(ReferenceWalls, WallOnLinearSpringsMatchesTheBeamOnElasticFoundation) {
                                           ((1 + lambda * D) * std::sin(lambda * z) +
                                            lambda * D * std::cos(lambda * z)));
         }
-        ASSERT_LT(yHead, dispLim) << "the springs must stay linear";
+        ASSERT_LT(yD, 2 * c / (k / s)) << "the springs must stay linear";
         EXPECT_NEAR(std::fabs(valueAt(f.transDisp, D)), yD, 0.01 * yD);
         EXPECT_NEAR(std::fabs(valueAt(f.transDisp, 0)), yHead, 0.01 * yHead);
         EXPECT_NEAR(largest(f.moment), mMax, 0.01 * mMax);
@@ -156,12 +157,14 @@ TEST(ReferenceWalls, WallOnLinearSpringsMatchesTheBeamOnElasticFoundation) {
 
 namespace {
 
-// Rankine's pressures by hand on a wall in dry sand over a water table, as the analysis
-// loads it: the active pressure and the water on the retained height, the passive pressure
-// below the excavation (the soil below that level is the springs' net reaction, which the
-// passive pressure limits, as in Blum's simplified method). Unit weight γ above the water,
-// γsat - γw below it, water pressure γw × depth below its level. Depths from the wall head
-// (mm), pressures per unit width (N/mm²).
+// Rankine's pressures by hand on a wall in sand over a water table, with the full diagrams: the
+// retained soil's active pressure from the head down to the toe and the net water pressure
+// behind, the passive pressure in front below the excavation (the soil in front is the
+// springs' reaction, which its passive pressure limits), each effective stress at its own
+// side's depth: below the excavation the net pressure at the limit is Blum's,
+// Ka σ'v(z) - Kp σ'v(z - H). Unit weight γ above the water, γsat - γw below it, water pressure
+// γw × depth below its level. Depths from the wall head (mm), pressures per unit width
+// (N/mm²). reference_walls.py beside this file gives the same values by numerical integration.
 struct HandWall {
     double gamma, gammaSat, gammaW = 1e-5, Ka, Kp;
     double H;                  // excavation depth
@@ -175,11 +178,11 @@ struct HandWall {
         return gamma * dry + (gammaSat - gammaW) * wet;
     }
     double water(double z, double level) const { return std::max(0.0, z - level) * gammaW; }
-    // Behind: the active pressure down to the excavation, and the net water pressure (the
-    // water behind less the water in front, each from its own level) down to the toe; in
-    // front, below the excavation: the passive pressure divided by F.
+    // Behind: the active pressure and the net water pressure (the water behind less the water
+    // in front, each from its own level), both down to the toe; in front, below the
+    // excavation: the passive pressure divided by F.
     double behind(double z) const {
-        return (z >= H ? 0.0 : Ka * effective(z, 0.0, waterUp)) + water(z, waterUp) - water(z, waterDown);
+        return Ka * effective(z, 0.0, waterUp) + water(z, waterUp) - water(z, waterDown);
     }
     double front(double z, double F) const { return z <= H ? 0.0 : Kp / F * effective(z, H, waterDown); }
     // Resultants down to L and their moments about depth a (midpoint rule on 1 mm steps).
@@ -212,26 +215,34 @@ struct HandWall {
 } // namespace
 
 // Wall 2: the sand wall (φ 30°, γ 18 kN/m³, saturated 20 kN/m³) excavated 5 m, one row of
-// horizontal anchors 1 m below the head (one per pile), the excavation dewatered: the water in
-// front at the excavation level, behind the wall 4.95 m or 2 m deep. The free-earth-support
-// method (Rankine, Ka = 1/3, Kp = 3; see HandWall), with the net water pressure
-// γw (z - wUp) - γw (z - 5 m) below the excavation (0.5 kPa, or 30 kPa, down to the toe): the
-// least embedment d0 balances the moments about the anchor with the whole passive pressure;
-// the wall is given 1.2 d0, which needs the share 1/F of it, and the anchor carries the
-// thrust less that share. The springs mobilise the passive pressure unevenly (fully near the
-// excavation, less towards the toe) and the wall bends, so the analysis is near it, not equal:
-// within 5 % with little water, within 10 % when the net water pressure is a third of the load.
+// horizontal anchors 1 m below the head (one per pile): dry, or over a dewatered excavation
+// (the water in front at the excavation level, behind the wall 4.95 m or 2 m deep). The
+// free-earth-support method (Rankine, Ka = 1/3, Kp = 3; see HandWall) with the full diagrams:
+// the active pressure behind down to the toe, the net water pressure γw (z - wUp) - γw (z - 5 m)
+// (0.5 kPa, or 30 kPa, below the excavation down to the toe), the passive pressure in front:
+// the least embedment d0 balances the moments about the anchor with the whole passive
+// pressure; the wall is given 1.2 d0 (to 100 mm), which needs the share 1/F of it, and the
+// anchor carries the thrust less that share. By hand (reference_walls.py):
+//   dry:                      d0 = 1.902 m, d = 2.3 m, F = 1.279, T = 48.15 kN/m;
+//   water at 4.95 m behind:   d0 = 2.868 m, d = 3.4 m, F = 1.229, T = 56.41 kN/m;
+//   water at 2 m behind:      d0 = 4.214 m, d = 5.1 m, F = 1.238, T = 101.4 kN/m.
+// The springs mobilise the passive pressure unevenly (fully near the excavation, less towards
+// the toe, where free earth support spreads 1/F of it evenly) and the wall bends, so the
+// analysis is near the hand value, not equal: the tolerance beside each case.
 TEST(ReferenceWalls, AnchoredWallCarriesTheFreeEarthSupportForce) {
     const double H = 5000, a = 1000, s = walltest::wallSpacing;
     struct Case {
         const char* what;
+        bool water;
         double waterUp, tolerance;
+        double d, T; // the hand embedment (mm) and anchor force (N per pile) quoted above
     };
-    const Case cases[] = {{"water just above the excavation", 4950, 0.05},
-                          {"water 2 m below the head", 2000, 0.10}};
+    const Case cases[] = {{"dry", false, 1e12, 0.05, 2300, 48154},
+                          {"water just above the excavation", true, 4950, 0.05, 3400, 56414},
+                          {"water 2 m below the head", true, 2000, 0.10, 5100, 101435}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HandWall hand{walltest::sandGamma, 2e-5, 1e-5, 1.0 / 3, 3.0, H, c.waterUp, H};
+        HandWall hand{walltest::sandGamma, 2e-5, 1e-5, 1.0 / 3, 3.0, H, c.waterUp, c.water ? H : 1e12};
         // The embedment at which the passive pressure is just enough (F = 1), and the wall 20 %
         // longer in its embedment.
         double lo = 100, hi = 40000;
@@ -245,6 +256,8 @@ TEST(ReferenceWalls, AnchoredWallCarriesTheFreeEarthSupportForce) {
         double F = 0;
         const double T = hand.anchorForce(L, a, F) * s;
         ASSERT_GT(F, 1.05);
+        EXPECT_EQ(d, c.d);
+        EXPECT_NEAR(T, c.T, 1e-3 * c.T) << "the hand value quoted";
 
         xSolver solver = walltest::sandWall(L);
         xPile_Sheetpiling& wall = walltest::wallOf(solver);
@@ -254,7 +267,7 @@ TEST(ReferenceWalls, AnchoredWallCarriesTheFreeEarthSupportForce) {
         wall.checkSettings.setJtsDispLim(1e6);
         xSheetpilingData& data = solver.data;
         data.soilLayers[0].soil.setSaturatedUnitWeight(2e-5);
-        data.waterTable.setIsDefined(true);
+        data.waterTable.setIsDefined(c.water);
         data.waterTable.setLivelloMonte(-c.waterUp);
         data.waterTable.setLivelloValle(-H);
         xAnchor anchor;
@@ -281,6 +294,8 @@ TEST(ReferenceWalls, AnchoredWallCarriesTheFreeEarthSupportForce) {
         EXPECT_NEAR(force, T, c.tolerance * T) << "free earth support: F = " << F << ", d = " << d;
         // The water flows under the wall: one record of each hydraulic check, whose head loss
         // is at most the difference between the levels.
+        if (!c.water)
+            continue;
         ASSERT_EQ(r.uls.hydraulic.pipingChecks.size(), 1u);
         ASSERT_EQ(r.uls.hydraulic.upliftChecks.size(), 1u);
         EXPECT_GT(r.uls.hydraulic.pipingChecks[0].headLoss, 0.0);
@@ -293,26 +308,30 @@ TEST(ReferenceWalls, AnchoredWallCarriesTheFreeEarthSupportForce) {
 // global stability over a centre grid, the pile bearing capacity, the rigid-body motion, the
 // capping beam, the hydraulic checks (no water: no records) and the displacements. Two
 // combinations: A with unit factors, B with the soil's weight factored 1.3.
-//  - Above the excavation the wall carries Rankine's thrust Pa = Ka γ H² s / 2 (Ka = 1/3,
-//    times the factor of the soil's weight), at H/3 above the excavation: the shear and the
-//    moment there follow by statics.
-//  - Every combination is in equilibrium: the springs below the excavation carry the thrust,
-//    in force and in moment about the toe.
-//  - Below the excavation the analysis takes the soil as the springs' net reaction, limited by
-//    Kp γ z (Kp = 3; see HandWall). Blum's simplified method for this load: the least
-//    embedment d0 balances the moments about the toe, Pa (H/3 + d0) = Kp γ s d0³ / 6, and the
-//    wall is given 1.2 d0. With the passive pressure fully mobilised down to the point of no
-//    shear, Kp γ s x² / 2 = Pa, the largest moment is Pa (H/3 + x) - Kp γ s x³ / 6 (the
-//    passive limit takes no factor of the soil's weight). Springs short of their limit there
-//    would carry less near the excavation and raise the moment; the wall at 1.2 d0 moves
-//    enough to mobilise them fully down to x, so the analysis gives that value, within 0.2 %
-//    for the springs lumped at nodes 100 mm apart.
+//  - The retained soil pushes with Rankine's active pressure Ka γ z (Ka = 1/3, times the
+//    factor of the soil's weight) from the head down to the toe L: the thrust Ka γ L² s / 2
+//    at L/3 above the toe. Above the excavation the wall carries Ka γ H² s / 2 at H/3 above
+//    the excavation level: the shear and the moment there follow by statics.
+//  - Every combination is in equilibrium: the springs below the excavation carry the whole
+//    thrust, in force and in moment about the toe.
+//  - Blum's simplified method with the full net pressure Ka γ z - Kp γ (z - H) (Kp = 3, the
+//    passive pressure in front takes no factor of the soil's weight): the least embedment d0
+//    balances the moments about the theoretical toe, Ka (H + d0)³ = Kp d0³, so
+//    d0 = H / ((Kp/Ka)^(1/3) - 1): 3.703 m for A, 4.416 m for B; the wall is given 1.2 d0 of
+//    the larger, 5.3 m. The largest moment lies where the net pressure's shear vanishes,
+//    Ka (H + x)² = Kp x², x = H √Ka / (√Kp - √Ka) (2.000 m for A, 2.452 m for B), and is
+//    γ s (Ka (H + x)³ - Kp x³) / 6: 144.0 kN·m/m, 115.2 kN·m per pile for A; 216.5 kN·m/m,
+//    173.2 kN·m per pile for B (reference_walls.py). It assumes the passive pressure fully
+//    mobilised from the excavation down to x; springs short of their limit there would carry
+//    less and raise the moment. The wall at 1.2 d0 moves enough to mobilise them down to x, so
+//    the analysis gives Blum's value, within 0.2 % for the springs lumped at nodes 100 mm
+//    apart.
 TEST(ReferenceWalls, CantileverInSandWithEveryCheck) {
     const double H = walltest::wallH, gamma = walltest::sandGamma, s = 800, Ka = 1.0 / 3, Kp = 3;
-    double d0 = H;
-    for (int i = 0; i < 200; ++i)
-        d0 = std::cbrt(6 * Ka * H * H / 2 * (H / 3 + d0) / Kp);
+    const double weightFactor[2] = {1.0, 1.3};
+    const double d0 = H / (std::cbrt(Kp / (Ka * weightFactor[1])) - 1);
     const double L = H + std::round(1.2 * d0 / 100) * 100;
+    ASSERT_EQ(L, 9300.0);
 
     xSolver solver = walltest::sandWall(L, 2);
     xPile_Sheetpiling& wall = walltest::wallOf(solver);
@@ -366,7 +385,6 @@ TEST(ReferenceWalls, CantileverInSandWithEveryCheck) {
         p.setMinRadius(p.centre(1) + L + 500);
         p.setMaxRadius(p.centre(1) + L + 6500);
     }
-    const double weightFactor[2] = {1.0, 1.3};
     for (int c = 0; c < 2; ++c) {
         xLoadComb& comb = data.loadCombs[static_cast<std::size_t>(c)];
         comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
@@ -391,11 +409,12 @@ TEST(ReferenceWalls, CantileverInSandWithEveryCheck) {
         SCOPED_TRACE(c);
         const xCombResults& cr = r.results.combinations[static_cast<std::size_t>(c)];
         const xFemResults& f = cr.femResults;
-        const double Pa = Ka * gamma * weightFactor[c] * H * H / 2 * s;
+        const double Ka_f = Ka * weightFactor[c];
+        const double Pa = Ka_f * gamma * H * H / 2 * s, PaL = Ka_f * gamma * L * L / 2 * s;
         double thrust = 0.0;
         for (const xLayerPress& p : cr.earthPress.layerPress)
             thrust += p.getResultantX();
-        EXPECT_NEAR(std::fabs(thrust), Pa, 1e-9 * Pa);
+        EXPECT_NEAR(std::fabs(thrust), PaL, 1e-9 * PaL);
         EXPECT_NEAR(std::fabs(f.shear.points[atExcavation].y), Pa, 1e-5 * Pa);
         EXPECT_NEAR(std::fabs(f.moment.points[atExcavation].y), Pa * H / 3, 1e-5 * Pa * H);
         double springs = 0.0, springMoment = 0.0;
@@ -403,10 +422,11 @@ TEST(ReferenceWalls, CantileverInSandWithEveryCheck) {
             springs += fs[1];
             springMoment += fs[1] * (L + fs[0]); // fs[0] is the negated depth
         }
-        EXPECT_NEAR(std::fabs(springs), Pa, 1e-3 * Pa);
-        EXPECT_NEAR(std::fabs(springMoment), Pa * (L - 2 * H / 3), 1e-3 * Pa * L);
-        const double x = std::sqrt(2 * Pa / (Kp * gamma * s));
-        const double mHand = Pa * (H / 3 + x) - Kp * gamma * s * x * x * x / 6;
+        EXPECT_NEAR(std::fabs(springs), PaL, 1e-3 * PaL);
+        EXPECT_NEAR(std::fabs(springMoment), PaL * L / 3, 1e-3 * PaL * L);
+        const double x = H * std::sqrt(Ka_f) / (std::sqrt(Kp) - std::sqrt(Ka_f));
+        const double mHand = gamma * s * (Ka_f * std::pow(H + x, 3) - Kp * x * x * x) / 6;
+        EXPECT_NEAR(mHand, c == 0 ? 115.2e6 : 173.186e6, 1e-4 * mHand) << "the hand value quoted";
         const double mMax = largest(f.moment);
         EXPECT_NEAR(mMax, mHand, 2e-3 * mHand);
     }

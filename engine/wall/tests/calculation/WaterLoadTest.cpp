@@ -103,6 +103,47 @@ TEST(WaterLoad, TheWaterLoadActsAtItsOwnDepth) {
     }
 }
 
+// Water standing on the ground: the retained ground 1 m below the head, the water 0.5 m above
+// it (500 mm below the head), no water in front. The wall has nodes at the water level and at
+// the ground, so the water load is exact: over the whole height of water, h = 10000 - 500,
+// γw h² / 2 = 1e-5 · 9500² / 2 = 451.25 N/mm, times s = 1000: 451250 N, at h/3 above the toe
+// (500 + 2 h / 3 = 6833.33 mm below the head); above the ground the water's own triangle,
+// γw · 500² / 2 · s = 1250 N at 500 + 2 · 500 / 3 = 833.33 mm; nothing above the water.
+TEST(WaterLoad, WaterAboveTheGroundActsOverItsWholeHeight) {
+    const double L = 10000, wUp = 500, ground = 1000, h = L - wUp, s = walltest::wallSpacing;
+    const double Rhand = gammaW * h * h / 2 * s, zHand = wUp + 2 * h / 3;
+    const double Rtop = gammaW * (ground - wUp) * (ground - wUp) / 2 * s, zTop = wUp + 2 * (ground - wUp) / 3;
+    xSolver solver = clayWall(L, 3000, wUp, 1e12);
+    solver.data.soilLayers[0].polygons = {
+        {{-50000, -ground}, {50000, -ground}, {50000, -30000}, {-50000, -30000}, {-50000, -ground}}};
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    const xFemData& fem = solver.model.femData;
+    ASSERT_GE(fem.nodes.size(), 3u);
+    EXPECT_EQ(fem.nodes[1].y, wUp);
+    EXPECT_EQ(fem.nodes[2].y, ground);
+    const xFemLoadCond* water = condNamed(results.combinations[0], "Spinta idrostatica");
+    ASSERT_NE(water, nullptr);
+    double R = 0.0, M = 0.0;
+    resultantOf(fem, *water, R, M);
+    EXPECT_NEAR(R, Rhand, 1e-9 * Rhand);
+    EXPECT_NEAR(M / R, zHand, 1e-9 * zHand);
+    // Above the ground: the first two elements, head to water level to ground.
+    xFemLoadCond above = *water;
+    for (auto it = above.elementLoads.begin(); it != above.elementLoads.end();)
+        it = it->first >= 2 ? above.elementLoads.erase(it) : std::next(it);
+    resultantOf(fem, above, R, M);
+    EXPECT_NEAR(R, Rtop, 1e-9 * Rtop);
+    EXPECT_NEAR(M / R, zTop, 1e-9 * zTop);
+    const auto first = water->elementLoads.find(0);
+    if (first != water->elementLoads.end()) {
+        EXPECT_EQ(first->second.transStart, 0.0);
+        EXPECT_EQ(first->second.transEnd, 0.0);
+    }
+}
+
 // The same wall excavated D = 5 m, toe at 10 m, behind it the water 2 m below the head. With
 // the front water at the excavation bottom (dewatered excavation) the net pressure below the
 // excavation is γw (5000 - 2000) s = 1e-5 · 3000 · 1000 = 30 N/mm all the way to the toe, and
@@ -148,8 +189,10 @@ TEST(WaterLoad, NetPressureOfTheWaterOnBothSides) {
     }
 }
 
-// The earth pressure and a surcharge start at the head: each element k carries the k-th pair of
-// points of the diagrams taken in order, exactly as before the diagrams were placed by depth.
+// The earth pressure and a surcharge start at the head and reach the toe: each element k
+// carries the k-th pair of points of the diagrams taken in order, exactly as before the
+// diagrams were placed by depth. Three layers: 0 to 1.5 m, 1.5 m to the excavation at 4 m,
+// the excavation to the toe at 9 m.
 TEST(WaterLoad, DiagramsFromTheHeadKeepTheirElements) {
     xSolver solver = walltest::sandWall(9000);
     xSheetpilingData& data = solver.data;
@@ -190,7 +233,7 @@ TEST(WaterLoad, DiagramsFromTheHeadKeepTheirElements) {
     const xFemLoadCond* surcharge = condNamed(r, "Sovraccarico");
     ASSERT_NE(earth, nullptr);
     ASSERT_NE(surcharge, nullptr);
-    ASSERT_EQ(r.earthPress.layerPress.size(), 2u);
+    ASSERT_EQ(r.earthPress.layerPress.size(), 3u);
     expectSequence(r.earthPress.layerPress, *earth);
     ASSERT_EQ(r.loadCondPress.size(), 1u);
     expectSequence(r.loadCondPress[0].loadPress[0].layerPress, *surcharge);

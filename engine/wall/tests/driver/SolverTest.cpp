@@ -219,22 +219,35 @@ struct SandWall {
     }
 };
 
-// The rigid-plastic limit of this model: the thrust Pa = Ka γ H²/2 at H/3 above the
-// excavation, the wall rotating about a point z0 below it, the full passive pressure Kp γ z in
-// front above z0 and behind below it. Horizontal equilibrium gives z0² = d²/2 + Pa/(Kp γ);
-// moments about the toe then fix the least embedment d.
-double limitEmbedment(double Ka, double Kp, double gamma, double H) {
-    const double Pa = Ka * gamma * H * H / 2;
-    auto moment = [&](double d) {
-        const double z0 = std::sqrt(d * d / 2 + Pa / (Kp * gamma));
-        auto m = [&](double z) { return d * z * z / 2 - z * z * z / 3; }; // ∫ z (d - z) dz
-        return Pa * (H / 3 + d) - Kp * gamma * m(z0) + Kp * gamma * (m(d) - m(z0));
+// The rigid-plastic limit of the cantilever by the full method (the textbook limit analysis of
+// an embedded cantilever): the active pressure Ka γ z of the retained soil from the head down,
+// the wall rotating about a point z0 below the excavation, with the passive pressure in front
+// above z0 and behind below it and the active pressure on the other side. With z below the
+// excavation the net pressure towards the excavation is γ (Ka H - (Kp - Ka) z) above z0 and
+// γ (Kp H + (Kp - Ka) z) below it. Horizontal equilibrium fixes z0 for an embedment d
+// (a quadratic), the moments about the toe then fix the least embedment: 3.926 m for
+// φ 30° (Ka 1/3, Kp 3) and H 4 m, z0 = 3.511 m (the same by scipy's fsolve on both equations).
+double limitEmbedment(double Ka, double Kp, double gamma, double H, double* pivot = nullptr) {
+    const double A = Ka * H, B = Kp - Ka, C = Kp * H, Pa = Ka * H * H / 2; // all over γ
+    auto z0Of = [&](double d) {
+        const double K = Pa + C * d + B * d * d / 2;
+        return (-(C - A) + std::sqrt((C - A) * (C - A) + 4 * B * K)) / (2 * B);
     };
+    auto moment = [&](double d) {
+        const double z0 = z0Of(d);
+        const double upper = A * (d * z0 - z0 * z0 / 2) - B * (d * z0 * z0 / 2 - z0 * z0 * z0 / 3);
+        const double lower =
+            C * (d - z0) * (d - z0) / 2 + B * (d * (d * d - z0 * z0) / 2 - (d * d * d - z0 * z0 * z0) / 3);
+        return Pa * (d + H / 3) + upper + lower;
+    };
+    (void)gamma;                     // the unit weight cancels out
     double lo = 0.1 * H, hi = 5 * H; // moment(lo) > 0 (the thrust wins), moment(hi) < 0
     for (int i = 0; i < 200; ++i) {
         const double mid = (lo + hi) / 2;
         (moment(mid) > 0 ? lo : hi) = mid;
     }
+    if (pivot)
+        *pivot = z0Of(lo);
     return lo;
 }
 
@@ -242,12 +255,14 @@ TEST(Calculation, CantileverInDrySandIsInEquilibrium) {
     const double Ka = std::pow(std::tan(pi / 4 - SandWall::phi / 2), 2);
     const double Kp = 1 / Ka;
     const double H = SandWall::H, gamma = SandWall::gamma, s = SandWall::s;
-    const double dMin = limitEmbedment(Ka, Kp, gamma, H);
-    // Simplified Blum for a cantilever (no counter-pressure below the pivot): the thrust's
-    // moment about the pivot d0 balances Kp γ d0³/6, and the embedment is 1.2 d0.
-    double d0 = H;
-    for (int i = 0; i < 200; ++i)
-        d0 = std::cbrt(6 * Ka * H * H / 2 * (H / 3 + d0) / Kp);
+    double z0 = 0.0;
+    const double dMin = limitEmbedment(Ka, Kp, gamma, H, &z0);
+    EXPECT_NEAR(dMin, 3925.72, 0.01);
+    EXPECT_NEAR(z0, 3511.02, 0.01);
+    // Blum's simplified method with the full net pressure (no counter-pressure below the
+    // pivot, the thrust of the retained soil down to it): the moments about the pivot d0
+    // balance, Ka (H + d0)³ = Kp d0³, and the embedment is 1.2 d0.
+    const double d0 = H / (std::cbrt(Kp / Ka) - 1);
     EXPECT_GT(1.2 * d0, dMin); // the textbook embedment is on the safe side of the limit
     EXPECT_LT(1.2 * d0, 1.5 * dMin);
 
@@ -265,8 +280,9 @@ TEST(Calculation, CantileverInDrySandIsInEquilibrium) {
     ASSERT_EQ(r.femLoadConds.size(), 1u);
     EXPECT_EQ(r.femLoadConds[0].getCondName(), "Permanenti geotecniche");
 
-    // The earth pressure: Rankine's thrust per pile, Ka γ H² s / 2, at 2H/3 below the head.
-    const double Pa = Ka * gamma * H * H / 2 * s;
+    // The earth pressure: Rankine's thrust per pile down to the toe, Ka γ L² s / 2, at 2L/3
+    // below the head; Ka γ H² s / 2 of it above the excavation.
+    const double Pa = Ka * gamma * H * H / 2 * s, PaL = Ka * gamma * L * L / 2 * s;
     double thrust = 0.0, thrustMoment = 0.0; // moment about the toe
     for (const xLayerPress& p : r.earthPress.layerPress)
         for (std::size_t i = 1; i < p.points.size(); ++i) {
@@ -275,8 +291,8 @@ TEST(Calculation, CantileverInDrySandIsInEquilibrium) {
             thrust += (q0 + q1) / 2 * h;
             thrustMoment += q0 * h / 2 * (L - y0 - h / 3) + q1 * h / 2 * (L - y0 - 2 * h / 3);
         }
-    EXPECT_NEAR(thrust, Pa, 1e-9 * Pa);
-    EXPECT_NEAR(thrustMoment, Pa * (L - 2 * H / 3), 1e-9 * Pa * L);
+    EXPECT_NEAR(thrust, PaL, 1e-9 * PaL);
+    EXPECT_NEAR(thrustMoment, PaL * L / 3, 1e-9 * PaL * L);
 
     // The soil springs balance the thrust: forces and moments about the toe.
     const xFemResults& f = r.femResults;
@@ -285,8 +301,8 @@ TEST(Calculation, CantileverInDrySandIsInEquilibrium) {
         springSum += fs[1];
         springMoment += fs[1] * (L + fs[0]); // fs[0] is the negated depth
     }
-    EXPECT_NEAR(springSum, Pa, 1e-3 * Pa);
-    EXPECT_NEAR(springMoment, Pa * (L - 2 * H / 3), 1e-3 * Pa * L);
+    EXPECT_NEAR(springSum, PaL, 1e-3 * PaL);
+    EXPECT_NEAR(springMoment, PaL * L / 3, 1e-3 * PaL * L);
     // No other support takes a transverse force: the toe support is axial only.
     for (const auto& [n, reaction] : f.reactions)
         EXPECT_NEAR(reaction[2], 0.0, 1e-3 * Pa * L) << "node " << n;
@@ -309,7 +325,6 @@ TEST(Calculation, CantileverInDrySandIsInEquilibrium) {
             break;
         }
     ASSERT_GT(pivot, k0);
-    const double z0 = std::sqrt(dMin * dMin / 2 + Ka * H * H / (2 * Kp));
     const double pivotDepth = f.transDisp.points[static_cast<std::size_t>(pivot)].x - H;
     EXPECT_GT(pivotDepth, 0.5 * z0);
     EXPECT_LT(pivotDepth, L - H);
@@ -396,9 +411,11 @@ TEST(Calculation, WithoutAWallNothingIsBuilt) {
 }
 
 TEST(Calculation, UniformSurchargeAddsItsRankineThrust) {
-    // q on the ground behind the wall adds Ka q H s to the thrust; the springs take both.
+    // q on the ground behind the wall adds Ka q L s to the thrust (the surcharge pushes down to
+    // the toe L, as the soil's own weight does, Ka γ L² s / 2); the springs take both:
+    // 1/3 · 1.8e-5 · 10000² / 2 · 1000 + 1.5 · 1/3 · 0.01 · 10000 · 1000 = 300000 + 50000 N.
     const double Ka = std::pow(std::tan(pi / 4 - SandWall::phi / 2), 2);
-    const double H = SandWall::H, s = SandWall::s, q = 0.01;
+    const double s = SandWall::s, q = 0.01;
     xSolver solver = SandWall::make(10000);
     xLoadCond cond;
     cond.setObjectID(8, "Sovraccarico");
@@ -420,7 +437,9 @@ TEST(Calculation, UniformSurchargeAddsItsRankineThrust) {
     EXPECT_EQ(r.loadCondPress[0].loadPress[0].getName(), "q");
     ASSERT_EQ(r.femLoadConds.size(), 2u);
     EXPECT_EQ(r.femLoadConds[1].getCondName(), "Sovraccarico");
-    const double thrust = Ka * SandWall::gamma * H * H / 2 * s + 1.5 * Ka * q * H * s;
+    const double L = 10000;
+    const double thrust = Ka * SandWall::gamma * L * L / 2 * s + 1.5 * Ka * q * L * s;
+    EXPECT_NEAR(thrust, 350000, 1e-6);
     double springSum = 0.0;
     for (const auto& [n, fs] : r.femResults.springForces)
         springSum += fs[1];
@@ -459,7 +478,8 @@ TEST(Calculation, SeismicCombinationsTakeTheSeismicFormulation) {
     for (std::size_t c = 0; c < 2; ++c) {
         const xCombResults& r = results.combinations[c];
         const diag_Point& last = r.earthPress.layerPress.back().points.back();
-        EXPECT_NEAR(last.y, K[c] * SandWall::gamma * SandWall::H * SandWall::s, 1e-9) << "combination " << c;
+        // The last point of the earth pressure lies at the toe, 10 m down.
+        EXPECT_NEAR(last.y, K[c] * SandWall::gamma * 10000 * SandWall::s, 1e-9) << "combination " << c;
         const diag_Point& surcharge = r.loadCondPress[0].loadPress[0].layerPress[0].points[0];
         EXPECT_NEAR(surcharge.y, K[c] * 0.01 * SandWall::s, 1e-12) << "combination " << c;
     }
@@ -474,6 +494,56 @@ void expectSpringPassiveLimit(const xCombResults& r, double Kp) {
         EXPECT_NEAR(m.ks * m.dyPass, Kp * SandWall::gamma * depth, 1e-9 * SandWall::gamma * 1e4)
             << "node " << node << " at " << m.position;
     }
+}
+
+// The rule "Ultima" on the sand cantilever: the ultimate bearing pressure of a strip of the pile
+// spacing, q_ult = σ'v Nq + γ s Nγ / 2 (φ 30°: Nq 18.40, Nγ 22.40), is far above the passive
+// pressure Kp σ'v (Kp 3) at every node, 6.8 times at the toe (5.9 m below the excavation:
+// q_ult = 0.1062·18.40 + 0.2016 = 2.156 N/mm², Kp σ'v = 0.3186 N/mm²). The springs stop at the
+// passive pressure all the same: no spring carries more than Kp σ'v s, the limit forces carry
+// the passive diagram Kp γ d² s / 2, and the wall is the one the rule "Passiva" gives, node by
+// node.
+TEST(Calculation, UltimateRuleStopsAtThePassivePressure) {
+    const double Kp = 3.0, H = SandWall::H, s = SandWall::s, gamma = SandWall::gamma, L = 9900;
+    auto run = [&](xSpringInterval::QlimSpring rule, xSheetpilingRes& results) {
+        xSolver solver = SandWall::make(L);
+        solver.data.springIntervals = {xSpringInterval(0.0, 1.0, rule, 1.0)};
+        std::vector<xParaError> messages;
+        ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE)
+            << (messages.empty() ? "" : messages[0].getText());
+        ASSERT_EQ(results.combinations.size(), 1u);
+    };
+    xSheetpilingRes ultimate, passive;
+    run(xSpringInterval::QLIM_ULTIMATE, ultimate);
+    run(xSpringInterval::QLIM_PASSIVE, passive);
+    if (HasFatalFailure())
+        return;
+    const xCombResults& u = ultimate.combinations[0];
+    const NodeModulus& toe = u.springs.moduli.rbegin()->second;
+    const double sigmaToe = gamma * (L - H);
+    EXPECT_NEAR(toe.position, L, 1e-9);
+    EXPECT_NEAR(toe.ks * toe.dyUlt, sigmaToe * 18.401 + 0.5 * gamma * s * 22.402, 2e-3);
+    EXPECT_NEAR(toe.ks * toe.dyPass, Kp * sigmaToe, 1e-12);
+    EXPECT_GT(toe.ks * toe.dyUlt, 5 * Kp * sigmaToe);
+    for (const auto& [node, m] : u.springs.moduli)
+        EXPECT_NEAR(m.ks * dastel::getDyLim(m), Kp * gamma * (m.position - H), 1e-12) << m.position;
+    // The soil reactions (pressures) stay within Kp σ'v, and reach it near the excavation.
+    int atLimit = 0;
+    for (const diag_Point& p : u.femResults.soilReaction.points) {
+        EXPECT_LE(std::fabs(p.y), Kp * gamma * p.x * (1 + 1e-9) + 1e-12) << "z = " << p.x;
+        if (p.x > 0 && std::fabs(p.y) >= Kp * gamma * p.x * (1 - 1e-9))
+            ++atLimit;
+    }
+    EXPECT_GT(atLimit, 3);
+    double limitSum = 0.0;
+    for (const auto& [n, fs] : u.femResults.springForces)
+        limitSum += fs[2];
+    EXPECT_NEAR(limitSum, Kp * gamma * (L - H) * (L - H) * s / 2, 1e-6 * limitSum);
+    const auto& a = u.femResults.springForces;
+    const auto& b = passive.combinations[0].femResults.springForces;
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [n, fs] : a)
+        EXPECT_DOUBLE_EQ(fs[1], b.at(n)[1]) << "node " << n;
 }
 
 TEST(Calculation, SpringsStopAtThePassivePressureOfTheDiagrams) {

@@ -90,6 +90,35 @@ TEST(Surcharge, ReferenceDepthMargin) {
             << "H = " << c.H;
 }
 
+// Down to the toe: given the toe depth, the layers below the excavation get their diagrams too
+// (the surcharge pushes on the whole wall), the elastic solution going on below H with the same
+// reference depth: the far-branch line load is still Boussinesq's at every depth. A toe above H
+// changes nothing; without an excavation (H = 0) there is no diagram, toe or not.
+TEST(Surcharge, DownToTheToe) {
+    const std::vector<xSoilLayer> layers = {layer(0, 2000, 500), layer(2000, 3000, 1000),
+                                            layer(5000, 1000, 500), layer(6000, 4000, 500)};
+    osg::ref_ptr<xLinearLoad> load = localized<xLinearLoad>(3000, 10);
+    const struct {
+        double H, toe;
+        std::size_t diagrams;
+    } cases[] = {{2000, 6000, 3}, {2000, 1000, 1}, {2000, 0, 1}, {0.0, 6000, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            xLinear().computeLoadPress(load.get(), 1, 0, layers, kStatic, c.H, 1000, c.toe).layerPress.size(),
+            c.diagrams)
+            << "H = " << c.H << ", toe " << c.toe;
+    const xLoadPress p = xLinear().computeLoadPress(load.get(), 1, 0, layers, kStatic, 5000, 1000, 6000);
+    ASSERT_EQ(p.layerPress.size(), 3u);
+    for (const diag_Point& pt : p.layerPress[2].points)
+        EXPECT_NEAR(pt.y, boussinesqLine(10, 3000, 5000 + pt.x) * 1000, 1e-12) << "z = " << 5000 + pt.x;
+    osg::ref_ptr<xUniformLoad> uniform = new xUniformLoad;
+    uniform->setValue(0.01);
+    const xLoadPress q =
+        xUniform().compute_LoadPress(uniform.get(), GEO_FACTOR_ACTION, kUnitFactors, 1.0, FORMUL_RANKINE, 0.0,
+                                     layers, kStatic, 2000, 1000, 10000);
+    EXPECT_EQ(q.layerPress.size(), 4u);
+}
+
 TEST(Surcharge, LineLoadFarBranchIsBoussinesqAndNearBranchIsTheEmpiricalCurve) {
     const double H = 6000, s = 1200, Q = 50, f = 1.5;
     const std::vector<xSoilLayer> layers = {layer(0, 6000, 250)};

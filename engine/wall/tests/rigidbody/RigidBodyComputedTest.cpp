@@ -47,17 +47,20 @@ TEST(RigidBodyMotion, ComputedCantilever) {
     EXPECT_LT(r.zRot, -H);
     EXPECT_GT(r.zRot, -L);
 
-    // The only applied loads are the Rankine pressure on the free height, Ka γ z s towards the
-    // excavation (negative): resultant Ka γ H² s / 2 = 48000 N at depth 2H/3. Its moment about
-    // zRot is -(level - zRot)·F with level -2H/3.
+    // The only applied loads are the Rankine pressure of the retained soil from the head down
+    // to the toe, Ka γ z s towards the excavation (negative): resultant Ka γ L² s / 2 =
+    // 1/3 · 1.8e-5 · 10000² · 1000 / 2 = 300000 N at depth 2L/3, of which only
+    // Ka γ H² s / 2 = 48000 N act above the excavation. Its moment about zRot is
+    // -(level - zRot)·F with level -2L/3. The driving actions hold all of it.
     const double Ka = std::pow(std::tan(pi / 4 - phi / 2), 2);
-    const double P = Ka * gammaSoil * H * H * s / 2;
+    const double P = Ka * gammaSoil * L * L * s / 2;
+    EXPECT_NEAR(P, 300000, 1e-6);
     const xFemResults& fem = results.combinations[0].femResults;
     double applied = 0;
     for (const xFemNodeData_pos& l : fem.appliedLoads)
         applied += l.data[1];
     EXPECT_NEAR(applied, -P, 1e-6 * P);
-    EXPECT_NEAR(r.momentAct, (-2 * H / 3 - r.zRot) * P, 1e-6 * P * H);
+    EXPECT_NEAR(r.momentAct, (-2 * L / 3 - r.zRot) * P, 1e-6 * P * H);
 
     // The beam is in equilibrium with its springs alone (the toe support is vertical): the
     // driving force is what the pushing springs take, and the driving moment is the springs'
