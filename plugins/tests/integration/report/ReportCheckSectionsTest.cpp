@@ -455,6 +455,9 @@ TEST(CheckSectionStability, TheCentreGridPrintsItsOriginStepAndCountsOrGoesWhenD
         const QString t = d.write("VerificheStabGlobale.rtf", tolvar::writeGlobalStabilityCheck);
         EXPECT_FALSE(t.contains("tabcentersgrid"));
         EXPECT_EQ(findRow(d.tables, {"-6.00", "1.50", "0.50", "12", "8"}) != nullptr, !deleted);
+        // Without the grid its table goes with its title.
+        EXPECT_EQ(t.contains("Griglia dei centri"), !deleted) << t.toStdString();
+        EXPECT_EQ(d.tables.size(), deleted ? 1u : 2u);
         // The results are printed either way.
         EXPECT_TRUE(t.contains("SLU 1 -2.00 1.00 12.50")) << t.toStdString();
     }
@@ -497,14 +500,13 @@ TEST_F(CheckSections, EachBlockShowsTheStripsWithSlicesTheirSlicesAndTheLoadedSt
     context.checkTheory = false;
     const QString t = write("VerificheStabGlobale.rtf", tolvar::writeGlobalStabilityCheck);
 
-    // Tables in order: grid; block 1 (strips, slices, loads: no row, so only its marker went
-    // and the template's empty row stays); block 2 (strips, slices, loads); results.
+    // Tables in order: grid; block 1 (strips, slices; its load table has no row and is left
+    // out with its title); block 2 (strips, slices, loads); results.
     std::vector<std::vector<std::vector<std::string>>> cells;
     for (const ter::Table& table : tables)
         cells.push_back(tableCells(table));
-    ASSERT_EQ(cells.size(), 8u) << t.toStdString();
-    ASSERT_EQ(cells[3].size(), 2u);
-    EXPECT_EQ(cells[3][1], std::vector<std::string>(9, ""));
+    ASSERT_EQ(cells.size(), 7u) << t.toStdString();
+    EXPECT_FALSE(t.contains("Carichi superficiali sulle strisce, combinazione SLU 1")) << t.toStdString();
     // Block 1: strip 1 only; the strip without slices counts but has no row.
     ASSERT_EQ(cells[1].size(), 2u);
     EXPECT_EQ(cells[1][1][0], "1");
@@ -512,17 +514,17 @@ TEST_F(CheckSections, EachBlockShowsTheStripsWithSlicesTheirSlicesAndTheLoadedSt
     EXPECT_EQ(cells[2][1][0], "1 - 1");
     EXPECT_EQ(cells[2][1][1], "no");
     // Block 2: strips 1 and 3, slices 1 - 1 and 3 - 1 ... 3 - 3.
-    ASSERT_EQ(cells[4].size(), 3u);
-    EXPECT_EQ(cells[4][1][0], "1");
-    EXPECT_EQ(cells[4][2][0], "3");
-    ASSERT_EQ(cells[5].size(), 5u);
-    EXPECT_EQ(cells[5][2][0], "3 - 1");
-    EXPECT_EQ(cells[5][2][1], "si");
-    EXPECT_EQ(cells[5][4][0], "3 - 3");
-    EXPECT_EQ(cells[5][4][1], "no");
+    ASSERT_EQ(cells[3].size(), 3u);
+    EXPECT_EQ(cells[3][1][0], "1");
+    EXPECT_EQ(cells[3][2][0], "3");
+    ASSERT_EQ(cells[4].size(), 5u);
+    EXPECT_EQ(cells[4][2][0], "3 - 1");
+    EXPECT_EQ(cells[4][2][1], "si");
+    EXPECT_EQ(cells[4][4][0], "3 - 3");
+    EXPECT_EQ(cells[4][4][1], "no");
     // Loads: strip 3 only, the second-type strip load C3 x 0.1.
-    ASSERT_EQ(cells[6].size(), 2u) << "loads of block 2";
-    EXPECT_EQ(cells[6][1], (std::vector<std::string>{"3", "0.00", "0.00", "0.00", "123.40", "0.00", "0.00",
+    ASSERT_EQ(cells[5].size(), 2u) << "loads of block 2";
+    EXPECT_EQ(cells[5][1], (std::vector<std::string>{"3", "0.00", "0.00", "0.00", "123.40", "0.00", "0.00",
                                                      "0.00", "0.00"}));
     EXPECT_FALSE(t.contains("tabcarichi"));
     EXPECT_FALSE(t.contains("indicecombinazione"));
