@@ -177,17 +177,16 @@ void TerControl::applyPageSetup(QPrinter& printer) const {
     constexpr double mmPerTwip = 25.4 / 1440.0;
     const QPageSize paper(QSizeF(page.paperWidth * mmPerTwip, page.paperHeight * mmPerTwip), QPageSize::Millimeter,
                           QString(), QPageSize::FuzzyMatch);
-    // Qt's rich text prints with 2 cm margins of its own inside the printer's page: the printer
-    // keeps what the document's margins have beyond them, or prints the full page when they are
-    // 2 cm, so that the page of the preview is the document's.
-    constexpr double textMargin = 20.0;
-    auto beyond = [&](int twips) { return std::max(0.0, twips * mmPerTwip - textMargin); };
-    const QMarginsF extra(beyond(page.marginLeft), beyond(page.marginTop), beyond(page.marginRight),
-                          beyond(page.marginBottom));
-    const bool full = extra.left() < 0.05 && extra.top() < 0.05 && extra.right() < 0.05 && extra.bottom() < 0.05;
-    printer.setFullPage(full);
+    // Qt's rich text prints with 2 cm margins of its own inside the printer's printable area:
+    // the printer keeps what the document's margins have beyond them. At least 0.1 mm, because
+    // the rich text's print replaces margins that are all zero by 2 mm of its own.
+    constexpr double textMargin = 20.0, least = 0.1;
+    auto beyond = [&](int twips) { return std::max(least, twips * mmPerTwip - textMargin); };
+    const QMarginsF margins(beyond(page.marginLeft), beyond(page.marginTop), beyond(page.marginRight),
+                            beyond(page.marginBottom));
+    printer.setFullPage(false);
     printer.setPageLayout(QPageLayout(paper, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      full ? QMarginsF() : extra, QPageLayout::Millimeter));
+                                      margins, QPageLayout::Millimeter));
 }
 
 void TerControl::switchPreview() {
