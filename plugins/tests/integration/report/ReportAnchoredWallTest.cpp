@@ -159,9 +159,16 @@ TEST_F(AnchoredWall, TheReportPrintsNoServiceRowAmongTheUltimateChecksTheLargest
                                tolvar::formatNumber(rigid.SFTrasl(), 2), tolvar::formatNumber(rigid.SfRot(), 2),
                                tolvar::verdictText(std::min(rigid.SFTrasl(), rigid.SfRot()), 1.0)}),
               nullptr);
-    // No table stands empty: every table has a row besides its titles.
-    for (const ter::Table& t : tables)
-        EXPECT_GE(t.rows.size(), 2u);
+    // No table stands empty (the level ground's profile has no vertex to list): every table has a
+    // filled row besides its titles.
+    for (const ter::Table& t : tables) {
+        ASSERT_GE(t.rows.size(), 2u);
+        bool filled = false;
+        for (std::size_t c = 0; c < t.rows[1].cells.size(); ++c)
+            filled = filled || !cellText(t.rows[1], c).empty();
+        EXPECT_TRUE(filled) << "an empty table under " << cellText(t.rows[0], 0);
+    }
+    EXPECT_FALSE(text.contains("Profilo della superficie a monte"));
 
     // LibreOffice lays it out on A4 pages.
     const QStringList pdfs = rtftools::convert({rtf}, "pdf", shots);
