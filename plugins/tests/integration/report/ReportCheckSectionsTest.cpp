@@ -133,15 +133,16 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
          },
          {"1", "SLU 1", "5200.00", "2600.00", "0.50", "Non sodd."},
          true},
-        {"rigid body: level -4500 mm x -0.001 m depth, moments x 0.0001 daN·m, verdict on the smaller factor",
+        {"rigid body: level -4500 mm x -0.001 m depth, forces and moments as magnitudes x 0.1 daN and x 0.0001 "
+         "daN·m, verdict on the smaller factor",
          "VerificheAttoMotoRigido.rtf",
          tolvar::writeRigidBodyCheck,
          [](Fresh& d) {
              auto r = named<rigidBodyMotionCheck>("SLU 1");
              r.zRot = -4500.0;
-             r.forceAct = 1000.0;
-             r.forceRes = 2000.0; // SF_T = 2.0
-             r.momentAct = 1e6;
+             r.forceAct = -1000.0; // towards the excavation, printed as its magnitude
+             r.forceRes = 2000.0;  // SF_T = 2.0
+             r.momentAct = -1e6;
              r.momentRes = 0.9e6; // SF_R = 0.9
              d.uls().rigidBody.records.push_back(r);
          },
@@ -331,15 +332,18 @@ TEST(CheckSectionAnchors, AnAnchorDeletedAfterTheCalculationHasNoRow) {
             d.context.checkTheory = false;
             const QString t = structural ? d.write("VerificheStrAncoraggi.rtf", tolvar::writeStrAnchorCheck)
                                          : d.write("VerificheGeoAncoraggi.rtf", tolvar::writeGeoAnchorCheck);
-            ASSERT_EQ(d.tables.size(), 2u);
-            // The title row and the anchor kept; without one, the marker's row stays empty.
+            // The title row and the anchor kept; without one, both tables are left out with their
+            // titles.
             const std::size_t columns = structural ? 6u : 8u;
-            ASSERT_EQ(d.tables[0].rows.size(), 2u);
-            ASSERT_EQ(d.tables[1].rows.size(), 2u);
-            EXPECT_EQ(d.tables[0].rows[0].cells.size(), columns);
             if (!keepOne) {
-                EXPECT_EQ(tableCells(d.tables[0])[1], std::vector<std::string>(columns, ""));
-                EXPECT_EQ(tableCells(d.tables[1])[1], std::vector<std::string>(6, ""));
+                EXPECT_TRUE(d.tables.empty());
+                EXPECT_FALSE(t.contains("Dati dei tiranti")) << t.toStdString();
+                EXPECT_FALSE(t.contains("Risultati della verifica"));
+            } else {
+                ASSERT_EQ(d.tables.size(), 2u);
+                ASSERT_EQ(d.tables[0].rows.size(), 2u);
+                ASSERT_EQ(d.tables[1].rows.size(), 2u);
+                EXPECT_EQ(d.tables[0].rows[0].cells.size(), columns);
             }
             EXPECT_FALSE(t.contains("tabancoraggi"));
             EXPECT_FALSE(t.contains("tabresults"));
