@@ -67,6 +67,11 @@ bool iBaseTemplateManager::fillTableColor(const char* field, const iTextDocument
     return field && fillTableImplementation(field, table, &colours);
 }
 
+bool iBaseTemplateManager::removeTable(const char* field) {
+    if (!field || !*field) return false;
+    return removeTableImplementation(field);
+}
+
 void iBaseTemplateManager::collectTableCellColors(const iTextDocumentTable& table,
                                                   std::vector<iCellColorInfo>& colours) {
     colours.clear();
@@ -92,3 +97,4 @@ bool iBaseTemplateManager::fillTableImplementation(const char*, const iTextDocum
                                                    std::vector<iCellColorInfo>*) {
     return false;
 }
+bool iBaseTemplateManager::removeTableImplementation(const char*) { return false; }

@@ -54,6 +54,10 @@ public:
     bool fillTable(const char* field, const iTextDocumentTable& table, std::vector<iCellColorInfo>* colours);
     // As fillTable, with the colours of the table's cells: black text on the cell's colour.
     bool fillTableColor(const char* field, const iTextDocumentTable& table);
+    // Leaves out the template table whose cell holds the field, with its title (the paragraph
+    // right in front of it): what a table without rows should be. False when the field is not
+    // found in a table.
+    bool removeTable(const char* field);
     void collectTableCellColors(const iTextDocumentTable& table, std::vector<iCellColorInfo>& colours);
 
 protected:
@@ -69,6 +73,7 @@ protected:
     virtual bool insertFileImplementation(const char* path);
     virtual bool fillTableImplementation(const char* field, const iTextDocumentTable& table,
                                          std::vector<iCellColorInfo>* colours);
+    virtual bool removeTableImplementation(const char* field);
 
 private:
     std::string m_masterTemplate;

@@ -76,6 +76,13 @@ bool iRtfTemplateManager::insertFileImplementation(const char* path,
     return true;
 }
 
+bool iRtfTemplateManager::removeTableImplementation(const char* field) {
+    if (!m_document) return false;
+    ter::TerDocument& doc = *m_document;
+    if (!doc.find(field) || !doc.isLineInTable(doc.cursorLine())) return false;
+    return doc.removeTable(doc.cursorLine()) && doc.repaint();
+}
+
 bool iRtfTemplateManager::fillTableImplementation(const char* field, const iTextDocumentTable& table,
                                                   std::vector<iCellColorInfo>* colours) {
     if (!m_document) return false;

@@ -41,6 +41,9 @@ protected:
     // format and the paragraph format of its column in the marker's row.
     bool fillTableImplementation(const char* field, const iTextDocumentTable& table,
                                  std::vector<iCellColorInfo>* colours) override;
+    // The table goes with its title and the empty line under it (TerDocument::removeTable); a
+    // marker outside a table is left where it is.
+    bool removeTableImplementation(const char* field) override;
     bool isCursorInTable();
 
 private:

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPalette>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -14,6 +16,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace ter {
 
@@ -168,9 +172,27 @@ void TerControl::reportFailure(const QString& action, const QString& path) {
     QMessageBox::warning(this, QStringLiteral("RTF"), message);
 }
 
+void TerControl::applyPageSetup(QPrinter& printer) const {
+    const PageSetup page = m_document.pageSetup();
+    constexpr double mmPerTwip = 25.4 / 1440.0;
+    const QPageSize paper(QSizeF(page.paperWidth * mmPerTwip, page.paperHeight * mmPerTwip), QPageSize::Millimeter,
+                          QString(), QPageSize::FuzzyMatch);
+    // Qt's rich text prints with 2 cm margins of its own inside the printer's printable area:
+    // the printer keeps what the document's margins have beyond them. At least 0.1 mm, because
+    // the rich text's print replaces margins that are all zero by 2 mm of its own.
+    constexpr double textMargin = 20.0, least = 0.1;
+    auto beyond = [&](int twips) { return std::max(least, twips * mmPerTwip - textMargin); };
+    const QMarginsF margins(beyond(page.marginLeft), beyond(page.marginTop), beyond(page.marginRight),
+                            beyond(page.marginBottom));
+    printer.setFullPage(false);
+    printer.setPageLayout(QPageLayout(paper, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      margins, QPageLayout::Millimeter));
+}
+
 void TerControl::switchPreview() {
     if (!m_preview) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        applyPageSetup(*m_printer);
         m_preview = new QPrintPreviewWidget(m_printer.get(), this);
         connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
                 [this](QPrinter* printer) { viewDocument()->print(printer); });
@@ -178,6 +200,7 @@ void TerControl::switchPreview() {
     }
     m_previewOn = !m_previewOn;
     if (m_previewOn) {
+        applyPageSetup(*m_printer);
         m_preview->updatePreview();
         m_stack->setCurrentWidget(m_preview);
     } else {

@@ -62,6 +62,8 @@ public:
     QTextDocument* viewDocument() const;
     QTextEdit* textView() const { return m_view; }
     QPrintPreviewWidget* previewWidget() const { return m_preview; }
+    // The printer of the preview; null until the preview was first shown.
+    QPrinter* previewPrinter() const { return m_printer.get(); }
 
 Q_SIGNALS:
     // The print preview was switched on or off.
@@ -76,6 +78,8 @@ private:
     void openFile();
     void saveAs();
     void switchPreview();
+    // The paper and margins of the document, for the printer of the preview.
+    void applyPageSetup(QPrinter& printer) const;
     void reportFailure(const QString& action, const QString& path);
 
     TerDocument m_document;

@@ -2,7 +2,9 @@
 #include "framework/reports/ter/TerDocument.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace ter {
@@ -185,6 +187,39 @@ void TerDocument::reindex() const {
                         LineRef{static_cast<int>(b), static_cast<int>(r), static_cast<int>(c), static_cast<int>(p)});
     }
     m_dirty = false;
+}
+
+PageSetup TerDocument::pageSetup() const {
+    PageSetup page;
+    // The document's properties are kept as written: control words with their numbers.
+    const std::string& h = m_headerExtra;
+    auto value = [&](const char* word, int& out) {
+        const std::string key = std::string("\\") + word;
+        for (size_t at = h.find(key); at != std::string::npos; at = h.find(key, at + 1)) {
+            size_t end = at + key.size();
+            if (end < h.size() && (std::isdigit(static_cast<unsigned char>(h[end])) || h[end] == '-')) {
+                size_t digits = end + (h[end] == '-' ? 1 : 0);
+                while (digits < h.size() && std::isdigit(static_cast<unsigned char>(h[digits]))) ++digits;
+                const int v = std::atoi(h.substr(end, digits - end).c_str());
+                if (v > 0) out = v;
+                return;
+            }
+        }
+    };
+    value("paperw", page.paperWidth);
+    value("paperh", page.paperHeight);
+    value("margl", page.marginLeft);
+    value("margr", page.marginRight);
+    value("margt", page.marginTop);
+    value("margb", page.marginBottom);
+    for (size_t at = h.find("\\landscape"); at != std::string::npos; at = h.find("\\landscape", at + 1)) {
+        const size_t end = at + 10;
+        if (end >= h.size() || !std::isalpha(static_cast<unsigned char>(h[end]))) {
+            page.landscape = true;
+            break;
+        }
+    }
+    return page;
 }
 
 void TerDocument::structureChanged() { m_dirty = true; }
@@ -400,6 +435,29 @@ bool TerDocument::removeEmptyLine(int line) {
     structureChanged();
     touched();
     m_cursorLine = line;
+    m_cursorColumn = 0;
+    m_selection = Selection();
+    return true;
+}
+
+bool TerDocument::removeTable(int line) {
+    reindex();
+    if (line < 0 || line >= static_cast<int>(m_lines.size())) return false;
+    const int block = m_lines[line].block;
+    if (m_lines[line].row < 0) return false;
+    int first = block, last = block;
+    const int count = static_cast<int>(m_blocks.size());
+    if (first > 0 && !m_blocks[first - 1].isTable && m_blocks[first - 1].paragraph.length() > 0) --first;
+    if (last + 2 < count && !m_blocks[last + 1].isTable && m_blocks[last + 1].paragraph.length() == 0) ++last;
+    // The line where the removed blocks began: the lines in front of them stay as they are.
+    int cursor = 0;
+    while (cursor < static_cast<int>(m_lines.size()) && m_lines[cursor].block < first) ++cursor;
+    m_blocks.erase(m_blocks.begin() + first, m_blocks.begin() + last + 1);
+    if (m_blocks.empty()) m_blocks.push_back(Block{});
+    structureChanged();
+    touched();
+    reindex();
+    m_cursorLine = std::min(cursor, static_cast<int>(m_lines.size()) - 1);
     m_cursorColumn = 0;
     m_selection = Selection();
     return true;

@@ -103,6 +103,18 @@ struct TER_EXPORT Block {
     Table table;          // when a table
 };
 
+// The page a document is laid out on, in twips: its paper and its margins.
+struct TER_EXPORT PageSetup {
+    int paperWidth = 11906;   // A4, 210 mm
+    int paperHeight = 16838;  // 297 mm
+    int marginLeft = 1134;    // 2 cm
+    int marginRight = 1134;
+    int marginTop = 1134;
+    int marginBottom = 1134;
+    bool landscape = false;
+    bool operator==(const PageSetup&) const = default;
+};
+
 struct TER_EXPORT FontEntry {
     int number = 0;
     std::string name;
@@ -132,6 +144,10 @@ public:
     // --- model -----------------------------------------------------------------------------
     const std::vector<Block>& blocks() const { return m_blocks; }
     const std::vector<FontEntry>& fonts() const { return m_fonts; }
+    // The page of the document's properties (\paperw, \paperh, \margl, \margr, \margt, \margb,
+    // \landscape); a value the document does not give is that of PageSetup, A4 with 2 cm
+    // margins.
+    PageSetup pageSetup() const;
     int lineCount() const;
     int lineLength(int line) const;      // -1 when the line does not exist
     std::string lineText(int line) const;  // UTF-8
@@ -159,6 +175,11 @@ public:
     bool deleteSelection();
     // Removes an empty line outside tables that is not the document's last block.
     bool removeEmptyLine(int line);
+    // Removes the table that holds the line together with its title, the non-empty paragraph
+    // right in front of it, and the one empty paragraph right after it (the spacing a template
+    // puts below a table; kept when it is the document's last block). The cursor goes to the
+    // start of what followed. False, with nothing changed, when the line is in no table.
+    bool removeTable(int line);
     int charFormatAt(int line, int column) const;  // line -1: the cursor's; -1 = none
     // The format text typed at the cursor takes: after a deletion that of the deleted text,
     // else that of the character before the cursor (at a line's start, the one after it).

@@ -49,26 +49,37 @@ const std::array<UlsSection, 9> UlsSections = {{
      true},
 }};
 
-// Whether the stored results hold the check of the section.
-bool hasResults(const xUltimateLimitStates& uls, const std::string& field) {
+template <class Records> bool anyUltimate(const Records& records, const UltimateCombinations& ultimate) {
+    return std::any_of(records.begin(), records.end(), [&](const auto& r) { return ultimate(r); });
+}
+
+template <class Groups> bool anyUltimateInGroups(const Groups& groups, const UltimateCombinations& ultimate) {
+    return std::any_of(groups.begin(), groups.end(),
+                       [&](const auto& group) { return anyUltimate(group.combList, ultimate); });
+}
+
+// Whether the stored results hold the check of the section for an ultimate combination: the
+// results of service combinations are not printed among the ultimate checks, and a check that
+// only they ran is a check not run at the ultimate limit states.
+bool hasResults(const xUltimateLimitStates& uls, const std::string& field, const UltimateCombinations& ultimate) {
     if (field == "VerAttoMotoRigido")
-        return !uls.rigidBody.records.empty();
+        return anyUltimate(uls.rigidBody.records, ultimate);
     if (field == "VerificheSTR_Paratia")
-        return !uls.structural.bendShearRes.combResults.empty();
+        return anyUltimate(uls.structural.bendShearRes.combResults, ultimate);
     if (field == "VerificheSTR_TravePar")
-        return uls.trave.checkDone;
+        return uls.trave.checkDone && anyUltimate(uls.trave.results.combResults, ultimate);
     if (field == "VerificheStabGlobale")
-        return !uls.slope.results.empty();
+        return anyUltimate(uls.slope.results, ultimate);
     if (field == "VerificheStrAncoraggi")
-        return !uls.structAnchor.anchorList.empty();
+        return anyUltimateInGroups(uls.structAnchor.anchorList, ultimate);
     if (field == "VerificheGeoAncoraggi")
-        return !uls.geoAnchor.anchorList.empty();
+        return anyUltimateInGroups(uls.geoAnchor.anchorList, ultimate);
     if (field == "VerGeoCaricoLimitePali")
-        return !uls.pile.combList.empty();
+        return anyUltimate(uls.pile.combList, ultimate);
     if (field == "VerSollevamento")
-        return !uls.hydraulic.upliftChecks.empty();
+        return anyUltimate(uls.hydraulic.upliftChecks, ultimate);
     if (field == "VerSifonamento")
-        return !uls.hydraulic.pipingChecks.empty();
+        return anyUltimate(uls.hydraulic.pipingChecks, ultimate);
     return false;
 }
 
@@ -76,9 +87,10 @@ bool hasResults(const xUltimateLimitStates& uls, const std::string& field) {
 
 void writeUlsChecks(pReportContext& context, pCalculationGroup& calculation) {
     const xUltimateLimitStates& uls = calculation.getUlsCheckRes();
+    const UltimateCombinations ultimate(calculation);
     SectionPlan plan;
     for (const UlsSection& section : UlsSections)
-        if (hasResults(uls, section.field))
+        if (hasResults(uls, section.field, ultimate))
             plan[section.field] = section.file;
     insertPlan(context, plan);
 

@@ -2,8 +2,9 @@
 // The limit-state part of the calculation report: which check sections a calculation prints.
 //
 // "VerificheULS.rtf" holds the markers of the nine ultimate-limit-state check sections. The
-// sections planned from the stored results go in place of their markers; a check without
-// results gets a fixed sentence instead. The writers of the planned sections then run in one
+// sections planned from the stored results of ultimate combinations go in place of their
+// markers; a check without such results (none, or only those of service combinations, which
+// the ultimate sections never print) gets a fixed sentence instead. The writers of the planned sections then run in one
 // fixed order: rigid-body motion, wall structure, capping beam, global stability, structural
 // anchors, geotechnical anchors, pile bearing capacity, uplift, piping. Since several sections
 // share table markers ("tabresults", "tabancoraggi", "tababstr", ...) and every fill takes the

@@ -3,8 +3,9 @@
 // geotechnical and the structural anchor checks, rigid-body motion, piping, uplift of the
 // excavation bottom and global stability. Each writer runs after its section file went in
 // place of its marker and fills it from the ultimate-limit-state results the engine stored in
-// the calculation object. Every result table follows the check-table convention of
-// pReportContext.h; the values are the stored ones times the factor that gives the unit of
+// the calculation object, leaving out the results of service combinations (UltimateCombinations).
+// A table without rows is left out with its title (fillOrLeaveOut). Every result table follows
+// the check-table convention of pReportContext.h; the values are the stored ones times the factor that gives the unit of
 // the template's column title:
 //   force x 0.1 daN, moment x 0.0001 daN·m, stress x 10 daN/cm², uplift action (N/mm) x 100
 //   daN/m, length x 0.001 m (a level, negative downwards, x -0.001 as a depth), volume x 1e-9
@@ -38,8 +39,9 @@ void writeGeoAnchorCheck(pReportContext& context, pCalculationGroup& calculation
 void writeStrAnchorCheck(pReportContext& context, pCalculationGroup& calculation);
 
 // "VerAttoMotoRigido": theory ("Teoria_MotoRigido"), "tabresults" (9 columns): name, depth of
-// the rotation point, driving and resisting force, overturning and stabilising moment, the
-// translation and rotation factors, the verdict on the smaller one.
+// the rotation point, driving and resisting force, overturning and stabilising moment (all four
+// as magnitudes: the titles say their sense; a driving force towards the retained side is
+// marked " *"), the translation and rotation factors, the verdict on the smaller one.
 void writeRigidBodyCheck(pReportContext& context, pCalculationGroup& calculation);
 
 // "VerSifonamento": theory ("teoria_sifonamento"), "tabresults" (6 columns): name, exit

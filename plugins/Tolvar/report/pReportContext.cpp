@@ -8,7 +8,10 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "family/model/mGroundwaterBaseGroup.h"
 #include "family/model/mStratigrafiaGroup.h"
+#include "engine/wall/model/xCheckCombID.h"
 #include "product/model/pAnchorGroup.h"
+#include "product/model/pCalcScenarioGroup.h"
+#include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
 
 #include <cmath>
@@ -40,6 +43,31 @@ bool insertSectionFile(pReportContext& context, const char* fileName) {
         return false;
     const std::string path = context.docsFolder + fileName;
     return context.manager->insertFile(path.c_str());
+}
+
+void fillOrLeaveOut(pReportContext& context, const char* field, const iTextDocumentTable& table) {
+    if (table.getRowCount() > 0)
+        context.manager->fillTableColor(field, table);
+    else
+        context.manager->removeTable(field);
+}
+
+UltimateCombinations::UltimateCombinations(pCalculationGroup& calculation) {
+    if (auto* scenario = dynamic_cast<pCalcScenarioGroup*>(calculation.get_scenario().get()))
+        for (const pCombination& c : scenario->get_combinations().getCombinations())
+            m_combinations.emplace_back(c.name, c.type == COMB_RARE || c.type == COMB_FREQUENT ||
+                                                    c.type == COMB_QUASI_PERMANENT);
+}
+
+bool UltimateCombinations::operator()(const xCheckCombID& record) const {
+    const int index = record.getCombIndex();
+    const std::string name = record.getCombName();
+    if (index >= 0 && std::size_t(index) < m_combinations.size() && m_combinations[std::size_t(index)].first == name)
+        return !m_combinations[std::size_t(index)].second;
+    for (const auto& [combination, service] : m_combinations)
+        if (combination == name)
+            return !service;
+    return true;
 }
 
 std::string formatNumber(double value, int decimals) {

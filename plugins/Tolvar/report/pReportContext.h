@@ -35,6 +35,8 @@ class iGeometricsLayer;
 class iTextDocumentTable;
 class mStratigrafiaGroup;
 class pAnchorGroup;
+class pCalculationGroup;
+class xCheckCombID;
 
 class pReportContext {
 public:
@@ -87,6 +89,25 @@ std::string verdictText(double value, double required);
 // template's look stays), or "Non sodd." in a red cell (255, 0, 0), whose text the template
 // manager writes black.
 void setVerdictCell(iTextDocumentTable& table, int row, int column, double safetyFactor);
+
+// Fills the table field with fillTableColor; a table without rows is left out instead, the
+// template's table with its title (iBaseTemplateManager::removeTable), so that no empty table
+// stands in the report.
+void fillOrLeaveOut(pReportContext& context, const char* field, const iTextDocumentTable& table);
+
+// Tells the check records of ultimate combinations (fundamental, seismic, accidental) from those
+// of service combinations (rare, frequent, quasi-permanent), which the ultimate-limit-state
+// sections do not print. A record names its combination by its index in the calculation's
+// scenario and by its name; a record whose combination the scenario does not hold under that
+// index and name, nor under that name alone, is printed (nothing says it is a service one).
+class UltimateCombinations {
+public:
+    explicit UltimateCombinations(pCalculationGroup& calculation);
+    bool operator()(const xCheckCombID& record) const;
+
+private:
+    std::vector<std::pair<std::string, bool>> m_combinations; // name, service combination
+};
 
 // "datifalda": the depth of the first groundwater object of the geometrics layer, 2 decimals and
 // " m", or "Falda assente" without one. Nothing without the layer.

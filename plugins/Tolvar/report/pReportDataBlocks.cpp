@@ -85,7 +85,9 @@ void writeProfileTable(pReportContext& context, const std::vector<osg::Vec2d>& p
         table.setCellData(row, 1, formatNumber(points[i].x(), 2));
         table.setCellData(row, 2, formatNumber(points[i].y(), 2));
     }
-    context.manager->fillTableColor("tabprofilo", table);
+    // A profile of its starting point alone (a level surface) has no row: its table goes with
+    // its title.
+    fillOrLeaveOut(context, "tabprofilo", table);
 }
 
 void writeMaterialFields(pReportContext& context, mIsotropicMaterialGroup* material) {

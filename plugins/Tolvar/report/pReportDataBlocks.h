@@ -29,8 +29,8 @@ namespace tolvar {
 void writeGeneralInfo(pReportContext& context);
 
 // The table "tabprofilo" of 3 columns: one row per point from the second on (number i + 1 from
-// the second point's 2, x and y with 2 decimals); handed over also without rows, which removes
-// the marker.
+// the second point's 2, x and y with 2 decimals); without rows (a profile of its starting point
+// only) the template's table is left out with its title.
 void writeProfileTable(pReportContext& context, const std::vector<osg::Vec2d>& points);
 
 // "nomemateriale" (name), "Young" ("youngmod" x 0.0001: kg/m² to kg/cm²), "Poisson" and

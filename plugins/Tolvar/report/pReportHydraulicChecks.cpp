@@ -57,35 +57,41 @@ void writeStabilityBlock(pReportContext& context, const std::string& combination
         m.changeFieldStr("indicecombinazione", combination);
         m.changeFieldStr("indicecombinazione", combination);
     }
-    m.fillTableColor("tabstrisce", stripTable);
-    m.fillTableColor("tabconci", sliceTable);
-    m.fillTableColor("tabcarichi", loadTable);
+    fillOrLeaveOut(context, "tabstrisce", stripTable);
+    fillOrLeaveOut(context, "tabconci", sliceTable);
+    fillOrLeaveOut(context, "tabcarichi", loadTable);
 }
 
 } // namespace
 
 void writePipingCheck(pReportContext& context, pCalculationGroup& calculation) {
     writeCheckTheory(context, {{"teoria_sifonamento", "teoria_sifonamento.rtf"}});
+    const UltimateCombinations ultimate(calculation);
     iTextDocumentTable table(0, 6);
     for (const verificaSifonamento& r : calculation.getUlsCheckRes().hydraulic.pipingChecks) {
+        if (!ultimate(r))
+            continue;
         const int row =
             addRow(table, {r.getCombName(), twoDecimals(r.iE()), twoDecimals(r.iCrit), twoDecimals(r.gammaR), twoDecimals(r.getSf())});
         setVerdictCell(table, row, 5, r.getSf());
     }
-    context.manager->fillTableColor("tabresults", table);
+    fillOrLeaveOut(context, "tabresults", table);
 }
 
 void writeUpliftCheck(pReportContext& context, pCalculationGroup& calculation) {
     writeCheckTheory(context, {{"teoria_sollevamento", "teoria_sollevamento.rtf"}});
+    const UltimateCombinations ultimate(calculation);
     iTextDocumentTable table(0, 7);
     for (const verificaSollevamento& r : calculation.getUlsCheckRes().hydraulic.upliftChecks) {
+        if (!ultimate(r))
+            continue;
         // Actions per unit length of wall, N/mm: x 100 gives daN/m.
         const int row =
             addRow(table, {r.getCombName(), twoDecimals(r.upliftForce * 100.0), twoDecimals(r.prismWeight * 100.0),
                            twoDecimals(r.gammaDst), twoDecimals(r.gammaStb), twoDecimals(r.getSf())});
         setVerdictCell(table, row, 6, r.getSf());
     }
-    context.manager->fillTableColor("tabresults", table);
+    fillOrLeaveOut(context, "tabresults", table);
 }
 
 void writeGlobalStabilityCheck(pReportContext& context, pCalculationGroup& calculation) {
@@ -101,13 +107,16 @@ void writeGlobalStabilityCheck(pReportContext& context, pCalculationGroup& calcu
                        formatInteger(grid->get_nxsteps()), formatInteger(grid->get_nysteps())});
         m.fillTableColor("tabcentersgrid", table);
     } else {
-        m.removeField("tabcentersgrid");
+        m.removeTable("tabcentersgrid");
     }
 
     iTextDocumentTable results(0, 8);
     bool anyBlock = false;
     const std::string block = context.docsFolder + "DatiStabGlobale.rtf";
+    const UltimateCombinations ultimate(calculation);
     for (xSlopeStability& r : calculation.getUlsCheckRes().slope.results) {
+        if (!ultimate(r))
+            continue;
         // The copy goes in front of the marker; its own marker (when the file carries one) is
         // the first left, and goes after the block is filled.
         if (m.locateField("DatiStabGlobale") && m.insertFile(block.c_str())) {
@@ -123,7 +132,7 @@ void writeGlobalStabilityCheck(pReportContext& context, pCalculationGroup& calcu
     // With a block file that carries the marker the section's own marker is still there.
     if (anyBlock)
         m.removeField("DatiStabGlobale");
-    m.fillTableColor("tabresults", results);
+    fillOrLeaveOut(context, "tabresults", results);
 }
 
 } // namespace tolvar

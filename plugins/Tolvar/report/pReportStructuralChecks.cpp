@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace tolvar {
 
@@ -74,8 +75,8 @@ struct CheckTables {
     }
 
     void fill(pReportContext& context) const {
-        context.manager->fillTableColor("tababstr", bending);
-        context.manager->fillTableColor("tabshstr", shear);
+        fillOrLeaveOut(context, "tababstr", bending);
+        fillOrLeaveOut(context, "tabshstr", shear);
     }
 };
 
@@ -89,6 +90,42 @@ bool writeSectionFields(pReportContext& context, mSectionGroup* section, pPileSh
     context.manager->changeFieldStr("copr_str", twoDecimals(beam ? criterion->get_copriFerroCalcolo_trave()
                                                          : criterion->get_copriFerroCalcolo()));
     return true;
+}
+
+// The sections of one combination that the wall's tables list, by index: the sampled ones (the
+// head, about every quarter of the excavation depth down to the excavation bottom, about every
+// quarter of the embedded length, the toe) and the governing ones, those of the largest |MEd|,
+// of the largest |Vd| and of the smallest bending and shear factor (the first of equal ones).
+// Depth and length in m, abscissae in mm.
+std::vector<bool> listedSections(const std::vector<xSectionCheck>& sections, double depth, double length) {
+    const std::size_t n = sections.size();
+    std::vector<bool> listed(n, false);
+    if (n == 0)
+        return listed;
+    double target = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double z = sections[i].z;
+        // The section nearest the target within its gap to the next one, and the last.
+        if (i + 1 < n && !(std::fabs(z - target) < sections[i + 1].z - z))
+            continue;
+        listed[i] = true;
+        target += z < 1000.0 * depth ? 250.0 * depth : 250.0 * (length - depth);
+    }
+    std::size_t moment = 0, shear = 0, bendingFactor = 0, shearFactor = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const xSectionCheck& c = sections[i];
+        if (std::fabs(c.flex.M) > std::fabs(sections[moment].flex.M))
+            moment = i;
+        if (std::fabs(c.shear.getVd()) > std::fabs(sections[shear].shear.getVd()))
+            shear = i;
+        if (c.flex.getSf() < sections[bendingFactor].flex.getSf())
+            bendingFactor = i;
+        if (c.shear.getSf() < sections[shearFactor].shear.getSf())
+            shearFactor = i;
+    }
+    for (std::size_t i : {moment, shear, bendingFactor, shearFactor})
+        listed[i] = true;
+    return listed;
 }
 
 } // namespace
@@ -119,24 +156,22 @@ void writeWallStructuralCheck(pReportContext& context, pCalculationGroup& calcul
     const double length = wall->get_pileslength();
     const xTolerances* tolerances = getTolerances();
     const double tolerance = tolerances ? tolerances->samePoint : 1e-6;
+    const UltimateCombinations ultimate(calculation);
     CheckTables tables;
     for (const xBendShearCombResults& combination : design.bendShearRes.combResults) {
+        if (!ultimate(combination))
+            continue;
         const std::vector<xSectionCheck>& sections = combination.sectionChecks;
-        const std::size_t n = sections.size();
-        double target = 0.0;
+        const std::vector<bool> listed = listedSections(sections, depth, length);
         bool first = true;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double z = sections[i].z;
-            // The section nearest the target within its gap to the next one, and the last.
-            if (i + 1 < n && !(std::fabs(z - target) < sections[i + 1].z - z))
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            if (!listed[i])
                 continue;
+            const double z = sections[i].z;
             const osg::ref_ptr<xReinfCrossSection> layout = design.checkReinf.getAt(z, tolerance);
             tables.addRow(first ? combination.getCombName() : std::string(), twoDecimals(z * 0.001), sections[i],
                           layout.get());
             first = false;
-            // A quarter of the excavation depth above the excavation bottom, a quarter of the
-            // embedded length from it down.
-            target += z < 1000.0 * depth ? 250.0 * depth : 250.0 * (length - depth);
         }
     }
     tables.fill(context);
@@ -163,8 +198,11 @@ void writeBeamStructuralCheck(pReportContext& context, pCalculationGroup& calcul
         return;
 
     const xReinfCrossSection* layout = beam.checkReinf.get();
+    const UltimateCombinations ultimate(calculation);
     CheckTables tables;
     for (const xBendShearCombResults& combination : beam.results.combResults) {
+        if (!ultimate(combination))
+            continue;
         bool first = true;
         for (const xSectionCheck& check : combination.sectionChecks) {
             tables.addRow(first ? combination.getCombName() : std::string(), "--", check, layout);

@@ -3,7 +3,7 @@
 // capping beam ("VerificheSTR_TravePar"). Each prints the description of its cross-section
 // ("sez_str"), the calculation cover of the bars ("copr_str"), the bending table "tababstr"
 // (10 columns) and the shear table "tabshstr" (9 columns), one row per listed section and
-// combination:
+// ultimate combination (those of service combinations are left out, see UltimateCombinations):
 //   bending: name (first row of a combination only), abscissa (m; "--" for the beam), N, MEd,
 //            N, MRd, the two bar texts of the layout ("Errore no arm." and "" without one),
 //            factor ("> 10" above 10), verdict;
@@ -22,7 +22,11 @@ namespace tolvar {
 
 // Rechecks the wall's bending and shear with the current reinforcement layouts (when the
 // calculation's displacement data hold the wall record of the run), then fills the wall's
-// section. Stops, leaving the rest, without a wall, its section or a check criterion.
+// section. Both tables list, per combination and in depth order, the sampled sections (the
+// head, about every quarter of the excavation depth down to the excavation bottom, about every
+// quarter of the embedded length, the toe) and the governing ones: the sections of the largest
+// |MEd| and |Vd| and of the smallest bending and shear factor. Stops, leaving the rest, without
+// a wall, its section or a check criterion.
 void writeWallStructuralCheck(pReportContext& context, pCalculationGroup& calculation);
 
 // When the capping-beam check ran: rechecks the beam, puts in the beam model ("Modello_trave")

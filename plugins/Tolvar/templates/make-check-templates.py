@@ -2,7 +2,8 @@
 # of the report into the folder given (plugins/Tolvar/templates/it): the accepted RTF subset,
 # text in UTF-8 here, non-ASCII written as \'hh (cp1252) or \uN?, _{x} and ^{x} as \sub and
 # \super. Edit the texts here and run it again; the template lint (tolvar_report_tests) checks
-# the result.
+# the result. A table's title is the paragraph right in front of it: a table the report leaves
+# out for want of rows goes with its title and the empty line below it.
 import os, sys
 OUT = sys.argv[1]
 
@@ -160,11 +161,13 @@ write('VerificheStrAncoraggi.rtf',
 write('VerificheAttoMotoRigido.rtf',
       h1('Verifica ad atto di moto rigido') +
       marker('Teoria_MotoRigido') +
-      table(['Combinazione', 'Profondit\u00e0 polo|[m]', 'H spingente|[daN]', 'H resistente|[daN]',
-             'M ribaltante|[daN\u00b7m]', 'M stabilizzante|[daN\u00b7m]', 'FS traslazione|[-]',
-             'FS rotazione|[-]', 'Esito'], 'tabresults', weights=[1.5, 1, 1, 1, 1, 1.4, 1, 1, 0.9]) +
+      table(['Combinazione', 'Profondit\u00e0 polo|[m]', 'H spingente verso valle|[daN]', 'H resistente verso monte|[daN]',
+             'M ribaltante attorno al polo|[daN\u00b7m]', 'M stabilizzante attorno al polo|[daN\u00b7m]', 'FS traslazione|[-]',
+             'FS rotazione|[-]', 'Esito'], 'tabresults', weights=[1.5, 1, 1.1, 1.1, 1.2, 1.4, 1, 1, 0.9]) +
       p('Profondit\u00e0 polo: profondit\u00e0 dalla testa della paratia del punto attorno al quale si calcolano i momenti. '
-        'L\'esito \u00e8 dato dal minore dei due fattori. ' + VERDICT, 18))
+        'Forze e momenti sono riportati in valore assoluto: la forza spingente \u00e8 diretta verso lo scavo (valle), '
+        'quella resistente verso il terreno a monte; una forza spingente che risulti diretta verso monte \u00e8 segnata '
+        'con \u00ab*\u00bb. L\'esito \u00e8 dato dal minore dei due fattori. ' + VERDICT, 18))
 
 write('Teoria_AttoMotoRigido.rtf',
       h2('Moto rigido della paratia') +
@@ -173,7 +176,8 @@ write('Teoria_AttoMotoRigido.rtf',
         'a pi\u00f9 livelli la verifica non si esegue); senza tiranti \u00e8 il livello in cui la reazione delle molle '
         'del terreno, percorsa dall\'alto, cambia segno (per interpolazione lineare), altrimenti il nodo '
         'di molla pi\u00f9 profondo.') +
-      p('Le azioni spingenti sono i carichi applicati e le reazioni del terreno che spingono la paratia verso lo scavo; '
+      p('Le azioni spingenti sono i carichi applicati alla paratia, tra cui le pressioni del terreno a monte, '
+        'dell\'acqua e dei sovraccarichi dalla testa al piede, e le reazioni delle molle che spingono la paratia verso lo scavo; '
         'le resistenti sono le reazioni limite del terreno e la resistenza strutturale dei tiranti che '
         'trattengono la paratia.') +
       formula('FS_{T} = |H_{res} / H_{spin}|        FS_{R} = |M_{stab} / M_{rib}|') +
@@ -224,9 +228,8 @@ write('VerificheStabGlobale.rtf',
       h1('Verifica di stabilit\u00e0 globale') +
       marker('Teoria_StabGlobale') + marker('Resistenza_stabilita_globale') +
       p('Metodo di calcolo: formulazione') +
-      h2('Griglia dei centri') +
+      h2('Griglia dei centri (origine rispetto alla testa della paratia)') +
       table(['X origine|[m]', 'Y origine|[m]', 'Passo|[m]', 'N. passi in X', 'N. passi in Y'], 'tabcentersgrid') +
-      p('Origine della griglia rispetto alla testa della paratia.', 18) +
       marker('DatiStabGlobale') +
       h2('Cerchi critici') +
       table(['Combinazione', 'X centro|[m]', 'Y centro|[m]', 'R|[m]', 'M stabilizzante|[daN\u00b7m]',

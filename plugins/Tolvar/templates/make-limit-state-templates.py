@@ -3,7 +3,8 @@
 # the order their writers run, "VerificheSLS.rtf" with the displacement section's marker, the
 # two structural-check sections, the beam model and the displacement section. The accepted RTF
 # subset, ASCII with \'hh (cp1252) escapes. Edit the texts here and run it again; the template
-# lint (tolvar_report_tests) checks the result.
+# lint (tolvar_report_tests) checks the result. A table's title is the paragraph right in front
+# of it: a table the report leaves out for want of rows goes with it.
 import os, sys
 out = os.path.join(sys.argv[1], '')
 HEAD = r"""{\rtf1\ansi\ansicpg1252\deff0\uc1
@@ -45,7 +46,7 @@ shearT = [r"{\b Combinazione}", r"{\b z}\line [m]", r"{\b V{\sub d}}\line [daN]"
 verdict = (r"Esito: \'abSodd.\'bb quando il fattore di sicurezza FS vale almeno 1.00, \'abNon sodd.\'bb (casella "
            r"in rosso) quando \'e8 minore di 1.00; il confronto usa il valore non arrotondato. Un fattore "
            r"oltre 10 \'e8 scritto \'ab> 10\'bb.")
-def checks(position_note):
+def checks(position_note, stirrup_note):
     return (h2("Verifica a pressoflessione")
             + table(bendW, bendT, "tababstr")
             + note(r"N{\sub Ed} e M{\sub Ed}: sforzo normale e momento flettente di calcolo; M{\sub Rd}: momento resistente "
@@ -56,21 +57,27 @@ def checks(position_note):
             + table(shearW, shearT, "tabshstr")
             + note(r"V{\sub d}: taglio di calcolo; V{\sub Rds}: resistenza dell'armatura trasversale; V{\sub Rdmax}: "
                    r"resistenza delle bielle compresse di calcestruzzo; V{\sub Rd}: resistenza a taglio della sezione; "
-                   r"FS = V{\sub Rd} / V{\sub d}. L'armatura trasversale \'e8 scritta come numero di bracci, diametro e passo "
-                   r"in cm. " + verdict))
+                   r"FS = V{\sub Rd} / V{\sub d}. " + stirrup_note + verdict))
 
 write("VerificheSTR_Paratia.rtf",
       h1("Verifica strutturale della paratia")
       + p(r"Sezione dei pali: sez_str") + p(r"Copriferro di calcolo: copr_str cm")
-      + checks(r"Sono riportate, per ogni combinazione, la sezione di testa, una sezione circa ogni quarto della "
-               r"profondit\'e0 di scavo fino al fondo scavo, una circa ogni quarto del tratto infisso e la sezione "
-               r"di piede; z \'e8 la distanza dalla testa della paratia. \'abErrore no arm.\'bb indica una sezione "
-               r"per la quale il progetto non ha trovato un'armatura."))
+      + checks(r"Sono riportate, per ogni combinazione di stato limite ultimo, la sezione di testa, una sezione circa "
+               r"ogni quarto della profondit\'e0 di scavo fino al fondo scavo, una circa ogni quarto del tratto infisso e "
+               r"la sezione di piede, e inoltre le sezioni del massimo momento flettente e del massimo taglio in valore "
+               r"assoluto e quelle del minore fattore di sicurezza a flessione e a taglio; le stesse sezioni sono in "
+               r"entrambe le tabelle. z \'e8 la distanza dalla testa della paratia; a una quota dove il taglio ha un salto "
+               r"(un tirante, un vincolo) possono comparire due righe, appena sopra e appena sotto. \'abErrore no arm.\'bb "
+               r"indica una sezione per la quale il progetto non ha trovato un'armatura.",
+               r"L'armatura trasversale \'e8 scritta come 1\'d8d/p: una staffa (o una spirale) di diametro d in mm "
+               r"ogni p cm; nelle sezioni rettangolari segue, dopo un'altra barra, il numero dei bracci (1\'d8d/p/n). Nei "
+               r"pali circolari la resistenza a taglio conta due bracci per staffa. "))
 write("VerificheSTR_TravePar.rtf",
       h1("Verifica strutturale della trave di coronamento")
       + line("Modello_trave")
       + p(r"Sezione della trave: sez_str") + p(r"Copriferro di calcolo: copr_str cm")
-      + checks(r"La trave \'e8 verificata nella sezione di mezzeria, una per combinazione."))
+      + checks(r"La trave \'e8 verificata nella sezione di mezzeria, una per combinazione di stato limite ultimo.",
+               r"L'armatura trasversale \'e8 scritta come 1\'d8d/p/n: staffe di diametro d in mm ogni p cm, con n bracci. "))
 write("Modello_trave.rtf",
       h2("Modello di calcolo della trave di coronamento")
       + p(r"La trave di coronamento \'e8 schematizzata come una trave in semplice appoggio su una luce l pari a due "

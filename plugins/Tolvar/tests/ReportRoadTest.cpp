@@ -322,6 +322,16 @@ void road(const QString& home) {
     EXPECT_TRUE(text.contains("Oggetto")) << "the title page's placeholder";
     EXPECT_TRUE(text.contains("Sodd."));
     EXPECT_TRUE(text.contains("Verifica degli spostamenti"));
+    // Every page is A4, as the master sets it.
+    const QString info = run("pdfinfo", {"-f", "1", "-l", "999", pdf}, 120000);
+    const QRegularExpression size(R"(Page\s+\d+\s+size:\s+([\d.]+)\s+x\s+([\d.]+)\s+pts)");
+    int pages = 0;
+    for (auto it = size.globalMatch(info); it.hasNext(); ++pages) {
+        const auto m = it.next();
+        EXPECT_NEAR(m.captured(1).toDouble(), 595.0, 1.0) << m.captured(0).toStdString();
+        EXPECT_NEAR(m.captured(2).toDouble(), 842.0, 1.0) << m.captured(0).toStdString();
+    }
+    EXPECT_GT(pages, 1) << info.toStdString();
     for (const char* marker : Markers)
         EXPECT_FALSE(hasWholeWord(text, marker)) << marker;
 

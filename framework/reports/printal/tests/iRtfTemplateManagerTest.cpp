@@ -229,6 +229,25 @@ TEST_F(TemplateManager, AnEmptyTableOnlyRemovesTheMarkerAndAMissingMarkerWritesN
     EXPECT_FALSE(manager->fillTable("Fine", threeRows(), nullptr));
 }
 
+// A table left out goes with its title and the empty line below it, and the control repaints;
+// a field outside a table is refused and stays.
+TEST_F(TemplateManager, ALeftOutTableGoesWithItsTitle) {
+    int repaints = 0;
+    doc.setRepaintCallback([&] { ++repaints; });
+    EXPECT_FALSE(manager->removeTable("Fine"));
+    EXPECT_FALSE(manager->removeTable("assente"));
+    EXPECT_FALSE(manager->removeTable(""));
+    EXPECT_TRUE(manager->removeTable("tabdati"));
+    EXPECT_EQ(repaints, 1);
+    for (const ter::Block& b : doc.blocks()) EXPECT_FALSE(b.isTable);
+    const std::string text = doc.plainText();
+    EXPECT_EQ(text.find("Prima Rimosso dopo"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Nome"), std::string::npos);
+    EXPECT_NE(text.find("Sezione_A\nRipetuto\nFine"), std::string::npos) << text;
+    osg::ref_ptr<iBaseTemplateManager> base = new iBaseTemplateManager;
+    EXPECT_FALSE(base->removeTable("tabdati"));
+}
+
 // The report is built in the viewer's own control and shows there once the table is filled.
 TEST(TemplateManagerInViewer, FillsTheDocumentTheViewerShows) {
     static int argc = 1;

@@ -5,6 +5,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -187,4 +191,44 @@ TEST_F(Control, ATableHeadingKeepsTheWidthOfItsColumnsAgainstItsText) {
     EXPECT_EQ(cell.text(), "Combinazione");
     EXPECT_EQ(cell.layout()->lineCount(), 1);
     EXPECT_NEAR(view->documentLayout()->frameBoundingRect(table).width(), second * dpi / 1440.0, 4.0);
+}
+
+// The preview prints on the document's page: A4 from the properties a report's master sets, a
+// landscape Letter page when the document asks for one, A4 when it gives none; the printer
+// keeps the margins beyond the 2 cm that the rich text prints with of its own (at least
+// 0.1 mm: the rich text would replace margins that are all zero).
+TEST_F(Control, ThePreviewPrintsOnTheDocumentsPage) {
+    struct Case {
+        const char* properties;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        double extraLeftMm;
+    };
+    const Case cases[] = {
+        {"\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134", QPageSize::A4,
+         QPageLayout::Portrait, 0.1},
+        {"\\paperw12240\\paperh15840\\margl1800\\margr1800\\margt1440\\margb1440\\landscape", QPageSize::Letter,
+         QPageLayout::Landscape, 1800 * 25.4 / 1440 - 20.0},
+        {"", QPageSize::A4, QPageLayout::Portrait, 0.1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.properties);
+        ter::TerControl shown;
+        const std::string rtf = std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}") + k.properties +
+                                "\\pard Pagina\\par}";
+        ASSERT_TRUE(shown.document().loadRtf(rtf));
+        shown.command(ter::TerControl::PrintPreview);
+        ASSERT_NE(shown.previewPrinter(), nullptr);
+        const QPageLayout layout = shown.previewPrinter()->pageLayout();
+        EXPECT_EQ(layout.pageSize().id(), k.paper) << layout.pageSize().name().toStdString();
+        EXPECT_EQ(layout.orientation(), k.orientation);
+        EXPECT_FALSE(shown.previewPrinter()->fullPage());
+        EXPECT_NEAR(layout.margins(QPageLayout::Millimeter).left(), k.extraLeftMm, 0.1);
+        const QSizeF points = layout.pageSize().size(QPageSize::Point);
+        if (k.paper == QPageSize::A4) {
+            EXPECT_NEAR(points.width(), 595.0, 1.0);
+            EXPECT_NEAR(points.height(), 842.0, 1.0);
+        }
+        EXPECT_GE(shown.previewWidget()->pageCount(), 1);
+    }
 }

@@ -334,3 +334,51 @@ TEST_F(Ter, RenderedDocumentShowsFormatsTablesAndShading) {
     EXPECT_TRUE(view.toPlainText().startsWith("Prima della tabella"));
     EXPECT_TRUE(view.toPlainText().endsWith("Dopo la tabella\n"));
 }
+
+// A table goes with its title (the non-empty paragraph in front of it) and the empty line
+// below it; a table with text right after it and nothing in front leaves both neighbours; a
+// line outside a table removes nothing.
+TEST_F(Ter, ARemovedTableTakesItsTitleAndTheEmptyLineBelow) {
+    const std::string row = "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell\\pard\\intbl B\\cell\\row";
+    ter::TerDocument doc;
+    ASSERT_TRUE(doc.loadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Testo\\par\\pard Titolo\\par" + row +
+                            row + "\\pard\\par\\pard Nota\\par" + row + "\\pard Dopo\\par\\pard Fine\\par}"));
+    EXPECT_FALSE(doc.removeTable(0));
+    int line = -1;
+    for (int l = 0; l < doc.lineCount() && line < 0; ++l)
+        if (doc.isLineInTable(l)) line = l;
+    ASSERT_GE(line, 0);
+    ASSERT_TRUE(doc.removeTable(line + 3));  // a line of the table's second row
+    EXPECT_EQ(doc.plainText(), "Testo\nNota\nA\nB\nDopo\nFine\n");
+    EXPECT_EQ(doc.lineText(doc.cursorLine()), "Nota");
+    ASSERT_TRUE(doc.find("A"));
+    // "Nota" in front is not empty: it is the title of the second table.
+    ASSERT_TRUE(doc.removeTable(doc.cursorLine()));
+    EXPECT_EQ(doc.plainText(), "Testo\nDopo\nFine\n");
+
+    // A table that is the whole document leaves an empty paragraph.
+    ASSERT_TRUE(doc.loadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}" + row + "}"));
+    ASSERT_TRUE(doc.removeTable(0));
+    EXPECT_EQ(doc.lineCount(), 1);
+    EXPECT_FALSE(doc.isLineInTable(0));
+}
+
+// The page of the document's properties; what they leave out is A4 with 2 cm margins.
+TEST_F(Ter, ThePageIsThatOfTheDocumentsPropertiesOrA4) {
+    ter::TerDocument doc;
+    ASSERT_TRUE(doc.loadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw12240\\paperh15840\\margl1800"
+                            "\\marglsxn99\\landscape\\pard x\\par}"));
+    const ter::PageSetup page = doc.pageSetup();
+    EXPECT_EQ(page.paperWidth, 12240);
+    EXPECT_EQ(page.paperHeight, 15840);
+    EXPECT_EQ(page.marginLeft, 1800);
+    EXPECT_EQ(page.marginRight, 1134);
+    EXPECT_TRUE(page.landscape);
+    // kept through a save
+    ASSERT_TRUE(doc.loadRtf(doc.toRtf()));
+    EXPECT_EQ(doc.pageSetup(), page);
+    ASSERT_TRUE(doc.loadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard x\\par}"));
+    EXPECT_EQ(doc.pageSetup(), ter::PageSetup());
+    EXPECT_EQ(ter::PageSetup().paperWidth, 11906);
+    EXPECT_EQ(ter::PageSetup().paperHeight, 16838);
+}

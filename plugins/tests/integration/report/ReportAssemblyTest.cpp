@@ -97,8 +97,8 @@ TEST_F(Assembly, TheWholeReportHoldsTheTitleBlockEverySectionAndTheProseLast) {
     EXPECT_TRUE(inOrder(text, {"RELAZIONE DI CALCOLO", "Lavori", "Paratia di pali per autorimessa interrata",
                                "Moncalieri", "17/12/2026", "Ing. Maria Bianchi", "Vesk - v. 1.0.4",
                                "Premessa", "1 Kg = 1 daN", "NTC 2018", "Informazioni generali", "P1",
-                               "Successione degli strati a monte", "Richiami teorici",
-                               "Formulazioni della spinta delle terre", "Semplificazioni di calcolo"}));
+                               "Successione degli strati a monte", "Richiami teorici", "Schema di calcolo",
+                               "Semplificazioni di calcolo", "Formulazioni della spinta delle terre"}));
     for (const char* marker :
          {"Oggetto", "Comune", "Data", "Progettista", "Version", "Premessa_NT", "Normative", "Info_Generali",
           "Dati_Paratia", "Condizioni_di_Carico", "Spettri_di_Risposta", "Scenario_di_Calcolo",

@@ -274,6 +274,62 @@ TEST_F(CheckPlan, AllNineSectionsInTheWritersOrderEachWithItsTable) {
 }
 
 // The serviceability part: the displacement section or its sentence.
+// The ultimate sections print the results of ultimate combinations only. The document's
+// scenario holds "sisma" (seismic, index 0) and "rara" (rare, index 1): the rare one's rows are
+// left out everywhere, a check that only the rare one ran reads its sentence, and a record whose
+// combination the scenario does not hold (by index and name, or by name) is printed.
+TEST_F(CheckPlan, TheUltimateSectionsLeaveOutTheServiceCombinations) {
+    auto ofCombination = [](auto record, const char* name, int index) {
+        record.setCheckID(-1, index, name);
+        return record;
+    };
+    rigidBodyMotionCheck rigid;
+    rigid.forceAct = -1000.0;
+    rigid.forceRes = 3000.0;
+    rigid.momentAct = -1e6;
+    rigid.momentRes = 2e6;
+    for (const auto& [name, index] : {std::pair<const char*, int>{"sisma", 0}, {"rara", 1}, {"altra", 5}})
+        uls().rigidBody.records.push_back(ofCombination(rigid, name, index));
+    // the rare combination under another index is still the rare one
+    uls().rigidBody.records.push_back(ofCombination(rigid, "rara", 7));
+    xBendShearCombResults seismic = bendShear("sisma", 0.0), rare = bendShear("rara", 0.0);
+    seismic.setCombIndex(0);
+    rare.setCombIndex(1);
+    uls().structural.bendShearRes.combResults = {seismic, rare};
+    uls().pile.combList.push_back(ofCombination(xBearCapacityPile(), "rara", 1));
+    writeUls();
+
+    EXPECT_FALSE(hasWholeWord(written, "rara")) << written.toStdString();
+    EXPECT_TRUE(written.contains(QString::fromUtf8("Verifica a carico limite dei pali non eseguita")));
+    const ter::Table* rigidTable = tableOf("sisma");
+    ASSERT_NE(rigidTable, nullptr);
+    ASSERT_EQ(rigidTable->rows.size(), 3u); // titles, "sisma", "altra"
+    EXPECT_EQ(cellText(rigidTable->rows[2], 0), "altra");
+    // forces and moments as magnitudes
+    EXPECT_EQ(tableCells(*rigidTable)[1],
+              (std::vector<std::string>{"sisma", "0.00", "100.00", "300.00", "100.00", "200.00", "3.00", "2.00", "Sodd."}));
+    std::size_t wallRows = 0;
+    for (const ter::Table& t : tables)
+        for (std::size_t r = 1; r < t.rows.size(); ++r)
+            wallRows += cellText(t.rows[r], 0) == "sisma" && t.rows[r].cells.size() == 10;
+    EXPECT_EQ(wallRows, 1u) << "the wall's bending table: the seismic combination only";
+}
+
+// A driving force that points to the retained side prints its magnitude with the mark the
+// section's note explains.
+TEST_F(CheckPlan, ADrivingForceTowardsTheRetainedSideIsMarked) {
+    auto r = named<rigidBodyMotionCheck>("CR1");
+    r.forceAct = 500.0;
+    r.forceRes = 1000.0;
+    r.momentAct = r.momentRes = 1.0;
+    uls().rigidBody.records.push_back(r);
+    writeUls();
+    const ter::Table* table = tableOf("CR1");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(cellText(table->rows[1], 2), "50.00 *");
+    EXPECT_TRUE(written.contains(QString::fromUtf8("segnata con \u00ab*\u00bb"))) << written.toStdString();
+}
+
 TEST_F(CheckPlan, AnEmptyDisplacementListReadsItsSentence) {
     write("VerificheSLS.rtf", [this] { tolvar::writeSlsChecks(context, *calculation); });
     EXPECT_TRUE(written.contains(SlsSentence));

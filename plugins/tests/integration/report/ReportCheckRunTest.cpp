@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cmath>
+
 namespace tolvar_report_check_run_test {
 
 using namespace tolvar_test;
@@ -78,13 +80,31 @@ TEST_F(CalculatedReport, EverySectionHoldsOneRowPerStoredResultInTheReportsOrder
                     "Resistenza allo sfilamento del bulbo", "Verifica a carico limite verticale dei pali",
                     "Falda", "3.50 m", "Sollevamento del fondo scavo", "Sifonamento del fondo scavo"}));
 
-    // One row per stored result: the tables in document order, each with its title row.
+    // One row per stored result: the tables in document order, each with its title row. A
+    // data block's load table goes when no strip of the block carries a surface load.
     const std::vector<ter::Table> tables = savedTables(path.toStdString());
     const std::size_t combinations = uls().slope.results.size();
+    struct Block {
+        std::size_t strips, slices, loaded;
+    };
+    std::vector<Block> blocks;
+    for (std::size_t c = 0; c < combinations; ++c) {
+        Block b{0, 0, 0};
+        for (const auto& strip : uls().slope.results[c].getStripesMin()) {
+            b.strips += !strip.empty();
+            b.slices += strip.size();
+            b.loaded += !strip.empty() && (strip[0].hasLoad[0] || strip[0].hasLoad[1]);
+        }
+        ASSERT_GT(b.strips, 0u);
+        blocks.push_back(b);
+    }
     std::vector<std::size_t> expected = {1 + uls().rigidBody.records.size(), 2};
-    for (std::size_t c = 0; c < combinations; ++c)
-        for (int block = 0; block < 3; ++block)
-            expected.push_back(0); // the data blocks: checked below
+    for (const Block& b : blocks) {
+        expected.push_back(1 + b.strips);
+        expected.push_back(1 + b.slices);
+        if (b.loaded)
+            expected.push_back(1 + b.loaded);
+    }
     std::size_t structural = 0, geotechnical = 0;
     for (const auto& group : uls().structAnchor.anchorList)
         structural += group.combList.size();
@@ -95,26 +115,8 @@ TEST_F(CalculatedReport, EverySectionHoldsOneRowPerStoredResultInTheReportsOrder
                           1 + uls().hydraulic.pipingChecks.size()})
         expected.push_back(n);
     ASSERT_EQ(tables.size(), expected.size());
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        if (expected[i]) {
-            EXPECT_EQ(tables[i].rows.size(), expected[i]) << "table " << i;
-        }
-    }
-
-    // Each block: one strip row per strip with slices, one slice row per slice.
-    for (std::size_t c = 0; c < combinations; ++c) {
-        const auto& strips = uls().slope.results[c].getStripesMin();
-        std::size_t withSlices = 0, slices = 0, loaded = 0;
-        for (const auto& strip : strips) {
-            withSlices += !strip.empty();
-            slices += strip.size();
-            loaded += !strip.empty() && (strip[0].hasLoad[0] || strip[0].hasLoad[1]);
-        }
-        ASSERT_GT(withSlices, 0u);
-        EXPECT_EQ(tables[2 + 3 * c].rows.size(), 1 + withSlices);
-        EXPECT_EQ(tables[3 + 3 * c].rows.size(), 1 + slices);
-        EXPECT_EQ(tables[4 + 3 * c].rows.size(), 1 + std::max<std::size_t>(loaded, 1));
-    }
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(tables[i].rows.size(), expected[i]) << "table " << i;
 
     // Three values against the stored results times their factors.
     xSlopeStability& circle = uls().slope.results[0];
@@ -129,7 +131,10 @@ TEST_F(CalculatedReport, EverySectionHoldsOneRowPerStoredResultInTheReportsOrder
                          tolvar::formatNumber(circle.getSf(), 2), tolvar::verdictText(circle.getSf(), 1.0)}),
         nullptr);
     EXPECT_EQ(cellText(tables[0].rows[1], 1), tolvar::formatNumber(rigid.zRot * -0.001, 2));
-    EXPECT_EQ(cellText(tables[0].rows[1], 4), tolvar::formatNumber(rigid.momentAct * 0.0001, 2));
+    // Forces and moments as magnitudes: the driving force points to the excavation.
+    EXPECT_LT(rigid.forceAct, 0.0);
+    EXPECT_EQ(cellText(tables[0].rows[1], 2), tolvar::formatNumber(-rigid.forceAct * 0.1, 2));
+    EXPECT_EQ(cellText(tables[0].rows[1], 4), tolvar::formatNumber(std::fabs(rigid.momentAct) * 0.0001, 2));
     const ter::Table& piles = tables[tables.size() - 3];
     EXPECT_EQ(cellText(piles.rows[1], 1), tolvar::formatNumber(pile.getDepthStress() * 10.0, 2));
     EXPECT_EQ(cellText(piles.rows[1], 7), tolvar::formatNumber(pile.getRd() * 0.1, 2));

@@ -133,15 +133,16 @@ TEST(CheckSectionValues, EachColumnIsTheStoredValueTimesTheFactorOfItsUnit) {
          },
          {"1", "SLU 1", "5200.00", "2600.00", "0.50", "Non sodd."},
          true},
-        {"rigid body: level -4500 mm x -0.001 m depth, moments x 0.0001 daN·m, verdict on the smaller factor",
+        {"rigid body: level -4500 mm x -0.001 m depth, forces and moments as magnitudes x 0.1 daN and x 0.0001 "
+         "daN·m, verdict on the smaller factor",
          "VerificheAttoMotoRigido.rtf",
          tolvar::writeRigidBodyCheck,
          [](Fresh& d) {
              auto r = named<rigidBodyMotionCheck>("SLU 1");
              r.zRot = -4500.0;
-             r.forceAct = 1000.0;
-             r.forceRes = 2000.0; // SF_T = 2.0
-             r.momentAct = 1e6;
+             r.forceAct = -1000.0; // towards the excavation, printed as its magnitude
+             r.forceRes = 2000.0;  // SF_T = 2.0
+             r.momentAct = -1e6;
              r.momentRes = 0.9e6; // SF_R = 0.9
              d.uls().rigidBody.records.push_back(r);
          },
@@ -331,15 +332,18 @@ TEST(CheckSectionAnchors, AnAnchorDeletedAfterTheCalculationHasNoRow) {
             d.context.checkTheory = false;
             const QString t = structural ? d.write("VerificheStrAncoraggi.rtf", tolvar::writeStrAnchorCheck)
                                          : d.write("VerificheGeoAncoraggi.rtf", tolvar::writeGeoAnchorCheck);
-            ASSERT_EQ(d.tables.size(), 2u);
-            // The title row and the anchor kept; without one, the marker's row stays empty.
+            // The title row and the anchor kept; without one, both tables are left out with their
+            // titles.
             const std::size_t columns = structural ? 6u : 8u;
-            ASSERT_EQ(d.tables[0].rows.size(), 2u);
-            ASSERT_EQ(d.tables[1].rows.size(), 2u);
-            EXPECT_EQ(d.tables[0].rows[0].cells.size(), columns);
             if (!keepOne) {
-                EXPECT_EQ(tableCells(d.tables[0])[1], std::vector<std::string>(columns, ""));
-                EXPECT_EQ(tableCells(d.tables[1])[1], std::vector<std::string>(6, ""));
+                EXPECT_TRUE(d.tables.empty());
+                EXPECT_FALSE(t.contains("Dati dei tiranti")) << t.toStdString();
+                EXPECT_FALSE(t.contains("Risultati della verifica"));
+            } else {
+                ASSERT_EQ(d.tables.size(), 2u);
+                ASSERT_EQ(d.tables[0].rows.size(), 2u);
+                ASSERT_EQ(d.tables[1].rows.size(), 2u);
+                EXPECT_EQ(d.tables[0].rows[0].cells.size(), columns);
             }
             EXPECT_FALSE(t.contains("tabancoraggi"));
             EXPECT_FALSE(t.contains("tabresults"));
@@ -455,6 +459,9 @@ TEST(CheckSectionStability, TheCentreGridPrintsItsOriginStepAndCountsOrGoesWhenD
         const QString t = d.write("VerificheStabGlobale.rtf", tolvar::writeGlobalStabilityCheck);
         EXPECT_FALSE(t.contains("tabcentersgrid"));
         EXPECT_EQ(findRow(d.tables, {"-6.00", "1.50", "0.50", "12", "8"}) != nullptr, !deleted);
+        // Without the grid its table goes with its title.
+        EXPECT_EQ(t.contains("Griglia dei centri"), !deleted) << t.toStdString();
+        EXPECT_EQ(d.tables.size(), deleted ? 1u : 2u);
         // The results are printed either way.
         EXPECT_TRUE(t.contains("SLU 1 -2.00 1.00 12.50")) << t.toStdString();
     }
@@ -497,14 +504,13 @@ TEST_F(CheckSections, EachBlockShowsTheStripsWithSlicesTheirSlicesAndTheLoadedSt
     context.checkTheory = false;
     const QString t = write("VerificheStabGlobale.rtf", tolvar::writeGlobalStabilityCheck);
 
-    // Tables in order: grid; block 1 (strips, slices, loads: no row, so only its marker went
-    // and the template's empty row stays); block 2 (strips, slices, loads); results.
+    // Tables in order: grid; block 1 (strips, slices; its load table has no row and is left
+    // out with its title); block 2 (strips, slices, loads); results.
     std::vector<std::vector<std::vector<std::string>>> cells;
     for (const ter::Table& table : tables)
         cells.push_back(tableCells(table));
-    ASSERT_EQ(cells.size(), 8u) << t.toStdString();
-    ASSERT_EQ(cells[3].size(), 2u);
-    EXPECT_EQ(cells[3][1], std::vector<std::string>(9, ""));
+    ASSERT_EQ(cells.size(), 7u) << t.toStdString();
+    EXPECT_FALSE(t.contains("Carichi superficiali sulle strisce, combinazione SLU 1")) << t.toStdString();
     // Block 1: strip 1 only; the strip without slices counts but has no row.
     ASSERT_EQ(cells[1].size(), 2u);
     EXPECT_EQ(cells[1][1][0], "1");
@@ -512,17 +518,17 @@ TEST_F(CheckSections, EachBlockShowsTheStripsWithSlicesTheirSlicesAndTheLoadedSt
     EXPECT_EQ(cells[2][1][0], "1 - 1");
     EXPECT_EQ(cells[2][1][1], "no");
     // Block 2: strips 1 and 3, slices 1 - 1 and 3 - 1 ... 3 - 3.
-    ASSERT_EQ(cells[4].size(), 3u);
-    EXPECT_EQ(cells[4][1][0], "1");
-    EXPECT_EQ(cells[4][2][0], "3");
-    ASSERT_EQ(cells[5].size(), 5u);
-    EXPECT_EQ(cells[5][2][0], "3 - 1");
-    EXPECT_EQ(cells[5][2][1], "si");
-    EXPECT_EQ(cells[5][4][0], "3 - 3");
-    EXPECT_EQ(cells[5][4][1], "no");
+    ASSERT_EQ(cells[3].size(), 3u);
+    EXPECT_EQ(cells[3][1][0], "1");
+    EXPECT_EQ(cells[3][2][0], "3");
+    ASSERT_EQ(cells[4].size(), 5u);
+    EXPECT_EQ(cells[4][2][0], "3 - 1");
+    EXPECT_EQ(cells[4][2][1], "si");
+    EXPECT_EQ(cells[4][4][0], "3 - 3");
+    EXPECT_EQ(cells[4][4][1], "no");
     // Loads: strip 3 only, the second-type strip load C3 x 0.1.
-    ASSERT_EQ(cells[6].size(), 2u) << "loads of block 2";
-    EXPECT_EQ(cells[6][1], (std::vector<std::string>{"3", "0.00", "0.00", "0.00", "123.40", "0.00", "0.00",
+    ASSERT_EQ(cells[5].size(), 2u) << "loads of block 2";
+    EXPECT_EQ(cells[5][1], (std::vector<std::string>{"3", "0.00", "0.00", "0.00", "123.40", "0.00", "0.00",
                                                      "0.00", "0.00"}));
     EXPECT_FALSE(t.contains("tabcarichi"));
     EXPECT_FALSE(t.contains("indicecombinazione"));

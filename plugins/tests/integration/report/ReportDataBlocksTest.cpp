@@ -78,7 +78,11 @@ TEST_F(ReportDataBlocks, TheProfileTableListsThePointsFromTheSecondOn) {
     const QString t = text();
     EXPECT_FALSE(t.contains("tabprofilo"));
     EXPECT_FALSE(t.contains("2.00"));
-    EXPECT_TRUE(inOrder(t, {"Vertice X [m] Y [m]", "Successione degli strati"}));
+    // A level surface (its starting point only) has no vertex to list: the table goes with its
+    // title, the soil-layer table follows the groundwater line.
+    EXPECT_FALSE(t.contains("Vertice")) << t.toStdString();
+    EXPECT_FALSE(t.contains("Profilo della superficie a monte"));
+    EXPECT_TRUE(inOrder(t, {"Falda", "Successione degli strati"}));
 }
 
 TEST_F(ReportDataBlocks, TheMaterialPrintsYoungsModulusInKgPerSquareCentimetre) {

@@ -189,10 +189,10 @@ TEST_F(ReportModelSections, TheGeneralTheoryPutsTheSevenFilesAtTheirMarkers) {
     tolvar::writeGeneralTheory(context);
     const QString t = text();
     EXPECT_TRUE(inOrder(
-        t, {"Richiami teorici", "Capitolo di prova Formulazioni Spinta",
-            "Capitolo di prova Coefficienti Sismici NT", "Capitolo di prova Teoria Effetto Coesione",
-            "Capitolo di prova Teoria Spinta Falda", "Capitolo di prova Teoria Spinta Opere Rigide NT",
-            "Capitolo di prova Teoria Spinte Carichi", "Capitolo di prova Semplificazioni di Calcolo"}))
+        t, {"Richiami teorici", "Capitolo di prova Semplificazioni di Calcolo",
+            "Capitolo di prova Formulazioni Spinta", "Capitolo di prova Coefficienti Sismici NT",
+            "Capitolo di prova Teoria Effetto Coesione", "Capitolo di prova Teoria Spinta Falda",
+            "Capitolo di prova Teoria Spinta Opere Rigide NT", "Capitolo di prova Teoria Spinte Carichi"}))
         << t.toStdString();
     EXPECT_FALSE(t.contains("_"));
 }
