@@ -64,13 +64,13 @@ double number(const std::string& text) {
 // At the excavation level of the cantilever, Rankine's thrust on one spacing:
 // K_a = tan²(45° - 30°/2) = 1/3, MEd = K_a γ H³ s / 6 = (1/3) 1800 · 64 · 0.8 / 6 = 5120 daN·m
 // and Vd = K_a γ H² s / 2 = (1/3) 1800 · 16 · 0.8 / 2 = 3840 daN (kg taken as daN, the program's
-// force unit), within the run test's relative 1e-4. The engine stores two points at every node
-// (the end of the element above, the start of the one below). The sampling lists the second,
-// below the node's spring, whose reaction the shear there has already taken off; the first,
-// just above the node, carries the whole thrust, the largest shear of the wall (below it the
-// springs only take shear off until it turns), and is listed as that of the largest |Vd|. The
-// section of the largest |MEd| lies in the embedded part, where the shear turns: it is listed
-// too, between the sampled ones.
+// force unit), within the run test's relative 1e-4: what acts below the excavation adds nothing
+// to the actions there. The engine stores two points at every node (the end of the element
+// above, the start of the one below). The sampling lists the second, below the node's spring,
+// whose reaction at the excavation level (no overburden in front, no passive pressure) is nil.
+// The governing sections (the largest |MEd| and |Vd|, the smallest bending and shear factor) lie
+// in the embedded part, where the retained soil still pushes: they are listed too, in depth
+// order between the sampled ones.
 TEST_F(Cantilever, TheWallTablesPrintRankinesThrustAtTheExcavationLevel) {
     manager->resetDbState();
     const std::vector<ter::Table> tables = writeWall();
@@ -78,31 +78,53 @@ TEST_F(Cantilever, TheWallTablesPrintRankinesThrustAtTheExcavationLevel) {
     ASSERT_EQ(tables.size(), 2u);
     const std::vector<xSectionCheck>& points =
         calculation->getUlsCheckRes().structural.bendShearRes.combResults[0].sectionChecks;
-    std::size_t largest = 0;
-    for (std::size_t i = 1; i < points.size(); ++i)
+    std::size_t largest = 0, largestShear = 0, weakest = 0, weakestShear = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
         if (std::fabs(points[i].flex.M) > std::fabs(points[largest].flex.M))
             largest = i;
+        if (std::fabs(points[i].shear.getVd()) > std::fabs(points[largestShear].shear.getVd()))
+            largestShear = i;
+        if (points[i].flex.getSf() < points[weakest].flex.getSf())
+            weakest = i;
+        if (points[i].shear.getSf() < points[weakestShear].shear.getSf())
+            weakestShear = i;
+    }
     const std::string largestAt = tolvar::formatNumber(points[largest].z * 0.001, 2);
     ASSERT_GT(points[largest].z, 4000.0) << "the largest moment lies below the excavation";
     ASSERT_LT(points[largest].z, 9000.0);
+    ASSERT_GT(points[largestShear].z, 4000.0) << "below the excavation the shear still grows";
+    // depth 4 m, length 9 m, springs every 0.1 m: the sampled depths (at a node the second of its
+    // two points), then the governing points, all in the order of the stored points
+    std::vector<bool> expected(points.size(), false);
+    for (const char* z : {"0.00", "1.00", "2.00", "3.00", "4.00", "5.20", "6.50", "7.70", "9.00"}) {
+        std::size_t last = points.size();
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (tolvar::formatNumber(points[i].z * 0.001, 2) == z)
+                last = i;
+        ASSERT_LT(last, points.size()) << z;
+        expected[last] = true;
+    }
+    for (std::size_t i : {largest, largestShear, weakest, weakestShear})
+        expected[i] = true;
+    std::vector<std::string> sampled;
+    std::size_t bendingRow = 0;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (expected[i]) {
+            sampled.push_back(tolvar::formatNumber(points[i].z * 0.001, 2));
+            if (points[i].z == 4000.0)
+                bendingRow = sampled.size();
+        }
     std::vector<std::string> listed;
     for (std::size_t r = 1; r < tables[0].rows.size(); ++r)
         listed.push_back(cellText(tables[0].rows[r], 1));
-    // depth 4 m, length 9 m, springs every 0.1 m: the second case of the sampling, the point
-    // above the excavation node, and the section of the largest moment in depth order
-    std::vector<std::string> sampled = {"0.00", "1.00", "2.00", "3.00", "4.00", "4.00", "5.20", "6.50", "7.70", "9.00"};
-    auto at = std::find_if(sampled.begin() + 6, sampled.end(),
-                           [&](const std::string& z) { return std::stod(z) > points[largest].z * 0.001; });
-    if (std::find(sampled.begin(), sampled.end(), largestAt) == sampled.end())
-        sampled.insert(at, largestAt);
     EXPECT_EQ(listed, sampled);
     ASSERT_EQ(tables[1].rows.size(), tables[0].rows.size());
-    const ter::Row& above = tables[1].rows[5];
-    const ter::Row& bending = tables[0].rows[6];
-    const ter::Row& shear = tables[1].rows[6];
+    ASSERT_GT(bendingRow, 0u);
+    ASSERT_LT(bendingRow, tables[0].rows.size());
+    const ter::Row& bending = tables[0].rows[bendingRow];
+    const ter::Row& shear = tables[1].rows[bendingRow];
     ASSERT_EQ(cellText(bending, 1), "4.00");
     EXPECT_NEAR(std::fabs(number(cellText(bending, 3))), 5120.0, 1e-4 * 5120.0) << cellText(bending, 3);
-    EXPECT_NEAR(std::fabs(number(cellText(above, 2))), 3840.0, 0.005 * 3840.0) << cellText(above, 2);
 
     // The two stored points at 4000 mm: the sampled row prints the second one.
     std::size_t below = 0;
@@ -111,14 +133,17 @@ TEST_F(Cantilever, TheWallTablesPrintRankinesThrustAtTheExcavationLevel) {
             below = i;
     ASSERT_GT(below, 0u);
     EXPECT_NEAR(std::fabs(points[below - 1].shear.getVd() * 0.1), 3840.0, 1e-4 * 3840.0);
-    EXPECT_EQ(cellText(above, 2), tolvar::formatNumber(points[below - 1].shear.getVd() * 0.1, 2));
     EXPECT_EQ(cellText(shear, 2), tolvar::formatNumber(points[below].shear.getVd() * 0.1, 2));
     EXPECT_NEAR(std::fabs(number(cellText(shear, 2))), 3840.0, 0.005 * 3840.0) << cellText(shear, 2);
-    // the row of the largest moment holds it
+    // the rows of the largest moment and shear hold them
     const auto row = std::find_if(tables[0].rows.begin() + 1, tables[0].rows.end(),
                                   [&](const ter::Row& r) { return cellText(r, 1) == largestAt; });
     ASSERT_NE(row, tables[0].rows.end());
     EXPECT_EQ(cellText(*row, 3), tolvar::formatNumber(points[largest].flex.M * 0.0001, 2));
+    const std::string largestShearText = tolvar::formatNumber(points[largestShear].shear.getVd() * 0.1, 2);
+    EXPECT_TRUE(std::any_of(tables[1].rows.begin() + 1, tables[1].rows.end(),
+                            [&](const ter::Row& r) { return cellText(r, 2) == largestShearText; }))
+        << largestShearText;
     // the printed resistance is the recheck's, its factor MRd / MEd
     EXPECT_EQ(cellText(bending, 5), tolvar::formatNumber(points[below].flex.Mres * 0.0001, 2));
     // a circular layout: all its bars in the first column, "--" in the second
