@@ -10,8 +10,8 @@ compiler opened, however deep the include), and checks:
     library (directly, or through the public links of what it links), and on no test header;
   - the files of engine/ include no Qt header, and its objects depend on no file of QtWidgets,
     QtPrintSupport, QtWebKit, QtWebKitWidgets, osgViewer or osgGA;
-  - objects of framework/scene/document/, family/model/ and product/model/ depend on no file of
-    QtWidgets, QtPrintSupport, QtWebKit, QtWebKitWidgets, osgViewer or osgGA;
+  - objects of framework/scene/document/, family/model/ (family/model/calculation/ among them)
+    and product/model/ depend on no file of QtWidgets, QtPrintSupport, QtWebKit, QtWebKitWidgets, osgViewer or osgGA;
   - objects of framework/scene/document/ depend on no header of the entities, the viewer or the
     interaction (framework/scene/{entities,viewer,interaction}/), except the listed ones below;
   - the wall engine's layers run one way, model -> analysis -> checks -> driver: no object of a

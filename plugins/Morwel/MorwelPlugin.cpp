@@ -1,7 +1,7 @@
 #include "plugins/Morwel/MorwelCatalogue.h"
 #include "plugins/Morwel/MorwelGrid.h"
 
-#include "family/core/centregrid/mCenterGridGeometryManager.h"
+#include "family/model/calculation/centregrid/mCenterGridGeometryManager.h"
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"

@@ -58,6 +58,8 @@ framework/scene/document/iPlanted.cpp|#include "framework/mainui/Sarnet.h"|Korri
 engine/wall/model/xPlanted.cpp|#include <QString>|the engine includes QtCore
 engine/wall/model/xPlanted.cpp|#include "framework/scene/document/iNodeGroup.h"|Dastel depends on Korrin, which it does not link
 family/model/mPlanted.cpp|#include <QtWidgets/QWidget>|the family's document model depends on QtWidgets
+family/model/calculation/mPlanted.cpp|#include <QtWidgets/QComboBox>|the family's document model depends on QtWidgets
+family/model/calculation/mPlanted.cpp|#include "family/ui/mDrawingHelpers.h"|Pashet depends on FerrowUi, which it does not link
 product/model/pPlanted.cpp|#include <QtPrintSupport/QPrinter>|the product's document library depends on QtPrintSupport
 engine/sections/Planted.cpp|#include "engine/wall/model/xSoil.h"|Marvish depends on Dastel, which it does not link
 engine/wall/model/xPlanted.h|#include "engine/wall/analysis/xBandMatrix.h"|the engine's model layer depends on a later layer

@@ -2,14 +2,11 @@
 // work: the process-wide centre-grid manager. Static initialisers of one file run in order, so
 // the manager is made after every registration of the library.
 
-#include "family/core/calculation/mCalcoloGroup.h"
-#include "family/core/centregrid/mCenterGridGeometryManager.h"
-#include "family/core/combinations/mPropertyEditorItemSetCombinazioni.h"
-#include "family/core/spectra/mDatiSpettroBase.h"
-#include "framework/gui/widgets/iPropertyEditor.h"
+#include "family/model/calculation/mCalcoloGroup.h"
+#include "family/model/calculation/centregrid/mCenterGridGeometryManager.h"
+#include "family/model/calculation/spectra/mDatiSpettroBase.h"
 
 KESTRUM_REGISTER(mCenterGridGeometryManager)
-KESTRUM_REGISTER(mPropertyEditorItemSetCombinazioni)
 KESTRUM_REGISTER(mCalcoloGroup)
 KESTRUM_REGISTER(mDatiSpettroBase)
 KESTRUM_REGISTER(mDatiSpettroECBase)
@@ -53,10 +50,6 @@ ManagerHolder& holder() {
 
 // Made when the library is loaded.
 const bool kManagerMade = (holder(), true);
-
-// The family's combination sets are edited in the property grid by their own item.
-const bool kCombinazioniBound = iPropertyEditor::registerPropertyItemClass(
-    "mCombinazioniCarico", "mPropertyEditorItemSetCombinazioni", nullptr);
 
 } // namespace
 

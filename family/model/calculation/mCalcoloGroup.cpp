@@ -1,4 +1,4 @@
-#include "family/core/calculation/mCalcoloGroup.h"
+#include "family/model/calculation/mCalcoloGroup.h"
 
 #include <osg/ref_ptr>
 

@@ -1,7 +1,7 @@
 // The records of the solver input: one writer and one reader per value class, items in the
 // order of the stored layout (which is not always the declaration order of the class).
 
-#include "family/core/calculation/mCalcoloGroup.h"
+#include "family/model/calculation/mCalcoloGroup.h"
 
 #include "family/model/mFerrowStream.h"
 

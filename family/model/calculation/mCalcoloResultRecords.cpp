@@ -3,7 +3,7 @@
 // (pushResultsLay: Resultant, ApplPoint, Pressures; pLoadResults: Positions, Depths,
 // SubLoadMatrix, SubLoadLays; mSlidingVerify: LocalForce).
 
-#include "family/core/calculation/mCalcoloGroup.h"
+#include "family/model/calculation/mCalcoloGroup.h"
 
 #include "family/model/mFerrowStream.h"
 

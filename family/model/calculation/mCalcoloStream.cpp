@@ -2,7 +2,7 @@
 // the spectra, the results and the reinforcement-set input, with the layouts of the older
 // versions (docs/design.md, "The calculation object's record").
 
-#include "family/core/calculation/mCalcoloGroup.h"
+#include "family/model/calculation/mCalcoloGroup.h"
 
 #include "family/model/mFerrowStream.h"
 

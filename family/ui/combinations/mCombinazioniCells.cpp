@@ -1,4 +1,4 @@
-#include "family/core/combinations/mCombinazioniCells.h"
+#include "family/ui/combinations/mCombinazioniCells.h"
 
 #include "framework/gui/widgets/iPropertyEditorLineEdit.h"
 #include "framework/scene/document/iLayersManager.h"

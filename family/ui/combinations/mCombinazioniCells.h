@@ -15,7 +15,7 @@
 // Numbers are shown in the shortest general form and read with a point as the only decimal
 // separator, whatever the locale. GUI thread only.
 
-#include "pashet_export.h"
+#include "ferrowui_export.h"
 
 #include "family/model/mCombinazioniCarico.h"
 
@@ -32,16 +32,16 @@ class iPropertyEditorLineEdit;
 namespace pashet {
 
 // The untranslated kind names (index = kind) and check names (index = bit).
-PASHET_EXPORT const QStringList& combinationKindNames();
-PASHET_EXPORT const QStringList& combinationCheckNames();
+FERROWUI_EXPORT const QStringList& combinationKindNames();
+FERROWUI_EXPORT const QStringList& combinationCheckNames();
 // `value` as "%1" in the shortest general form.
-PASHET_EXPORT QString combinationNumberText(double value);
+FERROWUI_EXPORT QString combinationNumberText(double value);
 // The text as a number (a point as decimal separator); false, leaving `value`, when it is none.
-PASHET_EXPORT bool combinationReadNumber(const QString& text, double& value);
+FERROWUI_EXPORT bool combinationReadNumber(const QString& text, double& value);
 
 } // namespace pashet
 
-class PASHET_EXPORT mDoubleColumnHeader : public QWidget {
+class FERROWUI_EXPORT mDoubleColumnHeader : public QWidget {
     Q_OBJECT
 
 public:
@@ -56,7 +56,7 @@ private:
     QLabel* m_second = nullptr;
 };
 
-class PASHET_EXPORT mCoeffParzialiAzioniWidget : public QWidget {
+class FERROWUI_EXPORT mCoeffParzialiAzioniWidget : public QWidget {
     Q_OBJECT
 
 public:
@@ -78,7 +78,7 @@ private:
     iPropertyEditorLineEdit* m_unfavourable = nullptr;
 };
 
-class PASHET_EXPORT mTipoCombinazioneDelegate : public QStyledItemDelegate {
+class FERROWUI_EXPORT mTipoCombinazioneDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
@@ -95,7 +95,7 @@ private Q_SLOTS:
     void commitAndCloseEditor();
 };
 
-class PASHET_EXPORT comboSpettroDelegate : public QItemDelegate {
+class FERROWUI_EXPORT comboSpettroDelegate : public QItemDelegate {
     Q_OBJECT
 
 public:
@@ -110,7 +110,7 @@ private Q_SLOTS:
     void commitAndCloseEditor();
 };
 
-class PASHET_EXPORT mListaVerificheWidget : public QListWidget {
+class FERROWUI_EXPORT mListaVerificheWidget : public QListWidget {
     Q_OBJECT
 
 public:
@@ -124,7 +124,7 @@ public:
     int getChecks() const;
 };
 
-class PASHET_EXPORT mListaVerificheDelegate : public QItemDelegate {
+class FERROWUI_EXPORT mListaVerificheDelegate : public QItemDelegate {
     Q_OBJECT
 
 public:

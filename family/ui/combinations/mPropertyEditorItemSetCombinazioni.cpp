@@ -1,4 +1,4 @@
-#include "family/core/combinations/mPropertyEditorItemSetCombinazioni.h"
+#include "family/ui/combinations/mPropertyEditorItemSetCombinazioni.h"
 
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/widgets/iLayerListView.h"

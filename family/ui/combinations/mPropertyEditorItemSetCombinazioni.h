@@ -15,9 +15,9 @@
 // derives from it. Registered as a registry class (parent "iPropertyEditorItem", version 1,
 // nothing stored). GUI thread only.
 
-#include "pashet_export.h"
+#include "ferrowui_export.h"
 
-#include "family/core/combinations/mSetCombinazioniWidget.h"
+#include "family/ui/combinations/mSetCombinazioniWidget.h"
 #include "framework/gui/widgets/iPropertyEditorItem.h"
 #include "family/model/mCombinazioniCarico.h"
 
@@ -26,7 +26,7 @@
 class iLayerListView;
 class iPopupWidget;
 
-class PASHET_EXPORT mPropertyEditorItemSetCombinazioni : public QPushButton, public iPropertyEditorItem {
+class FERROWUI_EXPORT mPropertyEditorItemSetCombinazioni : public QPushButton, public iPropertyEditorItem {
     Q_OBJECT
     KESTRUM_DECLARE(mPropertyEditorItemSetCombinazioni, iPropertyEditorItem, 1)
 

@@ -1,6 +1,6 @@
-#include "family/core/combinations/mSetCombinazioniWidget.h"
+#include "family/ui/combinations/mSetCombinazioniWidget.h"
 
-#include "family/core/combinations/mCombinazioniCells.h"
+#include "family/ui/combinations/mCombinazioniCells.h"
 
 #include "framework/gui/widgets/iQSigBreak.h"
 #include "framework/gui/widgets/iVecWidgets.h"

@@ -19,7 +19,7 @@
 //
 // GUI thread only.
 
-#include "pashet_export.h"
+#include "ferrowui_export.h"
 
 #include "framework/gui/widgets/iSpreadWidget.h"
 #include "family/model/mCombinazioniCarico.h"
@@ -36,7 +36,7 @@ class mTipoCombinazioneDelegate;
 
 enum mTipoCombinazione : int { mTipoCombinazioneBase = 0, mTipoCombinazioneEC = 1 };
 
-class PASHET_EXPORT mSetCombinazioniWidget : public iSpreadWidget {
+class FERROWUI_EXPORT mSetCombinazioniWidget : public iSpreadWidget {
     Q_OBJECT
 
 public:

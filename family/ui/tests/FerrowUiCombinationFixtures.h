@@ -5,9 +5,9 @@
 // and resolved through the document; the registered list views "mLoadConditionsView" and
 // "mSpettriView"; and the texts of the table's 30 fixed rows as the engineer reads them.
 //
-// The classes are registered by PashetCombinationTestMain.cpp.
+// The classes are registered by FerrowUiCombinationTestMain.cpp.
 
-#include "family/core/combinations/mPropertyEditorItemSetCombinazioni.h"
+#include "family/ui/combinations/mPropertyEditorItemSetCombinazioni.h"
 #include "framework/scene/document/iKorrinClass.h"
 #include "framework/scene/document/iNodeGroup.h"
 #include "family/model/mCombinazioniCarico.h"

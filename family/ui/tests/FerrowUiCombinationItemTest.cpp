@@ -1,9 +1,9 @@
 // The family's combination-set item as a row of a real property grid over test scenarios, with
 // the undo-storing layers manager, driven by real events.
 
-#include "PashetCombinationFixtures.h"
+#include "family/ui/tests/FerrowUiCombinationFixtures.h"
 
-#include "family/core/combinations/mCombinazioniCells.h"
+#include "family/ui/combinations/mCombinazioniCells.h"
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/tests/WindowTest.h"
 #include "framework/gui/widgets/iLayerListView.h"

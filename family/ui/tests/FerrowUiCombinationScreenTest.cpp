@@ -2,9 +2,9 @@
 // over an EC scenario with three combinations and two load conditions; the pop-up is opened by
 // a click of the X server's pointer (xdotool) and saved as "family-combinations.png".
 
-#include "PashetCombinationFixtures.h"
+#include "family/ui/tests/FerrowUiCombinationFixtures.h"
 
-#include "family/core/combinations/mCombinazioniCells.h"
+#include "family/ui/combinations/mCombinazioniCells.h"
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/tests/WindowTest.h"
 #include "framework/gui/widgets/iPropertyEditor.h"

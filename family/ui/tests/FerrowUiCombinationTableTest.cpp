@@ -2,10 +2,10 @@
 // layout, the rows of the EC scenarios, the rules of typed numbers, the round trip of a set and
 // the three row editors.
 
-#include "PashetCombinationFixtures.h"
+#include "family/ui/tests/FerrowUiCombinationFixtures.h"
 
-#include "family/core/combinations/mCombinazioniCells.h"
-#include "family/core/combinations/mSetCombinazioniWidget.h"
+#include "family/ui/combinations/mCombinazioniCells.h"
+#include "family/ui/combinations/mSetCombinazioniWidget.h"
 #include "framework/gui/shell/tests/WindowTest.h"
 #include "framework/gui/widgets/iPropertyEditorLineEdit.h"
 #include "framework/gui/widgets/iVecWidgets.h"

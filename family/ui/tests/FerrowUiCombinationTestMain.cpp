@@ -2,7 +2,7 @@
 // the two scenario classes and the list views that the editor and the spectrum selector make
 // by class name.
 
-#include "PashetCombinationFixtures.h"
+#include "family/ui/tests/FerrowUiCombinationFixtures.h"
 
 #include "framework/gui/widgets/iLayerListView.h"
 

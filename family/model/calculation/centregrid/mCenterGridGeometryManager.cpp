@@ -1,4 +1,4 @@
-#include "family/core/centregrid/mCenterGridGeometryManager.h"
+#include "family/model/calculation/centregrid/mCenterGridGeometryManager.h"
 
 #include "framework/scene/document/iSettingsManager.h"
 #include "family/model/mCenterGridGroup.h"

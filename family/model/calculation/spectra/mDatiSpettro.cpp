@@ -1,4 +1,4 @@
-#include "family/core/spectra/mDatiSpettro.h"
+#include "family/model/calculation/spectra/mDatiSpettro.h"
 
 mDatiSpettro::mDatiSpettro() {
     name.clear();

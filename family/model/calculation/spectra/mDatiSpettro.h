@@ -9,7 +9,7 @@
 
 #include "pashet_export.h"
 
-#include "family/core/spectra/mDatiSpettroBase.h"
+#include "family/model/calculation/spectra/mDatiSpettroBase.h"
 
 #include <osg/ref_ptr>
 

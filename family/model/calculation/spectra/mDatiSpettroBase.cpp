@@ -1,4 +1,4 @@
-#include "family/core/spectra/mDatiSpettroBase.h"
+#include "family/model/calculation/spectra/mDatiSpettroBase.h"
 
 // ---- mDatiSpettroBase ---------------------------------------------------------------------------
 

@@ -6,7 +6,7 @@
 #include "PashetTestRecords.h"
 
 #include "engine/cantilever/tests/FieldsOf.h"
-#include "family/core/calculation/mCalcoloGroup.h"
+#include "family/model/calculation/mCalcoloGroup.h"
 
 #include <osg/ref_ptr>
 

@@ -6,8 +6,8 @@
 #include "PashetTestRecords.h"
 
 #include "engine/cantilever/tests/FieldsOf.h"
-#include "family/core/calculation/mCalcoloGroup.h"
-#include "family/core/spectra/mDatiSpettroBase.h"
+#include "family/model/calculation/mCalcoloGroup.h"
+#include "family/model/calculation/spectra/mDatiSpettroBase.h"
 
 #include <osg/ref_ptr>
 

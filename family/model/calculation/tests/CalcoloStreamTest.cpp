@@ -6,8 +6,8 @@
 #include "PashetTestRecords.h"
 
 #include "engine/cantilever/tests/FieldsOf.h"
-#include "family/core/calculation/mCalcoloGroup.h"
-#include "family/core/spectra/mDatiSpettroBase.h"
+#include "family/model/calculation/mCalcoloGroup.h"
+#include "family/model/calculation/spectra/mDatiSpettroBase.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "family/model/mCalcScenarioBaseGroup.h"

@@ -1,7 +1,7 @@
 // The centre-grid display manager over real layers, calculation objects and grids, with a
 // stand-in for the centre-grids plug-in's drawing class that the tests register while they run
 // and whose redraws they count.
-#include "family/core/centregrid/mCenterGridGeometryManager.h"
+#include "family/model/calculation/centregrid/mCenterGridGeometryManager.h"
 
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iNodeLayer.h"

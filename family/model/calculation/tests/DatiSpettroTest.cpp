@@ -3,8 +3,8 @@
 
 #include "PashetTestRecords.h"
 
-#include "family/core/spectra/mDatiSpettro.h"
-#include "family/core/spectra/mDatiSpettroBase.h"
+#include "family/model/calculation/spectra/mDatiSpettro.h"
+#include "family/model/calculation/spectra/mDatiSpettroBase.h"
 
 #include <osg/ref_ptr>
 

@@ -2,8 +2,8 @@
 // outside decoder decode_records.py. Each record is framed as: string tag, int32 byte count,
 // the record's bytes.
 
-#include "family/core/calculation/mCalcoloGroup.h"
-#include "family/core/spectra/mDatiSpettroBase.h"
+#include "family/model/calculation/mCalcoloGroup.h"
+#include "family/model/calculation/spectra/mDatiSpettroBase.h"
 
 #include <osg/ref_ptr>
 

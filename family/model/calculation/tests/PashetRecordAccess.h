@@ -4,7 +4,7 @@
 // how much it left.
 
 #include "engine/cantilever/tests/FieldsOf.h"
-#include "family/core/calculation/mCalcoloGroup.h"
+#include "family/model/calculation/mCalcoloGroup.h"
 
 #include <functional>
 #include <sstream>
