@@ -100,7 +100,7 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     Pashet_init();
     if (!mCatalogueInit(catalogue()))
-        return false;
+        return false; // the catalogue's init gave the reason
     iGeometryRendererManager::registerGeometricRenderer("mCentersGridGeometryGroup",
                                                         "mCentersGridGeometryGroupRenderer", 1);
     return true;

@@ -1,4 +1,5 @@
 #include "framework/gui/shell/iApplication.h"
+#include "platform/kestrum/KestrumExpected.h"
 
 #include "framework/gui/shell/iAppInitCallBack.h"
 #include "framework/gui/shell/iCommandLineWidget.h"
@@ -60,6 +61,25 @@ std::int32_t nextPluginId() {
 
 template <class Function> Function resolveEntry(QLibrary& library, const char* name) {
     return reinterpret_cast<Function>(library.resolve(name));
+}
+
+// The reason the plug-in running its pre-init or init gave for failing (iPluginInitFailure).
+std::string& pluginFailureReason() {
+    static std::string reason;
+    return reason;
+}
+
+// One line of the program's log about a plug-in that is dropped.
+void logPluginFailure(const QString& path, const char* what, const QString& reason) {
+    qWarning("Plug-in %s: %s: %s", qUtf8Printable(path), what,
+             qUtf8Printable(reason.isEmpty() ? QStringLiteral("no reason given") : reason));
+}
+
+// The reason given, taken (the next failure starts without one).
+QString takePluginFailureReason() {
+    const QString reason = QString::fromStdString(pluginFailureReason());
+    pluginFailureReason().clear();
+    return reason;
 }
 
 // The record of one loaded plug-in.
@@ -321,7 +341,7 @@ void iApplication::readSettingsFile() {
 // ---- Start-up callbacks -----------------------------------------------------------------------
 
 bool iApplication::registerAppInitCallBack(const char* className) {
-    if (!className || !Kestrum::findClass(className))
+    if (!className || !kestrum::expectClass(className, "start-up callback", true))
         return false;
     std::vector<std::string>& names = initCallBacks();
     for (const std::string& name : names) {
@@ -369,6 +389,11 @@ void iApplication::requestExitWhenRunning() {
 
 // ---- Loading ----------------------------------------------------------------------------------
 
+bool iPluginInitFailure(const char* reason) {
+    pluginFailureReason() = reason ? reason : "";
+    return false;
+}
+
 void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBack* observer) {
     if (qgetenv("I_NO_PLUGINS") == "1")
         return;
@@ -385,8 +410,10 @@ void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBac
                 continue;
             auto library = std::make_shared<QLibrary>(dir.absolutePath() + "/" + entry);
             library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-            if (!library->load())
+            if (!library->load()) {
+                logPluginFailure(library->fileName(), "not loaded", library->errorString());
                 continue;
+            }
             iPlugin plugin;
             plugin.preInit = resolveEntry<iPluginPreInitFunction>(*library, "iPluginPreInit");
             plugin.init = resolveEntry<iPluginInitFunction>(*library, "iPluginInit");
@@ -394,6 +421,16 @@ void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBac
             plugin.postInit = resolveEntry<iPluginPostInitFunction>(*library, "iPluginPostInit");
             plugin.informations = resolveEntry<iPluginInformationsFunction>(*library, "iPluginInformations");
             if (!plugin.preInit || !plugin.init || !plugin.free || !plugin.informations) {
+                QStringList missing;
+                if (!plugin.preInit)
+                    missing << "iPluginPreInit";
+                if (!plugin.init)
+                    missing << "iPluginInit";
+                if (!plugin.free)
+                    missing << "iPluginFree";
+                if (!plugin.informations)
+                    missing << "iPluginInformations";
+                logPluginFailure(library->fileName(), "not a plug-in", "no entry point " + missing.join(", "));
                 library->unload();
                 continue;
             }
@@ -406,10 +443,12 @@ void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBac
 
     // Pre-init: a refusal unloads that plug-in and starts the pass again from the first.
     for (std::size_t i = 0; i < list.size();) {
+        pluginFailureReason().clear();
         if (list[i].preInit()) {
             ++i;
             continue;
         }
+        logPluginFailure(list[i].module->fileName(), "refused in its pre-init", takePluginFailureReason());
         list[i].module->unload();
         list.erase(list.begin() + std::ptrdiff_t(i));
         i = 0;
@@ -426,12 +465,14 @@ void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBac
         const QString fileName = list[i].fileName;
         if (observer)
             observer->beginInitPlugin(fileName);
+        pluginFailureReason().clear();
         if (list[i].init(argc, argv)) {
             if (observer)
                 observer->endInitPlugin(fileName, true);
             ++i;
             continue;
         }
+        logPluginFailure(list[i].module->fileName(), "init failed", takePluginFailureReason());
         list[i].free();
         if (observer)
             observer->endInitPlugin(fileName, false);

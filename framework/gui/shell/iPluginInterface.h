@@ -4,6 +4,10 @@
 // names) and default visibility, so they are exported even from a library built with hidden
 // visibility.
 //
+// Every refusal, failed init, library that does not load and library without the required
+// entry points is written to the program's log (standard error) with the library's path and
+// the reason (see iPluginInitFailure).
+//
 //   iPluginPreInit()         required  true when the plug-in may stay loaded. It may run more
 //                                      than once: when a later plug-in refuses, the pass starts
 //                                      again from the first plug-in, so keep it idempotent.
@@ -31,6 +35,11 @@ struct AMBREL_EXPORT iPluginInfoData {
 };
 
 #define IPLUGIN_ENTRY_POINT __attribute__((visibility("default")))
+
+// A plug-in whose pre-init or init fails says why: `return iPluginInitFailure("...")` keeps the
+// reason (UTF-8) for the loader and answers false. The loader writes the plug-in's file and the
+// reason to the program's log (standard error); a failure without a reason is logged as such.
+AMBREL_EXPORT bool iPluginInitFailure(const char* reason);
 
 extern "C" {
 IPLUGIN_ENTRY_POINT bool iPluginPreInit();
