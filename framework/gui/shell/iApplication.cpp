@@ -20,6 +20,7 @@
 #include <QVariant>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -63,23 +64,44 @@ template <class Function> Function resolveEntry(QLibrary& library, const char* n
     return reinterpret_cast<Function>(library.resolve(name));
 }
 
-// The reason the plug-in running its pre-init or init gave for failing (iPluginInitFailure).
-std::string& pluginFailureReason() {
-    static std::string reason;
-    return reason;
-}
+// While it exists (a plug-in's pre-init or init runs), the reasons the plug-in gives
+// (iPluginInitFailure: warnings of the category IPLUGIN_FAILURE_CATEGORY) are kept for the
+// loader's line instead of being written; every other message goes on to the log as before.
+class PluginFailureListener {
+public:
+    PluginFailureListener() {
+        reasons().clear();
+        previous() = qInstallMessageHandler(&PluginFailureListener::handle);
+    }
+    ~PluginFailureListener() { qInstallMessageHandler(previous()); }
+    PluginFailureListener(const PluginFailureListener&) = delete;
+    PluginFailureListener& operator=(const PluginFailureListener&) = delete;
+
+    // The reasons given, in order.
+    static QString reason() { return reasons().join("; "); }
+
+private:
+    static QStringList& reasons() {
+        static QStringList kept;
+        return kept;
+    }
+    static QtMessageHandler& previous() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (context.category && std::strcmp(context.category, IPLUGIN_FAILURE_CATEGORY) == 0) {
+            reasons() << text;
+            return;
+        }
+        previous()(type, context, text);
+    }
+};
 
 // One line of the program's log about a plug-in that is dropped.
 void logPluginFailure(const QString& path, const char* what, const QString& reason) {
     qWarning("Plug-in %s: %s: %s", qUtf8Printable(path), what,
              qUtf8Printable(reason.isEmpty() ? QStringLiteral("no reason given") : reason));
-}
-
-// The reason given, taken (the next failure starts without one).
-QString takePluginFailureReason() {
-    const QString reason = QString::fromStdString(pluginFailureReason());
-    pluginFailureReason().clear();
-    return reason;
 }
 
 // The record of one loaded plug-in.
@@ -389,11 +411,6 @@ void iApplication::requestExitWhenRunning() {
 
 // ---- Loading ----------------------------------------------------------------------------------
 
-bool iPluginInitFailure(const char* reason) {
-    pluginFailureReason() = reason ? reason : "";
-    return false;
-}
-
 void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBack* observer) {
     if (qgetenv("I_NO_PLUGINS") == "1")
         return;
@@ -443,12 +460,16 @@ void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBac
 
     // Pre-init: a refusal unloads that plug-in and starts the pass again from the first.
     for (std::size_t i = 0; i < list.size();) {
-        pluginFailureReason().clear();
-        if (list[i].preInit()) {
-            ++i;
-            continue;
+        QString reason;
+        {
+            PluginFailureListener listener;
+            if (list[i].preInit()) {
+                ++i;
+                continue;
+            }
+            reason = PluginFailureListener::reason();
         }
-        logPluginFailure(list[i].module->fileName(), "refused in its pre-init", takePluginFailureReason());
+        logPluginFailure(list[i].module->fileName(), "refused in its pre-init", reason);
         list[i].module->unload();
         list.erase(list.begin() + std::ptrdiff_t(i));
         i = 0;
@@ -465,14 +486,20 @@ void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBac
         const QString fileName = list[i].fileName;
         if (observer)
             observer->beginInitPlugin(fileName);
-        pluginFailureReason().clear();
-        if (list[i].init(argc, argv)) {
+        QString reason;
+        bool ok;
+        {
+            PluginFailureListener listener;
+            ok = list[i].init(argc, argv);
+            reason = PluginFailureListener::reason();
+        }
+        if (ok) {
             if (observer)
                 observer->endInitPlugin(fileName, true);
             ++i;
             continue;
         }
-        logPluginFailure(list[i].module->fileName(), "init failed", takePluginFailureReason());
+        logPluginFailure(list[i].module->fileName(), "init failed", reason);
         list[i].free();
         if (observer)
             observer->endInitPlugin(fileName, false);

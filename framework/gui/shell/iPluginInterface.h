@@ -23,6 +23,8 @@
 
 #include "ambrel_export.h"
 
+#include <QtCore/qlogging.h>
+
 // What iPluginInformations fills (and what the launcher gives the application object): five
 // texts owned by whoever fills the record. The reader zeroes the record first; a field left
 // null keeps the reader's default.
@@ -36,10 +38,18 @@ struct AMBREL_EXPORT iPluginInfoData {
 
 #define IPLUGIN_ENTRY_POINT __attribute__((visibility("default")))
 
-// A plug-in whose pre-init or init fails says why: `return iPluginInitFailure("...")` keeps the
-// reason (UTF-8) for the loader and answers false. The loader writes the plug-in's file and the
-// reason to the program's log (standard error); a failure without a reason is logged as such.
-AMBREL_EXPORT bool iPluginInitFailure(const char* reason);
+// A plug-in whose pre-init or init fails says why: `return iPluginInitFailure("...")` answers
+// false after handing the reason (UTF-8) to the loader, as a warning of the logging category
+// "vesk.plugin.failure". While a plug-in's pre-init or init runs the loader keeps the warnings of
+// that category for its own line, which names the plug-in's library with them; a failure without
+// a reason is logged as such. Nothing is linked for it (Qt's logging only), so a plug-in that
+// links no Ambrel can give its reason too.
+#define IPLUGIN_FAILURE_CATEGORY "vesk.plugin.failure"
+
+inline bool iPluginInitFailure(const char* reason) {
+    QMessageLogger(nullptr, 0, nullptr, IPLUGIN_FAILURE_CATEGORY).warning("%s", reason ? reason : "");
+    return false;
+}
 
 extern "C" {
 IPLUGIN_ENTRY_POINT bool iPluginPreInit();
