@@ -10,8 +10,8 @@ compiler opened, however deep the include), and checks:
     library (directly, or through the public links of what it links), and on no test header;
   - the files of engine/ include no Qt header, and its objects depend on no file of QtWidgets,
     QtPrintSupport, QtWebKit, QtWebKitWidgets, osgViewer or osgGA;
-  - objects of framework/scene/document/, family/model/ and product/model/ depend on no file of
-    QtWidgets, QtPrintSupport, QtWebKit, QtWebKitWidgets, osgViewer or osgGA;
+  - objects of framework/scene/document/, family/model/ (family/model/calculation/ among them)
+    and product/model/ depend on no file of QtWidgets, QtPrintSupport, QtWebKit, QtWebKitWidgets, osgViewer or osgGA;
   - objects of framework/scene/document/ depend on no header of the entities, the viewer or the
     interaction (framework/scene/{entities,viewer,interaction}/), except the listed ones below;
   - the wall engine's layers run one way, model -> analysis -> checks -> driver: no object of a
@@ -25,11 +25,21 @@ Each offence is printed as `file:line: ...` at the include that brings the forbi
 (with the chain of headers when it comes in through others); the exit status is 1 when there is
 one. Other tests (objects of the tests/ folders and of executables) may use what they need.
 
+A unity batch is one object of several sources. The rules of a folder, its listed exceptions and
+the rule of a plug-in's tests are those of each source: a batch whose sources do not all have the
+same ones is checked source by source, each against the files that its own includes reach (the
+include lines of the source and of the headers it reaches, resolved against the batch's
+dependency list), so that a rule holds the same in the unity and in the plain build. The rules of
+the library (what it links, test headers) are the batch's.
+
 With --planted TREE, the sources under TREE (laid out as the source root) are checked instead of
 the built objects: each is compiled for its dependency list only (`-M`), with the flags of the
-library whose folder it stands in and TREE searched first.
+library whose folder it stands in and TREE searched first. With --planted TREE --built, BUILD is
+a build of sources laid out under TREE as in the source root (a unity build of planted sources,
+see scripts/tests/check-layers-test.sh), whose objects are checked as the project's are, against
+the link graph in BUILD.
 
-Usage: check-layers.py --source ROOT --build BUILD [--planted TREE]
+Usage: check-layers.py --source ROOT --build BUILD [--planted TREE [--built]]
 """
 
 import argparse
@@ -202,9 +212,15 @@ class Object:
         Object._count += 1
         self.serial = Object._count
         self.library = library
-        self.sources = sources  # tree-relative paths of the sources it compiles
+        self.sources = [path for path, _ in sources]  # tree-relative paths of the sources it compiles
+        self.absolute = dict(sources)  # tree-relative path of a source -> its absolute path
         self.files = files  # [(absolute path, tree-relative path or None)]
         self.source_paths = source_paths  # absolute paths of those sources
+        self.known = {absolute for absolute, _ in files}
+        self.by_name = {}  # the file name of a dependency -> the dependencies of that name
+        for absolute, _ in files:
+            self.by_name.setdefault(os.path.basename(absolute), []).append(absolute)
+        self.reached = {}  # the sources a reach was computed from -> the files they reach
 
 
 class Guard:
@@ -221,7 +237,7 @@ class Guard:
     def tree_path(self, absolute):
         """The path of a file relative to the source root (a planted tree or the build folder
         counts as the root), or None for a file outside them."""
-        for root in (self.extra, self.build, self.root):
+        for root in (self.build, self.extra, self.root):
             if root and (absolute == root or absolute.startswith(root + "/")):
                 return os.path.relpath(absolute, root)
         return None
@@ -231,8 +247,9 @@ class Guard:
         for dependency in dependencies:
             absolute = os.path.realpath(os.path.join(self.build, dependency))
             files.append((absolute, self.tree_path(absolute)))
-        sources = [self.tree_path(os.path.realpath(s)) for s in source_files]
-        return Object(library, [s for s in sources if s], files, [os.path.realpath(s) for s in source_files])
+        absolute = [os.path.realpath(s) for s in source_files]
+        sources = [(self.tree_path(a), a) for a in absolute]
+        return Object(library, [(p, a) for p, a in sources if p], files, absolute)
 
     # ---- where an offending file comes in ---------------------------------------------------------
 
@@ -250,21 +267,48 @@ class Guard:
             self._includes[absolute] = found
         return self._includes[absolute]
 
-    def chain(self, obj, target):
-        """The include line that brings `target` in: (file, line, [headers on the way])."""
-        known = [absolute for absolute, _ in obj.files]
+    def resolve(self, obj, current, name):
+        """The dependencies of `obj` that the include of `name` in the file `current` may open:
+        those whose path ends with the name, and the file beside `current` (for a name that
+        climbs out of its folder)."""
+        found = [a for a in obj.by_name.get(os.path.basename(name), ()) if a.endswith("/" + name)]
+        beside = os.path.realpath(os.path.join(os.path.dirname(current), name))
+        if beside in obj.known and beside not in found:
+            found.append(beside)
+        return found
 
-        def resolve(name):
-            return [a for a in known if a.endswith("/" + name)]
+    def reach(self, obj, sources):
+        """The dependencies of `obj` that the include lines of the given sources (tree paths)
+        reach, directly or through the headers they reach."""
+        key = tuple(sources)
+        if key not in obj.reached:
+            starts = [obj.absolute[s] for s in sources]
+            seen = set(starts)
+            queue = deque(starts)
+            while queue:
+                current = queue.popleft()
+                for _, name in self.includes(current):
+                    for header in self.resolve(obj, current, name):
+                        if header not in seen:
+                            seen.add(header)
+                            queue.append(header)
+            obj.reached[key] = seen
+        return obj.reached[key]
 
-        starts = [s for s in obj.source_paths if not s.endswith((".cxx",))] or obj.source_paths
+    def chain(self, obj, target, sources=None):
+        """The include line that brings `target` in: [(file, line, header on the way)], from the
+        first of the given sources (tree paths; all the object's when None) that reaches it."""
+        if sources is not None:
+            starts = [obj.absolute[s] for s in sources]
+        else:
+            starts = [s for s in obj.source_paths if not s.endswith((".cxx",))] or obj.source_paths
         for start in starts:
-            queue = deque([(start, None)])
+            queue = deque([start])
             seen = {start: None}
             while queue:
-                current, _ = queue.popleft()
+                current = queue.popleft()
                 for number, name in self.includes(current):
-                    for header in resolve(name):
+                    for header in self.resolve(obj, current, name):
                         if header in seen:
                             continue
                         seen[header] = (current, number)
@@ -276,16 +320,17 @@ class Guard:
                                 cursor = parent
                             steps.reverse()
                             return steps
-                        queue.append((header, None))
+                        queue.append(header)
         return None
 
-    def report(self, obj, absolute, message, key):
-        # One offence per object and rule (and library or module): the first file that breaks it,
-        # which the dependency list names before the files it brings in.
-        if (obj.serial, key) in self._reported:
+    def report(self, obj, absolute, message, key, sources=None):
+        # One offence per object and rule (and library or module, and the sources of a batch
+        # checked apart): the first file that breaks it, which the dependency list names before
+        # the files it brings in. The include is looked for from the given sources.
+        if (obj.serial, key, sources) in self._reported:
             return
-        self._reported.add((obj.serial, key))
-        steps = self.chain(obj, absolute)
+        self._reported.add((obj.serial, key, sources))
+        steps = self.chain(obj, absolute, sources)
         shown = self.tree_path(absolute) or absolute
         if steps:
             first_file, first_line, _ = steps[0]
@@ -293,16 +338,34 @@ class Guard:
             via = " -> ".join(self.tree_path(s[2]) or s[2] for s in steps)
             self.offences.append("%s: %s %s (%s)" % (where, message, shown, via))
         else:
-            sources = ", ".join(obj.sources) or "?"
-            self.offences.append("%s: %s %s" % (sources, message, shown))
+            named = ", ".join(sources or obj.sources) or "?"
+            self.offences.append("%s: %s %s" % (named, message, shown))
 
     # ---- the rules --------------------------------------------------------------------------------
 
+    @staticmethod
+    def source_rules(source):
+        """The folder's rules of one source: (outside rules, folder rules, listed exceptions)."""
+        return (tuple(r for r in OUTSIDE_RULES if source.startswith(r[0])),
+                tuple(r for r in FOLDER_RULES if source.startswith(r[0])),
+                tuple(sorted(KNOWN.get(source, ()))))
+
+    @staticmethod
+    def groups(obj, rule_of):
+        """The object's sources with their rule: [(sources or None for all, rule)]. When every
+        source has the same rule, the whole object is checked at once (None); else each source
+        by itself, as in the plain build."""
+        rules = [(source, rule_of(source)) for source in obj.sources]
+        if len({rule for _, rule in rules}) == 1:
+            return [(None, rules[0][1])]
+        return [((source,), rule) for source, rule in rules]
+
+    def scope(self, obj, sources):
+        """The files the rule of the given sources applies to: all the object's for None."""
+        return None if sources is None else self.reach(obj, sources)
+
     def check(self, obj):
         allowed = self.graph.reachable(obj.library)
-        in_folder = lambda prefix: obj.sources and all(s.startswith(prefix) for s in obj.sources)
-        outside_rules = [r for r in OUTSIDE_RULES if in_folder(r[0])]
-        folder_rules = [r for r in FOLDER_RULES if in_folder(r[0])]
         for prefix, modules, message in DIRECT_RULES:
             for absolute, path in obj.files:
                 if path is None or not path.startswith(prefix) or is_test_path(path):
@@ -315,18 +378,10 @@ class Guard:
                                 self._direct.add((path, number))
                                 self.offences.append("%s:%d: %s %s: %s" % (path, number, message, module, name))
                             break
-        exempt = set()
-        for source in obj.sources:
-            exempt.update(KNOWN.get(source, ()))
+        # The library's rules: what it links, no test header.
+        linked = []  # the files of the libraries it may use, for the folders' rules
         for absolute, path in obj.files:
-            if path is None:
-                module = outside_module(absolute)
-                if module:
-                    for _, modules, message in outside_rules:
-                        if forbidden_module(module, modules):
-                            self.report(obj, absolute, "%s %s:" % (message, module), (message, module))
-                continue
-            if path in obj.sources:
+            if path is None or path in obj.sources:
                 continue
             if is_test_path(path):
                 self.report(obj, absolute, "a library depends on a test header:", path)
@@ -344,30 +399,55 @@ class Guard:
                 self.report(obj, absolute, "%s depends on %s, which it does not link:" % (obj.library, libraries),
                             libraries)
                 continue
-            for _, prefixes, message in folder_rules:
-                for prefix in prefixes:
-                    if path.startswith(prefix) and prefix not in exempt:
-                        self.report(obj, absolute, message + ":", prefix)
+            linked.append((absolute, path))
+        # The folders' rules, each source of a batch with its own.
+        for sources, (outside_rules, folder_rules, exempt) in self.groups(obj, self.source_rules):
+            if not outside_rules and not folder_rules:
+                continue
+            scope = self.scope(obj, sources)
+            for absolute, path in obj.files:
+                if path is not None or (scope is not None and absolute not in scope):
+                    continue
+                module = outside_module(absolute)
+                if module:
+                    for _, modules, message in outside_rules:
+                        if forbidden_module(module, modules):
+                            self.report(obj, absolute, "%s %s:" % (message, module), (message, module), sources)
+            for absolute, path in linked:
+                if scope is not None and absolute not in scope:
+                    continue
+                for _, prefixes, message in folder_rules:
+                    for prefix in prefixes:
+                        if path.startswith(prefix) and prefix not in exempt:
+                            self.report(obj, absolute, message + ":", prefix, sources)
 
-    def tested_plugin(self, obj):
-        """The plug-in whose tests the object compiles: all its sources are under plugins/<P>/ of
-        a plug-in P and one at least is in a tests/ folder there. None for any other object (the
-        shared plug-in test code and the integration tests in plugins/tests/ among them)."""
-        folders = {plugin_folder(s) for s in obj.sources}
-        if len(folders) != 1 or not any(is_test_path(s) for s in obj.sources):
-            return None
-        plugin = folders.pop()
-        return plugin if plugin in self.graph.plugins else None
+    def tested_plugin(self, source):
+        """The plug-in whose tests a source is: it is in a tests/ folder under plugins/<P>/ of a
+        plug-in P. None for any other source (the shared plug-in test code and the integration
+        tests in plugins/tests/ among them)."""
+        plugin = plugin_folder(source)
+        return plugin if plugin in self.graph.plugins and is_test_path(source) else None
 
-    def check_plugin_test(self, obj, plugin):
+    def check_plugin_tests(self, obj):
+        """The rule of a plug-in's tests over the object's sources that are such tests; whether
+        there was one."""
+        checked = False
+        for sources, plugin in self.groups(obj, self.tested_plugin):
+            if plugin:
+                self.check_plugin_test(obj, plugin, sources)
+                checked = True
+        return checked
+
+    def check_plugin_test(self, obj, plugin, sources=None):
+        scope = self.scope(obj, sources)
         for absolute, path in obj.files:
-            if path is None or path in obj.sources:
+            if path is None or path in obj.sources or (scope is not None and absolute not in scope):
                 continue
             other = plugin_folder(path)
             if other and other != plugin and other in self.graph.plugins:
                 self.report(obj, absolute,
                             "a test of the plug-in %s depends on a file of the plug-in %s (integration tests "
-                            "belong in %s):" % (plugin, other, INTEGRATION_TESTS), ("plug-in test", other))
+                            "belong in %s):" % (plugin, other, INTEGRATION_TESTS), ("plug-in test", other), sources)
 
     # ---- the objects ------------------------------------------------------------------------------
 
@@ -406,11 +486,18 @@ class Guard:
 
     def unity_members(self, unity_file):
         # CMake's batches include their sources by absolute path, the project's own from the
-        # source root.
-        base = os.path.dirname(unity_file) if "/Unity/unity_" in unity_file else self.root
+        # source root (a planted tree's from that tree).
+        if "/Unity/unity_" in unity_file:
+            bases = [os.path.dirname(unity_file)]
+        else:
+            bases = [b for b in (self.extra, self.root) if b]
         members = []
         for _, name in self.includes(unity_file):
-            members.append(name if os.path.isabs(name) else os.path.join(base, name))
+            if os.path.isabs(name):
+                members.append(name)
+                continue
+            found = [os.path.join(b, name) for b in bases if os.path.exists(os.path.join(b, name))]
+            members.append(found[0] if found else os.path.join(bases[-1], name))
         return members
 
     def check_built(self):
@@ -422,9 +509,7 @@ class Guard:
             source = os.path.realpath(os.path.join(self.build, dependencies[0]))
             sources = self.unity_members(source) if self.is_unity_batch(source) else [source]
             obj = self.make_object(library, sources, dependencies)
-            plugin = self.tested_plugin(obj)
-            if plugin:
-                self.check_plugin_test(obj, plugin)
+            if self.check_plugin_tests(obj):
                 count += 1
             if library is None or (obj.sources and all(is_test_path(s) for s in obj.sources)):
                 continue
@@ -493,9 +578,12 @@ def main():
     parser.add_argument("--source", required=True)
     parser.add_argument("--build", required=True)
     parser.add_argument("--planted")
+    parser.add_argument("--built", action="store_true")
     args = parser.parse_args()
+    if args.built and not args.planted:
+        parser.error("--built goes with --planted")
     guard = Guard(args.source, args.build, args.planted)
-    count = guard.check_planted() if args.planted else guard.check_built()
+    count = guard.check_planted() if args.planted and not args.built else guard.check_built()
     if count == 0:
         print("no objects to check: build first")
         return 2

@@ -2,6 +2,7 @@
 // library's load-time work. Within this one file static objects are made in order, so the work
 // runs after the registrations.
 
+#include "family/ui/combinations/mPropertyEditorItemSetCombinazioni.h"
 #include "family/ui/m2DBaseRenderer.h"
 #include "family/ui/m3DBaseRenderer.h"
 #include "family/ui/mCreaCaricoIA.h"
@@ -12,6 +13,7 @@
 #include "family/ui/mPropertyEditorCaricoGroupCb.h"
 #include "family/ui/mSectionCatalogueItems.h"
 
+#include "framework/gui/widgets/iPropertyEditor.h"
 #include "translation/Lingwe.h"
 
 KESTRUM_REGISTER(m3DBaseRenderer)
@@ -26,6 +28,7 @@ KESTRUM_REGISTER(mPropertyEditorCaricoGroupCb)
 KESTRUM_REGISTER(mPropertyEditorItemRecalculate)
 KESTRUM_REGISTER(mPropertyEditorSectionGroupCb)
 KESTRUM_REGISTER(mPropertyEditorCriterionGCb)
+KESTRUM_REGISTER(mPropertyEditorItemSetCombinazioni)
 
 namespace {
 
@@ -35,5 +38,9 @@ struct FerrowUiLoad {
 };
 
 const FerrowUiLoad ferrowUiLoad;
+
+// The family's combination sets are edited in the property grid by their own item.
+const bool kCombinazioniBound = iPropertyEditor::registerPropertyItemClass(
+    "mCombinazioniCarico", "mPropertyEditorItemSetCombinazioni", nullptr);
 
 } // namespace

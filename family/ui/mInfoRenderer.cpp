@@ -1,4 +1,5 @@
 #include "family/ui/mInfoRenderer.h"
+#include "platform/kestrum/KestrumExpected.h"
 
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/entities/iGeometricBuilder.h"
@@ -70,6 +71,8 @@ mInfoRenderer::~mInfoRenderer() = default;
 bool mInfoRenderer::registerInfoHandlerCallBack(const std::string& objectClass, const std::string& callbackClass) {
     if (objectClass.empty() || callbackClass.empty())
         return false;
+    kestrum::expectClass(objectClass, "info callback (object class)");
+    kestrum::expectClass(callbackClass, "info callback");
     std::lock_guard<std::mutex> guard(callbackLock());
     callbacks()[objectClass] = callbackClass;
     return true;

@@ -1,4 +1,5 @@
 #include "framework/mainui/Sarnet.h"
+#include "platform/kestrum/KestrumExpected.h"
 
 #include "framework/mainui/SarnetMainUI.h"
 #include "framework/mainui/SarnetMainWindow.h"
@@ -189,6 +190,7 @@ QAction* Sarnet::addInteractorAction(const QString& id, const QString& interacto
                                      const QString& description, const QString& shortcut,
                                      const QString& helpPage) {
     SarnetMainWindow* window = getMainWindow();
+    kestrum::expectClass(interactorClass.toStdString(), "tool action");
     auto* action = new QAction(window);
     state().actions[id] = action;
     action->setProperty("interactorClass", interactorClass);

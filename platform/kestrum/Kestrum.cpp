@@ -1,5 +1,6 @@
 #include "platform/kestrum/Kestrum.h"
 
+#include "platform/kestrum/KestrumExpected.h"
 #include "platform/kestrum/KestrumNames.h"
 #include "platform/kestrum/KestrumRegistry.h"
 
@@ -262,10 +263,42 @@ bool Kestrum::getParentClassName(const std::string& className, std::string& pare
 bool Kestrum::setClassAlias(const std::string& className, const std::string& alias) {
     if (className.empty())
         return false;
+    kestrum::expectClass(className, "class alias");
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.aliases[className] = alias;
     return true;
+}
+
+bool kestrum::expectClass(const std::string& className, const char* table, bool neededNow) {
+    const bool found = Kestrum::findClass(className);
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const std::pair<std::string, std::string> key(table ? table : "", className);
+    auto [it, added] = r.expectedRefused.emplace(key, false);
+    if (added)
+        r.expectedOrder.push_back(key);
+    if (neededNow)
+        it->second = !found;
+    return found;
+}
+
+std::vector<std::string> kestrum::unresolvedExpectedClasses() {
+    std::vector<std::pair<std::pair<std::string, std::string>, bool>> noted;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        for (const auto& key : r.expectedOrder)
+            noted.emplace_back(key, r.expectedRefused[key]);
+    }
+    std::vector<std::string> out;
+    for (const auto& [key, refused] : noted) {
+        if (refused)
+            out.push_back(key.first + ": " + key.second + " (refused: not registered yet)");
+        else if (!Kestrum::findClass(key.second))
+            out.push_back(key.first + ": " + key.second);
+    }
+    return out;
 }
 
 bool Kestrum::getClassAlias(const std::string& className, std::string& alias) {

@@ -33,6 +33,9 @@ struct Registry {
     std::map<PropertyKey, bool> visibility;
     std::vector<Kestrum::ClassCallback> addedCallbacks;
     std::vector<Kestrum::ClassCallback> removedCallbacks;
+    // The class names the tables expect: (table, name) -> refused when the table needed it at once.
+    std::vector<std::pair<std::string, std::string>> expectedOrder;
+    std::map<std::pair<std::string, std::string>, bool> expectedRefused;
 };
 
 // Made on first use, so registrations from any static initialiser find it.

@@ -40,9 +40,9 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     Brenmo_Init();
     if (!Kestrum::findClass("iLayersManager"))
-        return false;
+        return iPluginInitFailure("no layers manager (the class \"iLayersManager\" is not registered)");
     if (!dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer")))
-        return false;
+        return iPluginInitFailure("no geometrics layer \"iGeometricsLayer\"");
     iBindLocale("Vesk");
 
     iGeometryRendererManager::registerGeometricRenderer("pAnchorGroup", "pAnchorGroup2DRenderer", 1);

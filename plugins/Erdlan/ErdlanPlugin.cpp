@@ -27,7 +27,7 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     if (!Kestrum::findClass("iLayersManager"))
-        return false;
+        return iPluginInitFailure("no layers manager (the class \"iLayersManager\" is not registered)");
     iAddClassIcon(ErdlanTool, ":/images/measuredist.png");
     int tab = Sarnet::findRibbonTab(ErdlanMainUI, ErdlanToolsTab);
     if (tab == -1)

@@ -76,9 +76,9 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     using namespace lorvin;
     if (!Kestrum::findClass("iLayersManager"))
-        return false;
+        return iPluginInitFailure("no layers manager (the class \"iLayersManager\" is not registered)");
     if (!dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer")))
-        return false;
+        return iPluginInitFailure("no geometrics layer \"iGeometricsLayer\"");
 
     iBindLocale("Karvo");
 

@@ -1,7 +1,7 @@
 #include "plugins/Morwel/MorwelCatalogue.h"
 #include "plugins/Morwel/MorwelGrid.h"
 
-#include "family/core/centregrid/mCenterGridGeometryManager.h"
+#include "family/model/calculation/centregrid/mCenterGridGeometryManager.h"
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
@@ -100,7 +100,7 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     Pashet_init();
     if (!mCatalogueInit(catalogue()))
-        return false;
+        return false; // the catalogue's init gave the reason
     iGeometryRendererManager::registerGeometricRenderer("mCentersGridGeometryGroup",
                                                         "mCentersGridGeometryGroupRenderer", 1);
     return true;

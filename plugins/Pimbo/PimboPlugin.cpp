@@ -62,11 +62,11 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     if (!Kestrum::findClass("iLayersManager"))
-        return false;
+        return iPluginInitFailure("no layers manager (the class \"iLayersManager\" is not registered)");
     auto* layer =
         dynamic_cast<iImagesLayer*>(iLayersManager::registerNodeLayerClass("iImagesLayer", "iImagesLayer"));
     if (!layer)
-        return false;
+        return iPluginInitFailure("the images layer \"iImagesLayer\" could not be made");
     iAddClassIcon("iImageGroup", ":/images/image.png");
     Kestrum::setClassAlias("iImageGroup", "Immagine");
     if (dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(PimboMainUI)))

@@ -33,11 +33,11 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     if (!Kestrum::findClass("iLayersManager"))
-        return false;
+        return iPluginInitFailure("no layers manager (the class \"iLayersManager\" is not registered)");
     auto* layer =
         dynamic_cast<iGridsLayer*>(iLayersManager::registerNodeLayerClass("iGridsLayer", "iGridsLayer"));
     if (!layer)
-        return false;
+        return iPluginInitFailure("the grids layer \"iGridsLayer\" could not be made");
     if (dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(PlaidenMainUI))) {
         auto* palette = new iLayerCompoundView;
         palette->setViewModel(layer);

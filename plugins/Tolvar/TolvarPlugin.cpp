@@ -87,9 +87,9 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     Fassot_init();
     Brenmo_Init();
     if (!Kestrum::findClass("iLayersManager"))
-        return false;
+        return iPluginInitFailure("no layers manager (the class \"iLayersManager\" is not registered)");
     if (!dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer")))
-        return false;
+        return iPluginInitFailure("no geometrics layer \"iGeometricsLayer\"");
     iBindLocale(TextDomain);
 
     int tab = Sarnet::findRibbonTab(MainUI, CreateTabId);

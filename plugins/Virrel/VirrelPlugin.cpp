@@ -111,10 +111,10 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     if (!Kestrum::findClass("iLayersManager"))
-        return false;
+        return iPluginInitFailure("no layers manager (the class \"iLayersManager\" is not registered)");
     iNodeLayer* layer = iLayersManager::registerNodeLayerClass("pCalculationsLayer", "mCalcoliLayer");
     if (!dynamic_cast<pCalculationsLayer*>(layer))
-        return false;
+        return iPluginInitFailure("the calculations layer \"pCalculationsLayer\" could not be made");
     iBindLocale("Vesk");
     iAddClassIcon(CalcBaseClass, ":/images/calculation.png");
     insertPalette(layer);

@@ -47,7 +47,7 @@ IPLUGIN_ENTRY_POINT bool iPluginPreInit() {
 
 IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     if (!iLayersManager::getLayer("iGeometricsLayer"))
-        return false;
+        return iPluginInitFailure("no geometrics layer \"iGeometricsLayer\"");
     int tab = Sarnet::findRibbonTab(ZarrowMainUI, ZarrowViewTab);
     if (tab == -1)
         tab = Sarnet::addRibbonTab(ZarrowMainUI, iTranslate("Vis&ta"), ZarrowViewTab, QIcon());

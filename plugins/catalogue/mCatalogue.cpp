@@ -64,12 +64,14 @@ void addPalette(const mCatalogueTable& table, iNodeLayer* layer) {
 
 bool mCatalogueInit(const mCatalogueTable& table) {
     if (!Kestrum::findClass("iLayersManager"))
-        return false;
+        return iPluginInitFailure("no layers manager (the class \"iLayersManager\" is not registered)");
     if (table.domain == mCatalogueTable::DomainBeforeLayer)
         iBindLocale(TextDomain);
     iNodeLayer* layer = iLayersManager::registerNodeLayerClass(table.layerClass, table.layerClass);
-    if (!layer || std::strcmp(layer->getClassName(), table.layerClass) != 0)
-        return false;
+    if (!layer || std::strcmp(layer->getClassName(), table.layerClass) != 0) {
+        const std::string reason = std::string("the catalogue layer \"") + table.layerClass + "\" could not be made";
+        return iPluginInitFailure(reason.c_str());
+    }
     if (table.domain == mCatalogueTable::DomainAfterLayer)
         iBindLocale(TextDomain);
     setIcons(table);

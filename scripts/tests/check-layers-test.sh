@@ -2,11 +2,16 @@
 # The layer guard passes a clean planted tree and catches each include planted in it, naming the
 # file and the line of the include, also when the forbidden file comes in through another header.
 # The planted sources are compiled for their dependency lists with the flags of the library whose
-# folder they stand in (from the build's compile_commands.json).
-# Usage: check-layers-test.sh <source root> <build folder>
+# folder they stand in (from the build's compile_commands.json). Then planted sources go through
+# a real unity build (CMake and Ninja, the project's own batches): document sources batched with
+# an entities source and a stand-in of the excepted iGeometricsLayer.cpp, an analysis source
+# batched with checks sources; each forbidden include is caught and named at its own source.
+# Usage: check-layers-test.sh <source root> <build folder> [cmake [ninja]]
 set -u
-root=${1:?usage: check-layers-test.sh <source root> <build folder>}
-build=${2:?usage: check-layers-test.sh <source root> <build folder>}
+root=${1:?usage: check-layers-test.sh <source root> <build folder> [cmake [ninja]]}
+build=${2:?usage: check-layers-test.sh <source root> <build folder> [cmake [ninja]]}
+cmake=${3:-cmake}
+ninja=${4:-ninja}
 guard=$(dirname "$0")/../check-layers.py
 python=${VESK_PYTHON:-python3}
 scratch=$(mktemp -d)
@@ -53,6 +58,8 @@ framework/scene/document/iPlanted.cpp|#include "framework/mainui/Sarnet.h"|Korri
 engine/wall/model/xPlanted.cpp|#include <QString>|the engine includes QtCore
 engine/wall/model/xPlanted.cpp|#include "framework/scene/document/iNodeGroup.h"|Dastel depends on Korrin, which it does not link
 family/model/mPlanted.cpp|#include <QtWidgets/QWidget>|the family's document model depends on QtWidgets
+family/model/calculation/mPlanted.cpp|#include <QtWidgets/QComboBox>|the family's document model depends on QtWidgets
+family/model/calculation/mPlanted.cpp|#include "family/ui/mDrawingHelpers.h"|Pashet depends on FerrowUi, which it does not link
 product/model/pPlanted.cpp|#include <QtPrintSupport/QPrinter>|the product's document library depends on QtPrintSupport
 engine/sections/Planted.cpp|#include "engine/wall/model/xSoil.h"|Marvish depends on Dastel, which it does not link
 engine/wall/model/xPlanted.h|#include "engine/wall/analysis/xBandMatrix.h"|the engine's model layer depends on a later layer
@@ -97,4 +104,92 @@ grep -q '^family/model/mPlanted.cpp:2: .*QtWidgets.*(family/model/tests/mDeep.h 
 grep -q '^plugins/Quendo/tests/PlantedTest.cpp:2: a test of the plug-in Quendo depends on a file of the plug-in Lorvin.*(plugins/Quendo/tests/PlantedFixture.h -> ' "$scratch.out" ||
     fail "the report does not name the fixture's include and its chain: $(report)"
 rm -f "$scratch.out" "$rows"
-echo "layer guard catches every planted include"
+
+# A unity build of planted sources: the objects of Korrin and Dastel (nothing is linked), each
+# library's sources in one batch of the project's own (cmake/Vesk.cmake), compiled with the
+# library's flags from compile_commands.json without optimisation; the guard reads the objects'
+# dependency lists as it reads the project's, against the project's link graph.
+unity="$scratch/unity"
+mkdir -p "$unity/build/generated"
+cp "$build/layer-graph.txt" "$unity/build/"
+cp "$build"/generated/*.h "$unity/build/generated/"
+plant() { # plant FILE LINE...: the file with the given lines
+    mkdir -p "$unity/$(dirname "$1")"
+    file=$1
+    shift
+    printf '%s\n' "$@" > "$unity/$file"
+}
+plant framework/scene/document/iUnityClean.cpp '#include "framework/scene/document/iNodeGroup.h"'
+plant framework/scene/document/iGeometricsLayer.cpp '#include <vector>' '#include "framework/scene/interaction/iBaseSnap.h"'
+plant framework/scene/entities/iUnityEntity.cpp '#include "framework/scene/entities/iGeometryRenderer.h"' \
+    '#include "framework/scene/interaction/iBaseSnap.h"'
+plant framework/scene/document/iUnityPlanted1.cpp '#include <vector>' '#include "framework/scene/entities/iGeometryRenderer.h"'
+plant framework/scene/document/iUnityPlanted2.cpp '#include <vector>' '#include "framework/scene/interaction/iBaseSnap.h"'
+plant engine/wall/checks/xUnityChecks1.cpp '#include "engine/wall/checks/xAnchorChecks.h"'
+plant engine/wall/checks/xUnityChecks2.cpp '#include "engine/wall/checks/xAnchorChecks.h"' \
+    '#include "engine/wall/analysis/xBandMatrix.h"'
+plant engine/wall/analysis/xUnityPlanted.cpp '#include <vector>' '#include "engine/wall/checks/xAnchorChecks.h"'
+plant engine/wall/analysis/xUnityClean.cpp '#include "engine/wall/analysis/xBandMatrix.h"'
+cat > "$unity/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.20)
+project(PlantedUnity CXX)
+include("$root/cmake/Vesk.cmake")
+set(CMAKE_UNITY_BUILD ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+cmake_language(DEFER CALL vesk_relocatable_unity_batches)
+set(Korrin_sources framework/scene/document/iUnityClean.cpp framework/scene/document/iGeometricsLayer.cpp
+    framework/scene/entities/iUnityEntity.cpp framework/scene/document/iUnityPlanted1.cpp
+    framework/scene/document/iUnityPlanted2.cpp)
+set(Dastel_sources engine/wall/checks/xUnityChecks1.cpp engine/wall/checks/xUnityChecks2.cpp
+    engine/wall/analysis/xUnityPlanted.cpp engine/wall/analysis/xUnityClean.cpp)
+foreach(library IN ITEMS Korrin Dastel)
+  add_library(\${library} OBJECT \${\${library}_sources})
+  target_include_directories(\${library} BEFORE PRIVATE \${PROJECT_SOURCE_DIR} \${PROJECT_BINARY_DIR}/generated)
+  separate_arguments(flags UNIX_COMMAND "\${PLANTED_FLAGS_\${library}}")
+  target_compile_options(\${library} PRIVATE \${flags})
+endforeach()
+EOF
+# The compiler (for "--compiler") or the flags of a library's compile command (output,
+# dependency file, source, optimisation and debug information left out).
+flags() {
+    "$python" - "$build/compile_commands.json" "$1" <<'EOF'
+import json, shlex, sys
+commands, library = json.load(open(sys.argv[1], encoding="utf-8")), sys.argv[2]
+if library == "--compiler":
+    print(shlex.split(commands[0]["command"])[0])
+    sys.exit(0)
+entry = next(e for e in commands if "CMakeFiles/%s.dir/" % library in e["command"])
+words, kept, skip = shlex.split(entry["command"]), [], False
+for word in words[1:]:
+    if skip:
+        skip = False
+    elif word in ("-o", "-MF", "-MT"):
+        skip = True
+    elif word not in ("-c", "-MD", "-MMD", entry["file"]) and not word.startswith(("-O", "-g")):
+        kept.append(word)
+print(shlex.join(kept))
+EOF
+}
+"$cmake" -S "$unity" -B "$unity/build" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" -DCMAKE_CXX_COMPILER="$(flags --compiler)" \
+    -DCMAKE_BUILD_TYPE= -DPLANTED_FLAGS_Korrin="$(flags Korrin)" -DPLANTED_FLAGS_Dastel="$(flags Dastel)" \
+    > "$scratch.out" 2>&1 || fail "the planted unity build does not configure: $(report)"
+"$cmake" --build "$unity/build" > "$scratch.out" 2>&1 || fail "the planted unity build fails: $(report)"
+# The premise: each library's planted sources are one batch, one object.
+for library in Korrin:5 Dastel:4; do
+    batches=$(ls "$unity/build/unity/${library%:*}"_*.cxx | wc -l)
+    members=$(grep -c '^#include' "$unity/build/unity/${library%:*}_0.cxx")
+    [ "$batches" -eq 1 ] && [ "$members" -eq "${library#*:}" ] ||
+        fail "${library%:*}'s planted sources are not one batch: $(cat "$unity/build/unity/${library%:*}"_*.cxx)"
+done
+if "$python" "$guard" --source "$root" --build "$unity/build" --planted "$unity" --built > "$scratch.out" 2>&1; then
+    fail "no include planted in a unity batch is caught: $(report)"
+fi
+for caught in \
+    'framework/scene/document/iUnityPlanted1.cpp:2: the document model depends on a drawing header: framework/scene/entities/iGeometryRenderer.h' \
+    'framework/scene/document/iUnityPlanted2.cpp:2: the document model depends on a drawing header: framework/scene/interaction/iBaseSnap.h' \
+    'engine/wall/analysis/xUnityPlanted.cpp:2: the engine.s analysis layer depends on a later layer: engine/wall/checks/xAnchorChecks.h'; do
+    grep -q "^$caught " "$scratch.out" || fail "not caught in the unity batch as it should be: $caught: $(report)"
+done
+# Nothing else: the excepted file, the entities source and the clean sources pass in their batch.
+[ "$(wc -l < "$scratch.out")" -eq 3 ] || fail "more than the planted includes are reported in the unity batches: $(report)"
+echo "layer guard catches every planted include, also in unity batches"

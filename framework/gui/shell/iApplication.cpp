@@ -1,4 +1,5 @@
 #include "framework/gui/shell/iApplication.h"
+#include "platform/kestrum/KestrumExpected.h"
 
 #include "framework/gui/shell/iAppInitCallBack.h"
 #include "framework/gui/shell/iCommandLineWidget.h"
@@ -19,6 +20,7 @@
 #include <QVariant>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -60,6 +62,46 @@ std::int32_t nextPluginId() {
 
 template <class Function> Function resolveEntry(QLibrary& library, const char* name) {
     return reinterpret_cast<Function>(library.resolve(name));
+}
+
+// While it exists (a plug-in's pre-init or init runs), the reasons the plug-in gives
+// (iPluginInitFailure: warnings of the category IPLUGIN_FAILURE_CATEGORY) are kept for the
+// loader's line instead of being written; every other message goes on to the log as before.
+class PluginFailureListener {
+public:
+    PluginFailureListener() {
+        reasons().clear();
+        previous() = qInstallMessageHandler(&PluginFailureListener::handle);
+    }
+    ~PluginFailureListener() { qInstallMessageHandler(previous()); }
+    PluginFailureListener(const PluginFailureListener&) = delete;
+    PluginFailureListener& operator=(const PluginFailureListener&) = delete;
+
+    // The reasons given, in order.
+    static QString reason() { return reasons().join("; "); }
+
+private:
+    static QStringList& reasons() {
+        static QStringList kept;
+        return kept;
+    }
+    static QtMessageHandler& previous() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (context.category && std::strcmp(context.category, IPLUGIN_FAILURE_CATEGORY) == 0) {
+            reasons() << text;
+            return;
+        }
+        previous()(type, context, text);
+    }
+};
+
+// One line of the program's log about a plug-in that is dropped.
+void logPluginFailure(const QString& path, const char* what, const QString& reason) {
+    qWarning("Plug-in %s: %s: %s", qUtf8Printable(path), what,
+             qUtf8Printable(reason.isEmpty() ? QStringLiteral("no reason given") : reason));
 }
 
 // The record of one loaded plug-in.
@@ -321,7 +363,7 @@ void iApplication::readSettingsFile() {
 // ---- Start-up callbacks -----------------------------------------------------------------------
 
 bool iApplication::registerAppInitCallBack(const char* className) {
-    if (!className || !Kestrum::findClass(className))
+    if (!className || !kestrum::expectClass(className, "start-up callback", true))
         return false;
     std::vector<std::string>& names = initCallBacks();
     for (const std::string& name : names) {
@@ -385,8 +427,10 @@ void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBac
                 continue;
             auto library = std::make_shared<QLibrary>(dir.absolutePath() + "/" + entry);
             library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-            if (!library->load())
+            if (!library->load()) {
+                logPluginFailure(library->fileName(), "not loaded", library->errorString());
                 continue;
+            }
             iPlugin plugin;
             plugin.preInit = resolveEntry<iPluginPreInitFunction>(*library, "iPluginPreInit");
             plugin.init = resolveEntry<iPluginInitFunction>(*library, "iPluginInit");
@@ -394,6 +438,16 @@ void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBac
             plugin.postInit = resolveEntry<iPluginPostInitFunction>(*library, "iPluginPostInit");
             plugin.informations = resolveEntry<iPluginInformationsFunction>(*library, "iPluginInformations");
             if (!plugin.preInit || !plugin.init || !plugin.free || !plugin.informations) {
+                QStringList missing;
+                if (!plugin.preInit)
+                    missing << "iPluginPreInit";
+                if (!plugin.init)
+                    missing << "iPluginInit";
+                if (!plugin.free)
+                    missing << "iPluginFree";
+                if (!plugin.informations)
+                    missing << "iPluginInformations";
+                logPluginFailure(library->fileName(), "not a plug-in", "no entry point " + missing.join(", "));
                 library->unload();
                 continue;
             }
@@ -406,10 +460,16 @@ void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBac
 
     // Pre-init: a refusal unloads that plug-in and starts the pass again from the first.
     for (std::size_t i = 0; i < list.size();) {
-        if (list[i].preInit()) {
-            ++i;
-            continue;
+        QString reason;
+        {
+            PluginFailureListener listener;
+            if (list[i].preInit()) {
+                ++i;
+                continue;
+            }
+            reason = PluginFailureListener::reason();
         }
+        logPluginFailure(list[i].module->fileName(), "refused in its pre-init", reason);
         list[i].module->unload();
         list.erase(list.begin() + std::ptrdiff_t(i));
         i = 0;
@@ -426,12 +486,20 @@ void iApplication::findAndLoadPlugins(int argc, char** argv, iPluginsLoadCallBac
         const QString fileName = list[i].fileName;
         if (observer)
             observer->beginInitPlugin(fileName);
-        if (list[i].init(argc, argv)) {
+        QString reason;
+        bool ok;
+        {
+            PluginFailureListener listener;
+            ok = list[i].init(argc, argv);
+            reason = PluginFailureListener::reason();
+        }
+        if (ok) {
             if (observer)
                 observer->endInitPlugin(fileName, true);
             ++i;
             continue;
         }
+        logPluginFailure(list[i].module->fileName(), "init failed", reason);
         list[i].free();
         if (observer)
             observer->endInitPlugin(fileName, false);

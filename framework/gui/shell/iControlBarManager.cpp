@@ -1,4 +1,5 @@
 #include "framework/gui/shell/iControlBarManager.h"
+#include "platform/kestrum/KestrumExpected.h"
 
 #include "framework/gui/shell/AmbrelLibrary.h"
 #include "framework/gui/shell/iControlBarItem.h"
@@ -94,15 +95,26 @@ iControlBarManager::~iControlBarManager() {
 // ---- registration ---------------------------------------------------------------------------------
 
 bool iControlBarManager::registerInteractorItemClass(const char* toolClass, const char* panelClass) {
+    if (toolClass && panelClass) {
+        kestrum::expectClass(toolClass, "control-bar panel (tool class)");
+        kestrum::expectClass(panelClass, "control-bar panel");
+    }
     return registerPair(_tbariamap(), toolClass, panelClass);
 }
 
 bool iControlBarManager::registerObjectItemClass(const char* objectClass, const char* panelClass) {
+    if (objectClass && panelClass) {
+        kestrum::expectClass(objectClass, "control-bar panel (object class)");
+        kestrum::expectClass(panelClass, "control-bar panel");
+    }
     return registerPair(_tbarobjmap(), objectClass, panelClass);
 }
 
 bool iControlBarManager::registerItemInitCallBack(const char* panelClass, const char* callBackClass) {
-    if (!panelClass || !callBackClass || !Kestrum::findClass(panelClass) || !Kestrum::findClass(callBackClass))
+    if (!panelClass || !callBackClass)
+        return false;
+    const bool panel = kestrum::expectClass(panelClass, "control-bar panel callback (panel class)", true);
+    if (!kestrum::expectClass(callBackClass, "control-bar panel callback", true) || !panel)
         return false;
     QMultiMap<std::string, std::string>& map = _cbitemscallbacks();
     if (map.contains(panelClass, callBackClass))

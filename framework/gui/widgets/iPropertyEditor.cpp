@@ -1,4 +1,5 @@
 #include "framework/gui/widgets/iPropertyEditor.h"
+#include "platform/kestrum/KestrumExpected.h"
 
 #include "framework/gui/shell/AmbrelLibrary.h"
 #include "framework/gui/shell/iScrollWidget.h"
@@ -507,7 +508,7 @@ bool iPropertyEditor::getTitleHeaderVisible() const {
 
 bool iPropertyEditor::registerPropertyItemClass(const char* typeName, const char* itemClass,
                                                 const char* layerName) {
-    if (!typeName || !itemClass || !Kestrum::findClass(itemClass))
+    if (!typeName || !itemClass || !kestrum::expectClass(itemClass, "property item", true))
         return false;
     QMap<QString, QStringList>& items = registries().items;
     const QString type = QString::fromUtf8(typeName);
@@ -523,6 +524,10 @@ const QMap<QString, QStringList>& iPropertyEditor::getPropertyItemsMap() {
 }
 
 void iPropertyEditor::registerPropertyEditorCallback(const char* className, const char* callbackClass) {
+    if (className)
+        kestrum::expectClass(className, "property-grid callback (object class)");
+    if (callbackClass)
+        kestrum::expectClass(callbackClass, "property-grid callback");
     registries().callbacks.emplace_back(className ? className : "", callbackClass ? callbackClass : "");
 }
 

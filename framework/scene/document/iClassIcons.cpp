@@ -1,4 +1,5 @@
 #include "framework/scene/document/iClassIcons.h"
+#include "platform/kestrum/KestrumExpected.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ QMap<QString, QString>& virtualRootItems() {
 namespace korrin {
 
 void iAddClassIcon(const QString& className, const QString& iconPath) {
+    kestrum::expectClass(className.toStdString(), "class icon");
     classIcons()[className] = iconPath;
 }
 

@@ -1,4 +1,5 @@
 #include "framework/scene/document/iDragDropInterface.h"
+#include "platform/kestrum/KestrumExpected.h"
 
 #include "framework/scene/document/iLayersManager.h"
 
@@ -50,6 +51,9 @@ bool iDragDropInterface::registerCallback(const char* sourceClass, const char* t
                                           const char* callbackClass) {
     if (!sourceClass || !targetClass || !callbackClass)
         return false;
+    kestrum::expectClass(sourceClass, "drop callback (source class)");
+    kestrum::expectClass(targetClass, "drop callback (target class)");
+    kestrum::expectClass(callbackClass, "drop callback");
     return dropRegistry().emplace(PairKey(sourceClass, targetClass), callbackClass).second;
 }
 

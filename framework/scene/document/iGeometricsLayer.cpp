@@ -1,4 +1,5 @@
 #include "framework/scene/document/iGeometricsLayer.h"
+#include "platform/kestrum/KestrumExpected.h"
 
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iMaterialGroup.h"
@@ -310,6 +311,8 @@ void iGeometricsLayer::registerGeometryCallback(const char* objectClass, const c
                                                 const char* callbackId) {
     if (!objectClass || !callbackClass || !callbackId)
         return;
+    kestrum::expectClass(objectClass, "geometry callback (object class)");
+    kestrum::expectClass(callbackClass, "geometry callback");
     gcallbackmap().emplace(objectClass, std::string(callbackClass) + "::" + callbackId);
 }
 

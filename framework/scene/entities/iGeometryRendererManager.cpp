@@ -1,4 +1,5 @@
 #include "framework/scene/entities/iGeometryRendererManager.h"
+#include "platform/kestrum/KestrumExpected.h"
 
 #include "framework/scene/document/iBaseModel.h"
 #include "framework/scene/document/iGeometricGroup.h"
@@ -48,8 +49,10 @@ iGeometryRendererManager* iGeometryRendererManager::getInstance() {
 
 bool iGeometryRendererManager::registerGeometricRenderer(const char* objectClass, const char* rendererClass,
                                                          int) {
-    if (!objectClass || !rendererClass || !Kestrum::findClass(objectClass) ||
-        !Kestrum::findClass(rendererClass))
+    if (!objectClass || !rendererClass)
+        return false;
+    const bool object = kestrum::expectClass(objectClass, "renderer (object class)", true);
+    if (!kestrum::expectClass(rendererClass, "renderer", true) || !object)
         return false;
     std::vector<std::string>& list = rendererClasses()[objectClass];
     if (std::find(list.begin(), list.end(), rendererClass) != list.end())

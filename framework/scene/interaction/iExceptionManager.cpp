@@ -1,4 +1,5 @@
 #include "framework/scene/interaction/iExceptionManager.h"
+#include "platform/kestrum/KestrumExpected.h"
 
 #include "framework/scene/document/iExceptionManagerInterface.h"
 #include "framework/scene/document/iLayersManager.h"
@@ -84,10 +85,14 @@ iExceptionManager::iExceptionManager(iLayersManager* layersManager)
 }
 
 bool iExceptionManager::registerExceptionHandler(const std::string& key, const char* className) {
+    if (className)
+        kestrum::expectClass(className, "check handler");
     return registerName(sharedManager().checks, key, className);
 }
 
 bool iExceptionManager::registerPostExceptionHandler(const std::string& key, const char* className) {
+    if (className)
+        kestrum::expectClass(className, "post-check handler");
     return registerName(sharedManager().postChecks, key, className);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/kestrum/Kestrum.h"
+#include "platform/kestrum/KestrumExpected.h"
 #include "platform/kestrum/KestrumNames.h"
 
 #include <gtest/gtest.h>
@@ -858,4 +859,43 @@ TEST(KestrumRegistry, TypedCreateGivesAHeldObjectOrNull) {
     EXPECT_FALSE(Kestrum::create<tCounted>("tLevel1").valid()); // not a tCounted
     EXPECT_FALSE(Kestrum::create<tCounted>("noSuchClass").valid());
     EXPECT_FALSE(Kestrum::create<tCounted>("").valid());
+}
+
+// ---- Class names expected by tables ------------------------------------------------------------
+
+namespace {
+// The entries of the expected-class list that name `part`.
+std::vector<std::string> expectedNaming(const std::string& part) {
+    std::vector<std::string> out;
+    for (const std::string& entry : kestrum::unresolvedExpectedClasses())
+        if (entry.find(part) != std::string::npos)
+            out.push_back(entry);
+    return out;
+}
+} // namespace
+
+TEST(KestrumExpectedClasses, ANameNoClassAnswersIsListedOncePerTableUntilTheClassComes) {
+    EXPECT_TRUE(kestrum::expectClass("Kestrum", "table A"));
+    EXPECT_FALSE(kestrum::expectClass("tMisspeltPanel", "table A"));
+    EXPECT_FALSE(kestrum::expectClass("tMisspeltPanel", "table A"));
+    EXPECT_FALSE(kestrum::expectClass("tMisspeltPanel", "table B"));
+    EXPECT_EQ(expectedNaming("tMisspeltPanel"),
+              (std::vector<std::string>{"table A: tMisspeltPanel", "table B: tMisspeltPanel"}));
+    EXPECT_TRUE(expectedNaming(": Kestrum").empty());
+    {
+        // A class that comes later answers the name, and goes with its library.
+        KestrumMapItem late("tMisspeltPanel", "Kestrum", 1, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(expectedNaming("tMisspeltPanel").empty());
+    }
+    EXPECT_EQ(expectedNaming("tMisspeltPanel").size(), 2u);
+}
+
+TEST(KestrumExpectedClasses, ARefusedRowStaysListedUntilTheSameTableTakesTheName) {
+    EXPECT_FALSE(kestrum::expectClass("tRefusedRenderer", "renderer table", true));
+    KestrumMapItem late("tRefusedRenderer", "Kestrum", 1, nullptr, nullptr, nullptr);
+    // The class is there now, but the row was refused when it was registered.
+    EXPECT_EQ(expectedNaming("tRefusedRenderer"),
+              (std::vector<std::string>{"renderer table: tRefusedRenderer (refused: not registered yet)"}));
+    EXPECT_TRUE(kestrum::expectClass("tRefusedRenderer", "renderer table", true));
+    EXPECT_TRUE(expectedNaming("tRefusedRenderer").empty());
 }

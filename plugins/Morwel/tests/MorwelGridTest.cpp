@@ -5,7 +5,7 @@
 
 #include "plugins/tests/PluginHost.h"
 
-#include "family/core/centregrid/mCenterGridGeometryManager.h"
+#include "family/model/calculation/centregrid/mCenterGridGeometryManager.h"
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/scene/document/iGeometricsLayer.h"

@@ -7,7 +7,7 @@
 #include "platform/os/tests/TestPaths.h"
 #include "product/app/veskMain.h"
 
-#include "family/core/centregrid/mCenterGridGeometryManager.h"
+#include "family/model/calculation/centregrid/mCenterGridGeometryManager.h"
 #include "framework/gui/shell/iSettingsView.h"
 #include "framework/gui/shell/iTabbedViewsGadget.h"
 #include "framework/gui/widgets/iLayerCompoundView.h"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 using Lines = std::vector<std::string>;
 
 void loaderTestBeforeApplication() {}
@@ -28,4 +30,9 @@ TEST(LoaderObserver, AFailedInitIsFreedReportedAndGetsNothingMore) {
     EXPECT_EQ(iApplication::getPluginList()->at(1).fileName, "Q3.so");
     // A plug-in dropped after its init keeps its library.
     EXPECT_TRUE(isLibraryLoaded(QString::fromStdString(vesk_test::binaryPath(TEST_PLUGIN_FOLDER "/Q1.so"))));
+    // The program's log names the plug-in that failed and gives its reason, and only that one.
+    const std::string q1 = QDir(QString::fromStdString(vesk_test::binaryPath(TEST_PLUGIN_FOLDER "/Q1.so")))
+                               .absolutePath()
+                               .toStdString();
+    EXPECT_EQ(loggedWarnings(), (Lines{"Plug-in " + q1 + ": init failed: fails as built (Q1)"}));
 }

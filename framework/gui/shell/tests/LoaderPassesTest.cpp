@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QProcess>
 
 #include <set>
@@ -50,6 +52,9 @@ TEST(LoaderPasses, APreInitRefusalUnloadsThePluginAndRestartsThePass) {
     EXPECT_FALSE(isLibraryLoaded(folder + "/P2.so"));
     EXPECT_TRUE(isLibraryLoaded(folder + "/P1.so"));
     EXPECT_EQ(loadedFileNames(), (std::vector<std::string>{"P1.so", "P3.so"}));
+    // The refusal is in the program's log with the plug-in's path and its reason.
+    const std::string p2 = QDir(folder + "/P2.so").absolutePath().toStdString();
+    EXPECT_EQ(loggedWarnings(), (Lines{"Plug-in " + p2 + ": refused in its pre-init: refuses as built (P2)"}));
 }
 
 TEST(LoaderPasses, RecordsOfTheLoadedPlugins) {

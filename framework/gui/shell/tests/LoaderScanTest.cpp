@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -57,4 +59,11 @@ TEST(LoaderScan, LibrariesAreTriedInNameOrderIgnoringCaseAndBadOnesAreSkipped) {
     EXPECT_EQ(names, (std::vector<std::string>{"A.so", "b.so", "c.so"}));
     EXPECT_FALSE(isLibraryLoaded(folder + "/nofree.so"));
     EXPECT_FALSE(isLibraryLoaded(folder + "/unresolved.so"));
+    // Both bad ones are in the program's log, with their paths and why.
+    const std::vector<std::string> warnings = loggedWarnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    const std::string absolute = QDir(folder).absolutePath().toStdString();
+    EXPECT_EQ(warnings[0], "Plug-in " + absolute + "/nofree.so: not a plug-in: no entry point iPluginFree");
+    EXPECT_EQ(warnings[1].rfind("Plug-in " + absolute + "/unresolved.so: not loaded: ", 0), 0u) << warnings[1];
+    EXPECT_NE(warnings[1].find("ambrelTestFunctionThatNoLibraryDefines"), std::string::npos) << warnings[1];
 }

@@ -23,6 +23,10 @@ char** testArgv();
 // The entries of the log that start with one of the prefixes ("pre ", "init ", ...), in order.
 std::vector<std::string> logEntries(const std::vector<std::string>& prefixes);
 
+// The warnings about plug-ins ("Plug-in ...") written to the program's log (qWarning) since the
+// program started, in order.
+std::vector<std::string> loggedWarnings();
+
 // Whether the library at `path` is loaded in the process now.
 bool isLibraryLoaded(const QString& path);
 

@@ -58,8 +58,22 @@ void LoggingObserver::postInitPlugin(const QString& fileName) {
     pluginLog(("notify post " + fileName).toUtf8().constData());
 }
 
+namespace {
+std::vector<std::string> g_warnings;
+
+void keepWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith("Plug-in "))
+        g_warnings.push_back(text.toStdString());
+}
+} // namespace
+
+std::vector<std::string> loggedWarnings() {
+    return g_warnings;
+}
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    qInstallMessageHandler(keepWarnings);
     // Settings files go to a fresh home; the switch that disables plug-ins starts unset.
     QTemporaryDir home;
     if (!home.isValid())

@@ -8,7 +8,7 @@
 
 #include "plugins/Virrel/pDiagrammiIA.h"
 
-#include "family/core/centregrid/mCenterGridGeometryManager.h"
+#include "family/model/calculation/centregrid/mCenterGridGeometryManager.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iUndoRedoManager.h"

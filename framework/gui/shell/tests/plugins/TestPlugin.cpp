@@ -28,7 +28,7 @@ bool iPluginPreInit() {
     ambrelTestFunctionThatNoLibraryDefines();
 #endif
 #ifdef TEST_PREINIT_FAILS
-    return false;
+    return iPluginInitFailure("refuses as built (" TEST_PLUGIN_NAME ")");
 #else
     return true;
 #endif
@@ -40,7 +40,7 @@ bool iPluginInit(int argc, char** argv) {
     if (argc < 1 || !argv || !argv[0])
         pluginLog("no command line " TEST_PLUGIN_NAME);
 #ifdef TEST_INIT_FAILS
-    return false;
+    return iPluginInitFailure("fails as built (" TEST_PLUGIN_NAME ")");
 #else
     return true;
 #endif
