@@ -85,7 +85,8 @@ TEST(BearingFormulas, BearingFactorsOfBothSets) {
 }
 
 // A strip (L ≫ B): every shape factor 1 and m = 2 in the inclination factors, Iq = Q², Iγ = Q³
-// with Q = 1 − H/(V + B·c·cot φ). A 2 × 1 rectangle (r = 2) has m = (r + 2)/(r + 1) = 4/3.
+// with Q = 1 − H/(V + B·c·cot φ). A 2 × 1 rectangle loaded across its side 2 (Br 2, Lr 1) has
+// m = (2 + Br/Lr)/(1 + Br/Lr) = 4/3: m_L of EN 1997-1 D.4 for H along the longer side.
 TEST(BearingFormulas, StripShapeAndInclination) {
     for (const bool ec7 : {false, true}) {
         qlsurfdata q = plainStrip(30.0, 500.0);
