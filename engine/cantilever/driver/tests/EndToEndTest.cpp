@@ -423,7 +423,19 @@ TEST(EndToEnd, TextbookWallOnPiles) {
     checkGolden("textbook_piles.txt", r, t);
 }
 
-// The three runs with the 10 × 10 centre grid take well under 10 s of processor time.
+// The three runs with the 10 × 10 centre grid take well under 10 s of processor time (in an
+// optimised build; the sanitizer and fuzz builds run several times slower and only report it).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool endToEndInstrumented = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool endToEndInstrumented = true;
+#else
+constexpr bool endToEndInstrumented = false;
+#endif
+#else
+constexpr bool endToEndInstrumented = false;
+#endif
 TEST(EndToEnd, ThreeRunsTime) {
     const std::clock_t start = std::clock();
     for (int k = 0; k < 3; ++k) {
@@ -434,7 +446,9 @@ TEST(EndToEnd, ThreeRunsTime) {
     const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     RecordProperty("cpu_seconds", goldenNumber(seconds));
     std::printf("three textbook runs: %.2f s of processor time\n", seconds);
-    EXPECT_LT(seconds, 10.0);
+    if (!endToEndInstrumented) {
+        EXPECT_LT(seconds, 10.0);
+    }
 }
 
 } // namespace
