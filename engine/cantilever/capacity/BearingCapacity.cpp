@@ -6,6 +6,7 @@
 #include "engine/cantilever/geotechnics/FoundationActions.h"
 #include "engine/cantilever/geotechnics/SoilLayers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -95,16 +96,18 @@ void initChoiceType() {
     recordLoadTimeStep("initChoiceType");
 }
 
-FennicCode qlsurf(qlsurfdata& data) {
-    const auto found = shallowFormulaTable().find(data.getCOND());
-    if (found == shallowFormulaTable().end()) {
-        return FENNIC_ERR_SHALLOW_CAPACITY;
-    }
-    // 1. The depth of the failure zone below the base, in which a water level lowers the unit
-    // weight of the self-weight term: Br/2 for φ = 0, 1.73·Br/2 for φ = 30°.
-    const double d = data.getBr() / 2.0 * std::tan(std::numbers::pi / 4.0 + data.getFI() / 2.0);
+namespace {
 
-    const FennicCode code = found->second(data);
+// The limit pressure of one footing shape: the strip when the record's flag says so, else the
+// finite footing of B' = the shorter and L' = the longer effective side.
+FennicCode qlsurfShape(qlsurfdata& data, FennicCode (*formula)(qlsurfdata&)) {
+    // The width of the failure zone and of the self-weight term.
+    const double width = data.Indefinitefond ? data.getBr() : std::min(data.getBr(), data.getLr());
+    // 1. The depth of the failure zone below the base, in which a water level lowers the unit
+    // weight of the self-weight term: B'/2 for φ = 0, 1.73·B'/2 for φ = 30°.
+    const double d = width / 2.0 * std::tan(std::numbers::pi / 4.0 + data.getFI() / 2.0);
+
+    const FennicCode code = formula(data);
     if (code != FENNIC_DONE) {
         return code;
     }
@@ -138,7 +141,39 @@ FennicCode qlsurf(qlsurfdata& data) {
         gamma = gSub + (data.getGAMMA() - gSub) * zf / d;
         q = data.getGAMMA1() * D;
     }
-    data.setQL(q * pq + data.getC() * pc + 0.5 * gamma * data.getBr() * pg + u);
+    data.setQL(q * pq + data.getC() * pc + 0.5 * gamma * width * pg + u);
+    return FENNIC_DONE;
+}
+
+} // namespace
+
+FennicCode qlsurf(qlsurfdata& data) {
+    const auto found = shallowFormulaTable().find(data.getCOND());
+    if (found == shallowFormulaTable().end()) {
+        return FENNIC_ERR_SHALLOW_CAPACITY;
+    }
+    if (data.Indefinitefond) {
+        return qlsurfShape(data, found->second);
+    }
+    // A finite footing never bears more than the strip of the same width: the shape and depth
+    // factors of a short side cannot make up for the end effects they stand for. The smaller of
+    // the two is kept, with the factors that gave it.
+    qlsurfdata strip = data;
+    strip.Indefinitefond = true;
+    const FennicCode stripCode = qlsurfShape(strip, found->second);
+    const FennicCode code = qlsurfShape(data, found->second);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    if (stripCode != FENNIC_DONE) {
+        data = strip;
+        data.Indefinitefond = false;
+        return stripCode;
+    }
+    if (strip.getQL() < data.getQL()) {
+        data = strip;
+        data.Indefinitefond = false;
+    }
     return FENNIC_DONE;
 }
 

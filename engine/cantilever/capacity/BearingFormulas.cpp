@@ -29,12 +29,21 @@ FennicCode bearingShallowFactors(qlsurfdata& q, BearingSet set) {
     const bool strip = q.Indefinitefond;
     const double br = q.getBr();
     // A strip is a footing with L ≫ B: B/L = 0 in every factor that reads it (shape, the power m
-    // of the inclination factors and the rigidity indices alike).
-    const double r = strip ? 0.0 : br / q.getLr();
+    // of the inclination factors and the rigidity indices alike). A finite footing takes B' as the
+    // shorter and L' as the longer of its effective sides, whichever of them lies across the wall:
+    // a wall analysed per metre has Br longer than Lr, and B'/L' > 1 would give shape factors
+    // well above those of any real footing and a negative self-weight term.
+    const double shorter = strip ? br : std::min(br, q.getLr());
+    const double longer = strip ? br : std::max(br, q.getLr());
+    const double r = strip || !(longer > 0.0) ? 0.0 : shorter / longer;
+    // The power of the inclination factors follows the direction of H, which lies across the
+    // wall, along Br: (2 + Br/Lr)/(1 + Br/Lr) is m_B when Br is the shorter side and m_L when it
+    // is the longer.
+    const double rh = strip ? 0.0 : br / q.getLr();
     const double area = strip ? br : br * q.getLr();
     const double c = q.getC();
     const double D = q.getD();
-    const double k = D <= br ? D / br : std::atan(D / br);
+    const double k = D <= shorter ? D / shorter : std::atan(D / shorter);
 
     // 1. Bearing-capacity factors.
     const double nq = std::exp(bearingPi * t) * (1.0 + s) / (1.0 - s);
@@ -46,7 +55,7 @@ FennicCode bearingShallowFactors(qlsurfdata& q, BearingSet set) {
     // 2. Load inclination: from the magnitude of the tangential load, whichever way it pushes.
     if (q.Loadinclination) {
         const double H = std::abs(q.getH());
-        const double m = strip ? 2.0 : (r + 2.0) / (r + 1.0);
+        const double m = strip ? 2.0 : (rh + 2.0) / (rh + 1.0);
         double iq = 1.0, ic = 1.0, ig = 0.0;
         if (undrained) {
             // H over the adhesion force; no tangential load is no ratio, even without cohesion.
@@ -95,10 +104,15 @@ FennicCode bearingShallowFactors(qlsurfdata& q, BearingSet set) {
         }
     }
 
-    // 5. Depth.
-    const double dq = 1.0 + 2.0 * t * (1.0 - s) * (1.0 - s) * k;
-    q.setDq(dq);
-    q.setDc(undrained ? 1.0 + 0.4 * k : dq - (1.0 - dq) / (nc * t));
+    // 5. Depth: Vesic's factors. EN 1997-1 Annex D has none, so the EC7 set leaves them at 1.
+    if (set == BearingSet::Vesic) {
+        const double dq = 1.0 + 2.0 * t * (1.0 - s) * (1.0 - s) * k;
+        q.setDq(dq);
+        q.setDc(undrained ? 1.0 + 0.4 * k : dq - (1.0 - dq) / (nc * t));
+    } else {
+        q.setDq(1.0);
+        q.setDc(1.0);
+    }
     q.setDg(1.0);
 
     // 6. Ground inclination.
@@ -112,7 +126,7 @@ FennicCode bearingShallowFactors(qlsurfdata& q, BearingSet set) {
     // 7. Punching: the rigidity index at half the effective width below the base.
     const double irc = 0.5 * std::exp((3.3 - 0.45 * r) * (1.0 / std::tan(bearingPi / 4.0 - fi / 2.0)));
     q.setIrc(irc);
-    const double b = br / 2.0;
+    const double b = shorter / 2.0;
     const double zf = q.getZF();
     const double g1 = q.getGAMMA1();
     const double gSub = q.getGAMMASAT() - 1000.0;

@@ -1,7 +1,8 @@
 #pragma once
 // The result code of every routine of the cantilever-wall solver: 0 when the routine has done its
 // work, otherwise an error or, for the check routines, the verdict of the check. The text, status
-// type and flag of each code come from solverCodeDescription (common/MessageTable.h).
+// type and flag of each code come from solverCodeDescription (common/MessageTable.h). A code is
+// never dropped without a word: a call that ignores one does not compile (-Werror=unused-result).
 //
 //   1 to 64     errors of the geotechnical and structural calculation;
 //   65 to 100   verdicts of the checks, satisfied or not satisfied;
@@ -10,7 +11,7 @@
 
 #include <cstdint>
 
-enum FennicCode : std::int32_t {
+enum [[nodiscard]] FennicCode : std::int32_t {
     FENNIC_DONE = 0,
     FENNIC_ERR_PUSH_SECTION = 1,              // the thrust section cannot be found
     FENNIC_ERR_PUSH_COEFFICIENTS = 2,         // the earth-pressure coefficients cannot be computed

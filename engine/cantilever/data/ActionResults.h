@@ -18,6 +18,7 @@ public:
     mSollDiagrams();
     // Both points (0, 0), the four lists empty.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mSollDiagrams);
     void clear() { reset(); }
 
     FennicPoint StartPoint;        // start of the element; the abscissae are measured from it
@@ -43,6 +44,7 @@ class FENNIC_EXPORT pushResultsLay {
 public:
     pushResultsLay();
     virtual void reset();
+    FENNIC_VALUE_CLASS(pushResultsLay);
     void clear() { reset(); }
 
     FennicPoint Resultant;         // resultant force of the layer's thrust, daN
@@ -90,6 +92,7 @@ class FENNIC_EXPORT mResultsCond {
 public:
     mResultsCond();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mResultsCond);
     void clear() { reset(); }
 
     std::string Name;                        // name of the load condition
@@ -107,6 +110,7 @@ public:
     mResultsComm();
     // M and Theta 0, the points (0, 0), the lists empty, the four member records reset.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mResultsComm);
     void clear() { reset(); }
 
     FennicPoint Resultant;                 // factored resultant on the foundation, daN
@@ -131,6 +135,7 @@ public:
     mPressFond();
     // Both flags true, the four doubles 0, Diagram reset.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mPressFond);
     void clear() { reset(); }
 
     // The pressure diagram: its ends are those of the compressed zone, Abscissae the stations and
@@ -151,6 +156,7 @@ public:
     mCantStemDiagrams();
     // Resets Actions, empties the four lists, points (0, 0), IsExecute false.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCantStemDiagrams);
     void clear() { reset(); }
 
     mResultsComm Actions;
@@ -170,6 +176,7 @@ public:
     mCantFondDiagrams();
     // The eight lists empty, both points (0, 0).
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCantFondDiagrams);
     void clear() { reset(); }
 
     FennicPolyline SoilLoads;          // load of the soil resting on the cantilever, as force vectors
@@ -190,6 +197,7 @@ public:
     mFondDiagrams();
     // Resets the four members, IsExecute false.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mFondDiagrams);
     void clear() { reset(); }
 
     mResultsComm Actions;
@@ -206,6 +214,7 @@ public:
     mStrVerify();
     // IsExecute false only; the diagrams stay.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mStrVerify);
     // reset(), then the resets of StemDiagrams and FondDiagrams.
     void clear();
 
@@ -222,6 +231,7 @@ public:
     mEnvelopediagrams();
     // The seven lists empty, both points (0, 0).
     virtual void reset();
+    FENNIC_VALUE_CLASS(mEnvelopediagrams);
     void clear() { reset(); }
 
     std::vector<double> Abscissae;
@@ -242,6 +252,7 @@ public:
     mEnvelopeGroup();
     // Resets the three envelopes, IsExecute false.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mEnvelopeGroup);
     void clear() { reset(); }
 
     mEnvelopediagrams Stem;

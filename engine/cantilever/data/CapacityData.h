@@ -9,6 +9,7 @@ class FENNIC_EXPORT LayProperty {
 public:
     LayProperty();
     virtual void reset();
+    FENNIC_VALUE_CLASS(LayProperty);
     void clear() { reset(); }
 
     FENNIC_FIELD(int, Density);     // 1 selects the second shaft-friction column
@@ -25,6 +26,7 @@ class FENNIC_EXPORT dataPileGroup {
 public:
     dataPileGroup();
     virtual void reset();
+    FENNIC_VALUE_CLASS(dataPileGroup);
     void clear() { reset(); }
 
     std::vector<LayProperty> Layers; // soil profile along the pile
@@ -42,6 +44,7 @@ class FENNIC_EXPORT mCriterionPile {
 public:
     mCriterionPile();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCriterionPile);
     void clear() { reset(); }
 
     FENNIC_FIELD(double, Rck);       // characteristic cube strength of the concrete, daN/cm²
@@ -113,6 +116,7 @@ class FENNIC_EXPORT qlsCoeffGroup {
 public:
     qlsCoeffGroup();
     virtual void reset();
+    FENNIC_VALUE_CLASS(qlsCoeffGroup);
     void clear() { reset(); }
 
     FENNIC_FIELD(double, Nc); // bearing-capacity factors

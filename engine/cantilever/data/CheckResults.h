@@ -16,6 +16,7 @@ public:
     mOverturnVerify();
     // The scalars only; Actions stays.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mOverturnVerify);
     // reset(), then the reset of Actions.
     void clear();
 
@@ -33,6 +34,7 @@ public:
     mSlidingVerify();
     // Resets Actions and PassivePush as well.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mSlidingVerify);
     void clear() { reset(); }
 
     mResultsComm Actions;
@@ -53,6 +55,7 @@ public:
     mQlimSurfVerify();
     // Resets the three members as well.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mQlimSurfVerify);
     void clear() { reset(); }
 
     mResultsComm Actions;
@@ -68,6 +71,7 @@ class FENNIC_EXPORT mFilePileVerify {
 public:
     mFilePileVerify();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mFilePileVerify);
     void clear() { reset(); }
 
     qlvpiledata VData; // vertical limit load of the row
@@ -87,6 +91,7 @@ public:
     mQlimPileVerify();
     // Resets Actions and empties PileRows as well.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mQlimPileVerify);
     void clear() { reset(); }
 
     mResultsComm Actions;
@@ -104,6 +109,7 @@ class FENNIC_EXPORT mClipData {
 public:
     mClipData();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mClipData);
     void clear() { reset(); }
 
     // Element as the wall when IsWall is true, else null.
@@ -140,6 +146,7 @@ public:
     mSlopeVerify();
     // Centre (0, 0), every list empty, IsExecute false, SF 1000000.0, the other numbers 0.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mSlopeVerify);
     void clear() { reset(); }
 
     FennicPoint Centre;                         // centre of the critical circle
@@ -166,6 +173,7 @@ public:
     mDispVerify();
     // The scalars and the points only; Actions and PressFond stay.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mDispVerify);
     // reset(), then the resets of Actions and PressFond.
     void clear();
 

@@ -12,6 +12,7 @@ public:
     mMatProperty();
     // Empty name, Sweight -1.0.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mMatProperty);
     void clear() { reset(); }
 
     // True when Name is not empty and Sweight >= 0.
@@ -29,6 +30,7 @@ public:
     mCriterionsGroup();
     // Empties the name and the three tables, sets the defaults below.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCriterionsGroup);
     void clear() { reset(); }
 
     // True when Rck, Fyk, Ec0, Ecu, Efu, Es, GAMMAC, GAMMAS and CF are >= 0, ALFACC lies in
@@ -133,6 +135,7 @@ public:
     mFilePile();
     // The defaults below, an empty soil profile.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mFilePile);
     void clear() { reset(); }
 
     // Soil profile along the piles: a working list that the pile checks fill on their copy; the
@@ -151,6 +154,7 @@ class FENNIC_EXPORT mPile {
 public:
     mPile();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mPile);
     void clear() { reset(); }
 
     mMatProperty Material;     // pile material
@@ -168,6 +172,7 @@ class FENNIC_EXPORT mReinforcementSetData {
 public:
     mReinforcementSetData();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mReinforcementSetData);
     void clear() { reset(); }
 
     std::string Name;

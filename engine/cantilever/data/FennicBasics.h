@@ -8,8 +8,9 @@
 // has the toe of the foundation at the origin, x towards the heel, y upwards.
 //
 // Every value class has one virtual function, reset(), which sets every member to its default;
-// the default constructor calls it, clear() calls it too. Destructors are not virtual: lists hold
-// these classes by value, never through a base pointer. Copies and moves are member by member.
+// the default constructor calls it, clear() calls it too. A class with a virtual function has a
+// virtual destructor (FENNIC_VALUE_CLASS): lists hold these classes by value, and a derived
+// record deleted through its base is destroyed whole. Copies and moves are member by member.
 // The value -1.0 in a double that must not be negative means "not set"; getIsvalid() reports it.
 
 #include "fennic_export.h"
@@ -33,6 +34,15 @@ public:                                                                         
                                                                                                              \
 protected:                                                                                                   \
     type m_##name
+
+// The special members of a value class with a virtual function: a virtual destructor, and the
+// copies and moves member by member that a declared destructor would otherwise take away.
+#define FENNIC_VALUE_CLASS(name)                                                                             \
+    virtual ~name() = default;                                                                               \
+    name(const name&) = default;                                                                             \
+    name(name&&) = default;                                                                                  \
+    name& operator=(const name&) = default;                                                                  \
+    name& operator=(name&&) = default
 
 // A point (x, y) and a polyline of the solver.
 using FennicPoint = arma::vec2;

@@ -11,6 +11,7 @@ public:
     // ProfileOrigin (0, 0); Profile and Layers empty; Wall, FillValley and Options reset; the six
     // callback members null; ZFalda 1000000.0; both flags false.
     virtual void reset();
+    FENNIC_VALUE_CLASS(FennicData);
     void clear() { reset(); }
 
     // Start of the upstream ground profile, at the top of the wall's back: its x is the origin of

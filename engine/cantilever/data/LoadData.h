@@ -14,6 +14,7 @@ public:
     mloadPropertyBase();
     // Empty name, every number 0.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mloadPropertyBase);
     void clear() { reset(); }
 
     std::string Name;
@@ -79,6 +80,7 @@ class FENNIC_EXPORT mLoadConditionCoeff {
 public:
     mLoadConditionCoeff();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mLoadConditionCoeff);
     void clear() { reset(); }
 
     // True when both factors are >= 0.
@@ -94,6 +96,7 @@ public:
     mLoadCondition();
     // Inertialeffects true; the name and all eight lists empty; Coefficients reset.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mLoadCondition);
     void clear() { reset(); }
 
     // True when Name is not empty, each of UniformLoads, StripLoads, LineLoads, PointLoads and
@@ -125,6 +128,7 @@ class FENNIC_EXPORT mPartialFacSoilPar {
 public:
     mPartialFacSoilPar();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mPartialFacSoilPar);
     void clear() { reset(); }
 
     // True when both factors are >= 0.
@@ -140,6 +144,7 @@ public:
     mSpettro();
     // Empty name, St 1.0, the other coefficients 0.0.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mSpettro);
     void clear() { reset(); }
 
     // True when seismic is false; otherwise when the name is not empty and Kv, Kh, St and Amax
@@ -161,6 +166,7 @@ public:
     // Empty name, TypeComb 0, every flag false, every factor -1.0, the member records reset, no
     // conditions.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCombFramework);
     void clear() { reset(); }
 
     // True when Name is not empty and FS, both factors of the four soil factors and of the two

@@ -10,6 +10,7 @@ class FENNIC_EXPORT mCentersGrid {
 public:
     mCentersGrid();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCentersGrid);
     void clear() { reset(); }
 
     FennicPolyline Centres;       // centre points
@@ -29,6 +30,7 @@ class FENNIC_EXPORT mCalcoloProperty {
 public:
     mCalcoloProperty();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCalcoloProperty);
     void clear() { reset(); }
 
     std::string Name;  // calculation name; the solver's progress texts begin with it

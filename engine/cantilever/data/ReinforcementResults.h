@@ -10,6 +10,7 @@ public:
     mSectionCaVerify();
     // The first eleven values 0, both safety factors 1000.0 (not 1000000).
     virtual void reset();
+    FENNIC_VALUE_CLASS(mSectionCaVerify);
     void clear() { reset(); }
 
     FENNIC_FIELD(double, Base);       // section width, mm
@@ -32,6 +33,7 @@ class FENNIC_EXPORT mCantStemReinf {
 public:
     mCantStemReinf();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCantStemReinf);
     void clear() { reset(); }
 
     std::vector<mSectionCaVerify> Sections; // section checks along the stem
@@ -57,6 +59,7 @@ class FENNIC_EXPORT mCantFondReinf {
 public:
     mCantFondReinf();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCantFondReinf);
     void clear() { reset(); }
 
     std::vector<mSectionCaVerify> Sections; // section checks along the cantilever
@@ -75,6 +78,7 @@ public:
     mFondReinf();
     // Resets both cantilevers (their section lists emptied) and the own values.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mFondReinf);
     void clear() { reset(); }
 
     mCantFondReinf Heel; // designed only when the wall's Lheel exceeds 1e-6
@@ -93,6 +97,7 @@ public:
     mReinforcements();
     // Resets Stem and Foundation, both flags false.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mReinforcements);
     void clear() { reset(); }
 
     mCantStemReinf Stem;

@@ -14,6 +14,7 @@ public:
     // of the piles, SlopeVerify; then clears StressLimVerify and CrackVerify; then resets
     // DispVerify with its actions and its base pressure.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCombResults);
     void clear() { reset(); }
 
     mStrVerify StrVerify;             // internal-action diagrams of the stem and of the foundation
@@ -54,6 +55,7 @@ public:
     mResults();
     // Empties CombResults, resets Envelope and Reinforcements.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mResults);
     void clear() { reset(); }
 
     // Whether the check of the type was carried out (its IsExecute flag is set) anywhere in the

@@ -12,6 +12,7 @@ class FENNIC_EXPORT mGeometryProperty {
 public:
     mGeometryProperty();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mGeometryProperty);
     void clear() { reset(); }
 
     FENNIC_FIELD(double, B);       // section width, mm
@@ -29,6 +30,7 @@ class FENNIC_EXPORT mStresses {
 public:
     mStresses();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mStresses);
     void clear() { reset(); }
 
     // Multiplies N and M by factor.
@@ -43,6 +45,7 @@ class FENNIC_EXPORT mStressState {
 public:
     mStressState();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mStressState);
     void clear() { reset(); }
 
     FENNIC_FIELD(double, SigmaC_sup); // concrete stress at the upper edge
@@ -59,6 +62,7 @@ class FENNIC_EXPORT mConcreteProperty {
 public:
     mConcreteProperty();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mConcreteProperty);
     void clear() { reset(); }
 
     FENNIC_FIELD(double, Rck);    // 0.0: characteristic cube strength
@@ -92,6 +96,7 @@ class FENNIC_EXPORT mSteelProperty {
 public:
     mSteelProperty();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mSteelProperty);
     void clear() { reset(); }
 
     FENNIC_FIELD(double, Fyk);    // 0.0: characteristic yield strength
@@ -115,6 +120,7 @@ public:
     mMaterialProperty();
     // Sets AlfaC only; Concrete and Steel keep their values.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mMaterialProperty);
     // reset(), then the resets of Concrete and Steel.
     void clear();
 
@@ -131,6 +137,7 @@ class FENNIC_EXPORT mStressLimitationSet {
 public:
     mStressLimitationSet();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mStressLimitationSet);
     void clear() { reset(); }
 
     FENNIC_FIELD(double, K1);        // 0.6
@@ -144,6 +151,7 @@ class FENNIC_EXPORT mStressLimitation {
 public:
     mStressLimitation();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mStressLimitation);
     void clear() { reset(); }
 
     FENNIC_FIELD(double, SigmaC_lim); // concrete stress limit
@@ -155,6 +163,7 @@ class FENNIC_EXPORT mCrackControlData {
 public:
     mCrackControlData();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCrackControlData);
     void clear() { reset(); }
 
     FENNIC_FIELD(int, TypeComb); // 0: combination type as in mCombFramework; the crack check accepts 3 and 4
@@ -169,6 +178,7 @@ public:
     mFunParameters();
     // Sets Check and Cracked only.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mFunParameters);
     // reset(), then Stresses and Geometry reset and Material cleared; StressState keeps its values
     // (service/ServiceSection.cpp).
     void clear();

@@ -12,6 +12,7 @@ public:
     mCrackStateControl();
     // IsCracked false, SF 0; Stresses and Domain stay.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCrackStateControl);
     // Resets Stresses, then reset(); Domain still stays.
     void clear();
 
@@ -28,6 +29,7 @@ public:
     mCrackControlResults();
     // The four doubles only.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCrackControlResults);
     // reset(), StressState reset, then CrackState's Stresses and CrackState reset (Domain stays).
     void clear();
 
@@ -46,6 +48,7 @@ public:
     mCrackResults();
     // X and Sf only.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCrackResults);
     // reset(), Geometry and Stresses reset, Control cleared.
     void clear();
 
@@ -63,6 +66,7 @@ public:
     mStemCrackVerify();
     // IsExecute and Wmax only.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mStemCrackVerify);
     // reset(), then Sections emptied.
     void clear();
 
@@ -78,6 +82,7 @@ public:
     mFondCrackVerify();
     // IsExecute, Wmax and Sigmat only.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mFondCrackVerify);
     // reset(), then both lists emptied.
     void clear();
 
@@ -95,6 +100,7 @@ public:
     mCrackVerify();
     // Does nothing.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mCrackVerify);
     // reset(), StrVerify cleared (its diagrams with it), Stem and Fond cleared.
     void clear();
 
@@ -112,6 +118,7 @@ public:
     mStressLimResults();
     // X 0 and Sf 1000.0 only.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mStressLimResults);
     // reset(), Geometry, Stresses and StressState reset, CrackState cleared.
     void clear();
 
@@ -130,6 +137,7 @@ public:
     mStemStressLimVerify();
     // IsExecute only.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mStemStressLimVerify);
     // reset(), Sections emptied, Limits reset.
     void clear();
 
@@ -145,6 +153,7 @@ public:
     mFondStressLimVerify();
     // IsExecute only.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mFondStressLimVerify);
     // reset(), both lists emptied, Limits reset.
     void clear();
 
@@ -161,6 +170,7 @@ public:
     mStressLimVerify();
     // Does nothing.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mStressLimVerify);
     // reset(), StrVerify cleared (its diagrams with it), Stem and Fond cleared.
     void clear();
 

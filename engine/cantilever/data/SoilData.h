@@ -11,6 +11,7 @@ class FENNIC_EXPORT mSoilProperty {
 public:
     mSoilProperty();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mSoilProperty);
     void clear() { reset(); }
 
     // True when every double is >= 0 and Poisson <= 0.5.
@@ -37,6 +38,7 @@ public:
     mSoilLayProperty();
     // Zeroes the three doubles and resets Soil.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mSoilLayProperty);
     void clear() { reset(); }
 
     mSoilProperty Soil;
@@ -52,6 +54,7 @@ public:
     mBoundLayProperty();
     // Zeroes Quota and Angle, empties Boundary and Polygons, resets Soil.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mBoundLayProperty);
     void clear() { reset(); }
 
     FennicPolyline Boundary;              // outline, closed (first vertex repeated at the end)

@@ -11,6 +11,7 @@ class FENNIC_EXPORT mTooth {
 public:
     mTooth();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mTooth);
     void clear() { reset(); }
 
     FENNIC_FIELD(bool, HAStooth); // a shear key is present; false requires Htooth 0
@@ -27,6 +28,7 @@ class FENNIC_EXPORT mLineElement {
 public:
     mLineElement();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mLineElement);
     void clear() { reset(); }
 
     FennicPoint Start; // free end
@@ -40,6 +42,7 @@ public:
     // The defaults below: empty name, points (0, 0), empty outlines and line elements, every
     // member record reset.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mWallProperty);
     void clear() { reset(); }
 
     std::string Name;      // stored only

@@ -9,6 +9,7 @@ class FENNIC_EXPORT mClippedLay {
 public:
     mClippedLay();
     virtual void reset();
+    FENNIC_VALUE_CLASS(mClippedLay);
     void clear() { reset(); }
 
     // Position of the region in the list given to the layer reordering, not an identifier.
@@ -26,6 +27,7 @@ public:
     mDataCalc();
     // Both points (0, 0), the five lists empty, the four doubles 0.
     virtual void reset();
+    FENNIC_VALUE_CLASS(mDataCalc);
     void clear() { reset(); }
 
     FennicPoint PushTop; // top point of the section, on the ground profile ("PointA")

@@ -162,7 +162,14 @@ FennicCode solverServiceFrame(const FennicData& data, const std::vector<mCombFra
         mStrVerify& diagrams = stress ? entry.StressLimVerify.StrVerify : entry.CrackVerify.StrVerify;
         // The diagrams are computed afresh: the computation appends to its records.
         diagrams.clear();
-        sollCombExec(0, data, comb, diagrams);
+        // Without the combination's internal actions there is nothing to check: their code is
+        // reported in place of the check's.
+        const FennicCode actions = sollCombExec(0, data, comb, diagrams);
+        if (actions != FENNIC_DONE) {
+            last = actions;
+            solverReport(data, last);
+            continue;
+        }
         last = stress ? stressLimVerExec(comb.getTypeComb(), data, entry, results.Reinforcements)
                       : crackVerExec(comb.getTypeComb(), data, entry, results.Reinforcements);
         solverReport(data, last);
@@ -267,11 +274,12 @@ FennicCode limLoadPhaseExec(const FennicData& data, const std::vector<mCombFrame
                             FennicRunLists& runs) {
     const int count = solverFrameCount(combinations, &mCombFramework::getCaricoLimite);
     if (data.Wall.Pile.getHASpile()) {
-        solverCombinationFrame(data, combinations, runs, ", Verifica a carico limite verticale pali, comb. ",
+        // Each run's code has been reported by the frame; the phase returns the last sub-phase's.
+        static_cast<void>(solverCombinationFrame(data, combinations, runs, ", Verifica a carico limite verticale pali, comb. ",
                                &mCombFramework::getCaricoLimite, count,
                                [&](int r, const mCombFramework& comb, mCombResults& entry) {
                                    return limLoadVPileCombExec(r, data, comb, entry);
-                               });
+                               }));
         return solverCombinationFrame(data, combinations, runs, ", Verifica a carico limite orizzontale pali, comb. ",
                                       &mCombFramework::getCaricoLimite, count,
                                       [&](int r, const mCombFramework& comb, mCombResults& entry) {
@@ -345,14 +353,16 @@ FennicCode dispPhaseExec(const FennicData& data, const std::vector<mCombFramewor
 
 FennicCode execVerify(const FennicData& data, const std::vector<mCombFramework>& combinations, mResults& results) {
     const std::lock_guard<std::recursive_mutex> hold(solverRunLock());
-    sollPhaseExec(data, combinations, results);
-    overPhaseExec(data, combinations, results.CombResults);
-    slidPhaseExec(data, combinations, results.CombResults);
-    limLoadPhaseExec(data, combinations, results.CombResults);
-    globStabPhaseExec(data, combinations, results.CombResults);
+    // Every phase has reported each of its codes through the status messages and runs whatever
+    // the phases before it returned; only the last phase's code is the solve's.
+    static_cast<void>(sollPhaseExec(data, combinations, results));
+    static_cast<void>(overPhaseExec(data, combinations, results.CombResults));
+    static_cast<void>(slidPhaseExec(data, combinations, results.CombResults));
+    static_cast<void>(limLoadPhaseExec(data, combinations, results.CombResults));
+    static_cast<void>(globStabPhaseExec(data, combinations, results.CombResults));
     if (data.Wall.getTypeWall() == 0) {
-        stressLimPhaseExec(data, combinations, results);
-        crackPhaseExec(data, combinations, results);
+        static_cast<void>(stressLimPhaseExec(data, combinations, results));
+        static_cast<void>(crackPhaseExec(data, combinations, results));
     }
     return dispPhaseExec(data, combinations, results.CombResults);
 }

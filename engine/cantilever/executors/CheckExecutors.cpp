@@ -121,6 +121,7 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
     std::vector<FennicSliceList> keptSlices;
     std::vector<FennicPolyline> keptCuts;
     int& counter = solverStepCounter();
+    std::size_t admissible = 0;
 
     for (std::size_t k = 0; k < grid.Centres.size(); ++k) {
         const double rmin = grid.MinRadii[k];
@@ -137,6 +138,12 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
         FennicPolyline bestCut;
         for (const double R : radii) {
             data.callSolverStep(counter, solverProgressText());
+            // A circle through the wall's concrete is not a mechanism of the soil: left out.
+            if (circleCrossesWall(data, grid.Centres[k], R)) {
+                ++counter;
+                continue;
+            }
+            ++admissible;
             FennicSliceList slices;
             FennicPolyline cut;
             const FennicCode code = getStripes(static_cast<int>(k), R, data, comb, slices, cut);
@@ -180,6 +187,10 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
         keptCuts.push_back(std::move(bestCut));
     }
 
+    // Every circle of the grid runs through the wall: the grid examines no mechanism of the soil.
+    if (admissible == 0) {
+        return FENNIC_ERR_SLIP_CIRCLES;
+    }
     std::size_t j = 0;
     for (std::size_t k = 1; k < slope.CentreSF.size(); ++k) {
         if (slope.CentreSF[k] < slope.CentreSF[j]) {

@@ -3,6 +3,7 @@
 #include "engine/cantilever/geotechnics/FoundationActions.h"
 #include "engine/cantilever/geotechnics/SoilLayers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -238,7 +239,15 @@ double RandolphAndWroth(double P, double r0, double rb, double Lp, double Ep, do
     const double xi = GL / Gb;
     const double lambda = Ep / GL;
     const double eta = rb / r0;
-    const double zeta = std::log(((2.5 * rho * 0.65 - 0.25) * xi + 0.25) * Lp / r0);
+    // ζ = ln(rm/r0), rm the radius at which the shaft's shear stresses die out. The closed form
+    // holds for rm well beyond the pile (long piles); for a short pile rm/r0 falls towards 1 and
+    // below, ζ towards 0 and below, and the shaft term 2πρ/ζ grows without bound and then stops
+    // being a number. Below rm = e·r0 the formula is taken at that limit, ζ = 1: the shaft term of
+    // a short pile then falls with its length like a rigid pile's (t → Lp/r0), and the base term
+    // stays that of a rigid punch, 4·rb·Gb/(1 − ν). That is a softer pile than the formula
+    // would give there, never a stiffer one.
+    const double zeta =
+        std::max(1.0, std::log(((2.5 * rho * 0.65 - 0.25) * xi + 0.25) * Lp / r0));
     const double muL = std::sqrt(2.0 / (zeta * lambda)) * Lp / r0;
     const double t = std::tanh(muL) / muL * Lp / r0;
     const double a = 4.0 / 0.65 * eta / xi;

@@ -146,7 +146,9 @@ FennicCode soilPush(const int& key, const std::vector<double>& intercepts, const
         depths.size() < 101 * layers.size()) {
         return FENNIC_ERR_SOIL_DIAGRAM;
     }
-    const double psi = std::atan(kh / (1.0 + kv));
+    // The seismic angle of the same state as the vertical stresses below, which carry (1 − kv):
+    // with kv signed (+kv, then −kv), each run takes its own consistent pair.
+    const double psi = std::atan(kh / (1.0 - kv));
     const double lastDepth = depths[101 * layers.size() - 1];
     std::vector<std::vector<double>> diagrams(segments);
     for (std::size_t i = 0; i < segments; ++i) {

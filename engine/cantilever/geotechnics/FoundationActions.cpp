@@ -5,6 +5,7 @@
 #include "engine/cantilever/geotechnics/SoilLayers.h"
 #include "engine/cantilever/geotechnics/Surcharge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -204,7 +205,15 @@ FennicCode actionsGet(int s, int key, const FennicData& data, mDataCalc& calc,
         return FENNIC_ERR_NO_SOIL_PUSH;
     }
 
-    code = getLocalAbscissaDiag(pushTop, heel, actions.Depths, soilPushOut.Abscissae);
+    // The abscissas along the section: where the soil stops above the section's bottom (the
+    // section ends in the wall's concrete) they are depth / cos θ up to the soil's last depth.
+    FennicPoint soilEnd = heel;
+    const double vertical = pushTop[1] - heel[1];
+    const double lastDepth = actions.Depths.empty() ? 0.0 : actions.Depths.back();
+    if (vertical > 0.0 && lastDepth > 0.0 && lastDepth < vertical - 1e-6) {
+        soilEnd = pushTop + (heel - pushTop) * (lastDepth / vertical);
+    }
+    code = getLocalAbscissaDiag(pushTop, soilEnd, actions.Depths, soilPushOut.Abscissae);
     if (code != FENNIC_DONE) {
         return code;
     }
@@ -379,8 +388,13 @@ FennicCode overtActionsFondGet(int s, const FennicData& data, const mCombFramewo
             stabilising += m * (f == nullptr ? 1.0 : f->getFav());
         }
     };
-    const ActionVisitor visit = [&](const FennicPoint& F, const FennicPoint& P,
-                                    const mLoadConditionCoeff* f) { add(getM(F, P), f); };
+    // Each component of a force on its own: the moment of the horizontal component and that of
+    // the vertical one go to the sum their own sign selects, with their own factor, so that the
+    // vertical component of a thrust holds the wall and the horizontal inertia of a weight turns it.
+    const ActionVisitor visit = [&](const FennicPoint& F, const FennicPoint& P, const mLoadConditionCoeff* f) {
+        add(-P[1] * F[0], f);
+        add(P[0] * F[1], f);
+    };
     const CoupleVisitor couples = [&](double m, const mLoadConditionCoeff& f) { add(m, &f); };
     actionsWalk(seismicKv(s, comb), seismicKh(comb), data, comb, actions, data.Wall.WeightPoint, visit,
                 &couples);
@@ -439,7 +453,8 @@ FennicCode pressFondGet(double B, double L, double alpha, double N, double M, mP
     press.setBr(B);
     press.setPvalle(p1);
     press.setPmonte(p2);
-    press.setPmean((3.0 * p1 + p2) / 4.0);
+    // A quarter of the width from the more loaded edge, whichever end that is.
+    press.setPmean((3.0 * std::max(p1, p2) + std::min(p1, p2)) / 4.0);
     press.setIsParalyze(false);
     return FENNIC_DONE;
 }

@@ -44,12 +44,20 @@ double soilLayersWeightedMean(const std::vector<mSoilLayProperty>& layers,
 } // namespace
 
 FennicCode SoilLayGet(const FennicPoint3& top, const FennicPoint3& bottom,
-                      std::vector<mBoundLayProperty> regions, std::vector<mSoilLayProperty>& layers) {
+                      std::vector<mBoundLayProperty> regions, std::vector<mSoilLayProperty>& layers,
+                      const FennicPolyline& concrete) {
     constexpr double tol = 1e-6;
-    // 1. The crossings of the section with the region edges, one per height.
+    // 1. The crossings of the section with the region edges (and the concrete's), one per height.
     FennicPolyline points;
+    std::vector<const FennicPolyline*> outlines;
     for (const mBoundLayProperty& region : regions) {
-        const FennicPolyline& outline = region.Boundary;
+        outlines.push_back(&region.Boundary);
+    }
+    if (concrete.size() > 2) {
+        outlines.push_back(&concrete);
+    }
+    for (const FennicPolyline* each : outlines) {
+        const FennicPolyline& outline = *each;
         for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
             FennicPoint3 pa;
             FennicPoint3 pb;
@@ -87,11 +95,30 @@ FennicCode SoilLayGet(const FennicPoint3& top, const FennicPoint3& bottom,
         }
     }
 
-    // 3. One layer per pair of consecutive points, from the region holding its midpoint.
+    // 3. One layer per pair of consecutive points, from the region holding its midpoint; a
+    // stretch inside the concrete is skipped. The probes beside a midpoint lie a tenth of a
+    // millimetre off the section, across it.
+    const FennicPoint along = bottom2 - top2;
+    const double length = arma::norm(along);
+    const FennicPoint across =
+        length > 0.0 ? FennicPoint{along[1] / length, -along[0] / length} : FennicPoint{1.0, 0.0};
+    const FennicPoint aside = 1e-4 * (across[0] >= 0.0 ? across : FennicPoint(-across));
     std::vector<mSoilLayProperty> found;
+    std::size_t skipped = 0;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const FennicPoint mid = 0.5 * (points[i] + points[i + 1]);
+        if (concrete.size() > 2 && pointInPolygon(FennicPoint(mid + aside), concrete) &&
+            pointInPolygon(FennicPoint(mid - aside), concrete)) {
+            ++skipped;
+            continue;
+        }
         const mBoundLayProperty* region = soilLayersRegionAt(mid, regions);
+        if (!region && concrete.size() > 2) {
+            region = soilLayersRegionAt(FennicPoint(mid + aside), regions);
+            if (!region) {
+                region = soilLayersRegionAt(FennicPoint(mid - aside), regions);
+            }
+        }
         if (!region) {
             continue;
         }
@@ -106,8 +133,8 @@ FennicCode SoilLayGet(const FennicPoint3& top, const FennicPoint3& bottom,
         found.push_back(layer);
     }
 
-    // 4. Every stretch must lie in a region.
-    if (found.empty() || found.size() + 1 != points.size()) {
+    // 4. Every stretch must lie in a region, or in the concrete.
+    if (found.empty() || found.size() + skipped + 1 != points.size()) {
         return FENNIC_ERR_STRATIGRAPHY;
     }
     layers.insert(layers.end(), found.begin(), found.end());
@@ -213,10 +240,17 @@ FennicCode soilDepth(const std::vector<mSoilLayProperty>& layers, std::vector<do
     }
     depths.clear();
     depths.reserve(101 * layers.size());
-    depths.push_back(0.0);
+    // The samples start at the first layer's depth (0 unless the section starts in the wall's
+    // concrete); a layer below a stretch of concrete starts at its own depth, the others at the
+    // bottom of the layer above.
+    const auto start = [&](std::size_t k, double previous) {
+        const double z = layers[k].getZ();
+        return std::abs(z - previous) > 1e-9 && z > previous ? z : previous;
+    };
+    depths.push_back(start(0, 0.0));
     for (std::size_t k = 0; k < layers.size(); ++k) {
         if (k > 0) {
-            depths.push_back(depths.back()); // the boundary again, as the top of layer k
+            depths.push_back(start(k, depths.back())); // the top of layer k
         }
         const double step = layers[k].getH() / 100.0;
         for (int i = 0; i < 100; ++i) {

@@ -28,9 +28,16 @@ namespace fennic {
 //   34  a crossed region has an invalid soil (a parameter below 0 or not set, Poisson outside
 //       [0, 0.5]).
 // On an error `layers` is left as it was.
+//
+// With a `concrete` outline (closed; the wall's), its edges cut the section too, and a stretch
+// that lies inside the concrete is no layer and no gap: the layers on either side keep their
+// depths (Z), so the depths of the layers below it jump by the stretch. A stretch along a face of
+// the concrete (inside it on one side only) is soil, as is a stretch on a region's boundary: its
+// midpoint in no region, it takes the region just beside it, on the side of larger x first.
 FENNIC_EXPORT FennicCode SoilLayGet(const FennicPoint3& top, const FennicPoint3& bottom,
                                     std::vector<mBoundLayProperty> regions,
-                                    std::vector<mSoilLayProperty>& layers);
+                                    std::vector<mSoilLayProperty>& layers,
+                                    const FennicPolyline& concrete = FennicPolyline{});
 
 // One piece per polygon, appended to `pieces`: the polygon, its absolute area and its centroid,
 // and as LayerId the last region whose Boundary holds the centroid; when none does, the piece
@@ -57,6 +64,8 @@ FENNIC_EXPORT FennicCode soilLayPropCorr(bool action, const mCombFramework& comb
 
 // The depth samples of the pressure diagrams: 101 per layer, from its top to its bottom in 100
 // equal steps, layer k at positions 101·k to 101·k + 100 (each inner boundary appears twice).
+// Layer k starts at the bottom of the layer above, or at its own depth Z when that lies deeper
+// (a stretch of the wall's concrete between them, SoilLayGet); the first starts at max(0, Z).
 // `depths` is replaced. 5 when there is no layer.
 FENNIC_EXPORT FennicCode soilDepth(const std::vector<mSoilLayProperty>& layers, std::vector<double>& depths);
 

@@ -82,13 +82,21 @@ FennicCode pushLoadGet(const int& key, const double& kv, const double& kh, const
     s.depths = &depths;
     s.inclinations = &calc.PushInclination;
     const double sectionLength = arma::norm(s.heel - s.top);
-    const double lastDepth = depths.empty() ? 0.0 : depths.back();
+    // The depths run to the section's bottom, or stop above it where the section ends in the
+    // wall's concrete: the abscissa along the section is then depth / cos θ, not the depths
+    // stretched over the whole section.
+    const double vertical = s.top[1] - s.heel[1];
+    double lastDepth = depths.empty() ? 0.0 : depths.back();
+    if (vertical > 0.0 && lastDepth < vertical - 1e-6) {
+        lastDepth = vertical;
+    }
     for (std::size_t i = 0; i < depths.size(); ++i) {
         s.abscissae.push_back(i == 0 ? 0.0 : depths[i] * sectionLength / lastDepth);
     }
 
     // Uniform surcharges: (1 − kv) · Q · K · r in every layer.
-    const double psi = std::atan(s.kh / (1.0 + s.kv));
+    // The pair of the surcharge's own (1 − kv).
+    const double psi = std::atan(s.kh / (1.0 - s.kv));
     for (const uLoadProperty& load : condition.UniformLoads) {
         pushResults r;
         const FennicCode code = surchargeDiagram(s, r.Pressures, [&](std::size_t j, double, double& p) {
@@ -120,7 +128,7 @@ FennicCode pushLoadGet(const int& key, const double& kv, const double& kh, const
         const double b = d >= 0.0 ? load.getExt() : load.getExt() + d;
         const double q = (load.getQ0() + load.getQ1()) / 2.0 * (1.0 - s.kv);
         pushResults r;
-        surchargeDiagram(s, r.Pressures, [&](std::size_t, double z, double& p) {
+        const FennicCode code = surchargeDiagram(s, r.Pressures, [&](std::size_t, double z, double& p) {
             const double alpha1 = std::atan(a / z);
             const double alpha2 = std::atan((a + b) / z);
             const double beta = alpha2 - alpha1;
@@ -128,6 +136,9 @@ FennicCode pushLoadGet(const int& key, const double& kv, const double& kh, const
             p = 2.0 * q / surchargePi * (beta - std::sin(beta) * std::cos(2.0 * alpha));
             return FENNIC_DONE;
         });
+        if (code != FENNIC_DONE) {
+            return code;
+        }
         surchargeEnds(s, load.Name, r);
         const FennicCode lays = surchargeLays(s, s.length, r.Pressures, r.Layers);
         if (lays != FENNIC_DONE) {

@@ -47,7 +47,10 @@ FennicCode sectionTail(const FennicData& data, const mCombFramework& comb, mData
     calc.setTheta(theta);
 
     // 4-5. The layers crossed, with their design values.
-    FennicCode code = SoilLayGet(sectionLift(calc.PushTop), sectionLift(bottom), data.Layers, layers);
+    // The stretch of the section inside the wall's concrete (the heel under an inclined section)
+    // carries no soil pressure: the layering skips it.
+    FennicCode code =
+        SoilLayGet(sectionLift(calc.PushTop), sectionLift(bottom), data.Layers, layers, data.Wall.WallOutline);
     if (code != FENNIC_DONE) {
         return code;
     }

@@ -114,8 +114,9 @@ bool slopeMakeRecord(const FennicPolyline& polygon, double width, double baseLen
     return true;
 }
 
-// The pieces of the slice [xl, xr] that lie in the circle, in source order.
-void slopeSlicePieces(const std::vector<SlopeSource>& sources, const FennicPoint& O, double R, double xl,
+// The pieces of the slice [xl, xr] that lie in the circle, in source order; the code of a
+// polygon boolean that fails.
+FennicCode slopeSlicePieces(const std::vector<SlopeSource>& sources, const FennicPoint& O, double R, double xl,
                       double xr, double ylo, double yhi, FennicSlice& slice) {
     const FennicPolyline rect = slopeRectangle(xl, ylo, xr, yhi);
     const double width = xr - xl;
@@ -125,7 +126,10 @@ void slopeSlicePieces(const std::vector<SlopeSource>& sources, const FennicPoint
             continue;
         }
         FennicPolygonList candidates;
-        PolyBoolean(rect, *source.polygon, candidates, kSlopeBooleanSize, 0);
+        FennicCode code = PolyBoolean(rect, *source.polygon, candidates, kSlopeBooleanSize, 0);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
         for (FennicPolyline& q : candidates) {
             FennicPolyline raw;
             polyCircleIntersects(q, O, R, raw);
@@ -157,7 +161,10 @@ void slopeSlicePieces(const std::vector<SlopeSource>& sources, const FennicPoint
             cut.insert(cut.end(), points.begin(), points.end());
             cut.push_back(cut.front());
             FennicPolygonList parts;
-            PolyBoolean(cut, q, parts, kSlopeBooleanSize, 0);
+            code = PolyBoolean(cut, q, parts, kSlopeBooleanSize, 0);
+            if (code != FENNIC_DONE) {
+                return code;
+            }
             for (FennicPolyline& part : parts) {
                 if (!polyCenterInCircle(part, O, R)) {
                     continue;
@@ -170,6 +177,7 @@ void slopeSlicePieces(const std::vector<SlopeSource>& sources, const FennicPoint
             }
         }
     }
+    return FENNIC_DONE;
 }
 
 // The two distinct vertices of a polygon with the lowest ordinates (the closing repeat skipped).
@@ -368,7 +376,11 @@ FennicCode stripeWeightsGet(int centre, const FennicData& data, const mCombFrame
         }
         for (const bool submerged : {true, false}) {
             FennicPolygonList parts;
-            PolyBoolean(piece.Polygon, submerged ? below : above, parts, kSlopeBooleanSize, 0);
+            const FennicCode code =
+                PolyBoolean(piece.Polygon, submerged ? below : above, parts, kSlopeBooleanSize, 0);
+            if (code != FENNIC_DONE) {
+                return code;
+            }
             for (FennicPolyline& part : parts) {
                 mClipData record;
                 record.Element = piece.Element;
@@ -401,6 +413,12 @@ FennicCode stripeWeightsGet(int centre, const FennicData& data, const mCombFrame
     }
     slice = std::move(rebuilt);
     return FENNIC_DONE;
+}
+
+bool circleCrossesWall(const FennicData& data, const FennicPoint& O, double R) {
+    FennicPolyline crossings;
+    return data.Wall.WallOutline.size() > 1 && polyCircleIntersects(data.Wall.WallOutline, O, R, crossings) &&
+           !crossings.empty();
 }
 
 FennicCode getStripes(int centre, double R, const FennicData& data, const mCombFramework& comb,
@@ -458,9 +476,12 @@ FennicCode getStripes(int centre, double R, const FennicData& data, const mCombF
             const double xl = x0 + k * b;
             const double xr = xl + b;
             FennicSlice slice;
-            slopeSlicePieces(sources, O, R, xl, xr, ylo, yhi, slice);
+            FennicCode code = slopeSlicePieces(sources, O, R, xl, xr, ylo, yhi, slice);
+            if (code != FENNIC_DONE) {
+                return code;
+            }
             std::stable_sort(slice.begin(), slice.end(), clipCentroidBelow);
-            const FennicCode code = stripeWeightsGet(centre, data, comb, slice);
+            code = stripeWeightsGet(centre, data, comb, slice);
             if (code != FENNIC_DONE) {
                 return code;
             }

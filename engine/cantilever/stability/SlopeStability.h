@@ -47,6 +47,12 @@ FENNIC_EXPORT std::vector<double> slipCircleRadii(double rmin, double rmax, doub
 FENNIC_EXPORT FennicCode getStripes(int centre, double R, const FennicData& data, const mCombFramework& comb,
                                     FennicSliceList& slices, FennicPolyline& cutPoints);
 
+// True when the circle of centre O and radius R crosses the wall's outline: its arc would run
+// through the stem, the base or the key, which is no failure mechanism of the soil. The search
+// leaves such circles out; a circle that passes round the whole wall (the wall inside the
+// sliding mass) does not cross it.
+FENNIC_EXPORT bool circleCrossesWall(const FennicData& data, const FennicPoint& O, double R);
+
 // Splits the soil pieces of one slice at the water level (the parts below first, flagged
 // IsUnderWater), then weighs every piece (PieceWeight = L · area · γ; soil γ divided by the
 // action factor of FactorGamma, the wall's unit weight as it is) and gives it its lever arm

@@ -179,7 +179,10 @@ FennicCode beamAddForce(const mLineElement& element, double theta, double x, dou
         return code;
     }
     mSollDiagrams partial;
-    cantSollConcLoad(stations, p[0], force, partial, factor);
+    code = cantSollConcLoad(stations, p[0], force, partial, factor);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
     beamAddSameLength(set, partial);
     return FENNIC_DONE;
 }
@@ -192,7 +195,10 @@ FennicCode beamAddCouple(const mLineElement& element, double x, double y, double
         return code;
     }
     mSollDiagrams partial;
-    getSollTorque(stations, p[0], couple, partial, factor);
+    const FennicCode torque = getSollTorque(stations, p[0], couple, partial, factor);
+    if (torque != FENNIC_DONE) {
+        return torque;
+    }
     beamAddSameLength(set, partial);
     return FENNIC_DONE;
 }

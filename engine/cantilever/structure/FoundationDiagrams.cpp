@@ -199,8 +199,11 @@ FennicCode fondAddPiles(mCantFondDiagrams& cant) {
     const std::size_t rows = std::min(cant.PileActions.size(), cant.PilePositions.size());
     for (std::size_t j = 0; j < rows; ++j) {
         mSollDiagrams scratch;
-        cantSollConcLoad(cant.Abscissae, cant.PilePositions[j], cant.PileActions[j], scratch, 1.0);
-        const FennicCode code = structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+        FennicCode code = cantSollConcLoad(cant.Abscissae, cant.PilePositions[j], cant.PileActions[j], scratch, 1.0);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        code = structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
         if (code != FENNIC_DONE) {
             return code;
         }

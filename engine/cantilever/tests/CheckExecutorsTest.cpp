@@ -474,11 +474,15 @@ FennicData gridData(const FennicPolyline& centres, const std::vector<double>& rm
     return d;
 }
 
+// The small wall's corner farthest from the centre (−1, 5) is the heel's bottom end (2.5, 0), at
+// √(3.5² + 5²) = 6.103: a circle of that centre passes round the whole wall from a radius of
+// 6.103 on, and below it (down to the toe-side corner of the stem's head, 2.263 away) it runs
+// through the concrete.
 TEST(GlobalStabilityExecutor, CirclesAndSteps) {
-    // Radii 5 to 7 by 0.5: 5.0, 5.4, 5.8, 6.2, 6.6, one step each, the first at the index the
+    // Radii 6.5 to 8.5 by 0.5: 6.5, 6.9, 7.3, 7.7, 8.1, one step each, the first at the index the
     // driver announced (7 here).
     StepLog log;
-    const FennicData data = gridData({pt(-1.0, 5.0)}, {5.0}, {7.0}, 0.5, log);
+    const FennicData data = gridData({pt(-1.0, 5.0)}, {6.5}, {8.5}, 0.5, log);
     fennic::solverStepCounter() = 7;
     mCombResults results;
     const FennicCode code = fennic::globStabCombExec(0, data, 0.0, stabilityCombination(1.0), results);
@@ -488,7 +492,7 @@ TEST(GlobalStabilityExecutor, CirclesAndSteps) {
     EXPECT_EQ(log.steps, (std::vector<int>{7, 8, 9, 10, 11}));
     EXPECT_EQ(fennic::solverStepCounter(), 12);
     ASSERT_EQ(slope.CentreSF.size(), 1u);
-    const std::vector<double> radii = {5.0, 5.4, 5.8, 6.2, 6.6};
+    const std::vector<double> radii = {6.5, 6.9, 7.3, 7.7, 8.1};
     bool found = false;
     for (double r : radii) {
         found = found || std::abs(slope.getRmin() - r) < 1e-9;
@@ -511,6 +515,46 @@ TEST(GlobalStabilityExecutor, CirclesAndSteps) {
     EXPECT_EQ(slope.Centre[0], -1.0);
 }
 
+TEST(GlobalStabilityExecutor, CirclesThroughTheWallAreLeftOut) {
+    // Radii 5.0, 5.4, 5.8 run through the base (below 6.103), 6.2 and 6.6 pass round the wall:
+    // every circle is announced, only the two in the soil are examined. Through the base the
+    // slices of the concrete carried φ = c = 0 and the factor came out near 0.
+    StepLog log;
+    const FennicData data = gridData({pt(-1.0, 5.0)}, {5.0}, {7.0}, 0.5, log);
+    for (const double r : {5.0, 5.4, 5.8}) {
+        EXPECT_TRUE(fennic::circleCrossesWall(data, pt(-1.0, 5.0), r)) << r;
+    }
+    for (const double r : {6.2, 6.6, 2.0}) {
+        EXPECT_FALSE(fennic::circleCrossesWall(data, pt(-1.0, 5.0), r)) << r;
+    }
+    fennic::solverStepCounter() = 0;
+    mCombResults results;
+    static_cast<void>(fennic::globStabCombExec(0, data, 0.0, stabilityCombination(1.0), results));
+    const mSlopeVerify& slope = results.SlopeVerify;
+    EXPECT_EQ(log.steps, (std::vector<int>{0, 1, 2, 3, 4}));
+    ASSERT_TRUE(slope.getIsExecute());
+    EXPECT_TRUE(std::abs(slope.getRmin() - 6.2) < 1e-9 || std::abs(slope.getRmin() - 6.6) < 1e-9)
+        << slope.getRmin();
+    double least = 1e300;
+    for (double r : {6.2, 6.6}) {
+        fennic::FennicSliceList slices;
+        FennicPolyline cut;
+        ASSERT_EQ(fennic::getStripes(0, r, data, stabilityCombination(1.0), slices, cut), FENNIC_DONE);
+        double res = 0.0, drv = 0.0;
+        least = std::min(
+            least, fennic::gsFellenius(0, r, 0, data, 0.0, stabilityCombination(1.0), slices, res, drv));
+    }
+    EXPECT_DOUBLE_EQ(slope.getSF(), least);
+    EXPECT_GT(slope.getSF(), 0.5);
+    // A grid all of whose circles run through the wall examines nothing: code 27.
+    StepLog none;
+    const FennicData through = gridData({pt(-1.0, 5.0)}, {5.0}, {5.9}, 0.5, none);
+    mCombResults refused;
+    EXPECT_EQ(fennic::globStabCombExec(0, through, 0.0, stabilityCombination(1.0), refused),
+              FENNIC_ERR_SLIP_CIRCLES);
+    EXPECT_FALSE(refused.SlopeVerify.getIsExecute());
+}
+
 TEST(GlobalStabilityExecutor, Refusals) {
     struct Case {
         const char* name;
@@ -526,8 +570,8 @@ TEST(GlobalStabilityExecutor, Refusals) {
         {"radius lists too short", {pt(-1, 5)}, {}, {}, 0.5, 1.0, 0, FENNIC_ERR_CENTRES_GRID, 0},
         {"least radius above the limit", {pt(-1, 5)}, {7.0}, {5.0}, 0.5, 1.0, 0, FENNIC_ERR_SLIP_CIRCLES, 0},
         {"radius step 0", {pt(-1, 5)}, {5.0}, {7.0}, 0.0, 1.0, 0, FENNIC_ERR_SLIP_CIRCLES, 0},
-        {"R3 zero", {pt(-1, 5)}, {5.0}, {7.0}, 0.5, 0.0, 0, FENNIC_ERR_FACTOR_GLOBAL_STABILITY, 1},
-        {"no such slice method", {pt(-1, 5)}, {5.0}, {7.0}, 0.5, 1.0, 2, FENNIC_ERR_GLOBAL_STABILITY, 1},
+        {"R3 zero", {pt(-1, 5)}, {6.5}, {8.5}, 0.5, 0.0, 0, FENNIC_ERR_FACTOR_GLOBAL_STABILITY, 1},
+        {"no such slice method", {pt(-1, 5)}, {6.5}, {8.5}, 0.5, 1.0, 2, FENNIC_ERR_GLOBAL_STABILITY, 1},
     };
     for (const Case& c : cases) {
         StepLog log;
@@ -545,9 +589,9 @@ TEST(GlobalStabilityExecutor, Refusals) {
 
 TEST(GlobalStabilityExecutor, PileTipInsideACircle) {
     // The pile row at Pos 1, Length 4 has its tip at (1, −4), 9.22 from the centre (−1, 5):
-    // outside the circle of radius 6, inside that of 9.5.
+    // outside the circle of radius 6.2, inside that of 9.5 (both pass round the wall).
     StepLog log;
-    FennicData data = gridData({pt(-1.0, 5.0), pt(-1.0, 5.0)}, {6.0, 9.5}, {6.0, 9.5}, 0.5, log);
+    FennicData data = gridData({pt(-1.0, 5.0), pt(-1.0, 5.0)}, {6.2, 9.5}, {6.2, 9.5}, 0.5, log);
     data.Wall.Pile = piledWall().Wall.Pile;
     mCombResults results;
     fennic::globStabCombExec(0, data, 500.0, stabilityCombination(1.0), results);
@@ -556,8 +600,10 @@ TEST(GlobalStabilityExecutor, PileTipInsideACircle) {
 
 TEST(GlobalStabilityExecutor, GoverningCentreAndVerdict) {
     StepLog log;
+    // Radius 6.5 passes round the wall from both centres (its farthest corner, the heel's bottom
+    // end, lies 6.103 and 6.265 away).
     const FennicPoint a = pt(-1.0, 5.0), b = pt(-0.5, 5.5);
-    FennicData data = gridData({a, b}, {6.0, 6.0}, {6.0, 6.0}, 0.5, log);
+    FennicData data = gridData({a, b}, {6.5, 6.5}, {6.5, 6.5}, 0.5, log);
     mCombResults first;
     fennic::globStabCombExec(0, data, 0.0, stabilityCombination(1.0), first);
     ASSERT_EQ(first.SlopeVerify.CentreSF.size(), 2u);
@@ -566,7 +612,7 @@ TEST(GlobalStabilityExecutor, GoverningCentreAndVerdict) {
     const double f = std::min(first.SlopeVerify.CentreSF[0], first.SlopeVerify.CentreSF[1]);
     // The first of two centres holding the least factor governs.
     data.Options.CentersGrid.Centres = {hi, lo, lo};
-    data.Options.CentersGrid.MinRadii = data.Options.CentersGrid.MaxRadii = {6.0, 6.0, 6.0};
+    data.Options.CentersGrid.MinRadii = data.Options.CentersGrid.MaxRadii = {6.5, 6.5, 6.5};
     struct Case {
         double r3;
         FennicCode code;
@@ -584,7 +630,7 @@ TEST(GlobalStabilityExecutor, GoverningCentreAndVerdict) {
         EXPECT_NEAR(s.getSF(), c.sf, 1e-12);
         EXPECT_EQ(s.Centre[0], lo[0]);
         EXPECT_EQ(s.Centre[1], lo[1]);
-        EXPECT_EQ(s.getRmin(), 6.0);
+        EXPECT_EQ(s.getRmin(), 6.5);
         EXPECT_NEAR(s.getMstab(), s.CentreMstab[1], 0.0);
         EXPECT_GT(s.getMdestab(), 0.0);
         // The stabilising moment is divided by R3, the destabilising one is not.

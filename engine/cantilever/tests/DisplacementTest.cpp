@@ -84,6 +84,28 @@ TEST(RandolphAndWroth, TextbookFormAndLinearity) {
     EXPECT_NEAR(fennic::RandolphAndWroth(2e6, r0, r0, L, Ep, Gavg, GL, Gb), 2.0 * w, 1e-9 * w);
 }
 
+// A short pile, below the closed form's domain: rm = (0.25 + ξ (2.5 ρ (1 − ν) − 0.25)) L falls
+// below r0 for L < r0/1.625 with ρ = ξ = 1 (ν 0.35), and ln(rm/r0) turns negative: the formula
+// gave no number. The settlement stays a finite positive number, no larger than that of the
+// base alone as a rigid punch on the half space below the tip, P (1 − ν)/(4 rb Gb), and no smaller
+// than a longer pile's (a shorter pile is not stiffer). A 600 mm pile, G 10 MPa throughout.
+TEST(RandolphAndWroth, ShortPilesSettleFinitely) {
+    const double r0 = 300.0, Ep = 30000.0, G = 10.0, P = 1e6;
+    const double punch = P * 0.65 / (4.0 * r0 * G); // 54.17 mm
+    double previous = 0.0;
+    for (const double L : {2000.0, 1000.0, 300.0, 184.0, 100.0, 10.0, 1.0}) {
+        const double w = fennic::RandolphAndWroth(P, r0, r0, L, Ep, G, G, G);
+        EXPECT_TRUE(std::isfinite(w)) << L;
+        EXPECT_GT(w, 0.0) << L;
+        EXPECT_LE(w, punch * (1.0 + 1e-12)) << L;
+        EXPECT_GE(w, previous) << L;
+        previous = w;
+    }
+    // Long enough for the closed form (rm/r0 = 1.625 · 2000/300 = 10.8): the textbook value.
+    EXPECT_NEAR(fennic::RandolphAndWroth(P, r0, r0, 2000.0, Ep, G, G, G),
+                randolphWrothTextbook(P, r0, r0, 2000.0, Ep, G, G, G), 1e-9 * punch);
+}
+
 // The fixture wall on its gravel alone (E 800, Eed 1000, ν 0.3 daN/cm²), 30 m deep so that the
 // piles stay inside it, with the actions already reduced to the base midpoint.
 struct Disp {

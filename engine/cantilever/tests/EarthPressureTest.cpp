@@ -213,7 +213,7 @@ TEST(WaterPush, HydrostaticAndWestergaard) {
     EXPECT_NEAR(dyn[100], 7.0 / 8.0 * kh * 1000.0 * 4.0, 1e-9);
     // Above the water: 0.
     std::vector<double> deep;
-    fennic::hydrostaticsPush(1.0, o.depths, deep);
+    ASSERT_EQ(fennic::hydrostaticsPush(1.0, o.depths, deep), FENNIC_DONE);
     EXPECT_EQ(deep[20], 0.0); // z = 0.8
     EXPECT_NEAR(deep[100], 3000.0, 1e-9);
 

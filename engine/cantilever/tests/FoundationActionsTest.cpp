@@ -362,12 +362,14 @@ struct PressCase {
 TEST(PressFondGet, MiddleThirdRule) {
     // B = 2.5, L = 1, N = −10000 (down): p0 = 10000 / 2.5 = 4000. At e = ±B/6 one edge 0 and the
     // other 2 · p0 = 8000. At e = ±B/3 the contact is 3 (B/2 − |e|) = B/2 = 1.25 wide and the peak
-    // 2 · 10000 / 1.25 = 16000 (the triangle carries 0.5 · 16000 · 1.25 = N). Pmean: a quarter of
-    // the width from the toe end in full contact, (3 p1 + p2)/4; 0.75 of the peak in a triangle.
+    // 2 · 10000 / 1.25 = 16000 (the triangle carries 0.5 · 16000 · 1.25 = N). Pmean: the pressure
+    // a quarter of the width from the more loaded edge, (3 max + min)/4 in full contact (at
+    // e = B/6 towards the heel that edge is the heel's: (3 · 8000 + 0)/4), 0.75 of the peak in a
+    // triangle.
     const double B = 2.5, N = -10000.0;
     const PressCase cases[] = {
         {"centred", 0.0, B, 4000.0, 4000.0, 4000.0, false},
-        {"B/6 heel", 1.0 / 6.0, B, 0.0, 8000.0, 2000.0, false},
+        {"B/6 heel", 1.0 / 6.0, B, 0.0, 8000.0, 6000.0, false},
         {"B/6 toe", -1.0 / 6.0, B, 8000.0, 0.0, 6000.0, false},
         {"B/3 heel", 1.0 / 3.0, B / 2.0, 0.0, 16000.0, 12000.0, true},
         {"B/3 toe", -1.0 / 3.0, B / 2.0, 16000.0, 0.0, 12000.0, true},

@@ -210,7 +210,7 @@ TEST(FennicPolyBoolean, IntersectionIsOneClosedCounterClockwiseRing) {
 
     // A second call appends behind the first result: [2, 3]² ∩ [2.5, 4]² = [2.5, 3]², area 0.25.
     const FennicPolyline first = out[0];
-    fennic::PolyBoolean(square(2, 2, 1), square(2.5, 2.5, 1.5), out, 1000000, 0);
+    ASSERT_EQ(fennic::PolyBoolean(square(2, 2, 1), square(2.5, 2.5, 1.5), out, 1000000, 0), FENNIC_DONE);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].size(), first.size());
     EXPECT_NEAR(fennic::polyArea(out[1]), 0.25, 1e-9);
@@ -244,7 +244,7 @@ TEST(FennicPolyIntersect, LargeSizeOnLargeCoordinates) {
     const FennicPolyline triangle = {pt(-1000, -1000), pt(1000, -1000), pt(-1000, 1000), pt(-1000, -1000)};
     for (const std::uint64_t size : {std::uint64_t(1000000), std::uint64_t(5000000000000)}) {
         FennicPolygonList out;
-        fennic::PolyIntersect(box, {triangle}, out, size, 0);
+        ASSERT_EQ(fennic::PolyIntersect(box, {triangle}, out, size, 0), FENNIC_DONE);
         ASSERT_EQ(out.size(), 1u) << size;
         EXPECT_NEAR(fennic::polyArea(out[0]), 500000.0, 1e-6) << size;
     }
@@ -356,7 +356,7 @@ TEST(FennicRotations, AxesAndMoments) {
     EXPECT_NEAR(v[0], 1.0, 1e-15);
     EXPECT_NEAR(v[1], 0.0, 1e-15);
     v = pt(3, 4);
-    fennic::getLocalToGlobal(pi / 6.0, v);
+    ASSERT_EQ(fennic::getLocalToGlobal(pi / 6.0, v), FENNIC_DONE);
     EXPECT_NEAR(arma::norm(v), 5.0, 1e-12) << "a rotation keeps the length";
     // A downward force (0, −10) at the arm (2, 0): a.y·b.x − a.x·b.y = −20.
     EXPECT_EQ(fennic::getM(pt(0, -10), pt(2, 0)), -20.0);
@@ -384,7 +384,7 @@ TEST(FennicAbscissaDiag, MappedOntoTheElement) {
     EXPECT_EQ(out, (std::vector<double>{-1.0, 0.0, 4.0, 8.0})) << "appended, not cleared";
     out.clear();
     // The first output is 0 whatever the first abscissa: length 5 (3-4-5), scale 5/10.
-    fennic::getLocalAbscissaDiag(pt(1, 1), pt(4, 5), {3.0, 6.0, 10.0}, out);
+    ASSERT_EQ(fennic::getLocalAbscissaDiag(pt(1, 1), pt(4, 5), {3.0, 6.0, 10.0}, out), FENNIC_DONE);
     EXPECT_EQ(out, (std::vector<double>{0.0, 3.0, 5.0}));
     out = {7.0};
     EXPECT_EQ(fennic::getLocalAbscissaDiag(pt(0, 0), pt(0, 8), {}, out), FENNIC_ERR_DIAGRAM_ABSCISSAS);

@@ -398,3 +398,82 @@ TEST(SpecificGravity, SubmergedBelowTheWater) {
 }
 
 } // namespace
+
+namespace {
+
+// A backfill drawn against an L-shaped wall (stem 1 ≤ x ≤ 1.4 up to y = 5, base 0 ≤ x ≤ 3 and
+// 0 ≤ y ≤ 0.5): the backfill is x ≥ 1.4 above the base and x ≥ 3 beside it; no region holds the
+// concrete.
+struct ConcreteCase {
+    FennicPolyline wall = {pt(0, 0), pt(3, 0), pt(3, 0.5), pt(1.4, 0.5), pt(1.4, 5), pt(1, 5),
+                           pt(1, 0.5), pt(0, 0.5), pt(0, 0)};
+    std::vector<mBoundLayProperty> regions;
+    ConcreteCase() {
+        mBoundLayProperty backfill;
+        backfill.Boundary = {pt(1.4, 5), pt(20, 5), pt(20, -5), pt(3, -5), pt(3, 0.5), pt(1.4, 0.5), pt(1.4, 5)};
+        backfill.Polygons = {backfill.Boundary};
+        backfill.Soil = layeredWallData().Layers[0].Soil;
+        regions = {backfill};
+    }
+};
+
+} // namespace
+
+TEST(SoilLayGet, AStretchInsideTheConcreteIsSkipped) {
+    ConcreteCase c;
+    // The inclined section from the top of the stem's back (1.4, 5) to the base's bottom end
+    // (3, 0) enters the base at y = 0.5, x = 1.4 + 1.6 · 4.5/5 = 2.84: one layer of 4.5, the
+    // stretch of 0.5 in the concrete carries nothing.
+    std::vector<mSoilLayProperty> layers;
+    ASSERT_EQ(fennic::SoilLayGet(pt3(1.4, 5), pt3(3, 0), c.regions, layers, c.wall), FENNIC_DONE);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_NEAR(layers[0].getZ(), 0.0, 1e-9);
+    EXPECT_NEAR(layers[0].getH(), 4.5, 1e-9);
+    // Without the concrete that stretch lies in no region.
+    std::vector<mSoilLayProperty> none = markedLayers();
+    EXPECT_EQ(fennic::SoilLayGet(pt3(1.4, 5), pt3(3, 0), c.regions, none), FENNIC_ERR_STRATIGRAPHY);
+    EXPECT_EQ(none.size(), 1u);
+    // A vertical section through the stem from y = 7 down to y = −2 at x = 1.2 with soil above
+    // the stem and below the base: the two soil layers keep their depths (0 to 2 and 7.5 to 9),
+    // the concrete between them (5 to 0, and the base to 0) is skipped.
+    mBoundLayProperty above, below;
+    above.Boundary = rect(-5, 5, 20, 8);
+    above.Polygons = {above.Boundary};
+    above.Soil = c.regions[0].Soil;
+    below.Boundary = rect(-5, -5, 20, 0);
+    below.Polygons = {below.Boundary};
+    below.Soil = layeredWallData().Layers[1].Soil;
+    std::vector<mSoilLayProperty> split;
+    ASSERT_EQ(fennic::SoilLayGet(pt3(1.2, 7), pt3(1.2, -2), {above, below}, split, c.wall), FENNIC_DONE);
+    ASSERT_EQ(split.size(), 2u);
+    expectLayer(split[0], 0.0, 2.0, above.Soil, 0.0, "above the stem");
+    expectLayer(split[1], 7.0, 2.0, below.Soil, 0.0, "below the base");
+    // The depth samples keep the gap: the second layer's run from 7 to 9.
+    std::vector<double> depths;
+    ASSERT_EQ(fennic::soilDepth(split, depths), FENNIC_DONE);
+    ASSERT_EQ(depths.size(), 202u);
+    EXPECT_NEAR(depths[100], 2.0, 1e-9);
+    EXPECT_NEAR(depths[101], 7.0, 1e-9);
+    EXPECT_NEAR(depths[201], 9.0, 1e-9);
+}
+
+TEST(SoilLayGet, AStretchAlongAConcreteFaceKeepsItsSoil) {
+    ConcreteCase c;
+    // Along the stem's back face (x = 1.4) from its top down to the base: on the boundary of the
+    // backfill and of the wall, the soil is the backfill's, whichever way the rounding falls.
+    for (const double x : {1.4, 1.4 + 1e-13, 1.4 - 1e-13}) {
+        std::vector<mSoilLayProperty> layers;
+        ASSERT_EQ(fennic::SoilLayGet(pt3(x, 5), pt3(x, 0.5), c.regions, layers, c.wall), FENNIC_DONE) << x;
+        ASSERT_EQ(layers.size(), 1u) << x;
+        EXPECT_NEAR(layers[0].getH(), 4.5, 1e-9) << x;
+    }
+    // Along the base's end face (x = 3) from y = 5 down to its bottom: soil all the way, the end
+    // face's stretch included.
+    std::vector<mSoilLayProperty> end;
+    ASSERT_EQ(fennic::SoilLayGet(pt3(3, 5), pt3(3, 0), c.regions, end, c.wall), FENNIC_DONE);
+    double total = 0.0;
+    for (const mSoilLayProperty& l : end) {
+        total += l.getH();
+    }
+    EXPECT_NEAR(total, 5.0, 1e-9);
+}

@@ -287,8 +287,8 @@ TEST(PushLoad, InertialEffectsOnlyWhenTheConditionHasThem) {
     cond.StripLoads = {strip};
     mResultsCond still;
     mResultsCond shaken;
-    fennic::pushLoadGet(1, 0.0, 0.0, s.calc, s.wall, s.layers, cond, s.depths, still);
-    fennic::pushLoadGet(1, 0.1, 0.2, s.calc, s.wall, s.layers, cond, s.depths, shaken);
+    ASSERT_EQ(fennic::pushLoadGet(1, 0.0, 0.0, s.calc, s.wall, s.layers, cond, s.depths, still), FENNIC_DONE);
+    ASSERT_EQ(fennic::pushLoadGet(1, 0.1, 0.2, s.calc, s.wall, s.layers, cond, s.depths, shaken), FENNIC_DONE);
     EXPECT_NEAR(shaken.StripResults[0].Pressures[60], 0.9 * still.StripResults[0].Pressures[60], 1e-9);
 }
 

@@ -85,7 +85,8 @@ TEST(BearingFormulas, BearingFactorsOfBothSets) {
 }
 
 // A strip (L ≫ B): every shape factor 1 and m = 2 in the inclination factors, Iq = Q², Iγ = Q³
-// with Q = 1 − H/(V + B·c·cot φ). A 2 × 1 rectangle (r = 2) has m = (r + 2)/(r + 1) = 4/3.
+// with Q = 1 − H/(V + B·c·cot φ). A 2 × 1 rectangle loaded across its side 2 (Br 2, Lr 1) has
+// m = (2 + Br/Lr)/(1 + Br/Lr) = 4/3: m_L of EN 1997-1 D.4 for H along the longer side.
 TEST(BearingFormulas, StripShapeAndInclination) {
     for (const bool ec7 : {false, true}) {
         qlsurfdata q = plainStrip(30.0, 500.0);
@@ -190,6 +191,60 @@ TEST(BearingFormulas, DepthSeismicAndRigidity) {
     deep.setD(4.0);
     fennic::qlsCoeffVesic(deep);
     EXPECT_NEAR(deep.getDq(), 1.0 + 2.0 * t * 0.25 * std::atan(2.0), 1e-12);
+}
+
+// EN 1997-1 Annex D has no depth factors: the EC7 set leaves Dq = Dc = 1 at any embedment, where
+// Vesić's gives 1 + 2 tan φ (1 − sin φ)² D/B = 1.1443 at φ 30°, D/B 0.5, and Dc = 1 + 0.4 D/B for
+// φ = 0.
+TEST(BearingFormulas, TheEc7SetHasNoDepthFactors) {
+    for (const double fi : {30.0, 0.0}) {
+        qlsurfdata v = plainStrip(fi, 2000.0);
+        v.setD(1.0);
+        qlsurfdata e = v;
+        ASSERT_EQ(fennic::qlsCoeffVesic(v), FENNIC_DONE);
+        ASSERT_EQ(fennic::qlsCoeffEC7(e), FENNIC_DONE);
+        EXPECT_EQ(e.getDq(), 1.0) << fi;
+        EXPECT_EQ(e.getDc(), 1.0) << fi;
+        EXPECT_EQ(e.getDg(), 1.0) << fi;
+        if (fi > 0.0) {
+            EXPECT_NEAR(v.getDq(), 1.0 + 2.0 * std::tan(rad(30.0)) * 0.25 * 0.5, 1e-12);
+        } else {
+            EXPECT_NEAR(v.getDc(), 1.2, 1e-12);
+        }
+    }
+}
+
+// A wall analysed per metre: Br 3.2 across the wall, Lr 1 along it. The shape factors take
+// B' = 1 (the shorter) and L' = 3.2: Vesić sq = 1 + tan 30°/3.2 = 1.18042, sγ = 1 − 0.4/3.2 =
+// 0.875 (with B/L = 3.2 they were 2.85 and −0.28). The limit pressure is the smaller of the
+// footing's and the strip's: on sand (c 0, D 0, no inclination) ½ γ B' Nγ sγ = ½ · 1800 · 1 ·
+// 22.402 · 0.875 = 17641.6 against the strip's ½ · 1800 · 3.2 · 22.402 = 64517.8; on a clay
+// (φ 0, c 5000) c Nc sc = 5000 · 5.14159 · (1 + 1/(5.14159 · 3.2)) = 27270.0 against the strip's
+// 25708.0.
+TEST(BearingFormulas, AFiniteFootingTakesItsShorterSideAndNoMoreThanTheStrip) {
+    qlsurfdata sand = plainStrip(30.0, 0.0);
+    sand.setCOND(0);
+    sand.Loadinclination = false;
+    sand.Indefinitefond = false;
+    sand.setBr(3.2);
+    sand.setLr(1.0);
+    qlsurfdata factors = sand;
+    ASSERT_EQ(fennic::qlsCoeffVesic(factors), FENNIC_DONE);
+    EXPECT_NEAR(factors.getSq(), 1.0 + std::tan(rad(30.0)) / 3.2, 1e-12);
+    EXPECT_NEAR(factors.getSg(), 0.875, 1e-12);
+    ASSERT_EQ(fennic::qlsurf(sand), FENNIC_DONE);
+    EXPECT_NEAR(sand.getQL(), 0.5 * 1800.0 * 1.0 * 22.402 * 0.875, 0.5);
+    EXPECT_FALSE(sand.Indefinitefond); // the option's copy stays
+
+    qlsurfdata clay = plainStrip(0.0, 5000.0);
+    clay.setCOND(0);
+    clay.Loadinclination = false;
+    clay.Indefinitefond = false;
+    clay.setBr(3.2);
+    clay.setLr(1.0);
+    ASSERT_EQ(fennic::qlsurf(clay), FENNIC_DONE);
+    EXPECT_NEAR(clay.getQL(), 5000.0 * 5.141592653589793, 1e-6);
+    EXPECT_EQ(clay.getSc(), 1.0); // the strip's factors, which gave it
 }
 
 // The seismic factor zq = zγ = (1 − kh/tan φ)^0.35 by hand at kh 0.1: φ 10° gives

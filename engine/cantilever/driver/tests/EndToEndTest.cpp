@@ -1,5 +1,8 @@
 // End-to-end solves of the textbook cantilever wall (TextbookWall.h): the static run against a
-// hand calculation of the thrust, the overturning and sliding factors and the base pressures;
+// hand calculation of the thrust, the overturning and sliding factors, the base pressures, the
+// bearing factor and the heel's moment; variants of it (a Coulomb backfill, the inclined thrust
+// section, a c-φ foundation soil) against the same hand rules, the hand numbers coming from
+// textbook_wall_references.py beside this file;
 // the seismic run and the wall on two pile rows against partial hand checks (the wall's and the
 // soil's inertia, the seismic thrust coefficient, the rigid-cap pile forces), their numbers and
 // their whole callback traces frozen in golden files; and the time of the three runs.
@@ -70,8 +73,8 @@ std::vector<mCombFramework> serviceAnd(const mCombFramework& ultimate) {
 //   sliding SF = V tan δ / H = 239.48 · tan 30°/75.0 = 1.844 (friction only, no passive thrust);
 //   e = B/2 − (Ms − Mr)/V = 1.5 − 290.58/239.48 = 0.287 m < B/6 = 0.5 m;
 //   base pressures V/B (1 ± 6e/B) = 79.83 (1 ± 0.573) = 125.6 kPa at the toe, 34.1 kPa at the heel.
-// The fixture's backfill reaches 1 mm into the stem (see TextbookWall.cpp): 7.9 daN more soil at
-// 1.0995 m, +0.02 % on Ms and +0.03 % on V; the tolerance is 1 %.
+// The wall is drawn as an engineer draws it: the backfill against the stem's back face and on
+// the heel, the concrete in no region.
 TEST(EndToEnd, TextbookWallStatic) {
     FennicData d = textbookWallData();
     Trace t;
@@ -111,6 +114,120 @@ TEST(EndToEnd, TextbookWallStatic) {
     EXPECT_FALSE(r.getIsExecute(mVerifyStemCrack, 2)); // a rare combination has no crack limit
     EXPECT_TRUE(r.getIsExecute(mVerifyGlobalStability, 0));
     EXPECT_TRUE(r.getIsExecute(mVerifyDisplacement, 0));
+    // The foundation's diagrams (taken on the inclined section from the top of the stem's back to
+    // the heel's bottom end, whose stretch inside the heel carries no soil pressure), the envelope
+    // and the structural verdict, with no error reported anywhere.
+    EXPECT_TRUE(e.StrVerify.FondDiagrams.getIsExecute());
+    EXPECT_TRUE(r.Envelope.getIsExecute());
+    for (const std::string& line : t.lines) {
+        EXPECT_EQ(line.rfind("status 2", 0), std::string::npos) << line;
+    }
+    // The heel's moment at the stem face (its root, the last station): the soil over the heel
+    // 4.4 · 1800 and its own weight 0.6 · 2500 down, the base pressure of the same actions up,
+    // 13492.80 at the toe and 1787.48 at the heel end (V 22920.42, e 0.38302 towards the toe):
+    // 9316.32 daN·m of net downward load's moment about the root, tension on top. The heel runs
+    // from its tip towards the stem, so in its frame that moment is positive (the toe's, running
+    // the other way, is negative for a downward load).
+    const mCantFondDiagrams& heel = e.StrVerify.FondDiagrams.Heel;
+    ASSERT_FALSE(heel.M.empty());
+    EXPECT_NEAR(heel.M.back(), 9316.32, 0.005 * 9316.32);
+    const mPressFond& fp = e.StrVerify.FondDiagrams.PressFond;
+    EXPECT_NEAR(fp.getPvalle(), 13492.80, 1.0);
+    EXPECT_NEAR(fp.getPmonte(), 1787.48, 1.0);
+
+    // Bearing with the default options (the wall analysed per metre, L = 1, not a strip): the
+    // base is a footing B' = 1 by L' = Br = 2.42679 m, EN 1997-1 Annex D without depth factors:
+    // q = ½ · 1800 · 1 · Nγ 20.093 · sγ (1 − 0.3/2.42679) · iγ (1 − 7500/23948)^(mL + 1),
+    // mL = (2 + 2.42679)/(1 + 2.42679): 6699.73, below the strip's 14218.48, so the footing's
+    // governs; Pmean = (3 · 12558.40 + 3406.93)/4 = 10270.53 (the toe the more loaded edge).
+    EXPECT_NEAR(p.getPmean(), 10270.53, 0.5);
+    EXPECT_NEAR(e.QlimSurfVerify.getSF(), 0.65233, 0.005 * 0.65233);
+}
+
+// Variants of the textbook wall: one input change each.
+FennicData textbookVariant(const char* which) {
+    FennicData d = textbookWallData();
+    const std::string w = which;
+    const double deg = std::acos(-1.0) / 180.0;
+    if (w == "strip") {
+        d.Options.setIndefinitefond(true);
+    } else if (w == "c-phi") {
+        mSoilProperty& s = d.Layers[1].Soil; // the soil under the base
+        s.setFi(20.0 * deg);
+        s.setC(4000.0);
+        s.setGamma(1900.0);
+        s.setGammaSat(2100.0);
+    } else if (w == "coulomb20") {
+        d.Options.setRankine(false);
+        d.Layers[0].Soil.setDelta(20.0 * deg);
+    } else if (w == "coulomb30") {
+        d.Options.setRankine(false); // the backfill's own δ 30°
+    } else if (w == "inclined") {
+        d.Options.setSecflagover(2); // the inclined section, δ 30°
+    }
+    return d;
+}
+
+const mCombResults& textbookRun(const char* which, mResults& r) {
+    fennic::solve(textbookVariant(which), {textbookCombination()}, r);
+    return r.CombResults.at(0).at(0);
+}
+
+// The bearing factor of the strip (EN 1997-1 D.4, c' 0, no embedment): q = ½ γ Br Nγ iγ with
+// iγ = (1 − H/V)³ = 14218.48 over Pmean 10270.53: 1.38440. On a c-φ soil under the base
+// (φ' 20°, c' 4000, γ 1900) the strip gives c Nc ic + ½ γ Br Nγ iγ = 45642.80, SF 4.44405, and
+// the footing 1 × 2.42679 more (56158.97): with the default options the strip's factor holds.
+TEST(EndToEnd, TextbookWallBearingAsAStrip) {
+    mResults strip, cphi;
+    EXPECT_NEAR(textbookRun("strip", strip).QlimSurfVerify.getSF(), 1.38440, 0.005 * 1.38440);
+    EXPECT_NEAR(textbookRun("c-phi", cphi).QlimSurfVerify.getSF(), 4.44405, 0.005 * 4.44405);
+}
+
+// Overturning by the classical split (ΣM_stabilising/ΣM_overturning about the toe, each force's
+// horizontal and vertical components on their own):
+//   Rankine (static run above): 41558.40/12500.00 = 3.32467;
+//   Coulomb δ 20° on the vertical through the heel: Ka 0.29731, P 6689.56 at 20° below the
+//   horizontal, Pv · 3.0 stabilising: 48422.29/10476.89 = 4.62182;
+//   the inclined section (θ 20.807°, δ 30°, the soil down to the heel's top): K 0.51220,
+//   F = K γ 4.4²/2/cos θ = 9547.24 at (2.2147, 2.0667), the wedge on the heel 6621.12 at
+//   (1.6573, 2.0667): 38070.38/12468.74 = 3.05327.
+// And with the backfill's δ 30° the resultant falls 0.03665 behind the midpoint: the heel is the
+// more loaded edge, 9763.88 against 8430.25 at the toe, and Pmean = (3 · 9763.88 + 8430.25)/4
+// = 9430.47.
+TEST(EndToEnd, TextbookWallOverturningSplitAndPmean) {
+    struct Case {
+        const char* which;
+        double sf;
+    };
+    for (const Case& c : {Case{"coulomb20", 4.62182}, Case{"inclined", 3.05327}}) {
+        mResults r;
+        const mCombResults& e = textbookRun(c.which, r);
+        ASSERT_TRUE(e.OverturnVerify.getIsExecute()) << c.which;
+        EXPECT_NEAR(e.OverturnVerify.getSF(), c.sf, 0.005 * c.sf) << c.which;
+    }
+    mResults r;
+    const mPressFond& p = textbookRun("coulomb30", r).QlimSurfVerify.PressFond;
+    EXPECT_NEAR(p.getPmonte(), 9763.88, 1.0);
+    EXPECT_NEAR(p.getPvalle(), 8430.25, 1.0);
+    EXPECT_NEAR(p.getPmean(), 9430.47, 1.0);
+}
+
+// The text of a solve (its numbers and its trace), to compare solves byte for byte.
+std::string solveText(const FennicData& input, const std::vector<mCombFramework>& combinations);
+
+// What a solve leaves in the library (the step counter, the progress text, the tables) does not
+// change the next one: two different walls solved in either order give the same bytes.
+TEST(EndToEnd, SolvesDoNotDependOnTheSolveBefore) {
+    const std::vector<mCombFramework> seismic = serviceAnd(textbookSeismicCombination());
+    const std::vector<mCombFramework> piled = serviceAnd(textbookCombination());
+    const std::string a1 = solveText(textbookWallData(), seismic);
+    const std::string b1 = solveText(textbookPiledWallData(), piled);
+    const std::string b2 = solveText(textbookPiledWallData(), piled);
+    const std::string a2 = solveText(textbookWallData(), seismic);
+    EXPECT_FALSE(a1.empty());
+    EXPECT_NE(a1, b1);
+    EXPECT_EQ(a1, a2);
+    EXPECT_EQ(b1, b2);
 }
 
 // ---- Golden runs ------------------------------------------------------------------------------
@@ -189,6 +306,24 @@ std::string goldenPath(const std::string& name) {
     return std::string(root ? root : ".") + "/engine/cantilever/driver/tests/golden/" + name;
 }
 
+std::string solveText(const FennicData& input, const std::vector<mCombFramework>& combinations) {
+    FennicData d = input;
+    Trace t;
+    attach(d, t);
+    mResults r;
+    fennic::solve(d, combinations, r);
+    std::string text;
+    for (const auto& [key, value] : goldenNumbers(r)) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " %.17g\n", value);
+        text += key + buffer;
+    }
+    for (const std::string& line : t.lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
 // Writes the golden file when asked, otherwise compares with it.
 void checkGolden(const std::string& name, const mResults& r, const Trace& t) {
     const std::vector<std::pair<std::string, double>> numbers = goldenNumbers(r);
@@ -230,14 +365,15 @@ void checkGolden(const std::string& name, const mResults& r, const Trace& t) {
     EXPECT_EQ(t.lines, expectedTrace);
 }
 
-// The seismic run, kh 0.1 and kv 0.05, the static check by hand where the Parts make it simple:
+// The seismic run, kh 0.1 and kv 0.05, by hand:
 //   the wall's inertia kh W = 0.1 · 8900 = 890 daN horizontal, (1 ∓ kv) W = 8455 / 9345 daN
-//   vertical in the +kv / −kv runs; the soil over the heel 0.1 · 15055.9 = 1505.6 daN;
-//   the seismic thrust by the coefficient of the earth-pressure Part, with ψ = atan(kh/(1 + kv))
-//   and the stresses times (1 − kv): K = cos²(φ − ψ)/(cos ψ (1 + √(sin φ sin(φ − ψ)/cos ψ))²) with
-//   δ not counted (Rankine's horizontal thrust): +kv: ψ = 5.44°, K = 0.39327,
-//   P = ½ · 1800 · 5² · 0.95 · K = 8406.2 daN; −kv: ψ = 6.01°, K = 0.40022, P = 9455.2 daN.
-//   (The textbook Mononobe–Okabe with ψ = atan(kh/(1 − kv)) would give 8554.7 and 9291.0.)
+//   vertical in the +kv / −kv runs; the soil over the heel 0.1 · 15048 = 1504.8 daN;
+//   the seismic thrust by Mononobe–Okabe with consistent pairs, δ not counted (Rankine's
+//   horizontal thrust), K = cos²(φ − ψ)/(cos² ψ (1 + √(sin φ sin(φ − ψ)/cos ψ))²):
+//   +kv: ψ = atan(0.1/0.95) = 6.009°, K = 0.40022, P = ½ · 1800 · 5² · 0.95 · K = 8554.67 daN;
+//   −kv: ψ = atan(0.1/1.05) = 5.440°, K = 0.39327, P = ½ · 1800 · 5² · 1.05 · K = 9291.05 daN;
+//   overturning by the classical split, the inertia of every weight overturning:
+//   +kv 39480.48/19838.22 = 1.99012, −kv 43636.32/21065.52 = 2.07146.
 TEST(EndToEnd, TextbookWallSeismic) {
     FennicData d = textbookWallData();
     Trace t;
@@ -245,24 +381,28 @@ TEST(EndToEnd, TextbookWallSeismic) {
     mResults r;
     fennic::solve(d, serviceAnd(textbookSeismicCombination()), r);
     ASSERT_EQ(r.CombResults[0].size(), 2u);
-    const double thrust[2] = {8406.2, 9455.2};
+    const double thrust[2] = {8554.67, 9291.05};
     const double weight[2] = {8455.0, 9345.0};
+    const double overturning[2] = {1.99012, 2.07146};
     for (int run = 0; run < 2; ++run) {
         const mResultsComm& a = r.CombResults[0][static_cast<std::size_t>(run)].OverturnVerify.Actions;
         EXPECT_NEAR(a.Weight[0], -890.0, 1e-6) << run;
         EXPECT_NEAR(a.Weight[1], -weight[run], 1e-6) << run;
         ASSERT_FALSE(a.SoilWeights.empty());
-        EXPECT_NEAR(a.SoilWeights[0][0], -0.1 * 15055.9, 0.1) << run;
+        EXPECT_NEAR(a.SoilWeights[0][0], -0.1 * 15048.0, 0.1) << run;
         ASSERT_EQ(a.SoilPush.Layers.size(), 1u);
         EXPECT_NEAR(-a.SoilPush.Layers[0].Resultant[0], thrust[run], 0.1) << run;
+        EXPECT_NEAR(r.CombResults[0][static_cast<std::size_t>(run)].OverturnVerify.getSF(), overturning[run],
+                    0.005 * overturning[run])
+            << run;
     }
     checkGolden("textbook_seismic.txt", r, t);
 }
 
 // The wall on two pile rows at 0.5 and 2.5 m (e = B/2 − Pos = ±1.0 m, one pile per row): no
 // overturning or sliding check (18), the rigid-cap pile forces N = V/2 ± M e/Σe² with
-// V = 8900 + 15055.9 = 23955.9 daN and M = V (B/2 − (Ms − Mr)/V) = 23955.9 · 0.28664 = 6866.6
-// daN·m about the base midpoint: 15411.3 daN in the front row, 8544.6 daN in the back row.
+// V = 8900 + 15048 = 23948 daN and M = V (B/2 − (Ms − Mr)/V) = 23948 · 0.286600 = 6863.6
+// daN·m about the base midpoint: 15405.8 daN in the front row, 8542.2 daN in the back row.
 TEST(EndToEnd, TextbookWallOnPiles) {
     FennicData d = textbookPiledWallData();
     Trace t;
@@ -275,7 +415,7 @@ TEST(EndToEnd, TextbookWallOnPiles) {
     EXPECT_FALSE(e.QlimSurfVerify.getIsExecute());
     ASSERT_TRUE(e.QlimVPileVerify.getIsExecute());
     ASSERT_EQ(e.QlimVPileVerify.PileRows.size(), 2u);
-    const double forces[2] = {15411.3, 8544.6};
+    const double forces[2] = {15405.8, 8542.2};
     for (std::size_t i = 0; i < 2; ++i) {
         const mFilePileVerify& row = e.QlimVPileVerify.PileRows[i];
         EXPECT_NEAR(row.getRd() / row.getSF(), forces[i], 0.5) << i;
@@ -283,7 +423,19 @@ TEST(EndToEnd, TextbookWallOnPiles) {
     checkGolden("textbook_piles.txt", r, t);
 }
 
-// The three runs with the 10 × 10 centre grid take well under 10 s of processor time.
+// The three runs with the 10 × 10 centre grid take well under 10 s of processor time (in an
+// optimised build; the sanitizer and fuzz builds run several times slower and only report it).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool endToEndInstrumented = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool endToEndInstrumented = true;
+#else
+constexpr bool endToEndInstrumented = false;
+#endif
+#else
+constexpr bool endToEndInstrumented = false;
+#endif
 TEST(EndToEnd, ThreeRunsTime) {
     const std::clock_t start = std::clock();
     for (int k = 0; k < 3; ++k) {
@@ -294,7 +446,9 @@ TEST(EndToEnd, ThreeRunsTime) {
     const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     RecordProperty("cpu_seconds", goldenNumber(seconds));
     std::printf("three textbook runs: %.2f s of processor time\n", seconds);
-    EXPECT_LT(seconds, 10.0);
+    if (!endToEndInstrumented) {
+        EXPECT_LT(seconds, 10.0);
+    }
 }
 
 } // namespace

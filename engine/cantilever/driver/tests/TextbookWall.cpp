@@ -97,15 +97,12 @@ FennicData textbookWallData() {
 
     d.ProfileOrigin = textbookPoint(1.1, 5.0);
     d.Profile = {textbookPoint(25.0, 0.0)};
-    // The backfill above the heel and behind the stem, and the soil under the base. The backfill
-    // reaches 1 mm into the stem: the layering of a vertical section along the stem's back face
-    // takes a stretch that lies on a region's boundary as lying in no region, and the stem's
-    // actions are taken on that face. The strip adds 0.001 · 4.4 · 1800 = 7.9 daN of soil
-    // weight over the heel (0.05 %).
+    // The backfill against the stem's back face and on the heel, and the soil under the base:
+    // the concrete is in no region.
     mBoundLayProperty backfill;
-    backfill.Boundary = {textbookPoint(1.099, 5.0), textbookPoint(26.1, 5.0), textbookPoint(26.1, 0.0),
-                         textbookPoint(3.0, 0.0), textbookPoint(3.0, 0.6), textbookPoint(1.099, 0.6),
-                         textbookPoint(1.099, 5.0)};
+    backfill.Boundary = {textbookPoint(1.1, 5.0), textbookPoint(26.1, 5.0), textbookPoint(26.1, 0.0),
+                         textbookPoint(3.0, 0.0), textbookPoint(3.0, 0.6), textbookPoint(1.1, 0.6),
+                         textbookPoint(1.1, 5.0)};
     backfill.Polygons = {backfill.Boundary};
     backfill.Soil = textbookSoil();
     mBoundLayProperty foundation;
@@ -113,19 +110,7 @@ FennicData textbookWallData() {
                            textbookPoint(-25.0, -15.0), textbookPoint(-25.0, 0.0)};
     foundation.Polygons = {foundation.Boundary};
     foundation.Soil = textbookSoil();
-    // The heel's concrete as a weightless region: the foundation's actions are taken on the
-    // inclined section from the profile origin to the heel's bottom end, which crosses the heel,
-    // and the layering wants a region along every stretch. With γ = 0 it adds no weight to the
-    // soil over the heel; the vertical section through the heel runs along its edge and keeps
-    // the backfill.
-    mBoundLayProperty heelConcrete;
-    heelConcrete.Boundary = {textbookPoint(1.1, 0.0), textbookPoint(3.0, 0.0), textbookPoint(3.0, 0.6),
-                             textbookPoint(1.1, 0.6), textbookPoint(1.1, 0.0)};
-    heelConcrete.Polygons = {heelConcrete.Boundary};
-    heelConcrete.Soil = textbookSoil();
-    heelConcrete.Soil.setGamma(0.0);
-    heelConcrete.Soil.setGammaSat(0.0);
-    d.Layers = {backfill, foundation, heelConcrete};
+    d.Layers = {backfill, foundation};
 
     mCalcoloProperty& o = d.Options;
     o.Name = "Muro di manuale";

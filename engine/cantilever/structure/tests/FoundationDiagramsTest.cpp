@@ -24,17 +24,11 @@ FennicPoint pt(double x, double y) {
     return FennicPoint{x, y};
 }
 
-// The fixture with its backfill reaching over the slab's heel end (x ≥ 2.2, 0 ≤ y ≤ 0.4): the
-// foundation's thrust section runs from the profile origin (0.9, 3.4) down to the heel (2.5, 0)
-// and crosses y = 0.4 at x = 2.31, so its lowest stretch lies in the slab, where the fixture has
-// no soil region and the layering gives 4. The soil counted inside the slab adds to the heel's
-// load near its tip; the cases that use this data test the plumbing, not those values.
+// The fixture as it stands: the foundation's thrust section runs from the profile origin
+// (0.9, 3.4) down to the heel (2.5, 0) and crosses y = 0.4 at x = 2.31; its lowest stretch lies in
+// the slab and carries no soil pressure (the layering skips it).
 FennicData wholeFoundationData() {
-    FennicData d = smallWallData();
-    d.Layers[0].Boundary = {pt(0.9, 3.4), pt(15.9, 3.4), pt(15.9, 0.0), pt(2.2, 0.0),
-                            pt(2.2, 0.4), pt(0.9, 0.4),  pt(0.9, 3.4)};
-    d.Layers[0].Polygons = {d.Layers[0].Boundary};
-    return d;
+    return smallWallData();
 }
 
 mCombFramework noConditions() {
@@ -456,7 +450,7 @@ TEST(FondSollDiagGet, AShallowFoundationGetsBasePressuresAndAPiledOnePileReactio
 
 TEST(FondSollDiagGet, TheFillOnTheToeIsCarriedByThePressureItCauses) {
     // The whole foundation with and without a fill 1.0 high (γ 1700) on the toe (0 ≤ x ≤ 0.5),
-    // static, geotechnical UnFav 1.3. The slab carries the fill, so its reaction holds it: the
+    // static, geotechnical UnFav 1.3, no surcharge (so that both runs stay in full contact). The slab carries the fill, so its reaction holds it: the
     // resultant gains the downward W = 1.3·1700·0.5 = 1105 and the moment about the base middle
     // 1105·(1.25 − 0.25) = 1105. Both runs in full contact (Br = B = 2.5), the pressure gains
     // Δp(x) = 1105/2.5 + 6·1105/2.5²·(1 − 2x/2.5): 1502.8 at the toe end, 1078.48 at the toe's root.
@@ -469,8 +463,8 @@ TEST(FondSollDiagGet, TheFillOnTheToeIsCarriedByThePressureItCauses) {
     filled.setHasFillValley(true);
     filled.FillValley = fill.FillValley;
     mFondDiagrams a, b;
-    ASSERT_EQ(fennic::fondSollDiagGet(0, bare, oneCombination(), a), FENNIC_DONE);
-    ASSERT_EQ(fennic::fondSollDiagGet(0, filled, oneCombination(), b), FENNIC_DONE);
+    ASSERT_EQ(fennic::fondSollDiagGet(0, bare, noConditions(), a), FENNIC_DONE);
+    ASSERT_EQ(fennic::fondSollDiagGet(0, filled, noConditions(), b), FENNIC_DONE);
     EXPECT_NEAR(b.Actions.Resultant[1] - a.Actions.Resultant[1], -1105.0, 1e-6);
     EXPECT_NEAR(b.Actions.Resultant[0], a.Actions.Resultant[0], 1e-9);
     EXPECT_NEAR(b.Actions.getM() - a.Actions.getM(), 1105.0, 1e-6);
