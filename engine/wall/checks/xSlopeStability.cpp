@@ -237,6 +237,8 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
     const double step = settings.getStepradius();
     xSliceStrips slices;
     dastel::SlopeCircleSlices circle;
+    circle.needSine = formulation != 1;
+    circle.needTangent = formulation != 0;
     std::vector<xGridPointResults> best(nComb);
     dastel::SlopeModelEdges edges;
     edges.build(strips);
