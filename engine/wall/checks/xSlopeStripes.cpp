@@ -487,6 +487,48 @@ bool mayLieOnSegment(const Point& P, const Point& A, const Point& B, double tol)
     return true;
 }
 
+// pointOnSegment(P, A, B, tol, true), decided from the projection and the cross product where
+// they lie clearly inside or outside its limits (with a margin of half the tolerance, far
+// above their rounding for a point within 10⁴ lengths of the segment), and by pointOnSegment
+// itself elsewhere.
+bool onSegment(const Point& P, const Point& A, const Point& B, double tol) {
+    const double abx = B(0) - A(0), aby = B(1) - A(1);
+    const double apx = P(0) - A(0), apy = P(1) - A(1);
+    const double span = std::fabs(abx) + std::fabs(aby);
+    if (span > 8.0 * tol && std::fabs(apx) + std::fabs(apy) < 1e4 * span) {
+        const double L2 = abx * abx + aby * aby;
+        const double t = (abx * apx + aby * apy) / L2;
+        const double off = std::fabs(abx * apy - aby * apx) / L2;
+        if (t < -2.0 * tol || t > 1.0 + 2.0 * tol || off > 2.0 * tol)
+            return false;
+        if (t > -0.5 * tol && t < 1.0 + 0.5 * tol && off < 0.5 * tol)
+            return true;
+    }
+    return dastel::pointOnSegment(P, A, B, tol, true);
+}
+
+// mergeCoincidentVertices(polygon, tol) with the distances compared squared where they are
+// clearly apart from tol².
+void mergeCoincident(Polygon& polygon, double tol) {
+    const double tol2 = tol * tol;
+    std::size_t i = 0;
+    while (i + 1 < polygon.size()) {
+        const double dx = polygon[i + 1](0) - polygon[i](0), dy = polygon[i + 1](1) - polygon[i](1);
+        const double q = dx * dx + dy * dy;
+        bool close;
+        if (q < tol2 * (1.0 - 1e-9))
+            close = true;
+        else if (q > tol2 * (1.0 + 1e-9))
+            close = false;
+        else
+            close = arma::norm(polygon[i + 1] - polygon[i]) < tol;
+        if (close)
+            polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        else
+            ++i;
+    }
+}
+
 // circlePolygonIntersections, leaving out the edges whose box lies clearly outside the circle
 // (segmentCircleIntersection finds nothing on them: its points lie on the edge or within tol of
 // its ends, and its roots err by far less than the margin).
@@ -561,10 +603,10 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R
     const int n = static_cast<int>(Pg.size());
     int e0 = -1, e1 = -1;
     for (int i = 0; i + 1 < n && e0 < 0; ++i)
-        if (mayLieOnSegment(J.front(), Pg[i], Pg[i + 1], 1e-8) && pointOnSegment(J.front(), Pg[i], Pg[i + 1], 1e-8, true))
+        if (mayLieOnSegment(J.front(), Pg[i], Pg[i + 1], 1e-8) && onSegment(J.front(), Pg[i], Pg[i + 1], 1e-8))
             e0 = i;
     for (int i = 0; i + 1 < n && e1 < 0; ++i)
-        if (mayLieOnSegment(J.back(), Pg[i], Pg[i + 1], 1e-8) && pointOnSegment(J.back(), Pg[i], Pg[i + 1], 1e-8, true))
+        if (mayLieOnSegment(J.back(), Pg[i], Pg[i + 1], 1e-8) && onSegment(J.back(), Pg[i], Pg[i + 1], 1e-8))
             e1 = i;
     // |p − O| ≤ R + 1e-8, decided by the squared distance where it is clearly apart from the
     // squared limit and by the distance itself near it.
@@ -601,7 +643,7 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R
                 N.push_back(Pg[i]);
     if (!N.empty() && arma::norm(N.back() - N.front()) > 1e-8)
         N.push_back(N.front());
-    pellik::mergeCoincidentVertices(N, 1e-4);
+    mergeCoincident(N, 1e-4);
 
     Point barycentre;
     areaAndBarycentre(N, cut.area, barycentre);
