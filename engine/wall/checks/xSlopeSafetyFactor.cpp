@@ -279,9 +279,13 @@ bool SlopeCircleSlices::cut(const SlopePoint& centre, double radius, double s, d
     pieces.clear();
     belowModel = false;
     PieceCutResult part;
+    const double left = O(0) - R, right = O(0) + R;
     for (const xSliceStrip& strip : strips) {
         bool first = true;
         for (const osg::ref_ptr<sliceSeg>& piece : strip) {
+            // A piece wholly left or right of the circle: every corner farther than R, outside.
+            if (piece->xmax < left || piece->xmin > right)
+                continue;
             const xClipData& clip = piece->clip;
             switch (cutPieceWithCircle(*piece, O, R, buffers, part)) {
             case PieceCut::Reject:
