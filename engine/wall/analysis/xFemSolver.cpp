@@ -168,37 +168,62 @@ DastelErrorType xFemSolver::buildBStif(const xFemData& fem) {
 DastelErrorType xFemSolver::build_SkSpring(const xFemData& fem, const std::map<int, NodeModulus>& moduli,
                                            double spacing, const std::vector<double>* u,
                                            std::map<int, double>& springs) const {
-    springs.clear();
+    // The springs of the last iteration have the same nodes: their entries are overwritten
+    // instead of being freed and made again.
+    bool sameNodes = springs.size() == moduli.size();
+    if (sameNodes) {
+        auto s = springs.begin();
+        for (auto m = moduli.begin(); m != moduli.end(); ++m, ++s)
+            if (s->first != m->first) {
+                sameNodes = false;
+                break;
+            }
+    }
+    if (!sameNodes)
+        springs.clear();
     const int jt = fem.getJtsoil();
     const int toe = static_cast<int>(ne);
+    // The secant modulus of every node with a spring law, once: each spring reads its node's
+    // and its neighbours'.
+    secantModuli.assign(nn, 0.0);
+    hasModulus.assign(nn, 0);
+    for (const auto& [j, m] : moduli)
+        if (validNode(j) && j >= 0 && static_cast<std::size_t>(j) < secantModuli.size()) {
+            secantModuli[static_cast<std::size_t>(j)] = dastel::getKmolla(m, dastel::dofValue(j, 1, u));
+            hasModulus[static_cast<std::size_t>(j)] = 1;
+        }
+    auto spring = [&](int i) -> double& {
+        if (sameNodes)
+            return springs.find(i)->second;
+        return springs[i];
+    };
     for (const auto& [i, m] : moduli) {
         (void)m;
         if (!validNode(i))
             return DASTEL_ERR_FEM_NODE_NOT_FOUND;
         // The secant modulus of node j, or false when j has no spring law.
         auto k = [&](int j, double& value) {
-            const auto it = moduli.find(j);
-            if (it == moduli.end() || !validNode(j))
+            if (j < 0 || static_cast<std::size_t>(j) >= hasModulus.size() || !hasModulus[static_cast<std::size_t>(j)])
                 return false;
-            value = dastel::getKmolla(it->second, dastel::dofValue(j, 1, u));
+            value = secantModuli[static_cast<std::size_t>(j)];
             return true;
         };
         double ki = 0, k1 = 0, k2 = 0;
         if (i == jt && i < toe) {
             if (!k(i, ki) || !k(i + 1, k1) || !k(i + 2, k2))
                 return DASTEL_ERR_FEM_NODE_NOT_FOUND;
-            springs[i] = (7 * ki + 6 * k1 - k2) * fem.getRedfac() * elemLength[static_cast<std::size_t>(i)] *
+            spring(i) = (7 * ki + 6 * k1 - k2) * fem.getRedfac() * elemLength[static_cast<std::size_t>(i)] *
                          spacing / 24;
         } else if (i == toe && i > 0) {
             if (!k(i, ki) || !k(i - 1, k1) || !k(i - 2, k2))
                 return DASTEL_ERR_FEM_NODE_NOT_FOUND;
-            springs[i] = (7 * ki + 6 * k1 - k2) * elemLength[static_cast<std::size_t>(i - 1)] * spacing / 24;
+            spring(i) = (7 * ki + 6 * k1 - k2) * elemLength[static_cast<std::size_t>(i - 1)] * spacing / 24;
         } else {
             if (!k(i, ki) || !k(i - 1, k1) || !k(i + 1, k2))
                 return DASTEL_ERR_FEM_NODE_NOT_FOUND;
             const double above = elemLength[static_cast<std::size_t>(i - 1)];
             const double below = elemLength[static_cast<std::size_t>(i)];
-            springs[i] = ((5 * ki + k1) * above + (5 * ki + k2) * below) * spacing / 12;
+            spring(i) = ((5 * ki + k1) * above + (5 * ki + k2) * below) * spacing / 12;
         }
     }
     return DASTEL_OK;

@@ -142,6 +142,10 @@ private:
     std::vector<arma::blas_int> pivots;
     std::vector<arma::mat::fixed<6, 6>> elemStiffness;
     std::vector<std::vector<arma::vec::fixed<6>>> elemLoads; // [condition][element]
+    // build_SkSpring's secant modulus per node and whether the node has a spring law, kept so
+    // that its iterations do not allocate them again.
+    mutable std::vector<double> secantModuli;
+    mutable std::vector<char> hasModulus;
     std::uint32_t nn = 0;
     std::uint32_t ne = 0;
     std::uint32_t np = 0;

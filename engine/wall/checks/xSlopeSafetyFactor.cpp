@@ -228,8 +228,10 @@ SlopeCircleSlices::Slice& SlopeCircleSlices::addSlice(double width, double baseL
     const SlopePoint d = O - P;
     out.alpha = -std::atan(d(0) / d(1));
     out.cosAlpha = std::cos(out.alpha);
-    out.sinAlpha = std::sin(out.alpha);
-    out.tanAbsAlpha = std::tan(std::fabs(out.alpha));
+    if (needSine)
+        out.sinAlpha = std::sin(out.alpha);
+    if (needTangent)
+        out.tanAbsAlpha = std::tan(std::fabs(out.alpha));
     if (submerged) {
         const double h = P(0) >= 0.0 ? water.getLivelloMonte() : water.getLivelloValle();
         out.porePressure = (h - P(1)) * gammaW;
@@ -277,9 +279,13 @@ bool SlopeCircleSlices::cut(const SlopePoint& centre, double radius, double s, d
     pieces.clear();
     belowModel = false;
     PieceCutResult part;
+    const double left = O(0) - R, right = O(0) + R;
     for (const xSliceStrip& strip : strips) {
         bool first = true;
         for (const osg::ref_ptr<sliceSeg>& piece : strip) {
+            // A piece wholly left or right of the circle: every corner farther than R, outside.
+            if (piece->xmax < left || piece->xmin > right)
+                continue;
             const xClipData& clip = piece->clip;
             switch (cutPieceWithCircle(*piece, O, R, buffers, part)) {
             case PieceCut::Reject:
@@ -399,10 +405,33 @@ double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bo
         Mstab += X;
         return CalculateSF(Mdestab, Mstab);
     }
+    // What a pass of Bishop's iteration computes before it divides by the assumed factor, per
+    // slice, in the same operations as pass: the passes then only form m and divide.
+    const std::size_t n = circle.list.size();
+    bishopTerms.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const SlopeCircleSlices::Slice& slice = circle.list[i];
+        const Soil& base = soil[static_cast<std::size_t>(circle.pieces[slice.firstPiece].stripPiece)];
+        BishopTerm& b = bishopTerms[i];
+        const double width = slice.baseLength * slice.cosAlpha;
+        const double N = vertical[i] - slice.porePressure * width * s;
+        b.cosAlpha = slice.cosAlpha;
+        b.tanProduct = slice.tanAbsAlpha * base.tanPhi;
+        b.cohesion = width * base.cohesion * s;
+        b.friction = base.tanPhi * N;
+        b.bearing = N > 0.0;
+    }
     double F = 1.0;
     int count = 0;
     for (;;) {
-        pass(circle, F, true, vertical, sumH, Mstab);
+        Mstab = 0.0;
+        for (const BishopTerm& b : bishopTerms) {
+            const double m = b.cosAlpha * (1.0 + b.tanProduct / F);
+            double T = b.cohesion / m;
+            if (b.bearing)
+                T += b.friction / m;
+            Mstab += circle.R * T;
+        }
         Mstab += X;
         const double sf = CalculateSF(Mdestab, Mstab);
         ++count;

@@ -79,6 +79,9 @@ struct DASTEL_EXPORT SlopeCircleSlices {
 
     SlopePoint O;
     double R = 0.0;
+    // Which of the base's functions the factors will read: the sine for the ordinary method,
+    // tan|α| for Bishop's (both by default); the one not needed is left 0.
+    bool needSine = true, needTangent = true;
     // Set by cut: the circle leaves the soil model below one of its strips.
     bool belowModel = false;
     std::vector<Slice> list;
@@ -111,6 +114,13 @@ private:
     };
     double pass(const SlopeCircleSlices& circle, double F, bool bishop, const std::vector<double>& vertical,
                 const std::vector<double>& sumH, double& Mstab) const;
+
+    // One slice's terms of Bishop's pass that do not depend on the assumed factor.
+    struct BishopTerm {
+        double cosAlpha, tanProduct, cohesion, friction;
+        bool bearing;
+    };
+    mutable std::vector<BishopTerm> bishopTerms;
 
     double s;
     const std::vector<xLoadCond>& conditions;

@@ -237,7 +237,34 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
     const double step = settings.getStepradius();
     xSliceStrips slices;
     dastel::SlopeCircleSlices circle;
+    circle.needSine = formulation != 1;
+    circle.needTangent = formulation != 0;
     std::vector<xGridPointResults> best(nComb);
+    dastel::SlopeModelEdges edges;
+    edges.build(strips);
+    // Circles left out because they are no mechanism of the model: when nothing else is found
+    // the combination has no factor rather than a failure.
+    bool edgeLeftOut = false;
+    std::vector<char> turned(nComb, 0);
+    std::vector<char> evaluated(nComb, 0);
+    auto leaveOut = [&](const Point& O, double R, int reason, int crossed) {
+        auto same = std::find_if(rejected.begin(), rejected.end(), [&](const err_circle& e) {
+            return std::fabs(e.xc - O(0)) < 1e-5 && std::fabs(e.yc - O(1)) < 1e-5 && e.reason == reason &&
+                   e.edges == crossed;
+        });
+        if (same != rejected.end()) {
+            same->rMin = std::min(same->rMin, R);
+            same->rMax = std::max(same->rMax, R);
+            return;
+        }
+        err_circle e{O(0), O(1), R, R};
+        e.reason = reason;
+        e.edges = crossed;
+        e.xLeft = edges.xLeft;
+        e.xRight = edges.xRight;
+        e.yBottom = edges.yBottom;
+        rejected.push_back(e);
+    };
     for (const xGridPoint& point : settings.centersGrid.points) {
         if (active == 0)
             break;
@@ -264,27 +291,28 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
         const xPoint2d centre(O(0), O(1));
         for (xGridPointResults& b : best)
             b = xGridPointResults(0.0, 0.0, centre, 1e10, 0.0);
-        bool found = false;
+        std::fill(evaluated.begin(), evaluated.end(), 0);
         double R = Rmin;
         for (int k = 0; k < n && active > 0; ++k, R += dR) {
+            // A circle whose arc runs through a side or below the bottom of the model would
+            // turn soil that the model only ends at, not soil that the ground surface frees:
+            // no mechanism of it.
+            if (const int crossed = edges.crossed(O, R)) {
+                leaveOut(O, R, err_circle::ModelEdge, crossed);
+                edgeLeftOut = true;
+                continue;
+            }
             // The factors need the numbers of the slices only; the slices themselves are
             // built for a circle that becomes the worst of a combination.
             if (!circle.cut(O, R, spacing, gammaW, water, strips)) {
-                // A circle that leaves the soil model is no mechanism of it: skipped.
-                if (circle.belowModel)
-                    continue;
-                auto same = std::find_if(rejected.begin(), rejected.end(), [&](const err_circle& e) {
-                    return std::fabs(e.xc - O(0)) < 1e-5 && std::fabs(e.yc - O(1)) < 1e-5;
-                });
-                if (same != rejected.end()) {
-                    same->rMin = std::min(same->rMin, R);
-                    same->rMax = std::max(same->rMax, R);
+                if (circle.belowModel) {
+                    leaveOut(O, R, err_circle::ModelEdge, dastel::SlopeModelEdges::Bottom);
+                    edgeLeftOut = true;
                 } else {
-                    rejected.push_back(err_circle{O(0), O(1), R, R});
+                    leaveOut(O, R, err_circle::CentreBelowProfile, 0);
                 }
                 continue;
             }
-            found = true;
             if (formulation != 0 && formulation != 1) {
                 failAll(DASTEL_ERR_STABILITY_FORMULATION);
                 break;
@@ -303,8 +331,18 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
                     --active;
                     continue;
                 }
+                // The driving moment of a mechanism of the retained soil turns it towards the
+                // excavation (clockwise, negative here). One that turns the soil the other way
+                // is not a failure of this side: the partial factors and the seismic force are
+                // taken for the excavation side, and the factor's magnitude would hide it.
+                if (Mdestab > 0.0) {
+                    leaveOut(O, R, err_circle::TurnsUphill, 0);
+                    turned[c] = 1;
+                    continue;
+                }
                 sf /= gammaR[c];
                 Mstab /= gammaR[c];
+                evaluated[c] = 1;
 
                 xSlopeStability& S = *results[c];
                 if (best[c].sf > sf)
@@ -327,13 +365,13 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
                 }
             }
         }
-        if (found)
-            for (std::size_t c = 0; c < nComb; ++c)
-                if (codes[c] == DASTEL_OK)
-                    results[c]->gridPointRes.push_back(best[c]);
+        for (std::size_t c = 0; c < nComb; ++c)
+            if (codes[c] == DASTEL_OK && evaluated[c])
+                results[c]->gridPointRes.push_back(best[c]);
     }
+    // Only circles left out as no mechanism of the model: no factor, and no failure either.
     for (std::size_t c = 0; c < nComb; ++c)
-        if (codes[c] == DASTEL_OK && results[c]->gridPointRes.empty())
+        if (codes[c] == DASTEL_OK && results[c]->gridPointRes.empty() && !edgeLeftOut && !turned[c])
             codes[c] = DASTEL_ERR_EMPTY_CENTRE_GRID;
 }
 
@@ -423,11 +461,21 @@ DastelErrorType xSlopeStabilityDesign::check(const xSheetpilingData& data, std::
         std::vector<DastelErrorType> codes;
         xSlopeStability::searchCombinations(pointers, combs, wall->getSpacing(), kSlopeGammaW, settings, data.loadConds,
                                             data.waterTable, strips, rejected, codes);
+        std::vector<xParaError> unfactored;
         for (std::size_t c = 0; c < combs.size(); ++c) {
             if (codes[c] != DASTEL_OK)
                 return codes[c];
+            // No admissible circle: no factor to report for this combination.
+            if (found[c].get_gridPointRes().empty()) {
+                unfactored.push_back(dastel::noAdmissibleCircleMessage(combs[c]->getCombName()));
+                continue;
+            }
             results.push_back(std::move(found[c]));
         }
+        addIgnoredCircleMessages(rejected, errors);
+        errors.insert(errors.end(), unfactored.begin(), unfactored.end());
+        computeSfMin();
+        return DASTEL_OK;
     }
     addIgnoredCircleMessages(rejected, errors);
     computeSfMin();
@@ -460,23 +508,53 @@ namespace dastel {
 void addIgnoredCircleMessages(const std::vector<err_circle>& rejected, std::vector<xParaError>& errors) {
     auto m = [](double mm) { return formatFixed(mm * 0.001, 2); };
     for (const err_circle& e : rejected) {
+        const bool one = e.rMin == e.rMax;
         std::string text;
-        if (e.rMin == e.rMax) {
-            text = iTranslate("Il cerchio di centro (") + m(e.xc) + "," + m(e.yc) + ") ";
-            text +=
-                iTranslate("di raggio R=") + m(e.rMin) +
-                iTranslate(", e' ignorato perche' il centro e' al di sotto dell'intersezione con il profilo");
-        } else {
-            text = iTranslate("I cerchi di centro (") + m(e.xc) + "," + m(e.yc) + ") ";
-            text +=
-                iTranslate("e raggi tra [") + m(e.rMin) + "," + m(e.rMax) +
-                iTranslate("], sono stati ignorati perche' il centro e' al di sotto dell'intersezione con il "
-                           "profilo");
+        if (one)
+            text = iTranslate("Il cerchio di centro (") + m(e.xc) + "," + m(e.yc) + ") " + iTranslate("di raggio R=") +
+                   m(e.rMin);
+        else
+            text = iTranslate("I cerchi di centro (") + m(e.xc) + "," + m(e.yc) + ") " + iTranslate("e raggi tra [") +
+                   m(e.rMin) + "," + m(e.rMax);
+        switch (e.reason) {
+        case err_circle::ModelEdge: {
+            std::string where;
+            auto add = [&](const std::string& part) { where += (where.empty() ? "" : ", ") + part; };
+            if (e.edges & SlopeModelEdges::LeftSide)
+                add(iTranslate("il lato sinistro del modello (x=") + m(e.xLeft) + ")");
+            if (e.edges & SlopeModelEdges::RightSide)
+                add(iTranslate("il lato destro del modello (x=") + m(e.xRight) + ")");
+            if (e.edges & SlopeModelEdges::Bottom)
+                add(iTranslate("il fondo del modello (y=") + m(e.yBottom) + ")");
+            text += one ? iTranslate(", e' ignorato perche' attraversa ") : iTranslate("], sono stati ignorati perche' attraversano ");
+            text += where;
+            text += iTranslate(" invece di uscire dal profilo del terreno");
+            break;
+        }
+        case err_circle::TurnsUphill:
+            text += one ? iTranslate(", e' ignorato perche' il momento instabilizzante ruota il terreno verso monte")
+                        : iTranslate("], sono stati ignorati perche' il momento instabilizzante ruota il terreno verso "
+                                     "monte");
+            break;
+        default:
+            text += one ? iTranslate(", e' ignorato perche' il centro e' al di sotto dell'intersezione con il profilo")
+                        : iTranslate("], sono stati ignorati perche' il centro e' al di sotto dell'intersezione con il "
+                                     "profilo");
+            break;
         }
         xParaError message;
         message.SetErr(static_cast<DastelErrorType>(-1), text, -1, xParaError::TYPE_WARNING);
         errors.push_back(std::move(message));
     }
+}
+
+xParaError noAdmissibleCircleMessage(const std::string& combName) {
+    xParaError message;
+    message.SetErr(static_cast<DastelErrorType>(-1),
+                   iTranslate("Nessun cerchio di crisi ammissibile per la stabilita' globale, comb=") + combName +
+                       iTranslate(": fattore di sicurezza non calcolato"),
+                   -1, xParaError::TYPE_WARNING);
+    return message;
 }
 
 } // namespace dastel

@@ -36,12 +36,22 @@ struct DASTEL_EXPORT stabChekData {
     double Mdestab = 0.0; // driving moment
 };
 
-// The rejected radii of one centre (not persistent).
+// The rejected radii of one centre for one reason (not persistent).
 struct DASTEL_EXPORT err_circle {
+    // Why the circles were left out.
+    enum Reason {
+        CentreBelowProfile = 0, // a crossing with the soil above the centre
+        ModelEdge = 1,          // the arc runs through a side or below the bottom of the model
+        TurnsUphill = 2,        // the driving moment turns the soil towards the retained side
+    };
     double xc = 0.0;
     double yc = 0.0;
     double rMin = 0.0; // smallest rejected radius
     double rMax = 0.0; // largest rejected radius
+    int reason = CentreBelowProfile;
+    int edges = 0; // ModelEdge: the SlopeModelEdges::Edge bits crossed
+    // ModelEdge: the model's sides and bottom, for the message.
+    double xLeft = 0.0, xRight = 0.0, yBottom = 0.0;
 };
 
 // The best circle of one centre.
@@ -99,9 +109,14 @@ public:
 
     // The circle search of one combination. strips and rejected belong to the caller and are
     // shared by the combinations of one run: the strips are built when empty, rejected
-    // collects the radii that could not be evaluated (one entry per centre). 0, or the code
-    // of the first failure (29 radii, 30 partial factor, 31 nothing evaluated, 32 polygons,
-    // 33 formulation; 1 for a strip width that is not a positive number).
+    // collects the radii that could not be evaluated (one entry per centre and reason). A
+    // circle is admitted only when its arc enters and leaves the soil through the ground
+    // surface (not through a side or the bottom of the model) and its driving moment turns
+    // the soil towards the excavation (-x); the others are left out and listed. When only
+    // such circles were found, the result holds no centre and no factor (sf 1e10) and 0 is
+    // returned. 0, or the code of the first failure (29 radii, 30 partial factor, 31 nothing
+    // evaluated nor left out, 32 polygons, 33 formulation; 1 for a strip width that is not a
+    // positive number).
     DastelErrorType check(double spacing, double gammaW, const xSlopeStabilitySettings& settings,
                           const std::vector<xBoundSoilLayer>& soilLayers,
                           const xBoundSoilLayer& boundaryLayer, const std::vector<xLoadCond>& conditions,
@@ -185,7 +200,9 @@ public:
     DASTEL_IO_CLASS()
 
     // Checks every combination of data that enables the global-stability check, appending
-    // one result each and the warnings about rejected circles to errors; then the minimum.
+    // one result each and the warnings about rejected circles to errors; then the minimum. A
+    // combination without any admissible circle gets no result (and no factor), but the
+    // warning "Nessun cerchio di crisi ammissibile ..." naming it.
     // 0, 5 without a wall, or the first failing code of a combination (no messages added,
     // the minimum not updated, earlier results kept).
     DastelErrorType check(const xSheetpilingData& data, std::vector<xParaError>& errors);
@@ -200,10 +217,12 @@ public:
 
 namespace dastel {
 
-// One warning per rejected centre: "Il cerchio di centro (x,y) di raggio R=..." for a single
-// radius, "I cerchi di centro (x,y) e raggi tra [min,max]..." otherwise; lengths in m with
-// two decimals.
+// One warning per rejected centre and reason: "Il cerchio di centro (x,y) di raggio R=..." for
+// a single radius, "I cerchi di centro (x,y) e raggi tra [min,max]..." otherwise, followed by
+// the reason (the model's edges by name and coordinate); lengths in m with two decimals.
 DASTEL_EXPORT void addIgnoredCircleMessages(const std::vector<err_circle>& rejected, std::vector<xParaError>& errors);
+// The warning of a combination for which no admissible circle remained.
+DASTEL_EXPORT xParaError noAdmissibleCircleMessage(const std::string& combName);
 
 } // namespace dastel
 

@@ -440,6 +440,117 @@ void stableSortByX(std::vector<Point>& pts) {
     }
 }
 
+// polyArea and polyBaricenter of one outline in one walk: the same sums in the same order, so
+// the same numbers, with the shoelace sum taken once instead of three times.
+void areaAndBarycentre(const Polygon& polygon, double& area, Point& barycentre) {
+    const std::size_t n = polygon.size();
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& p = polygon[i];
+        const Point& q = polygon[i + 1 < n ? i + 1 : 0];
+        sum += p[0] * q[1] - p[1] * q[0];
+    }
+    area = n < 3 ? 0.0 : std::fabs(0.5 * sum);
+    barycentre = Point{0.0, 0.0};
+    if (area < 1e-5) {
+        if (n > 0) {
+            for (const Point& p : polygon)
+                barycentre += p;
+            barycentre /= static_cast<double>(n);
+        }
+        return;
+    }
+    double sx = 0.0;
+    double sy = 0.0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const Point& p = polygon[i];
+        const Point& q = polygon[i + 1];
+        const double cross = p[0] * q[1] - q[0] * p[1];
+        sx += cross * (p[0] + q[0]);
+        sy += cross * (p[1] + q[1]);
+    }
+    const double signedArea = sum < 0 ? -area : area;
+    barycentre = Point{sx, sy} / (6 * signedArea);
+}
+
+// Whether pointOnSegment(P, A, B, tol, true) can hold: a point it accepts lies within tol of
+// the segment's parameter range and within tol · |AB| of its line, so inside the segment's box
+// widened by 2 tol (|ABx| + |ABy|). The margin is twice that; short segments go to the test.
+bool mayLieOnSegment(const Point& P, const Point& A, const Point& B, double tol) {
+    const double span = std::fabs(B(0) - A(0)) + std::fabs(B(1) - A(1));
+    if (!(span > 4.0 * tol))
+        return true;
+    const double margin = 4.0 * tol * span + 1e-9;
+    for (int k = 0; k < 2; ++k)
+        if (P(k) < std::min(A(k), B(k)) - margin || P(k) > std::max(A(k), B(k)) + margin)
+            return false;
+    return true;
+}
+
+// pointOnSegment(P, A, B, tol, true), decided from the projection and the cross product where
+// they lie clearly inside or outside its limits (with a margin of half the tolerance, far
+// above their rounding for a point within 10⁴ lengths of the segment), and by pointOnSegment
+// itself elsewhere.
+bool onSegment(const Point& P, const Point& A, const Point& B, double tol) {
+    const double abx = B(0) - A(0), aby = B(1) - A(1);
+    const double apx = P(0) - A(0), apy = P(1) - A(1);
+    const double span = std::fabs(abx) + std::fabs(aby);
+    if (span > 8.0 * tol && std::fabs(apx) + std::fabs(apy) < 1e4 * span) {
+        const double L2 = abx * abx + aby * aby;
+        const double t = (abx * apx + aby * apy) / L2;
+        const double off = std::fabs(abx * apy - aby * apx) / L2;
+        if (t < -2.0 * tol || t > 1.0 + 2.0 * tol || off > 2.0 * tol)
+            return false;
+        if (t > -0.5 * tol && t < 1.0 + 0.5 * tol && off < 0.5 * tol)
+            return true;
+    }
+    return dastel::pointOnSegment(P, A, B, tol, true);
+}
+
+// mergeCoincidentVertices(polygon, tol) with the distances compared squared where they are
+// clearly apart from tol².
+void mergeCoincident(Polygon& polygon, double tol) {
+    const double tol2 = tol * tol;
+    std::size_t i = 0;
+    while (i + 1 < polygon.size()) {
+        const double dx = polygon[i + 1](0) - polygon[i](0), dy = polygon[i + 1](1) - polygon[i](1);
+        const double q = dx * dx + dy * dy;
+        bool close;
+        if (q < tol2 * (1.0 - 1e-9))
+            close = true;
+        else if (q > tol2 * (1.0 + 1e-9))
+            close = false;
+        else
+            close = arma::norm(polygon[i + 1] - polygon[i]) < tol;
+        if (close)
+            polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        else
+            ++i;
+    }
+}
+
+// circlePolygonIntersections, leaving out the edges whose box lies clearly outside the circle
+// (segmentCircleIntersection finds nothing on them: its points lie on the edge or within tol of
+// its ends, and its roots err by far less than the margin).
+void circleOutlineCrossings(const Polygon& Pg, const Point& O, double R, std::vector<Point>& I, double tol) {
+    for (std::size_t i = 0; i + 1 < Pg.size(); ++i) {
+        const Point& A = Pg[i];
+        const Point& B = Pg[i + 1];
+        const double span = std::fabs(B(0) - A(0)) + std::fabs(B(1) - A(1));
+        const double margin = 1e-6 * R + 4.0 * tol * span + 1e-6;
+        const double dx = std::max({0.0, std::min(A(0), B(0)) - O(0), O(0) - std::max(A(0), B(0))});
+        const double dy = std::max({0.0, std::min(A(1), B(1)) - O(1), O(1) - std::max(A(1), B(1))});
+        const double reach = R + margin;
+        if (dx > reach || dy > reach || dx * dx + dy * dy > reach * reach)
+            continue;
+        double t[2];
+        Point p[2];
+        const int count = dastel::segmentCircleIntersection(A, B, O, R, t, p, tol);
+        for (int j = 0; j < count; ++j)
+            I.push_back(p[j]);
+    }
+}
+
 } // namespace
 
 PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R, PieceCutBuffers& b,
@@ -477,7 +588,7 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R
     const xClipData& clip = piece.clip;
     const Polygon& Pg = clip.polygon;
     b.I.clear();
-    circlePolygonIntersections(Pg, O, R, b.I, getTolerances()->zero);
+    circleOutlineCrossings(Pg, O, R, b.I, getTolerances()->zero);
     filterCircleIntersections(1e-4, O, b.I, b.J);
     const std::vector<Point>& J = b.J;
     for (const Point& p : J)
@@ -492,12 +603,24 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R
     const int n = static_cast<int>(Pg.size());
     int e0 = -1, e1 = -1;
     for (int i = 0; i + 1 < n && e0 < 0; ++i)
-        if (pointOnSegment(J.front(), Pg[i], Pg[i + 1], 1e-8, true))
+        if (mayLieOnSegment(J.front(), Pg[i], Pg[i + 1], 1e-8) && onSegment(J.front(), Pg[i], Pg[i + 1], 1e-8))
             e0 = i;
     for (int i = 0; i + 1 < n && e1 < 0; ++i)
-        if (pointOnSegment(J.back(), Pg[i], Pg[i + 1], 1e-8, true))
+        if (mayLieOnSegment(J.back(), Pg[i], Pg[i + 1], 1e-8) && onSegment(J.back(), Pg[i], Pg[i + 1], 1e-8))
             e1 = i;
-    auto inside = [&](const Point& p) { return arma::norm(p - O) <= R + 1e-8; };
+    // |p − O| ≤ R + 1e-8, decided by the squared distance where it is clearly apart from the
+    // squared limit and by the distance itself near it.
+    const double limit = R + 1e-8;
+    const double limit2 = limit * limit;
+    auto inside = [&](const Point& p) {
+        const double dx = p(0) - O(0), dy = p(1) - O(1);
+        const double q = dx * dx + dy * dy;
+        if (q < limit2 * (1.0 - 1e-12))
+            return true;
+        if (q > limit2 * (1.0 + 1e-12))
+            return false;
+        return arma::norm(p - O) <= limit;
+    };
 
     // The part above the chord: the vertices inside the circle before the first crossed edge,
     // the crossings with the vertices between the crossed edges sorted by x, then the
@@ -520,13 +643,98 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R
                 N.push_back(Pg[i]);
     if (!N.empty() && arma::norm(N.back() - N.front()) > 1e-8)
         N.push_back(N.front());
-    pellik::mergeCoincidentVertices(N, 1e-4);
+    mergeCoincident(N, 1e-4);
 
-    cut.area = pellik::polyArea(N);
+    Point barycentre;
+    areaAndBarycentre(N, cut.area, barycentre);
     if (cut.area < kMinPieceArea)
         return PieceCut::Outside;
-    pellik::polyBaricenter(N, cut.barycentre);
+    cut.barycentre = barycentre;
     return PieceCut::Part;
+}
+
+// --- the edges of the model -----------------------------------------------------------------
+
+void SlopeModelEdges::build(const xSliceStrips& strips) {
+    valid = false;
+    bool any = false;
+    for (const xSliceStrip& strip : strips)
+        for (const osg::ref_ptr<sliceSeg>& piece : strip) {
+            if (!any) {
+                xLeft = piece->xmin;
+                xRight = piece->xmax;
+                yBottom = piece->ymin;
+                any = true;
+            }
+            xLeft = std::min(xLeft, piece->xmin);
+            xRight = std::max(xRight, piece->xmax);
+            yBottom = std::min(yBottom, piece->ymin);
+        }
+    if (!any)
+        return;
+    // The ground level at a side: the highest vertex of the soil on that side's line, or the
+    // top of the soil of the outermost strip where no vertex lies on it (a slanted side).
+    auto groundAt = [&](double x, double& level) {
+        const double tol = 1e-6 * std::max(1.0, xRight - xLeft);
+        bool met = false, touched = false;
+        double top = 0.0, onSide = 0.0;
+        for (const xSliceStrip& strip : strips)
+            for (const osg::ref_ptr<sliceSeg>& piece : strip) {
+                // Only the pieces that reach the side.
+                if (!(std::fabs(piece->xmin - x) <= tol || std::fabs(piece->xmax - x) <= tol))
+                    continue;
+                top = met ? std::max(top, piece->ymax) : piece->ymax;
+                met = true;
+                for (const Point& v : piece->clip.polygon)
+                    if (std::fabs(v(0) - x) <= tol) {
+                        onSide = touched ? std::max(onSide, v(1)) : v(1);
+                        touched = true;
+                    }
+            }
+        level = touched ? onSide : top;
+    };
+    groundAt(xLeft, groundLeft);
+    groundAt(xRight, groundRight);
+    valid = true;
+}
+
+int SlopeModelEdges::crossed(const SlopePoint& O, double R) const {
+    if (!valid || !(R > 0.0))
+        return None;
+    const double tol = 1e-6 * std::max(1.0, R);
+    int edges = None;
+    // Where the circle meets the line x: its lower crossing, or none when it does not reach it.
+    auto lowerAt = [&](double x, double& y) {
+        const double dx = x - O(0);
+        if (!(std::fabs(dx) < R))
+            return false;
+        y = O(1) - std::sqrt(R * R - dx * dx);
+        return true;
+    };
+    // The circle crosses a side where one of its two crossings with the side's line lies
+    // between the bottom and the ground level there.
+    auto crossesSide = [&](double x, double ground) {
+        double low = 0.0;
+        if (!lowerAt(x, low))
+            return false;
+        const double high = 2.0 * O(1) - low;
+        auto within = [&](double v) { return v < ground - tol && v > yBottom + tol; };
+        return within(low) || within(high);
+    };
+    if (crossesSide(xLeft, groundLeft))
+        edges |= LeftSide;
+    if (crossesSide(xRight, groundRight))
+        edges |= RightSide;
+    // The lowest point of the arc within the model's width.
+    double lowest = O(1) - R;
+    bool reaches = true;
+    if (O(0) < xLeft)
+        reaches = lowerAt(xLeft, lowest);
+    else if (O(0) > xRight)
+        reaches = lowerAt(xRight, lowest);
+    if (reaches && lowest < yBottom - tol)
+        edges |= Bottom;
+    return edges;
 }
 
 bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xSliceStrips& slices) {

@@ -148,6 +148,26 @@ DASTEL_EXPORT void extendEdgeRight(double xmax, std::vector<SlopePoint>& pts, co
 // The mirror image at the front of pts, towards xmin.
 DASTEL_EXPORT void extendEdgeLeft(double xmin, std::vector<SlopePoint>& pts, const SlopePolygon& polygon, double tol);
 
+// The outline of the soil model as the strips hold it: its two vertical sides, its bottom and
+// the ground level at each side. A failure circle is a mechanism of the model only when its
+// arc enters and leaves the soil through the ground surface; one that runs through a side or
+// below the bottom of the model would turn soil that the model simply ends at.
+struct DASTEL_EXPORT SlopeModelEdges {
+    // The edges of the model that a circle crosses, as bits.
+    enum Edge { None = 0, LeftSide = 1, RightSide = 2, Bottom = 4 };
+
+    // From the strips (nothing is crossed for no strips).
+    void build(const xSliceStrips& strips);
+    // The edges the arc of the circle (O, R) crosses inside the soil: a side where the circle
+    // passes below the ground level at that side, the bottom where its lowest point within
+    // the model lies below it. Touching counts as not crossing.
+    int crossed(const SlopePoint& O, double R) const;
+
+    bool valid = false;
+    double xLeft = 0.0, xRight = 0.0, yBottom = 0.0;
+    double groundLeft = 0.0, groundRight = 0.0; // ground level at each side
+};
+
 // The slices of the circle (O, R): per strip reached, the parts of its pieces inside the
 // circle, lowest first. False when the circle is to be rejected (slices built so far stay).
 DASTEL_EXPORT bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xSliceStrips& slices);

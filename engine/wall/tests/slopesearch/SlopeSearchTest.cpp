@@ -241,11 +241,17 @@ TEST(SlopeSearch, HomogeneousSlopeBenchmarkByBishop) {
     EXPECT_LT(S.getYC(), 34000.0);
 }
 
-// A soil block from x = −15 m to 15 m, up to y = 15 m: circles centred inside it cross strip
-// sides above the centre and are rejected; circles centred above it are evaluated (near its
-// right side, so that the mass they cut is not symmetric about the centre).
+// A soil block from x = −15 m to 40 m, its ground at y = 13 m up to x = 4 m, rising to 15 m at
+// x = 10 m and level beyond: circles centred inside it cross the ground above the centre and
+// are rejected; circles centred above it are evaluated (near the rise, so that the mass they
+// cut is not symmetric about the centre and turns towards −x). No circle of these tests
+// reaches the model's sides or bottom.
 struct BlockRun : Search {
-    BlockRun() { layers = {layer(rect(-15000, -10000, 15000, 15000), 2e-5, 2e-5, 0.02, 0.0)}; }
+    BlockRun() {
+        const Polygon outline{Point{-15000, -10000}, Point{40000, -10000}, Point{40000, 15000}, Point{10000, 15000},
+                              Point{4000, 13000},    Point{-15000, 13000}, Point{-15000, -10000}};
+        layers = {layer(outline, 2e-5, 2e-5, 0.02, 0.0)};
+    }
     xSlopeStabilitySettings grid(std::initializer_list<std::array<double, 4>> points, double stepR = 1000) {
         xSlopeStabilitySettings s = settings(500);
         s.setStepradius(stepR);
@@ -290,7 +296,7 @@ TEST(SlopeSearch, RejectedCirclesAndRadii) {
     BlockRun one;
     xSlopeStability S1;
     ASSERT_EQ(
-        one.run(S1, one.grid({{-2000, 12000, 8000, 8000}, {0, 20000, 8000, 8000}}), stabilityComb("A", 0, 1)),
+        one.run(S1, one.grid({{-2000, 12000, 8000, 8000}, {3000, 20000, 8000, 8000}}), stabilityComb("A", 0, 1)),
         DASTEL_OK);
     errors.clear();
     addIgnoredCircleMessages(one.rejected, errors);
@@ -300,7 +306,7 @@ TEST(SlopeSearch, RejectedCirclesAndRadii) {
               "centro e' al di sotto dell'intersezione con il profilo");
     xSlopeStability S2;
     ASSERT_EQ(
-        one.run(S2, one.grid({{-2000, 12000, 6000, 6000}, {0, 20000, 8000, 8000}}), stabilityComb("B", 1, 1)),
+        one.run(S2, one.grid({{-2000, 12000, 6000, 6000}, {3000, 20000, 8000, 8000}}), stabilityComb("B", 1, 1)),
         DASTEL_OK);
     ASSERT_EQ(one.rejected.size(), 1u);
     EXPECT_EQ(one.rejected[0].rMin, 6000);
@@ -551,4 +557,262 @@ TEST(SlopeSearch, CirclesBelowTheSoilModelAreLeftOut) {
     EXPECT_TRUE(std::isfinite(S.getSf()));
     EXPECT_LT(S.getSf(), 1e9);
     EXPECT_GE(S.getYC() - S.getRadius(), base - 1e-6);
+    // They are listed, with the bottom named.
+    EXPECT_TRUE(std::any_of(run.rejected.begin(), run.rejected.end(), [](const err_circle& e) {
+        return e.reason == err_circle::ModelEdge && (e.edges & dastel::SlopeModelEdges::Bottom) &&
+               std::fabs(e.yBottom + 5000) < 1e-3;
+    }));
+    std::vector<xParaError> errors;
+    addIgnoredCircleMessages(run.rejected, errors);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const xParaError& e) {
+        return e.getText().find("il fondo del modello (y=-5.00) invece di uscire dal profilo del terreno") !=
+               std::string::npos;
+    }));
 }
+
+namespace {
+
+// The edges of a model 65 m wide (x = −50 m … 15 m), its bottom at y = −60 m, the ground at
+// y = −4 m at its left side and y = 0 at its right side: which edges each circle crosses.
+TEST(SlopeSearch, ModelEdgesCrossedByACircle) {
+    const Polygon outline{Point{-50000, -60000}, Point{15000, -60000}, Point{15000, 0}, Point{0, 0},
+                          Point{0, -4000},       Point{-50000, -4000}, Point{-50000, -60000}};
+    xSliceStrips strips;
+    ASSERT_EQ(buildSlopeStripes(xWaterTable(), settings(500), {layer(outline)}, xBoundSoilLayer(), strips), DASTEL_OK);
+    dastel::SlopeModelEdges edges;
+    edges.build(strips);
+    ASSERT_TRUE(edges.valid);
+    EXPECT_NEAR(edges.xLeft, -50000, 1e-6);
+    EXPECT_NEAR(edges.xRight, 15000, 1e-6);
+    EXPECT_NEAR(edges.yBottom, -60000, 1e-6);
+    EXPECT_NEAR(edges.groundLeft, -4000, 1e-6);
+    EXPECT_NEAR(edges.groundRight, 0, 1e-6);
+    using E = dastel::SlopeModelEdges;
+    // Each case by hand: at a side x the circle is at y = yc ∓ √(R² − (x − xc)²).
+    const struct {
+        double xc, yc, R;
+        int expected;
+    } cases[] = {
+        {0, 1000, 11000, E::None},                        // through the toe, out through the ground
+        {0, 1000, 15000, E::None},                        // touches x = 15 m at y = 1 m, above the ground
+        {0, 1000, 15100, E::RightSide},                   // at x = 15 m: y = −0.74 m, below the ground
+        {10000, 1000, 14866, E::RightSide},               // the grid corner's smallest radius: −13.0 m at 15 m
+        {10000, 1000, 60504, E::LeftSide | E::RightSide}, // its largest: −6.8 m at −50 m, −59.3 m at 15 m
+        {-20000, 1000, 61500, E::LeftSide | E::RightSide | E::Bottom}, // lowest point −60.5 m
+        {-20000, 1000, 32000, E::LeftSide},               // at x = −50 m: y = −10.1 m
+        {-20000, 1000, 20000, E::None},
+        {-20000, -40000, 21000, E::Bottom},               // lowest point −61 m, no side reached
+        {-20000, -39000, 21000, E::None},                 // touching the bottom is not crossing it
+        {30000, 1000, 20000, E::RightSide},               // centre outside: −12.2 m at x = 15 m
+        {30000, 1000, 15000, E::None},                    // touches the line x = 15 m at y = 1 m
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(edges.crossed(Point{c.xc, c.yc}, c.R), c.expected) << c.xc << ", " << c.yc << ", R " << c.R;
+}
+
+} // namespace
+
+namespace {
+
+// Lines of a reference script, parsed as rows of numbers.
+bool scriptRows(const std::string& script, const std::string& args, std::size_t columns,
+                std::vector<std::vector<double>>& rows) {
+    const char* python = std::getenv("VESK_PYTHON");
+    const char* source = std::getenv("VESK_SOURCE_DIR");
+    if (!python || !*python || !source || !*source) {
+        ADD_FAILURE() << "VESK_PYTHON and VESK_SOURCE_DIR must name Debian's python3 (with python3-numpy) and the "
+                         "source root";
+        return false;
+    }
+    const std::string cmd =
+        std::string(python) + " " + source + "/engine/wall/tests/slopesearch/" + script + " " + args + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run " << cmd;
+        return false;
+    }
+    std::string out;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe.get()))
+        out += buf.data();
+    const int status = pclose(pipe.release());
+    std::istringstream in(out);
+    std::vector<double> row(columns);
+    while (true) {
+        for (double& v : row)
+            in >> v;
+        if (!in)
+            break;
+        rows.push_back(row);
+    }
+    if (status != 0 || rows.empty()) {
+        ADD_FAILURE() << "the numpy reference failed (is python3-numpy installed?): " << cmd << "\n" << out;
+        return false;
+    }
+    return true;
+}
+
+// The input of an anchored wall's calculation as the program makes it for a 4 m cut in sand
+// (γ 18/20 kN/m³, φ' 30°, c' 0; piles 10 m long at 0.8 m; the water 3 m below the head
+// behind, at the excavation bottom in front; 10 kPa behind the wall): the stratigraphy's
+// default block from x = −50 m to 15 m, 60 m deep, with the excavation step at the wall; the
+// program's default centre grid (origin (0, 1 m), 10 × 10 steps of 1 m), its radii from the
+// distance to the toe to the depth of the model's bottom below the centre, by 0.5 m, strips
+// 0.5 m wide, Bishop.
+xSheetpilingData cutWallData() {
+    xSheetpilingData data;
+    osg::ref_ptr<xPile_Sheetpiling> wall = new xPile_Sheetpiling;
+    wall->setIdObj(9);
+    wall->setSpacing(800);
+    wall->setLength(10000);
+    wall->setDepth(4000);
+    data.wall = wall;
+    const Polygon outline{Point{-50000, -60000}, Point{15000, -60000}, Point{15000, 0}, Point{0, 0},
+                          Point{0, -4000},       Point{-50000, -4000}, Point{-50000, -60000}};
+    data.soilLayers = {layer(outline, 1.8e-5, 2.0e-5, 0.0, 30.0 * std::acos(-1.0) / 180.0)};
+    data.waterTable.setIsDefined(true);
+    data.waterTable.setLivelloMonte(-3000);
+    data.waterTable.setLivelloValle(-4000);
+    xLoadCond surcharge;
+    osg::ref_ptr<xUniformLoad> q = new xUniformLoad;
+    q->setValue(0.01);
+    surcharge.soilLoads.push_back(q);
+    data.loadConds = {surcharge};
+    xLoadComb comb = stabilityComb("SLU GEO", 0, 1.0);
+    comb.actions.resize(4);
+    comb.actions[3].set("Sovraccarico", true, 1.0, 1.0);
+    data.loadCombs = {comb};
+    xSlopeStabilitySettings& s = data.calcSettings.slopeSettings;
+    s.setFormulation(1);
+    s.setWidthstripe(500);
+    s.setStepradius(500);
+    s.centersGrid.origin = Point{0, 1000};
+    s.centersGrid.setStep(1000);
+    s.centersGrid.setXsteps(10);
+    s.centersGrid.setYsteps(10);
+    s.centersGrid.buildCentersGrid();
+    for (xGridPoint& p : s.centersGrid.points) {
+        p.setMinRadius(std::hypot(p.centre(0), p.centre(1) + 10000));
+        p.setMaxRadius(p.centre(1) + 60000);
+    }
+    return data;
+}
+
+// Before, every circle of this grid but a few was cut off at the model's sides, and the worst
+// (centre (10, 1) m, R 60.5 m) turned the whole block out through the 59 m "face" at x = 15 m:
+// F = 0.534. Now only the circles that enter and leave through the ground are searched. The
+// numpy script searches the same grid by Bishop's method with thin slices: the lowest textbook
+// factor is 2.50 (centre (0, 2) m, R 12 m), 2.344 with the engine's tan|α|; the engine, with
+// strips 0.5 m wide, finds 2.346 at the same circle (within 0.5 % allowed for the strips). Every centre with a result is one where the
+// script admits a circle, at one of the admitted radii; the worst circle's slices lie inside the
+// model; the circles left out are listed with the edges they cross.
+TEST(SlopeSearch, CutWallCirclesStayInTheSoil) {
+    xSheetpilingData data = cutWallData();
+    xSlopeStabilityDesign design;
+    std::vector<xParaError> errors;
+    ASSERT_EQ(design.check(data, errors), DASTEL_OK);
+    ASSERT_EQ(design.results.size(), 1u);
+    xSlopeStability& S = design.results[0];
+
+    std::vector<std::vector<double>> ref;
+    ASSERT_TRUE(scriptRows("cut_wall_reference.py", "0 1000 1000 10 10 500", 6, ref));
+    double textbook = 1e10, engineForm = 1e10;
+    std::map<std::pair<double, double>, std::vector<double>> admitted; // centre → radii
+    for (const auto& r : ref) {
+        textbook = std::min(textbook, r[3]);
+        engineForm = std::min(engineForm, r[4]);
+        admitted[{r[0], r[1]}].push_back(r[2]);
+    }
+    EXPECT_NEAR(textbook, 2.50, 0.01);
+    EXPECT_NEAR(S.getSf(), engineForm, 0.005 * engineForm)
+        << "centre (" << S.getXC() << ", " << S.getYC() << "), R " << S.getRadius();
+    EXPECT_GT(S.getSf(), 2.0);
+    EXPECT_LT(S.getMdestab(), 0.0); // towards the excavation
+
+    ASSERT_EQ(S.get_gridPointRes().size(), admitted.size());
+    for (const xGridPointResults& g : S.get_gridPointRes()) {
+        const auto it = admitted.find({g.centre.x, g.centre.y});
+        ASSERT_NE(it, admitted.end()) << "centre (" << g.centre.x << ", " << g.centre.y << ") admits no circle";
+        EXPECT_TRUE(std::any_of(it->second.begin(), it->second.end(),
+                                [&](double R) { return std::fabs(R - g.radius) < 1e-6; }))
+            << "R " << g.radius << " at (" << g.centre.x << ", " << g.centre.y << ")";
+        EXPECT_LT(g.Mdestab, 0.0);
+    }
+    ASSERT_FALSE(S.getStripesMin().empty());
+    for (const auto& slice : S.getStripesMin())
+        for (const xClipData& piece : slice)
+            for (const Point& v : piece.polygon) {
+                EXPECT_GT(v(0), -50000 + 1.0);
+                EXPECT_LT(v(0), 15000 - 1.0);
+                EXPECT_GT(v(1), -60000 + 1.0);
+            }
+
+    // The grid's corner, every radius through the right side, the largest also through the
+    // left one; the warnings name the edges.
+    auto has = [&](const std::string& text) {
+        return std::any_of(errors.begin(), errors.end(), [&](const xParaError& e) {
+            return e.getText() == text && e.getType() == xParaError::TYPE_WARNING;
+        });
+    };
+    EXPECT_TRUE(has("I cerchi di centro (10.00,1.00) e raggi tra [14.87,60.01], sono stati ignorati perche' "
+                    "attraversano il lato destro del modello (x=15.00) invece di uscire dal profilo del terreno"));
+    EXPECT_TRUE(has("I cerchi di centro (10.00,1.00) e raggi tra [60.50,60.50], sono stati ignorati perche' "
+                    "attraversano il lato sinistro del modello (x=-50.00), il lato destro del modello (x=15.00) "
+                    "invece di uscire dal profilo del terreno") ||
+                has("Il cerchio di centro (10.00,1.00) di raggio R=60.50, e' ignorato perche' attraversa il lato "
+                    "sinistro del modello (x=-50.00), il lato destro del modello (x=15.00) invece di uscire dal "
+                    "profilo del terreno"));
+    for (const xParaError& e : errors)
+        EXPECT_EQ(e.getText().find("verso monte"), std::string::npos) << e.getText();
+}
+
+// The same soil, the excavation now on the right (the ground falls towards +x): every circle of
+// the grid that stays in the soil turns it towards the retained side (+x). None is a failure
+// of the wall's side: each is left out with the reason said, and the combination gets no
+// factor (it used to get the factor's magnitude as if the soil slid into the excavation).
+// With centres that only meet the model's sides, no factor either.
+TEST(SlopeSearch, NoAdmissibleCircleGivesNoFactor) {
+    xSheetpilingData data = cutWallData();
+    const Polygon mirrored{Point{-50000, -60000}, Point{15000, -60000}, Point{15000, -4000}, Point{0, -4000},
+                           Point{0, 0},           Point{-50000, 0},     Point{-50000, -60000}};
+    data.soilLayers[0].polygons = {mirrored};
+    data.loadConds.clear();
+    data.loadCombs[0].actions.resize(3);
+    xSlopeStabilitySettings& s = data.calcSettings.slopeSettings;
+    s.centersGrid.points.clear();
+    for (double xc : {-3000.0, -2000.0}) {
+        xGridPoint p;
+        p.centre = Point{xc, 3000};
+        p.setMinRadius(std::hypot(xc, 13000));
+        p.setMaxRadius(16000);
+        s.centersGrid.points.push_back(p);
+    }
+    xSlopeStabilityDesign design;
+    std::vector<xParaError> errors;
+    ASSERT_EQ(design.check(data, errors), DASTEL_OK);
+    EXPECT_TRUE(design.results.empty());
+    EXPECT_EQ(design.getSf(), 1e10);
+    ASSERT_EQ(errors.size(), 3u);
+    // Radii from √(3² + 13²) = 13.34 m by (16 − 13.34) / 6 = 0.443 m: 13.34 … 15.56 m.
+    EXPECT_EQ(errors[0].getText(), "I cerchi di centro (-3.00,3.00) e raggi tra [13.34,15.56], sono stati ignorati "
+                                   "perche' il momento instabilizzante ruota il terreno verso monte");
+    EXPECT_EQ(errors[1].getText().rfind("I cerchi di centro (-2.00,3.00) e raggi tra [13.15,", 0), 0u)
+        << errors[1].getText();
+    EXPECT_EQ(errors[2].getText(), "Nessun cerchio di crisi ammissibile per la stabilita' globale, comb=SLU GEO: "
+                                   "fattore di sicurezza non calcolato");
+    for (const xParaError& e : errors)
+        EXPECT_EQ(e.getType(), xParaError::TYPE_WARNING);
+
+    // Only circles through the model's right side (the grid's corner).
+    xSheetpilingData sides = cutWallData();
+    sides.calcSettings.slopeSettings.centersGrid.points = {sides.calcSettings.slopeSettings.centersGrid.points.back()};
+    xSlopeStabilityDesign none;
+    errors.clear();
+    ASSERT_EQ(none.check(sides, errors), DASTEL_OK);
+    EXPECT_TRUE(none.results.empty());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().getText(), "Nessun cerchio di crisi ammissibile per la stabilita' globale, comb=SLU GEO: "
+                                       "fattore di sicurezza non calcolato");
+}
+
+} // namespace

@@ -30,6 +30,8 @@
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
+#include "engine/wall/checks/xLimitStates.h"
+#include "engine/wall/checks/xSlopeStability.h"
 #include "family/model/mCaricoGroup.h"
 #include "family/model/mCenterGridGroup.h"
 #include "family/model/mLoadConditionGroup.h"
@@ -295,6 +297,14 @@ void press(const char* actionId) {
 // them stops a calculation.
 const QStringList AcceptedWarnings = {"Nessuna combinazione sismica", "Nessuna combinazione in esercizio"};
 
+// The warnings of the calculation (the finding "Solutore", its text in the description) about
+// failure circles of the centre grid that the global stability leaves out, because their arc
+// runs through a side or the bottom of the soil model instead of leaving it through the ground.
+bool leftOutAtTheModelEdges(const QString& detail) {
+    return (detail.contains("I cerchi di centro (") || detail.contains("Il cerchio di centro (")) &&
+           detail.contains(" invece di uscire dal profilo del terreno") && detail.contains(" del modello (");
+}
+
 // ---- the model, made as the engineer makes it ---------------------------------------------------
 
 void buildModel() {
@@ -507,10 +517,57 @@ void road(const QString& folder) {
     press("Virrel::calculate");
     CheckList calculated = readCheckList();
     EXPECT_EQ(calculated.title, "Calcolo");
-    for (const QString& finding : calculated.findings())
-        EXPECT_TRUE(AcceptedWarnings.contains(finding)) << calculated.details.join("\n").toStdString();
+    const QStringList findings = calculated.findings();
+    ASSERT_EQ(findings.size(), calculated.details.size());
+    for (int k = 0; k < findings.size(); ++k)
+        EXPECT_TRUE(AcceptedWarnings.contains(findings[k]) ||
+                    (findings[k] == "Solutore" && leftOutAtTheModelEdges(calculated.details[k])))
+            << calculated.details[k].toStdString();
+    // The stratigraphy's block ends 15 m behind the wall: the grid's corner (10, 1) m meets that
+    // side with every radius, its largest (60.5 m) the left side at x = -50 m too.
+    EXPECT_TRUE(std::any_of(calculated.details.begin(), calculated.details.end(), [](const QString& d) {
+        return d.contains("I cerchi di centro (10.00,1.00) e raggi tra [14.87,60.01], sono stati ignorati perche' "
+                          "attraversano il lato destro del modello (x=15.00) invece di uscire dal profilo del terreno");
+    })) << calculated.details.join("\n").toStdString();
     window->checkDialog()->hide();
     ASSERT_TRUE(calculation->get_isValid());
+    {
+        // The global factor is that of a circle through the ground surface, turning the soil into
+        // the excavation, well above 1: the calculation's default method, the ordinary method of
+        // slices, over the same grid and the same circles by thin slices outside the program
+        // (engine/wall/tests/slopesearch/cut_wall_reference.py 0 1000 1000 10 10 500 dry
+        // bottom=-59500) gives 2.862 at centre (0, 1) m, R 11 m; the engine's strips 0.5 m wide
+        // within 1 %. Before, the program took a circle that turned the whole block out through
+        // the model's side at x = 15 m. What the safety-factor map draws, the centres' circles
+        // and the worst one's slices, stays inside the model.
+        auto& slope = calculation->getUlsCheckRes().slope.results;
+        ASSERT_EQ(slope.size(), 1u);
+        xSlopeStability& worst = slope[0];
+        EXPECT_NEAR(worst.getSf(), 2.862, 0.01 * 2.862);
+        EXPECT_EQ(worst.getXC(), 0.0);
+        EXPECT_EQ(worst.getYC(), 1000.0);
+        EXPECT_NEAR(worst.getRadius(), 11000.0, 1.0);
+        EXPECT_LT(worst.getMdestab(), 0.0);
+        auto inside = [](double xc, double yc, double R) {
+            for (const auto& [x, ground] : {std::pair{-50000.0, -4000.0}, std::pair{15000.0, 0.0}}) {
+                const double dx = std::fabs(x - xc);
+                if (dx < R && yc - std::sqrt(R * R - dx * dx) < ground - 1.0)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(inside(worst.getXC(), worst.getYC(), worst.getRadius()));
+        ASSERT_FALSE(worst.get_gridPointRes().empty());
+        for (const xGridPointResults& g : worst.get_gridPointRes())
+            EXPECT_TRUE(inside(g.centre.x, g.centre.y, g.radius)) << g.centre.x << ", " << g.centre.y << ", R " << g.radius;
+        ASSERT_FALSE(worst.getStripesMin().empty());
+        for (const auto& slice : worst.getStripesMin())
+            for (const xClipData& piece : slice)
+                for (const auto& v : piece.polygon) {
+                    EXPECT_GT(v(0), -50000.0 + 1.0);
+                    EXPECT_LT(v(0), 15000.0 - 1.0);
+                }
+    }
     EXPECT_FALSE(entry->text().endsWith(Pending)) << entry->text().toStdString();
     ASSERT_EQ(calculation->getCalcResults().combinations.size(), 1u);
     const auto& moment = calculation->getCalcResults().combinations[0].femResults.moment.points;
