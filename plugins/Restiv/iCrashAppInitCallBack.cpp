@@ -4,12 +4,10 @@
 
 #include "framework/gui/shell/iApplication.h"
 #include "framework/mainui/Sarnet.h"
-#include "framework/mainui/SarnetMainWindow.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "translation/LingweText.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -23,7 +21,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -333,10 +330,6 @@ void iCrashAppInitCallBack::appPostInit() {
         const Recovery recovery = place(snapshot, markerPath);
         if (recovery.open.isEmpty()) {
             reportFailure(appName);
-        } else if (QWidget* window = Sarnet::getMainWindow(); window && !window->isVisible()) {
-            // Opened once the main window is up, as a document opened by the user is: the
-            // views draw what is loaded into a window that is shown.
-            QTimer::singleShot(0, qApp, [recovery, appName] { openRecovered(recovery, appName); });
         } else {
             openRecovered(recovery, appName);
         }

@@ -4,8 +4,7 @@
 // undo snapshots of that run; when both are there it asks the user whether to restore the
 // newest snapshot (the document after the last edit) in place of the document that was being
 // edited. A document saved after that snapshot is not replaced but opened as it is. The file
-// that takes the document's name keeps the document's permissions; the document is opened once
-// the main window is shown. In every case it then deletes the old snapshots and opens a fresh
+// that takes the document's name keeps the document's permissions. In every case it then deletes the old snapshots and opens a fresh
 // marker for this run (iCrashSentil).
 //
 // Several sessions may share the snapshot folder and the settings folder. A session whose

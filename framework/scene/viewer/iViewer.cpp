@@ -9,6 +9,7 @@
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/entities/iGeometricBuilder.h"
+#include "framework/scene/entities/iGeometryRenderer.h"
 #include "framework/scene/interaction/iGridGroup.h"
 #include "framework/scene/interaction/iInputPlane.h"
 #include "framework/scene/interaction/iInteractorManager.h"
@@ -1111,4 +1112,14 @@ void iViewer::dropEvent(QDropEvent* e) {
         e->acceptProposedAction();
     else
         e->ignore();
+}
+
+void iViewer::showEvent(QShowEvent* event) {
+    bool bringsAMask = false;
+    for (const iRenderererMaskItem& item : _maskItems)
+        if (item.enabled && !iViewerManager::isMaskEnabled(int(item.mask), this))
+            bringsAMask = true;
+    iOpenGLAdapterWidget::showEvent(event);
+    if (bringsAMask)
+        iGeometryRenderer::forceGeometricLayerUpdate();
 }

@@ -389,11 +389,13 @@ void restoreRun() {
     const QImage view = viewShot();
     ASSERT_FALSE(view.isNull());
 
-    // What the view draws is recorded beside the crashed session's count (wall pixels, couple
-    // pixels) for the shots below; a document restored at start-up is not yet drawn as the
-    // crashed session drew it (the objects get no geometry until they are rebuilt).
+    const QList<QByteArray> before = readAll(home() + "/drawn-before").split(' ');
+    ASSERT_EQ(before.size(), 2);
     const Drawn drawn = drawnIn(view);
-    writeFile(home() + "/drawn-after", QByteArray::number(drawn.wall) + " " + QByteArray::number(drawn.couple));
+    EXPECT_GT(before[0].toInt(), 100) << "the crashed session drew its wall";
+    EXPECT_GT(before[1].toInt(), 100) << "the crashed session drew its couple";
+    EXPECT_NEAR(drawn.wall, before[0].toInt(), before[0].toInt() / 10 + 10);
+    EXPECT_NEAR(drawn.couple, before[1].toInt(), before[1].toInt() / 10 + 10);
     const QString shots = binaryDir() + "/screenshots";
     if (road() == Road::TwoEdits) {
         EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/crash-recovered.png"));
