@@ -160,6 +160,10 @@ iViewer::iViewer(QWidget* parent, Qt::WindowFlags flags)
 }
 
 iViewer::~iViewer() {
+    // The interactor manager lets go of this view before any of its members goes.
+    if (iInteractorManager* manager = iInteractorManager::getInteractorManager())
+        if (manager->getCurrentViewer() == this)
+            manager->setCurrentViewer(nullptr);
     if (_animationTimer) {
         _animationTimer->stop();
         delete _animationTimer;
