@@ -269,8 +269,14 @@ bool iUndoRedoManager::storeAfterState() {
     // A snapshot that another step shares is that step's state before it: the newest step's
     // own after-state replaces the link, and holds the same bytes when nothing changed since.
     std::string bytes;
-    if (!documentBytes(bytes))
-        return false;
+    {
+        // Written behind the user's back, as the snapshot of a step: no progress shown.
+        const bool progress = _manager->setProgressInterfaceEnabled(false);
+        const bool taken = documentBytes(bytes);
+        _manager->setProgressInterfaceEnabled(progress);
+        if (!taken)
+            return false;
+    }
     const std::size_t hash = std::hash<std::string>{}(bytes);
     if (_afterNumber != -1 && _afterNumber == nextuid && _afterSize == bytes.size() && _afterHash == hash)
         return false;
