@@ -87,6 +87,13 @@ Ended runChild(const QString& stage, QProcessEnvironment env, const std::functio
     return ended;
 }
 
+// In the sanitizer build a report ends the child too (abort, or an exit code of its own): none
+// may be in its output.
+void expectNoSanitizerReport(const Ended& ended) {
+    for (const char* report : {"runtime error:", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer"})
+        EXPECT_FALSE(ended.output.contains(report)) << ended.output.toStdString();
+}
+
 } // namespace
 
 TEST(ProgramEnd, ExitFromTheEventLoopEndsWithItsCode) {
@@ -98,6 +105,7 @@ TEST(ProgramEnd, ExitFromTheEventLoopEndsWithItsCode) {
     ASSERT_TRUE(ended.finished) << ended.output.toStdString();
     EXPECT_FALSE(ended.crashed) << "signal " << ended.code << "\n" << ended.output.toStdString();
     EXPECT_EQ(ended.code, 3) << ended.output.toStdString();
+    expectNoSanitizerReport(ended);
 }
 
 TEST(ProgramEnd, DisplayStoppedUnderTheProgramEndsWithoutASignal) {
@@ -142,4 +150,6 @@ TEST(ProgramEnd, DisplayStoppedUnderTheProgramEndsWithoutASignal) {
     EXPECT_NE(ended.code, 92) << "the program went on without its display";
     EXPECT_NE(ended.code, 90);
     EXPECT_NE(ended.code, 91);
+    expectNoSanitizerReport(ended);
+    ::testing::Test::RecordProperty("exit_code", ended.code);
 }
