@@ -145,9 +145,67 @@ void reportFailure(const QString& appName) {
     QMessageBox::critical(nullptr, appName, tr8("Impossibile recuperare l'ultima sessione"), QMessageBox::Ok);
 }
 
-// Puts the snapshot in place of the document that was being edited (or into the home folder)
-// and opens it; false when it could not be restored or opened.
-bool restore(iLayersManager& manager, const QString& snapshot, const QString& markerPath) {
+// The snapshot data file that holds the newest state of the crashed session: the one whose
+// index file carries the highest snapshot number (the undo manager numbers its snapshots in the
+// order it writes them, and the newest holds the document after its last edit); between equal
+// numbers (another session's files) the more recently modified. Empty when there is none.
+QString newestSnapshot(const QDir& folder) {
+    QString best;
+    qint64 bestNumber = -1;
+    QDateTime bestTime;
+    for (const QFileInfo& index : folder.entryInfoList({QStringLiteral("iUR*.iur")}, QDir::Files | QDir::Hidden |
+                                                                                          QDir::NoSymLinks)) {
+        QFile file(index.absoluteFilePath());
+        if (index.size() > MaxMarkerLine || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = file.readAll();
+        int digits = 0;
+        while (digits < text.size() && digits < 10 && text[digits] >= '0' && text[digits] <= '9')
+            ++digits;
+        bool ok = false;
+        const qint64 number = text.left(digits).toLongLong(&ok);
+        if (!ok)
+            continue;
+        // The data file is the index's own name plus "data", whatever path the index names.
+        const QFileInfo data(index.absoluteFilePath() + "data");
+        if (!data.isFile() || data.isSymLink())
+            continue;
+        const QDateTime time = data.lastModified();
+        if (number > bestNumber || (number == bestNumber && time > bestTime)) {
+            best = data.absoluteFilePath();
+            bestNumber = number;
+            bestTime = time;
+        }
+    }
+    return best;
+}
+
+QByteArray wholeFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Opens the file as the current document; false when it is no project or does not load.
+bool openDocument(iLayersManager& manager, const QString& path) {
+    try {
+        return manager.load(QFile::encodeName(path).toStdString());
+    } catch (...) {
+        // Not a project file: the file stays where it is, unopened.
+        return false;
+    }
+}
+
+// What the recovery does once its files are in place: the document to open, and whether the
+// saved document was opened as it was.
+struct Recovery {
+    QString open;
+    bool keptSaved = false;
+};
+
+// Puts the snapshot in place of the document that was being edited (or into the home folder).
+// A document saved after the snapshot was written (or holding the same bytes) is never
+// replaced: it is opened as it is. Empty `open` when the snapshot could not be put in place.
+Recovery place(const QString& snapshot, const QString& markerPath) {
     const QString date = QDateTime::currentDateTime().toString("dd_MM_yyyy_hh_mm_ss");
     const QString extension = Sarnet::getHandledFileExtension();
     const QString homeTarget = QDir::homePath() + "/Restiv_" + QString("%1.%2").arg(date, extension);
@@ -155,10 +213,16 @@ bool restore(iLayersManager& manager, const QString& snapshot, const QString& ma
     const QString document = markerDocumentPath(markerPath);
     QString target = homeTarget;
     QString movedAside;
+    QFileDevice::Permissions permissions;
     if (acceptableDocumentPath(document, extension)) {
         if (!QFileInfo::exists(document)) {
             target = document;
         } else {
+            const QFileInfo saved(document);
+            if (saved.lastModified() >= QFileInfo(snapshot).lastModified() ||
+                wholeFile(document) == wholeFile(snapshot))
+                return {document, true};
+            permissions = saved.permissions();
             // The crashed document stays beside the restored one. QFile::rename never replaces
             // an existing file; when the document cannot be moved aside it is left alone and
             // the snapshot goes into the home folder.
@@ -173,16 +237,31 @@ bool restore(iLayersManager& manager, const QString& snapshot, const QString& ma
     if (!QFile::rename(snapshot, target)) {
         if (!movedAside.isEmpty())
             QFile::rename(movedAside, target);
-        return false;
+        return {};
     }
-    bool loaded = false;
-    try {
-        loaded = manager.load(QFile::encodeName(target).toStdString());
-    } catch (...) {
-        // Not a project file: the restored file stays where it is, unopened.
-        loaded = false;
-    }
-    return loaded;
+    // The file that takes the project's name keeps the project's permissions (the snapshot was
+    // private to the session).
+    if (!movedAside.isEmpty())
+        QFile::setPermissions(target, permissions);
+    return {target, false};
+}
+
+void reportKeptSaved(const QString& appName, const QString& document) {
+    QMessageBox::information(nullptr, appName,
+                             tr8("%1 e' stato salvato dopo l'ultima modifica: viene aperto cosi' com'e'.")
+                                 .arg(QFileInfo(document).fileName()),
+                             QMessageBox::Ok);
+}
+
+// Opens what the recovery put in place and reports what needs saying.
+void openRecovered(const Recovery& recovery, const QString& appName) {
+    iLayersManager* manager = iLayersManager::getInstance();
+    if (!manager)
+        return;
+    if (!openDocument(*manager, recovery.open))
+        reportFailure(appName);
+    else if (recovery.keptSaved)
+        reportKeptSaved(appName, recovery.open);
 }
 
 } // namespace
@@ -246,10 +325,14 @@ void iCrashAppInitCallBack::appPostInit() {
         return;
     }
 
-    const QFileInfoList snapshots = snapshotFiles(folder, false);
-    if (markerFound && !snapshots.isEmpty() && askToRestore(appName, appVersion)) {
-        if (!restore(*manager, snapshots.first().absoluteFilePath(), markerPath))
+    const QString snapshot = newestSnapshot(folder);
+    if (markerFound && !snapshot.isEmpty() && askToRestore(appName, appVersion)) {
+        const Recovery recovery = place(snapshot, markerPath);
+        if (recovery.open.isEmpty()) {
             reportFailure(appName);
+        } else {
+            openRecovered(recovery, appName);
+        }
     }
 
     for (const QFileInfo& file : snapshotFiles(folder, true))

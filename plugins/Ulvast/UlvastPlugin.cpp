@@ -2,11 +2,16 @@
 
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
+#include "platform/kestrum/iClass.h"
 #include "platform/orbisk/OrbiskBrowserDialog.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
 
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QUrl>
+
+#include <typeinfo>
 
 mSpettriLayer::mSpettriLayer() {}
 
@@ -74,16 +79,44 @@ void iPropertyEditorItemGoogleSearch::clicked() {
         m_dialog->setUrl(QUrl(QString::fromUtf8(pageAddress())));
         connect(m_dialog.get(), &QDialog::accepted, this, &iPropertyEditorItemGoogleSearch::closed);
     }
+    // The dialog opens on the stored site, not on what was typed at its last opening.
+    initValue();
+    const iGoogleSerch shown = getValue();
+    m_dialog->addressField()->setText(QString::fromUtf8(shown.address.c_str()));
+    m_dialog->latitudeField()->setValue(shown.latitude);
+    m_dialog->longitudeField()->setValue(shown.longitude);
     m_dialog->exec();
 }
+
+namespace {
+
+// A coordinate of the site that the object's class holds as a number of its own.
+void setSiteCoordinate(Kestrum* object, const char* name, double value) {
+    iClass* cls = object->getClass();
+    iProperty* property = cls ? cls->getProperty(name, true) : nullptr;
+    if (property && property->getValueType() == typeid(double))
+        property->setValue<double>(object, value);
+}
+
+} // namespace
 
 void iPropertyEditorItemGoogleSearch::closed() {
     if (!m_dialog)
         return;
-    // The address as typed, in UTF-8, as every text of a project file.
+    // The address as shown, in UTF-8, as every text of a project file.
     iGoogleSerch site(m_dialog->getAddress().toUtf8().toStdString(), m_dialog->getLongitude(),
                       m_dialog->getLatitude());
-    setAll(site);
+    convertTo(&site);
+    // One change of the grid, so one undo step: the site, and the latitude and longitude of
+    // the objects that keep them (a spectrum of the code's seismic action).
+    writeThroughProtocol([&] {
+        auto* property = const_cast<iProperty*>(getProperty());
+        for (Kestrum* target : *getTargets()) {
+            property->setValue<iGoogleSerch>(target, site);
+            setSiteCoordinate(target, "latitudine", site.latitude);
+            setSiteCoordinate(target, "longitudine", site.longitude);
+        }
+    });
 }
 
 void iPropertyEditorItemGoogleSearch::setAll(iGoogleSerch value) {

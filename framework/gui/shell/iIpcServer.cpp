@@ -8,6 +8,8 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -66,7 +68,33 @@ void iIpcServer::startServer(const QString& name) {
     // A server started again listens on the new name only.
     if (_server->isListening())
         _server->close();
-    _server->listen(name);
+    // Qt takes a name by renaming its socket file into place, which would replace the file of
+    // a running session as well as one left behind: a name a live server answers on is left to
+    // it; a name left by a session that ended abnormally (its socket file there, nothing
+    // answering) is removed, once, and taken again.
+    const QString file = name.startsWith('/') ? name : QDir::tempPath() + "/" + name;
+    const QFileInfo existing(file);
+    if (existing.exists() || existing.isSymLink()) {
+        if (answersOn(name)) {
+            qWarning("iIpcServer: cannot listen on %s: a running session serves it; the section "
+                     "editor's data will not arrive here",
+                     qPrintable(name));
+            return;
+        }
+        qWarning("iIpcServer: the name %s was left by an ended session; it is taken again", qPrintable(name));
+        QLocalServer::removeServer(name);
+    }
+    if (!_server->listen(name))
+        qWarning("iIpcServer: cannot listen on %s: %s; the section editor's data will not arrive",
+                 qPrintable(name), qPrintable(_server->errorString()));
+}
+
+bool iIpcServer::answersOn(const QString& name) {
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    const bool answers = probe.waitForConnected(500);
+    probe.abort();
+    return answers;
 }
 
 QString iIpcServer::serverName() {

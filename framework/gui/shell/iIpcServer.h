@@ -42,8 +42,12 @@ public:
     ~iIpcServer() override;
 
     // Stores the name and listens on it, and on it only (a name without folder is placed in
-    // the temporary folder). A failure is not reported: the server then receives nothing.
+    // the temporary folder). A name left by an ended session (its socket file there, nothing
+    // answering) is removed once and taken again; a failure is written to the log (qWarning),
+    // and the server then receives nothing.
     void startServer(const QString& name);
+    // Whether a server answers on the name now.
+    static bool answersOn(const QString& name);
     static QString serverName();
     static iIpcServer* getInstance();
 

@@ -186,15 +186,16 @@ bool appendTable(QTextCursor& cursor, const iTextDocumentTable& table, const QSt
         cell.insertText(QString::fromStdString(table.getColHeaderLabel(c)));
     }
 
-    // Cell texts go in as rich text, so report writers may use markup in them.
-    const QString html = QStringLiteral("<p align=\"center\" style=\"font-size:%1pt;font-family:%2;\">%3</p>");
+    // Cell texts go in as plain text in the cells' format: a name with "<" or "&" (a soil, a
+    // wall) is printed as it is, never read as markup.
+    QTextCharFormat body;
+    body.setFont(documentFont(kTablePointSize, false, false));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             QTextCursor cell = textTable->cellAt(r + 1, c).firstCursorPosition();
             cell.setBlockFormat(centred);
-            cell.insertHtml(html.arg(kTablePointSize)
-                                .arg(QString::fromLatin1(kFontFamily))
-                                .arg(QString::fromStdString(table.getCellData(r, c))));
+            cell.setBlockCharFormat(body);
+            cell.insertText(QString::fromStdString(table.getCellData(r, c)), body);
         }
     }
 

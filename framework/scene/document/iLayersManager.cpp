@@ -41,9 +41,30 @@ struct SharedState {
     iLayersManager* instance = nullptr;
 };
 
+void freeRegistry();
+
+// The registry lives on the heap and is never destroyed by the process's exit handlers: an
+// exit() with the window open (Qt calls exit(1) when its display goes) must not destroy layers
+// whose views still listen, long after Qt's own services are gone. It is emptied when the
+// layers manager goes, or at the latest when the application object goes.
 SharedState& shared() {
-    static SharedState state;
-    return state;
+    static SharedState* state = [] {
+        auto* created = new SharedState;
+        if (QCoreApplication::instance())
+            qAddPostRoutine(&freeRegistry);
+        return created;
+    }();
+    return *state;
+}
+
+void freeRegistry() {
+    SharedState& s = shared();
+    std::map<std::string, osg::ref_ptr<iNodeLayer>> layers;
+    layers.swap(s.nodelayers);
+    s.curnodelayer = nullptr;
+    if (s.layersroot.valid())
+        s.layersroot->removeChildren(0, s.layersroot->getNumChildren());
+    layers.clear();
 }
 
 iProgressInterface& defaultProgress() {

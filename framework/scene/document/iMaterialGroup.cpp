@@ -1,5 +1,7 @@
 #include "framework/scene/document/iMaterialGroup.h"
 
+#include "framework/scene/document/iPropertyTypes.h"
+
 #include <osg/Material>
 #include <osg/StateSet>
 #include <osg/Texture2D>
@@ -24,10 +26,13 @@ void writeMaterialColor(iOutStream& out, const osg::Vec4f& c) {
         out.writeDouble(double(c[i]));
 }
 
+// Not a number or infinite fails the stream (the record is refused); anything else is clamped
+// to 0 ... 1.
 osg::Vec4f readColor(iInStream& in) {
     osg::Vec4f c;
     for (int i = 0; i < 4; ++i)
-        c[i] = float(in.readDouble());
+        if (!readColorComponent(in, c[i]))
+            return c;
     return c;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/kestrum/iStreamHandler.h"
 #include "translation/Lingwe.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -44,10 +46,13 @@ void writeMapList(iOutStream& out, const void* value) {
     out.writeInt(list->current);
 }
 
+// A damaged component leaves the colour as it was and the stream failed.
 void readColor4(iInStream& in, void* value) {
-    iColor4* color = static_cast<iColor4*>(value);
+    iColor4 read = *static_cast<iColor4*>(value);
     for (int i = 0; i < 4; ++i)
-        (*color)[i] = float(in.readDouble());
+        if (!readColorComponent(in, read[i]))
+            return;
+    *static_cast<iColor4*>(value) = read;
 }
 
 void writeColor4(iOutStream& out, const void* value) {
@@ -136,6 +141,18 @@ std::string iSimpleMapListPtr::getStrAt(int value) const {
 // ---- stream handlers --------------------------------------------------------------------------
 
 namespace korrin {
+
+bool readColorComponent(iInStream& in, float& component) {
+    const double d = in.readDouble();
+    if (!in)
+        return false;
+    if (!std::isfinite(d)) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    component = float(std::clamp(d, 0.0, 1.0));
+    return true;
+}
 
 void Korrin_initDefaultTypesIOHandler() {
     if (g_handlersInstalled)

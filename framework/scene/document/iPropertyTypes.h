@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+class iInStream;
+
 using iColor4 = osg::Vec4f;
 
 // Labels in byte-wise ascending order, each with its value.
@@ -133,5 +135,10 @@ namespace korrin {
 // Layouts: "iMapList" int n, n times (string label, int value) in label order, int current;
 // "iColor4" four doubles red, green, blue, alpha.
 KORRIN_EXPORT void Korrin_initDefaultTypesIOHandler();
+// Reads one colour component stored as a double. A value that is not a number or infinite is
+// no colour: the stream is marked failed, `component` is left as it is and false returned. A
+// finite value is clamped to 0 ... 1 before it becomes a float.
+KORRIN_EXPORT bool readColorComponent(iInStream& in, float& component);
 } // namespace korrin
+using korrin::readColorComponent;
 using korrin::Korrin_initDefaultTypesIOHandler;

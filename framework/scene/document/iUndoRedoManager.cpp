@@ -4,12 +4,15 @@
 
 #include "platform/os/VeskOs.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
+#include <QTimer>
 
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -113,10 +116,12 @@ void iUndoRedoManager::iUndoRedoManagerItem::clearNewState() {
 iUndoRedoManager::iUndoRedoManager(iLayersManager* manager) : _manager(manager) {}
 
 iUndoRedoManager::~iUndoRedoManager() {
+    _afterStateTimer.reset();
     flush();
     // A locked manager keeps its files; the items themselves still go.
     clearList(_undoList);
     clearList(_redoList);
+    _restingState.reset();
 }
 
 std::string iUndoRedoManager::snapshotFolder() {
@@ -146,7 +151,26 @@ std::string iUndoRedoManager::composeUndoRedoName() {
     return vesk::os::createExclusiveFile(q(folder), prefix, ".iur").toStdString();
 }
 
+bool iUndoRedoManager::documentBytes(std::string& bytes) {
+    if (!_manager)
+        return false;
+    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+    bool saved = false;
+    {
+        LockScope locked(*this);
+        iOutStream out(&buffer);
+        saved = _manager->saveToStream(out);
+    }
+    bytes = buffer.str();
+    return saved;
+}
+
 bool iUndoRedoManager::writeUndoRedoData(int number, const std::string& indexPath) {
+    std::string bytes;
+    return documentBytes(bytes) && writeUndoRedoBytes(number, indexPath, bytes);
+}
+
+bool iUndoRedoManager::writeUndoRedoBytes(int number, const std::string& indexPath, const std::string& bytes) {
     if (!_manager || !isOurs(indexPath))
         return false;
     const std::string dataPath = indexPath + "data";
@@ -163,15 +187,7 @@ bool iUndoRedoManager::writeUndoRedoData(int number, const std::string& indexPat
     if (!data.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
         !data.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
-    bool saved = false;
-    {
-        LockScope locked(*this);
-        iOutStream out(&buffer);
-        saved = _manager->saveToStream(out);
-    }
-    const std::string bytes = buffer.str();
-    return saved && data.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && data.flush();
+    return data.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && data.flush();
 }
 
 bool iUndoRedoManager::readUndoRedoData(int number, const std::string& indexPath) {
@@ -221,21 +237,86 @@ bool iUndoRedoManager::saveForUndo(const std::string& name) {
     if (!_manager)
         return false;
     clearList(_redoList);
+    forgetAfterState();
     const std::string path = composeUndoRedoName();
     const int number = nextuid;
     auto item = std::make_unique<iUndoRedoManagerItem>(name);
     item->setPrevState(path, number);
-    // The snapshot taken now is also the state after the previous step.
-    if (!_undoList.empty())
-        _undoList.front()->setSharedNewState(path, number);
     if (!writeUndoRedoData(number, path)) {
         item.reset();
         flush();
         return false;
     }
+    // The snapshot taken now is also the state after the previous step (its own after-state
+    // goes) and what a resting snapshot held.
+    if (!_undoList.empty())
+        _undoList.front()->setSharedNewState(path, number);
+    _restingState.reset();
     _undoList.push_front(std::move(item));
     undoRedoChanged();
+    // The change is made by the caller once this returns.
+    scheduleAfterState();
     return true;
+}
+
+bool iUndoRedoManager::storeAfterState() {
+    if (!_manager || _locked)
+        return false;
+    if (_undoList.empty() && _redoList.empty()) {
+        _restingState.reset();
+        return false;
+    }
+    // A snapshot that another step shares is that step's state before it: the newest step's
+    // own after-state replaces the link, and holds the same bytes when nothing changed since.
+    std::string bytes;
+    {
+        // Written behind the user's back, as the snapshot of a step: no progress shown.
+        const bool progress = _manager->setProgressInterfaceEnabled(false);
+        const bool taken = documentBytes(bytes);
+        _manager->setProgressInterfaceEnabled(progress);
+        if (!taken)
+            return false;
+    }
+    const std::size_t hash = std::hash<std::string>{}(bytes);
+    if (_afterNumber != -1 && _afterNumber == nextuid && _afterSize == bytes.size() && _afterHash == hash)
+        return false;
+    const std::string path = composeUndoRedoName();
+    const int number = nextuid;
+    if (path.empty())
+        return false;
+    State* state = nullptr;
+    if (!_undoList.empty()) {
+        state = _undoList.front()->setNewState(path, number);
+        _restingState.reset();
+    } else {
+        _restingState = std::make_unique<State>(path, number);
+        state = _restingState.get();
+    }
+    if (!writeUndoRedoBytes(number, path, bytes)) {
+        // No after-state rather than a damaged one: the next undo takes it afresh.
+        if (state == _restingState.get())
+            _restingState.reset();
+        else
+            _undoList.front()->clearNewState();
+        forgetAfterState();
+        return false;
+    }
+    _afterNumber = number;
+    _afterSize = bytes.size();
+    _afterHash = hash;
+    return true;
+}
+
+void iUndoRedoManager::scheduleAfterState() {
+    if (!_manager || !QCoreApplication::instance())
+        return;
+    if (!_afterStateTimer) {
+        _afterStateTimer = std::make_unique<QTimer>();
+        _afterStateTimer->setSingleShot(true);
+        _afterStateTimer->setInterval(0);
+        QObject::connect(_afterStateTimer.get(), &QTimer::timeout, [this] { storeAfterState(); });
+    }
+    _afterStateTimer->start();
 }
 
 bool iUndoRedoManager::undo(int index, bool keepRedo) {
@@ -248,7 +329,9 @@ bool iUndoRedoManager::undo(int index, bool keepRedo) {
     for (int k = 0; k < steps; ++k) {
         iUndoRedoManagerItem* item = _undoList.front().get();
         if (keepRedo) {
-            if (k == 0 && !item->getNewState()) {
+            // The step's after-state is taken now unless the next step's snapshot is it: one
+            // written before may no longer hold what the document became since.
+            if (k == 0 && (!item->getNewState() || !item->getNewState()->isShared())) {
                 const std::string path = composeUndoRedoName();
                 const int number = nextuid;
                 item->setNewState(path, number);
@@ -277,6 +360,9 @@ bool iUndoRedoManager::undo(int index, bool keepRedo) {
     _manager->_modified = !_undoList.empty();
     _manager->modifiedChanged(!_undoList.empty());
     undoRedoChanged();
+    // The document is an older snapshot now: the newest one must hold it again.
+    forgetAfterState();
+    scheduleAfterState();
     return true;
 }
 
@@ -297,6 +383,8 @@ bool iUndoRedoManager::redo(int index) {
     _manager->_modified = true;
     _manager->modifiedChanged(true);
     undoRedoChanged();
+    forgetAfterState();
+    scheduleAfterState();
     return true;
 }
 
@@ -310,7 +398,9 @@ void iUndoRedoManager::removeLastSaved() {
     if (!_undoList.empty())
         _undoList.front()->clearNewState();
     item.reset();
+    forgetAfterState();
     undoRedoChanged();
+    scheduleAfterState();
 }
 
 void iUndoRedoManager::flush() {
@@ -319,5 +409,9 @@ void iUndoRedoManager::flush() {
     nextuid = 0;
     clearList(_undoList);
     clearList(_redoList);
+    _restingState.reset();
+    forgetAfterState();
+    if (_afterStateTimer)
+        _afterStateTimer->stop();
     undoRedoChanged();
 }

@@ -2,8 +2,11 @@
 
 #include "framework/scene/entities/iGeometricBuilder.h"
 
+#include "framework/scene/document/iPropertyTypes.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -154,6 +157,12 @@ void iGeometricEntity::write(iOutStream& out) {
     out.writeBool(_visible);
 }
 
+namespace {
+bool fitsAFloat(double d) {
+    return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max());
+}
+} // namespace
+
 void iGeometricEntity::read(iInStream& in, int /*version*/) {
     _type = static_cast<iGeometryRendererType>(in.readInt());
     const std::int32_t count = in.readInt();
@@ -168,11 +177,23 @@ void iGeometricEntity::read(iInStream& in, int /*version*/) {
             const double x = in.readDouble();
             const double y = in.readDouble();
             const double z = in.readDouble();
+            if (!in)
+                break;
+            // A coordinate no float holds is a damaged record.
+            if (!fitsAFloat(x) || !fitsAFloat(y) || !fitsAFloat(z)) {
+                in.setstate(std::ios::failbit);
+                return;
+            }
             _vertices.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
         }
     }
+    // A colour component that is not a number or infinite fails the read; the others are
+    // clamped to 0 ... 1.
+    osg::Vec4f color = _color;
     for (int k = 0; k < 4; ++k)
-        _color[k] = static_cast<float>(in.readDouble());
+        if (!readColorComponent(in, color[k]))
+            return;
+    _color = color;
     // Both matrices as stored: the inverse is not recomputed.
     readMatrix(in, _matrix);
     readMatrix(in, _inverseMatrix);

@@ -3,6 +3,7 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iTransformGroup.h"
+#include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInputPlane.h"
 #include "framework/scene/viewer/iViewer.h"
 
@@ -38,6 +39,19 @@ iInteractor::iInteractor(const iInteractor& other)
 iInteractor::~iInteractor() = default;
 
 // ---- steps and messages ------------------------------------------------------------------------
+
+namespace {
+
+// A tool changes the document over several inputs after its undo step was stored: the
+// step's after-state follows each of them (written when the event loop next runs).
+void afterToolInput() {
+    iLayersManager* manager = iLayersManager::getInstance();
+    if (manager && manager->dbChanged())
+        if (iUndoRedoManager* undo = manager->getUndoRedoManager())
+            undo->scheduleAfterState();
+}
+
+} // namespace
 
 void iInteractor::addStep(const QString& message, iInteractorTypes type, const osg::Vec3f& value) {
     const std::size_t n = _steps.size();
@@ -195,6 +209,7 @@ bool iInteractor::release(const iIAPoint& p) {
     lastInputPos() = p;
     sigReleased.emit(p);
     sigUpdated.emit();
+    afterToolInput();
     if (_currentStep == _numSteps) {
         // Nothing of the tool is touched after end(): a slot of sigEnded may delete it.
         end();
@@ -222,6 +237,7 @@ void iInteractor::end() {
     _dragging = false;
     _needsUpdate = true;
     emitClosingMessage(done);
+    afterToolInput();
     sigEnded.emit();
 }
 

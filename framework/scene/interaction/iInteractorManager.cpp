@@ -32,6 +32,21 @@ iInteractorManager* iInteractorManager::getInteractorManager() {
     return interactorManagerSlot();
 }
 
+void iInteractorManager::setCurrentViewer(iViewer* viewer) {
+    if (viewer == _currentViewer)
+        return;
+    if (_currentViewer)
+        _currentViewer->sigDestroyed.disconnect(this);
+    _currentViewer = viewer;
+    if (_currentViewer)
+        _currentViewer->sigDestroyed.connect(this, &iInteractorManager::slotCurrentViewerDestroyed);
+}
+
+void iInteractorManager::slotCurrentViewerDestroyed(Kestrum* viewer) {
+    if (viewer && static_cast<Kestrum*>(_currentViewer) == viewer)
+        _currentViewer = nullptr;
+}
+
 void iInteractorManager::setLayersManager(iLayersManager* manager) {
     _layersManager = manager;
     if (manager)

@@ -56,7 +56,9 @@ public:
     iInteractor* getCurrentInteractor() const { return _current; }
     int getCount() const { return _stack.size(); }
 
-    void setCurrentViewer(iViewer* viewer) { _currentViewer = viewer; }
+    // The view of the last mouse input. Followed as the views follow their model: the manager
+    // lets go of it when the view goes (null from then on), never keeping a freed view.
+    void setCurrentViewer(iViewer* viewer);
     iViewer* getCurrentViewer() const { return _currentViewer; }
     void setInputHandler(iInteractorInputHandler* handler) { _inputHandler = handler; }
     iInteractorInputHandler* getInputHandler() const { return _inputHandler; }
@@ -89,6 +91,7 @@ public:
 
 private:
     void clearTypedInput();
+    void slotCurrentViewerDestroyed(Kestrum* viewer);
 
     iInteractor* _current = nullptr;
     QVector<iInteractor*> _stack;

@@ -9,6 +9,7 @@
 #include "framework/scene/document/iNodeGroup.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/entities/iGeometricBuilder.h"
+#include "framework/scene/entities/iGeometryRenderer.h"
 #include "framework/scene/interaction/iGridGroup.h"
 #include "framework/scene/interaction/iInputPlane.h"
 #include "framework/scene/interaction/iInteractorManager.h"
@@ -159,6 +160,10 @@ iViewer::iViewer(QWidget* parent, Qt::WindowFlags flags)
 }
 
 iViewer::~iViewer() {
+    // The interactor manager lets go of this view before any of its members goes.
+    if (iInteractorManager* manager = iInteractorManager::getInteractorManager())
+        if (manager->getCurrentViewer() == this)
+            manager->setCurrentViewer(nullptr);
     if (_animationTimer) {
         _animationTimer->stop();
         delete _animationTimer;
@@ -1111,4 +1116,14 @@ void iViewer::dropEvent(QDropEvent* e) {
         e->acceptProposedAction();
     else
         e->ignore();
+}
+
+void iViewer::showEvent(QShowEvent* event) {
+    bool bringsAMask = false;
+    for (const iRenderererMaskItem& item : _maskItems)
+        if (item.enabled && !iViewerManager::isMaskEnabled(int(item.mask), this))
+            bringsAMask = true;
+    iOpenGLAdapterWidget::showEvent(event);
+    if (bringsAMask)
+        iGeometryRenderer::forceGeometricLayerUpdate();
 }

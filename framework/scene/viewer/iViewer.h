@@ -215,6 +215,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    // Renderers build their geometry only for the masks a visible view shows: a view that comes
+    // into sight with a mask no other visible view shows has every object rebuilt, so that what
+    // was made or loaded while it was hidden (a document opened at start-up, before the main
+    // window is first shown) is drawn.
+    void showEvent(QShowEvent* event) override;
 
     void createViewButtons();
     void buildAndSetRendererMask();

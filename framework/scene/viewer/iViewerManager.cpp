@@ -89,19 +89,19 @@ void iViewerManager::removeViewer(QWidget* widget) {
                   widgets.end());
 }
 
-bool iViewerManager::isMaskEnabled(int mask) {
+bool iViewerManager::isMaskEnabled(int mask, const QWidget* besides) {
     auto& widgets = maskWidgets();
     widgets.erase(std::remove_if(widgets.begin(), widgets.end(),
                                  [](const MaskWidget& entry) { return entry.widget.isNull(); }),
                   widgets.end());
     for (const MaskWidget& entry : widgets)
-        if (entry.widget->isVisible() && entry.question(unsigned(mask)))
+        if (entry.widget != besides && entry.widget->isVisible() && entry.question(unsigned(mask)))
             return true;
     iViewerManager* manager = viewerManagerSlot();
     if (!manager)
         return false;
     for (iViewer* viewer : manager->_viewers)
-        if (viewer->isVisible() && viewer->isRendererMaskEnabled(unsigned(mask)))
+        if (viewer != besides && viewer->isVisible() && viewer->isRendererMaskEnabled(unsigned(mask)))
             return true;
     return false;
 }

@@ -38,7 +38,8 @@ public:
 
     // Whether a visible viewer has an enabled mask item that shares a bit with `mask`; false
     // without a manager or a viewer.
-    static bool isMaskEnabled(int mask);
+    // Whether a visible view (other than `besides`) shows the renderer mask.
+    static bool isMaskEnabled(int mask, const QWidget* besides = nullptr);
 
     // Other widgets that show document geometry without being an iViewer answer for renderer
     // masks through a question of their own: isMaskEnabled asks them too while they are visible.

@@ -142,10 +142,10 @@ protected:
 
     // A snapshot pair as the undo manager of a crashed session leaves it, modified `age`
     // seconds ago.
-    QString plantSnapshot(const QString& name, const QByteArray& bytes, int age) {
+    QString plantSnapshot(const QString& name, const QByteArray& bytes, int age, int number = 1) {
         const QString data = folder + "/" + name + ".iurdata";
         writeAll(data, bytes);
-        writeAll(folder + "/" + name + ".iur", QByteArray("1") + QFile::encodeName(data));
+        writeAll(folder + "/" + name + ".iur", QByteArray::number(number) + QFile::encodeName(data));
         setAge(data, age);
         return data;
     }
@@ -271,6 +271,7 @@ TEST_F(CrashRecovery, NewestOfThreeSnapshotsIsRestoredInPlaceOfTheDocument) {
     const QString wall = home + "/progetti/wall.vsk";
     const QByteArray saved = document(1, "saved");
     writeAll(wall, saved);
+    setAge(wall, 600); // saved before the edits of the crashed session
     const QByteArray oldest = document(2, "old");
     const QByteArray newest = document(3, "new");
     const QByteArray middle = document(4, "mid");
@@ -301,6 +302,70 @@ TEST_F(CrashRecovery, NewestOfThreeSnapshotsIsRestoredInPlaceOfTheDocument) {
     EXPECT_EQ(readAll(marker), QFile::encodeName(wall) + "\n");
 }
 
+// The undo manager numbers its snapshots in the order it writes them: the highest number is the
+// document after the last edit, whatever the modification times say (a file system's clock may
+// give two snapshots of one edit the same time). The file that takes the document's name keeps
+// the document's permissions.
+TEST_F(CrashRecovery, HighestNumberedSnapshotIsRestoredWithTheDocumentsPermissions) {
+    makeManager();
+    loadPlugin();
+    const QString wall = home + "/wall.vsk";
+    writeAll(wall, document(1, "saved"));
+    setAge(wall, 600);
+    ASSERT_TRUE(QFile::setPermissions(wall, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QFileDevice::Permissions original = QFileInfo(wall).permissions();
+    const QByteArray before = document(2, "before");
+    const QByteArray after = document(3, "after");
+    plantSnapshot("iUR7_aaaa", before, 5, 7);
+    plantSnapshot("iUR8_bbbb", after, 5, 8);
+    plantSnapshot("iUR6_cccc", document(4, "older"), 1, 6);
+    ASSERT_TRUE(QFile::setPermissions(folder + "/iUR8_bbbb.iurdata", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    manager->emptyAllLayers();
+    plantMarker(QFile::encodeName(wall) + "\n");
+
+    runStartUp("Si'");
+    EXPECT_EQ(shown.dialogs, 1);
+    EXPECT_EQ(shown.messages, 0);
+    EXPECT_EQ(readAll(wall), after);
+    EXPECT_EQ(QByteArray::fromStdString(documentBytes(*manager)), after);
+    EXPECT_EQ(QFileInfo(wall).permissions(), original) << "0644 as the document was, not the snapshot's 0600";
+    EXPECT_EQ(QFileInfo(crashedFileNear(wall)).permissions(), original);
+    EXPECT_FALSE(crashedFileNear(wall).isEmpty());
+    EXPECT_TRUE(snapshotEntries().isEmpty());
+}
+
+// A document saved after the newest snapshot was written, or holding its very bytes, already
+// has the last edit: it is opened as it is, under its own name, and the recovery says so.
+TEST_F(CrashRecovery, DocumentSavedAfterTheLastEditIsOpenedAsItIs) {
+    makeManager();
+    loadPlugin();
+    const QString wall = home + "/wall.vsk";
+    for (bool sameBytes : {false, true}) {
+        SCOPED_TRACE(sameBytes);
+        const QByteArray snapshot = document(2, "edited");
+        const QByteArray saved = sameBytes ? snapshot : document(3, "saved later");
+        plantSnapshot("iUR5_aaaa", snapshot, sameBytes ? 1 : 30, 5);
+        writeAll(wall, saved);
+        setAge(wall, sameBytes ? 600 : 2);
+        manager->emptyAllLayers();
+        plugin.unload();
+        loadPlugin();
+        plantMarker(QFile::encodeName(wall) + "\n");
+        shown = Shown();
+        runStartUp("Si'");
+        EXPECT_EQ(shown.dialogs, 1);
+        EXPECT_EQ(shown.messages, 1);
+        EXPECT_EQ(shown.messageText, "wall.vsk e' stato salvato dopo l'ultima modifica: viene aperto cosi' com'e'.");
+        EXPECT_EQ(readAll(wall), saved);
+        EXPECT_EQ(QByteArray::fromStdString(documentBytes(*manager)), saved);
+        EXPECT_EQ(QString::fromStdString(manager->getCurrentFileName()), wall);
+        EXPECT_TRUE(crashedFileNear(wall).isEmpty());
+        EXPECT_TRUE(homeRestored().isEmpty());
+        EXPECT_TRUE(snapshotEntries().isEmpty());
+    }
+}
+
 TEST_F(CrashRecovery, PathWithSpacesAndAccentsIsRestoredWhole) {
     makeManager();
     loadPlugin();
@@ -308,6 +373,7 @@ TEST_F(CrashRecovery, PathWithSpacesAndAccentsIsRestoredWhole) {
     ASSERT_TRUE(QDir().mkpath(dir));
     const QString wall = dir + "/muro di prova.vsk";
     writeAll(wall, document(1, "saved"));
+    setAge(wall, 600); // saved before the edits of the crashed session
     const QByteArray snapshot = document(2, "changed");
     plantSnapshot("iUR1_aaaa", snapshot, 1);
     plantMarker(QFile::encodeName(wall) + "\n");
@@ -403,6 +469,7 @@ TEST_F(CrashRecovery, DocumentThatCannotBeMovedAsideIsLeftAndTheSnapshotGoesHome
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document.toStdString());
         writeAll(c.document, saved);
+        setAge(c.document, 600); // saved before the edits of the crashed session
         plantSnapshot("iUR1_aaaa", snapshot, 1);
         plugin.unload();
         loadPlugin();
@@ -436,6 +503,7 @@ TEST_F(CrashRecovery, FileAlreadyAtTheCrashNameIsNotReplaced) {
     const QString wall = home + "/wall.vsk";
     const QByteArray saved = document(1, "saved");
     writeAll(wall, saved);
+    setAge(wall, 600); // saved before the edits of the crashed session
     const QByteArray snapshot = document(2, "changed");
     plantSnapshot("iUR1_aaaa", snapshot, 1);
     plantMarker(QFile::encodeName(wall) + "\n");

@@ -1,15 +1,16 @@
 // The crash recovery in the real program: the start-up routine with the real plug-ins of
-// <build>/bin/plugins, on an X server of its own with openbox. The test runs itself twice as a
-// child process over one fresh HOME and TMPDIR (TEMP and TMP unset):
-//   1. the first child makes a document with the family's test wall, saves it as
-//      $HOME/progetti/wall.vsk, renames the wall twice in the property grid with real key
-//      events (two undo steps; each snapshot is the document before its step) and kills itself
-//      with SIGKILL;
+// <build>/bin/plugins, on an X server of its own with openbox. Each case runs the test itself
+// twice as a child process over one fresh HOME and TMPDIR (TEMP and TMP unset):
+//   1. the first child makes a document of a pile wall with a concentrated couple on it, saves
+//      it as $HOME/progetti/wall.vsk (mode 0644), edits it in the property grid with real key
+//      events (the wall renamed, the couple's value changed; with a save in between or after,
+//      as the case says), shoots the view and kills itself with SIGKILL;
 //   2. the second child starts normally: the crash dialog comes before the main window, is shot
-//      and answered "Si'" with a real click; the restored document is the newest snapshot (the
-//      wall after the first rename), the saved file is kept beside it, no snapshot of the first
-//      child is left, and the main window is shot. When the start-up routine has returned, the
-//      run marker and its two locks are gone.
+//      and answered "Si'" with a real click. The document after the last edit is restored in
+//      place of the saved file (kept beside it), keeps the file's mode and is drawn as the first
+//      child drew it; a file saved after the last edit is opened as it is and not renamed. No
+//      snapshot of the first child is left, and when the start-up routine has returned the run
+//      marker and its two locks are gone.
 // The program lives in <build>/bin beside Vesk.
 
 #include "product/app/veskMain.h"
@@ -22,7 +23,10 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iUndoRedoManager.h"
-#include "family/model/tests/FerrowFixtures.h"
+#include "family/model/mCaricoGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
+#include "framework/gui/shell/iViewerContainer.h"
+#include "framework/scene/viewer/iViewer.h"
 #include "family/ui/mKarvoMainUI.h"
 #include "platform/kestrum/iClass.h"
 
@@ -32,9 +36,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -43,11 +51,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 #include <string>
-
-using namespace ferrow_test;
-
-KORRIN_REGISTER(tTestWall)
 
 namespace {
 
@@ -78,18 +83,21 @@ iGeometricsLayer* geometrics() {
     return dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
 }
 
-// The one test wall of the document, or null.
-tTestWall* theWall() {
+// The one object of the class in the document, or null.
+template <class T> T* theOne(const char* className) {
     iGeometricsLayer* layer = geometrics();
     if (!layer)
         return nullptr;
     iNodeList nodes;
-    layer->getObjectsList(layer->getObjects(), nodes);
-    tTestWall* wall = nullptr;
-    for (const auto& node : nodes)
-        if (auto* w = dynamic_cast<tTestWall*>(node.get()))
-            wall = wall ? nullptr : w;
-    return wall;
+    const iClassNameSet classes = {className};
+    layer->getObjectsList(layer->getObjects(), nodes, &classes);
+    return nodes.size() == 1 ? dynamic_cast<T*>(nodes.front().get()) : nullptr;
+}
+mRetainingStructureGroup* theWall() {
+    return theOne<mRetainingStructureGroup>("pPileSheetPilingGroup");
+}
+mCaricoGroup* theCouple() {
+    return theOne<mCaricoGroup>("mCoppiaConcentrataGroup");
 }
 
 QStringList snapshotNames() {
@@ -97,33 +105,132 @@ QStringList snapshotNames() {
         .entryList({"iUR*.iur", "iUR*.iurdata"}, QDir::Files);
 }
 
-// The wall renamed in the property grid: the name row's field, typed into and confirmed.
-void renameInTheGrid(iPropertyEditor* grid, const QString& name) {
-    QLineEdit* field = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            field = dynamic_cast<QLineEdit*>(grid->findWidgetByProperty("Kestrum::name"));
-            return field && field->isVisible();
-        },
-        10000));
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, name);
-    QTest::keyClick(field, Qt::Key_Return);
-    QTest::qWait(200);
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
-// ---- the first child: a saved document, two edits, and an abnormal end -------------------------
+// The field of the property row `key` in the grid, once it shows.
+template <class W> W* gridField(iPropertyEditor* grid, const char* key) {
+    W* field = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            field = dynamic_cast<W*>(grid->findWidgetByProperty(key));
+            return field && field->isVisible();
+        },
+        10000))
+        << key;
+    return field;
+}
+
+// Typed into the field and confirmed: one undo step.
+void typeInto(QWidget* field, const QString& text) {
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::qWait(300);
+}
+
+iPropertyEditor* grid() {
+    auto* ui = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    return ui ? ui->getPropertyEditor() : nullptr;
+}
+
+void select(iNodeGroup* object) {
+    geometrics()->clearObjectSelection();
+    geometrics()->addObjectSelection(object);
+    QTest::qWait(300);
+}
+
+void renameTheWall(const QString& name) {
+    select(theWall());
+    typeInto(gridField<QLineEdit>(grid(), "Kestrum::name"), name);
+    ASSERT_EQ(QString::fromStdString(theWall()->get_name()), name);
+}
+
+// The couple's value as the grid shows it (in the grid's unit), then the stored value.
+double setTheCouple(double shown) {
+    select(theCouple());
+    auto* field = gridField<QDoubleSpinBox>(grid(), "mCoppiaConcentrataGroup::coppia");
+    if (!field)
+        return 0;
+    const double before = theCouple()->getPropertyValue<double>("coppia");
+    typeInto(field, QString::number(shown));
+    const double after = theCouple()->getPropertyValue<double>("coppia");
+    EXPECT_NE(after, before);
+    return after;
+}
+
+void saveProject() {
+    auto* ui = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    ASSERT_NE(ui, nullptr);
+    ui->saveAction()->trigger();
+    QTest::qWait(300);
+    ASSERT_FALSE(iLayersManager::getInstance()->dbChanged());
+}
+
+// The model view's picture, after a few redraws.
+QImage viewShot() {
+    SarnetMainWindow* window = Sarnet::getMainWindow();
+    const QList<iViewerContainer*> views = window ? window->findChildren<iViewerContainer*>() : QList<iViewerContainer*>();
+    if (views.isEmpty() || !views.front()->getViewer())
+        return QImage();
+    iViewer* viewer = views.front()->getViewer();
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(100);
+        viewer->updateGL();
+    }
+    QWindow* gl = viewer->getGLWindow();
+    return gl->screen()->grabWindow(gl->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of the wall (white) and of the couple (yellow) in a picture of the view.
+struct Drawn {
+    int wall = 0;
+    int couple = 0;
+};
+Drawn drawnIn(const QImage& image) {
+    Drawn d;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235)
+                ++d.wall;
+            else if (qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) < 60)
+                ++d.couple;
+        }
+    return d;
+}
+
+// ---- the first child: a saved document, edits, and an abnormal end -----------------------------
+
+enum class Road { TwoEdits, EditSaveEdit, EditSave };
+
+Road road() {
+    const QByteArray r = qgetenv("RESTIV_ROAD_CASE");
+    return r == "edit-save-edit" ? Road::EditSaveEdit : r == "edit-save" ? Road::EditSave : Road::TwoEdits;
+}
 
 void crashRun() {
     iLayersManager* manager = iLayersManager::getInstance();
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(geometrics(), nullptr);
-    osg::ref_ptr<tTestWall> wall = new tTestWall;
+    osg::ref_ptr<mRetainingStructureGroup> wall = Kestrum::create<mRetainingStructureGroup>("pPileSheetPilingGroup");
+    ASSERT_NE(wall, nullptr);
     wall->set_name("Paratia");
     geometrics()->addObject(wall.get(), true);
+    osg::ref_ptr<mCaricoGroup> couple = Kestrum::create<mCaricoGroup>("mCoppiaConcentrataGroup");
+    ASSERT_NE(couple, nullptr);
+    geometrics()->addChildObject(wall.get(), couple.get(), true);
+    couple->set_target(wall.get());
+    couple->setPropertyValue("pos", 3.0);
+    couple->setPropertyValue("coppia", 400.0);
+    QTest::qWait(500);
 
-    // "Salva con nome..." into $HOME/progetti.
+    // "Salva con nome..." into $HOME/progetti, the file then made 0644.
     auto* ui = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(QDir().mkpath(home() + "/progetti"));
@@ -133,24 +240,35 @@ void crashRun() {
     ui->saveAsAction()->trigger();
     mKarvoMainUI::prompts() = mKarvoPrompts();
     ASSERT_TRUE(QFileInfo::exists(wallPath()));
+    ASSERT_TRUE(QFile::setPermissions(wallPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ReadGroup | QFileDevice::ReadOther));
     ASSERT_EQ(readAll(markerPath()), QFile::encodeName(wallPath()) + "\n");
-    ASSERT_TRUE(QFile::copy(wallPath(), home() + "/saved-reference"));
 
-    // Two renames in the property grid of the selected wall.
-    geometrics()->addObjectSelection(wall.get());
-    iPropertyEditor* grid = ui->getPropertyEditor();
-    ASSERT_NE(grid, nullptr);
-    renameInTheGrid(grid, "Muro uno");
+    renameTheWall("Muro uno");
+    double value = 0;
+    switch (road()) {
+    case Road::TwoEdits:
+        value = setTheCouple(1500);
+        break;
+    case Road::EditSaveEdit:
+        saveProject();
+        value = setTheCouple(1500);
+        break;
+    case Road::EditSave:
+        value = couple->getPropertyValue<double>("coppia");
+        // Saved a moment after the edit, as a user does.
+        QTest::qWait(1100);
+        saveProject();
+        break;
+    }
     ASSERT_EQ(wall->get_name(), "Muro uno");
-    renameInTheGrid(grid, "Muro due");
-    ASSERT_EQ(wall->get_name(), "Muro due");
-    ASSERT_EQ(manager->getUndoRedoManager()->getUndoList().size(), 2u);
-    const QStringList snapshots = snapshotNames();
-    ASSERT_EQ(snapshots.size(), 4);
-    QFile list(home() + "/first-run-snapshots");
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write(snapshots.join('\n').toUtf8());
-    list.close();
+    ASSERT_TRUE(QFile::copy(wallPath(), home() + "/saved-reference"));
+    writeFile(home() + "/expected-couple", QByteArray::number(value, 'g', 17));
+    writeFile(home() + "/saved-mode", QByteArray::number(int(QFileInfo(wallPath()).permissions())));
+    const Drawn drawn = drawnIn(viewShot());
+    writeFile(home() + "/drawn-before", QByteArray::number(drawn.wall) + " " + QByteArray::number(drawn.couple));
+    QTest::qWait(300); // the after-state of the last edit is written
+    writeFile(home() + "/first-run-snapshots", snapshotNames().join('\n').toUtf8());
 
     std::raise(SIGKILL);
 }
@@ -162,6 +280,7 @@ struct DialogSeen {
     bool mainWindowHidden = false;
     QString title;
     bool clicked = false;
+    int messages = 0;
 };
 DialogSeen& seen() {
     static DialogSeen s;
@@ -178,10 +297,15 @@ public:
         timer->setInterval(100);
         QObject::connect(timer, &QTimer::timeout, [timer] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    ++seen().messages;
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                    return;
+                }
                 auto* dialog = qobject_cast<QDialog*>(widget);
-                if (!dialog || dialog->objectName() != "iCrashRecoveryDialog" || !dialog->isVisible())
+                if (!dialog || dialog->objectName() != "iCrashRecoveryDialog" || !dialog->isVisible() ||
+                    seen().shown)
                     continue;
-                timer->stop();
                 // Give the window manager time to place and paint it.
                 QTest::qWait(1500);
                 DialogSeen& s = seen();
@@ -219,19 +343,35 @@ void restoreRun() {
 
     iLayersManager* manager = iLayersManager::getInstance();
     ASSERT_NE(manager, nullptr);
+    // The document opens once the main window is up.
+    ASSERT_TRUE(QTest::qWaitFor([] { return theWall() != nullptr; }, 10000));
     EXPECT_EQ(QString::fromStdString(manager->getCurrentFileName()), wallPath());
-    tTestWall* wall = theWall();
+    mRetainingStructureGroup* wall = theWall();
+    mCaricoGroup* couple = theCouple();
     ASSERT_NE(wall, nullptr);
-    // The newest snapshot: the document before the second rename, after the first.
+    ASSERT_NE(couple, nullptr);
+    // Every edit is back, the last one too.
     EXPECT_EQ(wall->get_name(), "Muro uno");
+    EXPECT_EQ(couple->getPropertyValue<double>("coppia"), readAll(home() + "/expected-couple").toDouble());
+    EXPECT_FALSE(manager->dbChanged());
 
     const QStringList crashed = QDir(home() + "/progetti").entryList({"wall.vsk_Crash_*.vsk"}, QDir::Files);
-    ASSERT_EQ(crashed.size(), 1);
-    EXPECT_EQ(readAll(home() + "/progetti/" + crashed.first()), readAll(home() + "/saved-reference"));
-    EXPECT_NE(readAll(wallPath()), readAll(home() + "/saved-reference"));
+    const int savedMode = readAll(home() + "/saved-mode").toInt();
+    EXPECT_EQ(int(QFileInfo(wallPath()).permissions()), savedMode) << "the file keeps its mode";
+    if (road() == Road::EditSave) {
+        // Saved after the last edit: the file opens as it is, under its own name.
+        EXPECT_TRUE(crashed.isEmpty());
+        EXPECT_EQ(readAll(wallPath()), readAll(home() + "/saved-reference"));
+        EXPECT_EQ(seen().messages, 1);
+    } else {
+        ASSERT_EQ(crashed.size(), 1);
+        EXPECT_EQ(readAll(home() + "/progetti/" + crashed.first()), readAll(home() + "/saved-reference"));
+        EXPECT_NE(readAll(wallPath()), readAll(home() + "/saved-reference"));
+        EXPECT_EQ(seen().messages, 0);
+    }
 
     const QStringList first = QString::fromUtf8(readAll(home() + "/first-run-snapshots")).split('\n');
-    EXPECT_EQ(first.size(), 4);
+    EXPECT_GE(first.size(), 4);
     const QString folder = QString::fromStdString(iUndoRedoManager::snapshotFolder());
     for (const QString& name : first)
         EXPECT_FALSE(QFileInfo::exists(folder + "/" + name)) << name.toStdString();
@@ -242,14 +382,28 @@ void restoreRun() {
     EXPECT_EQ(QDir(folder).entryList({"iCrashSession_*.lock"}, QDir::Files).size(), 1);
     restoreSnapshotFolder() = folder;
 
+    // Drawn as the crashed session drew it: the wall and the couple in the model view.
     SarnetMainWindow* window = Sarnet::getMainWindow();
     ASSERT_NE(window, nullptr);
-    QTest::qWait(1500);
+    QTest::qWait(1000);
+    const QImage view = viewShot();
+    ASSERT_FALSE(view.isNull());
+
+    const QList<QByteArray> before = readAll(home() + "/drawn-before").split(' ');
+    ASSERT_EQ(before.size(), 2);
+    const Drawn drawn = drawnIn(view);
+    EXPECT_GT(before[0].toInt(), 100) << "the crashed session drew its wall";
+    EXPECT_GT(before[1].toInt(), 100) << "the crashed session drew its couple";
+    EXPECT_NEAR(drawn.wall, before[0].toInt(), before[0].toInt() / 10 + 10);
+    EXPECT_NEAR(drawn.couple, before[1].toInt(), before[1].toInt() / 10 + 10);
     const QString shots = binaryDir() + "/screenshots";
-    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/restiv-restored.png"));
+    if (road() == Road::TwoEdits) {
+        EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/crash-recovered.png"));
+        EXPECT_TRUE(view.save(shots + "/crash-recovered-view.png"));
+    }
 }
 
-int runChild(const QString& stage, const QString& root, int* signalNumber) {
+int runChild(const QString& stage, const QString& root, int* signalNumber, const QString& roadCase) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", root + "/home");
@@ -257,10 +411,12 @@ int runChild(const QString& stage, const QString& root, int* signalNumber) {
     env.remove("TEMP");
     env.remove("TMP");
     env.insert("RESTIV_ROAD_STAGE", stage);
+    env.insert("RESTIV_ROAD_CASE", roadCase);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QFileInfo("/proc/self/exe").symLinkTarget(),
-                {"--gtest_filter=CrashRoad.KilledThenRestoredInPlace"});
+                {"--gtest_filter=" + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+                 "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
     if (!child.waitForStarted(10000) || !child.waitForFinished(180000)) {
         child.kill();
         child.waitForFinished();
@@ -287,7 +443,8 @@ int startProgram(const std::function<void()>& road) {
 
 } // namespace
 
-TEST(CrashRoad, KilledThenRestoredInPlace) {
+// Both children of one case: the first one killed, the second one restoring.
+void runCase(const QString& roadCase) {
     const QByteArray stage = qgetenv("RESTIV_ROAD_STAGE");
     if (stage == "crash") {
         startProgram(crashRun);
@@ -310,9 +467,25 @@ TEST(CrashRoad, KilledThenRestoredInPlace) {
     ASSERT_TRUE(QDir().mkpath(root.path() + "/home"));
     ASSERT_TRUE(QDir().mkpath(root.path() + "/tmp"));
     int signalNumber = 0;
-    runChild("crash", root.path(), &signalNumber);
+    runChild("crash", root.path(), &signalNumber, roadCase);
     EXPECT_EQ(signalNumber, SIGKILL);
     const QString marker = root.path() + "/home/.Vesk1/Vesk_1.0.4__iappcursession__";
     EXPECT_EQ(readAll(marker), QFile::encodeName(root.path() + "/home/progetti/wall.vsk") + "\n");
-    EXPECT_EQ(runChild("restore", root.path(), &signalNumber), 0);
+    EXPECT_EQ(runChild("restore", root.path(), &signalNumber, roadCase), 0);
+}
+
+
+// Two edits, then the kill: both come back, drawn.
+TEST(CrashRoad, KilledThenRestoredInPlace) {
+    runCase("two-edits");
+}
+
+// An edit, a save, an edit, then the kill: the second edit comes back.
+TEST(CrashRoad, EditSavedThenEditedAgain) {
+    runCase("edit-save-edit");
+}
+
+// An edit and a save, nothing after it, then the kill: the saved file opens as it is.
+TEST(CrashRoad, SavedAfterTheLastEdit) {
+    runCase("edit-save");
 }

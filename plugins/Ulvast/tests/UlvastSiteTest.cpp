@@ -102,7 +102,7 @@ protected:
             dynamic_cast<tSpectraLayer*>(iLayersManager::registerNodeLayerClass("tSpectraLayer", "tSpettri"));
         ASSERT_NE(layer, nullptr);
         for (int i = 0; i < 3; ++i) {
-            osg::ref_ptr<mSpettroBaseGroup> spectrum = new mSpettroBaseGroup;
+            osg::ref_ptr<mSpettroBaseGroup> spectrum = newSpectrum();
             spectrum->set_name("Spettro " + std::to_string(i + 1));
             spectrum->sitoChanged.connect(&notes, &Notes::changed);
             layer->addObject(spectrum.get(), true);
@@ -128,6 +128,34 @@ protected:
         button = qobject_cast<QPushButton*>(widget);
         ASSERT_NE(item, nullptr) << "no item on the site row";
         ASSERT_NE(button, nullptr);
+    }
+    virtual osg::ref_ptr<mSpettroBaseGroup> newSpectrum() { return new mSpettroBaseGroup; }
+    // The site the dialog shows when it opens, and the answer given then.
+    iGoogleSerch clickAndRead(Answer answer, const QString& shot = QString()) {
+        iGoogleSerch shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<OrbiskBrowserDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (!shot.isEmpty()) {
+                const QString dir = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+                QDir().mkpath(dir);
+                dialog->grab().save(dir + "/" + shot);
+            }
+            shown = iGoogleSerch(dialog->getAddress().toStdString(), dialog->getLongitude(), dialog->getLatitude());
+            if (answer == Answer::Ok)
+                QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+            else
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        return shown;
+    }
+    static std::string recordOf(Kestrum* object) {
+        std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+        iOutStream out(&buffer);
+        EXPECT_TRUE(Kestrum::writeObject(object, out));
+        return buffer.str();
     }
     void TearDown() override {
         delete grid;
@@ -263,6 +291,59 @@ TEST_F(SiteItem, SitesThatDifferInLatitudeOnlyCompareAsDifferent) {
     EXPECT_TRUE(item->compareProperty(targets[1], 0));
     EXPECT_FALSE(item->compareProperty(targets[2], 0));
     EXPECT_THROW(item->compareProperty(targets[0], 3), std::out_of_range);
+}
+
+// The dialog opens on the stored site (not on what was typed at its last opening); "Annulla"
+// leaves every spectrum's record byte for byte as it was.
+TEST_F(SiteItem, AStoredSiteReopensAndCancelLeavesTheBytes) {
+    const iGoogleSerch stored("Via Po 2, Torino", 7.6932, 45.0688);
+    for (mSpettroBaseGroup* spectrum : spectra)
+        spectrum->set_sito(stored);
+    grid->buildOrUpdate(true);
+    QWidget* widget = grid->findWidgetByProperty("mSpettroBaseGroup::sito");
+    button = qobject_cast<QPushButton*>(widget);
+    ASSERT_NE(button, nullptr);
+    std::vector<std::string> before;
+    for (mSpettroBaseGroup* spectrum : spectra)
+        before.push_back(recordOf(spectrum));
+    notes = Notes();
+    // Something else typed at an opening before, then cancelled.
+    ASSERT_TRUE(clickAndAnswer("Milano", 45.46, 9.19, Answer::Cancel));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const iGoogleSerch shown = clickAndRead(Answer::Cancel, round == 0 ? "site-dialog-stored.png" : QString());
+        EXPECT_EQ(shown.address, stored.address);
+        EXPECT_DOUBLE_EQ(shown.latitude, stored.latitude);
+        EXPECT_DOUBLE_EQ(shown.longitude, stored.longitude);
+    }
+    EXPECT_EQ(notes.begins, 0);
+    for (std::size_t i = 0; i < spectra.size(); ++i)
+        EXPECT_EQ(recordOf(spectra[i]), before[i]) << i;
+    // "Ok" on what it shows stores that very site again.
+    clickAndRead(Answer::Ok);
+    for (mSpettroBaseGroup* spectrum : spectra)
+        EXPECT_TRUE(spectrum->get_sito() == stored);
+}
+
+// A spectrum of the code's seismic action keeps the site's coordinates as numbers of its own:
+// "Ok" sets them from the picked point, with the site, as one undo step.
+class SiteItemOfCodeSpectra : public SiteItem {
+protected:
+    osg::ref_ptr<mSpettroBaseGroup> newSpectrum() override { return new mSpettroNTC2018Group; }
+};
+
+TEST_F(SiteItemOfCodeSpectra, OkSetsLatitudeAndLongitudeInTheSameUndoStep) {
+    const size_t before = undoSteps();
+    ASSERT_TRUE(clickAndAnswer("Piazza Maggiore, Bologna", 44.4939, 11.3428, Answer::Ok));
+    EXPECT_EQ(notes.begins, 1);
+    EXPECT_EQ(undoSteps(), before + 1);
+    for (mSpettroBaseGroup* spectrum : spectra) {
+        SCOPED_TRACE(spectrum->getName());
+        EXPECT_DOUBLE_EQ(spectrum->get_sito().latitude, 44.4939);
+        EXPECT_DOUBLE_EQ(spectrum->get_sito().longitude, 11.3428);
+        EXPECT_DOUBLE_EQ(spectrum->getPropertyValue<double>("latitudine"), 44.4939);
+        EXPECT_DOUBLE_EQ(spectrum->getPropertyValue<double>("longitudine"), 11.3428);
+    }
 }
 
 // ---- the record --------------------------------------------------------------------------

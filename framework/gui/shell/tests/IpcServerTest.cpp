@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QLabel>
@@ -18,7 +19,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <memory>
 #include <vector>
@@ -318,4 +326,67 @@ TEST_F(IpcServer, OnlyTheFirstServerIsTheInstance) {
     EXPECT_EQ(iIpcServer::getInstance(), nullptr);
     iIpcServer next(nullptr);
     EXPECT_EQ(iIpcServer::getInstance(), &next);
+}
+
+namespace {
+
+std::vector<std::string>& warnings() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+void keepWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg)
+        warnings().push_back(text.toStdString());
+}
+
+// A socket file that nothing listens on any more, as a session that ended abnormally leaves it.
+void leaveStaleSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    ASSERT_LT(std::size_t(bytes.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, bytes.constData(), std::size_t(bytes.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(path));
+}
+
+} // namespace
+
+// A name left by an ended session is removed once and taken again; a name a live server answers
+// on is left to it; every failure to listen is in the log.
+TEST_F(IpcServer, AStaleNameIsTakenAgainALiveOneIsLeftAndFailuresAreLogged) {
+    warnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&keepWarnings);
+
+    const QString stale = folder.filePath("stale");
+    leaveStaleSocket(stale);
+    EXPECT_FALSE(iIpcServer::answersOn(stale));
+    server->startServer(stale);
+    EXPECT_TRUE(iIpcServer::answersOn(stale)) << "the stale name is served again";
+    EXPECT_EQ(warnings().size(), 1u);
+    EXPECT_NE(warnings().empty() ? std::string::npos : warnings()[0].find("left by an ended session"), std::string::npos) << (warnings().empty() ? std::string() : warnings()[0]);
+
+    QLocalServer other;
+    const QString live = folder.filePath("live");
+    ASSERT_TRUE(other.listen(live));
+    warnings().clear();
+    server->startServer(live);
+    EXPECT_TRUE(QFileInfo::exists(live));
+    EXPECT_TRUE(other.isListening());
+    QLocalSocket client;
+    client.connectToServer(live);
+    ASSERT_TRUE(client.waitForConnected(2000));
+    EXPECT_TRUE(other.waitForNewConnection(2000)) << "the live server keeps its name";
+    EXPECT_EQ(warnings().size(), 1u);
+    EXPECT_NE(warnings().empty() ? std::string::npos : warnings()[0].find("cannot listen on"), std::string::npos) << (warnings().empty() ? std::string() : warnings()[0]);
+
+    warnings().clear();
+    server->startServer(folder.filePath("no-such-folder/editor"));
+    EXPECT_EQ(warnings().size(), 1u);
+    EXPECT_NE(warnings().empty() ? std::string::npos : warnings()[0].find("cannot listen on"), std::string::npos) << (warnings().empty() ? std::string() : warnings()[0]);
+    qInstallMessageHandler(previous);
 }

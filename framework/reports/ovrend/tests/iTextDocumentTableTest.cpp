@@ -192,6 +192,7 @@ TEST_F(ReportDocument, AppendTableWritesTitleHeaderRowBodyAndTwoEmptyParagraphs)
         t.setColHeaderLabel(c, labels[c]);
     t.setCellData(0, 0, "1.50");
     t.setCellData(1, 2, "<b>Non sodd.</b>", iColorInfo{255, 0, 0});
+    t.setCellData(0, 1, "A<b>&c &amp; d");
     t.setCellData(1, 1, "\xc3\x98 16"); // UTF-8 diameter sign
     ASSERT_TRUE(appendTable(cursor, t, "Sollecitazioni"));
 
@@ -241,8 +242,14 @@ TEST_F(ReportDocument, AppendTableWritesTitleHeaderRowBodyAndTwoEmptyParagraphs)
     }
     EXPECT_EQ(cellText(1, 0), "1.50");
     EXPECT_EQ(cellText(2, 1), QString::fromUtf8("\xc3\x98 16"));
-    // Body cells are rich text: the markup is read, not shown.
-    EXPECT_EQ(cellText(2, 2), "Non sodd.");
+    // Body cells are plain text: a name with "<" or "&" is printed as it is (markup in a cell
+    // was once read as rich text, which changed such names).
+    EXPECT_EQ(cellText(2, 2), "<b>Non sodd.</b>");
+    EXPECT_EQ(cellText(1, 1), "A<b>&c &amp; d");
+    QTextCursor marked = table->cellAt(1, 1).firstCursorPosition();
+    marked.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 3);
+    EXPECT_FALSE(marked.charFormat().font().bold());
+    EXPECT_EQ(marked.charFormat().font().family(), "Times New Roman");
     QTextCursor body = table->cellAt(1, 0).firstCursorPosition();
     body.movePosition(QTextCursor::NextCharacter);
     EXPECT_EQ(body.charFormat().fontPointSize(), 11);

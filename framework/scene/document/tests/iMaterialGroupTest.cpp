@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -291,4 +292,43 @@ TEST_F(Materials, SavedAndLoadedWithTheProjectFile) {
               loadedMisled->getMaterial());
 
     EXPECT_EQ(documentBytes(*manager), saved);
+}
+
+// Colour components as a crafted file may hold them: not a number or infinite refuses the
+// record and leaves the material as it was; a finite one outside 0 ... 1 is clamped.
+TEST_F(Materials, ColourComponentsAreCheckedAndClamped) {
+    osg::ref_ptr<iMaterialGroup> source = new iMaterialGroup;
+    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+    iOutStream out(&buffer);
+    ASSERT_TRUE(Kestrum::writeObject(source.get(), out));
+    const std::string bytes = buffer.str();
+    ASSERT_GE(bytes.size(), 148u);
+    const std::size_t payload = bytes.size() - 148;
+    auto withField = [&](int i, double value) {
+        std::string patched = bytes;
+        std::memcpy(patched.data() + payload + 8 * std::size_t(i), &value, 8);
+        return patched;
+    };
+    auto read = [](iMaterialGroup* material, const std::string& record) {
+        std::stringbuf in(record, std::ios::in | std::ios::binary);
+        iInStream stream(&in);
+        Kestrum::readObject(material, stream);
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {nan, inf, -inf})
+        for (int i = 0; i < 16; ++i) {
+            osg::ref_ptr<iMaterialGroup> material = new iMaterialGroup;
+            material->set_specular(osg::Vec4f(0.5f, 0.25f, 0.125f, 1.f));
+            EXPECT_THROW(read(material.get(), withField(i, bad)), KestrumReadError) << bad << " in field " << i;
+            EXPECT_EQ(material->get_specular(), osg::Vec4f(0.5f, 0.25f, 0.125f, 1.f));
+            EXPECT_EQ(material->get_diffuse(), osg::Vec4f(1.f, 0.f, 0.f, 1.f));
+        }
+    std::string clamped = withField(8, 2.5);
+    const double low = -1e300, high = 1e300;
+    std::memcpy(clamped.data() + payload + 8 * 10, &low, 8);
+    std::memcpy(clamped.data() + payload + 8 * 11, &high, 8);
+    osg::ref_ptr<iMaterialGroup> material = new iMaterialGroup;
+    EXPECT_NO_THROW(read(material.get(), clamped));
+    EXPECT_EQ(material->get_specular(), osg::Vec4f(1.f, 0.f, 0.f, 1.f)); // 2.5, 0, -1e300, 1e300
 }

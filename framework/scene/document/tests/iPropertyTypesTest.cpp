@@ -99,6 +99,30 @@ TEST(iColor4Stream, WritesFourWidenedDoublesAndReadsThemBack) {
     EXPECT_EQ(back, iColor4(0.1f, 0.2f, 0.3f, 0.4f));
 }
 
+// A component that is not a number or infinite fails the stream and leaves the colour as it
+// was; a finite one outside 0 ... 1 (up to what no float holds) is clamped.
+TEST(iColor4Stream, ComponentsAreCheckedAndClamped) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {nan, inf, -inf})
+        for (int k = 0; k < 4; ++k) {
+            std::string bytes;
+            for (int i = 0; i < 4; ++i)
+                bytes += doubleBytes(i == k ? bad : 0.5);
+            Korrin_initDefaultTypesIOHandler();
+            std::stringbuf buffer(bytes, std::ios::in | std::ios::binary);
+            iInStream in(&buffer);
+            iColor4 color(0.1f, 0.2f, 0.3f, 0.4f);
+            iStreamHandler::getReadHandler("iColor4")(in, &color);
+            EXPECT_TRUE(in.fail()) << bad << " at " << k;
+            EXPECT_EQ(color, iColor4(0.1f, 0.2f, 0.3f, 0.4f)) << bad << " at " << k;
+        }
+    iColor4 clamped;
+    readByHandler("iColor4", doubleBytes(1.5) + doubleBytes(-0.5) + doubleBytes(1e300) + doubleBytes(-1e300),
+                  clamped);
+    EXPECT_EQ(clamped, iColor4(1, 0, 1, 0));
+}
+
 TEST(iStreamHandlers, InstalledOnceAndOnlyForMapListAndColor) {
     Korrin_initDefaultTypesIOHandler();
     Korrin_initDefaultTypesIOHandler();

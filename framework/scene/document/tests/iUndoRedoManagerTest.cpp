@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,32 @@ protected:
         manager->storeForUndo(name);
         layer->addObject(makeObject(name).get(), true);
         states.push_back(documentBytes(*manager));
+    }
+
+    // The data of the snapshot with the highest number (what the crash recovery restores).
+    std::string newestSnapshot() const {
+        int best = -1;
+        std::string bytes;
+        const QDir dir(folder.path());
+        for (const QString& name : dir.entryList({"*.iur"}, QDir::Files)) {
+            QFile index(dir.filePath(name));
+            if (!index.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = index.readAll();
+            int digits = 0;
+            while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
+                ++digits;
+            const int number = text.left(digits).toInt();
+            if (number <= best)
+                continue;
+            QFile data(QFile::decodeName(text.mid(digits)));
+            if (!data.open(QIODevice::ReadOnly))
+                continue;
+            best = number;
+            const QByteArray content = data.readAll();
+            bytes.assign(content.constData(), std::size_t(content.size()));
+        }
+        return bytes;
     }
 
     int snapshotFiles(const char* pattern) const {
@@ -162,6 +190,67 @@ TEST_F(Undo, RemoveLastSavedAndFlush) {
     EXPECT_EQ(snapshotFiles("*"), 0);
     step("first");
     EXPECT_EQ(undo->getUndoList().front()->getPrevState()->getNumber(), 1);
+}
+
+// The snapshot with the highest number is the document as it stands after every change: the
+// newest step's after-state (written when the event loop runs after the step, so after the
+// change), after a change without a step of its own, after undo and redo, with every step
+// undone, and after a withdrawn step; an after-state already holding the document is not
+// written again.
+TEST_F(Undo, TheNewestSnapshotHoldsTheDocumentAfterEveryChange) {
+    int argc = 1;
+    char name[] = "undo";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto runLoop = [] { QCoreApplication::processEvents(); };
+
+    step("one");
+    step("two");
+    EXPECT_EQ(newestSnapshot(), states[1]) << "before the loop ran: the state before the step";
+    runLoop();
+    EXPECT_EQ(newestSnapshot(), states[2]);
+    EXPECT_EQ(snapshotFiles("*.iurdata"), 3);
+    EXPECT_FALSE(undo->storeAfterState()) << "nothing new";
+    EXPECT_EQ(snapshotFiles("*.iurdata"), 3);
+
+    // A change the step's tool makes later (a drag, a second click).
+    layer->addObject(makeObject("later").get(), true);
+    EXPECT_TRUE(undo->storeAfterState());
+    const std::string afterLater = document();
+    EXPECT_EQ(newestSnapshot(), afterLater);
+    EXPECT_EQ(snapshotFiles("*.iurdata"), 3) << "the step's after-state replaced";
+
+    manager->undo(0, true);
+    runLoop();
+    EXPECT_EQ(document(), states[1]);
+    EXPECT_EQ(newestSnapshot(), states[1]);
+    manager->redo(0);
+    runLoop();
+    EXPECT_EQ(document(), afterLater) << "redo gives the state after the later change";
+    EXPECT_EQ(newestSnapshot(), afterLater);
+
+    manager->undo(1, true);
+    runLoop();
+    EXPECT_EQ(document(), states[0]);
+    EXPECT_EQ(newestSnapshot(), states[0]) << "every step undone: a resting snapshot";
+    manager->redo(0);
+    runLoop();
+    EXPECT_EQ(newestSnapshot(), states[1]);
+
+    step("three"); // discards the redo list
+    runLoop();
+    EXPECT_EQ(newestSnapshot(), states.back());
+    manager->storeForUndo("withdrawn");
+    manager->cancelUndoStore();
+    runLoop();
+    EXPECT_EQ(newestSnapshot(), states.back());
+    EXPECT_EQ(document(), states.back());
+
+    // Redo and undo still restore exact states with the after-states in place.
+    manager->undo(0, true);
+    EXPECT_EQ(document(), states[1]);
+    manager->redo(0);
+    EXPECT_EQ(document(), states.back());
 }
 
 // Snapshot files are outside input: a path read back from one is never deleted unless it lies

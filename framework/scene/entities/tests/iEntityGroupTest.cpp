@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -381,3 +382,36 @@ TEST(iEntityRecords, LineEntityMatchesTheGoldenBytes) {
 }
 
 } // namespace
+
+// Colour components and coordinates as a crafted file may hold them: a component that is not a
+// number or infinite, or a coordinate no float holds, refuses the record; a finite component
+// outside 0 ... 1 is clamped.
+TEST(iEntityRecords, ColoursAreCheckedAndClampedCoordinatesChecked) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto record = [](std::vector<double> colour, double x) {
+        Bytes p;
+        p.i(1).i(1).d(x).d(2).d(3);
+        for (double c : colour)
+            p.d(c);
+        p.matrix(osg::Matrixd()).matrix(osg::Matrixd()).flag(true);
+        return handRecord("iPointEntity", 21,
+                          {{"Kestrum", 1, ""}, {"iGeometricEntity", 1, p.str()}, {"iPointEntity", 1, ""}});
+    };
+    for (double bad : {nan, inf, -inf})
+        for (int k = 0; k < 4; ++k) {
+            std::vector<double> colour{0.5, 0.5, 0.5, 0.5};
+            colour[std::size_t(k)] = bad;
+            osg::ref_ptr<iPointEntity> point = new iPointEntity;
+            EXPECT_THROW(readRecord(point.get(), record(colour, 1)), KestrumReadError) << bad << " at " << k;
+            EXPECT_EQ(point->getColor(), osg::Vec4f(1, 1, 1, 1)) << "the colour is left as it was";
+        }
+    for (double x : {nan, inf, 1e39, -1e300}) {
+        osg::ref_ptr<iPointEntity> point = new iPointEntity;
+        EXPECT_THROW(readRecord(point.get(), record({0, 0, 0, 1}, x)), KestrumReadError) << x;
+    }
+    osg::ref_ptr<iPointEntity> point = new iPointEntity;
+    readRecord(point.get(), record({2.5, -1, 1e300, -1e-300}, 1));
+    EXPECT_EQ(point->getColor(), osg::Vec4f(1, 0, 1, 0));
+    EXPECT_EQ(point->getPos(), osg::Vec3f(1, 2, 3));
+}

@@ -386,6 +386,28 @@ TEST_F(InteractorViewerTest, ManagerWithAViewer) {
     viewer->setViewLookup(iView::Top);
 }
 
+// The manager's current view is an observer: closed, the view leaves it null, and a view set
+// after another is the one followed.
+TEST_F(InteractorViewerTest, TheCurrentViewerIsLetGoWhenTheViewGoes) {
+    std::unique_ptr<iViewer> second = makeViewer(layer);
+    manager->setCurrentViewer(second.get());
+    manager->setCurrentViewer(viewer.get());
+    second.reset();
+    EXPECT_EQ(manager->getCurrentViewer(), viewer.get()) << "only the current view is let go";
+    manager->setCurrentViewer(nullptr);
+    std::unique_ptr<iViewer> third = makeViewer(layer);
+    manager->setCurrentViewer(third.get());
+    third.reset();
+    EXPECT_EQ(manager->getCurrentViewer(), nullptr);
+    // A second manager (not the instance) follows its view as well.
+    iInteractorManager other;
+    std::unique_ptr<iViewer> fourth = makeViewer(layer);
+    other.setCurrentViewer(fourth.get());
+    fourth.reset();
+    EXPECT_EQ(other.getCurrentViewer(), nullptr);
+    manager->setCurrentViewer(viewer.get());
+}
+
 TEST_F(InteractorViewerTest, SnapDriverPicksOnlyWhenNeeded) {
     osg::ref_ptr<tCountingGroup> counter = new tCountingGroup;
     viewer->getViewLayer()->addChild(counter.get());

@@ -701,4 +701,20 @@ TEST_F(ReportScenario, TheActionsOfOneDocumentReadWellInAPdf) {
         EXPECT_FALSE(hasWholeWord(pdfText, marker)) << marker;
 }
 
+// Names are printed as the user wrote them: "<" and "&" in a soil's, a load's or a condition's
+// name are text, never markup, in the tables and the text of the report.
+TEST_F(ReportScenario, NamesWithMarkupCharactersArePrintedVerbatim) {
+    const std::string name = "A<b>&c";
+    sand->set_name(name);
+    stripLoad->set_name(name);
+    permanentLoads->set_name(name + " &amp;");
+    setConditions({permanentLoads, variableLoads});
+    load("Condizioni_di_Carico.rtf");
+    tolvar::writeLoadConditions(context, *actionsCalculation);
+    const QString t = save();
+    EXPECT_TRUE(t.contains(QString::fromStdString("Condizione n. 1: " + name + " &amp;"))) << t.toStdString();
+    EXPECT_EQ(rowAfter(rows, name), (std::vector<std::string>{"2.00", "1000.00", "3.00", "1000.00", "2000.00"}));
+    EXPECT_FALSE(t.contains("Fondazione edificio"));
+}
+
 } // namespace tolvar_report_scenario_sections_test
