@@ -6,6 +6,7 @@
 #include "framework/mainui/Sarnet.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
+#include "product/model/pCalculationChoice.h"
 #include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
 
@@ -68,17 +69,7 @@ pCalcControlBarItem::pCalcControlBarItem() {
 pCalcControlBarItem::~pCalcControlBarItem() = default;
 
 pCalculationGroup* pCalcControlBarItem::selectedCalcolo() {
-    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
-    if (!layer)
-        return nullptr;
-    const iClassNameSet classes = calculationClasses();
-    if (classes.empty())
-        return nullptr;
-    iNodeList selected;
-    layer->getSelectionList(selected, &classes);
-    if (selected.size() != 1)
-        return nullptr;
-    return dynamic_cast<pCalculationGroup*>(selected.front().get());
+    return brenmo::selectedCalculation();
 }
 
 void pCalcControlBarItem::updateActionsState() {
