@@ -4,6 +4,7 @@
 
 #include "framework/gui/widgets/iExtendedToolTip.h"
 #include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainUI.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "product/model/pCalculationChoice.h"
@@ -74,10 +75,16 @@ pCalculationGroup* pCalcControlBarItem::selectedCalcolo() {
 
 void pCalcControlBarItem::updateActionsState() {
     pCalculationGroup* calculation = selectedCalcolo();
-    const bool enabled = calculation && calculation->get_isValid();
+    const std::string why = brenmo::resultsUnavailableReason(calculation);
+    const bool enabled = why.empty();
     for (QAction* action : {m_checkResultsAction, m_diagramsAction, m_reinforcementAction, m_reportAction})
         if (action)
             action->setEnabled(enabled);
+    // The status bar says why the result commands are off, once for each new reason.
+    if (!enabled && why != m_lastReason)
+        if (auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI("dEdivoru")))
+            ui->slotWriteStatusMessage(QString::fromStdString(why), 1);
+    m_lastReason = why;
 }
 
 void pCalcControlBarItem::connectCalcSignals() {

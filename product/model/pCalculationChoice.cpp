@@ -8,10 +8,8 @@
 
 namespace brenmo {
 
-const char* const NoCalculationText = "Nessun calcolo selezionato. Per procedere selezionare un calcolo";
-const char* const CalculationOutOfDateText =
-    "Risultati non aggiornati: il modello e' cambiato dopo l'ultimo calcolo oppure il calcolo non e' "
-    "stato eseguito. Per procedere eseguire il calcolo";
+const char* const NoCalculationText = "Nessun calcolo selezionato: selezionare un calcolo";
+const char* const CalculationOutOfDateText = "Risultati non aggiornati al modello: eseguire il calcolo";
 
 namespace {
 
