@@ -1,10 +1,11 @@
 // Results that follow the model, in the real program: the start-up routine in this process with
 // the real plug-ins of <build>/bin/plugins, on an X server of its own with openbox. The engineer
-// opens the calculated project of the calculation road and calculates it; then
+// opens the calculated project of the calculation road, gives its wall an anchor and calculates
+// it; then
 //  - types another surcharge into the property grid: the calculation reads " - (Da calcolare)"
 //    (calculation-invalidated.png), "Stampa relazione" is off and the status bar says why, the
 //    report tool started anyway writes nothing and says why; "Calcolo" again, and the report
-//    prints the new load and other bending moments;
+//    prints the new load, other bending moments and a larger anchor force;
 //  - deletes the soil in use with the soils palette: out of date, and "Controllo dati..." finds
 //    the layer without its soil; undo brings the soil back, still out of date;
 //  - renames the scenario in the property grid: out of date; "Calcolo" again;
@@ -40,8 +41,12 @@
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iViewer.h"
+#include "product/model/pAnchorCriterionGroup.h"
+#include "product/model/pAnchorGroup.h"
+#include "product/model/pAnchorMaterialGroup.h"
 #include "product/model/pCalcScenarioGroup.h"
 #include "product/model/pCalculationGroup.h"
+#include "product/model/pSheetPilingGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +360,20 @@ QString bendingSection(const QString& text) {
     return start < 0 ? QString() : text.mid(start, 4000);
 }
 
+// The design force Fd of anchor 1 in the report's table of the cable check ("N.",
+// "Combinazione", "Fd", ...), empty when there is none.
+QString anchorForce(const QString& text) {
+    const int start = text.indexOf("Risultati della verifica di resistenza del cavo");
+    if (start < 0)
+        return QString();
+    for (const QString& line : text.mid(start).split('\n')) {
+        const QStringList cells = line.trimmed().split('\t');
+        if (cells.size() >= 3 && cells[0] == "1")
+            return cells[2];
+    }
+    return QString();
+}
+
 double largestMoment(pCalculationGroup* calculation) {
     double largest = 0.0;
     for (const auto& combination : calculation->getCalcResults().combinations)
@@ -497,12 +516,39 @@ void road(const QString& home) {
     mCaricoGroup* load = theLoad();
     ASSERT_TRUE(calculation && load && theSoil() && theScenario());
     const QString loadName = QString::fromStdString(load->getName());
+    // An anchor 1 m below the head of the wall, with its steel and its check criterion.
+    {
+        osg::ref_ptr<pAnchorMaterialGroup> steel = new pAnchorMaterialGroup;
+        steel->set_name("Trefoli");
+        iLayersManager::getLayer("mMaterialsLayer")->addObject(steel.get(), true);
+        osg::ref_ptr<pAnchorCriterionGroup> rule = new pAnchorCriterionGroup;
+        rule->set_name("Tiranti");
+        iLayersManager::getLayer("mCriterionsLayer")->addObject(rule.get(), true);
+        auto* wall = theOne<pSheetPilingGroup>("iGeometricsLayer", "pSheetPilingGroup");
+        ASSERT_NE(wall, nullptr);
+        osg::ref_ptr<pAnchorGroup> anchor = new pAnchorGroup;
+        anchor->set_amat(pAnchorMaterialObserver(steel.get()));
+        anchor->set_acrit(pAnchorCriterionObserver(rule.get()));
+        anchor->set_target(pRetainingStructureObserver(wall));
+        anchor->set_dist_wall_top(1.0);
+        // The anchor tool's values: 2 strands of Ø16, a Ø300 bulb 1.5 m long after 4 m free, 15°.
+        anchor->set_number(2);
+        anchor->set_cableDiam(0.016);
+        anchor->set_bulbDiam(0.3);
+        anchor->set_angleDeg(15.0);
+        anchor->set_freelength(4.0);
+        anchor->set_bulblength(1.5);
+        anchor->set_prestress(0.0);
+        iLayersManager::getLayer("iGeometricsLayer")->addChildObject(wall, anchor.get(), true);
+        iLayersManager::getInstance()->getUndoRedoManager()->flush();
+    }
     calculate(calculation);
     if (testing::Test::HasFatalFailure())
         return;
     const double moment1000 = largestMoment(calculation);
     const QString report1000 = printReport(calculation, reports);
     ASSERT_FALSE(report1000.isEmpty());
+
     EXPECT_TRUE(loadLine(report1000, loadName).endsWith("1000.00")) << loadLine(report1000, loadName).toStdString();
 
     // 1. The surcharge typed into the property grid: out of date at once.
@@ -554,6 +600,12 @@ void road(const QString& home) {
     EXPECT_TRUE(loadLine(report3000, loadName).endsWith("3000.00")) << loadLine(report3000, loadName).toStdString();
     EXPECT_FALSE(bendingSection(report3000).isEmpty());
     EXPECT_NE(bendingSection(report3000), bendingSection(report1000));
+    ASSERT_FALSE(anchorForce(report1000).isEmpty());
+    ASSERT_FALSE(anchorForce(report3000).isEmpty());
+    EXPECT_GT(anchorForce(report3000).toDouble(), anchorForce(report1000).toDouble() * 1.05)
+        << anchorForce(report1000).toStdString() << " " << anchorForce(report3000).toStdString();
+    std::printf("largest moment %.2f -> %.2f, anchor force %s -> %s daN\n", moment1000, moment3000,
+                anchorForce(report1000).toStdString().c_str(), anchorForce(report3000).toStdString().c_str());
 
     // 2. The soil in use deleted with the soils palette's "Elimina": out of date; the data check
     //    finds the layer without its soil. Undo brings the soil back, the results stay out of date.
@@ -595,7 +647,7 @@ void road(const QString& home) {
     EXPECT_TRUE(printReport(calculation, reports).contains("Scenario rinominato"));
 
     // 4. Saved out of date and opened again: still out of date, with its results.
-    typeInGrid("iGeometricsLayer", theLoad(), "q", "9000");
+    typeInGrid("iGeometricsLayer", theLoad(), "q", "20000");
     ASSERT_FALSE(calculation->get_isValid());
     const std::size_t combinations = calculation->getCalcResults().combinations.size();
     ASSERT_GT(combinations, 0u);
