@@ -8,8 +8,8 @@
 
 namespace brenmo {
 
-const char* const NoCalculationText = "Nessun calcolo selezionato: selezionare un calcolo";
-const char* const CalculationOutOfDateText = "Risultati non aggiornati al modello: eseguire il calcolo";
+const char* const NoCalculationText = "Nessun calcolo selezionato: selezionarne uno";
+const char* const CalculationOutOfDateText = "Risultati non aggiornati: eseguire il calcolo";
 
 namespace {
 

@@ -82,9 +82,7 @@ bool iInteractorManager::pushInteractor(iInteractor* tool, bool cancelCurrent) {
         tool->end();
         sigInteractorFinished.emit();
         if (!_stack.isEmpty()) {
-            // The tool below runs on, as after a pop: its panel comes back.
             setCurrentInteractor(_stack.last());
-            sigInteractorStarted.emit();
         } else {
             sigCurrentInteractorChanging.emit();
             _current = nullptr;

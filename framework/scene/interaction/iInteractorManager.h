@@ -34,8 +34,7 @@ public:
     sigslot::signal1<iIAPoint> sigInteractorMoved;
     sigslot::signal1<iIAPoint> sigInteractorClicked;
     sigslot::signal1<iIAPoint> sigInteractorReleased;
-    // A pushed tool became current, or a tool became current again after a pop or after an
-    // immediate tool ran over it.
+    // A pushed tool became current, or a tool became current again after a pop.
     sigslot::signal0<> sigInteractorStarted;
     // A tool is about to be removed, or an immediate tool has run.
     sigslot::signal0<> sigInteractorFinished;
