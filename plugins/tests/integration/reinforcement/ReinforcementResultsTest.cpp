@@ -180,6 +180,34 @@ TEST_F(ReinforcementResults, NewResultsWhileTheSheetIsShownGiveTheirOwnLayout) {
     EXPECT_EQ(texts, std::vector<std::string>{"Errore: calcolo non eseguito"});
 }
 
+TEST_F(ReinforcementResults, AnUndoAcrossARunGivesTheSheetOfTheResultsBroughtBack) {
+    pSetReinforcementIA* tool = push();
+    ASSERT_EQ(placedBars(), 8u);
+    // A run while the sheet is shown: its step, then 12 bars designed.
+    iLayersManager::getInstance()->storeForUndo("Calcolo", iUndoStepKind::Results);
+    design(12);
+    d.calculation->noteResultsChanged();
+    ASSERT_EQ(placedBars(), 12u);
+    const int builds = tool->getBuildCount();
+
+    // Undo of the run and of what the sheet placed for it: the calculation of 8 bars is back (a
+    // new object), and the sheet is built again from it at once.
+    const auto& steps = iLayersManager::getInstance()->getUndoRedoManager()->getUndoList();
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps.front()->getName(), "Armatura");
+    iLayersManager::getInstance()->undo(1, true);
+    auto* restored = dynamic_cast<pCalculationGroup*>(d.calculations->findObjectByName("calc"));
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(tool->getCurrentCalcolo(), restored) << "the selection comes back with the document";
+    EXPECT_GT(tool->getBuildCount(), builds);
+    ASSERT_NE(tool->getLayout(), nullptr);
+    EXPECT_EQ(tool->getLayout()->getCalculation(), restored);
+    unsigned most = 0;
+    for (const auto& s : restored->getUlsCheckRes().structural.checkReinf.sections)
+        most = std::max(most, s->getAf(FERRO_VERTICE).nBars);
+    EXPECT_EQ(most, 8u);
+}
+
 TEST_F(ReinforcementResults, ASectionWithBarsOfTwoDiametersIsCreditedNoMoreThanTheyHold) {
     // A rectangular wall, valle face only: 6Ø16 over the top two sections, 4Ø20 below. The
     // layout runs 6Ø16 down the whole wall and adds 1Ø20 where 4Ø20 were asked (4·314 - 6·201
