@@ -196,6 +196,10 @@ QString entryText(pCalculationGroup* calculation) {
     return entry ? entry->text() : QString("<no entry>");
 }
 
+// "Stampa relazione", "Diagrammi" and "Armatura" are off in the calculation panel of an
+// out-of-date calculation, and the status bar says why.
+void resultCommandsRefuse(pCalculationGroup* calculation);
+
 // The calculation clicked in the palette "Calcoli"; the calculation panel it shows.
 iControlBarItem* selectCalculation(pCalculationGroup* calculation) {
     // A click on an entry already selected changes nothing: the selection is made anew.
@@ -211,6 +215,22 @@ iControlBarItem* selectCalculation(pCalculationGroup* calculation) {
                       << ", the tool " << Sarnet::getInteractorManager()->getCurrentInteractor()->getClassName();
     }
     return panel;
+}
+
+void resultCommandsRefuse(pCalculationGroup* calculation) {
+    const int said = mainUI()->getMessageHistory().size();
+    iControlBarItem* panel = selectCalculation(calculation);
+    ASSERT_NE(panel, nullptr);
+    for (const char* id : {"Virrel::relazionecalcolo", "Virrel::diagrammi", "Virrel::armatura"}) {
+        QToolButton* button = buttonOf(panel, Sarnet::getAction(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->isEnabled()) << id;
+    }
+    const QStringList& history = mainUI()->getMessageHistory();
+    bool told = false;
+    for (int i = said; i < history.size(); ++i)
+        told = told || history[i].contains("Risultati non aggiornati");
+    EXPECT_TRUE(told) << history.join("\n").toStdString();
 }
 
 // A ribbon button of the "Analisi" tab clicked; the command run to its end.
@@ -563,14 +583,7 @@ void road(const QString& home) {
     EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/calculation-invalidated.png"));
 
     // "Stampa relazione" is off in the calculation panel, and the status bar says why.
-    iControlBarItem* calcPanel = selectCalculation(calculation);
-    ASSERT_NE(calcPanel, nullptr);
-    QToolButton* reportButton = buttonOf(calcPanel, Sarnet::getAction("Virrel::relazionecalcolo"));
-    ASSERT_NE(reportButton, nullptr);
-    EXPECT_FALSE(reportButton->isEnabled());
-    EXPECT_FALSE(buttonOf(calcPanel, Sarnet::getAction("Virrel::diagrammi"))->isEnabled());
-    EXPECT_FALSE(buttonOf(calcPanel, Sarnet::getAction("Virrel::armatura"))->isEnabled());
-    EXPECT_TRUE(statusHistory().contains("Risultati non aggiornati")) << statusHistory().toStdString();
+    resultCommandsRefuse(calculation);
     // The report tool started all the same (its action taken by id) writes nothing and says why.
     {
         QDir(reports).removeRecursively();
@@ -621,7 +634,7 @@ void road(const QString& home) {
         EXPECT_EQ(undoCount(), steps + 1);
         EXPECT_FALSE(calculation->get_isValid());
         EXPECT_TRUE(entryText(calculation).endsWith(Pending));
-        ASSERT_NE(selectCalculation(calculation), nullptr);
+        resultCommandsRefuse(calculation);
         press("Virrel::exceptionCheck");
         const QStringList found = findings();
         EXPECT_TRUE(found.filter("Tipo di terreno non assegnato").size() > 0) << found.join("\n").toStdString();
@@ -641,6 +654,7 @@ void road(const QString& home) {
     ASSERT_EQ(theScenario()->getName(), "Scenario rinominato");
     EXPECT_FALSE(calculation->get_isValid());
     EXPECT_TRUE(entryText(calculation).endsWith(Pending));
+    resultCommandsRefuse(calculation);
     calculate(calculation);
     if (testing::Test::HasFatalFailure())
         return;
