@@ -18,10 +18,16 @@ std::string SarnetLayersManager::undoStepName(const std::string& alias) {
     return name;
 }
 
+bool SarnetLayersManager::isDisplayProperty(const iProperty& property) {
+    const std::string& category = property.getCategory();
+    return category == "Rendering" || category == "State" || property.getType() == "iColor4";
+}
+
 void SarnetLayersManager::slotBeginObjectsPropertyChanged(iProperty* property) {
     if (!property)
         return;
-    storeForUndo(undoStepName(property->getAlias()));
+    storeForUndo(undoStepName(property->getAlias()),
+                 isDisplayProperty(*property) ? iUndoStepKind::Display : iUndoStepKind::Model);
 }
 
 void SarnetLayersManager::slotEndObjectsPropertyChanged(iProperty*) {}

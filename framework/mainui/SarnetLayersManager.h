@@ -23,11 +23,16 @@ public:
 
     // Before a value is written into the edited objects: stores one undo step named
     // "Modifica " (translated) followed by the property's alias in lower case (ASCII letters
-    // only; every other byte stays as it is). Nothing for a null property.
+    // only; every other byte stays as it is); a step of the model unless the property only
+    // says how the object is shown (isDisplayProperty). Nothing for a null property.
     virtual void slotBeginObjectsPropertyChanged(iProperty* property);
     // After the write: nothing.
     virtual void slotEndObjectsPropertyChanged(iProperty* property);
 
     // The step name for an alias.
     static std::string undoStepName(const std::string& alias);
+    // Whether a property only says how its object is shown: the colour and material of the
+    // drawing (category "Rendering"), visibility and selectability (category "State") and
+    // every colour ("iColor4").
+    static bool isDisplayProperty(const iProperty& property);
 };

@@ -78,21 +78,6 @@ pPileSheetPilingGroup* findPileWall(iGeometricsLayer* layer) {
     return nullptr;
 }
 
-pCalculationGroup* getSelectedCalculation() {
-    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
-    if (!layer)
-        return nullptr;
-    iClassNameSet classes;
-    if (!Kestrum::getChildrenClassesList("pCalculationGroup", classes, true) || classes.empty())
-        return nullptr;
-    iNodeList selected;
-    layer->getSelectionList(selected, &classes);
-    for (const auto& node : selected)
-        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
-            return calculation;
-    return nullptr;
-}
-
 bool collectAnchors(iGeometricsLayer* layer, std::vector<pAnchorGroup*>& anchors, ErrorList& errors) {
     anchors.clear();
     pPileSheetPilingGroup* wall = findPileWall(layer);

@@ -47,10 +47,6 @@ inline void appendError(ErrorList& errors, const xParaError& error) {
 // or a registered subclass; null for a null layer or a layer without one.
 pPileSheetPilingGroup* findPileWall(iGeometricsLayer* layer);
 
-// The first selected calculation (pCalculationGroup or a subclass) of the layer
-// "mCalcoliLayer"; null when that layer is missing or nothing of the kind is selected.
-pCalculationGroup* getSelectedCalculation();
-
 // Empties `anchors`, then lists the anchors found under the first wall of the layer (any depth,
 // in child order) that have both a live material and a live criterion. An anchor without
 // material gets the error "Materiale dell'ancoraggio non assegnato", one with material but no

@@ -5,6 +5,7 @@
 #include "engine/wall/driver/xSolver.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
+#include "product/model/pCalculationChoice.h"
 #include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
 
@@ -12,7 +13,7 @@ void pPileSPCalcExceptionBlock::handleExceptions() {
     auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
     if (!layer)
         return;
-    pCalculationGroup* calculation = tolvar::getSelectedCalculation();
+    pCalculationGroup* calculation = brenmo::selectedCalculation();
     if (!calculation)
         return;
     tolvar::ErrorList errors;
@@ -21,6 +22,7 @@ void pPileSPCalcExceptionBlock::handleExceptions() {
     tolvar::pushSolverErrors(this, errors, "xSolver::");
     tolvar::pushCheckResults(this, checkResults, "xChecks::");
     calculation->set_isValid(xParaError::getWorstErr(errors) != PARAERR_ERROR);
+    calculation->noteResultsChanged();
 }
 
 std::string pPileSPCalcExceptionBlock::getTitle() {

@@ -15,6 +15,7 @@
 #include "product/model/pAnchorGroup.h"
 #include "product/model/pAnchorMaterialGroup.h"
 #include "product/model/pCalcScenarioGroup.h"
+#include "product/model/pCalculationChoice.h"
 #include "product/model/pCalculationGroup.h"
 #include "product/model/pVeskCriterionClsBaseGroup.h"
 #include "product/model/pVeskCriterionClsCircularGroup.h"
@@ -212,7 +213,7 @@ void pPileSPExceptionBlock::handleExceptions() {
     checkSpringIntervals(wall);
     checkAnchors();
 
-    pCalculationGroup* calculation = tolvar::getSelectedCalculation();
+    pCalculationGroup* calculation = brenmo::selectedCalculation();
     if (!calculation) {
         push(this, NoCalculus, nullptr);
         return;

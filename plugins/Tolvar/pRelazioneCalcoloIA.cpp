@@ -6,6 +6,7 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/viewer/iViewer.h"
+#include "product/model/pCalculationChoice.h"
 #include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
@@ -56,6 +57,9 @@ pRelazioneCalcoloIA::~pRelazioneCalcoloIA() = default;
 
 void pRelazioneCalcoloIA::start() {
     iInteractor::start();
+    // Said at once, not only when the report is asked for.
+    if (const std::string why = brenmo::resultsUnavailableReason(brenmo::selectedCalculation()); !why.empty())
+        emitMessage(QString::fromStdString(why), MsgError);
 }
 
 void pRelazioneCalcoloIA::end() {
@@ -77,29 +81,17 @@ QString pRelazioneCalcoloIA::reportFileName(const QString& folder, const QDateTi
     return QDir::toNativeSeparators(path);
 }
 
-pCalculationGroup* pRelazioneCalcoloIA::selectedCalculation() {
-    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
-    if (!layer)
-        return nullptr;
-    std::set<std::string> classes;
-    Kestrum::getChildrenClassesList("pCalculationGroup", classes, true);
-    iNodeList selected;
-    layer->getSelectionList(selected, &classes);
-    for (const auto& node : selected)
-        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
-            return calculation;
-    return nullptr;
-}
-
 void pRelazioneCalcoloIA::printRelazione() {
     const QString folder = QString::fromStdString(get_destpath());
     if (folder.isEmpty() || !QDir(folder).exists()) {
         emitMessage(lingwe::tr8("Percorso non valido"), MsgError);
         return;
     }
-    pCalculationGroup* calculation = selectedCalculation();
-    if (!calculation || !calculation->get_isValid())
+    pCalculationGroup* calculation = brenmo::selectedCalculation();
+    if (const std::string why = brenmo::resultsUnavailableReason(calculation); !why.empty()) {
+        emitMessage(QString::fromStdString(why), MsgError);
         return;
+    }
 
     // Not shown until the report is in it; a window of its own above the tool's viewer.
     std::unique_ptr<myTextViewer> viewer(new myTextViewer(getViewer(), Qt::Window));

@@ -57,9 +57,8 @@ public:
     void write(iOutStream& out);
 
 protected:
+    // Writes and shows the report of the selected calculation (brenmo::selectedCalculation);
+    // without one, or when its results are not valid, says why in the status bar and writes
+    // nothing.
     void printRelazione();
-
-private:
-    // The first selected calculation object of "mCalcoliLayer"; null when none.
-    static pCalculationGroup* selectedCalculation();
 };

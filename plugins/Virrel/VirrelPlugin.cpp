@@ -17,6 +17,7 @@
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "platform/kestrum/iClass.h"
+#include "product/model/pCalculationChoice.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
 
@@ -116,6 +117,8 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     if (!dynamic_cast<pCalculationsLayer*>(layer))
         return iPluginInitFailure("the calculations layer \"pCalculationsLayer\" could not be made");
     iBindLocale("Vesk");
+    // Results follow the model: a change of the model makes every calculation out of date.
+    brenmo::followModelChanges(iLayersManager::getInstance());
     iAddClassIcon(CalcBaseClass, ":/images/calculation.png");
     insertPalette(layer);
     Kestrum::setClassAlias("pCalculationsLayer", iTranslate("Calcoli"));

@@ -14,7 +14,8 @@ pCalculateIA::pCalculateIA() {
 pCalculateIA::~pCalculateIA() = default;
 
 void pCalculateIA::end() {
-    storeForUndo(getClassAlias());
+    // A step of the results: the model stays as it is, so the other calculations stay valid.
+    storeForUndo(getClassAlias(), iUndoStepKind::Results);
     {
         iExceptionManager manager;
         manager.start(iTranslate("Calcolo"), this,
@@ -36,7 +37,7 @@ void pRemoveCalcResultsIA::end() {
         iInteractor::end();
         return;
     }
-    storeForUndo(getClassAlias());
+    storeForUndo(getClassAlias(), iUndoStepKind::Results);
     iClassNameSet classes;
     if (Kestrum::getChildrenClassesList("pCalculationGroup", classes, true) && !classes.empty()) {
         iNodeList selected;

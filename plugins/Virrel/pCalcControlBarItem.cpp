@@ -4,8 +4,10 @@
 
 #include "framework/gui/widgets/iExtendedToolTip.h"
 #include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainUI.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
+#include "product/model/pCalculationChoice.h"
 #include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
 
@@ -68,25 +70,21 @@ pCalcControlBarItem::pCalcControlBarItem() {
 pCalcControlBarItem::~pCalcControlBarItem() = default;
 
 pCalculationGroup* pCalcControlBarItem::selectedCalcolo() {
-    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
-    if (!layer)
-        return nullptr;
-    const iClassNameSet classes = calculationClasses();
-    if (classes.empty())
-        return nullptr;
-    iNodeList selected;
-    layer->getSelectionList(selected, &classes);
-    if (selected.size() != 1)
-        return nullptr;
-    return dynamic_cast<pCalculationGroup*>(selected.front().get());
+    return brenmo::selectedCalculation();
 }
 
 void pCalcControlBarItem::updateActionsState() {
     pCalculationGroup* calculation = selectedCalcolo();
-    const bool enabled = calculation && calculation->get_isValid();
+    const std::string why = brenmo::resultsUnavailableReason(calculation);
+    const bool enabled = why.empty();
     for (QAction* action : {m_checkResultsAction, m_diagramsAction, m_reinforcementAction, m_reportAction})
         if (action)
             action->setEnabled(enabled);
+    // The status bar says why the result commands are off, once for each new reason.
+    if (!enabled && why != m_lastReason)
+        if (auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI("dEdivoru")))
+            ui->slotWriteStatusMessage(QString::fromStdString(why), 1);
+    m_lastReason = why;
 }
 
 void pCalcControlBarItem::connectCalcSignals() {

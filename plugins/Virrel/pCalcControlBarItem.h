@@ -2,13 +2,16 @@
 // The option panel of selected calculation objects: the button "Esegui" with the menu of the
 // calculation ("Calcolo") and of the data check ("Controllo dati..."), then the buttons of the
 // actions "Elimina risultati", "Diagrammi", "Armatura" and "Stampa relazione", those that are
-// registered. The result actions are enabled only while exactly one calculation object is
-// selected and it is valid; they are the application's own actions, so the state shows wherever
-// they are. The panel follows the selection of "mCalcoliLayer" and the validity of the
+// registered. The result actions are enabled only while the selected calculation
+// (brenmo::selectedCalculation: the first selected one) is valid; they are the application's own
+// actions, so the state shows wherever they are. While they are off, the status bar says why
+// (no calculation selected, or its results out of date). The panel follows the selection of "mCalcoliLayer" and the validity of the
 // calculations that layer held when the panel was built.
 // Registered as its class name (parent "iControlBarItem", version 1). GUI thread only.
 
 #include "framework/gui/shell/iControlBarItem.h"
+
+#include <string>
 
 class QAction;
 class QMenu;
@@ -23,7 +26,7 @@ public:
     pCalcControlBarItem();
     ~pCalcControlBarItem() override;
 
-    // The only selected calculation object of "mCalcoliLayer", or null.
+    // The selected calculation (brenmo::selectedCalculation), or null.
     static pCalculationGroup* selectedCalcolo();
     void updateActionsState();
 
@@ -45,4 +48,6 @@ private:
     QAction* m_reportAction = nullptr;
     QAction* m_reinforcementAction = nullptr;
     QAction* m_checkResultsAction = nullptr;
+    // Why the result actions were last found off (empty while they are on).
+    std::string m_lastReason;
 };

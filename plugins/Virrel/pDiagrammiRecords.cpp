@@ -278,7 +278,7 @@ double diagramOrdinateScale(const std::vector<DiagramRecord>& records, double& m
 
 xSlopeStability* findSlopeResult(pDiagrammiIA& tool) {
     pCalculationGroup* calculation = tool.getCurrentCalcolo();
-    if (!calculation)
+    if (!calculation || !calculation->get_isValid())
         return nullptr;
     const int index = tool.get_combinazione();
     const auto& combinations = calculation->getCalcResults().combinations;

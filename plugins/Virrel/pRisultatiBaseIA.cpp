@@ -7,6 +7,7 @@
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/entities/iGeometryRenderer.h"
 #include "framework/scene/viewer/iViewer.h"
+#include "product/model/pCalculationChoice.h"
 #include "product/model/pCalculationGroup.h"
 
 #include <osg/Group>
@@ -80,16 +81,7 @@ void pRisultatiBaseIA::restoreRendererMasks(iViewer* viewer) {
 }
 
 pCalculationGroup* pRisultatiBaseIA::getCurrentCalcolo() const {
-    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
-    if (!layer)
-        return nullptr;
-    // Exactly this class: a filter set of its name alone.
-    const iClassNameSet classes{"pCalculationGroup"};
-    iNodeList selected;
-    layer->getSelectionList(selected, &classes);
-    if (selected.size() != 1)
-        return nullptr;
-    return dynamic_cast<pCalculationGroup*>(selected.front().get());
+    return brenmo::selectedCalculation();
 }
 
 void pRisultatiBaseIA::init() {
@@ -176,6 +168,9 @@ void pRisultatiBaseIA::slotCurrentViewerChanged(iViewer* previous, iViewer* curr
 
 void pRisultatiBaseIA::start() {
     iInteractor::start();
+    // The tool shows nothing of a calculation that is missing or out of date: it says why.
+    if (const std::string why = brenmo::resultsUnavailableReason(getCurrentCalcolo()); !why.empty())
+        emitMessage(QString::fromStdString(why), MsgError);
 }
 
 void pRisultatiBaseIA::cancel() {

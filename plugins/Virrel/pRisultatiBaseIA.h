@@ -53,7 +53,8 @@ public:
     void end() override;
     void close() override;
 
-    // The calculation whose results are shown, or null.
+    // The calculation whose results are shown: the selected calculation
+    // (brenmo::selectedCalculation), or null. The results tools' only way of choosing it.
     pCalculationGroup* getCurrentCalcolo() const;
 
     // The private layer the tool draws into (never null).

@@ -7,12 +7,15 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
+#include "framework/scene/document/iUndoRedoManager.h"
 #include "framework/scene/interaction/iGridGroup.h"
 #include "framework/scene/viewer/iViewer.h"
 #include "framework/wirecanvas/iDxfWireCanvas.h"
 #include "framework/wirecanvas/iOsgWireCanvas.h"
 #include "plugins/Virrel/reinforcement/CanvasEngine.h"
 #include "plugins/Virrel/reinforcement/CarpParatia.h"
+#include "engine/wall/model/xStream.h"
+#include "platform/kestrum/iStream.h"
 #include "product/model/pCalculationGroup.h"
 #include "product/model/pVeskCriterionClsBaseGroup.h"
 #include "product/model/pVeskReinforcementSetBaseGroup.h"
@@ -29,6 +32,7 @@
 #include <QPushButton>
 
 #include <set>
+#include <sstream>
 
 using lingwe::tr8;
 
@@ -52,20 +56,6 @@ pSetReinforcementIA::~pSetReinforcementIA() {
     drawingGroup = nullptr;
 }
 
-pCalculationGroup* pSetReinforcementIA::getCurrentCalcolo() const {
-    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
-    if (!layer)
-        return nullptr;
-    std::set<std::string> classes;
-    Kestrum::getChildrenClassesList("pCalculationGroup", classes, true);
-    iNodeList selected;
-    layer->getSelectionList(selected, &classes);
-    for (const auto& node : selected)
-        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
-            return calculation;
-    return nullptr;
-}
-
 void pSetReinforcementIA::init() {
     pRisultatiBaseIA::init();
     viewer = getViewer();
@@ -74,6 +64,10 @@ void pSetReinforcementIA::init() {
         if (drawingGroup->getNumParents() == 0)
             overlay->addObject(drawingGroup.get(), true);
     sigViewerChanged.connect(this, &pSetReinforcementIA::slotCurrentViewerChanged);
+    // An undo or redo may bring back other results (or none): the sheet follows.
+    if (iLayersManager* manager = iLayersManager::getInstance())
+        if (iUndoRedoManager* undo = manager->getUndoRedoManager())
+            undo->undoRedoChanged.connect(this, &pSetReinforcementIA::slotUndoRedoChanged);
 }
 
 void pSetReinforcementIA::start() {
@@ -110,6 +104,7 @@ void pSetReinforcementIA::releaseLayout() {
 CarpParatia* pSetReinforcementIA::getCurrent(std::vector<std::string>& messages) {
     messages.clear();
     pCalculationGroup* calculation = getCurrentCalcolo();
+    followCalculation(calculation);
     if (!calculation) {
         messages.push_back(iTranslate("Errore: impossibile individuare il calcolo"));
         return nullptr;
@@ -119,9 +114,10 @@ CarpParatia* pSetReinforcementIA::getCurrent(std::vector<std::string>& messages)
         return nullptr;
     }
     if (layout) {
-        // A layout whose calculation or links are gone counts as one of another calculation.
-        const std::int32_t id = layout->calculationGone() ? -1 : layout->getCalculationUid();
-        if (id == calculation->getUniqueId() && layout->linksAlive())
+        // A layout of other results (another calculation, a new run, results cleared, an undo
+        // that brought the calculation back as a new object) or whose links are gone is built
+        // again.
+        if (layout->isLayoutOf(calculation) && layout->linksAlive())
             return layout.get();
         releaseLayout();
     }
@@ -133,6 +129,63 @@ CarpParatia* pSetReinforcementIA::getCurrent(std::vector<std::string>& messages)
     }
     connectPardis(true, layout.get());
     return layout.get();
+}
+
+void pSetReinforcementIA::followCalculation(pCalculationGroup* calculation) {
+    if (followed.get() == calculation)
+        return;
+    if (pCalculationGroup* previous = followed.get()) {
+        previous->resultsChanged.disconnect(this);
+        previous->isValidChanged.disconnect(this);
+    }
+    followed = calculation;
+    if (calculation) {
+        calculation->resultsChanged.connect(this, &pSetReinforcementIA::slotResultsChanged);
+        calculation->isValidChanged.connect(this, &pSetReinforcementIA::slotValidityChanged);
+    }
+}
+
+void pSetReinforcementIA::slotResultsChanged(pCalculationGroup*) {
+    redrawOsg();
+}
+
+void pSetReinforcementIA::slotValidityChanged(Kestrum*, bool) {
+    redrawOsg();
+}
+
+void pSetReinforcementIA::slotUndoRedoChanged() {
+    redrawOsg();
+}
+
+namespace {
+
+// The stored form of the calculation's limit-state results, the placed reinforcement among them.
+std::string limitStatesBytes(pCalculationGroup& calculation) {
+    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+    iOutStream out(&buffer);
+    outstream os(&out);
+    calculation.getUlsCheckRes().pub_write(os);
+    return buffer.str();
+}
+
+} // namespace
+
+void pSetReinforcementIA::placeBars(CarpParatia& target) {
+    ++updateCount;
+    pCalculationGroup* calculation = target.getCalculation();
+    if (!calculation) {
+        target.update();
+        return;
+    }
+    // The bars placed are written into the calculation, which the report then checks: a change
+    // of the document, stored for undo under the tool's name. A step of the results, not of the
+    // model: the calculation stays valid. When the bars placed are those already stored, the
+    // step is withdrawn and the document keeps its state.
+    const std::string before = limitStatesBytes(*calculation);
+    storeForUndo(getClassAlias(), iUndoStepKind::Results);
+    target.update();
+    if (limitStatesBytes(*calculation) == before)
+        cancelUndoStore();
 }
 
 void pSetReinforcementIA::connectPardis(bool connect, CarpParatia* target) {
@@ -177,27 +230,36 @@ void pSetReinforcementIA::drawReinforcement(iBaseWireCanvas* canvas) {
         }
         return;
     }
-    if (current->needsUpdate()) {
-        ++updateCount;
-        current->update();
-    }
+    if (current->needsUpdate())
+        placeBars(*current);
     engine.reset();
     Box2d box;
     current->draw(&box, 0.0, 0.0, engine);
 }
 
 void pSetReinforcementIA::redrawOsg() {
+    // A redraw asked for while one runs (the write-back's undo step) is left to the running one.
+    if (drawing)
+        return;
+    drawing = true;
     ++redrawCount;
     drawingGroup->removeChildren(0, drawingGroup->getNumChildren());
     iOsgWireCanvas canvas(drawingGroup.get());
     drawReinforcement(&canvas);
+    drawing = false;
 }
 
 bool pSetReinforcementIA::exportDxf(const std::string& path) {
     iDxfWireCanvas canvas(path);
     canvas.begin();
+    const int updates = updateCount;
+    drawing = true;
     drawReinforcement(&canvas);
+    drawing = false;
     canvas.end();
+    // The export rebuilt the layout: the screen shows the same.
+    if (updateCount != updates)
+        redrawOsg();
     return canvas.good();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The reinforcement drawing tool: it shows the reinforcement sheet of the selected calculation
-// (the first selected one when several are) and writes the same sheet into a DXF file.
+// (getCurrentCalcolo of the base) and writes the same sheet into a DXF file.
 //
 // While it runs the view is a blank sheet in `bgcolor`: the viewer's working grid is replaced by
 // an empty grid of that background, the camera is cleared with it and the global axis is hidden.
@@ -14,8 +14,11 @@
 // screen shows. Without a layout (no calculation, results not valid, a layout that cannot be
 // built) the drawing is the messages, one per line.
 //
-// The layout (`CarpParatia`) is kept while the calculation shown keeps its unique id; one whose
-// calculation, drawing parameters or criterion is gone is discarded and built again. A property
+// The layout (`CarpParatia`) is kept while the calculation shown keeps its results (the same
+// object, the same results revision); one of other results, or whose drawing parameters or
+// criterion is gone, is discarded and built again. Building the bars writes them into the
+// calculation (what the report checks): one undo step "Armatura", the document modified, the
+// calculation still valid. A property
 // change of the drawing parameters redraws, after invalidating the layout when the property
 // changes the layout; one of the criterion invalidates and redraws; so does a change of
 // `bgcolor`.
@@ -70,10 +73,6 @@ public:
     void end() override;
     void close() override;
 
-    // The first selected calculation of "mCalcoliLayer" (of the class or a class derived from
-    // it), or null.
-    pCalculationGroup* getCurrentCalcolo() const;
-
     // Draws the sheet (or the messages) into a DXF file at `path`; true when the whole file was
     // written.
     bool exportDxf(const std::string& path);
@@ -113,10 +112,20 @@ protected:
     void slotbgcolorChanged(Kestrum* object, osg::Vec4f colour);
     void slotpardisPropertyCanged(Kestrum* object, const char* name);
     void slotcritPropertyCanged(Kestrum* object, const char* name);
+    // The sheet follows the calculation shown: new results, results cleared, a change of its
+    // validity, an undo or redo redraw it (a layout of other results is built again).
+    void slotResultsChanged(pCalculationGroup* calculation);
+    void slotValidityChanged(Kestrum* object, bool valid);
+    void slotUndoRedoChanged();
 
 private:
     // Drops the layout (disconnected first).
     void releaseLayout();
+    // Follows the results and the validity of `calculation` (and of no other).
+    void followCalculation(pCalculationGroup* calculation);
+    // Rebuilds the stale layout, which writes the bars placed into its calculation: one undo
+    // step named after the tool (a step of the results), withdrawn when nothing changed.
+    void placeBars(CarpParatia& target);
 
     osg::ref_ptr<iTransformGroup> drawingGroup;
     osg::ref_ptr<iGridGroup> savedGrid;
@@ -125,6 +134,8 @@ private:
     osg::ref_ptr<iGridGroup> toolGrid;
     osg::observer_ptr<iViewer> viewer;
     std::unique_ptr<CarpParatia> layout;
+    osg::observer_ptr<pCalculationGroup> followed;
+    bool drawing = false;
     int buildCount = 0;
     int updateCount = 0;
     int redrawCount = 0;

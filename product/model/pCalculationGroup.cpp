@@ -145,6 +145,21 @@ void pCalculationGroup::clearResults() {
     _ulsResults.reset();
     _slsResults.reset();
     set_isValid(false);
+    noteResultsChanged();
+}
+
+namespace {
+
+std::uint64_t nextResultsRevision() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+} // namespace
+
+void pCalculationGroup::noteResultsChanged() {
+    _resultsRevision = nextResultsRevision();
+    resultsChanged(this);
 }
 
 void pCalculationGroup::resolveLinks() {
@@ -239,6 +254,7 @@ void pCalculationGroup::readSolverSettings(iInStream& in) {
 }
 
 void pCalculationGroup::read(iInStream& in, int version) {
+    _resultsRevision = nextResultsRevision();
     readSettings(in, version);
     if (version >= 3)
         readSpringSettings(in);

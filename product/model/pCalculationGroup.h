@@ -81,6 +81,16 @@ public:
 
     void clearResults();
 
+    // Which results the object holds: a number the process never gave before, renewed whenever
+    // the results are replaced (noteResultsChanged, clearResults, a read) and kept by a copy of
+    // nothing; not stored. What is built from the results (the reinforcement layout) compares it
+    // to know whether it is still theirs.
+    std::uint64_t getResultsRevision() const { return _resultsRevision; }
+    // The results were replaced (the calculation run calls it once it has filled them): a new
+    // revision, then resultsChanged.
+    void noteResultsChanged();
+    sigslot::signal1<pCalculationGroup*> resultsChanged;
+
     void resolveLinks() override;
     void updateTargetUid(std::int32_t oldUid, std::int32_t newUid) override;
 
@@ -111,4 +121,5 @@ private:
     xServiceabilityLimitStates _slsResults;
     osg::ref_ptr<DispData> _dispData;
     bool _blockBroken = false;
+    std::uint64_t _resultsRevision = 0;
 };

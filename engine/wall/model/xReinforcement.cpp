@@ -69,7 +69,9 @@ void xReinforcementBar::addArm(int n, int d) {
         addBars(n);
         return;
     }
-    const double added = std::ceil(n * (static_cast<double>(d) * d) / (diameter * diameter));
+    // Rounded down: the group never credits more steel than the bars placed (6Ø16 + 1Ø20 gives
+    // 7Ø16, 1407 mm² of the 1520 mm² drawn, never 8Ø16).
+    const double added = std::floor(n * (static_cast<double>(d) * d) / (diameter * diameter));
     addBars(static_cast<int>(std::clamp(added, -2147483648.0, 2147483647.0)));
 }
 

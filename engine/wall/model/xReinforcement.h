@@ -36,7 +36,8 @@ public:
     // The fewest bars of this diameter whose area covers A; 0 when A ≤ 0 or without diameter.
     void calcBarNumFromArea(double A);
     // The user adds n bars of diameter d: an empty group takes them as they are, a group of
-    // another diameter receives as many of its own bars as cover their area.
+    // another diameter receives as many of its own bars as their area holds whole (rounded
+    // down, so the group's area never exceeds the bars' area).
     void addArm(int n, int d);
     // The user removes n bars of diameter d: the group keeps its diameter and the fewest bars
     // that cover the area left.

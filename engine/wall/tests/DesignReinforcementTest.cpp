@@ -29,7 +29,9 @@ TEST(DesignBars, AddEraseAndCountFromArea) {
         const char* why;
     };
     const Case cases[] = {
-        {4, 20, Add, 2, 16, 0, 6, 20, "ceil(2 x 201.06 / 314.16) = 2 more bars of 20"},
+        {4, 20, Add, 2, 16, 0, 5, 20, "floor(2 x 16² / 20²) = floor(1.28) = 1 more bar of 20: never more than placed"},
+        {6, 16, Add, 1, 20, 0, 7, 16, "6Ø16 + 1Ø20: floor(400 / 256) = 1 -> 7Ø16 = 1407 mm² <= 1206 + 314"},
+        {1, 20, Add, 1, 16, 0, 1, 20, "one Ø16 is less than a Ø20: nothing credited"},
         {4, 20, Add, 3, 20, 0, 7, 20, "same diameter: counts add"},
         {0, 0, Add, 3, 20, 0, 3, 20, "empty group takes the bars"},
         {5, 0, Add, 3, 20, 0, 3, 20, "a group without diameter takes the bars"},

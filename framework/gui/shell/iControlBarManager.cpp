@@ -223,6 +223,13 @@ void iControlBarManager::slotCurrentInteractorChanging() {
 void iControlBarManager::interactorFinished() {
     if (!canInstantiateControlBarItem())
         return;
+    // An immediate tool run over a running tool ("Calcolo" from the ribbon while a results tool
+    // runs) has no panel of its own: the running tool's panel stays, with its state.
+    if (iInteractor* tool = runningInteractor(); tool && tool->isImmediate()) {
+        iInteractorManager* manager = iInteractorManager::getInteractorManager();
+        if (manager && manager->getCount() > 0)
+            return;
+    }
     // Only a tool's panel has a state file; an object panel (no tool of its own) has none.
     if (iControlBarItem* item = getCurrentControlItem())
         if (iInteractor* tool = item->ownInteractor())

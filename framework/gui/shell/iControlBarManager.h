@@ -84,7 +84,8 @@ public:
     // ---- slots of the interactor manager and the layer -------------------------------------
     // Shows the panel of the current tool, when its class has one.
     void interactorStarted();
-    // Saves the state of the panel of the tool being removed, then shows the selection's panel.
+    // Saves the state of the panel of the tool being removed, then shows the selection's panel;
+    // after an immediate tool that ran over a running tool, that tool's panel stays.
     void interactorFinished();
     // Shows the selection's panel unless a running tool holds the bar.
     void layerSelectionChanged();

@@ -614,7 +614,9 @@ void iLayersManager::resetDbState() {
 
 // ---- undo -------------------------------------------------------------------------------------
 
-void iLayersManager::storeForUndo(const std::string& name) {
+void iLayersManager::storeForUndo(const std::string& name, iUndoStepKind kind) {
+    if (kind == iUndoStepKind::Model)
+        modelAboutToChange(name);
     _modifiedBeforeStore = _modified;
     _storePending = true;
     _modified = true;

@@ -9,6 +9,8 @@
 
 #include "korrin_export.h"
 
+#include "framework/scene/document/iUndoStepKind.h"
+
 #include "platform/kestrum/Kestrum.h"
 #include "platform/nodwell/sigslot.h"
 
@@ -109,8 +111,10 @@ public:
 
     // ---- undo ----------------------------------------------------------------------------
     // Marks the document modified and stores an undo step named `name` of the document as it
-    // is now: call it before changing the document.
-    void storeForUndo(const std::string& name);
+    // is now: call it before changing the document. For a step of the model,
+    // modelAboutToChange is emitted first, so that what its listeners mark out of date is
+    // already so in the snapshot (an undo of the step does not bring it back up to date).
+    void storeForUndo(const std::string& name, iUndoStepKind kind = iUndoStepKind::Model);
     // Withdraws the step stored last and gives the document back the modified state it had
     // before that step was stored.
     void cancelUndoStore();
@@ -138,6 +142,8 @@ public:
     sigslot::signal0<> loadFinished;
     sigslot::signal1<bool> modifiedChanged;
     sigslot::signal1<const std::string&> fileNameChanged;
+    // The name of a model step about to be stored (storeForUndo).
+    sigslot::signal1<const std::string&> modelAboutToChange;
 
 protected:
     friend class iLayersManagerLock;

@@ -413,9 +413,9 @@ bool iInteractor::project3DTo2D(const osg::Vec3f& world, osg::Vec3f& window) {
     return true;
 }
 
-void iInteractor::storeForUndo(const std::string& name) {
+void iInteractor::storeForUndo(const std::string& name, iUndoStepKind kind) {
     if (iLayersManager* manager = iLayersManager::getInstance())
-        manager->storeForUndo(name);
+        manager->storeForUndo(name, kind);
 }
 
 void iInteractor::cancelUndoStore() {

@@ -12,6 +12,8 @@
 
 #include "korrin_export.h"
 
+#include "framework/scene/document/iUndoStepKind.h"
+
 #include "platform/kestrum/Kestrum.h"
 #include "platform/nodwell/sigslot.h"
 
@@ -211,7 +213,7 @@ protected:
     // Ends the tool when k equals numSteps, else shows the step's message.
     void setCurrentStep(int k);
     void emitMessage(const QString& message, iInteractor::MessageType type);
-    void storeForUndo(const std::string& name);
+    void storeForUndo(const std::string& name, iUndoStepKind kind = iUndoStepKind::Model);
     void cancelUndoStore();
     // The window position of a world point; false without a viewer or a viewport.
     bool project3DTo2D(const osg::Vec3f& world, osg::Vec3f& window);

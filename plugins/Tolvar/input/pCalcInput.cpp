@@ -122,14 +122,10 @@ bool mapWallAndSection(pPileSheetPilingGroup* wall, pCalculationGroup& calculati
         appendErrorText(errors, "Tipo di sezione paratia non supportata", wall->getUniqueId());
         return false;
     }
+    // Every derived value from the section's dimensions as they are now: the stored "area",
+    // "ix", ... are what the property grid shows and lag behind the dimensions while
+    // "autorecalc" is off.
     properties->computeProp();
-    properties->setArea(mm2FromM2(section->get_area()));
-    properties->setJy(mm4FromM4(section->get_ix()));
-    properties->setJz(mm4FromM4(section->get_iy()));
-    properties->setRy(mmFromM(section->get_rx()));
-    properties->setRz(mmFromM(section->get_ry()));
-    properties->setWy(mm3FromM3(section->get_wx()));
-    properties->setWz(mm3FromM3(section->get_wy()));
     engineWall->section = properties;
 
     auto* material = dynamic_cast<mIsotropicMaterialGroup*>(wall->get_material().get());

@@ -5,6 +5,7 @@
 #include "TolvarCheckDocument.h"
 
 #include "plugins/Tolvar/pPileSPBaseExceptionBlock.h"
+#include "product/model/pCalculationChoice.h"
 
 #include "engine/utilities/CrossSecProp.h"
 #include "framework/scene/document/iKorrinClass.h"
@@ -172,12 +173,12 @@ TEST_F(Lookups, TheFirstWallAndItsUsableAnchors) {
 }
 
 TEST_F(Lookups, TheSelectedCalculation) {
-    EXPECT_EQ(tolvar::getSelectedCalculation(), calculation);
+    EXPECT_EQ(brenmo::selectedCalculation(), calculation);
     calculations->clearObjectSelection();
-    EXPECT_EQ(tolvar::getSelectedCalculation(), nullptr);
+    EXPECT_EQ(brenmo::selectedCalculation(), nullptr);
     // Something else selected in the layer is no calculation.
     calculations->addObjectSelection(add<mCalcBaseGroup>(calculations, "family"));
-    EXPECT_EQ(tolvar::getSelectedCalculation(), nullptr);
+    EXPECT_EQ(brenmo::selectedCalculation(), nullptr);
 }
 
 TEST(CheckBlockClasses, CreatedByNameUnderTheirParents) {

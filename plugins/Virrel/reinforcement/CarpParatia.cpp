@@ -47,6 +47,7 @@ void CarpParatia::clear() {
     _criterion = nullptr;
     _calculation = nullptr;
     _calculationUid = -1;
+    _resultsRevision = 0;
     _built = false;
     _pile.reset();
     _beam.reset();
@@ -137,6 +138,7 @@ bool CarpParatia::build(pCalculationGroup* calculation, std::vector<std::string>
 
     _calculation = calculation;
     _calculationUid = calculation->getUniqueId();
+    _resultsRevision = calculation->getResultsRevision();
     _built = true;
     return true;
 }
@@ -147,6 +149,11 @@ bool CarpParatia::linksAlive() const {
 
 pCalculationGroup* CarpParatia::getCalculation() const {
     return _calculation.get();
+}
+
+bool CarpParatia::isLayoutOf(const pCalculationGroup* calculation) const {
+    return calculation && _built && _calculation.get() == calculation &&
+           calculation->getUniqueId() == _calculationUid && calculation->getResultsRevision() == _resultsRevision;
 }
 
 bool CarpParatia::calculationGone() const {

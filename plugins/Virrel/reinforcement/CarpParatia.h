@@ -199,6 +199,11 @@ public:
     std::int32_t getCalculationUid() const { return _calculationUid; }
     // Built from a calculation that no longer exists.
     bool calculationGone() const;
+    // The results revision of that calculation as taken at build (pCalculationGroup::
+    // getResultsRevision): the layout belongs to those results only.
+    std::uint64_t getResultsRevision() const { return _resultsRevision; }
+    // Built from the results `calculation` holds now: the same live object, the same revision.
+    bool isLayoutOf(const pCalculationGroup* calculation) const;
 
     CarpPalo* getPile() const { return _pile.get(); }
     CarpTrave* getBeam() const { return _beam.get(); }
@@ -216,6 +221,7 @@ private:
     osg::observer_ptr<pVeskCriterionClsBaseGroup> _criterion;
     osg::observer_ptr<pCalculationGroup> _calculation;
     std::int32_t _calculationUid = -1;
+    std::uint64_t _resultsRevision = 0;
     bool _built = false;
 };
 

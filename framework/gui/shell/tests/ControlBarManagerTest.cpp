@@ -176,6 +176,33 @@ TEST_F(BarTest, AnEndingToolSavesItsPanelAndTheBarTurnsToTheSelection) {
     EXPECT_EQ(shownClass(), "tObjectPanel");
 }
 
+TEST_F(BarTest, AnImmediateToolRunOverARunningToolLeavesThatToolItsPanel) {
+    bar->setViewModel(geometrics);
+    osg::ref_ptr<tBarShape> shape = addShape<tBarShape>();
+    select({shape.get()});
+    auto* running = push<tBarTool>();
+    ASSERT_EQ(shownClass(), "tContPanel");
+    iControlBarItem* shown = bar->getCurrentControlItem();
+
+    // A command of the ribbon: run at once, over the running tool, which stays current.
+    auto* command = new tNoPanelTool;
+    command->setImmediate(true);
+    ASSERT_TRUE(manager->pushInteractor(command, false));
+    flushDeletes();
+    ASSERT_EQ(manager->getCurrentInteractor(), running);
+    EXPECT_EQ(bar->getCurrentControlItem(), shown);
+    EXPECT_EQ(shownClass(), "tContPanel");
+
+    // The same command with no tool running: the bar shows the selection's panel.
+    endCurrent();
+    flushDeletes();
+    ASSERT_EQ(shownClass(), "tObjectPanel");
+    command = new tNoPanelTool;
+    command->setImmediate(true);
+    ASSERT_TRUE(manager->pushInteractor(command, false));
+    EXPECT_EQ(shownClass(), "tObjectPanel");
+}
+
 TEST_F(BarTest, AToolEndingWithAnEmptyHostSavesNothingAndShowsTheSelection) {
     bar->setViewModel(geometrics);
     osg::ref_ptr<tBarShape> a = addShape<tBarShape>();

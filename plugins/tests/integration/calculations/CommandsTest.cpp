@@ -6,6 +6,8 @@
 #include "plugins/Tolvar/tests/TolvarCheckDocument.h"
 #include "plugins/Virrel/pCalcCommands.h"
 #include "plugins/Virrel/pCalcControlBarItem.h"
+#include "plugins/Virrel/pRisultatiBaseIA.h"
+#include "product/model/pCalculationChoice.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
 #include "framework/gui/shell/iPluginInterface.h"
@@ -25,6 +27,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,7 +156,7 @@ TEST_F(CalculationCommands, RemovingResultsClearsOnlyTheSelectedCalculations) {
     EXPECT_TRUE(display.titles.empty());
 }
 
-TEST_F(CalculationCommands, ThePanelEnablesTheResultToolsForOneValidCalculation) {
+TEST_F(CalculationCommands, ThePanelEnablesTheResultToolsForAValidSelectedCalculation) {
     pCalculationGroup* other = addCalculation("other");
     other->set_isValid(true);
     pCalcControlBarItem panel;
@@ -178,7 +181,8 @@ TEST_F(CalculationCommands, ThePanelEnablesTheResultToolsForOneValidCalculation)
         {"none", {}, false},
         {"one valid", {other}, true},
         {"one invalid", {calculation}, false},
-        {"two", {calculation, other}, false},
+        {"two, the first invalid", {calculation, other}, false},
+        {"two, the first valid", {other, calculation}, true},
     };
     calculation->set_isValid(false);
     for (const Case& c : cases) {
@@ -210,6 +214,78 @@ TEST_F(CalculationCommands, ThePanelEnablesTheResultToolsForOneValidCalculation)
 
     QDir().mkpath("screenshots");
     panel.grab().save("screenshots/virrel-calculation-panel.png");
+}
+
+// What a tool says in the status bar, the last message.
+struct Said : sigslot::has_slots<> {
+    QString text;
+    void slot(QString message, iInteractor::MessageType) { text = message; }
+};
+
+TEST_F(CalculationCommands, EveryCommandTakesTheSameCalculationWhateverIsSelected) {
+    pCalculationGroup* other = addCalculation("other");
+    other->set_scenario(calculation->get_scenario());
+    other->set_centergrid(calculation->get_centergrid());
+    pCalcControlBarItem panel;
+    QAction* report = Sarnet::getAction("Virrel::relazionecalcolo");
+    struct Case {
+        const char* name;
+        std::vector<pCalculationGroup*> selected;
+        pCalculationGroup* taken; // null: every command says why it does nothing
+    } cases[] = {
+        {"two, the other first", {other, calculation}, other},
+        {"one", {calculation}, calculation},
+        {"none", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calculation->clearResults();
+        other->clearResults();
+        calculations->clearObjectSelection();
+        for (pCalculationGroup* s : c.selected)
+            calculations->addObjectSelection(s);
+
+        // "Controllo dati...": the model check finds the calculation or says none is selected.
+        display.blocks.clear();
+        Sarnet::getAction("Virrel::exceptionCheck")->trigger();
+        EXPECT_EQ(display.reported("Calcolo non definito"), c.taken == nullptr);
+
+        // "Calcolo" computes that one only: its results are replaced (this document has no
+        // ground, so the run ends in errors), the other's are not. Then it is taken as valid
+        // results, the other one staying out of date.
+        const auto calculationRevision = calculation->getResultsRevision();
+        const auto otherRevision = other->getResultsRevision();
+        push("pCalculateIA");
+        EXPECT_EQ(display.reported("Calcolo non definito"), c.taken == nullptr);
+        EXPECT_EQ(calculation->getResultsRevision() != calculationRevision, c.taken == calculation);
+        EXPECT_EQ(other->getResultsRevision() != otherRevision, c.taken == other);
+        if (c.taken)
+            c.taken->set_isValid(true);
+
+        // The panel, "Diagrammi" and "Armatura" take it; "Stampa relazione" is on for it.
+        EXPECT_EQ(pCalcControlBarItem::selectedCalcolo(), c.taken);
+        panel.updateActionsState();
+        EXPECT_EQ(report->isEnabled(), c.taken != nullptr);
+        for (const char* toolClass : {"pDiagrammiIA", "pSetReinforcementIA"}) {
+            std::unique_ptr<Kestrum> made(Kestrum::newClassOf(toolClass, "iInteractor"));
+            auto* tool = dynamic_cast<pRisultatiBaseIA*>(made.get());
+            ASSERT_NE(tool, nullptr) << toolClass;
+            EXPECT_EQ(tool->getCurrentCalcolo(), c.taken) << toolClass;
+        }
+
+        // Each results tool and the report tool started: with none, the same reason in the
+        // status bar; with the one taken valid (the other out of date), nothing to say.
+        for (const char* toolClass : {"pDiagrammiIA", "pSetReinforcementIA", "pRelazioneCalcoloIA"}) {
+            std::unique_ptr<Kestrum> made(Kestrum::newClassOf(toolClass, "iInteractor"));
+            auto* tool = dynamic_cast<iInteractor*>(made.get());
+            ASSERT_NE(tool, nullptr) << toolClass;
+            Said said;
+            tool->sigMessageChanged.connect(&said, &Said::slot);
+            tool->start();
+            EXPECT_EQ(said.text.toStdString(), c.taken ? std::string() : std::string(brenmo::NoCalculationText))
+                << toolClass;
+        }
+    }
 }
 
 } // namespace

@@ -408,9 +408,12 @@ TEST(DiagramsRecordsFailures, WithoutAValidCalculationOrCombinationTheOutlinesSt
          [](DiagramsDocument& doc, pDiagrammiIA&) { doc.calculation->set_isValid(false); }},
         {"no calculation selected",
          [](DiagramsDocument& doc, pDiagrammiIA&) { doc.calculations->clearObjectSelection(); }},
-        {"two calculations selected",
+        {"two calculations selected, the first of them never calculated",
          [](DiagramsDocument& doc, pDiagrammiIA&) {
-             doc.calculations->addObjectSelection(doc.addCalculation("second"));
+             pCalculationGroup* second = doc.addCalculation("second");
+             doc.calculations->clearObjectSelection();
+             doc.calculations->addObjectSelection(second);
+             doc.calculations->addObjectSelection(doc.calculation);
          }},
         {"a kind that does not exist",
          [](DiagramsDocument&, pDiagrammiIA& t) { t.set_tipodiagramma(pDiagrammiIA::pTipoDiagramma(42)); }},

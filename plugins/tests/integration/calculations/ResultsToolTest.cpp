@@ -132,7 +132,7 @@ const Ending Endings[] = {
 
 } // namespace
 
-TEST_F(ResultsToolTest, TheCalculationShownIsTheOnlySelectedOne) {
+TEST_F(ResultsToolTest, TheCalculationShownIsTheFirstSelectedOne) {
     pDiagrammiIA* tool = push();
     EXPECT_EQ(tool->getCurrentCalcolo(), d.calculation);
     d.calculations->clearObjectSelection();
@@ -140,7 +140,8 @@ TEST_F(ResultsToolTest, TheCalculationShownIsTheOnlySelectedOne) {
     pCalculationGroup* second = d.addCalculation("second");
     d.calculations->addObjectSelection(d.calculation);
     d.calculations->addObjectSelection(second);
-    EXPECT_EQ(tool->getCurrentCalcolo(), nullptr);
+    // Two selected: the first, the one "Calcolo" computes.
+    EXPECT_EQ(tool->getCurrentCalcolo(), d.calculation);
     d.calculations->removeObjectSelection(d.calculation);
     EXPECT_EQ(tool->getCurrentCalcolo(), second);
 }

@@ -81,6 +81,22 @@ TEST(CalculationRun, ACantileverInSandCarriesRankinesThrustAndIsValid) {
     EXPECT_NEAR(std::fabs(momentAt), Pa * Hmm / 3, 1e-4 * Pa * Hmm);
 }
 
+TEST(CalculationRun, TheEngineTakesTheSectionOfItsDimensionsWhateverAutorecalcSays) {
+    // The radius changed with "autorecalc" off: the grid keeps the values of 0.3 m, the run
+    // takes those of 0.4 m, A = π·400² = 502654.8 mm², J = π·400⁴/4 = 2.0106e10 mm⁴.
+    FreshDocument d;
+    d.round->set_autorecalc(false);
+    d.round->set_radius(0.4);
+    ASSERT_NEAR(d.round->get_area(), std::numbers::pi * 0.09, 1e-12) << "the stored value stays";
+    d.run();
+    ASSERT_TRUE(d.calculation->getDispData().valid());
+    xPile_Sheetpiling* wall = d.calculation->getDispData()->wall.get();
+    ASSERT_TRUE(wall && wall->section.valid());
+    EXPECT_NEAR(wall->section->getArea(), std::numbers::pi * 400.0 * 400.0, 1e-6);
+    EXPECT_NEAR(wall->section->getJy(), std::numbers::pi * std::pow(400.0, 4) / 4, 1e-2);
+    EXPECT_NEAR(wall->section->getJz(), std::numbers::pi * std::pow(400.0, 4) / 4, 1e-2);
+}
+
 struct ValidityCase {
     const char* name;
     std::function<void(FreshDocument&)> spoil;

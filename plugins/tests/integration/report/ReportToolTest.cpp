@@ -5,6 +5,7 @@
 #include "plugins/Tolvar/myTextViewer.h"
 #include "plugins/Tolvar/pRelazioneCalcoloIA.h"
 #include "plugins/Tolvar/pRelazioneCalcoloIACBItem.h"
+#include "product/model/pCalculationChoice.h"
 #include "plugins/tests/integration/report/TolvarReportCalculation.h"
 #include "plugins/tests/integration/report/TolvarReportSupport.h"
 
@@ -243,8 +244,9 @@ TEST_F(ReportTool, OkAndCancelLeaveTheFilesTheViewersAndTheMessagesOfEachCase) {
         {"missing folder", [&](ReportTool& t) { t.tool->set_destpath(missing.toStdString()); }, "Ok", 0, 0,
          "Percorso non valido"},
         {"no selection", [](ReportTool& t) { t.calculations->removeObjectSelection(t.calculation); }, "Ok", 0,
-         0, nullptr},
-        {"not valid", [](ReportTool& t) { t.calculation->set_isValid(false); }, "Ok", 0, 0, nullptr},
+         0, brenmo::NoCalculationText},
+        {"not valid", [](ReportTool& t) { t.calculation->set_isValid(false); }, "Ok", 0, 0,
+         brenmo::CalculationOutOfDateText},
         {"valid", [](ReportTool&) {}, "Ok", 1, 1, nullptr},
         {"cancelled", [](ReportTool&) {}, "Annulla", 0, 0, nullptr},
     };

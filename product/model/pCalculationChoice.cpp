@@ -1,0 +1,71 @@
+#include "product/model/pCalculationChoice.h"
+
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "platform/nodwell/sigslot.h"
+#include "product/model/pCalculationGroup.h"
+#include "translation/Lingwe.h"
+
+namespace brenmo {
+
+const char* const NoCalculationText = "Nessun calcolo selezionato: selezionarne uno";
+const char* const CalculationOutOfDateText = "Risultati non aggiornati: eseguire il calcolo";
+
+namespace {
+
+iNodeList calculationsOf(iNodeLayer* layer, bool selectedOnly) {
+    iNodeList found;
+    iClassNameSet classes;
+    if (!layer || !Kestrum::getChildrenClassesList("pCalculationGroup", classes, true) || classes.empty())
+        return found;
+    if (selectedOnly)
+        layer->getSelectionList(found, &classes);
+    else
+        layer->getObjectsList(layer->getObjects(), found, &classes);
+    return found;
+}
+
+// Lives for the whole process: it never outlives a manager it follows in a harmful way (a
+// manager's signal disconnects it when the manager goes).
+class ModelFollower : public sigslot::has_slots<> {
+public:
+    void slotModelAboutToChange(const std::string&) { invalidateCalculations(); }
+};
+
+ModelFollower& follower() {
+    static auto* instance = new ModelFollower;
+    return *instance;
+}
+
+} // namespace
+
+pCalculationGroup* selectedCalculation() {
+    for (const auto& node : calculationsOf(iLayersManager::getLayer("mCalcoliLayer"), true))
+        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
+            return calculation;
+    return nullptr;
+}
+
+std::string resultsUnavailableReason(const pCalculationGroup* calculation) {
+    if (!calculation)
+        return iTranslate(NoCalculationText);
+    if (!calculation->get_isValid())
+        return iTranslate(CalculationOutOfDateText);
+    return std::string();
+}
+
+void invalidateCalculations() {
+    for (const auto& node : calculationsOf(iLayersManager::getLayer("mCalcoliLayer"), false))
+        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
+            calculation->set_isValid(false);
+}
+
+void followModelChanges(iLayersManager* manager) {
+    if (!manager)
+        return;
+    // Connecting twice would deliver twice.
+    manager->modelAboutToChange.disconnect(&follower());
+    manager->modelAboutToChange.connect(&follower(), &ModelFollower::slotModelAboutToChange);
+}
+
+} // namespace brenmo
