@@ -74,8 +74,8 @@ public:
     // it), or null.
     pCalculationGroup* getCurrentCalcolo() const;
 
-    // Draws the sheet (or the messages) into a DXF file at `path`; true when the whole file was
-    // written.
+    // Draws the sheet (or the messages) into a DXF file at `path`, ".dxf" added when the name
+    // does not end with it; true when the whole file was written.
     bool exportDxf(const std::string& path);
 
     // The group the sheet is drawn under (never null), the layout shown (null when none) and the
