@@ -82,6 +82,13 @@ void pSetReinforcementIA::start() {
     pCalculationGroup* calculation = getCurrentCalcolo();
     if (calculation && calculation->get_isValid())
         redrawOsg();
+    frameDrawing();
+}
+
+void pSetReinforcementIA::frameDrawing() {
+    // The sheet (or the messages) fills the view as "Zoom tutto" would frame it.
+    if (iViewer* shown = viewer.get(); shown && drawingGroup->getNumChildren() > 0)
+        shown->zoomBounds({osg::ref_ptr<osg::Node>(drawingGroup.get())});
 }
 
 void pSetReinforcementIA::cancel() {

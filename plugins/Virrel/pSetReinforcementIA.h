@@ -105,6 +105,8 @@ protected:
     void drawReinforcement(iBaseWireCanvas* canvas);
     // Empties the drawing group and draws into it.
     void redrawOsg();
+    // Frames the drawing in the tool's viewer (at the start: the sheet opens whole in the view).
+    void frameDrawing();
 
     void changeViewerState(iViewer* target);
     void restoreViewerState(iViewer* target);
