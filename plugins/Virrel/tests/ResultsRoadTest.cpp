@@ -382,6 +382,8 @@ void road(const QString& folder) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return numericValuesWindow() != nullptr; }, 3000));
     EXPECT_FALSE(tool->getPropertyValue<bool>("valorinumerici"));
     {
+        // The window is named after its table.
+        EXPECT_EQ(numericValuesWindow()->windowTitle(), "Momento[*]");
         QTextDocument* document = numericValuesWindow()->getTextEdit()->document();
         EXPECT_TRUE(document->toPlainText().startsWith("Momento"))
             << document->toPlainText().left(80).toStdString();
@@ -438,6 +440,9 @@ void road(const QString& folder) {
         const QStringList headers = {cellText(tables[0], 0, 1), cellText(tables[0], 0, 2),
                                      cellText(tables[0], 0, 3), cellText(tables[0], 0, 4)};
         EXPECT_EQ(headers, QStringList({"Xc[m]", "Yc[m]", "R[m]", "SF"}));
+        EXPECT_FALSE(numericValuesWindow()->windowTitle().contains("Senza nome"));
+        EXPECT_TRUE(numericValuesWindow()->windowTitle().startsWith("Coefficienti di sicurezza"))
+            << numericValuesWindow()->windowTitle().toStdString();
         everyDataCellHasThreeDecimals(tables[0]);
         EXPECT_EQ(std::size_t(tables[0]->rows() - 1),
                   calculation->getUlsCheckRes().slope.results[0].get_gridPointRes().size());

@@ -92,7 +92,8 @@ TEST(NumericFormat, ThreeDecimalsWithAPointUnderAnyLocale) {
     };
     const Case cases[] = {
         {2.5, "2.500"},   {0.0, "0.000"},      {-0.0, "0.000"},
-        {12.0, "12.000"}, {-0.0004, "-0.000"}, {1234567.891, "1234567.891"},
+        // A value within half a unit of the last decimal of zero shows as zero, without a sign.
+        {12.0, "12.000"}, {-0.0004, "0.000"}, {-0.0006, "-0.001"}, {1234567.891, "1234567.891"},
     };
     auto check = [&](const char* where) {
         for (const Case& c : cases)
