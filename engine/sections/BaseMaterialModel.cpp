@@ -149,11 +149,11 @@ void splitRegions(BaseDomain& c, const Retta& l, std::unique_ptr<BaseDomain>& le
     right.reset();
     if (s.left) {
         left = std::make_unique<BaseDomain>();
-        s.buildLeft(*left);
+        s.buildLeft(*left, true);
     }
     if (s.right) {
         right = std::make_unique<BaseDomain>();
-        s.buildRigth(*right);
+        s.buildRigth(*right, true);
     }
     s.freeData();
 }
