@@ -627,6 +627,18 @@ void circleOutlineCrossings(const std::vector<CutPoint>& Pg, const CutPoint& O, 
         const double reach = R + margin;
         if (dx > reach || dy > reach || dx * dx + dy * dy > reach * reach)
             continue;
+        // An edge whose ends both lie well inside the circle (squared distances below
+        // (1 − 10⁻⁴) R²) and that is short enough beside that depth (10⁻⁴ R > 4 tol |AB|) has its
+        // roots more than 2 tol beyond its ends: segmentCircleIntersection finds nothing on it,
+        // its roundings being far smaller than that.
+        {
+            const double ax = A.x - O.x, ay = A.y - O.y, bx = B.x - O.x, by = B.y - O.y;
+            const double deep = (1.0 - 1e-4) * R * R;
+            const double ex = B.x - A.x, ey = B.y - A.y;
+            const double depth = 1e-4 * R;
+            if (ax * ax + ay * ay < deep && bx * bx + by * by < deep && depth * depth > 16.0 * tol * tol * (ex * ex + ey * ey))
+                continue;
+        }
         CutPoint p[2];
         const int count = segmentCrossings(A, B, O, R, p, tol);
         for (int j = 0; j < count; ++j)
@@ -671,9 +683,9 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
 
     const xClipData& clip = piece.clip;
     std::vector<CutPoint>& Pg = b.P;
-    Pg.clear();
-    for (const Point& v : clip.polygon)
-        Pg.push_back(CutPoint{v(0), v(1)});
+    Pg.resize(clip.polygon.size());
+    for (std::size_t i = 0; i < Pg.size(); ++i)
+        Pg[i] = CutPoint{clip.polygon[i](0), clip.polygon[i](1)};
     // The crossings sorted by x (filterCircleIntersections): one above the centre rejects the
     // circle; of crossings closer than 1e-4 in x the first is kept.
     std::vector<CutPoint>& J = b.J;
@@ -739,8 +751,13 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
         for (int i = e1 + 1; i < n; ++i)
             if (inside(Pg[i]))
                 N.push_back(Pg[i]);
-    if (!N.empty() && distance(N.back(), N.front()) > 1e-8)
-        N.push_back(N.front());
+    // The outline is closed unless its ends lie within 1e-8: ends whose squared distance is
+    // clearly above 1e-16 are apart without taking the root.
+    if (!N.empty()) {
+        const double dx = N.back().x - N.front().x, dy = N.back().y - N.front().y;
+        if (dx * dx + dy * dy > 1e-16 * (1.0 + 1e-6) || distance(N.back(), N.front()) > 1e-8)
+            N.push_back(N.front());
+    }
     mergeCoincident(N, 1e-4);
 
     CutPoint barycentre;
