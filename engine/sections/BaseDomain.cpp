@@ -265,6 +265,10 @@ Dominio* clipKept(const Dominio& d, const Retta& l, int side) {
 }
 } // namespace
 
+Dominio* BaseDomain::clipRight(const Retta& l) const {
+    return clipKept(m_outer, l, 0);
+}
+
 void BaseDomain::splitDomain(const Retta& l, SplitData& data) {
     // Whatever an earlier split left in data is freed first, so reusing it cannot leak.
     data.freeData();

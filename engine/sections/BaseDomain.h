@@ -147,6 +147,8 @@ public:
     void getMinMaxDist(const Retta& l, double& dmin, double& dmax) const;
     void Translate(const Vec3d& v);
     void splitDomain(const Retta& l, SplitData& data);
+    // The outline's part right of l as splitDomain makes data.right (null for none), owned by the caller.
+    Dominio* clipRight(const Retta& l) const;
 
     int IsBroken(const Deform& d);
     void caratteristiche(const Deform& d, double& N, double& Mx, double& My, double* K);

@@ -142,7 +142,19 @@ int sideOfLine(const BaseDomain& c, const Retta& l) {
 }
 
 void splitRegions(BaseDomain& c, const Retta& l, std::unique_ptr<BaseDomain>& left,
-                  std::unique_ptr<BaseDomain>& right) {
+                  std::unique_ptr<BaseDomain>& right, bool wantLeft) {
+    if (!wantLeft && c.getHoles()->getCount() == 0) {
+        // The right part is the outline clipped as splitDomain clips it, built as buildRigth
+        // builds a fresh component without holes (a scratch component takes no bars).
+        left.reset();
+        right.reset();
+        if (std::unique_ptr<Dominio> part{c.clipRight(l)}) {
+            right = std::make_unique<BaseDomain>();
+            right->setExternBoundary(*part);
+            right->setEpsDimension(-1.0);
+        }
+        return;
+    }
     SplitData s;
     c.splitDomain(l, s);
     left.reset();
