@@ -49,6 +49,11 @@ BaseDomain::BaseDomain() {
     setDefaultBoundary(m_outer);
 }
 
+BaseDomain::BaseDomain(Dominio&& d) : m_outer(std::move(d)) {
+    m_outer.setOwnVertices();
+    m_epsDim = -1.0;
+}
+
 BaseDomain::BaseDomain(const BaseDomain& o) : PTrasformer() {
     copyFrom(o);
 }

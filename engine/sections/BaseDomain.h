@@ -84,6 +84,9 @@ protected:
 
 public:
     BaseDomain();
+    // A component of the outline d, as a BaseDomain made and given setExternBoundary(d),
+    // taking d's vertices instead of copying them.
+    explicit BaseDomain(Dominio&& d);
     BaseDomain(const BaseDomain& o);
     BaseDomain& operator=(const BaseDomain& o);
     ~BaseDomain() override;

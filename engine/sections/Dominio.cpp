@@ -39,6 +39,23 @@ void Dominio::setVertices(int n, const Vec3d* p) {
     m_sign = -1.0;
 }
 
+void Dominio::setOwnVertices() {
+    m_sign = 1.0;
+    m_set = 1;
+    m_givenCCW = 1;
+    if (getCount() <= 1) {
+        m_pts.assign(2, Vec3d());
+        return;
+    }
+    if (!equals(m_pts.back(), m_pts.front()))
+        m_pts.push_back(m_pts.front());
+    if (integralIxPlusIy(1.0) > 0.0) {
+        std::reverse(m_pts.begin(), m_pts.end());
+        m_givenCCW = 0;
+    }
+    m_sign = -1.0;
+}
+
 void Dominio::setVerticesXY(int n, const double* x, const double* y) {
     if (n <= 1 || !x || !y) {
         setVertices(0, nullptr);
