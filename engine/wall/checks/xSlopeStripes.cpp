@@ -472,6 +472,9 @@ double dot2(double ax, double ay, double bx, double by) {
 // arma::norm(a − b).
 double distance(const CutPoint& a, const CutPoint& b) {
     const double dx = a.x - b.x, dy = a.y - b.y;
+    // Equal points (a closed outline's ends): arma's scaled evaluation of a zero vector is 0.
+    if (dx == 0.0 && dy == 0.0)
+        return 0.0;
     double first = 0.0, second = 0.0;
     first += dx * dx;
     second += dy * dy;
