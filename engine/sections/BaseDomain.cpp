@@ -49,6 +49,11 @@ BaseDomain::BaseDomain() {
     setDefaultBoundary(m_outer);
 }
 
+BaseDomain::BaseDomain(Dominio&& d) : m_outer(std::move(d)) {
+    m_outer.setOwnVertices();
+    m_epsDim = -1.0;
+}
+
 BaseDomain::BaseDomain(const BaseDomain& o) : PTrasformer() {
     copyFrom(o);
 }
@@ -265,6 +270,10 @@ Dominio* clipKept(const Dominio& d, const Retta& l, int side) {
 }
 } // namespace
 
+Dominio* BaseDomain::clipRight(const Retta& l) const {
+    return clipKept(m_outer, l, 0);
+}
+
 void BaseDomain::splitDomain(const Retta& l, SplitData& data) {
     // Whatever an earlier split left in data is freed first, so reusing it cannot leak.
     data.freeData();
@@ -322,8 +331,9 @@ double BaseDomain::getJnn(const Deform& d, const Retta& axis, double wC, double 
 // ---------------------------------------------------------------- SplitData
 
 void SplitData::build(BaseDomain& target, const Dominio* poly, const MyArrayNoCopy<Dominio*>& holes,
-                      const MyArrayNoCopy<SteelBar>& bars) const {
-    target.reset();
+                      const MyArrayNoCopy<SteelBar>& bars, bool fresh) const {
+    if (!fresh)
+        target.reset();
     if (!poly)
         return;
     target.setExternBoundary(*poly);
@@ -334,12 +344,12 @@ void SplitData::build(BaseDomain& target, const Dominio* poly, const MyArrayNoCo
     target.setBars(bars.getCount(), bars.data());
 }
 
-void SplitData::buildLeft(BaseDomain& target) const {
-    build(target, left, holesLeft, barsLeft);
+void SplitData::buildLeft(BaseDomain& target, bool fresh) const {
+    build(target, left, holesLeft, barsLeft, fresh);
 }
 
-void SplitData::buildRigth(BaseDomain& target) const {
-    build(target, right, holesRight, barsRight);
+void SplitData::buildRigth(BaseDomain& target, bool fresh) const {
+    build(target, right, holesRight, barsRight, fresh);
 }
 
 void SplitData::freeData() {
@@ -352,8 +362,8 @@ void SplitData::freeData() {
         delete holesRight[i];
     holesLeft.setCount0();
     holesRight.setCount0();
-    barsLeft.assign(MyArrayNoCopy<SteelBar>());
-    barsRight.assign(MyArrayNoCopy<SteelBar>());
+    barsLeft.resetToNew();
+    barsRight.resetToNew();
 }
 
 // ---------------------------------------------------------------- ClsDomain

@@ -67,14 +67,15 @@ public:
     // Frees what freeData frees, so a forgotten freeData does not leak.
     ~SplitData() { freeData(); }
 
-    // Turn one side into a component (reset first; a missing side leaves it reset).
-    void buildLeft(BaseDomain& target) const;
-    void buildRigth(BaseDomain& target) const;
+    // Turn one side into a component (reset first; a missing side leaves it reset). A target
+    // just made (fresh) is in the reset state already and is not reset again.
+    void buildLeft(BaseDomain& target, bool fresh = false) const;
+    void buildRigth(BaseDomain& target, bool fresh = false) const;
     void freeData();
 
 private:
     void build(BaseDomain& target, const Dominio* poly, const MyArrayNoCopy<Dominio*>& holes,
-               const MyArrayNoCopy<SteelBar>& bars) const;
+               const MyArrayNoCopy<SteelBar>& bars, bool fresh) const;
 };
 
 class MARVISH_EXPORT BaseDomain : public PTrasformer {
@@ -83,6 +84,9 @@ protected:
 
 public:
     BaseDomain();
+    // A component of the outline d, as a BaseDomain made and given setExternBoundary(d),
+    // taking d's vertices instead of copying them.
+    explicit BaseDomain(Dominio&& d);
     BaseDomain(const BaseDomain& o);
     BaseDomain& operator=(const BaseDomain& o);
     ~BaseDomain() override;
@@ -146,6 +150,8 @@ public:
     void getMinMaxDist(const Retta& l, double& dmin, double& dmax) const;
     void Translate(const Vec3d& v);
     void splitDomain(const Retta& l, SplitData& data);
+    // The outline's part right of l as splitDomain makes data.right (null for none), owned by the caller.
+    Dominio* clipRight(const Retta& l) const;
 
     int IsBroken(const Deform& d);
     void caratteristiche(const Deform& d, double& N, double& Mx, double& My, double* K);

@@ -142,19 +142,34 @@ int sideOfLine(const BaseDomain& c, const Retta& l) {
 }
 
 void splitRegions(BaseDomain& c, const Retta& l, std::unique_ptr<BaseDomain>& left,
-                  std::unique_ptr<BaseDomain>& right) {
+                  std::unique_ptr<BaseDomain>& right, bool wantLeft) {
+    if (!wantLeft && c.getHoles()->getCount() == 0) {
+        // The right part is the outline clipped as splitDomain clips it, built as buildRigth
+        // builds a fresh component without holes (a scratch component takes no bars).
+        left.reset();
+        right.reset();
+        if (std::unique_ptr<Dominio> part{c.clipRight(l)})
+            right = std::make_unique<BaseDomain>(std::move(*part));
+        return;
+    }
     SplitData s;
     c.splitDomain(l, s);
     left.reset();
     right.reset();
-    if (s.left) {
-        left = std::make_unique<BaseDomain>();
-        s.buildLeft(*left);
-    }
-    if (s.right) {
-        right = std::make_unique<BaseDomain>();
-        s.buildRigth(*right);
-    }
+    // Each side as buildLeft and buildRigth build a component just made, its outline taken
+    // from the split instead of copied.
+    auto make = [](Dominio* outline, const MyArrayNoCopy<Dominio*>& holes, const MyArrayNoCopy<SteelBar>& bars) {
+        auto part = std::make_unique<BaseDomain>(std::move(*outline));
+        for (int i = 0; i < holes.getCount(); ++i)
+            if (holes[i])
+                part->addHole(*holes[i]);
+        part->setBars(bars.getCount(), bars.data());
+        return part;
+    };
+    if (s.left)
+        left = make(s.left, s.holesLeft, s.barsLeft);
+    if (s.right)
+        right = make(s.right, s.holesRight, s.barsRight);
     s.freeData();
 }
 

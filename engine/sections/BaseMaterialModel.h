@@ -133,9 +133,11 @@ MARVISH_EXPORT Retta strainLine(const Retta& axis, const Deform& d, double eps);
 // side is the sign of the distance of larger magnitude.
 MARVISH_EXPORT int sideOfLine(const BaseDomain& c, const Retta& l);
 // Splits c by l into two scratch components (outer boundary and holes; bars are not carried):
-// left of the line and right of it, each null when that side holds no area.
+// left of the line and right of it, each null when that side holds no area. Without wantLeft
+// the left one may be left null: for a c without holes the right one does not depend on it and
+// is then made alone.
 MARVISH_EXPORT void splitRegions(BaseDomain& c, const Retta& l, std::unique_ptr<BaseDomain>& left,
-                  std::unique_ptr<BaseDomain>& right);
+                                 std::unique_ptr<BaseDomain>& right, bool wantLeft = true);
 // Least and greatest y of the outer boundary of c.
 MARVISH_EXPORT void outerYRange(const BaseDomain& c, double& ymin, double& ymax);
 // The strain line from (pivot, 0) to the far edge: (ymax, tensile limit) when the pivot is at or

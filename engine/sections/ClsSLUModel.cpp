@@ -152,7 +152,7 @@ void ClsSLUModel::caratteristiche(const Deform& d, BaseDomain* c, double& N, dou
     Retta axis;
     if (d.AsseNeutro(axis, c->getEpsDimension()) == Deform::asseFound) {
         std::unique_ptr<BaseDomain> left, right;
-        splitRegions(*c, axis, left, right);
+        splitRegions(*c, axis, left, right, tension);
         if (left && tension)
             addTension(d, left.get(), N, Mx, My, K);
         if (right && ec2 != 0.0) {

@@ -23,10 +23,32 @@ void Dominio::setVertices(int n, const Vec3d* p) {
         m_pts.assign(2, Vec3d());
         return;
     }
-    m_pts = std::vector<Vec3d>(p, p + n); // p may point into this polygon
+    // p may point into this polygon: the vertices are copied before they replace it, into a
+    // list with room for the closing vertex.
+    std::vector<Vec3d> pts;
+    pts.reserve(static_cast<std::size_t>(n) + 1);
+    pts.assign(p, p + n);
+    if (!equals(pts.back(), pts.front()))
+        pts.push_back(pts.front());
+    m_pts = std::move(pts);
+    // Still with the sign 1, clockwise vertices give a positive Ix + Iy.
+    if (integralIxPlusIy(1.0) > 0.0) {
+        std::reverse(m_pts.begin(), m_pts.end());
+        m_givenCCW = 0;
+    }
+    m_sign = -1.0;
+}
+
+void Dominio::setOwnVertices() {
+    m_sign = 1.0;
+    m_set = 1;
+    m_givenCCW = 1;
+    if (getCount() <= 1) {
+        m_pts.assign(2, Vec3d());
+        return;
+    }
     if (!equals(m_pts.back(), m_pts.front()))
         m_pts.push_back(m_pts.front());
-    // Still with the sign 1, clockwise vertices give a positive Ix + Iy.
     if (integralIxPlusIy(1.0) > 0.0) {
         std::reverse(m_pts.begin(), m_pts.end());
         m_givenCCW = 0;

@@ -33,6 +33,8 @@ public:
     // Vertex setter: closes the polygon (unless the last point repeats the first) and stores it
     // counter-clockwise. Fewer than two points or a null array give the two-point polygon at the origin.
     void setVertices(int n, const Vec3d* p);
+    // setVertices(getCount(), points()) without copying the vertices first.
+    void setOwnVertices();
     void setVerticesXY(int n, const double* x, const double* y);
     // Back to the empty polygon (no points, sign 1).
     void clear();

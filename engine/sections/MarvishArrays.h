@@ -109,6 +109,13 @@ public:
     }
 
     // Explicit copy: takes the source's count, capacity, step and elements.
+    // Back to the state of a newly made array of this step, without making one to copy.
+    void resetToNew() {
+        m_data.clear();
+        m_data.resize(static_cast<std::size_t>(m_step));
+        m_count = 0;
+    }
+
     void assign(const MyArray& other) {
         if (this == &other)
             return;

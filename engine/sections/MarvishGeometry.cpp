@@ -24,6 +24,13 @@ Vec3d& Vec3d::normalize() {
 }
 
 bool equals(const Vec3d& a, const Vec3d& b) {
+    // Points clearly apart are told at once: |a − b| is at least the largest difference of a
+    // coordinate, and |a| + |b| at most the sum of all their magnitudes, so the relative
+    // distance below is larger than this bound. The margin covers the roundings of both.
+    const double apart = std::max({std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.z - b.z)});
+    const double size = std::abs(a.x) + std::abs(a.y) + std::abs(a.z) + std::abs(b.x) + std::abs(b.y) + std::abs(b.z);
+    if (2.0 * apart > geomTol * std::max(size, 1.0) * (1.0 + 1e-6))
+        return false;
     double m = a.length() + b.length();
     if (m < geomTol)
         m = 1.0;
@@ -179,6 +186,22 @@ int Retta::intersectSegment(const Segment& s, Vec3d& out, bool withEnds) const {
 }
 
 bool Segment::containsPoint(const Vec3d& p, bool withEnds) const {
+    // A point clearly off the segment is told from the square roots of the squared lengths,
+    // which err by a few units in the last place where hypot errs by one, far below the
+    // margin: la + lb − L then exceeds the tolerance whatever the roundings.
+    {
+        const double ux = b.x - a.x, uy = b.y - a.y;
+        const double L2 = ux * ux + uy * uy;
+        if (L2 > 1e-200 && L2 < 1e200) {
+            const double ax = p.x - a.x, ay = p.y - a.y, bx = b.x - p.x, by = b.y - p.y;
+            const double la2 = ax * ax + ay * ay, lb2 = bx * bx + by * by;
+            if (la2 < 1e200 && lb2 < 1e200) {
+                const double L = std::sqrt(L2), la = std::sqrt(la2), lb = std::sqrt(lb2);
+                if (L >= 2.0 * geomTol && la + lb - L > 2.0 * geomTol * L + 1e-14 * (la + lb + L))
+                    return false;
+            }
+        }
+    }
     const double L = std::hypot(b.x - a.x, b.y - a.y);
     const double la = std::hypot(p.x - a.x, p.y - a.y);
     const double lb = std::hypot(b.x - p.x, b.y - p.y);

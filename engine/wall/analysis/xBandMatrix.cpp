@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <utility>
 
 namespace dastel {
 
@@ -69,12 +71,117 @@ bool xBandMatrix::solve(std::vector<double>& b) const {
     return factors.solveInPlace(b, pivots);
 }
 
+namespace {
+
+// dgbsv of the reference LAPACK for one right-hand side and kl = ku = w ≤ 64, where its dgbtrf
+// factorises with the unblocked dgbtf2: the same operations on the same numbers in the same
+// order as the reference routines and the reference BLAS they call (idamax, dswap, dscal, dger,
+// dtbsv), written out so that the band's short columns do not pay a library call each. The
+// indices are LAPACK's, counted from 1.
+bool referenceBandSolve(long n, long w, long ldab, double* data, arma::blas_int* ipiv, double* b) {
+    auto AB = [&](long r, long c) -> double& { return data[(c - 1) * ldab + (r - 1)]; };
+    const long kl = w, ku = w, kv = ku + kl;
+    // dgbtf2: the fill-in of the columns ku + 2 to kv set to zero.
+    for (long j = ku + 2; j <= std::min(kv, n); ++j)
+        for (long i = kv - j + 2; i <= kl; ++i)
+            AB(i, j) = 0.0;
+    long ju = 1;
+    bool singular = false;
+    for (long j = 1; j <= n; ++j) {
+        if (j + kv <= n)
+            for (long i = 1; i <= kl; ++i)
+                AB(i, j + kv) = 0.0;
+        const long km = std::min(kl, n - j);
+        // idamax over AB(kv + 1 .. kv + 1 + km, j): the first of the largest magnitudes.
+        long jp = 1;
+        {
+            const double* x = &AB(kv + 1, j);
+            double dmax = std::fabs(x[0]);
+            for (long i = 2; i <= km + 1; ++i)
+                if (std::fabs(x[i - 1]) > dmax) {
+                    jp = i;
+                    dmax = std::fabs(x[i - 1]);
+                }
+        }
+        ipiv[j - 1] = static_cast<arma::blas_int>(jp + j - 1);
+        if (AB(kv + jp, j) != 0.0) {
+            ju = std::max(ju, std::min(j + ku + jp - 1, n));
+            if (jp != 1) {
+                // dswap of ju − j + 1 entries with the stride ldab − 1.
+                double* x = &AB(kv + jp, j);
+                double* y = &AB(kv + 1, j);
+                for (long k = 0; k <= ju - j; ++k)
+                    std::swap(x[k * (ldab - 1)], y[k * (ldab - 1)]);
+            }
+            if (km > 0) {
+                // dscal by one over the pivot.
+                const double da = 1.0 / AB(kv + 1, j);
+                double* x = &AB(kv + 2, j);
+                for (long i = 0; i < km; ++i)
+                    x[i] = da * x[i];
+                // dger with alpha −1: the trailing part of the band.
+                if (ju > j) {
+                    const double* y = &AB(kv, j + 1);
+                    double* a = &AB(kv + 1, j + 1);
+                    for (long c = 0; c < ju - j; ++c) {
+                        const double yc = y[c * (ldab - 1)];
+                        if (yc != 0.0) {
+                            const double temp = -1.0 * yc;
+                            double* col = a + c * (ldab - 1);
+                            for (long i = 0; i < km; ++i)
+                                col[i] = col[i] + x[i] * temp;
+                        }
+                    }
+                }
+            }
+        } else {
+            singular = true;
+        }
+    }
+    // dgbsv solves only after a complete factorisation.
+    if (singular)
+        return false;
+    // dgbtrs, no transpose: the row interchanges and the unit lower factor, column by column.
+    const long kd = ku + kl + 1;
+    if (kl > 0)
+        for (long j = 1; j <= n - 1; ++j) {
+            const long lm = std::min(kl, n - j);
+            const long l = ipiv[j - 1];
+            if (l != j)
+                std::swap(b[l - 1], b[j - 1]);
+            const double yj = b[j - 1];
+            if (lm > 0 && yj != 0.0) {
+                const double temp = -1.0 * yj;
+                const double* x = &AB(kd + 1, j);
+                for (long i = 0; i < lm; ++i)
+                    b[j + i] = b[j + i] + x[i] * temp;
+            }
+        }
+    // dtbsv, upper, no transpose, non-unit diagonal, band width kl + ku.
+    const long k = kl + ku, kplus1 = k + 1;
+    for (long j = n; j >= 1; --j) {
+        if (b[j - 1] != 0.0) {
+            const long l = kplus1 - j;
+            b[j - 1] = b[j - 1] / AB(kplus1, j);
+            const double temp = b[j - 1];
+            for (long i = j - 1; i >= std::max(1L, j - k); --i)
+                b[i - 1] = b[i - 1] - temp * AB(l + i, j);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool xBandMatrix::solveInPlace(std::vector<double>& b, std::vector<arma::blas_int>& pivots) {
     if (b.size() != n || !fitsBlasInt(n) || !fitsBlasInt(ld() * n))
         return false;
     if (n == 0)
         return true;
     pivots.resize(n);
+    if (w <= 64)
+        return referenceBandSolve(static_cast<long>(n), static_cast<long>(w), static_cast<long>(ld()), data.data(),
+                                  pivots.data(), b.data());
     arma::blas_int order = static_cast<arma::blas_int>(n);
     arma::blas_int kl = static_cast<arma::blas_int>(w);
     arma::blas_int ku = kl;

@@ -250,8 +250,14 @@ bool xFemSolver::isSupported(const std::vector<info_Fem_anchor>& anchors, const 
         const double y = fem.nodes[static_cast<std::size_t>(n)].y / scale;
         const arma::vec::fixed<3> r = {axial, transverse, transverse * y + rotation};
         const double len = arma::norm(r);
-        if (len > 0.0 && std::isfinite(len))
-            G += (r / len) * (r / len).t();
+        if (len > 0.0 && std::isfinite(len)) {
+            // G += (r / len) (r / len)ᵀ: each entry one product of two quotients, as the
+            // matrix product of a column and a row forms it, without its library call.
+            const double v[3] = {r(0) / len, r(1) / len, r(2) / len};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    G(i, j) += v[i] * v[j];
+        }
     };
     for (const info_Fem_anchor& a : anchors) {
         add(a.node, a.kxx, a.kxy, 0.0);

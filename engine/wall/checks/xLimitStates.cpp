@@ -273,16 +273,28 @@ DastelErrorType xStructuralDesign::check(const xCrossSecProp* section,
     KnownMoments designed = std::move(knownMoments);
     knownMoments = KnownMoments{};
     const xReinfCrossSection* current = nullptr;
+    // The section of a point is the first whose abscissa lies within the tolerance of the
+    // point's; the combinations share the points' abscissae, so each is looked up once.
+    std::map<double, osg::ref_ptr<xReinfCrossSection>> sectionAt;
     for (const xStructCombRes& c : combStress) {
         xBendShearCombResults out;
         out.setCheckID(c);
         for (const xSollVector& p : c.stressPoints) {
             osg::ref_ptr<xReinfCrossSection> s;
-            for (const osg::ref_ptr<xReinfCrossSection>& candidate : checkReinf.sections)
-                if (candidate && std::fabs(p.z() - candidate->z) < tol) {
-                    s = candidate;
-                    break;
-                }
+            // (An abscissa that is not a number is no key of the map: it is looked up each time.)
+            const bool finite = std::isfinite(p.z());
+            const auto found = finite ? sectionAt.find(p.z()) : sectionAt.end();
+            if (found != sectionAt.end()) {
+                s = found->second;
+            } else {
+                for (const osg::ref_ptr<xReinfCrossSection>& candidate : checkReinf.sections)
+                    if (candidate && std::fabs(p.z() - candidate->z) < tol) {
+                        s = candidate;
+                        break;
+                    }
+                if (finite)
+                    sectionAt.emplace(p.z(), s);
+            }
             if (!s)
                 return DASTEL_ERR_NO_REINF_AT_ABSCISSA;
             if (s.get() != current) {

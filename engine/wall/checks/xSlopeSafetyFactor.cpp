@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dastel {
 
 namespace {
@@ -369,8 +373,13 @@ double SlopeCombinationFactors::pass(const SlopeCircleSlices& circle, double F, 
 double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bool bishop, double& Mstab,
                                              double& Mdestab) const {
     // What does not depend on the assumed factor: the weights, forces and driving moment.
-    std::vector<double> vertical(circle.list.size()), sumH(circle.list.size());
-    Mdestab = 0.0;
+    std::vector<double>& vertical = verticalForces;
+    std::vector<double>& sumH = seismicForces;
+    vertical.resize(circle.list.size());
+    sumH.resize(circle.list.size());
+    // The sums run in locals (the same additions in the same order): a sum kept in the caller's
+    // variable would be stored and read back at every term.
+    double driving = 0.0;
     for (std::size_t i = 0; i < circle.list.size(); ++i) {
         const SlopeCircleSlices::Slice& slice = circle.list[i];
         const double g = slice.favourable ? favourable : unfavourable;
@@ -395,8 +404,9 @@ double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bo
                              : soilLoadTotal(s, conditions, comb, slice.width, slice.basePoint, ACT_FAVOURABLE, loads);
         vertical[i] = (1.0 - kv) * sumW + Q0;
         sumH[i] = H;
-        Mdestab += Md;
+        driving += Md;
     }
+    Mdestab = driving;
     double X = 0.0, Y = 0.0;
     shpileLoadLoadEffect(circle.O, s, conditions, comb, X, Y);
     Mdestab -= Y;
@@ -408,30 +418,58 @@ double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bo
     // What a pass of Bishop's iteration computes before it divides by the assumed factor, per
     // slice, in the same operations as pass: the passes then only form m and divide.
     const std::size_t n = circle.list.size();
-    bishopTerms.resize(n);
+    BishopTerms& t = bishopTerms;
+    t.cosAlpha.resize(n);
+    t.tanProduct.resize(n);
+    t.cohesion.resize(n);
+    t.friction.resize(n);
+    t.bearing.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const SlopeCircleSlices::Slice& slice = circle.list[i];
         const Soil& base = soil[static_cast<std::size_t>(circle.pieces[slice.firstPiece].stripPiece)];
-        BishopTerm& b = bishopTerms[i];
         const double width = slice.baseLength * slice.cosAlpha;
         const double N = vertical[i] - slice.porePressure * width * s;
-        b.cosAlpha = slice.cosAlpha;
-        b.tanProduct = slice.tanAbsAlpha * base.tanPhi;
-        b.cohesion = width * base.cohesion * s;
-        b.friction = base.tanPhi * N;
-        b.bearing = N > 0.0;
+        t.cosAlpha[i] = slice.cosAlpha;
+        t.tanProduct[i] = slice.tanAbsAlpha * base.tanPhi;
+        t.cohesion[i] = width * base.cohesion * s;
+        t.friction[i] = base.tanPhi * N;
+        t.bearing[i] = N > 0.0 ? ~std::uint64_t{0} : std::uint64_t{0};
     }
+    const double R = circle.R;
     double F = 1.0;
     int count = 0;
     for (;;) {
-        Mstab = 0.0;
-        for (const BishopTerm& b : bishopTerms) {
-            const double m = b.cosAlpha * (1.0 + b.tanProduct / F);
-            double T = b.cohesion / m;
-            if (b.bearing)
-                T += b.friction / m;
-            Mstab += circle.R * T;
+        // Per slice m = cos α (1 + tan|α| tan φ / F), T = c' / m, plus the friction term / m
+        // where the base bears, then the moments R T summed in the order of the slices. Two
+        // slices at a time in the vector unit, whose division, product and sum of two doubles
+        // are those of one, lane by lane; the sum stays one addition after the other.
+        double sum = 0.0;
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128d vF = _mm_set1_pd(F), one = _mm_set1_pd(1.0), vR = _mm_set1_pd(R);
+        for (; i + 2 <= n; i += 2) {
+            const __m128d q = _mm_div_pd(_mm_loadu_pd(&t.tanProduct[i]), vF);
+            const __m128d m = _mm_mul_pd(_mm_loadu_pd(&t.cosAlpha[i]), _mm_add_pd(one, q));
+            const __m128d cohesion = _mm_div_pd(_mm_loadu_pd(&t.cohesion[i]), m);
+            const __m128d friction = _mm_div_pd(_mm_loadu_pd(&t.friction[i]), m);
+            const __m128d bears =
+                _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&t.bearing[i])));
+            const __m128d T =
+                _mm_or_pd(_mm_and_pd(bears, _mm_add_pd(cohesion, friction)), _mm_andnot_pd(bears, cohesion));
+            double moments[2];
+            _mm_storeu_pd(moments, _mm_mul_pd(vR, T));
+            sum += moments[0];
+            sum += moments[1];
         }
+#endif
+        for (; i < n; ++i) {
+            const double m = t.cosAlpha[i] * (1.0 + t.tanProduct[i] / F);
+            double T = t.cohesion[i] / m;
+            if (t.bearing[i])
+                T += t.friction[i] / m;
+            sum += R * T;
+        }
+        Mstab = sum;
         Mstab += X;
         const double sf = CalculateSF(Mdestab, Mstab);
         ++count;

@@ -16,6 +16,7 @@
 #include "engine/wall/model/xParaError.h"
 #include "engine/wall/model/xSoil.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace dastel {
@@ -115,12 +116,15 @@ private:
     double pass(const SlopeCircleSlices& circle, double F, bool bishop, const std::vector<double>& vertical,
                 const std::vector<double>& sumH, double& Mstab) const;
 
-    // One slice's terms of Bishop's pass that do not depend on the assumed factor.
-    struct BishopTerm {
-        double cosAlpha, tanProduct, cohesion, friction;
-        bool bearing;
+    // The slices' terms of Bishop's pass that do not depend on the assumed factor, a list
+    // each, so that a pass can work on two slices at once.
+    struct BishopTerms {
+        std::vector<double> cosAlpha, tanProduct, cohesion, friction;
+        std::vector<std::uint64_t> bearing; // every bit set where the normal force is positive
     };
-    mutable std::vector<BishopTerm> bishopTerms;
+    mutable BishopTerms bishopTerms;
+    // Per slice the vertical force and the seismic force, kept from circle to circle.
+    mutable std::vector<double> verticalForces, seismicForces;
 
     double s;
     const std::vector<xLoadCond>& conditions;

@@ -193,7 +193,11 @@ bool sliceSeg::iIntersect(const Point& O, double R, osg::ref_ptr<sliceSeg>& out)
         break;
     }
     osg::ref_ptr<sliceSeg> S = new sliceSeg;
-    if (!dastel::initSliceSeg(nullptr, buffers.N, clip.width, cut.baseLength, cut.basePoint, *S))
+    Polygon outline;
+    outline.reserve(buffers.N.size());
+    for (const dastel::CutPoint& p : buffers.N)
+        outline.push_back(Point{p.x, p.y});
+    if (!dastel::initSliceSeg(nullptr, outline, clip.width, cut.baseLength, cut.basePoint, *S))
         return true;
     S->clip.ownerFlag = clip.ownerFlag;
     S->clip.hasLoad[0] = clip.hasLoad[0];
@@ -440,50 +444,95 @@ void stableSortByX(std::vector<Point>& pts) {
     }
 }
 
+using dastel::CutPoint;
+
+void stableSortByX(std::vector<CutPoint>& pts) {
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const CutPoint p = pts[i];
+        std::size_t j = i;
+        for (; j > 0 && p.x < pts[j - 1].x; --j)
+            pts[j] = pts[j - 1];
+        pts[j] = p;
+    }
+}
+
+// The cut below works on plain pairs of doubles with the arithmetic the SlopePoint
+// expressions it stands for evaluate to, operation for operation, so that its numbers are
+// theirs to the bit: arma::dot of two 2-vectors is (0 + a₀b₀) + (0 + a₁b₁), arma::norm the
+// square root of (0 + x²) + (0 + y²) wherever that is a positive finite number (elsewhere
+// arma's own scaled evaluation, which is called then), and sums, differences and quotients
+// by a scalar go element by element.
+double dot2(double ax, double ay, double bx, double by) {
+    double first = 0.0, second = 0.0;
+    first += ax * bx;
+    second += ay * by;
+    return first + second;
+}
+
+// arma::norm(a − b).
+double distance(const CutPoint& a, const CutPoint& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    // Equal points (a closed outline's ends): arma's scaled evaluation of a zero vector is 0.
+    if (dx == 0.0 && dy == 0.0)
+        return 0.0;
+    double first = 0.0, second = 0.0;
+    first += dx * dx;
+    second += dy * dy;
+    const double r = std::sqrt(first + second);
+    if (r != 0.0 && std::isfinite(r))
+        return r;
+    return arma::norm(Point{a.x, a.y} - Point{b.x, b.y});
+}
+
 // polyArea and polyBaricenter of one outline in one walk: the same sums in the same order, so
 // the same numbers, with the shoelace sum taken once instead of three times.
-void areaAndBarycentre(const Polygon& polygon, double& area, Point& barycentre) {
+void areaAndBarycentre(const std::vector<CutPoint>& polygon, double& area, CutPoint& barycentre) {
     const std::size_t n = polygon.size();
     double sum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        const Point& p = polygon[i];
-        const Point& q = polygon[i + 1 < n ? i + 1 : 0];
-        sum += p[0] * q[1] - p[1] * q[0];
+        const CutPoint& p = polygon[i];
+        const CutPoint& q = polygon[i + 1 < n ? i + 1 : 0];
+        sum += p.x * q.y - p.y * q.x;
     }
     area = n < 3 ? 0.0 : std::fabs(0.5 * sum);
-    barycentre = Point{0.0, 0.0};
+    barycentre = CutPoint{0.0, 0.0};
     if (area < 1e-5) {
         if (n > 0) {
-            for (const Point& p : polygon)
-                barycentre += p;
-            barycentre /= static_cast<double>(n);
+            for (const CutPoint& p : polygon) {
+                barycentre.x += p.x;
+                barycentre.y += p.y;
+            }
+            barycentre.x /= static_cast<double>(n);
+            barycentre.y /= static_cast<double>(n);
         }
         return;
     }
     double sx = 0.0;
     double sy = 0.0;
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const Point& p = polygon[i];
-        const Point& q = polygon[i + 1];
-        const double cross = p[0] * q[1] - q[0] * p[1];
-        sx += cross * (p[0] + q[0]);
-        sy += cross * (p[1] + q[1]);
+        const CutPoint& p = polygon[i];
+        const CutPoint& q = polygon[i + 1];
+        const double cross = p.x * q.y - q.x * p.y;
+        sx += cross * (p.x + q.x);
+        sy += cross * (p.y + q.y);
     }
     const double signedArea = sum < 0 ? -area : area;
-    barycentre = Point{sx, sy} / (6 * signedArea);
+    const double k = 6 * signedArea;
+    barycentre = CutPoint{sx / k, sy / k};
 }
 
 // Whether pointOnSegment(P, A, B, tol, true) can hold: a point it accepts lies within tol of
 // the segment's parameter range and within tol · |AB| of its line, so inside the segment's box
 // widened by 2 tol (|ABx| + |ABy|). The margin is twice that; short segments go to the test.
-bool mayLieOnSegment(const Point& P, const Point& A, const Point& B, double tol) {
-    const double span = std::fabs(B(0) - A(0)) + std::fabs(B(1) - A(1));
+bool mayLieOnSegment(const CutPoint& P, const CutPoint& A, const CutPoint& B, double tol) {
+    const double span = std::fabs(B.x - A.x) + std::fabs(B.y - A.y);
     if (!(span > 4.0 * tol))
         return true;
     const double margin = 4.0 * tol * span + 1e-9;
-    for (int k = 0; k < 2; ++k)
-        if (P(k) < std::min(A(k), B(k)) - margin || P(k) > std::max(A(k), B(k)) + margin)
-            return false;
+    if (P.x < std::min(A.x, B.x) - margin || P.x > std::max(A.x, B.x) + margin)
+        return false;
+    if (P.y < std::min(A.y, B.y) - margin || P.y > std::max(A.y, B.y) + margin)
+        return false;
     return true;
 }
 
@@ -491,9 +540,9 @@ bool mayLieOnSegment(const Point& P, const Point& A, const Point& B, double tol)
 // they lie clearly inside or outside its limits (with a margin of half the tolerance, far
 // above their rounding for a point within 10⁴ lengths of the segment), and by pointOnSegment
 // itself elsewhere.
-bool onSegment(const Point& P, const Point& A, const Point& B, double tol) {
-    const double abx = B(0) - A(0), aby = B(1) - A(1);
-    const double apx = P(0) - A(0), apy = P(1) - A(1);
+bool onSegment(const CutPoint& P, const CutPoint& A, const CutPoint& B, double tol) {
+    const double abx = B.x - A.x, aby = B.y - A.y;
+    const double apx = P.x - A.x, apy = P.y - A.y;
     const double span = std::fabs(abx) + std::fabs(aby);
     if (span > 8.0 * tol && std::fabs(apx) + std::fabs(apy) < 1e4 * span) {
         const double L2 = abx * abx + aby * aby;
@@ -504,16 +553,16 @@ bool onSegment(const Point& P, const Point& A, const Point& B, double tol) {
         if (t > -0.5 * tol && t < 1.0 + 0.5 * tol && off < 0.5 * tol)
             return true;
     }
-    return dastel::pointOnSegment(P, A, B, tol, true);
+    return dastel::pointOnSegment(Point{P.x, P.y}, Point{A.x, A.y}, Point{B.x, B.y}, tol, true);
 }
 
 // mergeCoincidentVertices(polygon, tol) with the distances compared squared where they are
 // clearly apart from tol².
-void mergeCoincident(Polygon& polygon, double tol) {
+void mergeCoincident(std::vector<CutPoint>& polygon, double tol) {
     const double tol2 = tol * tol;
     std::size_t i = 0;
     while (i + 1 < polygon.size()) {
-        const double dx = polygon[i + 1](0) - polygon[i](0), dy = polygon[i + 1](1) - polygon[i](1);
+        const double dx = polygon[i + 1].x - polygon[i].x, dy = polygon[i + 1].y - polygon[i].y;
         const double q = dx * dx + dy * dy;
         bool close;
         if (q < tol2 * (1.0 - 1e-9))
@@ -521,7 +570,7 @@ void mergeCoincident(Polygon& polygon, double tol) {
         else if (q > tol2 * (1.0 + 1e-9))
             close = false;
         else
-            close = arma::norm(polygon[i + 1] - polygon[i]) < tol;
+            close = distance(polygon[i + 1], polygon[i]) < tol;
         if (close)
             polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         else
@@ -529,23 +578,72 @@ void mergeCoincident(Polygon& polygon, double tol) {
     }
 }
 
+// segmentCircleIntersection(A, B, O, R, t, p, tol) for the points alone.
+int segmentCrossings(const CutPoint& A, const CutPoint& B, const CutPoint& O, double R, CutPoint p[2], double tol) {
+    const double dx = B.x - A.x, dy = B.y - A.y;
+    const double fx = A.x - O.x, fy = A.y - O.y;
+    const double a = dot2(dx, dy, dx, dy);
+    if (a == 0.0)
+        return 0;
+    const double b = dot2(fx, fy, dx, dy);
+    const double c = dot2(fx, fy, fx, fy);
+    const double disc = b * b - (c - R * R) * a;
+    if (disc < 0.0)
+        return 0;
+    const double s = std::sqrt(disc);
+    int count = 0;
+    double t1 = (-b - s) / a;
+    bool accept = false;
+    if (-tol < t1 && t1 <= 0.0) {
+        t1 = 0.0;
+        accept = true;
+    }
+    if (accept || (t1 >= 0.0 && t1 <= 1.0)) {
+        p[count] = CutPoint{A.x + t1 * dx, A.y + t1 * dy};
+        ++count;
+    }
+    double t2 = (s - b) / a;
+    accept = false;
+    if (1.0 <= t2 && t2 < 1.0 + tol) {
+        t2 = 1.0;
+        accept = true;
+    }
+    if (accept || (t2 >= 0.0 && t2 <= 1.0)) {
+        p[count] = CutPoint{A.x + t2 * dx, A.y + t2 * dy};
+        ++count;
+    }
+    return count;
+}
+
 // circlePolygonIntersections, leaving out the edges whose box lies clearly outside the circle
 // (segmentCircleIntersection finds nothing on them: its points lie on the edge or within tol of
 // its ends, and its roots err by far less than the margin).
-void circleOutlineCrossings(const Polygon& Pg, const Point& O, double R, std::vector<Point>& I, double tol) {
+void circleOutlineCrossings(const std::vector<CutPoint>& Pg, const CutPoint& O, double R, std::vector<CutPoint>& I,
+                            double tol) {
     for (std::size_t i = 0; i + 1 < Pg.size(); ++i) {
-        const Point& A = Pg[i];
-        const Point& B = Pg[i + 1];
-        const double span = std::fabs(B(0) - A(0)) + std::fabs(B(1) - A(1));
+        const CutPoint& A = Pg[i];
+        const CutPoint& B = Pg[i + 1];
+        const double span = std::fabs(B.x - A.x) + std::fabs(B.y - A.y);
         const double margin = 1e-6 * R + 4.0 * tol * span + 1e-6;
-        const double dx = std::max({0.0, std::min(A(0), B(0)) - O(0), O(0) - std::max(A(0), B(0))});
-        const double dy = std::max({0.0, std::min(A(1), B(1)) - O(1), O(1) - std::max(A(1), B(1))});
+        const double dx = std::max({0.0, std::min(A.x, B.x) - O.x, O.x - std::max(A.x, B.x)});
+        const double dy = std::max({0.0, std::min(A.y, B.y) - O.y, O.y - std::max(A.y, B.y)});
         const double reach = R + margin;
         if (dx > reach || dy > reach || dx * dx + dy * dy > reach * reach)
             continue;
-        double t[2];
-        Point p[2];
-        const int count = dastel::segmentCircleIntersection(A, B, O, R, t, p, tol);
+        // An edge whose ends both lie well inside the circle (squared distances below
+        // (1 − 10⁻⁴) R²) and that is short enough beside that depth (10⁻⁴ R > 4 tol |AB|) has its
+        // roots more than 2 tol beyond its ends: segmentCircleIntersection finds nothing on it,
+        // its roundings being far smaller than that.
+        {
+            const double ax = A.x - O.x, ay = A.y - O.y, bx = B.x - O.x, by = B.y - O.y;
+            const double deep = (1.0 - 1e-4) * R * R;
+            const double ex = B.x - A.x, ey = B.y - A.y;
+            const double depth = 1e-4 * R;
+            if (ax * ax + ay * ay < deep && bx * bx + by * by < deep && depth * depth > 16.0 * tol * tol * (ex * ex + ey * ey))
+                continue;
+        }
+        CutPoint p[2];
+        const int count = segmentCrossings(A, B, O, R, p, tol);
         for (int j = 0; j < count; ++j)
             I.push_back(p[j]);
     }
@@ -553,14 +651,15 @@ void circleOutlineCrossings(const Polygon& Pg, const Point& O, double R, std::ve
 
 } // namespace
 
-PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R, PieceCutBuffers& b,
+PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, double R, PieceCutBuffers& b,
                             PieceCutResult& cut) {
+    const CutPoint O{centre(0), centre(1)};
     // The squared distances of the box corners decide at once where they are clearly apart
     // from R²; near it (and for a box at the centre) the distances decide as they always
     // have. The squares are within 4 ulp of the squared distances, far inside the margin.
     {
-        const double dx[2] = {piece.xmin - O(0), piece.xmax - O(0)};
-        const double dy[2] = {piece.ymin - O(1), piece.ymax - O(1)};
+        const double dx[2] = {piece.xmin - O.x, piece.xmax - O.x};
+        const double dy[2] = {piece.ymin - O.y, piece.ymax - O.y};
         double q[4];
         for (int i = 0; i < 4; ++i)
             q[i] = dx[i & 1] * dx[i & 1] + dy[i >> 1] * dy[i >> 1];
@@ -577,7 +676,7 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R
                 return PieceCut::Whole;
         } else {
             double dmin = 0.0, dmax = 0.0;
-            bboxCornerDistances(piece, O, dmin, dmax);
+            bboxCornerDistances(piece, centre, dmin, dmax);
             if (dmax == 0.0 || dmin >= R)
                 return PieceCut::Outside;
             if (R >= dmax)
@@ -586,20 +685,34 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R
     }
 
     const xClipData& clip = piece.clip;
-    const Polygon& Pg = clip.polygon;
-    b.I.clear();
-    circleOutlineCrossings(Pg, O, R, b.I, getTolerances()->zero);
-    filterCircleIntersections(1e-4, O, b.I, b.J);
-    const std::vector<Point>& J = b.J;
-    for (const Point& p : J)
-        if (p(1) > O(1))
+    std::vector<CutPoint>& Pg = b.P;
+    Pg.resize(clip.polygon.size());
+    for (std::size_t i = 0; i < Pg.size(); ++i)
+        Pg[i] = CutPoint{clip.polygon[i](0), clip.polygon[i](1)};
+    // The crossings sorted by x (filterCircleIntersections): one above the centre rejects the
+    // circle; of crossings closer than 1e-4 in x the first is kept.
+    std::vector<CutPoint>& J = b.J;
+    J.clear();
+    circleOutlineCrossings(Pg, O, R, J, getTolerances()->zero);
+    stableSortByX(J);
+    for (const CutPoint& p : J)
+        if (p.y > O.y)
             return PieceCut::Reject;
+    {
+        std::size_t i = 0;
+        while (i + 1 < J.size()) {
+            if (std::fabs(J[i + 1].x - J[i].x) < 1e-4)
+                J.erase(J.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            else
+                ++i;
+        }
+    }
 
     if (J.size() < 2)
-        return arma::norm(clip.barycentre - O) <= R ? PieceCut::Whole : PieceCut::Outside;
+        return arma::norm(clip.barycentre - centre) <= R ? PieceCut::Whole : PieceCut::Outside;
 
-    cut.baseLength = arma::norm(J[1] - J[0]);
-    cut.basePoint = (J[0] + J[1]) / 2.0;
+    cut.baseLength = distance(J[1], J[0]);
+    cut.basePoint = Point{(J[0].x + J[1].x) / 2.0, (J[0].y + J[1].y) / 2.0};
     const int n = static_cast<int>(Pg.size());
     int e0 = -1, e1 = -1;
     for (int i = 0; i + 1 < n && e0 < 0; ++i)
@@ -612,25 +725,25 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R
     // squared limit and by the distance itself near it.
     const double limit = R + 1e-8;
     const double limit2 = limit * limit;
-    auto inside = [&](const Point& p) {
-        const double dx = p(0) - O(0), dy = p(1) - O(1);
+    auto inside = [&](const CutPoint& p) {
+        const double dx = p.x - O.x, dy = p.y - O.y;
         const double q = dx * dx + dy * dy;
         if (q < limit2 * (1.0 - 1e-12))
             return true;
         if (q > limit2 * (1.0 + 1e-12))
             return false;
-        return arma::norm(p - O) <= limit;
+        return distance(p, O) <= limit;
     };
 
     // The part above the chord: the vertices inside the circle before the first crossed edge,
     // the crossings with the vertices between the crossed edges sorted by x, then the
     // vertices inside after the last crossed edge, closed.
-    Polygon& N = b.N;
+    std::vector<CutPoint>& N = b.N;
     N.clear();
     for (int i = 0; i <= e0 && i < n; ++i)
         if (inside(Pg[i]))
             N.push_back(Pg[i]);
-    Polygon& middle = b.middle;
+    std::vector<CutPoint>& middle = b.middle;
     middle = J;
     for (int i = e0 + 1; i <= e1 && i < n; ++i)
         if (inside(Pg[i]))
@@ -641,15 +754,20 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R
         for (int i = e1 + 1; i < n; ++i)
             if (inside(Pg[i]))
                 N.push_back(Pg[i]);
-    if (!N.empty() && arma::norm(N.back() - N.front()) > 1e-8)
-        N.push_back(N.front());
+    // The outline is closed unless its ends lie within 1e-8: ends whose squared distance is
+    // clearly above 1e-16 are apart without taking the root.
+    if (!N.empty()) {
+        const double dx = N.back().x - N.front().x, dy = N.back().y - N.front().y;
+        if (dx * dx + dy * dy > 1e-16 * (1.0 + 1e-6) || distance(N.back(), N.front()) > 1e-8)
+            N.push_back(N.front());
+    }
     mergeCoincident(N, 1e-4);
 
-    Point barycentre;
+    CutPoint barycentre;
     areaAndBarycentre(N, cut.area, barycentre);
     if (cut.area < kMinPieceArea)
         return PieceCut::Outside;
-    cut.barycentre = barycentre;
+    cut.barycentre = Point{barycentre.x, barycentre.y};
     return PieceCut::Part;
 }
 

@@ -182,10 +182,15 @@ struct PieceCutResult {
     double baseLength = 0.0;
     SlopePoint basePoint;
 };
+// A point of the lists a cut works in: two doubles, copied without the bookkeeping of a
+// SlopePoint.
+struct CutPoint {
+    double x = 0.0, y = 0.0;
+};
 // Lists a cut works in, kept from piece to piece so that cutting allocates nothing once
 // they have grown; N holds the outline of the last Part.
 struct PieceCutBuffers {
-    SlopePolygon I, J, N, middle;
+    std::vector<CutPoint> P, I, J, N, middle;
 };
 // The cut of one piece as iIntersect makes it, without building a piece: a Part fills cut.
 PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R,

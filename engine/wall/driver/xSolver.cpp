@@ -88,6 +88,9 @@ xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vect
     }
 
     bool failed = false;
+    // Room for every combination's results at once: they are large, and a growing list would
+    // copy them all again each time it moves.
+    results.combinations.reserve(results.combinations.size() + data.loadCombs.size());
     for (xLoadComb& comb : data.loadCombs) {
         if (comb.actions.size() != data.loadConds.size() + kPredefinedActions) {
             messages.push_back(xParaError(DASTEL_ERR_CONDITION_LIST_COUNT, -1));
@@ -133,7 +136,7 @@ xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vect
                     iTranslate("': calcolo non lineare non convergente dopo ") +
                     std::to_string(unconvergedIterations) + iTranslate(" iterazioni"),
                 id, xParaError::TYPE_WARNING));
-        results.combinations.push_back(r);
+        results.combinations.push_back(std::move(r));
     }
     // The limit-state checks over the combination results follow the analysis; they run
     // only when every combination succeeded.
