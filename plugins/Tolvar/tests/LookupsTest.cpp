@@ -4,6 +4,8 @@
 
 #include "TolvarCheckDocument.h"
 
+#include "plugins/Tolvar/input/pEngineInputSupport.h"
+#include "plugins/Tolvar/pDocumentLookups.h"
 #include "plugins/Tolvar/pPileSPBaseExceptionBlock.h"
 #include "product/model/pCalculationChoice.h"
 
