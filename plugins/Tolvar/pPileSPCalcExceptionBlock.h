@@ -6,11 +6,9 @@
 // ("xSolver::" and the message code), every failed design check an error item ("xChecks::" and
 // the object id); failed checks leave the calculation valid.
 
-#include "plugins/Tolvar/input/pCalcInput.h"
 #include "plugins/Tolvar/pPileSPBaseExceptionBlock.h"
 
 #include <string>
-#include <vector>
 
 class pPileSPCalcExceptionBlock : public pPileSPBaseExceptionBlock {
     KESTRUM_DECLARE(pPileSPCalcExceptionBlock, pPileSPBaseExceptionBlock, 1)
@@ -21,12 +19,3 @@ public:
     void handleExceptions() override;
     std::string getTitle() override;
 };
-
-namespace tolvar {
-
-// The model builder and the solver call of one run, for the calculation and the document of
-// the layer; appends to both lists.
-void runCalculation(iExceptionBlock* block, pCalculationGroup& calculation, iGeometricsLayer* layer,
-                    ErrorList& errors, std::vector<osg::ref_ptr<xCheckInfo>>& checkResults);
-
-} // namespace tolvar
