@@ -7,7 +7,7 @@
 
 namespace tolvar {
 
-void runCalculation(iExceptionBlock*, pCalculationGroup& calculation, iGeometricsLayer* layer, ErrorList& errors,
+void runCalculation(pCalculationGroup& calculation, iGeometricsLayer* layer, ErrorList& errors,
                     std::vector<osg::ref_ptr<xCheckInfo>>& checkResults) {
     // A run that stops early leaves empty results.
     calculation.getCalcResults().reset();

@@ -17,7 +17,7 @@ void pPileSPCalcExceptionBlock::handleExceptions() {
         return;
     tolvar::ErrorList errors;
     std::vector<osg::ref_ptr<xCheckInfo>> checkResults;
-    tolvar::runCalculation(this, *calculation, layer, errors, checkResults);
+    tolvar::runCalculation(*calculation, layer, errors, checkResults);
     tolvar::pushSolverErrors(this, errors, "xSolver::");
     tolvar::pushCheckResults(this, checkResults, "xChecks::");
     calculation->set_isValid(xParaError::getWorstErr(errors) != PARAERR_ERROR);
