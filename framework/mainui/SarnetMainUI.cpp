@@ -388,13 +388,34 @@ void SarnetMainUI::writeStatusLine(const QString& line) {
     m_history.append(QString("<b>%1) </b>").arg(m_history.size()) + line);
 }
 
+namespace {
+
+// The name of the tool a person reads before its message: the class alias, else the text of the
+// action that starts the tool (without its mnemonic); never the class name itself.
+QString toolTitle(const iInteractor* tool) {
+    const char* className = tool->getClassName();
+    const std::string alias = Kestrum::getClassAlias(className);
+    if (!alias.empty() && alias != className)
+        return QString::fromStdString(alias);
+    const QMap<QString, QAction*>& actions = Sarnet::getMainActionsMap();
+    for (auto it = actions.constBegin(); it != actions.constEnd(); ++it)
+        if (it.value() && it.value()->property("interactorClass").toString() == QLatin1String(className))
+            return it.value()->text().remove(QLatin1Char('&'));
+    return QString();
+}
+
+} // namespace
+
 void SarnetMainUI::slotInteractorMessageChanged(QString message, int type) {
-    std::string alias;
+    QString title;
     if (iInteractorManager* interactors = iInteractorManager::getInteractorManager())
         if (iInteractor* tool = interactors->getCurrentInteractor())
-            alias = Kestrum::getClassAlias(tool->getClassName());
-    writeStatusLine(QString("<b><font color=#F49C1C>%1</font></b>: %2")
-                        .arg(QString::fromStdString(alias), colouredText(message, type)));
+            title = toolTitle(tool);
+    if (title.isEmpty()) {
+        writeStatusLine(colouredText(message, type));
+        return;
+    }
+    writeStatusLine(QString("<b><font color=#F49C1C>%1</font></b>: %2").arg(title, colouredText(message, type)));
 }
 
 void SarnetMainUI::slotWriteStatusMessage(const QString& message, int type) {

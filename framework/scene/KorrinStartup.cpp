@@ -85,7 +85,8 @@ struct ClassAlias {
 };
 
 // Aliases of the layers, the input planes, the geometric object, the navigation tools, the
-// transform tools (their undo steps carry these names) and the snaps; the input plane's icon is set right after its alias.
+// transform tools (their undo steps carry these names), the snaps and the edit handles (a
+// selected handle's grid is headed with it); the input plane's icon is set right after its alias.
 const ClassAlias aliases[] = {
     {"iGeometricsLayer", "Geometrie"},
     {"iGridsLayer", "Griglie"},
@@ -114,6 +115,8 @@ const ClassAlias aliases[] = {
     {"iNearestSnap", "Snap vicino"},
     {"iIntersectionSnap", "Snap intersezione"},
     {"iCentroidSnap", "Snap centroide"},
+    {"iBaseHandle", "Punto di modifica"},
+    {"iPointHandle", "Punto di modifica"},
 };
 
 // Label, category and description are translated (an empty description stays empty); the

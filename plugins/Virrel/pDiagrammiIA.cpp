@@ -34,6 +34,9 @@ pDiagrammiIA::pDiagrammiIA() {
                               &T::get_visualizzaetichetteconci, &T::set_visualizzaetichetteconci);
     });
 
+    // The status line's prompt: what the panel asks for.
+    addStep(iTranslate("Scegliere nel pannello la combinazione di carico e il tipo di diagramma"), IaNone);
+
     set_combinazione(-1);
     set_condCarico(LoadConditionLink());
     set_carico(LoadLink());

@@ -209,6 +209,17 @@ void pDiagrammiIACBItem::saveState(iSettings& settings) {
     settings.write("visualizzaetichetteconci", ia->get_visualizzaetichetteconci());
 }
 
+void pDiagrammiIACBItem::loadFirstState() {
+    iOCControlBarItem::loadFirstState();
+    pDiagrammiIA* ia = tool();
+    if (!ia || !currentCalcolo() || m_combinazione->count() == 0)
+        return;
+    if (ia->get_combinazione() < 0)
+        ia->set_combinazione(0);
+    if (ia->get_tipodiagramma() == pDiagrammiIA::NessunDiagramma)
+        ia->set_tipodiagramma(pDiagrammiIA::SpintaTerreno);
+}
+
 void pDiagrammiIACBItem::loadState(iSettings& settings) {
     iOCControlBarItem::loadState(settings);
     pDiagrammiIA* ia = tool();

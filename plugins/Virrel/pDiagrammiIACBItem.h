@@ -60,6 +60,9 @@ public:
 
     void loadState(iSettings& settings) override;
     void saveState(iSettings& settings) override;
+    // The first opening (no state saved yet): the first combination and the first diagram kind,
+    // drawn at once.
+    void loadFirstState() override;
 
     // The labels of the components: 4 displacements ("Orizzontali" 1, "Rotazioni" 2, "Verticali"
     // 0), any other kind internal forces ("Momento" 2, "Sforzo Normale" 0, "Taglio" 1); built on

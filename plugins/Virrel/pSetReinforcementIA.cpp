@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -75,6 +76,13 @@ void pSetReinforcementIA::start() {
     pCalculationGroup* calculation = getCurrentCalcolo();
     if (calculation && calculation->get_isValid())
         redrawOsg();
+    frameDrawing();
+}
+
+void pSetReinforcementIA::frameDrawing() {
+    // The sheet (or the messages) fills the view as "Zoom tutto" would frame it.
+    if (iViewer* shown = viewer.get(); shown && drawingGroup->getNumChildren() > 0)
+        shown->zoomBounds({osg::ref_ptr<osg::Node>(drawingGroup.get())});
 }
 
 void pSetReinforcementIA::cancel() {
@@ -249,8 +257,25 @@ void pSetReinforcementIA::redrawOsg() {
     drawing = false;
 }
 
+namespace {
+
+// A file name without the ".dxf" ending (in any case) gets it: readers pick DXF files by it.
+std::string dxfFileName(const std::string& path) {
+    const std::string ending = ".dxf";
+    if (path.size() >= ending.size()) {
+        std::string tail = path.substr(path.size() - ending.size());
+        for (char& c : tail)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (tail == ending)
+            return path;
+    }
+    return path + ending;
+}
+
+} // namespace
+
 bool pSetReinforcementIA::exportDxf(const std::string& path) {
-    iDxfWireCanvas canvas(path);
+    iDxfWireCanvas canvas(dxfFileName(path));
     canvas.begin();
     const int updates = updateCount;
     drawing = true;
@@ -388,8 +413,13 @@ void pSetReinforcementIACBItem::exportDxfClicked() {
     pSetReinforcementIA* ia = tool();
     if (!ia)
         return;
-    const QString name =
-        QFileDialog::getSaveFileName(this, tr8("Esporta DXF"), QString(), tr8("Autocad Dxf (*.dxf)"));
+    // Qt's dialog adds ".dxf" to a name typed without it before it asks about overwriting.
+    QFileDialog dialog(this, tr8("Esporta DXF"), QString(), tr8("Autocad Dxf (*.dxf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("dxf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString name = dialog.selectedFiles().constFirst();
     if (name.isEmpty())
         return;
     // The tool may be gone while the dialog was open.

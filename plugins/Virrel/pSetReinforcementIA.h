@@ -73,8 +73,8 @@ public:
     void end() override;
     void close() override;
 
-    // Draws the sheet (or the messages) into a DXF file at `path`; true when the whole file was
-    // written.
+    // Draws the sheet (or the messages) into a DXF file at `path`, ".dxf" added when the name
+    // does not end with it; true when the whole file was written.
     bool exportDxf(const std::string& path);
 
     // The group the sheet is drawn under (never null), the layout shown (null when none) and the
@@ -104,6 +104,8 @@ protected:
     void drawReinforcement(iBaseWireCanvas* canvas);
     // Empties the drawing group and draws into it.
     void redrawOsg();
+    // Frames the drawing in the tool's viewer (at the start: the sheet opens whole in the view).
+    void frameDrawing();
 
     void changeViewerState(iViewer* target);
     void restoreViewerState(iViewer* target);

@@ -9,10 +9,12 @@
 #include "translation/LingweText.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -132,7 +134,6 @@ void SetCombinazioniItem::initWidget() {
     bar->addWidget(combinationsBar);
 
     m_table = new mSetCombinazioniWidget;
-    m_table->setMinimumSize(1000, 500);
     inner->addWidget(m_table);
 
     connect(m_delCond, &QPushButton::clicked, this, &SetCombinazioniItem::deleteSelectedConditions);
@@ -183,8 +184,21 @@ void SetCombinazioniItem::initWidget() {
 }
 
 void SetCombinazioniItem::clicked() {
-    if (m_popup)
-        m_popup->exec(QCursor::pos());
+    if (!m_popup)
+        return;
+    // The editor opens with the table 1000 x 500 where the screen has room for it, smaller
+    // where it has not; the table then scrolls, so every column can be reached.
+    if (m_table) {
+        m_table->setMinimumSize(1000, 500);
+        const QSize wanted = m_popup->sizeHint();
+        m_table->setMinimumSize(mSetCombinazioniWidget::SmallestSize);
+        const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            m_popup->resize(wanted.boundedTo(screen->availableGeometry().size() - QSize(8, 8)));
+    }
+    m_popup->exec(QCursor::pos());
 }
 
 void SetCombinazioniItem::closed() {

@@ -68,7 +68,7 @@ const std::set<int>& mSetCombinazioniWidget::nonNegativeRows() {
 }
 
 mSetCombinazioniWidget::mSetCombinazioniWidget(QWidget* parent) : iSpreadWidget(parent) {
-    setMinimumSize(1000, 500);
+    setMinimumSize(SmallestSize);
     getMenu()->clear(); // no row or column commands: the rows and columns are the set's
     m_verificheDelegate = new mListaVerificheDelegate(this);
     m_tipoDelegate = new mTipoCombinazioneDelegate(this);

@@ -19,6 +19,8 @@
 //
 // GUI thread only.
 
+#include <QSize>
+
 #include "ferrowui_export.h"
 
 #include "framework/gui/widgets/iSpreadWidget.h"
@@ -60,6 +62,9 @@ public:
         RowGeotecnichePermanenti = 29,
         RowPrimaCondizione = 30
     };
+
+    // The least size of the table (it scrolls to show the rest).
+    static constexpr QSize SmallestSize{480, 240};
 
     explicit mSetCombinazioniWidget(QWidget* parent = nullptr);
     ~mSetCombinazioniWidget() override;

@@ -103,6 +103,10 @@ TEST(FamilyCombinationScreen, PopupOpenedByARealClickShowsTheEditors) {
     }
     ASSERT_TRUE(popup->isVisible()) << "the click did not open the pop-up";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    // As it opens: within the screen's free area, at most as large as it.
+    const QSize room = QApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(popup->width(), room.width());
+    EXPECT_LE(popup->height(), room.height());
     // As large as the screen, for a picture of the three columns and most rows.
     popup->move(0, 0);
     popup->resize(QApplication::primaryScreen()->availableGeometry().size() - QSize(8, 8));

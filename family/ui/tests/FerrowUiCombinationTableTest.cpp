@@ -86,8 +86,10 @@ TEST_F(FamilyCombinationTable, RowsLabelsColumnsAndSectionHeaders) {
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(table.horizontalHeaderItem(c)->text(), QString("C%1").arg(c + 1));
     EXPECT_TRUE(table.getMenu()->actions().isEmpty());
-    EXPECT_GE(table.minimumWidth(), 1000);
-    EXPECT_GE(table.minimumHeight(), 500);
+    // Small enough for any screen: the editor opens larger where there is room, and the table
+    // scrolls where there is not.
+    EXPECT_LE(table.minimumWidth(), 480);
+    EXPECT_LE(table.minimumHeight(), 240);
 
     const std::pair<int, QString> sections[] = {
         {5, "Coefficienti parziali per i parametri geotecnici del terreno"},

@@ -122,6 +122,7 @@ QWidget* iControlBarItem::findWidget(const QString& id) const {
 
 void iControlBarItem::loadState(iSettings&) {}
 void iControlBarItem::saveState(iSettings&) {}
+void iControlBarItem::loadFirstState() {}
 
 void iControlBarItem::cancelCurrentInteractor() {
     if (iInteractorManager* manager = iInteractorManager::getInteractorManager())

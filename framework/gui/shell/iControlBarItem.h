@@ -94,6 +94,9 @@ public:
     // Read and write the panel's options in its state file; nothing here.
     virtual void loadState(iSettings& settings);
     virtual void saveState(iSettings& settings);
+    // Called instead of loadState when the panel opens for a tool with no state file yet (the
+    // first time): a panel may make its first choices here; nothing here.
+    virtual void loadFirstState();
 
     // The strip and the number of items the panel classes put at its front.
     QHBoxLayout* stripLayout() const { return m_layout; }

@@ -205,6 +205,8 @@ void iControlBarManager::interactorStarted() {
         if (settings.isOpen()) {
             item->loadState(settings);
             callRegisteredItemsLoadStateCB(item, settings);
+        } else {
+            item->loadFirstState();
         }
         setCurrentControl(item);
     }

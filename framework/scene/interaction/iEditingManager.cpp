@@ -175,8 +175,10 @@ void iEditingManager::setEditing(bool on, const std::string& handlerClass) {
     }
 
     _editing = false;
-    if (iLayersManager* layers = iLayersManager::getInstance())
+    if (iLayersManager* layers = iLayersManager::getInstance()) {
         layers->loadFinished.disconnect(this);
+        layers->aboutToEmptyLayers.disconnect(this);
+    }
     sigEditingEnded.emit();
     cleanup();
     if (iGeometricsLayer* editingLayer = _editingLayer.get())
@@ -205,9 +207,12 @@ void iEditingManager::setEditing(bool on, const std::string& handlerClass) {
 
 void iEditingManager::beginEditingState(const std::string& handlerClass) {
     if (iLayersManager* layers = iLayersManager::getInstance()) {
-        // One connection, however often editing starts.
+        // One connection, however often editing starts. A new document ends editing as a load
+        // does: the handles stand for objects that are going.
         layers->loadFinished.disconnect(this);
         layers->loadFinished.connect(this, &iEditingManager::slotLayerStateChanged);
+        layers->aboutToEmptyLayers.disconnect(this);
+        layers->aboutToEmptyLayers.connect(this, &iEditingManager::slotLayerStateChanged);
     }
     sigEditingStarted.emit();
     cleanup();

@@ -113,6 +113,8 @@ void iInteractorInputHandler::dataAccepted(const std::string& text) {
     // The typed value is a point of the working plane, as a clicked one is.
     const osg::Vec3f global = osg::Vec3f(osg::Vec3d(v) * tool->getLocalToWorldMatrix());
     const iIAPoint p(osg::Vec3f(0, 0, 0), osg::Vec3f(0, 0, 0), v, global);
+    // A typed point is the user's next action, as a click in the view is.
+    manager->userActed();
     // The tool may end (and the manager delete it) in release: nothing is touched after it.
     tool->move(p);
     tool->click(p);

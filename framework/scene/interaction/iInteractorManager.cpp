@@ -58,8 +58,24 @@ void iInteractorManager::setCurrentInteractor(iInteractor* tool) {
     _current = tool;
     if (tool) {
         iBaseSnap::setOrthoSnapBevahior(static_cast<iBaseSnap::iOrthoSnapBevahior>(tool->getSnapBevahior()));
-        sigMessageChanged.emit(tool->getCurrentMessage(), iInteractor::MsgNormal);
+        interactorMessageChanged(tool->getCurrentMessage(), iInteractor::MsgNormal);
     }
+}
+
+void iInteractorManager::holdFinalMessage(const iInteractor* finished) {
+    const int state = finished->getState();
+    const bool done = state == iInteractor::StateEnded || state == iInteractor::StateClosed ||
+                      finished->isImmediate();
+    if (done && !_lastMessage.isEmpty())
+        _holdingMessage = true;
+}
+
+void iInteractorManager::userActed() {
+    if (!_holdingMessage)
+        return;
+    _holdingMessage = false;
+    if (_current)
+        interactorMessageChanged(_current->getCurrentMessage(), iInteractor::MsgNormal);
 }
 
 bool iInteractorManager::pushInteractor(iInteractor* tool, bool cancelCurrent) {
@@ -92,10 +108,12 @@ bool iInteractorManager::pushInteractor(iInteractor* tool, bool cancelCurrent) {
     // 6. Immediate: run at once, never on the stack.
     if (tool->isImmediate()) {
         tool->sigMessageChanged.connect(this, &iInteractorManager::interactorMessageChanged);
+        _holdingMessage = false;
         setCurrentInteractor(tool);
         tool->start();
         tool->end();
         sigInteractorFinished.emit();
+        holdFinalMessage(tool);
         if (!_stack.isEmpty()) {
             setCurrentInteractor(_stack.last());
         } else {
@@ -112,6 +130,7 @@ bool iInteractorManager::pushInteractor(iInteractor* tool, bool cancelCurrent) {
         cancelCurrentInteractor();
         popInteractor();
     }
+    _holdingMessage = false;
     _stack.append(tool);
     osg::Group* interactive = layer->getInteractiveLayer();
     if (osg::Group* preview = tool->getILayer(); preview && !interactive->containsNode(preview))
@@ -146,6 +165,7 @@ void iInteractorManager::popInteractor() {
     }
     if (iViewer* viewer = tool->getViewer(); viewer && tool->getRestoreInputPlane())
         viewer->setIPlane(tool->getPrevIPlane());
+    holdFinalMessage(tool);
     if (!_stack.isEmpty()) {
         setCurrentInteractor(_stack.last());
         sigInteractorStarted.emit();
@@ -208,6 +228,9 @@ void iInteractorManager::emitMessage(const QString& message, iInteractor::Messag
 }
 
 void iInteractorManager::interactorMessageChanged(QString message, iInteractor::MessageType type) {
+    if (_holdingMessage && type == iInteractor::MsgNormal)
+        return;
+    _lastMessage = message;
     sigMessageChanged.emit(message, type);
 }
 

@@ -74,6 +74,13 @@ public:
     // Relays a message of the typed input (a refused text) as the tools' messages are relayed.
     void emitMessage(const QString& message, iInteractor::MessageType type);
 
+    // The last message of a tool that ended, closed or ran at once stays on show until the
+    // user's next action in the view (a press or a key) or the next tool: until then the tool
+    // that becomes current sends no plain message (its prompt). The viewer's event handler calls
+    // userActed on a press and on a key; it shows the current tool's prompt when one was held.
+    void userActed();
+    bool isHoldingMessage() const { return _holdingMessage; }
+
     // Slots.
     // Cancels the current tool (only that one).
     void slotCancelAllInteractors();
@@ -92,6 +99,8 @@ public:
 private:
     void clearTypedInput();
     void slotCurrentViewerDestroyed(Kestrum* viewer);
+    // Holds the last message back from the tool below when `finished` completed with one.
+    void holdFinalMessage(const iInteractor* finished);
 
     iInteractor* _current = nullptr;
     QVector<iInteractor*> _stack;
@@ -102,4 +111,7 @@ private:
     // The tool popInteractor is removing, so that a pop from one of its signals does not take
     // the same tool twice.
     iInteractor* _popping = nullptr;
+    // The last message relayed, and whether the current tool's plain messages are held back.
+    QString _lastMessage;
+    bool _holdingMessage = false;
 };

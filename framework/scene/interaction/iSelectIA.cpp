@@ -114,6 +114,7 @@ void iSelectIA::start() {
 bool iSelectIA::click(const iIAPoint& p) {
     iInteractor::click(p);
     _pressPoint = p;
+    _popupShown = false;
     const unsigned int modifiers = getKeyModifiers();
     // Alt with Shift (with or without Ctrl) is left to other handlers.
     if (modifiers == 6 || modifiers == 7)
@@ -149,6 +150,11 @@ bool iSelectIA::move(const iIAPoint& p) {
 }
 
 bool iSelectIA::release(const iIAPoint& p) {
+    if (_popupShown && !getClicked()) {
+        // The second release of a press that chose from the popup: one release ends the pick.
+        _popupShown = false;
+        return true;
+    }
     const bool onEmptySpace = _hitCount == 0;
     const bool ctrl = (getKeyModifiers() & kCtrl) != 0;
     osg::observer_ptr<iGeometricsLayer> layer(getGeometricsLayer());
@@ -219,6 +225,7 @@ void iSelectIA::selectSingle(const iIAPoint& p) {
                 }
             }
             setKeyModifiers(modifiers);
+            _popupShown = true;
             layer = liveLayer.get();
             chosen = nullptr;
             if (picked) {

@@ -83,6 +83,10 @@ private:
     QMap<osg::Node*, osg::Node*> _candidates;
     int _hitCount = 0;
     iIAPoint _pressPoint;
+    // Set when the last press showed the popup: the press's real release may reach the view
+    // besides the one posted after a choice (a normal click puts it in the view's queue before
+    // the popup opens), and a release that finds no press under way is then that press's second.
+    bool _popupShown = false;
 };
 
 class KORRIN_EXPORT iSelectWindowIA : public iStackedInteractor {

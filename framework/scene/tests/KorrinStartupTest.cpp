@@ -325,6 +325,8 @@ TEST(KorrinStartup, ClassAliasesAndIcons) {
         {"iNearestSnap", "Snap vicino"},
         {"iIntersectionSnap", "Snap intersezione"},
         {"iCentroidSnap", "Snap centroide"},
+        {"iBaseHandle", "Punto di modifica"},
+        {"iPointHandle", "Punto di modifica"},
     };
     for (const auto& [className, alias] : aliases)
         EXPECT_EQ(Kestrum::getClassAlias(std::string(className)), alias) << className;

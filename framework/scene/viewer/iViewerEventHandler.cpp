@@ -41,6 +41,9 @@ constexpr int KeyZoomWindow = 0x77;      // w
 constexpr int KeyZoomInteractive = 0x7A; // z
 constexpr int KeyDelete = 0xFF69;
 constexpr int KeyUpperS = 0x53;
+// The tool's modifier code (getKeyMod).
+constexpr unsigned int KeyModCtrl = 1;
+constexpr unsigned int KeyModAlt = 4;
 
 // The objects shared by every handler.
 struct HandlerStatics {
@@ -328,6 +331,9 @@ bool iViewerEventHandler::handle(const osgGA::GUIEventAdapter& ea, osgGA::GUIAct
     const osgGA::GUIEventAdapter::EventType type = ea.getEventType();
     const float x = ea.getX();
     const float y = ea.getY();
+    // A press or a key is the user's next action: a final message held on show gives way.
+    if (type == osgGA::GUIEventAdapter::PUSH || type == osgGA::GUIEventAdapter::KEYDOWN)
+        manager->userActed();
 
     // 4. Locked: binding only.
     if (viewer->getLockInteractors()) {
@@ -501,6 +507,10 @@ bool iViewerEventHandler::handle(const osgGA::GUIEventAdapter& ea, osgGA::GUIAct
         return tool->getClicked() ? tool->release(tool->getCurrentPos()) : false;
     }
     case osgGA::GUIEventAdapter::KEYDOWN: {
+        // With Ctrl or Alt held a key is a command's shortcut (Ctrl+Z, Ctrl+Shift+Z, ...), never
+        // a key of the view's table nor of its tool.
+        if (keyMod & (KeyModCtrl | KeyModAlt))
+            return false;
         iInteractorInputHandler* input = manager->getInputHandler();
         const bool typing = input && input->isBusy();
         const int key = ea.getKey();

@@ -41,6 +41,8 @@ std::string defaultImageName() {
 iViewerShotIA::iViewerShotIA() {
     registerProperties();
     setNumSteps(-1);
+    // No counted steps: the one message is the prompt the status bar shows while the tool runs.
+    addStep(tr8("Trascinare sull'area da catturare, Invio per salvare"), IaNone);
     setAcceptSnap(false);
     setStacked(true);
     setAllowConstructionLines(false);

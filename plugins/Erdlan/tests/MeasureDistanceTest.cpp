@@ -225,14 +225,18 @@ TEST_F(MeasureDistance, RunsOverTheCurrentToolWhichContinues) {
     tool->move(at(0, 2, 0));
     messages.texts.clear();
     type(0, 2, 0);
-    // The result, then the resumed tool's prompt.
-    ASSERT_GE(messages.texts.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(messages.texts.end() - 2, messages.texts.end()),
-              (std::vector<std::string>{"Distanza misurata: 2 m (0, 2, 0)", "secondo"}));
+    // The result stays on show when the resumed tool is current again, until the user's next
+    // action: the next typed point shows the resumed tool's prompt before it takes the point.
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_EQ(messages.texts.back(), "Distanza misurata: 2 m (0, 2, 0)");
     ASSERT_EQ(tools->getCount(), 1);
     EXPECT_EQ(tools->getCurrentInteractor(), drawing);
     EXPECT_EQ(drawing->getCurrentStep(), 1);
+    EXPECT_EQ(messages.texts.back(), "Distanza misurata: 2 m (0, 2, 0)");
+    messages.texts.clear();
     type(4, 0, 0);
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_EQ(messages.texts.front(), "secondo");
     EXPECT_EQ(tools->getCount(), 0);
     EXPECT_EQ(messages.texts.back(), "fatto");
 }

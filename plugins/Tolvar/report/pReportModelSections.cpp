@@ -1,11 +1,13 @@
 #include "plugins/Tolvar/report/pReportModelSections.h"
 
 #include "plugins/Tolvar/input/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/pPileSPBaseExceptionBlock.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 
 #include "framework/reports/ovrend/iTextDocumentTable.h"
 #include "framework/scene/document/iGeometricsLayer.h"
+#include "engine/utilities/CrossSecProp.h"
 #include "family/model/mMaterialGroup.h"
 #include "family/model/mSectionGroup.h"
 #include "family/model/mStratigrafiaGroup.h"
@@ -100,6 +102,22 @@ void writeSectionData(pReportContext& context, mSectionGroup& section) {
     iRtfTemplateManager& m = *context.manager;
     m.changeFieldStr("nomesezione", section.getName());
     m.changeFieldStr("tiposezione", describeSection(&section));
+    // The values the calculation uses: computed from the section's dimensions as they are now,
+    // as the run does. The stored "area", "ix", ... are what the property grid shows and lag
+    // behind the dimensions while "autorecalc" is off. A section kind the engine does not take
+    // prints the stored values.
+    if (const osg::ref_ptr<xCrossSecProp> properties = makeSectionProperties(&section)) {
+        properties->computeProp();
+        // engine units: mm², mm⁴, mm, mm³; printed in cm², cm⁴, cm, cm³
+        m.changeFieldStr("areasezione", twoDecimals(properties->getArea() * 1e-2));
+        m.changeFieldStr("iysezione", twoDecimals(properties->getJy() * 1e-4));
+        m.changeFieldStr("izsezione", twoDecimals(properties->getJz() * 1e-4));
+        m.changeFieldStr("rysezione", twoDecimals(properties->getRy() * 1e-1));
+        m.changeFieldStr("rzsezione", twoDecimals(properties->getRz() * 1e-1));
+        m.changeFieldStr("wysezione", twoDecimals(properties->getWy() * 1e-3));
+        m.changeFieldStr("wzsezione", twoDecimals(properties->getWz() * 1e-3));
+        return;
+    }
     m.changeFieldStr("areasezione", twoDecimals(section.get_area() * 1e4));
     // The engine bends the wall about the section's x axis: its Jy is "ix".
     m.changeFieldStr("iysezione", twoDecimals(section.get_ix() * 1e8));

@@ -21,8 +21,8 @@
 #include <osg/PolygonOffset>
 #include <osgSim/ColorRange>
 #include <osgText/Text>
-#include <osgUtil/Tessellator>
 
+#include <algorithm>
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -131,15 +131,63 @@ osg::ref_ptr<osg::Group> buildFilledDiagram(const std::vector<double>& positions
         (*vertexColours)[i] = (*vertexColours)[n + i] = colourOf(values[i]);
     }
 
+    // The fill: triangles between the base and the curve, station by station, each station's
+    // colour across the whole width, as the legend's row of that value shows it. Between two
+    // stations the colour blends straight, so a station is added where the values cross an
+    // inner colour of the range (which blends linearly between its colours, equally spaced over
+    // the values): the fill runs through every colour the legend shows on the way, never through
+    // a mix such as purple between blue and red. A station is added where the curve crosses the
+    // base, so that the regions on either side are filled apart. The stations' own vertices
+    // come first, in the outline's order; the added ones follow.
+    osg::ref_ptr<osg::Vec3Array> fillVertices = new osg::Vec3Array(*vertices);
+    osg::ref_ptr<osg::Vec4Array> fillColours = new osg::Vec4Array(*vertexColours);
+    struct Station {
+        GLuint base, curve;
+    };
+    std::vector<Station> stations;
+    const double knotStep = colours.size() > 1 ? (maxValue - minValue) / double(colours.size() - 1) : 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        stations.push_back({GLuint(i), GLuint(n + i)});
+        if (i + 1 == n)
+            break;
+        const double a = values[i], b = values[i + 1];
+        if (a == b)
+            continue;
+        std::vector<std::pair<double, double>> crossings; // (fraction along the segment, value)
+        auto cross = [&](double level) {
+            const double t = (level - a) / (b - a);
+            if (t > 1e-9 && t < 1.0 - 1e-9)
+                crossings.emplace_back(t, level);
+        };
+        if (!flat)
+            for (std::size_t k = 1; k + 1 < colours.size(); ++k)
+                cross(minValue + double(k) * knotStep);
+        if ((a < 0.0 && b > 0.0) || (a > 0.0 && b < 0.0))
+            cross(0.0);
+        std::sort(crossings.begin(), crossings.end());
+        for (const auto& [t, level] : crossings) {
+            const double x = positions[i] + t * (positions[i + 1] - positions[i]);
+            const GLuint at = GLuint(fillVertices->size());
+            fillVertices->push_back(osg::Vec3f(float(x), 0.0f, 0.0f));
+            fillVertices->push_back(osg::Vec3f(float(x), float(scale * level), 0.0f));
+            fillColours->push_back(colourOf(level));
+            fillColours->push_back(colourOf(level));
+            stations.push_back({at, at + 1});
+        }
+    }
+    osg::ref_ptr<osg::DrawElementsUInt> triangles = new osg::DrawElementsUInt(GL_TRIANGLES);
+    for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
+        const Station& p0 = stations[k];
+        const Station& p1 = stations[k + 1];
+        for (GLuint index : {p0.base, p1.base, p1.curve, p0.base, p1.curve, p0.curve})
+            triangles->push_back(index);
+    }
+
     osg::ref_ptr<osg::Geometry> fill = new osg::Geometry;
-    fill->setVertexArray(vertices.get());
-    fill->setColorArray(vertexColours.get(), osg::Array::BIND_PER_VERTEX);
+    fill->setVertexArray(fillVertices.get());
+    fill->setColorArray(fillColours.get(), osg::Array::BIND_PER_VERTEX);
     fill->setNormalArray(unitNormal().get(), osg::Array::BIND_OVERALL);
-    // The fill is the region inside the closed outline (base forward, curve backward). The
-    // tessellator reads a quad strip as one zigzag contour, which loses the parts of a diagram
-    // whose values change sign; the outline contour with the odd winding rule gives every
-    // region between base and curve, split where the curve crosses the base.
-    fill->addPrimitiveSet(outlineIndices(n).get());
+    fill->addPrimitiveSet(triangles.get());
     osg::ref_ptr<osg::Geode> fillGeode = new osg::Geode;
     fillGeode->addDrawable(fill.get());
 
@@ -157,11 +205,6 @@ osg::ref_ptr<osg::Group> buildFilledDiagram(const std::vector<double>& positions
 
     group->addChild(fillGeode.get());
     group->addChild(outlineGeode.get());
-    osg::ref_ptr<osgUtil::Tessellator> tessellator = new osgUtil::Tessellator;
-    tessellator->setTessellationType(osgUtil::Tessellator::TESS_TYPE_DRAWABLE);
-    tessellator->setBoundaryOnly(false);
-    tessellator->setWindingType(osgUtil::Tessellator::TESS_WINDING_ODD);
-    tessellator->retessellatePolygons(*fill);
 
     osg::ref_ptr<osg::Geode> tickGeode = buildDiagramTicks(positions, values, ticks, scale);
     tickGeode->getOrCreateStateSet()->setMode(GL_DEPTH_TEST,

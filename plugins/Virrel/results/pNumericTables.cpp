@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QStringList>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLength>
@@ -78,7 +79,12 @@ std::string formatFixed(double value, int decimals) {
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc())
         return std::string();
-    return std::string(buffer, result.ptr);
+    std::string text(buffer, result.ptr);
+    // A value that rounds to zero (within half a unit of the last decimal) shows as zero, never
+    // as "-0.000".
+    if (text.size() > 1 && text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
+    return text;
 }
 
 void collectMainTableRows(const std::vector<DiagramRecord>& records, std::string& yLabel,
@@ -283,6 +289,15 @@ void showNumericTables(iTextEditor* window, const std::vector<TitledTable>& tabl
     // Numbers the program wrote, not the user's edits: closing the window asks nothing until the
     // user changes them.
     window->getTextEdit()->document()->setModified(false);
+    // The window is named after its tables, as their titles read ("[*]" marks edits).
+    QStringList titles;
+    for (const TitledTable& table : tables) {
+        const QString title = QString::fromStdString(table.title).trimmed();
+        if (!title.isEmpty() && !titles.contains(title))
+            titles.append(title);
+    }
+    if (!titles.isEmpty())
+        window->setWindowTitle(titles.join(QStringLiteral(", ")) + QStringLiteral("[*]"));
 }
 
 } // namespace virrel

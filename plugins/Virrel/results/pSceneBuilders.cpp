@@ -91,7 +91,11 @@ std::string formatLegendValue(double value) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << std::fixed << std::setprecision(2) << value;
-    return out.str();
+    std::string text = out.str();
+    // A value that rounds to zero (within half a hundredth) shows as "0.00", never as "-0.00".
+    if (text.size() > 1 && text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
+    return text;
 }
 
 osg::ref_ptr<osg::Group> buildColorLegend(const ColourList& colours, double minValue, double maxValue,

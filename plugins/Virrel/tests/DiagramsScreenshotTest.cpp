@@ -186,7 +186,11 @@ void pictures(const QString& folder) {
     ASSERT_STREQ(current->getClassName(), "pDiagrammiIA");
     auto* tool = static_cast<pDiagrammiIA*>(current);
     ASSERT_NE(tool->currentViewer, nullptr);
-    EXPECT_EQ(tool->getRedrawCount(), 0);
+    // Opened for the first time (no saved panel state): the first combination and the first
+    // kind, drawn.
+    EXPECT_EQ(tool->get_combinazione(), 0);
+    EXPECT_EQ(tool->get_tipodiagramma(), pDiagrammiIA::SpintaTerreno);
+    EXPECT_GT(tool->getRedrawCount(), 0);
     Pictures shots(tool);
 
     // The moment along the wall: the largest values lie at 5.5 to 6.5 m down (the retained soil

@@ -1,8 +1,8 @@
 // The reinforcement road in the real program: the start-up routine in this process with the real
 // plug-ins of <build>/bin/plugins, on an X server of its own with openbox. The engineer opens the
 // calculated project of the calculation road, selects the calculation in "Calcoli" and clicks
-// "Armatura": the reinforcement sheet is shown on a blank white view
-// (reinforcement-road.png). "Esporta DXF..." writes it through the save dialog to
+// "Armatura": the reinforcement sheet is shown framed on a blank white view
+// (reinforcement-opened.png), and after three notches of the wheel (reinforcement-road.png). "Esporta DXF..." writes it through the save dialog to
 // <build>/exports/reinforcement-road.dxf, which ezdxf reads back clean
 // (reinforcement_sheet_check.py); "Chiudi" gives the model view back with its grid and axis
 // (reinforcement-road-after.png).
@@ -22,6 +22,7 @@
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
 #include "framework/mainui/SarnetMainWindow.h"
+#include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
@@ -33,6 +34,9 @@
 #include "product/model/pSheetPilingGroup.h"
 
 #include <gtest/gtest.h>
+
+#include <osg/ComputeBoundsVisitor>
+#include <osg/Viewport>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -184,6 +188,39 @@ double inkedShare(const QImage& image, iViewer* viewer) {
     return all ? double(inked) / all : 0.0;
 }
 
+// The window rectangle (x, y from the view's bottom left) of the tool's drawing: the bounds of
+// what the tool shows in its preview group, projected through the view's camera.
+QRectF drawingInView(iInteractor* tool, iViewer* viewer) {
+    osg::Group* preview = tool->getILayer();
+    if (!preview)
+        return {};
+    // Only the parts the view's renderer masks show, as the view's own framing counts them.
+    struct ShownBounds : osg::ComputeBoundsVisitor {
+        explicit ShownBounds(iViewer* v) : osg::ComputeBoundsVisitor(TRAVERSE_ALL_CHILDREN), viewer(v) {}
+        using osg::ComputeBoundsVisitor::apply;
+        void apply(osg::Node& node) override {
+            if (viewer->isRendererMaskNodeEnabled(&node))
+                traverse(node);
+        }
+        iViewer* viewer;
+    } bounds(viewer);
+    preview->accept(bounds);
+    const osg::BoundingBox& box = bounds.getBoundingBox();
+    if (!box.valid())
+        return {};
+    const osg::MatrixList worlds = preview->getWorldMatrices();
+    const osg::Matrixd world = worlds.empty() ? osg::Matrixd::identity() : worlds.front();
+    osg::Camera* camera = viewer->getCamera();
+    const osg::Matrixd toWindow = world * camera->getViewMatrix() * camera->getProjectionMatrix() *
+                                  camera->getViewport()->computeWindowMatrix();
+    QRectF out;
+    for (unsigned int corner = 0; corner < 8; ++corner) {
+        const osg::Vec3d at = osg::Vec3d(box.corner(corner)) * toWindow;
+        out |= QRectF(at.x(), at.y(), 1e-9, 1e-9);
+    }
+    return out;
+}
+
 void road(const QString& folder) {
     SarnetMainWindow* window = Sarnet::getMainWindow();
     ASSERT_NE(window, nullptr);
@@ -220,7 +257,25 @@ void road(const QString& folder) {
     ASSERT_TRUE(tool && std::string(tool->getClassName()) == "pSetReinforcementIA");
     EXPECT_NE(viewer->getGrid(), grid);
     EXPECT_FALSE(viewer->isGlobalAxisVisible());
-    // The wheel turned towards the engineer over the view's centre, until the whole sheet shows.
+    // The sheet opens framed as "Zoom tutto" frames: the drawing's bounds, projected into the
+    // view, lie inside it about its centre and span more than half of it one way or the other.
+    {
+        settle(300);
+        const QImage opened = shot(shots + "/reinforcement-opened.png");
+        EXPECT_GT(inkedShare(opened, viewer), 0.005) << "the sheet is drawn";
+        const QRectF frame = drawingInView(tool, viewer);
+        const osg::Viewport* port = viewer->getCamera()->getViewport();
+        ASSERT_FALSE(frame.isEmpty());
+        EXPECT_GE(frame.left(), -1.0);
+        EXPECT_GE(frame.top(), -1.0);
+        EXPECT_LE(frame.right(), port->width() + 1.0);
+        EXPECT_LE(frame.bottom(), port->height() + 1.0);
+        EXPECT_TRUE(frame.width() > 0.5 * port->width() || frame.height() > 0.5 * port->height())
+            << frame.width() << " x " << frame.height() << " of " << port->width() << " x " << port->height();
+        EXPECT_NEAR(frame.center().x(), port->width() / 2.0, 0.05 * port->width());
+        EXPECT_NEAR(frame.center().y(), port->height() / 2.0, 0.05 * port->height());
+    }
+    // The wheel turned towards the engineer over the view's centre: the sheet smaller, still there.
     QWindow* gl = viewer->getGLWindow();
     ASSERT_NE(gl, nullptr);
     const QPointF centre(gl->width() / 2.0, gl->height() / 2.0);

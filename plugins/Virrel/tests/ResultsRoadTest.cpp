@@ -4,7 +4,7 @@
 // combination with every check on), selects the calculation in "Calcoli" and clicks "Diagrammi";
 // in the diagrams panel they look at the moment, the shear, the displacements and the earth
 // pressure along the wall and at the safety-factor map, open "Valori numerici" and close the tool
-// with "Chiudi". Saves results-road-moment.png, results-road-shear.png,
+// with "Chiudi". Saves results-road-opened.png (the tool as it opens), results-road-moment.png, results-road-shear.png,
 // results-road-displacement.png, results-road-earth.png, results-road-safety-map.png and
 // results-road-numeric.png under <build>/screenshots.
 
@@ -51,6 +51,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -358,12 +359,19 @@ void road(const QString& folder) {
     iInteractor* tool = currentTool();
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(panel.kind() && panel.component() && panel.numericValues() && panel.labels());
-    // On the first run there is no saved state, so no combination is chosen yet: the engineer
-    // takes the only one.
-    EXPECT_EQ(tool->getPropertyValue<int>("combinazione"), -1);
+    // On the first run there is no saved state: the tool opens with the first combination and
+    // the first kind, the earth pressure, chosen and drawn; the status line says what to choose.
     ASSERT_EQ(panel.combination()->count(), 1);
-    choose(panel.combination(), panel.combination()->itemText(0));
     EXPECT_EQ(tool->getPropertyValue<int>("combinazione"), 0);
+    EXPECT_EQ(panel.combination()->currentIndex(), 0);
+    EXPECT_EQ(panel.kind()->currentText(), "Spinta del terreno");
+    checkPicture(shot(shots + "/results-road-opened.png"), before, viewer, "opened");
+    {
+        QTextDocument status;
+        status.setHtml(dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI))->getMessageLabel()->text());
+        EXPECT_EQ(status.toPlainText(),
+                  "Diagrammi: Scegliere nel pannello la combinazione di carico e il tipo di diagramma");
+    }
     choose(panel.kind(), "Sollecitazioni");
     choose(panel.component(), "Momento");
     checkPicture(shot(shots + "/results-road-moment.png"), before, viewer, "moment");
@@ -374,6 +382,8 @@ void road(const QString& folder) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return numericValuesWindow() != nullptr; }, 3000));
     EXPECT_FALSE(tool->getPropertyValue<bool>("valorinumerici"));
     {
+        // The window is named after its table.
+        EXPECT_EQ(numericValuesWindow()->windowTitle(), "Momento[*]");
         QTextDocument* document = numericValuesWindow()->getTextEdit()->document();
         EXPECT_TRUE(document->toPlainText().startsWith("Momento"))
             << document->toPlainText().left(80).toStdString();
@@ -430,6 +440,9 @@ void road(const QString& folder) {
         const QStringList headers = {cellText(tables[0], 0, 1), cellText(tables[0], 0, 2),
                                      cellText(tables[0], 0, 3), cellText(tables[0], 0, 4)};
         EXPECT_EQ(headers, QStringList({"Xc[m]", "Yc[m]", "R[m]", "SF"}));
+        EXPECT_FALSE(numericValuesWindow()->windowTitle().contains("Senza nome"));
+        EXPECT_TRUE(numericValuesWindow()->windowTitle().startsWith("Coefficienti di sicurezza"))
+            << numericValuesWindow()->windowTitle().toStdString();
         everyDataCellHasThreeDecimals(tables[0]);
         EXPECT_EQ(std::size_t(tables[0]->rows() - 1),
                   calculation->getUlsCheckRes().slope.results[0].get_gridPointRes().size());

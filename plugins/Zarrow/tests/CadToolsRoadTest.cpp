@@ -51,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -184,6 +185,19 @@ struct Road {
                     ++n;
         return n;
     }
+    // The status bar's message line as a person reads it (the tool's name in bold is markup).
+    QString statusLine() const {
+        QTextDocument document;
+        document.setHtml(ui->getMessageLabel()->text());
+        return document.toPlainText();
+    }
+    // The main window's bottom strip with the status bar, saved under `name`.
+    bool saveStatusBar(const QString& name) const {
+        const QPixmap whole = window->screen()->grabWindow(0);
+        const QRect frame = window->frameGeometry();
+        const int strip = 60;
+        return whole.copy(QRect(frame.left(), frame.bottom() - strip, frame.width(), strip)).save(name);
+    }
     // The text of the status bar's message history, opened with its button and closed again.
     QString messageHistory() {
         QPushButton* button = nullptr;
@@ -264,6 +278,11 @@ void road() {
     const QByteArray unclipped = savedBytes(r.ui, folder.filePath("off.vsk"));
     r.press("iMakeBoxFrom2PointsIA", "Sarnet::SarnetMainUI::iRibbonViewTab");
     ASSERT_EQ(r.currentTool(), "iMakeBoxFrom2PointsIA");
+    // The status line names the tool as its button does, never by its class.
+    r.settle(200);
+    EXPECT_EQ(r.statusLine(),
+              "Per 2 punti: Cliccare col pulsante sinistro per definire il primo vertice del box di taglio");
+    EXPECT_TRUE(r.saveStatusBar(shots + "clipbox-status.png"));
     r.clickAt(-6, -3);
     r.moveTo(1, 2); // the preview box follows the pointer
     r.clickAt(2, 3);
@@ -328,8 +347,9 @@ void road() {
     r.clickAt(0.1, -0.1);
     r.moveTo(2.9, 4.1);
     r.clickAt(2.9, 4.1);
-    // The selection tool that takes over writes its prompt over the result at once: the result
-    // is read in the status bar's message history.
+    // The result stays in the status line over the selection tool that takes over, and is in
+    // the message history.
+    EXPECT_EQ(r.statusLine(), "Misura distanza: Distanza misurata: 5 m (3, 4, 0)");
     const QString history = r.messageHistory();
     EXPECT_TRUE(history.contains("Misura distanza: Distanza misurata: 5 m (3, 4, 0)"))
         << history.toStdString();
@@ -362,6 +382,10 @@ void road() {
     QDir().mkpath(captures);
     r.press("iViewerShotIA", "Sarnet::SarnetMainUI::iRibbonToolsTab");
     ASSERT_EQ(r.currentTool(), "iViewerShotIA");
+    // The prompt says what to do.
+    r.settle(200);
+    EXPECT_EQ(r.statusLine(), "Cattura vista: Trascinare sull'area da catturare, Invio per salvare");
+    EXPECT_TRUE(r.saveStatusBar(shots + "capture-status.png"));
     iControlBarManager* bar = r.ui->getControlBar();
     ASSERT_NE(bar, nullptr);
     QComboBox* format = bar->getCurrentControlItem()->findChild<QComboBox*>();

@@ -141,6 +141,22 @@ TEST_F(BarTest, AToolWithAPanelReplacesTheShownOneAndReadsItsStateFile) {
     EXPECT_EQ(countEvents("save tContPanel"), 1);
 }
 
+// Without a state file the panel opens with its first state; with one it loads that alone.
+TEST_F(BarTest, APanelWithoutAStateFileOpensWithItsFirstState) {
+    ASSERT_FALSE(stateFileExists("tContPanel_tBarTool"));
+    push<tBarTool>();
+    auto* first = dynamic_cast<tContPanel*>(bar->getCurrentControlItem());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->firstStates, 1);
+    EXPECT_EQ(countEvents("load tContPanel"), 0);
+    writeState("tOCPanel_tOtherBarTool", {{"mine", "vecchio"}});
+    push<tOtherBarTool>();
+    auto* second = dynamic_cast<tOCPanel*>(bar->getCurrentControlItem());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->firstStates, 0);
+    EXPECT_EQ(countEvents("load tOCPanel"), 1);
+}
+
 TEST_F(BarTest, AChangeOfToolSavesTheOldPanelBeforeTheNewOneLoads) {
     writeState("tOCPanel_tOtherBarTool", {{"mine", "vecchio"}});
     auto* tool = push<tBarTool>();

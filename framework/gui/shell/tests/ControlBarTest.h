@@ -94,6 +94,10 @@ public:
         Base::loadState(settings);
         loaded = settings.read("mine").toString();
     }
+    void loadFirstState() override {
+        ++firstStates;
+        Base::loadFirstState();
+    }
     void saveState(iSettings& settings) override {
         cbar_test::events().push_back(std::string("save ") + this->getClassName());
         Base::saveState(settings);
@@ -101,6 +105,7 @@ public:
     }
     QString loaded;
     QString mine = "uno";
+    int firstStates = 0;
 };
 
 class tOCPanel : public tOpenPanel<iOCControlBarItem> {

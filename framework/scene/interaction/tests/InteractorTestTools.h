@@ -31,6 +31,7 @@ public:
     using Base::addStep;
     using Base::cancelUndoStore;
     using Base::clearSteps;
+    using Base::emitMessage;
     using Base::project3DTo2D;
     using Base::setCurrentStep;
     using Base::storeForUndo;

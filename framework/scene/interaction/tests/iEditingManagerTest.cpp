@@ -423,6 +423,21 @@ TEST_F(EditingTest, LoadUndoAndRedoEndEditing) {
     b = dynamic_cast<tEditQuad*>(layer->findObjectByName("B"));
 }
 
+// A new document ("Nuovo" empties the layers) ends editing: no handle stays drawn.
+TEST_F(EditingTest, ANewDocumentEndsEditing) {
+    layer->addObjectSelection(a);
+    editing()->setEditing(true, "tPointsHandler");
+    ASSERT_TRUE(editing()->getEditing());
+    ASSERT_EQ(handles().size(), 3u);
+    spy.log.clear();
+    layersManager->emptyAllLayers();
+    EXPECT_EQ(spy.log, std::vector<std::string>{"ended"});
+    EXPECT_FALSE(editing()->getEditing());
+    EXPECT_TRUE(handles().empty());
+    EXPECT_EQ(tool->getGeometricsLayer(), layer);
+    a = b = nullptr;
+}
+
 // Once the selection tool is deleted the manager never touches it again: the working layer is
 // null and switching off restores the managers' layers.
 TEST_F(EditingTest, SwitchingOffAfterTheToolWasDeletedLeavesTheToolAlone) {

@@ -349,6 +349,69 @@ TEST_F(InteractorTest, ImmediateToolOnEmptyStack) {
     EXPECT_EQ(layer->getInteractiveLayer()->getNumChildren(), 0u);
 }
 
+// The final message of a tool that ended stays on show over the tool below it until the user's
+// next action or the next tool; a cancelled run, or one that ended without a message, holds
+// nothing; a warning or an error still passes.
+TEST_F(InteractorTest, FinalMessageStaysUntilTheNextAction) {
+    auto* below = new tTool;
+    below->setPersistent(true);
+    below->setNumSteps(1);
+    below->addStep("scegli");
+    ASSERT_TRUE(manager->pushInteractor(below));
+    const auto lastMessage = [&] { return spy->messages.empty() ? std::string() : spy->messages.back().first; };
+    const auto runOnTop = [&](bool withFinal, bool cancel) {
+        auto* top = new tStackedTool;
+        top->setNumSteps(1);
+        top->addStep("punto");
+        if (withFinal)
+            top->addStep("misurato");
+        EXPECT_TRUE(manager->pushInteractor(top));
+        top->start();
+        EXPECT_EQ(lastMessage(), "punto");
+        if (cancel) {
+            top->cancel();
+        } else {
+            top->click(at(1, 1));
+            top->release(at(1, 1));
+        }
+        manager->loop(); // pops the top tool; the one below is current again
+        EXPECT_EQ(manager->getCurrentInteractor(), below);
+    };
+
+    runOnTop(true, false);
+    EXPECT_EQ(lastMessage(), "misurato");
+    EXPECT_TRUE(manager->isHoldingMessage());
+    below->start(); // started by the pointer's motion over the view
+    below->move(at(2, 2));
+    EXPECT_EQ(lastMessage(), "misurato");
+    below->emitMessage("attenzione", iInteractor::MsgWarning);
+    EXPECT_EQ(lastMessage(), "attenzione");
+    manager->userActed(); // a press, a key or a typed point
+    EXPECT_FALSE(manager->isHoldingMessage());
+    EXPECT_EQ(lastMessage(), "scegli");
+    manager->userActed();
+    EXPECT_EQ(lastMessage(), "scegli");
+
+    // The next tool ends the hold: its prompt shows at once.
+    runOnTop(true, false);
+    ASSERT_TRUE(manager->isHoldingMessage());
+    auto* next = new tStackedTool;
+    next->addStep("nuovo");
+    ASSERT_TRUE(manager->pushInteractor(next));
+    EXPECT_FALSE(manager->isHoldingMessage());
+    EXPECT_EQ(lastMessage(), "nuovo");
+    next->cancel();
+    manager->loop();
+
+    // Cancelled, or ended without a final message: the prompt below at once.
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "no final message");
+        runOnTop(false, cancel);
+        EXPECT_FALSE(manager->isHoldingMessage());
+        EXPECT_EQ(lastMessage(), "scegli");
+    }
+}
+
 TEST_F(InteractorTest, ManagerTable) {
     struct Case {
         const char* name;

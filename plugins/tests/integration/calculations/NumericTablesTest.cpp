@@ -92,7 +92,8 @@ TEST(NumericFormat, ThreeDecimalsWithAPointUnderAnyLocale) {
     };
     const Case cases[] = {
         {2.5, "2.500"},   {0.0, "0.000"},      {-0.0, "0.000"},
-        {12.0, "12.000"}, {-0.0004, "-0.000"}, {1234567.891, "1234567.891"},
+        // A value within half a unit of the last decimal of zero shows as zero, without a sign.
+        {12.0, "12.000"}, {-0.0004, "0.000"}, {-0.0006, "-0.001"}, {1234567.891, "1234567.891"},
     };
     auto check = [&](const char* where) {
         for (const Case& c : cases)
@@ -196,7 +197,8 @@ TEST(DiagramTables, TheWallTableThenOneTableOfThreeColumnsPerAnchor) {
                                            tables[1].table.getCellData(1, 1),
                                            tables[1].table.getCellData(1, 2)};
     EXPECT_EQ(last, (std::vector<std::string>{"3.500", "-6.000", "12.000"}));
-    EXPECT_EQ(tables[1].table.getCellData(0, 2), "-0.000");
+    // -0.0004 rounds to zero at three decimals: shown without a sign.
+    EXPECT_EQ(tables[1].table.getCellData(0, 2), "0.000");
     EXPECT_EQ(tables[2].title, "Sollecitazione di Taglio-A2");
     EXPECT_EQ(tables[2].table.getCellData(1, 0), "2.500");
     EXPECT_EQ(tables[2].table.getCellData(1, 1), "-4.000");

@@ -521,11 +521,15 @@ TEST_F(ReinforcementTool, TheExportButtonWritesTheFileOrReportsTheFailure) {
     struct Case {
         QString path;
         bool written;
+        QString file; // the file written
     };
     // A folder where no file can be made, even by root: the kernel's own, small, folder of
     // devices (the save dialog takes only names in folders that exist, and the listing of the
-    // process folder, thousands of entries changing all the time, kept it busy under load).
-    const Case cases[] = {{folder.filePath("sheet.dxf"), true}, {"/sys/vesk-sheet.dxf", false}};
+    // process folder, thousands of entries changing all the time, kept it busy under load). A
+    // name typed without its ending gets ".dxf".
+    const Case cases[] = {{folder.filePath("sheet.dxf"), true, folder.filePath("sheet.dxf")},
+                          {folder.filePath("armatura"), true, folder.filePath("armatura.dxf")},
+                          {"/sys/vesk-sheet.dxf", false, "/sys/vesk-sheet.dxf"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QString warning;
@@ -563,10 +567,11 @@ TEST_F(ReinforcementTool, TheExportButtonWritesTheFileOrReportsTheFailure) {
         QTest::mouseClick(panel->exportButton(), Qt::LeftButton);
         QTest::qWait(200);
         EXPECT_EQ(dialogs, 1);
-        EXPECT_EQ(QFile::exists(c.path), c.written);
+        EXPECT_EQ(QFile::exists(c.file), c.written);
         if (c.written) {
             EXPECT_TRUE(warning.isEmpty());
-            EXPECT_GT(dxfEntities(c.path).size(), 50u);
+            EXPECT_GT(dxfEntities(c.file).size(), 50u);
+            EXPECT_FALSE(c.file != c.path && QFile::exists(c.path)) << "a file without its ending";
         } else {
             EXPECT_TRUE(warning.startsWith("Impossibile scrivere il file DXF")) << warning.toStdString();
             EXPECT_TRUE(warning.contains(c.path));
@@ -596,8 +601,12 @@ TEST_F(ReinforcementTool, TheExportedSheetReadsBackInEzdxfAsOnTheScene) {
 
     const QString exports = binaryDir() + "/exports";
     ASSERT_TRUE(QDir().mkpath(exports));
+    // Named without its ending, the file gets ".dxf".
     const QString path = exports + "/reinforcement.dxf";
-    ASSERT_TRUE(tool->exportDxf(path.toStdString()));
+    QFile::remove(path);
+    ASSERT_TRUE(tool->exportDxf((exports + "/reinforcement").toStdString()));
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(exports + "/reinforcement"));
 
     // The kinds of the scene canvas's primitives of the same drawing, in order.
     ASSERT_EQ(tool->getDrawingGroup()->getNumChildren(), 1u);

@@ -101,13 +101,15 @@ TEST_F(ReportModelSections, TheSectionValuesInCentimetresAgainstTheRectanglesClo
                             "128000.00"})) // 0.0512/0.4 = 0.128 m³ x 1e6
         << t.toStdString();
 
-    // Stored values, whatever computed them.
+    // With "autorecalc" off the stored values lag behind the dimensions; the report prints what
+    // the calculation takes, the values of the dimensions as they are now.
     section->set_autorecalc(false);
     section->set_area(0.1256637);
     section->set_ix(0.0012566);
     load("Dati_Sezione.rtf");
     tolvar::writeSectionData(context, *section);
-    EXPECT_TRUE(inOrder(text(), {"1256.64", "125660.00"}));
+    EXPECT_TRUE(inOrder(text(), {"9600.00", "11520000.00", "5120000.00"})) << text().toStdString();
+    EXPECT_FALSE(text().contains("1256.64"));
 }
 
 TEST_F(ReportModelSections, TheCriterionFieldsWithAndWithoutHardening) {

@@ -90,6 +90,51 @@ TEST(DiagramBuilders, FilledDiagramVerticesColoursOutlineAndChildOrder) {
     EXPECT_NE(geometryOf(diagram->getChild(2)), nullptr);
 }
 
+// The fill's colours are the legend's: a linear pressure from 0 at the top to 4 at the bottom
+// over the range 0…4 of red, green, blue passes green at its middle, where the fill has a vertex
+// pair of pure green, so the blend runs red, green, blue and never through a mix of red and
+// blue. The fill covers the same area: 0.5 · 2 · (0.5 · 4) = 2.
+TEST(DiagramBuilders, TheFillPassesThroughTheLegendsColours) {
+    const std::vector<double> p{0, 2}, v{0, 4};
+    osg::ref_ptr<osg::Group> diagram = buildFilledDiagram(p, v, 0.5, kColours, 0, 4, {});
+    osg::Geometry* fill = geometryOf(diagram->getChild(0));
+    ASSERT_NE(fill, nullptr);
+    auto* vertices = static_cast<osg::Vec3Array*>(fill->getVertexArray());
+    auto* colours = static_cast<osg::Vec4Array*>(fill->getColorArray());
+    ASSERT_EQ(vertices->size(), colours->size());
+    int green = 0;
+    for (std::size_t i = 0; i < vertices->size(); ++i) {
+        const osg::Vec3f& at = (*vertices)[i];
+        const osg::Vec4f& c = (*colours)[i];
+        // Every colour on the range's own scale: the value at x is 2x, its colour red→green
+        // over 0…2 and green→blue over 2…4.
+        const double value = 2.0 * at.x();
+        const osg::Vec4f expected = value <= 2.0 ? osg::Vec4f(float(1 - value / 2), float(value / 2), 0, 1)
+                                                 : osg::Vec4f(0, float(2 - value / 2), float(value / 2 - 1), 1);
+        expectColour(c, expected);
+        green += std::fabs(at.x() - 1.0f) < 1e-6 && c == osg::Vec4f(0, 1, 0, 1);
+    }
+    EXPECT_EQ(green, 2); // on the base and on the curve
+    // No triangle reaches across the green station: none blends red into blue.
+    ASSERT_EQ(fill->getNumPrimitiveSets(), 1u);
+    auto* triangles = dynamic_cast<osg::DrawElementsUInt*>(fill->getPrimitiveSet(0));
+    ASSERT_NE(triangles, nullptr);
+    ASSERT_EQ(triangles->getMode(), GLenum(GL_TRIANGLES));
+    for (std::size_t t = 0; t + 2 < triangles->size(); t += 3) {
+        float low = 1e9f, high = -1e9f;
+        for (std::size_t k = 0; k < 3; ++k) {
+            low = std::min(low, (*vertices)[(*triangles)[t + k]].x());
+            high = std::max(high, (*vertices)[(*triangles)[t + k]].x());
+        }
+        EXPECT_FALSE(low < 1.0f - 1e-6f && high > 1.0f + 1e-6f) << "triangle " << t / 3;
+    }
+    osg::TriangleFunctor<AreaSum> sum;
+    fill->accept(sum);
+    EXPECT_NEAR(sum.area, 2.0, 1e-5);
+    // The outline keeps the stations alone.
+    EXPECT_EQ(static_cast<osg::Vec3Array*>(geometryOf(diagram->getChild(1))->getVertexArray())->size(), 4u);
+}
+
 TEST(DiagramBuilders, FlatRangeColoursEveryVertexGreenAndBadRecordsGiveNothing) {
     osg::ref_ptr<osg::Group> diagram = buildFilledDiagram({0, 1, 2}, {1, -2, 3}, 0.5, kColours, 1.0, 1.0 + 5e-7, {});
     auto* colours = static_cast<osg::Vec4Array*>(geometryOf(diagram->getChild(1))->getColorArray());

@@ -334,6 +334,10 @@ TEST(SafetyMapBuilders, ColourLegendBarLabelsAndTitle) {
     for (const osg::Vec4f& c : *flatColours)
         EXPECT_EQ(c, osg::Vec4f(0, 1, 0, 1));
     EXPECT_EQ(formatLegendValue(-0.005), "-0.01");
+    // Within half a hundredth of zero: zero, without a sign.
+    EXPECT_EQ(formatLegendValue(-0.004), "0.00");
+    EXPECT_EQ(formatLegendValue(-1e-12), "0.00");
+    EXPECT_EQ(formatLegendValue(0.004), "0.00");
 }
 
 } // namespace virrel_safety_map_builders_test
