@@ -1,6 +1,6 @@
 // The calculation object's own record: its settings, the ids of its links, the solver input,
 // the spectra, the results and the reinforcement-set input, with the layouts of the older
-// versions (docs/design.md, "The calculation object's record").
+// versions (family/model/calculation/design.md, "The calculation object's record").
 
 #include "family/model/calculation/mCalcoloGroup.h"
 
