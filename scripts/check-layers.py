@@ -76,6 +76,8 @@ FOLDER_RULES = [
     ("engine/wall/analysis/", ("engine/wall/checks/", "engine/wall/driver/"),
      "the engine's analysis layer depends on a later layer"),
     ("engine/wall/checks/", ("engine/wall/driver/",), "the engine's checks layer depends on a later layer"),
+    ("plugins/Tolvar/input/", ("framework/scene/interaction/", "plugins/Tolvar/pPileSP"),
+     "the pile wall's engine input depends on the check manager"),
 ]
 
 # Includes the document model had before the guard existed, each with its reason; none is to be

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ios>
+#include <vector>
 
 namespace ferrow {
 
@@ -18,6 +19,23 @@ inline std::int32_t readCount(iInStream& in, std::int64_t elementSize) {
         return -1;
     }
     return count;
+}
+
+// A list: its count checked, then each element read in place by `read`; nothing changes on a
+// stream already failed or a count refused, and the reading stops at the first failed element.
+template <class T, class Read> void readList(iInStream& in, std::vector<T>& list, std::int64_t elementSize, Read read) {
+    if (in.fail())
+        return;
+    const std::int32_t count = readCount(in, elementSize);
+    if (count < 0)
+        return;
+    list.clear();
+    list.resize(std::size_t(count));
+    for (T& element : list) {
+        if (in.fail())
+            return;
+        read(element);
+    }
 }
 
 } // namespace ferrow

@@ -7,7 +7,7 @@
 // destructor finishes an open drawing). Nothing is reported by the drawing calls; good() tells
 // afterwards whether the last begin() ... end() wrote the whole file.
 //
-// The byte format (line ends, numbers, text encoding) is in docs/design.md, "Wire canvases".
+// The byte format (line ends, numbers, text encoding) is in framework/wirecanvas/design.md, "Wire canvases".
 
 #include "ruvane_export.h"
 

@@ -150,7 +150,7 @@ public:
     static void addClassRemovedCallback(ClassCallback callback);
     static void removeClassRemovedCallback(ClassCallback callback);
 
-    // --- Objects in streams (layout: docs/design.md, "Object records") -----------------------
+    // --- Objects in streams (layout: platform/kestrum/design.md, "Object records") -----------------------
     // Writes the object header and one length-prefixed part per class of the object's chain,
     // base first. The stream must be seekable (part lengths are patched). False when the
     // stream failed or there is no object.

@@ -16,7 +16,7 @@
 // For the intersection, each subject is clipped on its own and the pieces are appended in
 // subject order, so subjects that share an edge come back as separate pieces.
 // The size given to the constructor is the number of integer steps per coordinate unit
-// (see docs/design.md, "Polygon booleans").
+// (see platform/quillon/design.md, "Polygon booleans").
 
 #include "quillon_export.h"
 

@@ -1,8 +1,7 @@
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 
-#include "plugins/Tolvar/input/pCalcInput.h"
+#include "plugins/Tolvar/pCalculationRun.h"
 
-#include "engine/wall/driver/xSolver.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "product/model/pCalculationChoice.h"
@@ -18,7 +17,7 @@ void pPileSPCalcExceptionBlock::handleExceptions() {
         return;
     tolvar::ErrorList errors;
     std::vector<osg::ref_ptr<xCheckInfo>> checkResults;
-    tolvar::runCalculation(this, *calculation, layer, errors, checkResults);
+    tolvar::runCalculation(*calculation, layer, errors, checkResults);
     tolvar::pushSolverErrors(this, errors, "xSolver::");
     tolvar::pushCheckResults(this, checkResults, "xChecks::");
     calculation->set_isValid(xParaError::getWorstErr(errors) != PARAERR_ERROR);
@@ -28,24 +27,3 @@ void pPileSPCalcExceptionBlock::handleExceptions() {
 std::string pPileSPCalcExceptionBlock::getTitle() {
     return iTranslate("Esecuzione calcolo paratia su pali");
 }
-
-namespace tolvar {
-
-void runCalculation(iExceptionBlock*, pCalculationGroup& calculation, iGeometricsLayer* layer, ErrorList& errors,
-                    std::vector<osg::ref_ptr<xCheckInfo>>& checkResults) {
-    // A run that stops early leaves empty results.
-    calculation.getCalcResults().reset();
-    calculation.getUlsCheckRes().reset();
-    calculation.getSlsCheckRes().reset();
-    xSolver solver;
-    if (!buildCalculationModel(calculation, layer, solver, errors))
-        return;
-    const xParaErrorsType worst =
-        solver.solve(calculation.getCalcResults(), calculation.getUlsCheckRes(), calculation.getSlsCheckRes(), errors);
-    if (worst != PARAERR_ERROR) {
-        calculation.getUlsCheckRes().getSfMin(&checkResults);
-        calculation.getSlsCheckRes().getSfMin(&checkResults);
-    }
-}
-
-} // namespace tolvar

@@ -2,15 +2,13 @@
 // The calculation of the pile wall, run by the check manager after a check run without errors
 // (post-check key "Vorlak::PileSPCalcExec"): it maps the document onto the input of the wall
 // calculation engine, solves, stores the results in the selected calculation object and marks
-// it valid unless the run's messages hold an error. Every message becomes a check item
+// it valid unless the run's messages hold an error (the run itself: pCalculationRun.h). Every message becomes a check item
 // ("xSolver::" and the message code), every failed design check an error item ("xChecks::" and
 // the object id); failed checks leave the calculation valid.
 
-#include "plugins/Tolvar/input/pCalcInput.h"
 #include "plugins/Tolvar/pPileSPBaseExceptionBlock.h"
 
 #include <string>
-#include <vector>
 
 class pPileSPCalcExceptionBlock : public pPileSPBaseExceptionBlock {
     KESTRUM_DECLARE(pPileSPCalcExceptionBlock, pPileSPBaseExceptionBlock, 1)
@@ -21,12 +19,3 @@ public:
     void handleExceptions() override;
     std::string getTitle() override;
 };
-
-namespace tolvar {
-
-// The model builder and the solver call of one run, for the calculation and the document of
-// the layer; appends to both lists.
-void runCalculation(iExceptionBlock* block, pCalculationGroup& calculation, iGeometricsLayer* layer,
-                    ErrorList& errors, std::vector<osg::ref_ptr<xCheckInfo>>& checkResults);
-
-} // namespace tolvar

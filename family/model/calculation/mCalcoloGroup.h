@@ -249,7 +249,7 @@ protected:
     void iWriteDatiSpettro(iOutStream& out, const mDatiSpettro& v);
     void iReadDatiSpettro(iInStream& in, mDatiSpettro& v);
 
-    // ---- records of the solver input (stream layouts: docs/design.md) ----------------------
+    // ---- records of the solver input (stream layouts: family/model/calculation/design.md) ----------------------
     // Each writer writes every item; each reader reads in place and, given the payload's class
     // version, skips the items of later versions. A reader stops at once on a failed stream:
     // every element count is checked against the bytes left before a list is sized.

@@ -41,23 +41,9 @@ void calcInWritePoints(iOutStream& out, const FennicPolyline& points) {
         calcInWritePoint(out, p);
 }
 
-// A list: its count checked, then each element read in place; stops at a failed stream.
-template <class T, class Read>
-void calcInReadList(iInStream& in, std::vector<T>& list, std::int64_t elementSize, Read read) {
-    const std::int32_t count = ferrow::readCount(in, elementSize);
-    if (count < 0)
-        return;
-    list.clear();
-    list.resize(std::size_t(count));
-    for (T& element : list) {
-        if (in.fail())
-            return;
-        read(element);
-    }
-}
 
 void calcInReadPoints(iInStream& in, FennicPolyline& points) {
-    calcInReadList(in, points, kInPoint, [&](FennicPoint& p) {
+    ferrow::readList(in, points, kInPoint, [&](FennicPoint& p) {
         p.zeros();
         calcInReadPoint(in, p);
     });
@@ -70,7 +56,7 @@ void calcInWriteDoubles(iOutStream& out, const std::vector<double>& values) {
 }
 
 void calcInReadDoubles(iInStream& in, std::vector<double>& values) {
-    calcInReadList(in, values, kInDouble, [&](double& v) { v = in.readDouble(); });
+    ferrow::readList(in, values, kInDouble, [&](double& v) { v = in.readDouble(); });
 }
 
 void calcInWriteMap(iOutStream& out, const std::map<int, double>& map) {
@@ -158,7 +144,7 @@ void mCalcoloGroup::iReadBoundLayProperty(iInStream& in, mBoundLayProperty& v) {
     calcInReadPoints(in, v.Boundary);
     if (in.fail())
         return;
-    calcInReadList(in, v.Polygons, kInList, [&](FennicPolyline& polygon) { calcInReadPoints(in, polygon); });
+    ferrow::readList(in, v.Polygons, kInList, [&](FennicPolyline& polygon) { calcInReadPoints(in, polygon); });
     if (in.fail())
         return;
     iReadSoilProperty(in, v.Soil);
@@ -467,7 +453,7 @@ void mCalcoloGroup::iReadFilePile(iInStream& in, mFilePile& v) {
     v.setDiam(in.readDouble());
     v.setWeightPalo(in.readDouble());
     v.setAreaPalo(in.readDouble());
-    calcInReadList(in, v.SoilLayers, kInSoilLay,
+    ferrow::readList(in, v.SoilLayers, kInSoilLay,
                    [&](mSoilLayProperty& layer) { iReadSoilLayProperty(in, layer); });
 }
 
@@ -490,7 +476,7 @@ void mCalcoloGroup::iReadPile(iInStream& in, mPile& v, int version) {
     iReadCriterionsPile(in, v.Criterion, version);
     if (in.fail())
         return;
-    calcInReadList(in, v.Rows, kInFilePile, [&](mFilePile& row) { iReadFilePile(in, row); });
+    ferrow::readList(in, v.Rows, kInFilePile, [&](mFilePile& row) { iReadFilePile(in, row); });
 }
 
 void mCalcoloGroup::iWriteWallProperty(iOutStream& out, const mWallProperty& v) {
@@ -573,7 +559,7 @@ void mCalcoloGroup::iReadWallProperty(iInStream& in, mWallProperty& v, int versi
     for (std::int32_t i = 0; i < entries && !in.fail(); ++i) {
         const int key = in.readInt();
         std::vector<mLineElement> elements;
-        calcInReadList(in, elements, kInLineElement, [&](mLineElement& element) {
+        ferrow::readList(in, elements, kInLineElement, [&](mLineElement& element) {
             calcInReadPoint(in, element.Start);
             calcInReadPoint(in, element.End);
         });
@@ -607,7 +593,7 @@ void mCalcoloGroup::iReadSolverData(iInStream& in, FennicData& v, int version) {
     iReadWallProperty(in, v.Wall, version);
     if (in.fail())
         return;
-    calcInReadList(in, v.Layers, kInBoundLay,
+    ferrow::readList(in, v.Layers, kInBoundLay,
                    [&](mBoundLayProperty& layer) { iReadBoundLayProperty(in, layer); });
     if (in.fail())
         return;
@@ -721,7 +707,7 @@ void mCalcoloGroup::iReadLoadCondition(iInStream& in, mLoadCondition& v) {
     auto list = [&](auto& loads, std::int64_t size, auto read) {
         if (in.fail())
             return;
-        calcInReadList(in, loads, size, [&](auto& load) { (this->*read)(in, load); });
+        ferrow::readList(in, loads, size, [&](auto& load) { (this->*read)(in, load); });
     };
     list(v.UniformLoads, kInLoadBase + 8, &mCalcoloGroup::iReadULoadProperties);
     list(v.StripLoads, kInLoadBase + 24, &mCalcoloGroup::iReadNLoadProperties);
@@ -817,7 +803,7 @@ void mCalcoloGroup::iReadCombFramework(iInStream& in, mCombFramework& v, int ver
     }
     if (in.fail())
         return;
-    calcInReadList(in, v.Conditions, kInCondition,
+    ferrow::readList(in, v.Conditions, kInCondition,
                    [&](mLoadCondition& condition) { iReadLoadCondition(in, condition); });
     if (in.fail() || version < 2)
         return;
@@ -935,7 +921,7 @@ void mCalcoloGroup::iReadDataPileGroup(iInStream& in, dataPileGroup& v) {
     v.setH(in.readDouble());
     v.setZF(in.readDouble());
     v.setQ0(in.readDouble());
-    calcInReadList(in, v.Layers, kInLay, [&](LayProperty& layer) { iReadLayProperty(in, layer); });
+    ferrow::readList(in, v.Layers, kInLay, [&](LayProperty& layer) { iReadLayProperty(in, layer); });
 }
 
 void mCalcoloGroup::iWriteCriterionPile(iOutStream& out, const mCriterionPile& v) {

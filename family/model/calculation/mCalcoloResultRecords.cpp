@@ -38,21 +38,6 @@ void calcOutReadPoint(iInStream& in, FennicPoint& p) {
     p(1) = in.readDouble();
 }
 
-template <class T, class Read>
-void calcOutReadList(iInStream& in, std::vector<T>& list, std::int64_t elementSize, Read read) {
-    if (in.fail())
-        return;
-    const std::int32_t count = ferrow::readCount(in, elementSize);
-    if (count < 0)
-        return;
-    list.clear();
-    list.resize(std::size_t(count));
-    for (T& element : list) {
-        if (in.fail())
-            return;
-        read(element);
-    }
-}
 
 template <class T, class Write>
 void calcOutWriteList(iOutStream& out, const std::vector<T>& list, Write write) {
@@ -66,7 +51,7 @@ void calcOutWritePoints(iOutStream& out, const FennicPolyline& points) {
 }
 
 void calcOutReadPoints(iInStream& in, FennicPolyline& points) {
-    calcOutReadList(in, points, kOutPoint, [&](FennicPoint& p) {
+    ferrow::readList(in, points, kOutPoint, [&](FennicPoint& p) {
         p.zeros();
         calcOutReadPoint(in, p);
     });
@@ -77,7 +62,7 @@ void calcOutWriteValues(iOutStream& out, const std::vector<double>& values) {
 }
 
 void calcOutReadValues(iInStream& in, std::vector<double>& values) {
-    calcOutReadList(in, values, kOutDouble, [&](double& v) { v = in.readDouble(); });
+    ferrow::readList(in, values, kOutDouble, [&](double& v) { v = in.readDouble(); });
 }
 
 } // namespace
@@ -135,7 +120,7 @@ void mCalcoloGroup::iWritePushResults(iOutStream& out, const pushResults& v) {
 void mCalcoloGroup::iReadPushResults(iInStream& in, pushResults& v) {
     iReadPushResultsBase(in, v);
     calcOutReadValues(in, v.Pressures);
-    calcOutReadList(in, v.Layers, kOutLay, [&](pushResultsLay& lay) { iReadPushResultsLay(in, lay); });
+    ferrow::readList(in, v.Layers, kOutLay, [&](pushResultsLay& lay) { iReadPushResultsLay(in, lay); });
 }
 
 void mCalcoloGroup::iWritePLoadResults(iOutStream& out, const pLoadResults& v) {
@@ -168,8 +153,8 @@ void mCalcoloGroup::iReadPLoadResults(iInStream& in, pLoadResults& v) {
     for (std::int32_t r = 0; r < rows; ++r)
         for (std::int32_t c = 0; c < cols; ++c)
             v.SubLoadMatrix(arma::uword(r), arma::uword(c)) = in.readDouble();
-    calcOutReadList(in, v.SubLoadLays, kOutList, [&](std::vector<pushResultsLay>& lays) {
-        calcOutReadList(in, lays, kOutLay, [&](pushResultsLay& lay) { iReadPushResultsLay(in, lay); });
+    ferrow::readList(in, v.SubLoadLays, kOutList, [&](std::vector<pushResultsLay>& lays) {
+        ferrow::readList(in, lays, kOutLay, [&](pushResultsLay& lay) { iReadPushResultsLay(in, lay); });
     });
 }
 
@@ -184,8 +169,8 @@ void mCalcoloGroup::iWriteResultsCond(iOutStream& out, const mResultsCond& v) {
 void mCalcoloGroup::iReadResultsCond(iInStream& in, mResultsCond& v, int version) {
     v.Name = in.readString();
     for (std::vector<pushResults>* list : {&v.UniformResults, &v.StripResults, &v.LineResults})
-        calcOutReadList(in, *list, kOutPush, [&](pushResults& p) { iReadPushResults(in, p); });
-    calcOutReadList(in, v.PointResults, kOutPLoad, [&](pLoadResults& p) { iReadPLoadResults(in, p); });
+        ferrow::readList(in, *list, kOutPush, [&](pushResults& p) { iReadPushResults(in, p); });
+    ferrow::readList(in, v.PointResults, kOutPLoad, [&](pLoadResults& p) { iReadPLoadResults(in, p); });
     if (in.fail() || version < 3)
         return;
     v.setCondID(in.readInt());
@@ -222,7 +207,7 @@ void mCalcoloGroup::iReadResultsComm(iInStream& in, mResultsComm& v, int version
     for (pushResults* push : {&v.SoilPush, &v.WaterPush, &v.SeismWaterPush})
         if (!in.fail())
             iReadPushResults(in, *push);
-    calcOutReadList(in, v.CondResults, kOutCond, [&](mResultsCond& c) { iReadResultsCond(in, c, version); });
+    ferrow::readList(in, v.CondResults, kOutCond, [&](mResultsCond& c) { iReadResultsCond(in, c, version); });
 }
 
 void mCalcoloGroup::iWritePressFond(iOutStream& out, const mPressFond& v) {
@@ -463,7 +448,7 @@ void mCalcoloGroup::iReadQlimPileVerify(iInStream& in, mQlimPileVerify& v, int v
     v.setIsExecute(in.readBool());
     v.setSF(in.readDouble());
     iReadResultsComm(in, v.Actions, version);
-    calcOutReadList(in, v.PileRows, kOutFilePile,
+    ferrow::readList(in, v.PileRows, kOutFilePile,
                     [&](mFilePileVerify& row) { iReadFilePileVerify(in, row); });
 }
 
@@ -528,8 +513,8 @@ void mCalcoloGroup::iReadSlopeVerify(iInStream& in, mSlopeVerify& v, int version
     calcOutReadPoint(in, v.Centre);
     calcOutReadValues(in, v.CentreSF);
     calcOutReadValues(in, v.CentreRadius);
-    calcOutReadList(in, v.Slices, kOutList, [&](std::vector<mClipData>& slice) {
-        calcOutReadList(in, slice, kOutClip, [&](mClipData& piece) { iReadClipData(in, piece); });
+    ferrow::readList(in, v.Slices, kOutList, [&](std::vector<mClipData>& slice) {
+        ferrow::readList(in, slice, kOutClip, [&](mClipData& piece) { iReadClipData(in, piece); });
     });
     calcOutReadPoints(in, v.CirclePoints);
     if (in.fail() || version < 3)
@@ -661,7 +646,7 @@ void mCalcoloGroup::iWriteStemCrackVerify(iOutStream& out, const mStemCrackVerif
 void mCalcoloGroup::iReadStemCrackVerify(iInStream& in, mStemCrackVerify& v) {
     v.setIsExecute(in.readBool());
     v.setWmax(in.readDouble());
-    calcOutReadList(in, v.Sections, kOutCrack, [&](mCrackResults& s) { iReadCrackResults(in, s); });
+    ferrow::readList(in, v.Sections, kOutCrack, [&](mCrackResults& s) { iReadCrackResults(in, s); });
 }
 
 void mCalcoloGroup::iWriteFondCrackVerify(iOutStream& out, const mFondCrackVerify& v) {
@@ -676,8 +661,8 @@ void mCalcoloGroup::iReadFondCrackVerify(iInStream& in, mFondCrackVerify& v) {
     v.setIsExecute(in.readBool());
     v.setWmax(in.readDouble());
     v.setSigmat(in.readDouble());
-    calcOutReadList(in, v.HeelSections, kOutCrack, [&](mCrackResults& s) { iReadCrackResults(in, s); });
-    calcOutReadList(in, v.TipSections, kOutCrack, [&](mCrackResults& s) { iReadCrackResults(in, s); });
+    ferrow::readList(in, v.HeelSections, kOutCrack, [&](mCrackResults& s) { iReadCrackResults(in, s); });
+    ferrow::readList(in, v.TipSections, kOutCrack, [&](mCrackResults& s) { iReadCrackResults(in, s); });
 }
 
 void mCalcoloGroup::iWriteCrackVerify(iOutStream& out, const mCrackVerify& v) {
@@ -725,7 +710,7 @@ void mCalcoloGroup::iWriteStemStressLimVerify(iOutStream& out, const mStemStress
 
 void mCalcoloGroup::iReadStemStressLimVerify(iInStream& in, mStemStressLimVerify& v) {
     v.setIsExecute(in.readBool());
-    calcOutReadList(in, v.Sections, kOutStressLim,
+    ferrow::readList(in, v.Sections, kOutStressLim,
                     [&](mStressLimResults& s) { iReadStressLimResults(in, s); });
     if (in.fail())
         return;
@@ -744,9 +729,9 @@ void mCalcoloGroup::iWriteFondStressLimVerify(iOutStream& out, const mFondStress
 
 void mCalcoloGroup::iReadFondStressLimVerify(iInStream& in, mFondStressLimVerify& v) {
     v.setIsExecute(in.readBool());
-    calcOutReadList(in, v.HeelSections, kOutStressLim,
+    ferrow::readList(in, v.HeelSections, kOutStressLim,
                     [&](mStressLimResults& s) { iReadStressLimResults(in, s); });
-    calcOutReadList(in, v.TipSections, kOutStressLim,
+    ferrow::readList(in, v.TipSections, kOutStressLim,
                     [&](mStressLimResults& s) { iReadStressLimResults(in, s); });
     if (in.fail())
         return;
@@ -854,7 +839,7 @@ void mCalcoloGroup::iReadCantStemReinf(iInStream& in, mCantStemReinf& v) {
     v.setSFmiddle(in.readDouble());
     v.setSFjoint(in.readDouble());
     v.setIsExecute(in.readBool());
-    calcOutReadList(in, v.Sections, kOutSection, [&](mSectionCaVerify& s) { iReadSectionCaVerify(in, s); });
+    ferrow::readList(in, v.Sections, kOutSection, [&](mSectionCaVerify& s) { iReadSectionCaVerify(in, s); });
     if (in.fail())
         return;
     for (FennicPoint* p : {&v.Point1, &v.Point2, &v.Point3, &v.Point4})
@@ -872,7 +857,7 @@ void mCalcoloGroup::iWriteCantFondReinf(iOutStream& out, const mCantFondReinf& v
 void mCalcoloGroup::iReadCantFondReinf(iInStream& in, mCantFondReinf& v) {
     v.setInter(in.readDouble());
     v.setSF(in.readDouble());
-    calcOutReadList(in, v.Sections, kOutSection, [&](mSectionCaVerify& s) { iReadSectionCaVerify(in, s); });
+    ferrow::readList(in, v.Sections, kOutSection, [&](mSectionCaVerify& s) { iReadSectionCaVerify(in, s); });
     if (in.fail())
         return;
     for (FennicPoint* p : {&v.Point1, &v.Point2, &v.Point3, &v.Point4})

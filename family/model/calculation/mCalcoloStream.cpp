@@ -1,6 +1,6 @@
 // The calculation object's own record: its settings, the ids of its links, the solver input,
 // the spectra, the results and the reinforcement-set input, with the layouts of the older
-// versions (docs/design.md, "The calculation object's record").
+// versions (family/model/calculation/design.md, "The calculation object's record").
 
 #include "family/model/calculation/mCalcoloGroup.h"
 
@@ -26,21 +26,6 @@ template <class T, class Set> void streamApply(iInStream& in, T value, Set set) 
         set(value);
 }
 
-template <class T, class Read>
-void streamReadList(iInStream& in, std::vector<T>& list, std::int64_t elementSize, Read read) {
-    if (in.fail())
-        return;
-    const std::int32_t count = ferrow::readCount(in, elementSize);
-    if (count < 0)
-        return;
-    list.clear();
-    list.resize(std::size_t(count));
-    for (T& element : list) {
-        if (in.fail())
-            return;
-        read(element);
-    }
-}
 
 } // namespace
 
@@ -140,15 +125,15 @@ void mCalcoloGroup::read(iInStream& in, int version) {
         return;
 
     iReadSolverData(in, datiInput.solverData, version);
-    streamReadList(in, datiInput.combinations, kStreamCombination,
+    ferrow::readList(in, datiInput.combinations, kStreamCombination,
                    [&](mCombFramework& c) { iReadCombFramework(in, c, version); });
-    streamReadList(in, datiInput.conditions, kStreamCondition,
+    ferrow::readList(in, datiInput.conditions, kStreamCondition,
                    [&](mDatiCondizione& c) { iReadDatiCondizione(in, c); });
     if (in.fail())
         return;
     iReadDatiSpettri(in, version);
-    streamReadList(in, results.CombResults, 4, [&](std::vector<mCombResults>& runs) {
-        streamReadList(in, runs, kStreamCombResults,
+    ferrow::readList(in, results.CombResults, 4, [&](std::vector<mCombResults>& runs) {
+        ferrow::readList(in, runs, kStreamCombResults,
                        [&](mCombResults& run) { iReadCombResults(in, run, version); });
     });
     if (in.fail())
@@ -213,7 +198,7 @@ void mCalcoloGroup::iReadDatiCondizione(iInStream& in, mDatiCondizione& v) {
     v.Name = in.readString();
     streamApply(in, in.readBool(), [&](bool b) { v.setInertialEffects(b); });
     auto list = [&](auto& loads, std::int64_t size, auto read) {
-        streamReadList(in, loads, size, [&](auto& load) { (this->*read)(in, load); });
+        ferrow::readList(in, loads, size, [&](auto& load) { (this->*read)(in, load); });
     };
     list(v.UniformLoads, kStreamLoadBase + 8, &mCalcoloGroup::iReadULoadProperties);
     list(v.StripLoads, kStreamLoadBase + 24, &mCalcoloGroup::iReadNLoadProperties);

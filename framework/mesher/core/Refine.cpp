@@ -181,6 +181,25 @@ void refine_unlink(RefineRequest* r) {
         }
 }
 
+// A cut request whose third element was just bisected by m: the corner of the request's element
+// g at `movedAt` after its node k becomes m, and the corner k of `side` becomes g's corner at
+// `keptAt` after k, both in the corner lists and in the nodes' element lists; the request is
+// done and freed.
+void refine_close_cut(RefineRequest* r, Node* m, Element* side, int movedAt, int keptAt) {
+    Node* k = r->node;
+    Element* g = r->elem2;
+    Node* moved = refine_after(g, k, movedAt);
+    Node* w = refine_after(g, k, keptAt);
+    refine_replace_corner(g, moved, m);
+    refine_replace_corner(side, k, w);
+    remove_element(moved, g);
+    add_element(m, g);
+    remove_element(k, side);
+    add_element(w, side);
+    refine_unlink(r);
+    mesher_free(r);
+}
+
 // After f was bisected into f and the child c by the midpoint m (o: f's opposite corner).
 void refine_update_requests(Element* f, Element* c, Node* m, Node* o) {
     for (RefineRequest* r = request_list; r; r = r->next) {
@@ -209,33 +228,11 @@ void refine_update_requests(Element* f, Element* c, Node* m, Node* o) {
             return;
         }
         if (type == REFINE_HALVES_FIRST_CUT && r->elem3 == f) {
-            Node* k = r->node;
-            Element* g = r->elem2;
-            Node* replaced = refine_after(g, k, 1);
-            Node* w = refine_after(g, k, 2);
-            refine_replace_corner(g, replaced, m);
-            refine_replace_corner(f, k, w);
-            remove_element(replaced, g);
-            add_element(m, g);
-            remove_element(k, f);
-            add_element(w, f);
-            refine_unlink(r);
-            mesher_free(r);
+            refine_close_cut(r, m, f, 1, 2);
             return;
         }
         if (type == REFINE_HALVES_SECOND_CUT && r->elem3 == f) {
-            Node* k = r->node;
-            Element* g = r->elem2;
-            Node* z = refine_after(g, k, 2);
-            Node* w = refine_after(g, k, 1);
-            refine_replace_corner(g, z, m);
-            refine_replace_corner(c, k, w);
-            remove_element(z, g);
-            add_element(m, g);
-            remove_element(k, c);
-            add_element(w, c);
-            refine_unlink(r);
-            mesher_free(r);
+            refine_close_cut(r, m, c, 2, 1);
             return;
         }
     }

@@ -2,7 +2,7 @@
 // The process-wide registry of the document's layers, with the current layer and its history,
 // the open project file (name, modified flag), the undo manager, and the progress and check
 // display interfaces. It writes the whole document into one stream (the project file and the
-// undo snapshots) and reads it back. Layout of the stream: docs/design.md, "Project file".
+// undo snapshots) and reads it back. Layout of the stream: framework/scene/design.md, "Project file".
 //
 // The layer registry, the current layer and the layers' scene root are shared by every
 // manager; the launcher makes exactly one manager, which getInstance() returns.

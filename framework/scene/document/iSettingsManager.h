@@ -3,7 +3,7 @@
 // iSettingNodeBase whose value is a registered property; all settings live in one settings
 // layer, a model that the layers manager does not know (it is never part of a project file).
 // iSettingsManagerBase adds and removes settings, restores their defaults, and writes the layer
-// to the settings file and reads it back. Layout of the file: docs/design.md, "Settings file".
+// to the settings file and reads it back. Layout of the file: framework/scene/design.md, "Settings file".
 //
 // A concrete setting class
 //   - names its object after the property that holds the value (unique in the settings layer);

@@ -13,7 +13,7 @@
 // base fields (type, vertices, colour, matrices, visibility). iEntityGroup::cloneEntity makes
 // a copy of the same kind.
 //
-// Records (registry streams; layout in docs/design.md, "Drawing entities"): the base part
+// Records (registry streams; layout in framework/scene/design.md, "Drawing entities"): the base part
 // holds type, vertices, colour, matrix, inverse matrix and visibility; a circle adds its
 // radius (not its segment count), a text its text, size and alignment, a dimension its text,
 // size, offset and alignment; the other kinds add nothing.

@@ -152,7 +152,7 @@ KESTRUM_REGISTER(tInfoProps)
 
 namespace {
 
-// An encoder written from the layout in docs/design.md, independent of iOutStream.
+// An encoder written from the layout in platform/kestrum/design.md, independent of iOutStream.
 struct Bytes {
     std::string s;
     Bytes& i32(std::int32_t v) {

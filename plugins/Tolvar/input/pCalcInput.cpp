@@ -2,6 +2,7 @@
 
 #include "plugins/Tolvar/input/pEngineUnits.h"
 #include "plugins/Tolvar/input/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/pDocumentLookups.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 
 #include "engine/utilities/CrossSecProp.h"

@@ -7,7 +7,7 @@
 // constraints and springs; the anchors. Units pass through the named conversions of
 // pEngineUnits.h.
 
-#include "plugins/Tolvar/pPileSPBaseExceptionBlock.h"
+#include "plugins/Tolvar/input/pEngineInputSupport.h"
 
 #include "engine/wall/model/xSoil.h"
 

@@ -18,7 +18,7 @@
 // anchor; numbers have formatNumber(value, 2), integers formatInteger; the last column is the
 // verdict of setVerdictCell.
 
-#include "plugins/Tolvar/pPileSPBaseExceptionBlock.h"
+#include "plugins/Tolvar/pDocumentLookups.h"
 
 #include "framework/reports/printal/iRtfTemplateManager.h"
 

@@ -1,9 +1,12 @@
-// The lookups and conversions shared by the check blocks and the report: the wall, the anchors
-// and the selected calculation of a document, the engine section of a document section, and
-// engine messages and failed checks turned into check items.
+// The lookups and conversions shared by the check blocks, the engine input and the report: the
+// wall, the anchors and the selected calculation of a document (pDocumentLookups.h), the engine
+// section of a document section (input/pEngineInputSupport.h), and engine messages and failed
+// checks turned into check items (pPileSPBaseExceptionBlock.h).
 
 #include "TolvarCheckDocument.h"
 
+#include "plugins/Tolvar/input/pEngineInputSupport.h"
+#include "plugins/Tolvar/pDocumentLookups.h"
 #include "plugins/Tolvar/pPileSPBaseExceptionBlock.h"
 #include "product/model/pCalculationChoice.h"
 

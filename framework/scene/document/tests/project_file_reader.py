@@ -1,4 +1,4 @@
-"""Reads a project file by the layout written down in docs/design.md ("Project file and undo
+"""Reads a project file by the layout written down in framework/scene/design.md ("Project file and undo
 snapshots") and prints what it holds, one line per layer, object, pair block, selection and
 current layer. Every size field is checked against the bytes it covers.
 

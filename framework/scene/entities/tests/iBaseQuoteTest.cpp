@@ -197,7 +197,7 @@ TEST(iLinearQuote, LocalFrame) {
 }
 
 TEST(iBaseQuote, Records) {
-    // The base record, byte for byte (docs/design.md).
+    // The base record, byte for byte (framework/scene/design.md).
     osg::ref_ptr<iBaseQuote> base = new iBaseQuote;
     base->set_charsize(0.25);
     base->set_arrowheadlength(0.5);

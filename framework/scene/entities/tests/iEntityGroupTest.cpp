@@ -63,7 +63,7 @@ struct Part {
     std::string payload;
 };
 
-// An object record laid out by hand (docs/design.md, "Object records").
+// An object record laid out by hand (platform/kestrum/design.md, "Object records").
 std::string handRecord(const std::string& className, std::int32_t id, const std::vector<Part>& parts) {
     Bytes r;
     r.s(className).i(id).s("").i(static_cast<std::int32_t>(parts.size()));

@@ -197,7 +197,7 @@ TEST(GridGroup, RecordBytesAndRoundTrip) {
     for (char c : hex)
         if (c != '\n')
             joined += c;
-    EXPECT_NE(joined.find(GoldenRecord), std::string::npos) << "docs/design.md holds the grid record";
+    EXPECT_NE(joined.find(GoldenRecord), std::string::npos) << "framework/scene/design.md holds the grid record";
 
     // Reading fires each property's signals, in the record's order, and rebuilds.
     osg::ref_ptr<iGridGroup> read = new iGridGroup;

@@ -6,6 +6,7 @@
 #include "TolvarRunDocument.h"
 
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
+#include "plugins/Tolvar/input/pCalcInput.h"
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 
 #include "engine/wall/analysis/xSheetpilingRes.h"
