@@ -331,9 +331,8 @@ double BaseDomain::getJnn(const Deform& d, const Retta& axis, double wC, double 
 // ---------------------------------------------------------------- SplitData
 
 void SplitData::build(BaseDomain& target, const Dominio* poly, const MyArrayNoCopy<Dominio*>& holes,
-                      const MyArrayNoCopy<SteelBar>& bars, bool fresh) const {
-    if (!fresh)
-        target.reset();
+                      const MyArrayNoCopy<SteelBar>& bars) const {
+    target.reset();
     if (!poly)
         return;
     target.setExternBoundary(*poly);
@@ -344,12 +343,12 @@ void SplitData::build(BaseDomain& target, const Dominio* poly, const MyArrayNoCo
     target.setBars(bars.getCount(), bars.data());
 }
 
-void SplitData::buildLeft(BaseDomain& target, bool fresh) const {
-    build(target, left, holesLeft, barsLeft, fresh);
+void SplitData::buildLeft(BaseDomain& target) const {
+    build(target, left, holesLeft, barsLeft);
 }
 
-void SplitData::buildRigth(BaseDomain& target, bool fresh) const {
-    build(target, right, holesRight, barsRight, fresh);
+void SplitData::buildRigth(BaseDomain& target) const {
+    build(target, right, holesRight, barsRight);
 }
 
 void SplitData::freeData() {

@@ -67,15 +67,14 @@ public:
     // Frees what freeData frees, so a forgotten freeData does not leak.
     ~SplitData() { freeData(); }
 
-    // Turn one side into a component (reset first; a missing side leaves it reset). A target
-    // just made (fresh) is in the reset state already and is not reset again.
-    void buildLeft(BaseDomain& target, bool fresh = false) const;
-    void buildRigth(BaseDomain& target, bool fresh = false) const;
+    // Turn one side into a component (reset first; a missing side leaves it reset).
+    void buildLeft(BaseDomain& target) const;
+    void buildRigth(BaseDomain& target) const;
     void freeData();
 
 private:
     void build(BaseDomain& target, const Dominio* poly, const MyArrayNoCopy<Dominio*>& holes,
-               const MyArrayNoCopy<SteelBar>& bars, bool fresh) const;
+               const MyArrayNoCopy<SteelBar>& bars) const;
 };
 
 class MARVISH_EXPORT BaseDomain : public PTrasformer {

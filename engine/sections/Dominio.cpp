@@ -308,7 +308,10 @@ Dominio* Dominio::clipBySide(const Retta& l, int side, int cleanup) const {
     }
     if (buf.empty())
         return nullptr;
-    Dominio* d = new Dominio(static_cast<int>(buf.size()), buf.data());
+    // The clipped outline takes the list over, set as setVertices sets a copy of it.
+    Dominio* d = new Dominio;
+    d->m_pts = std::move(buf);
+    d->setOwnVertices();
     if (cleanup)
         d->removeDegenerate();
     return d;
@@ -340,10 +343,13 @@ void Dominio::removeDegenerate() {
     auto onSegment = [](const Vec3d& a, const Vec3d& p, const Vec3d& b) {
         return Segment(a, b).containsPoint(p, true);
     };
+    // After a vertex is removed the walk goes on from the one before it: the tests of the
+    // vertices further back read the same points as before, and failed.
+    int from = 0;
     while (getCount() >= 4) {
         const int n = getCount();
         int found = -1;
-        for (int a = 0; a <= n - 2; ++a) {
+        for (int a = from; a <= n - 2; ++a) {
             if (equals(m_pts[a], m_pts[a + 1])) {
                 found = a;
                 break;
@@ -357,6 +363,7 @@ void Dominio::removeDegenerate() {
         if (found < 0)
             break;
         m_pts.erase(m_pts.begin() + found);
+        from = found > 0 ? found - 1 : 0;
     }
     if (getCount() >= 4) {
         const int n = getCount();

@@ -230,12 +230,25 @@ SlopeCircleSlices::Slice& SlopeCircleSlices::addSlice(double width, double baseL
     out.width = width;
     out.basePoint = P;
     const SlopePoint d = O - P;
-    out.alpha = -std::atan(d(0) / d(1));
-    out.cosAlpha = std::cos(out.alpha);
-    if (needSine)
-        out.sinAlpha = std::sin(out.alpha);
-    if (needTangent)
-        out.tanAbsAlpha = std::tan(std::fabs(out.alpha));
+    // The base's inclination α = −atan(dx/dy) in its algebraic forms from the radius to the
+    // base point: cos α = 1/√(1 + t²), sin α = −t cos α, tan |α| = |t| with t = dx/dy, the same
+    // values as the trigonometric functions to the last bits. A base level with the centre
+    // keeps the functions, whose finite results the passes expect.
+    const double t = d(0) / d(1);
+    if (d(1) != 0.0 && std::isfinite(t)) {
+        out.cosAlpha = 1.0 / std::sqrt(1.0 + t * t);
+        if (needSine)
+            out.sinAlpha = -t * out.cosAlpha;
+        if (needTangent)
+            out.tanAbsAlpha = std::fabs(t);
+    } else {
+        const double alpha = -std::atan(t);
+        out.cosAlpha = std::cos(alpha);
+        if (needSine)
+            out.sinAlpha = std::sin(alpha);
+        if (needTangent)
+            out.tanAbsAlpha = std::tan(std::fabs(alpha));
+    }
     if (submerged) {
         const double h = P(0) >= 0.0 ? water.getLivelloMonte() : water.getLivelloValle();
         out.porePressure = (h - P(1)) * gammaW;

@@ -62,7 +62,7 @@ struct DASTEL_EXPORT SlopeCircleSlices {
         double width = 0.0;       // of the strip
         SlopePoint basePoint;     // of the lowest piece, whose base lies on the circle
         bool favourable = false;  // the centre lies right of the base
-        double alpha = 0.0, cosAlpha = 0.0, sinAlpha = 0.0, tanAbsAlpha = 0.0;
+        double cosAlpha = 0.0, sinAlpha = 0.0, tanAbsAlpha = 0.0;
         double baseLength = 0.0;
         double porePressure = 0.0;
         double baseArmX = 0.0; // centre x − base point x

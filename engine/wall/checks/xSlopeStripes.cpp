@@ -620,13 +620,17 @@ int segmentCrossings(const CutPoint& A, const CutPoint& B, const CutPoint& O, do
 // its ends, and its roots err by far less than the margin).
 void circleOutlineCrossings(const std::vector<CutPoint>& Pg, const CutPoint& O, double R, std::vector<CutPoint>& I,
                             double tol) {
-    for (std::size_t i = 0; i + 1 < Pg.size(); ++i) {
-        const CutPoint& A = Pg[i];
-        const CutPoint& B = Pg[i + 1];
+    const std::size_t n = Pg.size();
+    const CutPoint* P = Pg.data();
+    const double deep = (1.0 - 1e-4) * R * R;
+    const double depth = 1e-4 * R;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const CutPoint& A = P[i];
+        const CutPoint& B = P[i + 1];
         const double span = std::fabs(B.x - A.x) + std::fabs(B.y - A.y);
         const double margin = 1e-6 * R + 4.0 * tol * span + 1e-6;
-        const double dx = std::max({0.0, std::min(A.x, B.x) - O.x, O.x - std::max(A.x, B.x)});
-        const double dy = std::max({0.0, std::min(A.y, B.y) - O.y, O.y - std::max(A.y, B.y)});
+        const double dx = std::max(0.0, std::max(std::min(A.x, B.x) - O.x, O.x - std::max(A.x, B.x)));
+        const double dy = std::max(0.0, std::max(std::min(A.y, B.y) - O.y, O.y - std::max(A.y, B.y)));
         const double reach = R + margin;
         if (dx > reach || dy > reach || dx * dx + dy * dy > reach * reach)
             continue;
@@ -636,9 +640,7 @@ void circleOutlineCrossings(const std::vector<CutPoint>& Pg, const CutPoint& O, 
         // its roundings being far smaller than that.
         {
             const double ax = A.x - O.x, ay = A.y - O.y, bx = B.x - O.x, by = B.y - O.y;
-            const double deep = (1.0 - 1e-4) * R * R;
             const double ex = B.x - A.x, ey = B.y - A.y;
-            const double depth = 1e-4 * R;
             if (ax * ax + ay * ay < deep && bx * bx + by * by < deep && depth * depth > 16.0 * tol * tol * (ex * ex + ey * ey))
                 continue;
         }

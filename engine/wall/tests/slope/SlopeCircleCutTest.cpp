@@ -176,7 +176,9 @@ TEST(SlopeCircleCut, SlicesReadFromTheStripsAreTheSlicesOfTheCut) {
                     EXPECT_EQ(a.width, b.width);
                     EXPECT_EQ(a.basePoint(0), b.basePoint(0));
                     EXPECT_EQ(a.basePoint(1), b.basePoint(1));
-                    EXPECT_EQ(a.alpha, b.alpha);
+                    EXPECT_EQ(a.cosAlpha, b.cosAlpha);
+                    EXPECT_EQ(a.sinAlpha, b.sinAlpha);
+                    EXPECT_EQ(a.tanAbsAlpha, b.tanAbsAlpha);
                     EXPECT_EQ(a.baseLength, b.baseLength);
                     EXPECT_EQ(a.porePressure, b.porePressure);
                     EXPECT_EQ(a.firstPiece, b.firstPiece);
