@@ -3,6 +3,11 @@
 // xdotool. Positions are taken from the X server (xwininfo), not from the program, so that a
 // window the program believes elsewhere is found where the user sees it.
 //
+// The pile-wall panel "Crea una paratia di pali" in a main window of 1280 x 800: every label and
+// field is inside the control bar's height, and along its width inside the bar or within reach
+// of the horizontal scroll bar, which shows whole inside the bar; dragged to its end it shows the
+// last column. Screenshots user-pile-wall-panel.png and user-pile-wall-panel-end.png.
+//
 // "Crea stratigrafia monte": "Valori strati" opens the layer table beside the pointer; "Strato 1"
 // clicked, then the soil field clicked, the field's list opens right under the field (its
 // top-left corner within 2 pixels of the field's bottom-left one), round after round, as the
@@ -20,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -109,6 +115,63 @@ void soilDropDown() {
     }
 }
 
+// The pile-wall panel in a main window of 1280 x 800 (its frame included).
+void pileWallPanel() {
+    QWidget* window = Sarnet::getMainWindow();
+    window->showNormal();
+    QTest::qWait(500);
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    window->setGeometry(QRect(inside.topLeft() - frame.topLeft(),
+                              QSize(1280 - (frame.width() - inside.width()), 800 - (frame.height() - inside.height()))));
+    QTest::qWait(800);
+    QAction* create = Sarnet::getAction("pCreatePileSheetPilingIA");
+    ASSERT_NE(create, nullptr);
+    create->trigger();
+    iOCControlBarItem* panel = shownPanel("pCreatePileSheetPilingIACBItem");
+    ASSERT_NE(panel, nullptr);
+    QTest::qWait(500);
+    EXPECT_TRUE(window->screen()->grabWindow(0, 0, 0, 1280, 800).save(panelShotsFolder() + "/user-pile-wall-panel.png"));
+
+    // Every label and field lies inside the bar's view across the panel's height, and along its
+    // width within the reach of the horizontal scroll bar, which shows whole inside the bar.
+    iControlBarManager* bar = mainUI()->getControlBar();
+    QScrollBar* scroll = bar->scrollWidget()->horizontalScrollBar();
+    QWidget* viewport = bar->scrollWidget()->widget()->parentWidget();
+    const int reach = scroll->isVisible() ? scroll->maximum() : 0;
+    if (panel->width() > viewport->width()) {
+        EXPECT_TRUE(scroll->isVisible());
+        const QRect shown(scroll->mapTo(bar, QPoint(0, 0)), scroll->size());
+        EXPECT_TRUE(bar->rect().contains(shown)) << shown.y() << "+" << shown.height() << " in " << bar->height();
+    }
+    std::vector<QWidget*> fields;
+    for (QWidget* widget : panelWidgets<QWidget>(panel))
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+            qobject_cast<mNodeGroupSelectorWidget*>(widget))
+            fields.push_back(widget);
+    EXPECT_GE(fields.size(), 20u); // ten labels, ten fields
+    scroll->setValue(0);
+    QTest::qWait(100);
+    for (QWidget* field : fields) {
+        if (!field->isVisibleTo(panel))
+            continue;
+        const QRect at(field->mapTo(viewport, QPoint(0, 0)), field->size());
+        const std::string what = qobject_cast<QLabel*>(field) ? qobject_cast<QLabel*>(field)->text().toStdString()
+                                                               : field->metaObject()->className();
+        EXPECT_GE(at.left(), 0) << what;
+        EXPECT_LE(at.right(), viewport->width() - 1 + reach) << what;
+        EXPECT_GE(at.top(), 0) << what;
+        EXPECT_LE(at.bottom(), viewport->height() - 1) << what;
+    }
+    // The scroll bar's far end shows the last column whole.
+    if (reach > 0) {
+        const QPoint handle = onScreen(scroll, QPoint(scroll->width() / 8, scroll->height() / 2));
+        dragFromTo(handle, handle + QPoint(scroll->width(), 0));
+        EXPECT_EQ(scroll->value(), scroll->maximum());
+        EXPECT_TRUE(window->screen()->grabWindow(0, 0, 0, 1280, 800).save(panelShotsFolder() + "/user-pile-wall-panel-end.png"));
+    }
+}
+
 } // namespace
 
 TEST(UserPanels, SoilDropDownUnderItsField) {
@@ -120,7 +183,7 @@ TEST(UserPanels, SoilDropDownUnderItsField) {
     hooks.beforeEventLoop = [&] {
         QTimer::singleShot(0, [&] {
             if (Sarnet::getMainWindow())
-                soilDropDown();
+                soilDropDown(), pileWallPanel();
             else
                 ADD_FAILURE() << "no main window";
             QCoreApplication::exit(0);
