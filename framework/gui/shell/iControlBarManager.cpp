@@ -11,6 +11,7 @@
 #include "framework/scene/interaction/iInteractorManager.h"
 
 #include <QHBoxLayout>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <memory>
@@ -73,8 +74,11 @@ iControlBarManager::iControlBarManager() {
 
     m_scroll = new iScrollWidget;
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A panel wider than the bar scrolls: with the scroll bar under it (the bar growing by the
+    // scroll bar's height) and by dragging.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &iControlBarManager::fitHeight);
     layout->addWidget(m_scroll);
 
     auto* hostWidget = new QWidget;
@@ -90,6 +94,13 @@ iControlBarManager::iControlBarManager() {
 iControlBarManager::~iControlBarManager() {
     // The model's signals must not reach a half-destroyed bar.
     iBaseView::setViewModel(nullptr);
+}
+
+void iControlBarManager::fitHeight() {
+    const QScrollBar* bar = m_scroll->horizontalScrollBar();
+    const QWidget* host = m_scroll->widget();
+    const int content = host ? std::max(60, host->minimumSizeHint().height()) : 60;
+    setMinimumHeight(content + (bar->maximum() > bar->minimum() ? bar->sizeHint().height() : 0));
 }
 
 // ---- registration ---------------------------------------------------------------------------------
@@ -156,6 +167,8 @@ void iControlBarManager::removeCurrentControl() {
 void iControlBarManager::setCurrentControl(QWidget* widget) {
     if (widget)
         m_host->addWidget(widget);
+    m_host->activate();
+    fitHeight();
 }
 
 bool iControlBarManager::canInstantiateControlBarItem() const {

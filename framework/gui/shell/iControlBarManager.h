@@ -2,7 +2,8 @@
 // The control bar: the strip of the main window that shows one option panel (iControlBarItem) at
 // a time. While a tool runs it shows the panel registered for the tool's class; otherwise the
 // panel registered for the class of the objects selected in its layer (one class only: a mixed
-// selection shows nothing).
+// selection shows nothing). A panel wider than the bar scrolls, by dragging it or with the
+// horizontal scroll bar that then shows under it (the bar growing by the scroll bar's height).
 //
 // The main-UI framework makes the bar, gives it the ids of the UI modes it belongs to
 // (setMainUIIds: empty means every mode; otherwise panels are shown only while the main window
@@ -106,6 +107,9 @@ protected:
     iControlBarItemCallBack* instantiateCallBackItem(const char* className, iControlBarItem* item);
 
 private:
+    // The bar's height: the panel's least height (60 pixels at least), and the height of the horizontal scroll bar besides while
+    // the panel is wider than the bar, so that the scroll bar shows under the whole panel.
+    void fitHeight();
     // Writes the panel's state file for the tool, then runs the save callbacks.
     void saveItemState(iControlBarItem* item, iInteractor* tool);
     // A new panel of the class, null (the object discarded) when the class makes none.

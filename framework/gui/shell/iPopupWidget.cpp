@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 iPopupWidget::iPopupWidget(QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowShadeButtonHint) {
@@ -96,6 +97,8 @@ void iPopupWidget::closeWidget() {
 void iPopupWidget::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
     keepOnScreen();
+    m_placed = pos();
+    m_placing = true;
 }
 
 void iPopupWidget::keepOnScreen() {
@@ -120,6 +123,19 @@ void iPopupWidget::keepOnScreen() {
 
 bool iPopupWidget::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::Expose:
+        // The first exposure after a show: the window manager has framed and mapped the popup
+        // where it was asked to stand, but the position the windowing system reported on the
+        // way may be the frame's before it was placed (the popup's own corner, (0,0) or
+        // so). Asked for once more, the position is the one on screen again, in the popup's
+        // coordinates and in the window manager's answer alike, so that what opens from the
+        // popup's widgets (a combo box's list) opens at them.
+        if (m_placing && watched == windowHandle() && windowHandle()->isExposed()) {
+            m_placing = false;
+            if (pos() != m_placed)
+                move(m_placed);
+        }
+        break;
     case QEvent::KeyPress:
         // Only a popup on screen reacts: a hidden one that closed long ago must not report
         // closed() again.

@@ -4,6 +4,8 @@
 // (while it is closeable; a click in another popup on screen, opened over it, is not outside)
 // or Escape closes it and emits closed(); it moves itself back inside the screen whenever it is
 // shown, its top-left corner on the screen even when it is larger than the screen. Pickers and result lists open in it.
+// Once on screen its position is the one it stands at, also where the window manager frames it
+// without a border (the position is asked for again at its first exposure).
 //
 // It watches every event of the application while it lives (it is an event filter of the
 // application object), so it consumes none of them.
@@ -11,11 +13,11 @@
 #include "ambrel_export.h"
 
 #include <QFrame>
+#include <QPoint>
 #include <QString>
 
 class QGroupBox;
 class QLabel;
-class QPoint;
 class QPushButton;
 class QVBoxLayout;
 
@@ -63,4 +65,8 @@ private:
     QPushButton* m_closeButton = nullptr;
     QGroupBox* m_closeGroup = nullptr;
     bool m_closeable = true;
+    // Where the popup was put when it was last shown, and whether its first exposure after
+    // that is still to come.
+    QPoint m_placed;
+    bool m_placing = false;
 };
