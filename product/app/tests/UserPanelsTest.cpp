@@ -102,9 +102,10 @@ void soilDropDown() {
         const QPoint corner = serverCorner(list);
         EXPECT_LE(std::abs(corner.x() - under.x()), 2) << corner.x() << " " << under.x();
         EXPECT_LE(std::abs(corner.y() - under.y()), 2) << corner.y() << " " << under.y();
-        if (round == 0)
+        if (round == 0) {
             EXPECT_TRUE(Sarnet::getMainWindow()->screen()->grabWindow(0).save(panelShotsFolder() +
                                                                              "/user-soil-dropdown.png"));
+        }
 
         // Escape closes the list and the table.
         xdo({"key", "Escape"}, 400);
