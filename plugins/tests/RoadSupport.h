@@ -1,5 +1,6 @@
 // What the road tests in the real program share besides the start-up (ProgramRun.h): the main
-// UI, letting the program's loop run, the tool button of an action, and the document's counts.
+// UI, letting the program's loop run, the tool button of an action, the document's counts and
+// its objects by class.
 #pragma once
 
 #include "framework/mainui/Sarnet.h"
@@ -7,6 +8,7 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iUndoRedoManager.h"
+#include "platform/kestrum/Kestrum.h"
 
 #include <QAction>
 #include <QTest>
@@ -17,6 +19,13 @@
 #include <vector>
 
 namespace plugin_test {
+
+// The name of the main UI mode, the palette groups of its side docks and the mark of a
+// calculation whose results are out of date.
+inline constexpr const char* MainUI = "dEdivoru";
+inline constexpr const char* ElementsGroup = "Ferrow::mKarvoMainUI::mTabbedViewElementsGroup";
+inline constexpr const char* AnalysisGroup = "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup";
+inline constexpr const char* Pending = " - (Da calcolare)";
 
 // The program's main UI mode.
 inline SarnetMainUI* mainUI() {
@@ -52,6 +61,22 @@ inline int documentObjectCount() {
         count += int(nodes.size());
     }
     return count;
+}
+
+// The objects of the layer that are of the class or of a class derived from it, in the layer's
+// order; none for a missing layer or an unknown class.
+template <class T> std::vector<T*> objectsOf(const char* layerName, const char* className) {
+    std::vector<T*> found;
+    iNodeLayer* layer = iLayersManager::getLayer(layerName);
+    iClassNameSet classes;
+    if (!layer || !Kestrum::getChildrenClassesList(className, classes, true))
+        return found;
+    iNodeList nodes;
+    layer->getObjectsList(layer->getObjects(), nodes, &classes);
+    for (const auto& node : nodes)
+        if (auto* object = dynamic_cast<T*>(node.get()))
+            found.push_back(object);
+    return found;
 }
 
 } // namespace plugin_test

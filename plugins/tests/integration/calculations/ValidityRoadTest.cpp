@@ -85,26 +85,13 @@ using plugin_test::mainUI;
 using plugin_test::settle;
 using plugin_test::undoCount;
 
-const char* const MainUI = "dEdivoru";
-const char* const ElementsGroup = "Ferrow::mKarvoMainUI::mTabbedViewElementsGroup";
-const char* const AnalysisGroup = "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup";
-const char* const Pending = " - (Da calcolare)";
+using plugin_test::AnalysisGroup;
+using plugin_test::ElementsGroup;
+using plugin_test::MainUI;
+using plugin_test::Pending;
+using plugin_test::objectsOf;
 
 // ---- finding things -------------------------------------------------------------------------
-
-template <class T> std::vector<T*> objectsOf(const char* layerName, const char* className) {
-    std::vector<T*> found;
-    iNodeLayer* layer = iLayersManager::getLayer(layerName);
-    iClassNameSet classes;
-    if (!layer || !Kestrum::getChildrenClassesList(className, classes, true))
-        return found;
-    iNodeList nodes;
-    layer->getObjectsList(layer->getObjects(), nodes, &classes);
-    for (const auto& node : nodes)
-        if (auto* object = dynamic_cast<T*>(node.get()))
-            found.push_back(object);
-    return found;
-}
 
 template <class T> T* theOne(const char* layerName, const char* className) {
     const auto found = objectsOf<T>(layerName, className);
