@@ -229,7 +229,9 @@ QStringList gridTree() {
             if (!w || !w->isVisibleTo(editor))
                 continue;
             QString text;
-            if (auto* label = qobject_cast<QLabel*>(w))
+            if (auto* group = qobject_cast<iPropertyEditorGroup*>(w))
+                text = group->getTitle();
+            else if (auto* label = qobject_cast<QLabel*>(w))
                 text = label->text();
             else if (auto* box = qobject_cast<QGroupBox*>(w))
                 text = box->title();
