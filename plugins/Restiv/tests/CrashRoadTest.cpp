@@ -509,8 +509,12 @@ void restoreRun() {
     const QStringList openedGrid = gridTree();
     EXPECT_GT(openedGrid.size(), 5);
     EXPECT_EQ(restoredGrid.join('\n').toStdString(), openedGrid.join('\n').toStdString());
-    for (const char* internal : {"Trasformazione", "Rendering"})
-        EXPECT_FALSE(restoredGrid.join('\n').contains(internal)) << internal;
+    // What the product hides of the object: the placement of every wall and load, and the
+    // rendering of a load (a wall keeps its colour rows).
+    EXPECT_FALSE(restoredGrid.join('\n').contains("Trasformazione"));
+    if (restoredClass == "mCoppiaConcentrataGroup") {
+        EXPECT_FALSE(restoredGrid.join('\n').contains("Rendering"));
+    }
 }
 
 // `whileRunning` runs while the child does (the display-lost case stops the child's X server).
