@@ -337,7 +337,8 @@ TEST_F(CrashRecovery, HighestNumberedSnapshotIsRestoredWithTheDocumentsPermissio
     runStartUp("Si'");
     EXPECT_EQ(shown.dialogs, 1);
     EXPECT_EQ(shown.messages, 1);
-    EXPECT_TRUE(shown.messageText.contains(QFileInfo(crashedFileNear(wall)).fileName())) << shown.messageText.toStdString();
+    EXPECT_TRUE(shown.messageText.contains(QFileInfo(crashedFileNear(wall)).fileName()))
+        << shown.messageText.toStdString();
     EXPECT_EQ(readAll(wall), after);
     EXPECT_EQ(QByteArray::fromStdString(documentBytes(*manager)), after);
     EXPECT_EQ(QFileInfo(wall).permissions(), original) << "0644 as the document was, not the snapshot's 0600";
@@ -434,8 +435,9 @@ TEST_F(CrashRecovery, MarkersWithoutAUsableDocumentPathRestoreIntoTheHomeFolder)
         EXPECT_EQ(shown.messages, 1);
         const QString where = home + "/" + restored.first();
         const bool noPath = content.isEmpty() || content == "\n";
-        EXPECT_EQ(shown.messageText, noPath ? "Il progetto non era mai stato salvato: è stato ripristinato in " + where + "."
-                                            : "Il progetto è stato ripristinato in " + where + ".");
+        EXPECT_EQ(shown.messageText,
+                  noPath ? "Il progetto non era mai stato salvato: è stato ripristinato in " + where + "."
+                         : "Il progetto è stato ripristinato in " + where + ".");
         const QString date = restored.first().mid(QString("Restiv_").size()).chopped(4);
         EXPECT_TRUE(DateText.match(date).hasMatch()) << date.toStdString();
         EXPECT_EQ(readAll(home + "/" + restored.first()), snapshot);
@@ -507,8 +509,8 @@ TEST_F(CrashRecovery, DocumentThatCannotBeMovedAsideIsLeftAndTheSnapshotGoesHome
         const QStringList restored = homeRestored();
         ASSERT_EQ(restored.size(), 1);
         EXPECT_EQ(shown.messages, 1);
-        EXPECT_EQ(shown.messageText, "Il progetto è stato ripristinato in " + home + "/" + restored.first() + "; " +
-                                         c.document + " non è stato modificato.");
+        EXPECT_EQ(shown.messageText, "Il progetto è stato ripristinato in " + home + "/" + restored.first() +
+                                         "; " + c.document + " non è stato modificato.");
         EXPECT_EQ(readAll(home + "/" + restored.first()), snapshot);
         EXPECT_EQ(QString::fromStdString(manager->getCurrentFileName()), home + "/" + restored.first());
         QFile::remove(home + "/" + restored.first());
@@ -589,8 +591,10 @@ TEST_F(CrashRecovery, SnapshotThatDoesNotLoadNamesTheSavedVersion) {
     const QString crashed = crashedFileNear(wall);
     ASSERT_FALSE(crashed.isEmpty());
     EXPECT_EQ(readAll(crashed), saved);
-    EXPECT_EQ(shown.messageText, "Impossibile recuperare l'ultima sessione\n\nLa versione salvata in precedenza è "
-                                 "stata conservata come " + crashed + ".");
+    EXPECT_EQ(shown.messageText,
+              "Impossibile recuperare l'ultima sessione\n\nLa versione salvata in precedenza è "
+              "stata conservata come " +
+                  crashed + ".");
 }
 
 TEST_F(CrashRecovery, MarkerHeldByAnotherLiveSessionIsLeftAlone) {

@@ -37,20 +37,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QImage>
-#include <QWindow>
 #include <QFile>
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -59,6 +58,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <csignal>
 #include <cstdlib>
@@ -363,7 +363,8 @@ public:
                     if (++s.messages == 1) {
                         s.messageText = box->text();
                         s.messageTitle = box->windowTitle();
-                        s.messageOverMainWindow = Sarnet::getMainWindow() && Sarnet::getMainWindow()->isVisible();
+                        s.messageOverMainWindow =
+                            Sarnet::getMainWindow() && Sarnet::getMainWindow()->isVisible();
                         if (road() == Road::TwoEdits) {
                             // Placed and painted over the main window first.
                             QTest::qWait(1500);
@@ -441,7 +442,8 @@ void restoreRun() {
         // Saved after the last edit: the file opens as it is, under its own name.
         EXPECT_TRUE(crashed.isEmpty());
         EXPECT_EQ(readAll(wallPath()), readAll(home() + "/saved-reference"));
-        EXPECT_EQ(seen().messageText, "wall.vsk e' stato salvato dopo l'ultima modifica: viene aperto cosi' com'e'.");
+        EXPECT_EQ(seen().messageText,
+                  "wall.vsk e' stato salvato dopo l'ultima modifica: viene aperto cosi' com'e'.");
     } else {
         // The saved version kept, byte for byte, under the name the message gives; the recovered
         // edits in the file the message names.
@@ -500,7 +502,9 @@ void restoreRun() {
     auto* ui = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
     ASSERT_NE(ui, nullptr);
     mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };
-    mKarvoMainUI::prompts().openFileName = [](QWidget*, const QString&, const QString&) { return wallPath(); };
+    mKarvoMainUI::prompts().openFileName = [](QWidget*, const QString&, const QString&) {
+        return wallPath();
+    };
     ui->openAction()->trigger();
     mKarvoMainUI::prompts() = mKarvoPrompts();
     QTest::qWait(800);

@@ -253,8 +253,9 @@ TEST_F(Readers, ARefusedLoadAnnouncesTheKeptSelectionAgain) {
     for (auto it = lastEmptied.base(); it != spy.events.end(); ++it)
         if (it->rfind("sigObjectSelection", 0) == 0 || it->rfind("sigObjectsSelection", 0) == 0)
             afterLast.push_back(*it);
-    EXPECT_EQ(afterLast, (std::vector<std::string>{"sigObjectSelectionAdded(second)", "sigObjectSelectionAdded(first)",
-                                                   "sigObjectsSelectionChanged()"}));
+    EXPECT_EQ(afterLast,
+              (std::vector<std::string>{"sigObjectSelectionAdded(second)", "sigObjectSelectionAdded(first)",
+                                        "sigObjectsSelectionChanged()"}));
     iNodeList selected;
     a->getSelectionList(selected);
     ASSERT_EQ(selected.size(), 2u);
