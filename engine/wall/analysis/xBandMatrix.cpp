@@ -192,8 +192,8 @@ bool xBandMatrix::solveInPlace(std::vector<double>& b, std::vector<arma::blas_in
         return false;
     pivots.resize(n);
     if (w <= kWrittenOutHalfBand)
-        return referenceBandSolve(static_cast<long>(n), static_cast<long>(w), static_cast<long>(ld()), data.data(),
-                                  pivots.data(), b.data()) &&
+        return referenceBandSolve(static_cast<long>(n), static_cast<long>(w), static_cast<long>(ld()),
+                                  data.data(), pivots.data(), b.data()) &&
                allFinite(b);
     // Wider bands go to the library, which factorises them in blocks: its own numbers. It
     // works on a copy of b, so that b is kept when the solution is refused.

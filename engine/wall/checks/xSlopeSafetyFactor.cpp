@@ -353,7 +353,8 @@ SlopeCombinationFactors::SlopeCombinationFactors(xSliceStrips& strips, double s,
         }
 }
 
-double SlopeCombinationFactors::felleniusMoment(const SlopeCircleSlices& circle, const std::vector<double>& vertical,
+double SlopeCombinationFactors::felleniusMoment(const SlopeCircleSlices& circle,
+                                                const std::vector<double>& vertical,
                                                 const std::vector<double>& sumH) const {
     double Mstab = 0.0;
     for (std::size_t i = 0; i < circle.list.size(); ++i) {
@@ -482,7 +483,8 @@ double bishopResistingMoment(const BishopTerms& t, double R, double F) {
         const __m128d m = _mm_mul_pd(_mm_loadu_pd(&t.cosAlpha[i]), _mm_add_pd(one, q));
         const __m128d cohesion = _mm_div_pd(_mm_loadu_pd(&t.cohesion[i]), m);
         const __m128d friction = _mm_div_pd(_mm_loadu_pd(&t.friction[i]), m);
-        const __m128d bears = _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&t.bearing[i])));
+        const __m128d bears =
+            _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&t.bearing[i])));
         const __m128d T =
             _mm_or_pd(_mm_and_pd(bears, _mm_add_pd(cohesion, friction)), _mm_andnot_pd(bears, cohesion));
         double moments[2];

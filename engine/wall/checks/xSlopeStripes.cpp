@@ -479,9 +479,9 @@ constexpr double kProjectionIn = 0.5;
 //  - Squared distances against a squared limit: a square is within a few ulp of the square of
 //    the distance, so one farther than these relative bands from the limit decides as the
 //    distance does; inside a band the distance itself decides.
-constexpr double kInsideBand = 1e-12;  // the vertex inside the circle
-constexpr double kClosingBand = 1e-6;  // the ends of the outline
-constexpr double kMergeBand = 1e-9;    // two vertices of the part
+constexpr double kInsideBand = 1e-12; // the vertex inside the circle
+constexpr double kClosingBand = 1e-6; // the ends of the outline
+constexpr double kMergeBand = 1e-9;   // two vertices of the part
 
 using dastel::CutPoint;
 
@@ -670,7 +670,8 @@ void circleOutlineCrossings(const std::vector<CutPoint>& Pg, const CutPoint& O, 
         const CutPoint& A = P[i];
         const CutPoint& B = P[i + 1];
         const double span = std::fabs(B.x - A.x) + std::fabs(B.y - A.y);
-        const double margin = kEdgeBoxRadiusMargin * R + kEdgeBoxEndFactor * tol * span + kEdgeBoxAbsoluteMargin;
+        const double margin =
+            kEdgeBoxRadiusMargin * R + kEdgeBoxEndFactor * tol * span + kEdgeBoxAbsoluteMargin;
         const double dx = std::max(0.0, std::max(std::min(A.x, B.x) - O.x, O.x - std::max(A.x, B.x)));
         const double dy = std::max(0.0, std::max(std::min(A.y, B.y) - O.y, O.y - std::max(A.y, B.y)));
         const double reach = R + margin;
@@ -708,7 +709,8 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
         const double qmin = std::min(std::min(q[0], q[1]), std::min(q[2], q[3]));
         const double qmax = std::max(std::max(q[0], q[1]), std::max(q[2], q[3]));
         const double R2 = R * R;
-        const bool clear = qmax > kTinySquare && R2 > kTinySquare && std::fabs(qmin - R2) > kBoxSquareMargin * R2 &&
+        const bool clear = qmax > kTinySquare && R2 > kTinySquare &&
+                           std::fabs(qmin - R2) > kBoxSquareMargin * R2 &&
                            std::fabs(qmax - R2) > kBoxSquareMargin * R2;
         if (clear) {
             if (qmin > R2)
@@ -757,10 +759,12 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
     const int n = static_cast<int>(Pg.size());
     int e0 = -1, e1 = -1;
     for (int i = 0; i + 1 < n && e0 < 0; ++i)
-        if (mayLieOnSegment(J.front(), Pg[i], Pg[i + 1], kOnEdgeTol) && onSegment(J.front(), Pg[i], Pg[i + 1], kOnEdgeTol))
+        if (mayLieOnSegment(J.front(), Pg[i], Pg[i + 1], kOnEdgeTol) &&
+            onSegment(J.front(), Pg[i], Pg[i + 1], kOnEdgeTol))
             e0 = i;
     for (int i = 0; i + 1 < n && e1 < 0; ++i)
-        if (mayLieOnSegment(J.back(), Pg[i], Pg[i + 1], kOnEdgeTol) && onSegment(J.back(), Pg[i], Pg[i + 1], kOnEdgeTol))
+        if (mayLieOnSegment(J.back(), Pg[i], Pg[i + 1], kOnEdgeTol) &&
+            onSegment(J.back(), Pg[i], Pg[i + 1], kOnEdgeTol))
             e1 = i;
     // |p − O| ≤ R + kInsideTol, decided by the squared distance where it is clearly apart from the
     // squared limit and by the distance itself near it.
@@ -799,7 +803,8 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
     // distance is clearly above its square are apart without taking the root.
     if (!N.empty()) {
         const double dx = N.back().x - N.front().x, dy = N.back().y - N.front().y;
-        if (dx * dx + dy * dy > kClosingTolSquared * (1.0 + kClosingBand) || distance(N.back(), N.front()) > kClosingTol)
+        if (dx * dx + dy * dy > kClosingTolSquared * (1.0 + kClosingBand) ||
+            distance(N.back(), N.front()) > kClosingTol)
             N.push_back(N.front());
     }
     mergeCoincident(N, kVertexMergeTol);

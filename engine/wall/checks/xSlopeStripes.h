@@ -195,7 +195,7 @@ struct PieceCutBuffers {
 // The cut of one piece as iIntersect makes it, without building a piece: a Part fills cut.
 // The tests hold it bit for bit to the plain cut on Armadillo points (tests/slope).
 DASTEL_EXPORT PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R,
-                            PieceCutBuffers& buffers, PieceCutResult& cut);
+                                          PieceCutBuffers& buffers, PieceCutResult& cut);
 // Smallest and largest distance from O to the corners of the piece's bounding box.
 void bboxCornerDistances(const sliceSeg& piece, const SlopePoint& O, double& dmin, double& dmax);
 

@@ -79,7 +79,8 @@ TEST(BandMatrixLapack, WrittenOutSolveIsReferenceLapackBitForBit) {
     std::vector<arma::blas_int> pivots;
     int systems = 0, exchanged = 0;
     for (std::size_t w = 1; w <= 8; ++w)
-        for (std::size_t n : {std::size_t{1}, std::size_t{2}, w, w + 1, 2 * w + 1, std::size_t{37}, std::size_t{200}})
+        for (std::size_t n :
+             {std::size_t{1}, std::size_t{2}, w, w + 1, 2 * w + 1, std::size_t{37}, std::size_t{200}})
             for (unsigned seed = 0; seed < 4; ++seed) {
                 SCOPED_TRACE(testing::Message() << "w " << w << ", n " << n << ", seed " << seed);
                 const xBandMatrix A = randomBand(n, w, seed + 17 * static_cast<unsigned>(w));
@@ -90,7 +91,8 @@ TEST(BandMatrixLapack, WrittenOutSolveIsReferenceLapackBitForBit) {
                 xBandMatrix spent = A;
                 ASSERT_TRUE(spent.solveInPlace(y, pivots));
                 for (std::size_t i = 0; i < n; ++i) {
-                    ASSERT_TRUE(sameBits(x[i], expected[i])) << i << ": " << x[i] << " against " << expected[i];
+                    ASSERT_TRUE(sameBits(x[i], expected[i]))
+                        << i << ": " << x[i] << " against " << expected[i];
                     ASSERT_TRUE(sameBits(y[i], expected[i])) << i;
                 }
                 for (std::size_t i = 0; i < n; ++i)
@@ -152,8 +154,10 @@ TEST(BandMatrixLapack, NonFiniteSystemIsNotSolved) {
             double v;
         };
         const Plant plants[] = {
-            {"NaN pivot", 0, 0, nan},      {"infinite pivot", 0, 0, inf},
-            {"NaN off the diagonal", 2, 1, nan}, {"infinite entry below", n - 1, n - 2, inf},
+            {"NaN pivot", 0, 0, nan},
+            {"infinite pivot", 0, 0, inf},
+            {"NaN off the diagonal", 2, 1, nan},
+            {"infinite entry below", n - 1, n - 2, inf},
             {"NaN in the last column", n - 2, n - 1, nan},
         };
         for (const Plant& p : plants) {

@@ -77,7 +77,6 @@ Run runOnce() {
     return r;
 }
 
-
 // The benchmark wall with the water 2 m below the head behind it and at the excavation level
 // in front, and an anchor 1 m below the head.
 xSolver wetWall() {
@@ -108,8 +107,9 @@ void writeOutcomes(xSlopeStabilityDesign& design, std::ostream& text) {
     for (xSlopeStability& result : design.results) {
         const stabChekData& circle = result.getstabChekData();
         char line[200];
-        std::snprintf(line, sizeof line, "  circle (%.17g, %.17g) R %.17g, %zu centres, %zu slices\n", circle.xc,
-                      circle.yc, circle.radius, result.get_gridPointRes().size(), result.getStripesMin().size());
+        std::snprintf(line, sizeof line, "  circle (%.17g, %.17g) R %.17g, %zu centres, %zu slices\n",
+                      circle.xc, circle.yc, circle.radius, result.get_gridPointRes().size(),
+                      result.getStripesMin().size());
         text << line;
     }
 }

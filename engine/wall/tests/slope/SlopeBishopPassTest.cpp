@@ -55,8 +55,8 @@ TEST(SlopeBishopPass, VectorPassIsTheScalarPassBitForBit) {
                 for (double R : {1000.0, 12345.678}) {
                     const double vector = dastel::bishopResistingMoment(t, R, F);
                     const double scalar = dastel::bishopResistingMomentScalar(t, R, F);
-                    ASSERT_TRUE(sameBits(vector, scalar))
-                        << "n " << n << ", seed " << seed << ", F " << F << ": " << vector << " against " << scalar;
+                    ASSERT_TRUE(sameBits(vector, scalar)) << "n " << n << ", seed " << seed << ", F " << F
+                                                          << ": " << vector << " against " << scalar;
                 }
         }
     EXPECT_GT(bearing, 500);
@@ -90,10 +90,11 @@ TEST(SlopeBishopPass, CombinationFactorsAgreeWithTheIterationOnTheSlices) {
     water.setLivelloMonte(-2500);
     water.setLivelloValle(-2500);
     xSliceStrips strips;
-    ASSERT_EQ(buildSlopeStripes(water, settings(700),
-                                {layer(upper, 1.9e-5, 2e-5, 0.01, 0.5), layer(lower, 2e-5, 2.1e-5, 0.02, 0.35)},
-                                xBoundSoilLayer(), strips),
-              DASTEL_OK);
+    ASSERT_EQ(
+        buildSlopeStripes(water, settings(700),
+                          {layer(upper, 1.9e-5, 2e-5, 0.01, 0.5), layer(lower, 2e-5, 2.1e-5, 0.02, 0.35)},
+                          xBoundSoilLayer(), strips),
+        DASTEL_OK);
     const double s = 1000, gammaW = 1e-5;
     xLoadComb comb;
     const std::vector<xLoadCond> noConditions;
@@ -110,7 +111,8 @@ TEST(SlopeBishopPass, CombinationFactorsAgreeWithTheIterationOnTheSlices) {
                     continue;
                 ASSERT_TRUE(cutStripesWithCircle(O, R, strips, slices));
                 for (bool bishop : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << xc << ", " << yc << ", R " << R << (bishop ? " Bishop" : ""));
+                    SCOPED_TRACE(testing::Message()
+                                 << xc << ", " << yc << ", R " << R << (bishop ? " Bishop" : ""));
                     double Ms = 0, Md = 0, MsFresh = 0, MdFresh = 0, MsSlices = 0, MdSlices = 0;
                     const double sf = factors.safetyFactor(circle, bishop, kept, Ms, Md);
                     dastel::SlopeCombinationFactors::Scratch fresh;

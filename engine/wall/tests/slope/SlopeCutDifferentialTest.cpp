@@ -96,7 +96,8 @@ void expectSameCut(const sliceSeg& piece, const Point& O, double R, dastel::Piec
     }
 }
 
-std::vector<const sliceSeg*> allPieces(const xSliceStrips& strips, const std::vector<osg::ref_ptr<sliceSeg>>& hand) {
+std::vector<const sliceSeg*> allPieces(const xSliceStrips& strips,
+                                       const std::vector<osg::ref_ptr<sliceSeg>>& hand) {
     std::vector<const sliceSeg*> pieces;
     for (const xSliceStrip& strip : strips)
         for (const osg::ref_ptr<sliceSeg>& piece : strip)
@@ -137,8 +138,8 @@ TEST(SlopeCutDifferential, CirclesThroughAndBesideVertices) {
     const std::vector<const sliceSeg*> pieces = allPieces(strips, hand);
     dastel::PieceCutBuffers buffers;
     Tally tally;
-    const double offsets[] = {0.0,   1e-9,  -1e-9, 1e-7, -1e-7, 3e-6,  -3e-6, 1e-5,
-                              -1e-5, 4e-5,  -4e-5, 9e-5, -9e-5, 2e-4, -2e-4, 1e-3, -1e-3};
+    const double offsets[] = {0.0,  1e-9,  -1e-9, 1e-7,  -1e-7, 3e-6,  -3e-6, 1e-5, -1e-5,
+                              4e-5, -4e-5, 9e-5,  -9e-5, 2e-4,  -2e-4, 1e-3,  -1e-3};
     for (const sliceSeg* piece : pieces) {
         const double cx = (piece->xmin + piece->xmax) / 2.0;
         const Point centres[] = {Point{cx - 2300.5, 4100.25}, Point{cx + 1700.75, 2900.5},

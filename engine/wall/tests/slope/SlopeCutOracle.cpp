@@ -32,13 +32,14 @@ bool pointOnSegment(const Point& P, const Point& A, const Point& B, double tol, 
 }
 
 void sortByX(std::vector<Point>& points) {
-    std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a(0) < b(0); });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Point& a, const Point& b) { return a(0) < b(0); });
 }
 
 } // namespace
 
-int segmentCircleIntersection(const Point& A, const Point& B, const Point& O, double R, double t[2], Point p[2],
-                              double tol, int* snapped) {
+int segmentCircleIntersection(const Point& A, const Point& B, const Point& O, double R, double t[2],
+                              Point p[2], double tol, int* snapped) {
     t[0] = t[1] = -1.0;
     const Point d = B - A;
     const Point f = A - O;
@@ -81,8 +82,8 @@ int segmentCircleIntersection(const Point& A, const Point& B, const Point& O, do
     return count;
 }
 
-bool circlePolygonIntersections(const Polygon& Pg, const Point& O, double R, std::vector<Point>& I, double tol,
-                                int* snapped) {
+bool circlePolygonIntersections(const Polygon& Pg, const Point& O, double R, std::vector<Point>& I,
+                                double tol, int* snapped) {
     for (std::size_t i = 0; i + 1 < Pg.size(); ++i) {
         double t[2];
         Point p[2];
@@ -119,8 +120,10 @@ Cut cutPiece(const sliceSeg& piece, const Point& O, double R) {
     Cut out;
     // The bounding box: every corner at R or farther, outside; every corner within R, whole.
     double dmin = 0.0, dmax = 0.0;
-    const double corners[4][2] = {
-        {piece.xmin, piece.ymax}, {piece.xmax, piece.ymax}, {piece.xmin, piece.ymin}, {piece.xmax, piece.ymin}};
+    const double corners[4][2] = {{piece.xmin, piece.ymax},
+                                  {piece.xmax, piece.ymax},
+                                  {piece.xmin, piece.ymin},
+                                  {piece.xmax, piece.ymin}};
     for (int i = 0; i < 4; ++i) {
         const double d = std::hypot(corners[i][0] - O(0), corners[i][1] - O(1));
         if (i == 0 || d < dmin)

@@ -18,11 +18,11 @@ using Polygon = dastel::SlopePolygon;
 // along AB (A at 0, B at 1): a root within tol before A counts as A, one within tol past B as
 // B. An edge of zero length crosses nothing.
 // snapped, when given, counts the roots moved to an end.
-int segmentCircleIntersection(const Point& A, const Point& B, const Point& O, double R, double t[2], Point p[2],
-                              double tol, int* snapped = nullptr);
+int segmentCircleIntersection(const Point& A, const Point& B, const Point& O, double R, double t[2],
+                              Point p[2], double tol, int* snapped = nullptr);
 // Crossings of the edges (i, i+1) of Pg with the circle, appended to I; false when I is empty.
-bool circlePolygonIntersections(const Polygon& Pg, const Point& O, double R, std::vector<Point>& I, double tol,
-                                int* snapped = nullptr);
+bool circlePolygonIntersections(const Polygon& Pg, const Point& O, double R, std::vector<Point>& I,
+                                double tol, int* snapped = nullptr);
 // I sorted by x with points closer than tol in x to the one kept before them dropped; false
 // when empty or when a point lies above the centre.
 // merged, when given, counts the points dropped that were not equal in x to the one kept.
