@@ -166,6 +166,82 @@ TEST(CalculationRun, TheCalculationIsValidUnlessTheRunMetAnError) {
     }
 }
 
+// An engine error in one combination fails the whole calculation: the combination that did
+// settle is no result of it either. Combination B carries a point load 20 m down a wall 9 m
+// long, which the engine refuses ("Carico non definito"); A alone would stand.
+TEST(CalculationRun, AnEngineErrorInOneCombinationLeavesNoResultAtAll) {
+    FreshDocument d;
+    osg::ref_ptr<mLoadConditionGroup> condition = new mLoadConditionGroup;
+    condition->setName("sotto il piede");
+    osg::ref_ptr<mCaricoPuntiformeGroup> load = new mCaricoPuntiformeGroup;
+    load->set_target(mGeometricVolumeObserver(d.wall));
+    d.layer->addChildObject(d.wall, load.get(), true);
+    load->setForceVector(osg::Vec2d(1000.0, 0.0));
+    load->set_pos(20.0);
+    load->set_loadcondition(mLoadConditionObserver(condition.get()));
+    pCombinationSet set = d.scenario->get_combinations();
+    set.addCondition(condition.get());
+    pCombination b = set.getCombinations()[0];
+    b.name = "B";
+    b.addConditionPartialFactors(condition->getUniqueId(), pCheckablePartialFacPair(true, 1.0, 1.0));
+    set.setCombinations({set.getCombinations()[0], b});
+    d.scenario->set_combinations(set);
+    d.calculation->set_isValid(true);
+
+    const std::vector<iExceptionItem>& items = d.run();
+    EXPECT_FALSE(d.calculation->get_isValid());
+    EXPECT_TRUE(d.calculation->getCalcResults().combinations.empty()) << "A's results stay behind";
+    EXPECT_TRUE(d.calculation->getUlsCheckRes().structural.combStress.empty());
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].getType(), iExceptionItem::Error);
+    EXPECT_EQ(items[0].getMessage(), "Solutore");
+    EXPECT_EQ(items[0].getDescription(), "Combinazione 'B': Carico non definito");
+    EXPECT_EQ(d.calculation->getRunFailure(), "Combinazione 'B': Carico non definito");
+    EXPECT_EQ(countOf(items, iExceptionItem::Error), 1);
+
+    // Calculated again without the load: valid, the failure gone.
+    load->set_pos(0.0);
+    d.run();
+    EXPECT_TRUE(d.calculation->get_isValid());
+    EXPECT_EQ(d.calculation->getCalcResults().combinations.size(), 2u);
+    EXPECT_TRUE(d.calculation->getRunFailure().empty());
+}
+
+// The calculation's list gives what failed before what it only warns of: the failed design
+// checks (a head displacement limit no wall meets) stand before the warnings of the global
+// stability about circles of a centre grid that leave the soil model through its right side
+// (the sand cut off 15 m behind the wall), whatever the engine's order.
+TEST(CalculationRun, FailedChecksStandBeforeTheWarnings) {
+    FreshDocument d;
+    d.stratum->getClippedBoundary() = {rectangle(-50.0, -30.0, 15.0, 0.0)};
+    osg::ref_ptr<mCenterGridGroup> grid = new mCenterGridGroup;
+    d.layer->addObject(grid.get(), false);
+    grid->set_orig(osg::Vec2d(8.0, 1.0));
+    grid->set_step(1.0);
+    grid->set_nxsteps(3);
+    grid->set_nysteps(2);
+    d.calculation->set_centergrid(mCenterGridObserver(grid.get()));
+    d.circular->set_headDispLim(1e-6);
+    pCombinationSet set = d.scenario->get_combinations();
+    set.getCombinations()[0].setCheckOn(CHECK_DISPLACEMENTS, true);
+    set.getCombinations()[0].setCheckOn(CHECK_GLOBAL_STABILITY, true);
+    d.scenario->set_combinations(set);
+
+    const std::vector<iExceptionItem>& items = d.run();
+    EXPECT_TRUE(d.calculation->get_isValid());
+    ASSERT_GT(countOf(items, iExceptionItem::Warning), 0) << "no warning to stand behind";
+    ASSERT_GT(countOf(items, iExceptionItem::Error), 0) << "no failed check";
+    bool warned = false;
+    for (const iExceptionItem& item : items) {
+        if (item.getType() == iExceptionItem::Warning)
+            warned = true;
+        if (item.getType() == iExceptionItem::Error) {
+            EXPECT_FALSE(warned) << item.getDescription();
+            EXPECT_EQ(item.getMessage(), "Verifica");
+        }
+    }
+}
+
 TEST(CalculationRun, TheModelTakesEveryValueOfTheDocumentInEngineUnits) {
     FreshDocument d;
     const double degree = std::numbers::pi / 180;
