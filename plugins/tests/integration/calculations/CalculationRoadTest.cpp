@@ -804,7 +804,7 @@ void damagedModels(const QString& folder) {
             << shown.details.last().toStdString();
         bool told = false;
         for (int i = said; i < mainUI()->getMessageHistory().size(); ++i)
-            told = told || mainUI()->getMessageHistory()[i].startsWith("Nessun calcolo eseguito: il controllo dei dati ha trovato");
+            told = told || mainUI()->getMessageHistory()[i].contains("Nessun calcolo eseguito: il controllo dei dati ha trovato");
         EXPECT_TRUE(told) << mainUI()->getMessageHistory().join("\n").toStdString();
         if (pCalculationGroup* calculation = theCalculation()) {
             EXPECT_FALSE(calculation->get_isValid());
@@ -855,7 +855,7 @@ void tooShortWall(const QString&) {
     EXPECT_TRUE(entry->text().endsWith(Pending)) << entry->text().toStdString();
     bool told = false;
     for (int i = said; i < mainUI()->getMessageHistory().size(); ++i)
-        told = told || (mainUI()->getMessageHistory()[i].startsWith("Calcolo non riuscito, nessun risultato: ") &&
+        told = told || (mainUI()->getMessageHistory()[i].contains("Calcolo non riuscito, nessun risultato: ") &&
                         mainUI()->getMessageHistory()[i].contains("equilibrio impossibile"));
     EXPECT_TRUE(told) << mainUI()->getMessageHistory().join("\n").toStdString();
 
@@ -885,6 +885,9 @@ void tooShortWall(const QString&) {
     // The list beside the panel, and the tool tip of "Diagrammi" as the pointer resting on it
     // shows it.
     window->checkDialog()->show();
+    if (auto* tree = window->checkDialog()->findChild<QTreeWidget*>())
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            tree->topLevelItem(i)->setExpanded(tree->topLevelItem(i)->text(0) == "Esecuzione calcolo paratia su pali");
     window->checkDialog()->move(window->geometry().right() - window->checkDialog()->width() - 20,
                                 window->geometry().bottom() - window->checkDialog()->height() - 60);
     settle(300);

@@ -538,9 +538,10 @@ void failuresFirst(const QString& shots) {
     EXPECT_EQ(rightEdge, 1) << all;
     EXPECT_LE(run->childCount(), failures + 6) << all;
     std::printf("the calculation's list:\n%s\n", all.c_str());
+    // Every line of the list in view, the calculation's open.
     tree->collapseAll();
     run->setExpanded(true);
-    tree->scrollToItem(run, QAbstractItemView::PositionAtTop);
+    tree->scrollToTop();
     checks->resize(900, 560);
     checks->show();
     checks->raise();

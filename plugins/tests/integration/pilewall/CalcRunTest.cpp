@@ -17,6 +17,7 @@
 #include "family/model/mStratoTerrenoGroup.h"
 #include "family/model/mTerrenoGroup.h"
 #include "plugins/Quendo/mQuendoLoads.h"
+#include "product/model/pCalculationChoice.h"
 #include "product/model/pConstraintGroup.h"
 #include "product/model/pSpringGroup.h"
 
@@ -124,8 +125,14 @@ TEST(CalculationRun, TheCalculationIsValidUnlessTheRunMetAnError) {
              d.addAnchor(amat, nullptr);
          },
          false, false, "xSolver::-1", iExceptionItem::Error, "Criterio di verifica dell'ancoraggio non assegnato"},
-        {"a warning only: the spring iteration stops at its limit",
-         [](FreshDocument& d) { d.calculation->set_maxiter(1); }, true, true, "", iExceptionItem::Warning, ""},
+        {"a spring state not settled within one iteration: no result",
+         [](FreshDocument& d) { d.calculation->set_maxiter(1); }, false, false, "xSolver::", iExceptionItem::Error,
+         "Combinazione 'A': calcolo non lineare non convergente dopo 1 iterazioni: nessun risultato, aumentare il "
+         "numero massimo di iterazioni del solutore non lineare"},
+        {"two iterations: no result either",
+         [](FreshDocument& d) { d.calculation->set_maxiter(2); }, false, false, "xSolver::", iExceptionItem::Error,
+         "Combinazione 'A': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, aumentare il "
+         "numero massimo di iterazioni del solutore non lineare"},
         {"failed design checks only: a head displacement limit no wall meets",
          [](FreshDocument& d) {
              d.circular->set_headDispLim(1e-6);
@@ -167,23 +174,17 @@ TEST(CalculationRun, TheCalculationIsValidUnlessTheRunMetAnError) {
 }
 
 // An engine error in one combination fails the whole calculation: the combination that did
-// settle is no result of it either. Combination B carries a point load 20 m down a wall 9 m
-// long, which the engine refuses ("Carico non definito"); A alone would stand.
+// settle is no result of it either. Combination B takes the earth pressure three times: the
+// cantilever's moment about its toe, 3 Ka (H + t)^3 = Kp t^3 with Ka = 1/3 and Kp = 3 (Rankine,
+// phi 30 deg), needs t = H / (3^(1/3) - 1) = 9.05 m of embedment even without Blum's counter
+// force, and the piles have 5 m: no equilibrium. A (unit factors: t = H / (9^(1/3) - 1) = 3.70
+// m) stands.
 TEST(CalculationRun, AnEngineErrorInOneCombinationLeavesNoResultAtAll) {
     FreshDocument d;
-    osg::ref_ptr<mLoadConditionGroup> condition = new mLoadConditionGroup;
-    condition->setName("sotto il piede");
-    osg::ref_ptr<mCaricoPuntiformeGroup> load = new mCaricoPuntiformeGroup;
-    load->set_target(mGeometricVolumeObserver(d.wall));
-    d.layer->addChildObject(d.wall, load.get(), true);
-    load->setForceVector(osg::Vec2d(1000.0, 0.0));
-    load->set_pos(20.0);
-    load->set_loadcondition(mLoadConditionObserver(condition.get()));
     pCombinationSet set = d.scenario->get_combinations();
-    set.addCondition(condition.get());
     pCombination b = set.getCombinations()[0];
     b.name = "B";
-    b.addConditionPartialFactors(condition->getUniqueId(), pCheckablePartialFacPair(true, 1.0, 1.0));
+    b.predefinedFactors[1] = pCheckablePartialFacPair(true, 3.0, 3.0);
     set.setCombinations({set.getCombinations()[0], b});
     d.scenario->set_combinations(set);
     d.calculation->set_isValid(true);
@@ -195,16 +196,42 @@ TEST(CalculationRun, AnEngineErrorInOneCombinationLeavesNoResultAtAll) {
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items[0].getType(), iExceptionItem::Error);
     EXPECT_EQ(items[0].getMessage(), "Solutore");
-    EXPECT_EQ(items[0].getDescription(), "Combinazione 'B': Carico non definito");
-    EXPECT_EQ(d.calculation->getRunFailure(), "Combinazione 'B': Carico non definito");
+    EXPECT_EQ(items[0].getId(), "xSolver::16");
+    EXPECT_EQ(items[0].getDescription().rfind("Combinazione 'B': equilibrio impossibile", 0), 0u)
+        << items[0].getDescription();
+    EXPECT_EQ(d.calculation->getRunFailure(), items[0].getDescription());
     EXPECT_EQ(countOf(items, iExceptionItem::Error), 1);
 
-    // Calculated again without the load: valid, the failure gone.
-    load->set_pos(0.0);
+    // B at unit factors again: valid, both combinations stored, the failure gone.
+    set.getCombinations()[1].predefinedFactors[1] = pCheckablePartialFacPair(true, 1.0, 1.0);
+    d.scenario->set_combinations(set);
     d.run();
     EXPECT_TRUE(d.calculation->get_isValid());
     EXPECT_EQ(d.calculation->getCalcResults().combinations.size(), 2u);
     EXPECT_TRUE(d.calculation->getRunFailure().empty());
+}
+
+// A wall that cannot stand gives no result, however many iterations the springs are given:
+// 1 m of embedment (piles of 5 m) against the 3.70 m that the moment about the toe asks at
+// least (above).
+TEST(CalculationRun, AWallThatCannotStandGivesNoResultForAnyIterationCount) {
+    for (int iterations : {100, 500, 20000}) {
+        SCOPED_TRACE(iterations);
+        FreshDocument d;
+        d.wall->set_pileslength(5.0);
+        d.calculation->set_maxiter(iterations);
+        d.calculation->set_isValid(true);
+        const std::vector<iExceptionItem>& items = d.run();
+        EXPECT_FALSE(d.calculation->get_isValid());
+        EXPECT_TRUE(d.calculation->getCalcResults().combinations.empty());
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items[0].getType(), iExceptionItem::Error);
+        EXPECT_EQ(items[0].getId(), "xSolver::16");
+        EXPECT_EQ(items[0].getDescription().rfind("Combinazione 'A': equilibrio impossibile", 0), 0u)
+            << items[0].getDescription();
+        EXPECT_EQ(brenmo::resultsUnavailableReason(d.calculation),
+                  std::string(brenmo::CalculationFailedText) + items[0].getDescription());
+    }
 }
 
 // The calculation's list gives what failed before what it only warns of: the failed design
