@@ -12,7 +12,9 @@
 #include "product/model/pCalculationGroup.h"
 #include "translation/Lingwe.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -60,9 +62,14 @@ std::unique_ptr<NotCalculatedBlock>& notCalculatedLine() {
     return line;
 }
 
+// Written once the command has ended and the tool before it has taken the status bar back, so
+// that the answer is what the status bar keeps showing.
 void writeStatus(const std::string& text, int type) {
-    if (auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI("dEdivoru")))
-        ui->slotWriteStatusMessage(QString::fromStdString(text), type);
+    const QString message = QString::fromStdString(text);
+    QTimer::singleShot(0, QCoreApplication::instance(), [message, type] {
+        if (auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI("dEdivoru")))
+            ui->slotWriteStatusMessage(message, type);
+    });
 }
 
 // Why nothing was calculated, in the check list's and the status bar's words.

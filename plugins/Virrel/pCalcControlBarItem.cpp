@@ -107,8 +107,10 @@ void pCalcControlBarItem::connectCalcSignals() {
     iNodeList objects;
     layer->getObjectsList(layer->getObjects(), objects, &classes);
     for (const auto& node : objects)
-        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
+        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get())) {
             calculation->isValidChanged.connect(this, &pCalcControlBarItem::slotCalcValidChanged);
+            calculation->resultsChanged.connect(this, &pCalcControlBarItem::slotCalcResultsChanged);
+        }
 }
 
 void pCalcControlBarItem::slotCalcChanged() {

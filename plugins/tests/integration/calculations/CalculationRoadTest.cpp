@@ -282,6 +282,20 @@ void press(const char* actionId) {
     settle(100);
 }
 
+// Whether a message of the status bar after the first `from` holds all of `texts` (the history
+// starts again when it grows long: then every message counts).
+bool saidSince(int from, const QStringList& texts) {
+    const QStringList& history = mainUI()->getMessageHistory();
+    for (int i = history.size() < from ? 0 : from; i < history.size(); ++i) {
+        bool all = true;
+        for (const QString& text : texts)
+            all = all && history[i].contains(text);
+        if (all)
+            return true;
+    }
+    return false;
+}
+
 // The warnings the pile-wall check gives for a scenario of one ultimate combination: none of
 // them stops a calculation.
 const QStringList AcceptedWarnings = {"Nessuna combinazione sismica", "Nessuna combinazione in esercizio"};
@@ -802,10 +816,10 @@ void damagedModels(const QString& folder) {
         EXPECT_EQ(shown.blocks.back().second, QStringList{"Nessun calcolo eseguito"});
         EXPECT_TRUE(shown.details.last().contains("Nessun calcolo eseguito: il controllo dei dati ha trovato"))
             << shown.details.last().toStdString();
-        bool told = false;
-        for (int i = said; i < mainUI()->getMessageHistory().size(); ++i)
-            told = told || mainUI()->getMessageHistory()[i].contains("Nessun calcolo eseguito: il controllo dei dati ha trovato");
-        EXPECT_TRUE(told) << mainUI()->getMessageHistory().join("\n").toStdString();
+        EXPECT_TRUE(mainUI()->getMessageLabel()->text().contains("Nessun calcolo eseguito: il controllo dei dati ha trovato"))
+            << mainUI()->getMessageLabel()->text().toStdString();
+        EXPECT_TRUE(saidSince(said, {"Nessun calcolo eseguito: il controllo dei dati ha trovato"}))
+            << mainUI()->getMessageHistory().join("\n").toStdString();
         if (pCalculationGroup* calculation = theCalculation()) {
             EXPECT_FALSE(calculation->get_isValid());
             EXPECT_TRUE(calculation->getCalcResults().combinations.empty());
@@ -853,11 +867,11 @@ void tooShortWall(const QString&) {
     QListWidgetItem* entry = list->getObjectItem(calculation);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->text().endsWith(Pending)) << entry->text().toStdString();
-    bool told = false;
-    for (int i = said; i < mainUI()->getMessageHistory().size(); ++i)
-        told = told || (mainUI()->getMessageHistory()[i].contains("Calcolo non riuscito, nessun risultato: ") &&
-                        mainUI()->getMessageHistory()[i].contains("equilibrio impossibile"));
-    EXPECT_TRUE(told) << mainUI()->getMessageHistory().join("\n").toStdString();
+    const QString status = mainUI()->getMessageLabel()->text();
+    EXPECT_TRUE(status.contains("Calcolo non riuscito, nessun risultato: ") && status.contains("equilibrio impossibile"))
+        << status.toStdString();
+    EXPECT_TRUE(saidSince(said, {"Calcolo non riuscito, nessun risultato: ", "equilibrio impossibile"}))
+        << mainUI()->getMessageHistory().join("\n").toStdString();
 
     // The calculation clicked in "Calcoli": its panel's result commands are off and say why.
     iLayersManager::getLayer("mCalcoliLayer")->clearObjectSelection();

@@ -163,6 +163,11 @@ TEST_F(CalculationCommands, AFailedCalculationKeepsNoResultsAndTheResultCommands
     // A change of the model: out of date again, the failure forgotten.
     brenmo::invalidateCalculations();
     EXPECT_EQ(brenmo::resultsUnavailableReason(calculation), brenmo::CalculationOutOfDateText);
+    // Failing again from out of date (the flag stays off): the actions give the new reason.
+    display.blocks.clear();
+    push("pCalculateIA");
+    EXPECT_EQ(brenmo::resultsUnavailableReason(calculation), why);
+    EXPECT_TRUE(diagrams->toolTip().contains(QString::fromStdString(why))) << diagrams->toolTip().toStdString();
     // Valid again: the actions have their own tool tips back.
     calculation->set_isValid(true);
     EXPECT_TRUE(diagrams->isEnabled());
