@@ -16,17 +16,14 @@ double dofValue(int n, int c, const std::vector<double>* u) {
 
 bool checkConvergence(double tolerance, const std::map<int, NodeModulus>& moduli,
                       const std::vector<double>& uPrev, const std::vector<double>& u, int& code) {
+    // Springs beyond their limits are no failure of their own: whether the loads can be
+    // balanced at all is decided before the iteration, by the limit forces.
     code = DASTEL_OK;
     double sum = 0.0;
-    std::size_t beyond = 0;
     for (const auto& [n, m] : moduli) {
-        const double un = dofValue(n, 1, &u);
-        sum += std::fabs(un - dofValue(n, 1, &uPrev));
-        if (std::fabs(un) > getDyLim(m))
-            ++beyond;
+        (void)m;
+        sum += std::fabs(dofValue(n, 1, &u) - dofValue(n, 1, &uPrev));
     }
-    if (beyond == moduli.size())
-        code = DASTEL_ERR_NONLINEAR_NOT_CONVERGED;
     return sum <= tolerance;
 }
 
@@ -102,6 +99,7 @@ void xFemSolver::reset() {
     totalElemLoads.clear();
     solutionCount = 0;
     iterationLimitReached = false;
+    noEquilibrium = false;
 }
 
 DastelErrorType xFemSolver::buildTopologyMat() {
@@ -165,6 +163,49 @@ DastelErrorType xFemSolver::buildBStif(const xFemData& fem) {
     return DASTEL_OK;
 }
 
+bool xFemSolver::lumpAtNode(const xFemData& fem, int i, const std::vector<double>& v, double spacing,
+                            double& out) const {
+    // The value of node j, or false when j has no spring law.
+    auto at = [&](int j, double& value) {
+        if (j < 0 || static_cast<std::size_t>(j) >= hasModulus.size() || !hasModulus[static_cast<std::size_t>(j)])
+            return false;
+        value = v[static_cast<std::size_t>(j)];
+        return true;
+    };
+    const int jt = fem.getJtsoil();
+    const int toe = static_cast<int>(ne);
+    double vi = 0, v1 = 0, v2 = 0;
+    if (i == jt && i < toe) {
+        if (!at(i, vi) || !at(i + 1, v1) || !at(i + 2, v2))
+            return false;
+        out = (7 * vi + 6 * v1 - v2) * fem.getRedfac() * elemLength[static_cast<std::size_t>(i)] * spacing / 24;
+    } else if (i == toe && i > 0) {
+        if (!at(i, vi) || !at(i - 1, v1) || !at(i - 2, v2))
+            return false;
+        out = (7 * vi + 6 * v1 - v2) * elemLength[static_cast<std::size_t>(i - 1)] * spacing / 24;
+    } else {
+        if (!at(i, vi) || !at(i - 1, v1) || !at(i + 1, v2))
+            return false;
+        const double above = elemLength[static_cast<std::size_t>(i - 1)];
+        const double below = elemLength[static_cast<std::size_t>(i)];
+        out = ((5 * vi + v1) * above + (5 * vi + v2) * below) * spacing / 12;
+    }
+    return true;
+}
+
+void xFemSolver::nodeValues(const std::map<int, NodeModulus>& moduli, const std::vector<double>* u) const {
+    secantModuli.assign(nn, 0.0);
+    limitPressures.assign(nn, 0.0);
+    hasModulus.assign(nn, 0);
+    for (const auto& [j, m] : moduli)
+        if (validNode(j)) {
+            const std::size_t k = static_cast<std::size_t>(j);
+            secantModuli[k] = dastel::getKmolla(m, dastel::dofValue(j, 1, u));
+            limitPressures[k] = m.ks * dastel::getDyLim(m);
+            hasModulus[k] = 1;
+        }
+}
+
 DastelErrorType xFemSolver::build_SkSpring(const xFemData& fem, const std::map<int, NodeModulus>& moduli,
                                            double spacing, const std::vector<double>* u,
                                            std::map<int, double>& springs) const {
@@ -181,52 +222,129 @@ DastelErrorType xFemSolver::build_SkSpring(const xFemData& fem, const std::map<i
     }
     if (!sameNodes)
         springs.clear();
-    const int jt = fem.getJtsoil();
-    const int toe = static_cast<int>(ne);
-    // The secant modulus of every node with a spring law, once: each spring reads its node's
-    // and its neighbours'.
-    secantModuli.assign(nn, 0.0);
-    hasModulus.assign(nn, 0);
-    for (const auto& [j, m] : moduli)
-        if (validNode(j) && j >= 0 && static_cast<std::size_t>(j) < secantModuli.size()) {
-            secantModuli[static_cast<std::size_t>(j)] = dastel::getKmolla(m, dastel::dofValue(j, 1, u));
-            hasModulus[static_cast<std::size_t>(j)] = 1;
-        }
+    // The secant modulus and the limit pressure of every node with a spring law, once: each
+    // spring reads its node's and its neighbours'.
+    nodeValues(moduli, u);
     auto spring = [&](int i) -> double& {
         if (sameNodes)
             return springs.find(i)->second;
         return springs[i];
     };
     for (const auto& [i, m] : moduli) {
-        (void)m;
         if (!validNode(i))
             return DASTEL_ERR_FEM_NODE_NOT_FOUND;
-        // The secant modulus of node j, or false when j has no spring law.
-        auto k = [&](int j, double& value) {
-            if (j < 0 || static_cast<std::size_t>(j) >= hasModulus.size() || !hasModulus[static_cast<std::size_t>(j)])
-                return false;
-            value = secantModuli[static_cast<std::size_t>(j)];
-            return true;
-        };
-        double ki = 0, k1 = 0, k2 = 0;
-        if (i == jt && i < toe) {
-            if (!k(i, ki) || !k(i + 1, k1) || !k(i + 2, k2))
-                return DASTEL_ERR_FEM_NODE_NOT_FOUND;
-            spring(i) = (7 * ki + 6 * k1 - k2) * fem.getRedfac() * elemLength[static_cast<std::size_t>(i)] *
-                         spacing / 24;
-        } else if (i == toe && i > 0) {
-            if (!k(i, ki) || !k(i - 1, k1) || !k(i - 2, k2))
-                return DASTEL_ERR_FEM_NODE_NOT_FOUND;
-            spring(i) = (7 * ki + 6 * k1 - k2) * elemLength[static_cast<std::size_t>(i - 1)] * spacing / 24;
-        } else {
-            if (!k(i, ki) || !k(i - 1, k1) || !k(i + 1, k2))
-                return DASTEL_ERR_FEM_NODE_NOT_FOUND;
-            const double above = elemLength[static_cast<std::size_t>(i - 1)];
-            const double below = elemLength[static_cast<std::size_t>(i)];
-            spring(i) = ((5 * ki + k1) * above + (5 * ki + k2) * below) * spacing / 12;
+        double k = 0.0, limit = 0.0;
+        if (!lumpAtNode(fem, i, secantModuli, spacing, k) || !lumpAtNode(fem, i, limitPressures, spacing, limit))
+            return DASTEL_ERR_FEM_NODE_NOT_FOUND;
+        // The force of the spring never exceeds the node's limit force: the lumping of the
+        // neighbours' moduli would let a node at its limit beside an elastic one carry any
+        // force at a large enough displacement.
+        const double ui = std::fabs(dastel::dofValue(i, 1, u));
+        if (ui > 0.0) {
+            const double capped = std::max(0.0, limit) / ui;
+            if (k > capped)
+                k = capped;
         }
+        (void)m;
+        spring(i) = k;
     }
     return DASTEL_OK;
+}
+
+DastelErrorType xFemSolver::build_LimitForces(const xFemData& fem, const std::map<int, NodeModulus>& moduli,
+                                              double spacing, std::map<int, double>& limits) const {
+    limits.clear();
+    nodeValues(moduli, nullptr);
+    for (const auto& [i, m] : moduli) {
+        (void)m;
+        double limit = 0.0;
+        if (!validNode(i) || !lumpAtNode(fem, i, limitPressures, spacing, limit))
+            return DASTEL_ERR_FEM_NODE_NOT_FOUND;
+        limits[i] = std::max(0.0, limit);
+    }
+    return DASTEL_OK;
+}
+
+bool xFemSolver::hasLimitEquilibrium(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                                     const std::map<int, double>& limits, const std::vector<double>& F) const {
+    auto depth = [&](int n) { return fem.nodes[static_cast<std::size_t>(n)].y; };
+    // The load as the two resultants that a rigid motion of the wall (t + r·y transverse,
+    // rotation r) does work on: the transverse force and its moment about the head.
+    double P = 0.0, M = 0.0, scale = 0.0;
+    for (std::uint32_t n = 0; n < nn; ++n) {
+        const double y = depth(static_cast<int>(n));
+        P += F[3 * n + 1];
+        M += F[3 * n + 1] * y + F[3 * n + 2];
+        scale = std::max(scale, std::fabs(y));
+    }
+    // The supports that carry any force: transverse ones at their depths, rotational ones.
+    std::vector<double> held;
+    bool rotationHeld = false;
+    for (const info_Fem_anchor& a : anchors)
+        if (validNode(a.node) && a.kyy > 0.0)
+            held.push_back(depth(a.node));
+    for (const auto& [n, v] : fem.prescribedDisp[1])
+        if (validNode(n))
+            held.push_back(depth(n));
+    for (const auto& [n, v] : fem.addedSprings[1])
+        if (validNode(n) && v > 0.0)
+            held.push_back(depth(n));
+    for (const auto& [n, v] : fem.prescribedDisp[2])
+        rotationHeld = rotationHeld || validNode(n);
+    for (const auto& [n, v] : fem.addedSprings[2])
+        rotationHeld = rotationHeld || (validNode(n) && v > 0.0);
+    const bool twoLevels =
+        !held.empty() && std::any_of(held.begin(), held.end(), [&](double y) {
+            return std::fabs(y - held.front()) > 1e-9 * std::max(1.0, scale);
+        });
+    if (twoLevels || (rotationHeld && !held.empty()))
+        return true;
+
+    // The springs at their limits give every force f_j within ±limit_j at depth y_j: the
+    // loads can be balanced when (P, M) lies in the set of (Σ f_j, Σ f_j y_j), a polygon whose
+    // sides are normal to (y_k, -1): the moment of the loads about each spring depth y_k
+    // must not exceed the largest moment the springs give about it, Σ limit_j |y_j - y_k|
+    // (Blum's condition on every rotation point). One transverse support at depth a leaves
+    // the condition about a; a rotational one the transverse force.
+    double total = 0.0, totalMoment = 0.0;
+    for (const auto& [n, f] : limits) {
+        total += f;
+        totalMoment += f * depth(n);
+    }
+    auto holds = [&](double demand, double capacity, double size) {
+        return demand <= capacity * (1.0 + 1e-9) + 1e-9 * size;
+    };
+    if (rotationHeld)
+        return holds(std::fabs(P), total, std::fabs(P));
+    auto capacityAbout = [&](double a) {
+        double c = 0.0;
+        for (const auto& [n, f] : limits)
+            c += f * std::fabs(depth(n) - a);
+        return c;
+    };
+    if (!held.empty()) {
+        const double a = held.front();
+        return holds(std::fabs(a * P - M), capacityAbout(a), std::fabs(a * P) + std::fabs(M));
+    }
+    if (!holds(std::fabs(P), total, std::fabs(P)))
+        return false;
+    // About each spring depth, the capacity from running sums of the limits and of their
+    // moments above and below it.
+    std::vector<std::pair<double, double>> byDepth; // (depth, limit)
+    byDepth.reserve(limits.size());
+    for (const auto& [n, f] : limits)
+        byDepth.emplace_back(depth(n), f);
+    std::sort(byDepth.begin(), byDepth.end());
+    double above = 0.0, aboveMoment = 0.0;
+    for (const auto& [y, f] : byDepth) {
+        const double below = total - above - f, belowMoment = totalMoment - aboveMoment - f * y;
+        const double capacity = (y * above - aboveMoment) + (belowMoment - y * below);
+        if (!holds(std::fabs(y * P - M), capacity, std::fabs(y * P) + std::fabs(M)))
+            return false;
+        above += f;
+        aboveMoment += f * y;
+    }
+    return true;
 }
 
 bool xFemSolver::isSupported(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
@@ -391,6 +509,17 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
             return code;
         if (!isSupported(anchors, fem, springs))
             return DASTEL_ERR_SYSTEM_NOT_SOLVED;
+        // Springs that stop at their limit forces cannot balance every load: when no set of
+        // forces within the limits (with the supports) does, no iteration finds one.
+        if (iteration == 0 && !options.linearOnly) {
+            std::map<int, double> limits;
+            if ((code = build_LimitForces(fem, moduli, spacing, limits)) != DASTEL_OK)
+                return code;
+            if (!hasLimitEquilibrium(anchors, fem, limits, totalLoad)) {
+                noEquilibrium = true;
+                return DASTEL_ERR_NONLINEAR_NOT_CONVERGED;
+            }
+        }
         std::vector<double> rhs = totalLoad;
         if (solveMethod == SolveMethod::band) {
             // One working matrix for every iteration: the assignment reuses its storage, and
@@ -417,10 +546,9 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
         if (converged)
             break;
         if (++iteration >= options.maxIterations) {
-            // Running out of iterations is not an error: the last solution stands, and the
-            // caller is told so.
+            // A spring state that has not settled is no solution of the wall: no result.
             iterationLimitReached = true;
-            break;
+            return DASTEL_ERR_NONLINEAR_NOT_SETTLED;
         }
         uPrev = u;
     }

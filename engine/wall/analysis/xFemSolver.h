@@ -25,8 +25,9 @@ namespace dastel {
 // u[3n + c], or 0 when n is -1, u is absent or too short.
 DASTEL_EXPORT double dofValue(int n, int c, const std::vector<double>* u);
 // Sum over the spring nodes of |u - uPrev| on the transverse degree of freedom, compared with
-// the tolerance; code becomes 16 when every spring is beyond its limit displacement (also
-// when there is no spring), else 0.
+// the tolerance. code is always 0: springs beyond their limits are no failure of their own
+// (the solver decides whether the loads can be balanced at all from the limit forces, before
+// it iterates).
 DASTEL_EXPORT bool checkConvergence(double tolerance, const std::map<int, NodeModulus>& moduli,
                       const std::vector<double>& uPrev, const std::vector<double>& u, int& code);
 
@@ -47,9 +48,13 @@ public:
 
     // The whole analysis: assembly, supports, the linear solution and, unless options say
     // linearOnly, the secant iteration of the springs until the transverse displacements of
-    // the spring nodes settle (or maxIterations solutions were made); then the results.
+    // the spring nodes settle; then the results.
     // An empty list of load conditions solves the wall under no load. Codes: 8 without
-    // elements, 9 when the nodes do not match the elements, 16, 17, 18. An unsupported wall (a
+    // elements, 9 when the nodes do not match the elements, 17, 18;
+    // 16 (no equilibrium) before the iteration when the springs at their limit forces with
+    // the supports cannot balance the loads (hasLimitEquilibrium), whatever maxIterations;
+    // 41 (not settled) when maxIterations solutions were made without meeting the tolerance.
+    // With 16 and 41 nothing is written into result. An unsupported wall (a
     // rigid-body motion that no support holds) or an element without positive length,
     // modulus, area and inertia gives 18 before the system is solved: rounding rarely leaves
     // an exactly zero pivot in such a system, and its solution would be meaningless.
@@ -66,10 +71,24 @@ public:
     // gathers a linear distribution of the secant moduli over each of the two elements that
     // meet there, (5k_i + k_j)·L·s/12 from each; the node at the excavation level and the toe
     // take their one element with (7k_i + 6k_j - k_l)·L·s/24, the first one times Redfac.
+    // The force of a node, stiffness times |u|, never exceeds its limit force
+    // (build_LimitForces): the stiffness is at most the limit force over |u|.
     // 17 when a neighbour the formula needs has no spring law or a node is outside the model.
     DastelErrorType build_SkSpring(const xFemData& fem, const std::map<int, NodeModulus>& moduli,
                                    double spacing, const std::vector<double>* u,
                                    std::map<int, double>& springs) const;
+    // The limit force of every spring node: the limit pressures ks·dyLim of the node and its
+    // neighbours shared out with the weights of build_SkSpring (at least 0). 17 as there.
+    DastelErrorType build_LimitForces(const xFemData& fem, const std::map<int, NodeModulus>& moduli,
+                                      double spacing, std::map<int, double>& limits) const;
+    // Whether spring forces within ±limits together with the supports can balance the load
+    // vector F (the transverse force and its moment; the axial support is the model's). Two
+    // transverse supports at different depths, or a transverse and a rotational one, balance
+    // any load; one transverse support at depth a needs the moment about a within
+    // Σ limit_j |y_j - a|; without supports the moment about every spring depth must be
+    // within the springs' moment about it and the force within Σ limit_j.
+    bool hasLimitEquilibrium(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                             const std::map<int, double>& limits, const std::vector<double>& F) const;
     // Anchors, added springs, soil springs and imposed displacements, per degree of freedom.
     DastelErrorType appBoundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
                                  const std::map<int, double>& springs, dastel::xBandMatrix& K,
@@ -114,8 +133,11 @@ public:
     // Linear solutions made by the last solve.
     int getSolutionCount() const { return solutionCount; }
     // True when the last solve stopped at the largest number of iterations without meeting
-    // the tolerance (its last solution stands).
+    // the tolerance (it returned 41 and wrote no result).
     bool reachedIterationLimit() const { return iterationLimitReached; }
+    // True when the last solve found that the springs at their limits cannot balance the
+    // loads (it returned 16 and wrote no result).
+    bool foundNoEquilibrium() const { return noEquilibrium; }
     // The assembled beam stiffness, without supports.
     const dastel::xBandMatrix& getStiffness() const { return stiffness; }
     // The applied load vector of the last solve (sum of the load conditions).
@@ -131,6 +153,12 @@ private:
     // the beam (axial and transverse translation, rotation).
     bool isSupported(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
                      const std::map<int, double>& springs) const;
+    // The secant moduli at u, the limit pressures and the nodes with a spring law.
+    void nodeValues(const std::map<int, NodeModulus>& moduli, const std::vector<double>* u) const;
+    // The lumping of build_SkSpring applied to the node values v at node i; false when a
+    // neighbour it needs has no spring law.
+    bool lumpAtNode(const xFemData& fem, int i, const std::vector<double>& v, double spacing,
+                    double& out) const;
 
     std::vector<double> elemLength;
     std::vector<std::vector<int>> topology;
@@ -145,6 +173,7 @@ private:
     // build_SkSpring's secant modulus per node and whether the node has a spring law, kept so
     // that its iterations do not allocate them again.
     mutable std::vector<double> secantModuli;
+    mutable std::vector<double> limitPressures;
     mutable std::vector<char> hasModulus;
     std::uint32_t nn = 0;
     std::uint32_t ne = 0;
@@ -157,4 +186,5 @@ private:
     SolveMethod solveMethod = SolveMethod::band;
     int solutionCount = 0;
     bool iterationLimitReached = false;
+    bool noEquilibrium = false;
 };

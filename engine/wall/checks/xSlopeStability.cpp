@@ -252,9 +252,15 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
             return std::fabs(e.xc - O(0)) < 1e-5 && std::fabs(e.yc - O(1)) < 1e-5 && e.reason == reason &&
                    e.edges == crossed;
         });
+        auto addRadius = [R](err_circle& e) {
+            const auto at = std::lower_bound(e.radii.begin(), e.radii.end(), R);
+            if (at == e.radii.end() || *at != R)
+                e.radii.insert(at, R);
+        };
         if (same != rejected.end()) {
             same->rMin = std::min(same->rMin, R);
             same->rMax = std::max(same->rMax, R);
+            addRadius(*same);
             return;
         }
         err_circle e{O(0), O(1), R, R};
@@ -263,6 +269,7 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
         e.xLeft = edges.xLeft;
         e.xRight = edges.xRight;
         e.yBottom = edges.yBottom;
+        addRadius(e);
         rejected.push_back(e);
     };
     for (const xGridPoint& point : settings.centersGrid.points) {
@@ -507,7 +514,37 @@ namespace dastel {
 
 void addIgnoredCircleMessages(const std::vector<err_circle>& rejected, std::vector<xParaError>& errors) {
     auto m = [](double mm) { return formatFixed(mm * 0.001, 2); };
+    auto warn = [&](const std::string& text) {
+        xParaError message;
+        message.SetErr(static_cast<DastelErrorType>(-1), text, -1, xParaError::TYPE_WARNING);
+        errors.push_back(std::move(message));
+    };
+    // The circles through each edge of the model, summed up: a grid of centres near an edge
+    // meets it at almost every centre, and one line per centre would bury the failures.
+    struct EdgeCount {
+        int edge;
+        std::size_t circles = 0;
+        std::vector<std::pair<double, double>> centres{};
+        double coordinate = 0.0;
+    };
+    EdgeCount byEdge[] = {{SlopeModelEdges::LeftSide}, {SlopeModelEdges::RightSide}, {SlopeModelEdges::Bottom}};
     for (const err_circle& e : rejected) {
+        if (e.reason == err_circle::ModelEdge) {
+            for (EdgeCount& c : byEdge) {
+                if (!(e.edges & c.edge))
+                    continue;
+                c.circles += std::max<std::size_t>(1, e.radii.size());
+                const bool known = std::any_of(c.centres.begin(), c.centres.end(), [&](const auto& p) {
+                    return std::fabs(p.first - e.xc) < 1e-5 && std::fabs(p.second - e.yc) < 1e-5;
+                });
+                if (!known)
+                    c.centres.emplace_back(e.xc, e.yc);
+                c.coordinate = c.edge == SlopeModelEdges::LeftSide    ? e.xLeft
+                               : c.edge == SlopeModelEdges::RightSide ? e.xRight
+                                                                      : e.yBottom;
+            }
+            continue;
+        }
         const bool one = e.rMin == e.rMax;
         std::string text;
         if (one)
@@ -516,35 +553,31 @@ void addIgnoredCircleMessages(const std::vector<err_circle>& rejected, std::vect
         else
             text = iTranslate("I cerchi di centro (") + m(e.xc) + "," + m(e.yc) + ") " + iTranslate("e raggi tra [") +
                    m(e.rMin) + "," + m(e.rMax);
-        switch (e.reason) {
-        case err_circle::ModelEdge: {
-            std::string where;
-            auto add = [&](const std::string& part) { where += (where.empty() ? "" : ", ") + part; };
-            if (e.edges & SlopeModelEdges::LeftSide)
-                add(iTranslate("il lato sinistro del modello (x=") + m(e.xLeft) + ")");
-            if (e.edges & SlopeModelEdges::RightSide)
-                add(iTranslate("il lato destro del modello (x=") + m(e.xRight) + ")");
-            if (e.edges & SlopeModelEdges::Bottom)
-                add(iTranslate("il fondo del modello (y=") + m(e.yBottom) + ")");
-            text += one ? iTranslate(", e' ignorato perche' attraversa ") : iTranslate("], sono stati ignorati perche' attraversano ");
-            text += where;
-            text += iTranslate(" invece di uscire dal profilo del terreno");
-            break;
-        }
-        case err_circle::TurnsUphill:
+        if (e.reason == err_circle::TurnsUphill)
             text += one ? iTranslate(", e' ignorato perche' il momento instabilizzante ruota il terreno verso monte")
                         : iTranslate("], sono stati ignorati perche' il momento instabilizzante ruota il terreno verso "
                                      "monte");
-            break;
-        default:
+        else
             text += one ? iTranslate(", e' ignorato perche' il centro e' al di sotto dell'intersezione con il profilo")
                         : iTranslate("], sono stati ignorati perche' il centro e' al di sotto dell'intersezione con il "
                                      "profilo");
-            break;
-        }
-        xParaError message;
-        message.SetErr(static_cast<DastelErrorType>(-1), text, -1, xParaError::TYPE_WARNING);
-        errors.push_back(std::move(message));
+        warn(text);
+    }
+    for (const EdgeCount& c : byEdge) {
+        if (c.circles == 0)
+            continue;
+        const bool oneCircle = c.circles == 1;
+        std::string text = std::to_string(c.circles) + (oneCircle ? iTranslate(" cerchio di ") : iTranslate(" cerchi di ")) +
+                           std::to_string(c.centres.size()) +
+                           (c.centres.size() == 1 ? iTranslate(" centro ") : iTranslate(" centri ")) +
+                           (oneCircle ? iTranslate("ignorato: attraversa ") : iTranslate("ignorati: attraversano "));
+        if (c.edge == SlopeModelEdges::LeftSide)
+            text += iTranslate("il lato sinistro del modello (x = ") + m(c.coordinate) + " m)";
+        else if (c.edge == SlopeModelEdges::RightSide)
+            text += iTranslate("il lato destro del modello (x = ") + m(c.coordinate) + " m)";
+        else
+            text += iTranslate("il fondo del modello (y = ") + m(c.coordinate) + " m)";
+        warn(text);
     }
 }
 

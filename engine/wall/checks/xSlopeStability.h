@@ -52,6 +52,9 @@ struct DASTEL_EXPORT err_circle {
     int edges = 0; // ModelEdge: the SlopeModelEdges::Edge bits crossed
     // ModelEdge: the model's sides and bottom, for the message.
     double xLeft = 0.0, xRight = 0.0, yBottom = 0.0;
+    // Every distinct radius rejected (ascending): the number of circles of the entry, however
+    // many combinations searched the centre.
+    std::vector<double> radii{};
 };
 
 // The best circle of one centre.
@@ -217,9 +220,13 @@ public:
 
 namespace dastel {
 
-// One warning per rejected centre and reason: "Il cerchio di centro (x,y) di raggio R=..." for
-// a single radius, "I cerchi di centro (x,y) e raggi tra [min,max]..." otherwise, followed by
-// the reason (the model's edges by name and coordinate); lengths in m with two decimals.
+// The warnings about the rejected circles, in the order of the list: one per centre whose
+// circles were rejected for lying below the profile or turning the soil uphill, "Il cerchio di
+// centro (x,y) di raggio R=..." for a single radius, "I cerchi di centro (x,y) e raggi tra
+// [min,max]..." otherwise, followed by the reason; then one per edge of the model that circles
+// cross (left side, right side, bottom), with the number of circles and of centres it concerns:
+// "312 cerchi di 121 centri ignorati: attraversano il lato destro del modello (x = 15.00 m)"
+// (a circle that crosses two edges counts for both). Lengths in m with two decimals.
 DASTEL_EXPORT void addIgnoredCircleMessages(const std::vector<err_circle>& rejected, std::vector<xParaError>& errors);
 // The warning of a combination for which no admissible circle remained.
 DASTEL_EXPORT xParaError noAdmissibleCircleMessage(const std::string& combName);

@@ -124,18 +124,18 @@ xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vect
             // The soil at fault is named.
             if (code == DASTEL_ERR_SOIL_OCR && !badSoil.empty())
                 message = xParaError(code, message.getText() + " (" + badSoil + ")", id, xParaError::TYPE_ERROR);
+            // A spring state that has not settled is no result: the iterations made are named.
+            if (code == DASTEL_ERR_NONLINEAR_NOT_SETTLED)
+                message = xParaError(code,
+                                     prefix + iTranslate("calcolo non lineare non convergente dopo ") +
+                                         std::to_string(unconvergedIterations) +
+                                         iTranslate(" iterazioni: nessun risultato, aumentare il numero massimo "
+                                                    "di iterazioni del solutore non lineare"),
+                                     id, xParaError::TYPE_ERROR);
             messages.push_back(message);
             failed = true;
             continue;
         }
-        // A spring iteration that ran out of iterations keeps its result and says so.
-        if (unconvergedIterations > 0)
-            messages.push_back(xParaError(
-                static_cast<DastelErrorType>(-1),
-                iTranslate("Attenzione: combinazione '") + comb.getCombName() +
-                    iTranslate("': calcolo non lineare non convergente dopo ") +
-                    std::to_string(unconvergedIterations) + iTranslate(" iterazioni"),
-                id, xParaError::TYPE_WARNING));
         results.combinations.push_back(std::move(r));
     }
     // The limit-state checks over the combination results follow the analysis; they run
@@ -226,11 +226,11 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
     xFemSolver solver;
     xCombRes res;
     unconvergedIterations = 0;
-    if ((code = solver.solve(options, model.femAnchors, model.femData, out.springs.moduli, out.femLoadConds,
-                             res, s)) != DASTEL_OK)
-        return code;
+    code = solver.solve(options, model.femAnchors, model.femData, out.springs.moduli, out.femLoadConds, res, s);
     if (solver.reachedIterationLimit())
         unconvergedIterations = solver.getSolutionCount();
+    if (code != DASTEL_OK)
+        return code;
     if ((code = out.femResults.getData(data, model.femAnchors, model.femData, res)) != DASTEL_OK)
         return code;
     addLimitSoilForces(res, out.springs.moduli, *wall, out.femResults.springForces);

@@ -110,7 +110,7 @@ public:
     xSheetpilingModel model;
     xFemSolverOptions options;
     // Set by solveForCombination: the iterations made when the last one stopped at the
-    // largest number without meeting the tolerance, else 0.
+    // largest number without meeting the tolerance (code 41), else 0.
     int unconvergedIterations = 0;
     // Set by solveForCombination with code 40: the name of the soil whose OCR is not valid.
     std::string badSoil;

@@ -58,8 +58,7 @@ const dastel::ErrorCodeRow kCodeTable[] = {
      "Settaggi per la pressione ultima per il terreno non trovati, controllare gli intervalli nel criterio "
      "della parete"},
     {DASTEL_ERR_NONLINEAR_NOT_CONVERGED, xParaError::TYPE_ERROR,
-     "Calcolo non lineare non convergente, controllare i parametri del solutore non lineare (iterazioni, "
-     "tolleranza)"},
+     "equilibrio impossibile, la resistenza del terreno non basta: aumentare l'infissione o i vincoli"},
     {DASTEL_ERR_NO_REINF_AT_ABSCISSA, xParaError::TYPE_ERROR, "Armatura non presente per l'ascissa corrente"},
     {DASTEL_ERR_HYDRAULIC_NO_WATER_TABLE, xParaError::TYPE_ERROR,
      "Verifica idraulica richiesta in assenza di falda"},
@@ -68,6 +67,8 @@ const dastel::ErrorCodeRow kCodeTable[] = {
     {DASTEL_ERR_CORRELATION_FACTOR_ZERO, xParaError::TYPE_ERROR, "Fattore di correlazione nullo"},
     {DASTEL_ERR_NO_COMBINATIONS, xParaError::TYPE_ERROR, "Nessuna combinazione di carico da calcolare"},
     {DASTEL_ERR_SOIL_OCR, xParaError::TYPE_ERROR, "Errore: OCR del terreno non valido"},
+    {DASTEL_ERR_NONLINEAR_NOT_SETTLED, xParaError::TYPE_ERROR,
+     "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
 };
 
 const dastel::ErrorCodeRow& findRow(DastelErrorType code) {

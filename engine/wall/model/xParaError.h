@@ -28,6 +28,7 @@ enum [[nodiscard]] DastelErrorType : std::int32_t {
     DASTEL_ERR_CONDITION_LIST_COUNT = 13,
     DASTEL_ERR_LOAD_UNDEFINED = 14,
     DASTEL_ERR_RESULT_COUNT = 15,
+    // The springs at their limits cannot balance the loads (the name is the stored code's).
     DASTEL_ERR_NONLINEAR_NOT_CONVERGED = 16,
     DASTEL_ERR_FEM_NODE_NOT_FOUND = 17,
     DASTEL_ERR_SYSTEM_NOT_SOLVED = 18,
@@ -53,6 +54,7 @@ enum [[nodiscard]] DastelErrorType : std::int32_t {
     DASTEL_ERR_CORRELATION_FACTOR_ZERO = 38,
     DASTEL_ERR_NO_COMBINATIONS = 39,
     DASTEL_ERR_SOIL_OCR = 40,
+    DASTEL_ERR_NONLINEAR_NOT_SETTLED = 41,
 };
 
 // Severity of a message or of a list of messages, ordered by gravity.

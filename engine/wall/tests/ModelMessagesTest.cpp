@@ -50,8 +50,8 @@ TEST(EngineMessages, CodeTableRowByRow) {
         {34, "Il cerchio interseca il profilo ad una quota maggiore di quella del centro del cerchio"},
         {24, "Settaggi per la pressione ultima per il terreno non trovati, controllare gli intervalli nel "
              "criterio della parete"},
-        {16, "Calcolo non lineare non convergente, controllare i parametri del solutore non lineare "
-             "(iterazioni, tolleranza)"},
+        // The springs at their limits cannot balance the loads (the stored code keeps its number).
+        {16, "equilibrio impossibile, la resistenza del terreno non basta: aumentare l'infissione o i vincoli"},
         {22, "Armatura non presente per l'ascissa corrente"},
         {35, "Verifica idraulica richiesta in assenza di falda"},
         // Input errors of the anchor stiffness.
@@ -62,6 +62,8 @@ TEST(EngineMessages, CodeTableRowByRow) {
         // Nothing to calculate, and an at-rest coefficient without a valid OCR.
         {39, "Nessuna combinazione di carico da calcolare"},
         {40, "Errore: OCR del terreno non valido"},
+        // A spring state that has not settled within the iterations.
+        {41, "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
     };
     const auto table = dastel::errorCodeTable();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -70,7 +72,7 @@ TEST(EngineMessages, CodeTableRowByRow) {
         EXPECT_STREQ(table[i].text, expected[i].text) << "row " << i + 1;
         EXPECT_EQ(table[i].type, xParaError::TYPE_ERROR) << "row " << i + 1;
     }
-    // Every code from 1 to 40 finds its own row.
+    // Every code from 1 to 41 finds its own row.
     for (const auto& row : expected) {
         const xParaError e(DastelErrorType(row.code), 0);
         EXPECT_EQ(e.getID(), row.code);

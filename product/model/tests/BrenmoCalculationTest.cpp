@@ -42,7 +42,7 @@ std::vector<BlockPart> partsOf(const std::string& payload, std::size_t at) {
 
 osg::ref_ptr<pCalculationGroup> calculated() {
     osg::ref_ptr<pCalculationGroup> calc = new pCalculationGroup;
-    xSolver solver = walltest::sandWall(8000, 2);
+    xSolver solver = walltest::sandWall(9000, 2);
     std::vector<xParaError> messages;
     solver.solve(calc->getCalcResults(), calc->getUlsCheckRes(), calc->getSlsCheckRes(), messages);
     EXPECT_EQ(calc->getCalcResults().combinations.size(), 2u);

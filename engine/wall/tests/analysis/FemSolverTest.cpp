@@ -484,12 +484,14 @@ TEST(FemSolver, ErrorCodes) {
         EXPECT_EQ(s.solve(linear, {}, *c.fem, *c.moduli, {nodalLoad(0, 0, 1e4, 0)}, r, 1000), c.expected);
     }
 
-    // Iterating without any spring law: every (none) spring is beyond its limit.
+    // Iterating without any spring law: the clamp holds the wall, there is no spring to
+    // settle, so the first solution is the result, PL³/3EI at the head (4000 mm, EJ 3e13).
     xFemData cantilever = uniformBeam(8, 500, 30000, 1e5, 1e9);
     clamp(cantilever, 8);
     xFemSolver solver;
-    EXPECT_EQ(solver.solve(iterating, {}, cantilever, {}, {nodalLoad(0, 0, 1e4, 0)}, r, 1000),
-              DASTEL_ERR_NONLINEAR_NOT_CONVERGED);
+    EXPECT_EQ(solver.solve(iterating, {}, cantilever, {}, {nodalLoad(0, 0, 1e4, 0)}, r, 1000), DASTEL_OK);
+    EXPECT_EQ(solver.getSolutionCount(), 1);
+    EXPECT_NEAR(r.displacements[0][1], 1e4 * 4000.0 * 4000 * 4000 / (3 * 30000 * 1e9), 1e-9);
     // Linear only, the same model is solved.
     EXPECT_EQ(solver.solve(linear, {}, cantilever, {}, {}, r, 1000), DASTEL_OK);
 
@@ -527,6 +529,115 @@ TEST(FemSolver, ErrorCodes) {
     xFemData extraNode = cantilever;
     extraNode.nodes.push_back(xPoint2d(0, 9999));
     EXPECT_EQ(solver.solve(linear, {}, extraNode, {}, {}, r, 1000), DASTEL_ERR_NODE_COUNT_MISMATCH);
+}
+
+// The force of a spring, its stiffness times |u|, never exceeds the node's limit force: the
+// limit pressures ks·dyLim shared out like the moduli (equal elements L, spacing s, Redfac 1,
+// one limit pressure p = ks·dyLim: p·L·s/2 at the ends, p·L·s inside). Five nodes, ks 0.01,
+// dyLim 1 mm, displacements (10, 10, 0.5, 0.5, 0.5) mm, secant moduli ks/10 at the two nodes
+// beyond their limit. By hand, in units of ks·L·s:
+//  - node 0 (first): (7/10 + 6/10 - 1)/24 · 10 = 0.125, below its limit 0.5: the lumping stays;
+//  - node 1: (10/10 + 1/10 + 1)/12 · 10 = 1.75, above its limit 1 (the elastic node 2 beside it
+//    would let it carry any force at a large enough displacement): the force is 1;
+//  - node 2: (10 + 1/10 + 1)/12 · 0.5 = 0.4625, node 3: 0.5, node 4 (toe): 12/24 · 0.5 = 0.25,
+//    all elastic, the lumping unchanged.
+TEST(FemSolver, SpringForceStopsAtTheNodesLimitForce) {
+    const double ks = 0.01, dyLim = 1.0, L = 500, s = 1000;
+    xFemData fem = uniformBeam(4, L, 30000, 1e5, 1e9);
+    fem.setJtsoil(0);
+    fem.setRedfac(1.0);
+    const std::map<int, NodeModulus> moduli = uniformModuli(fem, 0, 4, ks, dyLim);
+    std::vector<double> u(15, 0.0);
+    const double disp[5] = {10, 10, 0.5, 0.5, 0.5};
+    for (int n = 0; n < 5; ++n)
+        u[3 * static_cast<std::size_t>(n) + 1] = disp[n];
+    const double unit = ks * L * s;
+    const double force[5] = {0.125, 1.0, 0.4625, 0.5, 0.25};
+    const double limit[5] = {0.5, 1.0, 1.0, 1.0, 0.5};
+    xFemSolver solver;
+    xFemSolverOptions options = linearOptions();
+    xCombRes r;
+    fem.prescribedDisp[0][4] = 0.0;
+    ASSERT_EQ(solver.solve(options, {}, fem, moduli, {}, r, s), DASTEL_OK);
+    std::map<int, double> springs, limits;
+    ASSERT_EQ(solver.build_SkSpring(fem, moduli, s, &u, springs), DASTEL_OK);
+    ASSERT_EQ(solver.build_LimitForces(fem, moduli, s, limits), DASTEL_OK);
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_NEAR(springs.at(n) * disp[n], force[n] * unit, 1e-9 * unit) << n;
+        EXPECT_NEAR(limits.at(n), limit[n] * dyLim * unit, 1e-9 * unit) << n;
+    }
+    // Far beyond the limit the force stays there.
+    u[4] = 1000;
+    ASSERT_EQ(solver.build_SkSpring(fem, moduli, s, &u, springs), DASTEL_OK);
+    EXPECT_NEAR(springs.at(1) * 1000, unit, 1e-9 * unit);
+}
+
+// A stiff free pile embedded from its head over d = 10 m, springs of one limit pressure p
+// (ks 0.01 N/mm³ up to 10 mm: p s = 100 N/mm at s = 1000), pushed at the head by P, with only
+// the axial support at the toe. At the limit it turns about the depth z, the springs at p
+// against the motion on both sides of it: P = p s (2z - d) from the force and z² = d²/2 from
+// the moment about the head, so P_lim = p s d (√2 - 1) = 414.2 kN (Broms' rigid free-head pile
+// in a soil of uniform resistance). Beyond it no spring state holds the pile: code 16 before
+// any solution, whatever the number of iterations; below it the iteration settles with every
+// spring force within its limit force. With the head held transversely the moment about the
+// head decides, P a ≤ p s d²/2 (P at a = d/2: P_lim = p s d = 1000 kN); with the rotation held
+// at the head the force, P ≤ p s d = 1000 kN.
+TEST(FemSolver, NoEquilibriumIsFoundBeforeIterating) {
+    const int n = 40;
+    const double h = 250, d = n * h, ks = 0.01, dyLim = 10, s = 1000, ps = ks * dyLim * s;
+    xFemData fem = uniformBeam(n, h, 30000, 1e6, 1e14);
+    fem.setJtsoil(0);
+    fem.setRedfac(1.0);
+    fem.prescribedDisp[0][n] = 0.0;
+    const std::map<int, NodeModulus> moduli = uniformModuli(fem, 0, n, ks, dyLim);
+    const double freeHead = ps * d * (std::sqrt(2.0) - 1);
+    EXPECT_NEAR(freeHead, 414214, 1);
+    xFemData headHeld = fem;
+    headHeld.prescribedDisp[1][0] = 0.0;
+    xFemData rotationHeld = fem;
+    rotationHeld.addedSprings[2][0] = 1e15;
+    struct Case {
+        const char* what;
+        const xFemData* fem;
+        int node;      // where P acts
+        double limit;  // P_lim
+        double margin; // the fraction of P_lim below which it settles (the discrete springs)
+    };
+    const Case cases[] = {{"free head", &fem, 0, freeHead, 0.01},
+                          {"head held", &headHeld, n / 2, ps * d, 1e-6},
+                          {"rotation held", &rotationHeld, 0, ps * d, 1e-6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int iterations : {100, 500, 20000}) {
+            xFemSolver solver;
+            xFemSolverOptions options;
+            options.maxIterations = iterations;
+            xCombRes r;
+            EXPECT_EQ(solver.solve(options, {}, *c.fem, moduli, {nodalLoad(c.node, 0, 1.02 * c.limit, 0)}, r, s),
+                      DASTEL_ERR_NONLINEAR_NOT_CONVERGED)
+                << iterations;
+            EXPECT_TRUE(solver.foundNoEquilibrium());
+            EXPECT_EQ(solver.getSolutionCount(), 0);
+            EXPECT_TRUE(r.displacements.empty());
+        }
+        xFemSolver solver;
+        xFemSolverOptions options;
+        options.maxIterations = 5000;
+        xCombRes r;
+        const double P = (0.97 - c.margin) * c.limit;
+        ASSERT_EQ(solver.solve(options, {}, *c.fem, moduli, {nodalLoad(c.node, 0, P, 0)}, r, s), DASTEL_OK);
+        EXPECT_FALSE(solver.foundNoEquilibrium());
+        std::map<int, double> limits;
+        ASSERT_EQ(solver.build_LimitForces(*c.fem, moduli, s, limits), DASTEL_OK);
+        // The force is the one but last solution's secant stiffness times the settled u, which
+        // differs from that solution's by at most the tolerance t: at most limit·|u| / (|u| - t).
+        for (const auto& [node, f] : r.springForces) {
+            const double u = std::fabs(r.displacements[static_cast<std::size_t>(node)][1]);
+            EXPECT_LE(std::fabs(f[1]), limits.at(node) * u / std::max(u - options.tolerance, 0.0) * (1 + 1e-12))
+                << node;
+        }
+        expectEquilibrium(*c.fem, {}, r);
+    }
 }
 
 // With no load condition the wall is solved under no load.

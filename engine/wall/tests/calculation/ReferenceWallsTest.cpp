@@ -454,3 +454,224 @@ TEST(ReferenceWalls, CantileverInSandWithEveryCheck) {
     EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { ulsBack.pub_write(os); }), uls);
     EXPECT_EQ(dastel_test::writeBytes([&](outstream& os) { slsBack.pub_write(os); }), sls);
 }
+
+namespace {
+
+// The cantilever of CantileverInSandWithEveryCheck (Ø600 piles at 800 mm retaining 4 m of dry
+// sand, φ 30°, γ 18 kN/m³, Rankine) with its combination A (unit factors) and no checks.
+xSolver pileCantilever(double L) {
+    xSolver solver = walltest::sandWall(L);
+    xPile_Sheetpiling& wall = walltest::wallOf(solver);
+    wall.setSpacing(800);
+    wall.material.setUnitWeight(2.5e-5);
+    osg::ref_ptr<xCircSecProp> pile = new xCircSecProp;
+    pile->setRadius(300);
+    pile->computeProp();
+    wall.section = pile;
+    xLoadComb& comb = solver.data.loadCombs[0];
+    comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
+    comb.actions[1].set("Permanenti geotecniche", true, 1.0, 1.0);
+    xLoadComb::initChecks(comb.checks);
+    return solver;
+}
+
+// Blum's full method on the analysis' diagrams (reference_walls.py, limit_embedment): the
+// active pressure Ka γ z behind down to the toe H + d, the springs in front at their passive
+// limit Kp γ (z - H) against the wall's motion, towards the retained side above the rotation
+// point H + t and towards the excavation below it. Force: t² = (Ka (H + d)² + Kp d²) / (2 Kp);
+// the moment about the head gives d, by bisection on the closed-form integrals (γ cancels).
+double blumLimitEmbedment(double H, double Ka, double Kp) {
+    auto moment = [&](double d) {
+        const double L = H + d, t = std::sqrt((Ka * L * L + Kp * d * d) / (2 * Kp)), zr = H + t;
+        // ∫ Kp (z - H) z dz = Kp (z³/3 - H z²/2)
+        auto F = [&](double z) { return Kp * (z * z * z / 3 - H * z * z / 2); };
+        return Ka * L * L * L / 3 + (F(L) - F(zr)) - (F(zr) - F(H));
+    };
+    double lo = 0.1 * H, hi = 10 * H;
+    for (int i = 0; i < 100; ++i) {
+        const double mid = (lo + hi) / 2;
+        (moment(mid) < 0 ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+// The limit force of spring node i by hand: the passive pressure Kp γ (z - H) integrated
+// against the node's hat function over its elements (exact for the linear pressure), times
+// the spacing, and times Redfac at the node of the excavation level.
+double handLimitForce(const xFemData& fem, int i, double H, double Kp, double gamma, double s) {
+    auto p = [&](int n) { return Kp * gamma * std::max(0.0, fem.nodes[static_cast<std::size_t>(n)].y - H); };
+    const int last = static_cast<int>(fem.nodes.size()) - 1;
+    double f = 0.0;
+    for (int j : {i - 1, i + 1})
+        if (j >= fem.getJtsoil() && j <= last)
+            f += std::fabs(fem.nodes[static_cast<std::size_t>(j)].y - fem.nodes[static_cast<std::size_t>(i)].y) *
+                 (2 * p(i) + p(j)) / 6;
+    return f * s * (i == fem.getJtsoil() ? fem.getRedfac() : 1.0);
+}
+
+} // namespace
+
+// The reference cantilever (wall 1, combination A) about its limit embedment by Blum's full
+// method, d = 4.038 m (L = 8.038 m; reference_walls.py). Shorter, at L = 7.6 m (d = 3.6 m, 11 %
+// short), no spring state can hold it: the combination ends with the no-equilibrium error,
+// with 100, 500 or 20 000 iterations alike, and has no result. Longer, at L = 8.3 m (d = 4.3 m,
+// 6.5 % more), it settles; no spring force exceeds its limit force (the passive pressure over
+// the node's share, by hand), the springs from the excavation down to the point of no shear
+// (x = 2 m) are at their limit, and the largest moment is Blum's, 115.2 kN·m per pile, within
+// 1 %.
+TEST(ReferenceWalls, CantileverAboutItsLimitEmbedment) {
+    const double H = walltest::wallH, gamma = walltest::sandGamma, s = 800, Ka = 1.0 / 3, Kp = 3;
+    const double dLim = blumLimitEmbedment(H, Ka, Kp);
+    EXPECT_NEAR(dLim, 4038.1, 0.1) << "the hand value quoted";
+
+    for (int iterations : {100, 500, 20000}) {
+        SCOPED_TRACE(iterations);
+        xSolver solver = pileCantilever(7600);
+        ASSERT_LT(7600 - H, 0.95 * dLim);
+        solver.options.maxIterations = iterations;
+        WallRun r = solveAll(solver);
+        EXPECT_EQ(r.code, PARAERR_ERROR);
+        ASSERT_EQ(r.messages.size(), 1u);
+        EXPECT_EQ(r.messages[0].getID(), DASTEL_ERR_NONLINEAR_NOT_CONVERGED);
+        EXPECT_EQ(r.messages[0].getType(), xParaError::TYPE_ERROR);
+        EXPECT_EQ(r.messages[0].getText(), "Combinazione 'A': equilibrio impossibile, la resistenza del terreno non "
+                                           "basta: aumentare l'infissione o i vincoli");
+        EXPECT_TRUE(r.results.combinations.empty());
+        EXPECT_TRUE(r.uls.structural.combStress.empty());
+        EXPECT_TRUE(r.sls.displacements.dispCombRes.empty());
+    }
+
+    const double L = 8300;
+    ASSERT_GT(L - H, 1.05 * dLim);
+    xSolver solver = pileCantilever(L);
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(results.combinations.size(), 1u);
+    const xFemResults& f = results.combinations[0].femResults;
+    const xFemData& fem = solver.model.femData;
+    const double x = H * std::sqrt(Ka) / (std::sqrt(Kp) - std::sqrt(Ka));
+    EXPECT_NEAR(x, 2000, 1e-9);
+    std::size_t atLimit = 0;
+    ASSERT_FALSE(f.springForces.empty());
+    for (const auto& [n, fs] : f.springForces) {
+        // The force is the secant stiffness of the one but last solution times the settled
+        // displacement u, which differs from that solution's by at most the tolerance t of the
+        // iteration: the stiffness is at most limit / |u - t|.
+        const double limit = handLimitForce(fem, n, H, Kp, gamma, s);
+        const double u = std::fabs(valueAt(f.transDisp, -fs[0])), t = solver.options.tolerance;
+        EXPECT_LE(std::fabs(fs[1]), limit * u / std::max(u - t, 0.0) * (1 + 1e-9) + 1e-9)
+            << "node " << n << " at " << -fs[0];
+        if (-fs[0] > H && -fs[0] <= H + x + 1e-6) {
+            EXPECT_GE(std::fabs(fs[1]), limit * (1 - 1e-3)) << "node " << n << " at " << -fs[0];
+            ++atLimit;
+        }
+    }
+    EXPECT_EQ(atLimit, 20u);
+    const double mBlum = gamma * s * (Ka * std::pow(H + x, 3) - Kp * x * x * x) / 6;
+    EXPECT_NEAR(mBlum, 115.2e6, 1e3) << "the hand value quoted";
+    EXPECT_NEAR(largest(f.moment), mBlum, 0.01 * mBlum);
+}
+
+// The anchored wall of AnchoredWallCarriesTheFreeEarthSupportForce (dry: H = 5 m, the anchor
+// 1 m below the head) whose embedment is cut below the free-earth least embedment d0 = 1.902 m
+// (F = 1, reference_walls.py), to 1.7 m: the springs at their limits cannot balance the moment
+// about the anchor, whatever the iterations. Its wall of 2.3 m embedment without the anchor is
+// a cantilever far below its own limit embedment (Blum's full method: 5.048 m for H = 5 m):
+// no equilibrium either.
+TEST(ReferenceWalls, AnchoredWallWithoutEnoughEmbedmentOrAnchor) {
+    const double H = 5000, a = 1000;
+    EXPECT_NEAR(blumLimitEmbedment(H, 1.0 / 3, 3.0), 5047.7, 0.1) << "the hand value quoted";
+    HandWall hand{walltest::sandGamma, 2e-5, 1e-5, 1.0 / 3, 3.0, H, 1e12, 1e12};
+    double lo = 100, hi = 40000;
+    for (int i = 0; i < 50; ++i) {
+        const double d = (lo + hi) / 2;
+        double F;
+        hand.anchorForce(H + d, a, F);
+        (F < 1 ? lo : hi) = d;
+    }
+    EXPECT_NEAR(hi, 1902.3, 1.0) << "the hand value quoted";
+
+    struct Case {
+        const char* what;
+        double d;
+        bool anchor;
+        bool stands;
+    };
+    const Case cases[] = {{"embedment 1.7 m", 1700, true, false},
+                          {"no anchor", 2300, false, false},
+                          {"as designed, 2.3 m", 2300, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int iterations : {100, 500, 20000}) {
+            SCOPED_TRACE(iterations);
+            xSolver solver = walltest::sandWall(H + c.d);
+            xPile_Sheetpiling& wall = walltest::wallOf(solver);
+            wall.setDepth(H);
+            if (c.anchor) {
+                xAnchor anchor;
+                anchor.setIdObj(71);
+                anchor.headDepth = a;
+                anchor.setFreeLength(8000);
+                anchor.setcableDiam(40);
+                anchor.setNumber(wall.getNumPiles());
+                anchor.material.setElasticityModulus(200000);
+                solver.data.anchors = {anchor};
+            }
+            solver.data.loadCombs[0].actions[0].set("Permanente strutturali", true, 1.0, 1.0);
+            solver.options.maxIterations = iterations;
+            xSheetpilingRes results;
+            std::vector<xParaError> messages;
+            const xParaErrorsType code = solver.solveCombinations(results, messages);
+            if (c.stands) {
+                EXPECT_EQ(code, PARAERR_NONE) << (messages.empty() ? "" : messages[0].getText());
+                EXPECT_EQ(results.combinations.size(), 1u);
+                break; // the iterations it needs are far fewer than 100
+            }
+            EXPECT_EQ(code, PARAERR_ERROR);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].getID(), DASTEL_ERR_NONLINEAR_NOT_CONVERGED);
+            EXPECT_TRUE(results.combinations.empty());
+        }
+    }
+}
+
+// A wall that stands (the reference cantilever of 9.3 m, both combinations) stopped after two
+// spring iterations has not settled: each combination ends with the not-settled error naming
+// the iterations, no combination result is kept, no check runs and the run fails. With the
+// default 100 iterations it settles as before: no message, the largest moment Blum's within
+// 0.2 % (see CantileverInSandWithEveryCheck).
+TEST(ReferenceWalls, UnsettledSpringsAreNoResult) {
+    xSolver solver = pileCantilever(9300);
+    solver.data.loadCombs.push_back(solver.data.loadCombs[0]);
+    solver.data.loadCombs[1].setCombName("B");
+    for (xLoadComb& comb : solver.data.loadCombs)
+        comb.checks[CHECK_WALL_STRUCTURAL] = true;
+    walltest::wallOf(solver).checkSettings.reinfSettings = walltest::rcSettings();
+    solver.options.maxIterations = 2;
+    WallRun r = solveAll(solver);
+    EXPECT_EQ(r.code, PARAERR_ERROR);
+    ASSERT_EQ(r.messages.size(), 2u);
+    for (int c = 0; c < 2; ++c) {
+        const xParaError& m = r.messages[static_cast<std::size_t>(c)];
+        EXPECT_EQ(m.getID(), DASTEL_ERR_NONLINEAR_NOT_SETTLED);
+        EXPECT_EQ(m.getType(), xParaError::TYPE_ERROR);
+        EXPECT_EQ(m.getText(), std::string("Combinazione '") + (c == 0 ? "A" : "B") +
+                                   "': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, "
+                                   "aumentare il numero massimo di iterazioni del solutore non lineare");
+    }
+    EXPECT_TRUE(r.results.combinations.empty());
+    EXPECT_TRUE(r.uls.structural.combStress.empty());
+
+    xSolver settled = pileCantilever(9300);
+    settled.options = xFemSolverOptions();
+    ASSERT_EQ(settled.options.maxIterations, 100);
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    ASSERT_EQ(settled.solveCombinations(results, messages), PARAERR_NONE);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(results.combinations.size(), 1u);
+    EXPECT_NEAR(largest(results.combinations[0].femResults.moment), 115.2e6, 2e-3 * 115.2e6);
+}

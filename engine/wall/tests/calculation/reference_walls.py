@@ -41,6 +41,29 @@ def cantilever(H=4.0, g=18.0, Ka=1 / 3, Kp=3.0, f=1.0, s=0.8):
     return d0, x, M, Mq, M * s
 
 
+def limit_embedment(H=4.0, Ka=1 / 3, Kp=3.0, f=1.0):
+    """Blum's full method on the analysis' diagrams for a cantilever in dry sand: the active
+    pressure Ka·f·γ·z behind down to the toe H + d, the springs in front at their passive limit
+    Kp·γ·(z - H), resisting the wall's motion: towards the retained side above the rotation
+    point H + t, towards the excavation below it. The least embedment d at which force and
+    moment balance: from the force, t² = (Ka·f·(H + d)² + Kp·d²) / (2 Kp); d from the moment
+    about the head (γ cancels). A shorter wall has no equilibrium: no spring state can hold it."""
+    Kf = Ka * f
+
+    def t_of(d):
+        return np.sqrt((Kf * (H + d) ** 2 + Kp * d * d) / (2 * Kp))
+
+    def moment(d):
+        L, zr = H + d, H + t_of(d)
+        active = quad(lambda z: Kf * z * z, 0, L)[0]
+        above = quad(lambda z: Kp * (z - H) * z, H, zr)[0]
+        below = quad(lambda z: Kp * (z - H) * z, zr, L)[0]
+        return active + below - above
+
+    d = brentq(moment, 0.1, 50.0)
+    return d, t_of(d)
+
+
 def free_earth(H, a, L, g, gsat, Ka, Kp, wup, wdown, s=1.0):
     """Free earth support: the moments about the anchor (depth a) of the active pressure behind
     (to the toe L), the net water pressure and the passive pressure in front divided by F
@@ -69,6 +92,8 @@ def anchored(H, a, g, gsat, Ka, Kp, wup, wdown, s):
 
 # The hand values that ReferenceWallsTest.cpp quotes beside its expectations.
 QUOTED_CANTILEVER = {1.0: (3.7034, 2.0000, 115.200), 1.3: (4.4155, 2.4522, 173.186)}  # d0 m, x m, kNm/pile
+QUOTED_LIMIT = {4.0: (4.0381, 3.4268), 5.0: (5.0477, 4.2835)}  # H m: d m, t m (cantilever)
+QUOTED_ANCHORED_D0 = 1.9023  # dry anchored wall, F = 1 (m)
 QUOTED_ANCHORED = {"dry": (2.3, 48.154), "water just above the excavation": (3.4, 56.414),
                    "water 2 m below the head": (5.1, 101.435)}  # d m, T kN/m
 
@@ -92,6 +117,15 @@ def main():
         check("  x", x, qx, 1e-4)
         check("  M per pile", Mpile, qM, 1e-3)
         check("  M closed form against the integral", M, Mq, 1e-6)
+    for H in (4.0, 5.0):
+        d, t = limit_embedment(H=H)
+        print(f"cantilever retaining {H} m: limit embedment {d:.4f} m (rotation point {t:.4f} m below "
+              f"the excavation)")
+        qd, qt = QUOTED_LIMIT[H]
+        check("  d", d, qd, 1e-4)
+        check("  t", t, qt, 1e-4)
+    d0 = anchored(5.0, 1.0, 18.0, 20.0, 1 / 3, 3.0, 1e12, 1e12, 1.0)[0]
+    check("anchored wall, dry: least embedment d0", d0, QUOTED_ANCHORED_D0, 1e-4)
     for what, wup, wdown in (("dry", 1e12, 1e12), ("water just above the excavation", 4.95, 5.0),
                              ("water 2 m below the head", 2.0, 5.0)):
         d0, d, F, T = anchored(5.0, 1.0, 18.0, 20.0, 1 / 3, 3.0, wup, wdown, 1.0)

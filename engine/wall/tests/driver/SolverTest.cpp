@@ -612,26 +612,33 @@ TEST(Calculation, AtRestWithoutAValidOcrIsAnInputError) {
     EXPECT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE);
 }
 
-TEST(Calculation, IterationLimitKeepsTheResultWithAWarning) {
+// Two spring iterations with a tolerance no solution meets: the spring state has not settled,
+// which is no result. Each combination ends with an error naming the iterations made, none is
+// kept, and the run fails.
+TEST(Calculation, IterationLimitIsAnErrorWithoutResult) {
     xSolver solver = SandWall::make(10000, 2);
     solver.options.maxIterations = 2;
     solver.options.tolerance = 1e-12;
     xSheetpilingRes results;
     std::vector<xParaError> messages;
-    ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_NONE);
-    EXPECT_EQ(results.combinations.size(), 2u);
+    ASSERT_EQ(solver.solveCombinations(results, messages), PARAERR_ERROR);
+    EXPECT_TRUE(results.combinations.empty());
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].getType(), xParaError::TYPE_WARNING);
+    EXPECT_EQ(messages[0].getType(), xParaError::TYPE_ERROR);
+    EXPECT_EQ(messages[0].getID(), DASTEL_ERR_NONLINEAR_NOT_SETTLED);
     EXPECT_EQ(messages[0].getText(),
-              "Attenzione: combinazione 'A': calcolo non lineare non convergente dopo 2 iterazioni");
+              "Combinazione 'A': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, aumentare "
+              "il numero massimo di iterazioni del solutore non lineare");
     EXPECT_EQ(messages[1].getText(),
-              "Attenzione: combinazione 'B': calcolo non lineare non convergente dopo 2 iterazioni");
-    // With the iterations it needs, no warning.
+              "Combinazione 'B': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, aumentare "
+              "il numero massimo di iterazioni del solutore non lineare");
+    // With the iterations it needs, no message.
     xSolver enough = SandWall::make(10000);
     messages.clear();
     xSheetpilingRes again;
     ASSERT_EQ(enough.solveCombinations(again, messages), PARAERR_NONE);
     EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(again.combinations.size(), 1u);
 }
 
 TEST(Calculation, NoCombinationIsNoCalculation) {

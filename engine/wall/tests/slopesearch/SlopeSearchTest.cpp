@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -564,10 +565,20 @@ TEST(SlopeSearch, CirclesBelowTheSoilModelAreLeftOut) {
     }));
     std::vector<xParaError> errors;
     addIgnoredCircleMessages(run.rejected, errors);
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const xParaError& e) {
-        return e.getText().find("il fondo del modello (y=-5.00) invece di uscire dal profilo del terreno") !=
-               std::string::npos;
-    }));
+    // One warning for the bottom, with as many circles as were left out there.
+    std::size_t belowCircles = 0;
+    std::set<std::pair<double, double>> belowCentres;
+    for (const err_circle& e : run.rejected)
+        if (e.reason == err_circle::ModelEdge && (e.edges & dastel::SlopeModelEdges::Bottom)) {
+            belowCircles += e.radii.size();
+            belowCentres.insert({e.xc, e.yc});
+        }
+    const std::string bottom = std::to_string(belowCircles) + " cerchi di " + std::to_string(belowCentres.size()) +
+                               " centri ignorati: attraversano il fondo del modello (y = -5.00 m)";
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [&](const xParaError& e) { return e.getText() == bottom; }),
+              1)
+        << bottom;
 }
 
 namespace {
@@ -747,21 +758,31 @@ TEST(SlopeSearch, CutWallCirclesStayInTheSoil) {
                 EXPECT_GT(v(1), -60000 + 1.0);
             }
 
-    // The grid's corner, every radius through the right side, the largest also through the
-    // left one; the warnings name the edges.
-    auto has = [&](const std::string& text) {
-        return std::any_of(errors.begin(), errors.end(), [&](const xParaError& e) {
-            return e.getText() == text && e.getType() == xParaError::TYPE_WARNING;
-        });
-    };
-    EXPECT_TRUE(has("I cerchi di centro (10.00,1.00) e raggi tra [14.87,60.01], sono stati ignorati perche' "
-                    "attraversano il lato destro del modello (x=15.00) invece di uscire dal profilo del terreno"));
-    EXPECT_TRUE(has("I cerchi di centro (10.00,1.00) e raggi tra [60.50,60.50], sono stati ignorati perche' "
-                    "attraversano il lato sinistro del modello (x=-50.00), il lato destro del modello (x=15.00) "
-                    "invece di uscire dal profilo del terreno") ||
-                has("Il cerchio di centro (10.00,1.00) di raggio R=60.50, e' ignorato perche' attraversa il lato "
-                    "sinistro del modello (x=-50.00), il lato destro del modello (x=15.00) invece di uscire dal "
-                    "profilo del terreno"));
+    // The circles left out at the model's edges, summed up in one warning per edge with the
+    // number of circles and of centres: the script counts, over the same grid and radii, the
+    // circles whose crossing with a side's line lies between the bottom and the ground there
+    // (2374 of 121 centres through the left side at x = -50 m, 11851 of 121 through the right
+    // one at x = 15 m; none reaches the bottom, the largest radius stops short of it).
+    std::vector<std::vector<double>> counts;
+    ASSERT_TRUE(scriptRows("cut_wall_reference.py", "0 1000 1000 10 10 500 edges", 3, counts));
+    ASSERT_EQ(counts.size(), 2u);
+    EXPECT_EQ(counts[0], (std::vector<double>{1, 2374, 121})) << "the counts quoted";
+    EXPECT_EQ(counts[1], (std::vector<double>{2, 11851, 121})) << "the counts quoted";
+    auto count = [](double v) { return std::to_string(static_cast<long>(v)); };
+    std::vector<std::string> edgeWarnings;
+    for (const xParaError& e : errors) {
+        EXPECT_EQ(e.getText().find("I cerchi di centro"), std::string::npos) << e.getText();
+        EXPECT_EQ(e.getText().find("Il cerchio di centro"), std::string::npos) << e.getText();
+        if (e.getText().find("ignorati: attraversano") != std::string::npos) {
+            EXPECT_EQ(e.getType(), xParaError::TYPE_WARNING);
+            edgeWarnings.push_back(e.getText());
+        }
+    }
+    EXPECT_EQ(edgeWarnings,
+              (std::vector<std::string>{count(counts[0][1]) + " cerchi di " + count(counts[0][2]) +
+                                            " centri ignorati: attraversano il lato sinistro del modello (x = -50.00 m)",
+                                        count(counts[1][1]) + " cerchi di " + count(counts[1][2]) +
+                                            " centri ignorati: attraversano il lato destro del modello (x = 15.00 m)"}));
     for (const xParaError& e : errors)
         EXPECT_EQ(e.getText().find("verso monte"), std::string::npos) << e.getText();
 }
@@ -813,6 +834,68 @@ TEST(SlopeSearch, NoAdmissibleCircleGivesNoFactor) {
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back().getText(), "Nessun cerchio di crisi ammissibile per la stabilita' globale, comb=SLU GEO: "
                                        "fattore di sicurezza non calcolato");
+}
+
+// The circles left out at the model's edges are summed up per edge: the grid's corner (10, 1) m
+// alone, radii from √(10² + 11²) = 14.866 m to 61 m by 500 mm: n = ⌊46.134 / 0.5⌋ + 1 = 93
+// circles, all through the right side, the largest (60.50 m) through the left one too. Searched
+// twice into one list (as two combinations would), each circle still counts once. Singular
+// forms for one circle and one centre.
+TEST(SlopeSearch, CirclesAtTheModelEdgesAreSummedUpPerEdge) {
+    xSheetpilingData data = cutWallData();
+    xSlopeStabilitySettings& settings = data.calcSettings.slopeSettings;
+    const auto corner = std::find_if(settings.centersGrid.points.begin(), settings.centersGrid.points.end(),
+                                     [](const xGridPoint& p) { return p.centre(0) == 10000 && p.centre(1) == 1000; });
+    ASSERT_NE(corner, settings.centersGrid.points.end());
+    settings.centersGrid.points = {*corner};
+    xSliceStrips strips;
+    std::vector<err_circle> rejected;
+    for (int pass = 0; pass < 2; ++pass) {
+        xSlopeStability S;
+        const DastelErrorType code = S.check(800, 1e-5, settings, data.soilLayers, data.boundaryLayer, data.loadConds,
+                                             data.loadCombs[0], data.waterTable, strips, rejected);
+        EXPECT_TRUE(code == DASTEL_OK || code == DASTEL_ERR_EMPTY_CENTRE_GRID) << code;
+    }
+    std::vector<xParaError> errors;
+    addIgnoredCircleMessages(rejected, errors);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].getText(), "1 cerchio di 1 centro ignorato: attraversa il lato sinistro del modello (x = -50.00 m)");
+    EXPECT_EQ(errors[1].getText(), "93 cerchi di 1 centro ignorati: attraversano il lato destro del modello (x = 15.00 m)");
+    for (const xParaError& e : errors) {
+        EXPECT_EQ(e.getType(), xParaError::TYPE_WARNING);
+        EXPECT_EQ(e.getID(), static_cast<DastelErrorType>(-1));
+        EXPECT_EQ(e.getIdObj(), -1);
+    }
+
+    // By hand: a centre below the profile keeps its own line, in list order before the edges;
+    // a circle through two edges counts for both; two centres through the bottom.
+    auto edgeEntry = [](double xc, int edges, std::vector<double> radii) {
+        err_circle e{xc, 2000, radii.front(), radii.back()};
+        e.reason = err_circle::ModelEdge;
+        e.edges = edges;
+        e.xLeft = -50000;
+        e.xRight = 15000;
+        e.yBottom = -60000;
+        e.radii = radii;
+        return e;
+    };
+    err_circle below{-2000, 12000, 5000, 9166.67};
+    below.radii = {5000, 9166.67};
+    const std::vector<err_circle> list = {
+        edgeEntry(1000, dastel::SlopeModelEdges::RightSide, {5000, 5500}),
+        edgeEntry(1000, dastel::SlopeModelEdges::LeftSide | dastel::SlopeModelEdges::RightSide, {6000}),
+        below,
+        edgeEntry(3000, dastel::SlopeModelEdges::Bottom, {7000, 7500}),
+        edgeEntry(1000, dastel::SlopeModelEdges::Bottom, {8000}),
+    };
+    errors.clear();
+    addIgnoredCircleMessages(list, errors);
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[0].getText(), "I cerchi di centro (-2.00,12.00) e raggi tra [5.00,9.17], sono stati ignorati "
+                                   "perche' il centro e' al di sotto dell'intersezione con il profilo");
+    EXPECT_EQ(errors[1].getText(), "1 cerchio di 1 centro ignorato: attraversa il lato sinistro del modello (x = -50.00 m)");
+    EXPECT_EQ(errors[2].getText(), "3 cerchi di 1 centro ignorati: attraversano il lato destro del modello (x = 15.00 m)");
+    EXPECT_EQ(errors[3].getText(), "3 cerchi di 2 centri ignorati: attraversano il fondo del modello (y = -60.00 m)");
 }
 
 } // namespace

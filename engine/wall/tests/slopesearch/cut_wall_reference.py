@@ -21,10 +21,13 @@ is iterated from F = 1 until two passes differ by at most 0.005, with the textbo
 and with T(a) = tan|a|. Circles whose weights drive towards the retained side (sum <= 0)
 print 1e10.
 
-Usage: cut_wall_reference.py x0 y0 step nx ny stepR [dry] [bottom=Y]
+Usage: cut_wall_reference.py x0 y0 step nx ny stepR [dry] [bottom=Y] [edges]
 Prints one line per admitted circle: xc, yc, R, F textbook, F with tan|a|, F by the ordinary
 method of slices (Fellenius: F = sum[c l + (W + Q) cos a tan phi] / sum (W + Q) sin a, without
 pore pressure only). "dry" takes the water away; bottom=Y moves the model's bottom to y = Y.
+"edges" prints instead, per edge of the model that circles of the grid cross (1 the left side,
+2 the right side, 4 the bottom), the edge, the number of circles crossing it and the number of
+centres they belong to (a circle through two edges counts for both).
 """
 
 import sys
@@ -57,6 +60,26 @@ def admitted(xc, yc, R):
         x = X_LEFT if xc < X_LEFT else X_RIGHT
         lowest = yc - np.sqrt(max(R * R - (x - xc) ** 2, 0.0))
     return lowest >= Y_BOTTOM
+
+
+def crossed(xc, yc, R):
+    """The edges of the model a circle crosses: a side where the circle's crossing with the side's
+    line lies between the bottom and the ground there, the bottom where the arc's lowest point
+    within the model's width lies below it."""
+    edges = 0
+    for bit, x, g in ((1, X_LEFT, -4000.0), (2, X_RIGHT, 0.0)):
+        dx = abs(x - xc)
+        if dx < R:
+            low = yc - np.sqrt(R * R - dx * dx)
+            if Y_BOTTOM < low < g:
+                edges |= bit
+    lowest = yc - R
+    if xc < X_LEFT or xc > X_RIGHT:
+        x = X_LEFT if xc < X_LEFT else X_RIGHT
+        lowest = yc - np.sqrt(max(R * R - (x - xc) ** 2, 0.0))
+    if lowest < Y_BOTTOM:
+        edges |= 4
+    return edges
 
 
 def slices(xc, yc, R):
@@ -105,14 +128,19 @@ def bishop(xc, yc, R, absolute):
 
 def main():
     global water, Y_BOTTOM
+    edges = False
     for option in sys.argv[7:]:
-        if option == "dry":
+        if option == "edges":
+            edges = True
+        elif option == "dry":
             water = lambda x: np.full_like(x, -1e12)
         elif option.startswith("bottom="):
             Y_BOTTOM = float(option[7:])
     x0, y0, step = (float(v) for v in sys.argv[1:4])
     nx, ny = int(sys.argv[4]), int(sys.argv[5])
     stepR = float(sys.argv[6])
+    circles = {1: 0, 2: 0, 4: 0}
+    centres = {1: set(), 2: set(), 4: set()}
     for j in range(ny + 1):
         for i in range(nx + 1):
             xc, yc = x0 + i * step, y0 + j * step
@@ -121,9 +149,19 @@ def main():
             dR = (Rmax - Rmin) / n
             for k in range(n):
                 R = Rmin + k * dR
-                if admitted(xc, yc, R):
+                if edges:
+                    e = crossed(xc, yc, R)
+                    for bit in circles:
+                        if e & bit:
+                            circles[bit] += 1
+                            centres[bit].add((xc, yc))
+                elif admitted(xc, yc, R):
                     text, eng = bishop(xc, yc, R, False), bishop(xc, yc, R, True)
                     print(f"{xc:.17g} {yc:.17g} {R:.17g} {text:.12g} {eng:.12g} {fellenius(xc, yc, R):.12g}")
+    if edges:
+        for bit in circles:
+            if circles[bit]:
+                print(bit, circles[bit], len(centres[bit]))
 
 
 if __name__ == "__main__":
