@@ -64,6 +64,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -301,11 +302,14 @@ bool saidSince(int from, const QStringList& texts) {
 const QStringList AcceptedWarnings = {"Nessuna combinazione sismica", "Nessuna combinazione in esercizio"};
 
 // The warnings of the calculation (the finding "Solutore", its text in the description) about
-// failure circles of the centre grid that the global stability leaves out, because their arc
-// runs through a side or the bottom of the soil model instead of leaving it through the ground.
+// failure circles of the centre grid that the global stability leaves out because their arc runs
+// through a side or the bottom of the soil model instead of leaving it through the ground: one
+// line per edge, "N cerchi di M centri ignorati: attraversano il lato destro del modello
+// (x = 15.00 m)".
 bool leftOutAtTheModelEdges(const QString& detail) {
-    return (detail.contains("I cerchi di centro (") || detail.contains("Il cerchio di centro (")) &&
-           detail.contains(" invece di uscire dal profilo del terreno") && detail.contains(" del modello (");
+    static const QRegularExpression summary(
+        "\\b\\d+ cerch(i|io) di \\d+ centr(i|o) ignorati: attraversano (il lato (destro|sinistro)|il fondo) del modello \\(");
+    return summary.match(detail).hasMatch();
 }
 
 // ---- the model, made as the engineer makes it ---------------------------------------------------
@@ -527,12 +531,20 @@ void road(const QString& folder) {
         EXPECT_TRUE(AcceptedWarnings.contains(findings[k]) ||
                     (findings[k] == "Solutore" && leftOutAtTheModelEdges(calculated.details[k])))
             << calculated.details[k].toStdString();
-    // The stratigraphy's block ends 15 m behind the wall: the grid's corner (10, 1) m meets that
-    // side with every radius, its largest (60.5 m) the left side at x = -50 m too.
-    EXPECT_TRUE(std::any_of(calculated.details.begin(), calculated.details.end(), [](const QString& d) {
-        return d.contains("I cerchi di centro (10.00,1.00) e raggi tra [14.87,60.01], sono stati ignorati perche' "
-                          "attraversano il lato destro del modello (x=15.00) invece di uscire dal profilo del terreno");
-    })) << calculated.details.join("\n").toStdString();
+    // The stratigraphy's block ends 15 m behind the wall and 50 m in front of it: every one of the
+    // grid's 11 x 11 centres (x from 0 to 10 m, 1 m apart) has circles that cross the right side
+    // (the largest radii reach past 15 - x) and circles that cross the left side (its largest
+    // radius, above 50 m, passes x = -50 m): one line for each side, each of the 121 centres.
+    for (const char* edge : {"ignorati: attraversano il lato destro del modello (x = 15.00 m)",
+                             "ignorati: attraversano il lato sinistro del modello (x = -50.00 m)"}) {
+        const QStringList lines = calculated.details.filter(edge);
+        ASSERT_EQ(lines.size(), 1) << edge << "\n" << calculated.details.join("\n").toStdString();
+        const QRegularExpressionMatch counts =
+            QRegularExpression("(\\d+) cerchi di (\\d+) centri").match(lines[0]);
+        ASSERT_TRUE(counts.hasMatch()) << lines[0].toStdString();
+        EXPECT_EQ(counts.captured(2).toInt(), 121) << lines[0].toStdString();
+        EXPECT_GE(counts.captured(1).toInt(), 121) << lines[0].toStdString();
+    }
     window->checkDialog()->hide();
     ASSERT_TRUE(calculation->get_isValid());
     {

@@ -457,6 +457,7 @@ TEST(CalculationRun, WaterLevelsComeFromTheGroundwaterOnEitherSideOfTheWall) {
 //   spacing 800 mm: 64000 N.
 // - Drawn on both sides at the same level: the water in front balances the water behind, no
 //   net pressure anywhere.
+// Errors fail the case, so the thrust is that of a settled spring state.
 TEST(CalculationRun, TheGroundwaterOnEitherSideGivesTheNetWaterPressure) {
     struct Case {
         const char* what;
@@ -470,6 +471,9 @@ TEST(CalculationRun, TheGroundwaterOnEitherSideGivesTheNetWaterPressure) {
         SCOPED_TRACE(c.what);
         FreshDocument d;
         d.sand->set_satspecweight(2000.0);
+        // Water on one side only leaves the springs near their limits: they settle within 1000
+        // iterations, not within 200 (and a state not settled is no result).
+        d.calculation->set_maxiter(1000);
         osg::ref_ptr<mGroundwaterBaseGroup> water = new mGroundwaterBaseGroup;
         water->getClippedBoundary() = c.outline;
         d.layer->addObject(water.get(), false);
