@@ -19,7 +19,8 @@ std::string failureOf(const tolvar::ErrorList& failures) {
     if (failures.size() == 2)
         why += iTranslate(" e un altro errore nella lista dei controlli");
     else if (failures.size() > 2)
-        why += iTranslate(" e altri ") + std::to_string(failures.size() - 1) + iTranslate(" errori nella lista dei controlli");
+        why += iTranslate(" e altri ") + std::to_string(failures.size() - 1) +
+               iTranslate(" errori nella lista dei controlli");
     return why;
 }
 

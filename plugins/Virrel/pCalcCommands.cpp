@@ -77,7 +77,8 @@ std::string notCalculatedReason(int errors) {
     if (errors == 1)
         return iTranslate("il controllo dei dati ha trovato un errore");
     if (errors > 1)
-        return iTranslate("il controllo dei dati ha trovato ") + std::to_string(errors) + iTranslate(" errori");
+        return iTranslate("il controllo dei dati ha trovato ") + std::to_string(errors) +
+               iTranslate(" errori");
     return iTranslate("nessun modulo di calcolo ha potuto calcolare il modello");
 }
 
@@ -118,12 +119,13 @@ void pCalculateIA::end() {
             const std::string why = notCalculatedReason(watcher.errors());
             auto line = std::make_unique<NotCalculatedBlock>();
             shown->handleBlock(line.get());
-            iExceptionItem item("Virrel::notcalculated", iExceptionItem::Error, nullptr,
-                                iTranslate("Nessun calcolo eseguito"),
-                                iTranslate("Nessun calcolo eseguito: ") + why +
-                                    iTranslate(". I risultati del calcolo non sono cambiati: correggere gli errori "
-                                               "elencati e ripetere il calcolo"),
-                                nullptr);
+            iExceptionItem item(
+                "Virrel::notcalculated", iExceptionItem::Error, nullptr,
+                iTranslate("Nessun calcolo eseguito"),
+                iTranslate("Nessun calcolo eseguito: ") + why +
+                    iTranslate(". I risultati del calcolo non sono cambiati: correggere gli errori "
+                               "elencati e ripetere il calcolo"),
+                nullptr);
             line->pushItem(item);
             shown->end();
             notCalculatedLine() = std::move(line);

@@ -163,6 +163,8 @@ TEST_F(CalculationCommands, AFailedCalculationKeepsNoResultsAndTheResultCommands
     // A change of the model: out of date again, the failure forgotten.
     brenmo::invalidateCalculations();
     EXPECT_EQ(brenmo::resultsUnavailableReason(calculation), brenmo::CalculationOutOfDateText);
+    panel.updateActionsState();
+    EXPECT_FALSE(diagrams->toolTip().contains(QString::fromStdString(why))) << diagrams->toolTip().toStdString();
     // Failing again from out of date (the flag stays off): the actions give the new reason.
     display.blocks.clear();
     push("pCalculateIA");
