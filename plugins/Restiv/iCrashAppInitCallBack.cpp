@@ -4,6 +4,7 @@
 
 #include "framework/gui/shell/iApplication.h"
 #include "framework/mainui/Sarnet.h"
+#include "framework/mainui/SarnetMainWindow.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iUndoRedoManager.h"
 #include "translation/LingweText.h"
@@ -21,8 +22,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -92,6 +95,16 @@ QString markerDocumentPath(const QString& markerPath) {
     if (line.contains('\0'))
         return QString();
     return QFile::decodeName(line);
+}
+
+// Whether the marker names no document at all: its first line is empty (the run had not saved
+// its document under a name). A marker that cannot be read as a path is not such a one.
+bool markerNamesNoDocument(const QString& markerPath) {
+    QFile marker(markerPath);
+    if (!marker.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = marker.read(2);
+    return head.isEmpty() || head.startsWith('\n') || head == "\r\n";
 }
 
 // Whether a document path read back from the marker may be restored to: an absolute path of a
@@ -195,11 +208,15 @@ bool openDocument(iLayersManager& manager, const QString& path) {
     }
 }
 
-// What the recovery does once its files are in place: the document to open, and whether the
-// saved document was opened as it was.
+// What the recovery did with the files: the document to open, whether the saved document was
+// opened as it was, where the saved document was moved aside (empty: it was not), and why the
+// snapshot went into the home folder (empty path in the marker, or a document left alone).
 struct Recovery {
     QString open;
     bool keptSaved = false;
+    QString movedAside;
+    bool neverSaved = false;
+    QString leftAlone;
 };
 
 // Puts the snapshot in place of the document that was being edited (or into the home folder).
@@ -213,6 +230,7 @@ Recovery place(const QString& snapshot, const QString& markerPath) {
     const QString document = markerDocumentPath(markerPath);
     QString target = homeTarget;
     QString movedAside;
+    QString leftAlone;
     QFileDevice::Permissions permissions;
     if (acceptableDocumentPath(document, extension)) {
         if (!QFileInfo::exists(document)) {
@@ -220,8 +238,12 @@ Recovery place(const QString& snapshot, const QString& markerPath) {
         } else {
             const QFileInfo saved(document);
             if (saved.lastModified() >= QFileInfo(snapshot).lastModified() ||
-                wholeFile(document) == wholeFile(snapshot))
-                return {document, true};
+                wholeFile(document) == wholeFile(snapshot)) {
+                Recovery asItIs;
+                asItIs.open = document;
+                asItIs.keptSaved = true;
+                return asItIs;
+            }
             permissions = saved.permissions();
             // The crashed document stays beside the restored one. QFile::rename never replaces
             // an existing file; when the document cannot be moved aside it is left alone and
@@ -230,6 +252,8 @@ Recovery place(const QString& snapshot, const QString& markerPath) {
             if (QFile::rename(document, aside)) {
                 target = document;
                 movedAside = aside;
+            } else {
+                leftAlone = document;
             }
         }
     }
@@ -243,7 +267,12 @@ Recovery place(const QString& snapshot, const QString& markerPath) {
     // private to the session).
     if (!movedAside.isEmpty())
         QFile::setPermissions(target, permissions);
-    return {target, false};
+    Recovery done;
+    done.open = target;
+    done.movedAside = movedAside;
+    done.neverSaved = document.isEmpty() && markerNamesNoDocument(markerPath);
+    done.leftAlone = leftAlone;
+    return done;
 }
 
 void reportKeptSaved(const QString& appName, const QString& document) {
@@ -253,15 +282,86 @@ void reportKeptSaved(const QString& appName, const QString& document) {
                              QMessageBox::Ok);
 }
 
-// Opens what the recovery put in place and reports what needs saying.
+// What the user is told once the recovered document is open: which file now holds the recovered
+// edits, and under which name the last saved version was kept (or that it was left alone).
+QString recoveredText(const Recovery& recovery) {
+    const QString restored = QDir::toNativeSeparators(recovery.open);
+    if (!recovery.movedAside.isEmpty())
+        return tr8("Il progetto è stato ripristinato in %1; la versione salvata in precedenza è stata "
+                   "conservata come %2.")
+            .arg(restored, QFileInfo(recovery.movedAside).fileName());
+    if (!recovery.leftAlone.isEmpty())
+        return tr8("Il progetto è stato ripristinato in %1; %2 non è stato modificato.")
+            .arg(restored, QDir::toNativeSeparators(recovery.leftAlone));
+    if (recovery.neverSaved)
+        return tr8("Il progetto non era mai stato salvato: è stato ripristinato in %1.").arg(restored);
+    return tr8("Il progetto è stato ripristinato in %1.").arg(restored);
+}
+
+void reportRecovered(const QString& appName, const Recovery& recovery) {
+    QMessageBox box(QMessageBox::Information, appName, recoveredText(recovery), QMessageBox::Ok,
+                    Sarnet::getMainWindow());
+    box.setObjectName("iCrashRecoveredMessage");
+    box.exec();
+}
+
+// Opens what the recovery put in place and tells the user what became of the files, once. The
+// marker does not take the restored document's path: it stays empty until the next load or
+// save-as under a new name.
 void openRecovered(const Recovery& recovery, const QString& appName) {
     iLayersManager* manager = iLayersManager::getInstance();
     if (!manager)
         return;
-    if (!openDocument(*manager, recovery.open))
-        reportFailure(appName);
-    else if (recovery.keptSaved)
+    iCrashSentil& sentil = iCrashSentil::instance();
+    sentil.follow(nullptr);
+    const bool opened = openDocument(*manager, recovery.open);
+    sentil.follow(manager);
+    if (!opened) {
+        QString text = tr8("Impossibile recuperare l'ultima sessione");
+        if (!recovery.movedAside.isEmpty())
+            text += "\n\n" + tr8("La versione salvata in precedenza è stata conservata come %1.")
+                                 .arg(QDir::toNativeSeparators(recovery.movedAside));
+        QMessageBox::critical(Sarnet::getMainWindow(), appName, text, QMessageBox::Ok);
+    } else if (recovery.keptSaved) {
         reportKeptSaved(appName, recovery.open);
+    } else {
+        reportRecovered(appName, recovery);
+    }
+}
+
+// Runs `work` once the start-up is over: in the event loop after the main window has first been
+// shown (at once in the event loop when it is shown already or there is none). The document
+// is then opened as an ordinary "Apri..." opens it, with the properties the product hides per
+// class already hidden from the grid and the views in sight.
+class AfterStartUp : public QObject {
+public:
+    AfterStartUp(QWidget* window, std::function<void()> work) : QObject(window), _work(std::move(work)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, std::move(_work));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> _work;
+};
+
+void afterStartUp(std::function<void()> work) {
+    if (!QCoreApplication::instance()) {
+        work();
+        return;
+    }
+    QWidget* window = Sarnet::getMainWindow();
+    if (window && !window->isVisible())
+        new AfterStartUp(window, std::move(work));
+    else
+        QTimer::singleShot(0, qApp, std::move(work));
 }
 
 } // namespace
@@ -328,11 +428,10 @@ void iCrashAppInitCallBack::appPostInit() {
     const QString snapshot = newestSnapshot(folder);
     if (markerFound && !snapshot.isEmpty() && askToRestore(appName, appVersion)) {
         const Recovery recovery = place(snapshot, markerPath);
-        if (recovery.open.isEmpty()) {
+        if (recovery.open.isEmpty())
             reportFailure(appName);
-        } else {
-            openRecovered(recovery, appName);
-        }
+        else
+            afterStartUp([recovery, appName] { openRecovered(recovery, appName); });
     }
 
     for (const QFileInfo& file : snapshotFiles(folder, true))

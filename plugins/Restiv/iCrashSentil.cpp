@@ -10,7 +10,15 @@ iCrashSentil::iCrashSentil() {
 }
 
 iCrashSentil::~iCrashSentil() {
-    release();
+    // Reached by every end of the process that runs the exit handlers (exit() included, which
+    // Qt calls when its display goes away), and by an unload without the free entry point: none
+    // of them is the orderly end the user asked for, so the marker stays for the next start's
+    // offer. Only the handle is closed; the locks go with their objects.
+    disconnect_all();
+    if (_marker) {
+        std::fclose(_marker);
+        _marker = nullptr;
+    }
 }
 
 void iCrashSentil::release() {

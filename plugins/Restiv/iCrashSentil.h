@@ -3,12 +3,14 @@
 // is loaded and destroyed when it is unloaded or the process ends. It holds the run marker, a
 // small file in the user's settings folder whose first line is the path of the current document
 // ("%s\n", written at the start of the file without truncating it, so readers take the first
-// line only). A run that ends normally releases the sentinel when the application frees its
-// plug-ins (the plug-in's free entry point), while the application object, the settings folder
-// and the layers manager still exist: the marker is deleted, the locks let go and the manager
-// left. A marker found at start-up therefore means the previous run ended abnormally. The
-// destructor releases whatever is still held, for a host that unloads the library without
-// freeing it.
+// line only). Only the orderly end of a run deletes the marker: the application frees its
+// plug-ins (the plug-in's free entry point) once its event loop has returned, while the
+// application object, the settings folder and the layers manager still exist; the marker is
+// deleted, the locks let go and the manager left. Every other end (a crash, a kill, an exit()
+// from anywhere: Qt's own when the display goes, a fatal error) leaves the marker, so a marker
+// found at start-up means the previous run did not end in order. The destructor, which every
+// exit() reaches through the exit handlers, therefore only closes the marker and lets go of the
+// locks.
 //
 // It also holds the two locks of its session: the marker's lock (marker path + ".lock"), held
 // while this session owns the marker, and the session lock "iCrashSession_<pid>.lock" in the
@@ -32,7 +34,7 @@ class iCrashSentil : public Kestrum {
 public:
     // Connects to the current-path signal of the layers manager when one exists.
     iCrashSentil();
-    // Releases what is still held (release()).
+    // Closes the marker without deleting it and lets go of the locks: not an orderly end.
     ~iCrashSentil() override;
     iCrashSentil(const iCrashSentil&) = delete;
     iCrashSentil& operator=(const iCrashSentil&) = delete;

@@ -7,7 +7,8 @@
 //   1 to 64     errors of the geotechnical and structural calculation;
 //   65 to 100   verdicts of the checks, satisfied or not satisfied;
 //   101         the check is disabled by the design criteria;
-//   102 to 109  errors of the service checks.
+//   102 to 109  errors of the service checks;
+//   110         the global-stability grid examines no circle: every one crosses the wall.
 
 #include <cstdint>
 
@@ -122,4 +123,7 @@ enum [[nodiscard]] FennicCode : std::int32_t {
     FENNIC_ERR_USER_CRACK_LIMITS = 107,
     FENNIC_ERR_USER_STRESS_LIMITS = 108,
     FENNIC_ERR_AUTO_CRACK_LIMITS = 109,
+    // Every circle of the centre grid crosses the wall's concrete and was left out; 27 stays the
+    // code of radii that define no circle.
+    FENNIC_ERR_SLIP_CIRCLES_THROUGH_WALL = 110,
 };

@@ -218,6 +218,10 @@ const MessageTableEntry messageTableEntries[] = {
     {109,
      "errore nel calcolo automatico dei valori limite di apertura delle fessure: contattare l'assistenza", 2,
      false, true},
+    {110,
+     "impossibile definire i cerchi di crisi: tutti i cerchi della griglia dei centri attraversano il muro; "
+     "modificare la posizione dei centri o i raggi minimi e massimi",
+     2, false, true},
 };
 
 const char messageTableUnknownText[] = "descrizione errore sconosciuta!!!";

@@ -187,9 +187,10 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
         keptCuts.push_back(std::move(bestCut));
     }
 
-    // Every circle of the grid runs through the wall: the grid examines no mechanism of the soil.
+    // Every circle of the grid runs through the wall: the grid examines no mechanism of the soil,
+    // and the message says so (a larger soil extent would not help).
     if (admissible == 0) {
-        return FENNIC_ERR_SLIP_CIRCLES;
+        return FENNIC_ERR_SLIP_CIRCLES_THROUGH_WALL;
     }
     std::size_t j = 0;
     for (std::size_t k = 1; k < slope.CentreSF.size(); ++k) {

@@ -47,9 +47,11 @@ FENNIC_EXPORT FennicCode pileShearPrepare(const FennicData& data, double& V);
 // method of Formulation; the factor of a circle is divided by R3. The pile shear V counts on the
 // circles that hold no pile tip (Pos, −Length). Codes: 26 (no centre, or radius lists shorter
 // than the centres), 27 (a least radius above its limit, not positive, or a radius step that is
-// not positive), 60 (R3 below 1e-6, after the first circle), 25 (no slice method under
-// Formulation), or the code of getStripes. Each circle reports one step: the first the counter's
-// current index, and the counter advances by one per circle.
+// not positive), 110 (every circle of the grid crosses the wall, so none was examined), 60 (R3
+// below 1e-6, after the first circle), 25 (no slice method under Formulation), or the code of
+// getStripes. A circle through the wall's concrete is announced and left out. Each circle
+// reports one step: the first the counter's current index, and the counter advances by one per
+// circle.
 FENNIC_EXPORT FennicCode globStabCombExec(int s, const FennicData& data, const double& V,
                                           const mCombFramework& comb, mCombResults& results);
 

@@ -8,6 +8,7 @@
 #include "engine/cantilever/structure/BeamDiagrams.h"
 #include "engine/cantilever/structure/DiagramAddition.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fennic {
@@ -368,6 +369,89 @@ FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFram
     return fondSelfWeightOne(beamHeel, wall.Heel[0], -1, wall.getLheel(), kv, factor, slab, data, fond.Heel);
 }
 
+namespace {
+
+// The downward load of the surcharges of one condition on the ground band x0 ≤ x ≤ x1 (per metre
+// of wall): a uniform surcharge covers the backfill from the profile origin on, a strip load its
+// own extent, with its intensity linear from Q0 at X to Q1 at X + Ext.
+double fondSurchargeOnBand(double x0, double x1, double origin, const mLoadCondition& cond) {
+    double load = 0.0;
+    for (const uLoadProperty& u : cond.UniformLoads) {
+        const double a = std::max(x0, origin);
+        if (x1 > a) {
+            load += u.getQ() * (x1 - a);
+        }
+    }
+    for (const nLoadProperty& n : cond.StripLoads) {
+        const double s = n.getX();
+        const double e = s + n.getExt();
+        const double a = std::max(x0, s);
+        const double b = std::min(x1, e);
+        if (!(b > a) || !(n.getExt() > 0.0)) {
+            continue;
+        }
+        const auto q = [&](double x) { return n.getQ0() + (n.getQ1() - n.getQ0()) * (x - s) / n.getExt(); };
+        load += (q(a) + q(b)) / 2.0 * (b - a);
+    }
+    return load;
+}
+
+} // namespace
+
+FennicCode cantFondSurcharge(double kv, const FennicData& data, const mCombFramework& comb,
+                             mFondDiagrams& fond) {
+    const mWallProperty& wall = data.Wall;
+    mCantFondDiagrams& cant = fond.Heel;
+    if (cant.Abscissae.empty() || !(wall.getLheel() > 1e-6)) {
+        return FENNIC_DONE;
+    }
+    const mLineElement* heel = fondElementOf(wall, beamHeel);
+    if (heel == nullptr) {
+        return FENNIC_ERR_LINE_ELEMENT_MISSING;
+    }
+    // The same strips as the soil over the heel (fondStripLoads): from the heel's end towards the
+    // stem, h wide, the two end strips half as wide; each strip's load spread over its width.
+    const double h = wall.getLheel() / 100.0;
+    std::vector<double> q;
+    double x = wall.Heel[0];
+    bool loaded = false;
+    for (int k = 0; k <= 100; ++k) {
+        const double w = (k == 0 || k == 100) ? h / 2.0 : h;
+        double sum = 0.0;
+        for (const mLoadCondition& cond : comb.Conditions) {
+            const double g = 1.0 - (cond.getInertialeffects() ? kv : 0.0);
+            const double load = g * fondSurchargeOnBand(x - w, x, data.ProfileOrigin[0], cond);
+            // Downward (positive) with UnFav, as every downward load on the cantilevers.
+            const mLoadConditionCoeff& f = cond.Coefficients;
+            sum += load * (load > 0.0 ? f.getUnFav() : f.getFav());
+        }
+        loaded = loaded || sum != 0.0;
+        q.push_back(sum / w);
+        x -= w;
+    }
+    if (!loaded) {
+        return FENNIC_DONE;
+    }
+    std::vector<FennicPoint> loads;
+    FennicCode code = getGlobSoilPush(wall.getL(), fondPi / 2.0, q, loads);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = getLocalSoilPush(*heel, loads);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    cant.N.resize(cant.Abscissae.size(), 0.0);
+    cant.V.resize(cant.Abscissae.size(), 0.0);
+    cant.M.resize(cant.Abscissae.size(), 0.0);
+    mSollDiagrams scratch;
+    code = getSollDistribLoad(cant.Abscissae, loads, scratch, 1.0);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+}
+
 FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {
     const double kv = seismicKv(s, comb);
     const double kh = seismicKh(comb);
@@ -615,6 +699,12 @@ FennicCode fondSollDiagGet(int s, const FennicData& data, const mCombFramework& 
         return code;
     }
     code = cantFondSelfWeight(kv, data, comb, fond);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    // The surcharges standing over the heel load its top face; the foundation resultant keeps
+    // only their thrust, as the bearing and sliding checks take it.
+    code = cantFondSurcharge(kv, data, comb, fond);
     if (code != FENNIC_DONE) {
         return code;
     }

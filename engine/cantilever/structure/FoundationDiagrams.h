@@ -2,10 +2,10 @@
 // Internal actions of the foundation slab for one load combination and one seismic run: the toe
 // and the heel are two cantilevers springing from the stem, each with 101 stations. Their axial
 // force N, shear V and moment M come from the soil resting on them (the fill in front of the toe,
-// the ground regions over the heel), their own weight, the loads of the load conditions on them,
-// and the reaction from below: the base pressure of a shallow foundation or the pile rows of a
-// piled one. The reaction comes from the foundation resultant, which holds the slab's weight, so
-// the slab's weight is a load on the cantilevers too.
+// the ground regions over the heel), the surcharges standing over the heel, their own weight, the
+// loads of the load conditions on them, and the reaction from below: the base pressure of a
+// shallow foundation or the pile rows of a piled one. The reaction comes from the foundation
+// resultant, which holds the slab's weight, so the slab's weight is a load on the cantilevers too.
 //
 // Both elements run from their free tip (Start) to their root under the stem (End): the toe from
 // the frame origin, the heel from the wall's Heel. Sign convention of the diagrams
@@ -29,10 +29,11 @@ namespace fennic {
 
 // The whole foundation: the run's actions and foundation resultant (with the fill resting on the
 // toe added to it, as actionsFondGet adds a soil weight), the stations, the soil and
-// applied loads, the own weight, then the pile reactions or the base pressures; IsExecute on
-// success. Codes: 45 (no beamToe or no beamHeel entry, both required even for a cantilever of
-// zero length), 17 (the resultant's eccentricity beyond the base), 44, 47, 48, 54 and 55 (no
-// slab from the outlines), or a callee's; on a failure the record keeps what was computed.
+// applied loads, the own weight, the surcharges over the heel, then the pile reactions or the base
+// pressures; IsExecute on success. Codes: 45 (no beamToe or no beamHeel entry, both required even
+// for a cantilever of zero length), 17 (the resultant's eccentricity beyond the base), 44, 47, 48,
+// 54 and 55 (no slab from the outlines), or a callee's; on a failure the record keeps what was
+// computed.
 FENNIC_EXPORT FennicCode fondSollDiagGet(int s, const FennicData& data, const mCombFramework& comb,
                                          mFondDiagrams& fond);
 
@@ -48,6 +49,16 @@ FENNIC_EXPORT FennicCode cantFondSoilLoad(double kv, const FennicData& data, mFo
 // stem outline of fewer than four corners, 54 when the slab cannot be cut from the outline.
 FENNIC_EXPORT FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFramework& comb,
                                             mFondDiagrams& fond);
+
+// The surcharges of the load conditions standing over the heel (Lheel > 1e-6, with stations): the
+// part of each uniform surcharge (from the profile origin on) and of each strip load (its extent,
+// Q0 to Q1) that lies above the heel's strips, times (1 − kv) for a condition with inertial
+// effects and its condition's UnFav (Fav for an upward load), added to the heel's diagrams as a
+// downward load on its top face, as the soil above it is. The foundation resultant, and so the
+// base pressure under the heel, holds no vertical load of the surcharges (only their thrust on the
+// thrust section), as the bearing and sliding checks take it. 45 without a beamHeel entry.
+FENNIC_EXPORT FennicCode cantFondSurcharge(double kv, const FennicData& data, const mCombFramework& comb,
+                                           mFondDiagrams& fond);
 
 // The diagrams of the soil loads (geotechnical UnFav) and of the applied loads of each cantilever
 // that has stations, added to its N, V and M.

@@ -5,6 +5,7 @@
 
 #include "engine/cantilever/executors/CheckExecutors.h"
 #include "engine/cantilever/capacity/SectionCapacity.h"
+#include "engine/cantilever/common/MessageTable.h"
 #include "engine/cantilever/common/SolverProgress.h"
 #include "engine/cantilever/executors/CheckFrame.h"
 #include "engine/cantilever/stability/SlopeStability.h"
@@ -546,13 +547,21 @@ TEST(GlobalStabilityExecutor, CirclesThroughTheWallAreLeftOut) {
     }
     EXPECT_DOUBLE_EQ(slope.getSF(), least);
     EXPECT_GT(slope.getSF(), 0.5);
-    // A grid all of whose circles run through the wall examines nothing: code 27.
+    // A grid all of whose circles run through the wall examines nothing: its own code, whose
+    // message names the wall and not the soil's extent (27's).
     StepLog none;
     const FennicData through = gridData({pt(-1.0, 5.0)}, {5.0}, {5.9}, 0.5, none);
     mCombResults refused;
-    EXPECT_EQ(fennic::globStabCombExec(0, through, 0.0, stabilityCombination(1.0), refused),
-              FENNIC_ERR_SLIP_CIRCLES);
+    const FennicCode code = fennic::globStabCombExec(0, through, 0.0, stabilityCombination(1.0), refused);
+    EXPECT_EQ(code, FENNIC_ERR_SLIP_CIRCLES_THROUGH_WALL);
+    EXPECT_EQ(none.steps.size(), 2u); // both circles announced, 5.0 and 5.45
     EXPECT_FALSE(refused.SlopeVerify.getIsExecute());
+    mCodeDescription d;
+    fennic::solverCodeDescription(code, d);
+    EXPECT_EQ(d.Type, mStatusError);
+    EXPECT_NE(d.Text.find("tutti i cerchi della griglia dei centri attraversano il muro"), std::string::npos)
+        << d.Text;
+    EXPECT_EQ(d.Text.find("estensione del terreno"), std::string::npos) << d.Text;
 }
 
 TEST(GlobalStabilityExecutor, Refusals) {

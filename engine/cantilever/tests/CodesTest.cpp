@@ -41,8 +41,19 @@ TEST(MessageTable, CodesGiveTheirTextTypeAndFlag) {
         {109,
          "errore nel calcolo automatico dei valori limite di apertura delle fessure: contattare l'assistenza",
          2, false},
+        // Code 27 keeps its text for radii that define no circle; a grid whose every circle
+        // crosses the wall has its own code and says so.
+        {27,
+         "impossibile definire i cerchi di crisi minimi e massimi: aumentare l'estensione del terreno a "
+         "valle, "
+         "a monte e in profondita'",
+         2, false},
+        {110,
+         "impossibile definire i cerchi di crisi: tutti i cerchi della griglia dei centri attraversano il "
+         "muro; modificare la posizione dei centri o i raggi minimi e massimi",
+         2, false},
         // Outside the table.
-        {110, "descrizione errore sconosciuta!!!", 2, false},
+        {111, "descrizione errore sconosciuta!!!", 2, false},
         {-1, "descrizione errore sconosciuta!!!", 2, false},
         {1000000, "descrizione errore sconosciuta!!!", 2, false},
     };
@@ -56,7 +67,7 @@ TEST(MessageTable, CodesGiveTheirTextTypeAndFlag) {
         EXPECT_EQ(d.Type, c.type) << "code " << c.code;
         EXPECT_EQ(d.Flag, c.flag) << "code " << c.code;
     }
-    EXPECT_EQ(fennic::solverCodeTableSize(), 110u) << "unknown codes add no entry";
+    EXPECT_EQ(fennic::solverCodeTableSize(), 111u) << "unknown codes add no entry";
 }
 
 // The type and flag of every code, from the lists of the message table's definition.
@@ -66,7 +77,7 @@ TEST(MessageTable, TypesAndFlagsOfAllCodes) {
                                  86, 88, 89, 90, 92, 94, 96, 97, 98, 100, 101};
     const std::set<int> type2Flagged = {1, 2, 3, 4, 5, 6, 11, 12, 34, 35, 42};
     std::set<std::string> texts;
-    for (int code = 0; code < 110; ++code) {
+    for (int code = 0; code <= FENNIC_ERR_SLIP_CIRCLES_THROUGH_WALL; ++code) {
         mCodeDescription d;
         fennic::solverCodeDescription(code, d);
         const int expectedType = type0.count(code) ? 0 : type1.count(code) ? 1 : 2;
@@ -76,9 +87,9 @@ TEST(MessageTable, TypesAndFlagsOfAllCodes) {
         EXPECT_NE(d.Text, "descrizione errore sconosciuta!!!") << "code " << code;
         texts.insert(d.Text);
     }
-    EXPECT_EQ(fennic::solverCodeTableSize(), 110u);
+    EXPECT_EQ(fennic::solverCodeTableSize(), 111u);
     // 71, 73, … repeat "soddisfatta" and 72, 74, … "non soddisfatta"; every other text is its own.
-    EXPECT_EQ(texts.size(), 110u - 9u - 9u);
+    EXPECT_EQ(texts.size(), 111u - 9u - 9u);
 }
 
 TEST(LoadTime, EveryFillRanOnceInOrderWhenTheLibraryWasLoaded) {

@@ -13,6 +13,13 @@ bool fitsBlasInt(std::size_t v) {
     return v <= static_cast<std::size_t>(INT_MAX);
 }
 
+bool allFinite(const std::vector<double>& v) {
+    for (double x : v)
+        if (!std::isfinite(x))
+            return false;
+    return true;
+}
+
 } // namespace
 
 xBandMatrix::xBandMatrix(std::size_t order, std::size_t halfBand)
@@ -68,16 +75,22 @@ std::vector<double> xBandMatrix::multiply(const std::vector<double>& x) const {
 bool xBandMatrix::solve(std::vector<double>& b) const {
     xBandMatrix factors = *this; // dgbsv overwrites the matrix with its factors
     std::vector<arma::blas_int> pivots;
-    return factors.solveInPlace(b, pivots);
+    std::vector<double> x = b;
+    if (!factors.solveInPlace(x, pivots))
+        return false;
+    b = std::move(x);
+    return true;
 }
 
 namespace {
 
-// dgbsv of the reference LAPACK for one right-hand side and kl = ku = w ≤ 64, where its dgbtrf
-// factorises with the unblocked dgbtf2: the same operations on the same numbers in the same
-// order as the reference routines and the reference BLAS they call (idamax, dswap, dscal, dger,
-// dtbsv), written out so that the band's short columns do not pay a library call each. The
-// indices are LAPACK's, counted from 1.
+// dgbsv of Reference LAPACK for one right-hand side and kl = ku = w ≤ 64, where its dgbtrf
+// factorises with the unblocked dgbtf2 (its block size is 1 for ku ≤ 64): the same operations
+// on the same numbers in the same order as the reference routines and the reference BLAS they
+// call (idamax, dswap, dscal, dger, dtbsv), written out so that the band's short columns do not
+// pay a library call each; the tests hold it to the library's gbsv bit for bit. The indices are
+// LAPACK's, counted from 1. False, with b untouched, at the first pivot that is zero or not a
+// finite number (dgbsv would go on factorising and then refuse to solve).
 bool referenceBandSolve(long n, long w, long ldab, double* data, arma::blas_int* ipiv, double* b) {
     auto AB = [&](long r, long c) -> double& { return data[(c - 1) * ldab + (r - 1)]; };
     const long kl = w, ku = w, kv = ku + kl;
@@ -86,7 +99,6 @@ bool referenceBandSolve(long n, long w, long ldab, double* data, arma::blas_int*
         for (long i = kv - j + 2; i <= kl; ++i)
             AB(i, j) = 0.0;
     long ju = 1;
-    bool singular = false;
     for (long j = 1; j <= n; ++j) {
         if (j + kv <= n)
             for (long i = 1; i <= kl; ++i)
@@ -104,7 +116,9 @@ bool referenceBandSolve(long n, long w, long ldab, double* data, arma::blas_int*
                 }
         }
         ipiv[j - 1] = static_cast<arma::blas_int>(jp + j - 1);
-        if (AB(kv + jp, j) != 0.0) {
+        if (AB(kv + jp, j) == 0.0 || !std::isfinite(AB(kv + jp, j)))
+            return false;
+        {
             ju = std::max(ju, std::min(j + ku + jp - 1, n));
             if (jp != 1) {
                 // dswap of ju − j + 1 entries with the stride ldab − 1.
@@ -134,13 +148,8 @@ bool referenceBandSolve(long n, long w, long ldab, double* data, arma::blas_int*
                     }
                 }
             }
-        } else {
-            singular = true;
         }
     }
-    // dgbsv solves only after a complete factorisation.
-    if (singular)
-        return false;
     // dgbtrs, no transpose: the row interchanges and the unit lower factor, column by column.
     const long kd = ku + kl + 1;
     if (kl > 0)
@@ -178,10 +187,17 @@ bool xBandMatrix::solveInPlace(std::vector<double>& b, std::vector<arma::blas_in
         return false;
     if (n == 0)
         return true;
+    // A right-hand side that is not finite has no solution to give.
+    if (!allFinite(b))
+        return false;
     pivots.resize(n);
-    if (w <= 64)
-        return referenceBandSolve(static_cast<long>(n), static_cast<long>(w), static_cast<long>(ld()), data.data(),
-                                  pivots.data(), b.data());
+    if (w <= kWrittenOutHalfBand)
+        return referenceBandSolve(static_cast<long>(n), static_cast<long>(w), static_cast<long>(ld()),
+                                  data.data(), pivots.data(), b.data()) &&
+               allFinite(b);
+    // Wider bands go to the library, which factorises them in blocks: its own numbers. It
+    // works on a copy of b, so that b is kept when the solution is refused.
+    std::vector<double> x = b;
     arma::blas_int order = static_cast<arma::blas_int>(n);
     arma::blas_int kl = static_cast<arma::blas_int>(w);
     arma::blas_int ku = kl;
@@ -189,10 +205,16 @@ bool xBandMatrix::solveInPlace(std::vector<double>& b, std::vector<arma::blas_in
     arma::blas_int ldab = static_cast<arma::blas_int>(ld());
     arma::blas_int ldb = order;
     arma::blas_int info = 0;
-    // dgbsv leaves b alone when a pivot is zero: it solves only after a complete factorisation.
-    arma::lapack::gbsv<double>(&order, &kl, &ku, &nrhs, data.data(), &ldab, pivots.data(), b.data(), &ldb,
+    arma::lapack::gbsv<double>(&order, &kl, &ku, &nrhs, data.data(), &ldab, pivots.data(), x.data(), &ldb,
                                &info);
-    return info == 0;
+    if (info != 0 || !allFinite(x))
+        return false;
+    // The pivots, the diagonal of the upper factor (storage row 2w of each column).
+    for (std::size_t j = 0; j < n; ++j)
+        if (!std::isfinite(data[j * ld() + 2 * w]))
+            return false;
+    b = std::move(x);
+    return true;
 }
 
 bool solveDenseLU(arma::mat K, std::vector<double>& b) {
@@ -209,8 +231,12 @@ bool solveDenseLU(arma::mat K, std::vector<double>& b) {
     arma::blas_int ldb = order;
     arma::blas_int info = 0;
     arma::lapack::gesv<double>(&order, &nrhs, K.memptr(), &lda, pivots.data(), x.data(), &ldb, &info);
-    if (info != 0)
+    if (info != 0 || !allFinite(x))
         return false;
+    // The pivots, the diagonal of the upper factor.
+    for (std::size_t j = 0; j < n; ++j)
+        if (!std::isfinite(K(j, j)))
+            return false;
     b = std::move(x);
     return true;
 }

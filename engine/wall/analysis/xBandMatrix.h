@@ -36,13 +36,22 @@ public:
     std::vector<double> multiply(const std::vector<double>& x) const;
 
     // Replaces b by the solution of this · x = b with LAPACK's band LU with partial pivoting
-    // (the matrix itself is not changed). False when a pivot is exactly zero (a singular
-    // system) or b does not match the order; b is then unchanged.
+    // (the matrix itself is not changed). For a half band up to kWrittenOutHalfBand the
+    // factorisation and the solve are Reference LAPACK's dgbsv written out, the same numbers to
+    // the bit; wider bands call the library's dgbsv. False when b does not match the order, b
+    // is not finite, a pivot is exactly zero (a singular system) or not finite, or the
+    // solution is not finite; b is then unchanged.
     bool solve(std::vector<double>& b) const;
     // The same solution without a copy of the matrix: the entries are overwritten by the LU
     // factors (the matrix is spent), pivots is the caller's buffer, kept between calls so that
-    // repeated solves of one order allocate nothing. b is unchanged on failure.
+    // repeated solves of one order allocate nothing. On failure b is unchanged, except after a
+    // solve of a band up to kWrittenOutHalfBand whose solution is not finite, where b holds
+    // that solution.
     bool solveInPlace(std::vector<double>& b, std::vector<arma::blas_int>& pivots);
+
+    // The widest half band solved by the written-out dgbsv: Reference LAPACK's dgbtrf
+    // factorises with the unblocked dgbtf2 up to ku = 64 (its block size is 1 there).
+    static constexpr std::size_t kWrittenOutHalfBand = 64;
 
 private:
     // Storage rows: w rows of room for the fill-in of the factorisation, then the w super-
@@ -56,8 +65,9 @@ private:
 };
 
 // Replaces b by the solution of K · x = b with LAPACK's dense LU with partial pivoting (dgesv);
-// K is taken by value because the factorisation overwrites it. False when a pivot is exactly
-// zero or the sizes do not match; b is then unchanged.
+// K is taken by value because the factorisation overwrites it. False when the sizes do not
+// match, a pivot is exactly zero or not finite, or the solution is not finite; b is then
+// unchanged.
 DASTEL_EXPORT bool solveDenseLU(arma::mat K, std::vector<double>& b);
 
 } // namespace dastel

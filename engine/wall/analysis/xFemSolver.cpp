@@ -334,7 +334,8 @@ bool xFemSolver::hasLimitEquilibrium(const std::vector<info_Fem_anchor>& anchors
     byDepth.reserve(limits.size());
     for (const auto& [n, f] : limits)
         byDepth.emplace_back(depth(n), f);
-    std::sort(byDepth.begin(), byDepth.end());
+    if (!std::is_sorted(byDepth.begin(), byDepth.end())) // the nodes of a wall are in depth order
+        std::sort(byDepth.begin(), byDepth.end());
     double above = 0.0, aboveMoment = 0.0;
     for (const auto& [y, f] : byDepth) {
         const double below = total - above - f, belowMoment = totalMoment - aboveMoment - f * y;

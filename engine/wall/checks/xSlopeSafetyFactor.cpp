@@ -353,41 +353,29 @@ SlopeCombinationFactors::SlopeCombinationFactors(xSliceStrips& strips, double s,
         }
 }
 
-double SlopeCombinationFactors::pass(const SlopeCircleSlices& circle, double F, bool bishop,
-                                     const std::vector<double>& vertical, const std::vector<double>& sumH,
-                                     double& Mstab) const {
-    Mstab = 0.0;
+double SlopeCombinationFactors::felleniusMoment(const SlopeCircleSlices& circle,
+                                                const std::vector<double>& vertical,
+                                                const std::vector<double>& sumH) const {
+    double Mstab = 0.0;
     for (std::size_t i = 0; i < circle.list.size(); ++i) {
         const SlopeCircleSlices::Slice& slice = circle.list[i];
         const Soil& base = soil[static_cast<std::size_t>(circle.pieces[slice.firstPiece].stripPiece)];
         const double l = slice.baseLength;
         const double u = slice.porePressure;
-        const double c = base.cohesion;
-        const double tanPhi = base.tanPhi;
-        double T = 0.0;
-        if (!bishop) {
-            const double N = vertical[i] * slice.cosAlpha - sumH[i] * slice.sinAlpha - l * u * s;
-            T = l * c * s;
-            if (N > 0.0)
-                T += tanPhi * N;
-        } else {
-            const double m = slice.cosAlpha * (1.0 + slice.tanAbsAlpha * tanPhi / F);
-            const double width = l * slice.cosAlpha;
-            const double N = vertical[i] - u * width * s;
-            T = width * c * s / m;
-            if (N > 0.0)
-                T += tanPhi * N / m;
-        }
+        const double N = vertical[i] * slice.cosAlpha - sumH[i] * slice.sinAlpha - l * u * s;
+        double T = l * base.cohesion * s;
+        if (N > 0.0)
+            T += base.tanPhi * N;
         Mstab += circle.R * T;
     }
     return Mstab;
 }
 
-double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bool bishop, double& Mstab,
-                                             double& Mdestab) const {
+double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bool bishop, Scratch& scratch,
+                                             double& Mstab, double& Mdestab) const {
     // What does not depend on the assumed factor: the weights, forces and driving moment.
-    std::vector<double>& vertical = verticalForces;
-    std::vector<double>& sumH = seismicForces;
+    std::vector<double>& vertical = scratch.vertical;
+    std::vector<double>& sumH = scratch.seismic;
     vertical.resize(circle.list.size());
     sumH.resize(circle.list.size());
     // The sums run in locals (the same additions in the same order): a sum kept in the caller's
@@ -424,14 +412,14 @@ double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bo
     shpileLoadLoadEffect(circle.O, s, conditions, comb, X, Y);
     Mdestab -= Y;
     if (!bishop) {
-        pass(circle, 1.0, false, vertical, sumH, Mstab);
+        Mstab = felleniusMoment(circle, vertical, sumH);
         Mstab += X;
         return CalculateSF(Mdestab, Mstab);
     }
     // What a pass of Bishop's iteration computes before it divides by the assumed factor, per
-    // slice, in the same operations as pass: the passes then only form m and divide.
+    // slice, in the operations of calc_sfslope: the passes then only form m and divide.
     const std::size_t n = circle.list.size();
-    BishopTerms& t = bishopTerms;
+    BishopTerms& t = scratch.bishop;
     t.cosAlpha.resize(n);
     t.tanProduct.resize(n);
     t.cohesion.resize(n);
@@ -448,41 +436,10 @@ double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bo
         t.friction[i] = base.tanPhi * N;
         t.bearing[i] = N > 0.0 ? ~std::uint64_t{0} : std::uint64_t{0};
     }
-    const double R = circle.R;
     double F = 1.0;
     int count = 0;
     for (;;) {
-        // Per slice m = cos α (1 + tan|α| tan φ / F), T = c' / m, plus the friction term / m
-        // where the base bears, then the moments R T summed in the order of the slices. Two
-        // slices at a time in the vector unit, whose division, product and sum of two doubles
-        // are those of one, lane by lane; the sum stays one addition after the other.
-        double sum = 0.0;
-        std::size_t i = 0;
-#if defined(__SSE2__)
-        const __m128d vF = _mm_set1_pd(F), one = _mm_set1_pd(1.0), vR = _mm_set1_pd(R);
-        for (; i + 2 <= n; i += 2) {
-            const __m128d q = _mm_div_pd(_mm_loadu_pd(&t.tanProduct[i]), vF);
-            const __m128d m = _mm_mul_pd(_mm_loadu_pd(&t.cosAlpha[i]), _mm_add_pd(one, q));
-            const __m128d cohesion = _mm_div_pd(_mm_loadu_pd(&t.cohesion[i]), m);
-            const __m128d friction = _mm_div_pd(_mm_loadu_pd(&t.friction[i]), m);
-            const __m128d bears =
-                _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&t.bearing[i])));
-            const __m128d T =
-                _mm_or_pd(_mm_and_pd(bears, _mm_add_pd(cohesion, friction)), _mm_andnot_pd(bears, cohesion));
-            double moments[2];
-            _mm_storeu_pd(moments, _mm_mul_pd(vR, T));
-            sum += moments[0];
-            sum += moments[1];
-        }
-#endif
-        for (; i < n; ++i) {
-            const double m = t.cosAlpha[i] * (1.0 + t.tanProduct[i] / F);
-            double T = t.cohesion[i] / m;
-            if (t.bearing[i])
-                T += t.friction[i] / m;
-            sum += R * T;
-        }
-        Mstab = sum;
+        Mstab = bishopResistingMoment(t, circle.R, F);
         Mstab += X;
         const double sf = CalculateSF(Mdestab, Mstab);
         ++count;
@@ -490,6 +447,53 @@ double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bo
             return sf;
         F = sf;
     }
+}
+
+namespace {
+
+// Slices first to n of Bishop's pass added to sum one after the other.
+double bishopTail(const BishopTerms& t, double R, double F, std::size_t first, double sum) {
+    for (std::size_t i = first; i < t.cosAlpha.size(); ++i) {
+        const double m = t.cosAlpha[i] * (1.0 + t.tanProduct[i] / F);
+        double T = t.cohesion[i] / m;
+        if (t.bearing[i])
+            T += t.friction[i] / m;
+        sum += R * T;
+    }
+    return sum;
+}
+
+} // namespace
+
+double bishopResistingMomentScalar(const BishopTerms& t, double R, double F) {
+    return bishopTail(t, R, F, 0, 0.0);
+}
+
+double bishopResistingMoment(const BishopTerms& t, double R, double F) {
+    // Two slices at a time in the vector unit, whose division, product and sum of two doubles
+    // are those of one, lane by lane; the moments are added one after the other, in the order
+    // of the slices, so the sum is the scalar one.
+    const std::size_t n = t.cosAlpha.size();
+    double sum = 0.0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d vF = _mm_set1_pd(F), one = _mm_set1_pd(1.0), vR = _mm_set1_pd(R);
+    for (; i + 2 <= n; i += 2) {
+        const __m128d q = _mm_div_pd(_mm_loadu_pd(&t.tanProduct[i]), vF);
+        const __m128d m = _mm_mul_pd(_mm_loadu_pd(&t.cosAlpha[i]), _mm_add_pd(one, q));
+        const __m128d cohesion = _mm_div_pd(_mm_loadu_pd(&t.cohesion[i]), m);
+        const __m128d friction = _mm_div_pd(_mm_loadu_pd(&t.friction[i]), m);
+        const __m128d bears =
+            _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&t.bearing[i])));
+        const __m128d T =
+            _mm_or_pd(_mm_and_pd(bears, _mm_add_pd(cohesion, friction)), _mm_andnot_pd(bears, cohesion));
+        double moments[2];
+        _mm_storeu_pd(moments, _mm_mul_pd(vR, T));
+        sum += moments[0];
+        sum += moments[1];
+    }
+#endif
+    return bishopTail(t, R, F, i, sum);
 }
 
 void shpileLoadLoadEffect(const SlopePoint& O, double s, const std::vector<xLoadCond>& conditions,

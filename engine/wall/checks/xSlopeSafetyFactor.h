@@ -97,6 +97,21 @@ private:
     PieceCutBuffers buffers;
 };
 
+// The terms of Bishop's pass for each slice that do not depend on the assumed factor F, a
+// list each: cos α, tan|α| tan φ, the cohesion force c b s (b the base's horizontal width),
+// the friction force tan φ N, and whether the base bears (N > 0: every bit set).
+struct DASTEL_EXPORT BishopTerms {
+    std::vector<double> cosAlpha, tanProduct, cohesion, friction;
+    std::vector<std::uint64_t> bearing;
+};
+// Σ R T over the slices for the assumed factor F, with m = cos α (1 + tan|α| tan φ / F) and
+// T = cohesion / m, plus friction / m where the base bears, the moments summed in the order
+// of the slices: two slices at a time in the vector unit where there is one.
+DASTEL_EXPORT double bishopResistingMoment(const BishopTerms& terms, double R, double F);
+// The same one slice after the other, the same numbers to the bit (the vector unit divides,
+// multiplies and adds each lane as the scalar operations do, and the sum stays in order).
+DASTEL_EXPORT double bishopResistingMomentScalar(const BishopTerms& terms, double R, double F);
+
 // The soil of every strip piece factored for one combination, and the factor of a circle
 // for that combination computed from its SlopeCircleSlices: the arithmetic of calc_sfslope
 // in the same order, without writing into the pieces.
@@ -105,26 +120,24 @@ public:
     // Numbers the strip pieces (sliceSeg::stripPiece) and factors their soil.
     SlopeCombinationFactors(xSliceStrips& strips, double s, const std::vector<xLoadCond>& conditions,
                             const xLoadComb& comb);
+    // Lists a factor works in, kept by the caller from circle to circle so that they grow
+    // once: per slice the vertical and the seismic force, and Bishop's terms.
+    struct Scratch {
+        std::vector<double> vertical, seismic;
+        BishopTerms bishop;
+    };
     // Fellenius (bishop false) or Bishop's iteration as bishop_new does it.
-    double safetyFactor(const SlopeCircleSlices& circle, bool bishop, double& Mstab, double& Mdestab) const;
+    double safetyFactor(const SlopeCircleSlices& circle, bool bishop, Scratch& scratch, double& Mstab,
+                        double& Mdestab) const;
 
 private:
     struct Soil {
         double unitWeight = 0.0, saturatedUnitWeight = 0.0; // acting
         double cohesion = 0.0, tanPhi = 0.0;                // resisting
     };
-    double pass(const SlopeCircleSlices& circle, double F, bool bishop, const std::vector<double>& vertical,
-                const std::vector<double>& sumH, double& Mstab) const;
-
-    // The slices' terms of Bishop's pass that do not depend on the assumed factor, a list
-    // each, so that a pass can work on two slices at once.
-    struct BishopTerms {
-        std::vector<double> cosAlpha, tanProduct, cohesion, friction;
-        std::vector<std::uint64_t> bearing; // every bit set where the normal force is positive
-    };
-    mutable BishopTerms bishopTerms;
-    // Per slice the vertical force and the seismic force, kept from circle to circle.
-    mutable std::vector<double> verticalForces, seismicForces;
+    // The resisting moment of the ordinary method's pass.
+    double felleniusMoment(const SlopeCircleSlices& circle, const std::vector<double>& vertical,
+                           const std::vector<double>& sumH) const;
 
     double s;
     const std::vector<xLoadCond>& conditions;

@@ -237,6 +237,7 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
     const double step = settings.getStepradius();
     xSliceStrips slices;
     dastel::SlopeCircleSlices circle;
+    dastel::SlopeCombinationFactors::Scratch scratch;
     circle.needSine = formulation != 1;
     circle.needTangent = formulation != 0;
     std::vector<xGridPointResults> best(nComb);
@@ -329,7 +330,7 @@ void xSlopeStability::searchDistinct(const std::vector<xSlopeStability*>& result
                 if (codes[c] != DASTEL_OK)
                     continue;
                 double Mstab = 0.0, Mdestab = 0.0;
-                double sf = factors[c].safetyFactor(circle, formulation == 1, Mstab, Mdestab);
+                double sf = factors[c].safetyFactor(circle, formulation == 1, scratch, Mstab, Mdestab);
                 // A factor that is not a number (a degenerate circle) is never a result.
                 if (!std::isfinite(sf) || !std::isfinite(Mstab) || !std::isfinite(Mdestab))
                     continue;

@@ -432,20 +432,61 @@ void extendEdgeLeft(double xmin, std::vector<SlopePoint>& pts, const SlopePolygo
 
 namespace {
 
-// A sort that keeps equal keys in their order, like std::stable_sort, without the buffer
-// std::stable_sort allocates: the lists it sorts hold a handful of points.
-void stableSortByX(std::vector<Point>& pts) {
-    for (std::size_t i = 1; i < pts.size(); ++i) {
-        const Point p = pts[i];
-        std::size_t j = i;
-        for (; j > 0 && p(0) < pts[j - 1](0); --j)
-            pts[j] = pts[j - 1];
-        pts[j] = p;
-    }
-}
+// The tolerances of the cut, which decide what it finds.
+constexpr double kCrossingMergeX = 1e-4; // crossings closer than this in x are one
+constexpr double kOnEdgeTol = 1e-8;      // a crossing lies on an edge within this (pointOnSegment)
+constexpr double kInsideTol = 1e-8;      // a vertex within R + this is inside the circle
+constexpr double kClosingTol = 1e-8;     // an outline whose ends lie closer is closed already
+constexpr double kClosingTolSquared = 1e-16;
+constexpr double kVertexMergeTol = 1e-4; // vertices of the part closer than this are one
+constexpr double kTinyArea = 1e-5;       // below it the barycentre is the mean of the vertices
+
+// The margins of the shortcuts, which decide only when the exact test may be skipped. Each
+// keeps a bound: the shortcut answers only where the exact test certainly gives that answer.
+//  - Box of a piece: the squared distances of its corners are within 4 ulp of the squares of
+//    the distances (about 1e-15 relative), so a square farther than kBoxSquareMargin · R² from
+//    R² lies on the same side as the distance does from R. kTinySquare keeps the relative
+//    margin away from underflow (a box at the centre, a zero radius).
+constexpr double kBoxSquareMargin = 1e-12;
+constexpr double kTinySquare = 1e-200;
+//  - Box of an edge: the crossings of an edge lie on it or within tol · |AB| ≤ tol · span of
+//    its ends (the end tolerance of segmentCrossings), and its roots err by far less than
+//    1e-6 · R + 1e-6; an edge whose box lies farther than R + that margin from the centre has
+//    none.
+constexpr double kEdgeBoxRadiusMargin = 1e-6;   // relative to R
+constexpr double kEdgeBoxEndFactor = 4.0;       // times tol · span
+constexpr double kEdgeBoxAbsoluteMargin = 1e-6; // mm
+//  - An edge deep inside: both ends at squared distances below (1 − kDeepFraction) R², and
+//    kDeepFraction · R > kDeepEdgeFactor · tol · |AB|, puts its roots more than 2 tol (of its
+//    parameter) beyond its ends, so that even the end tolerance finds nothing on it.
+constexpr double kDeepFraction = 1e-4;
+constexpr double kDeepEdgeFactor = 4.0;
+//  - A crossing on an edge: a point pointOnSegment accepts lies within tol of the parameter
+//    range and within tol · |AB| of the line, so inside the edge's box widened by
+//    2 tol · span; kOnEdgeBoxFactor doubles that, kOnEdgeBoxAbsolute covers the roundings, and
+//    edges no longer than kOnEdgeShortFactor · tol always go to the exact test.
+constexpr double kOnEdgeShortFactor = 4.0;
+constexpr double kOnEdgeBoxFactor = 4.0;
+constexpr double kOnEdgeBoxAbsolute = 1e-9;
+//  - The projection test of onSegment answers only for an edge longer than
+//    kProjectionShortFactor · tol and a point within kProjectionReach edge lengths of it, where
+//    the projection and the cross product err far below half the tolerance: it refuses beyond
+//    kProjectionOut · tol and accepts within kProjectionIn · tol of the limits.
+constexpr double kProjectionShortFactor = 8.0;
+constexpr double kProjectionReach = 1e4;
+constexpr double kProjectionOut = 2.0;
+constexpr double kProjectionIn = 0.5;
+//  - Squared distances against a squared limit: a square is within a few ulp of the square of
+//    the distance, so one farther than these relative bands from the limit decides as the
+//    distance does; inside a band the distance itself decides.
+constexpr double kInsideBand = 1e-12; // the vertex inside the circle
+constexpr double kClosingBand = 1e-6; // the ends of the outline
+constexpr double kMergeBand = 1e-9;   // two vertices of the part
 
 using dastel::CutPoint;
 
+// A sort that keeps equal keys in their order, like std::stable_sort, without the buffer
+// std::stable_sort allocates: the lists it sorts hold a handful of points.
 void stableSortByX(std::vector<CutPoint>& pts) {
     for (std::size_t i = 1; i < pts.size(); ++i) {
         const CutPoint p = pts[i];
@@ -496,7 +537,7 @@ void areaAndBarycentre(const std::vector<CutPoint>& polygon, double& area, CutPo
     }
     area = n < 3 ? 0.0 : std::fabs(0.5 * sum);
     barycentre = CutPoint{0.0, 0.0};
-    if (area < 1e-5) {
+    if (area < kTinyArea) {
         if (n > 0) {
             for (const CutPoint& p : polygon) {
                 barycentre.x += p.x;
@@ -526,9 +567,9 @@ void areaAndBarycentre(const std::vector<CutPoint>& polygon, double& area, CutPo
 // widened by 2 tol (|ABx| + |ABy|). The margin is twice that; short segments go to the test.
 bool mayLieOnSegment(const CutPoint& P, const CutPoint& A, const CutPoint& B, double tol) {
     const double span = std::fabs(B.x - A.x) + std::fabs(B.y - A.y);
-    if (!(span > 4.0 * tol))
+    if (!(span > kOnEdgeShortFactor * tol))
         return true;
-    const double margin = 4.0 * tol * span + 1e-9;
+    const double margin = kOnEdgeBoxFactor * tol * span + kOnEdgeBoxAbsolute;
     if (P.x < std::min(A.x, B.x) - margin || P.x > std::max(A.x, B.x) + margin)
         return false;
     if (P.y < std::min(A.y, B.y) - margin || P.y > std::max(A.y, B.y) + margin)
@@ -544,13 +585,13 @@ bool onSegment(const CutPoint& P, const CutPoint& A, const CutPoint& B, double t
     const double abx = B.x - A.x, aby = B.y - A.y;
     const double apx = P.x - A.x, apy = P.y - A.y;
     const double span = std::fabs(abx) + std::fabs(aby);
-    if (span > 8.0 * tol && std::fabs(apx) + std::fabs(apy) < 1e4 * span) {
+    if (span > kProjectionShortFactor * tol && std::fabs(apx) + std::fabs(apy) < kProjectionReach * span) {
         const double L2 = abx * abx + aby * aby;
         const double t = (abx * apx + aby * apy) / L2;
         const double off = std::fabs(abx * apy - aby * apx) / L2;
-        if (t < -2.0 * tol || t > 1.0 + 2.0 * tol || off > 2.0 * tol)
+        if (t < -kProjectionOut * tol || t > 1.0 + kProjectionOut * tol || off > kProjectionOut * tol)
             return false;
-        if (t > -0.5 * tol && t < 1.0 + 0.5 * tol && off < 0.5 * tol)
+        if (t > -kProjectionIn * tol && t < 1.0 + kProjectionIn * tol && off < kProjectionIn * tol)
             return true;
     }
     return dastel::pointOnSegment(Point{P.x, P.y}, Point{A.x, A.y}, Point{B.x, B.y}, tol, true);
@@ -565,9 +606,9 @@ void mergeCoincident(std::vector<CutPoint>& polygon, double tol) {
         const double dx = polygon[i + 1].x - polygon[i].x, dy = polygon[i + 1].y - polygon[i].y;
         const double q = dx * dx + dy * dy;
         bool close;
-        if (q < tol2 * (1.0 - 1e-9))
+        if (q < tol2 * (1.0 - kMergeBand))
             close = true;
-        else if (q > tol2 * (1.0 + 1e-9))
+        else if (q > tol2 * (1.0 + kMergeBand))
             close = false;
         else
             close = distance(polygon[i + 1], polygon[i]) < tol;
@@ -578,7 +619,9 @@ void mergeCoincident(std::vector<CutPoint>& polygon, double tol) {
     }
 }
 
-// segmentCircleIntersection(A, B, O, R, t, p, tol) for the points alone.
+// The crossings of the segment AB with the circle (O, R), at most two: a root within tol
+// (of the parameter) before A counts as A, one within tol past B as B; an edge of zero length
+// crosses nothing.
 int segmentCrossings(const CutPoint& A, const CutPoint& B, const CutPoint& O, double R, CutPoint p[2], double tol) {
     const double dx = B.x - A.x, dy = B.y - A.y;
     const double fx = A.x - O.x, fy = A.y - O.y;
@@ -615,33 +658,31 @@ int segmentCrossings(const CutPoint& A, const CutPoint& B, const CutPoint& O, do
     return count;
 }
 
-// circlePolygonIntersections, leaving out the edges whose box lies clearly outside the circle
-// (segmentCircleIntersection finds nothing on them: its points lie on the edge or within tol of
-// its ends, and its roots err by far less than the margin).
+// The crossings of the edges (i, i+1) of Pg with the circle appended to I, leaving out the
+// edges on which segmentCrossings certainly finds none (see the margins above).
 void circleOutlineCrossings(const std::vector<CutPoint>& Pg, const CutPoint& O, double R, std::vector<CutPoint>& I,
                             double tol) {
     const std::size_t n = Pg.size();
     const CutPoint* P = Pg.data();
-    const double deep = (1.0 - 1e-4) * R * R;
-    const double depth = 1e-4 * R;
+    const double deep = (1.0 - kDeepFraction) * R * R;
+    const double depth = kDeepFraction * R;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const CutPoint& A = P[i];
         const CutPoint& B = P[i + 1];
         const double span = std::fabs(B.x - A.x) + std::fabs(B.y - A.y);
-        const double margin = 1e-6 * R + 4.0 * tol * span + 1e-6;
+        const double margin =
+            kEdgeBoxRadiusMargin * R + kEdgeBoxEndFactor * tol * span + kEdgeBoxAbsoluteMargin;
         const double dx = std::max(0.0, std::max(std::min(A.x, B.x) - O.x, O.x - std::max(A.x, B.x)));
         const double dy = std::max(0.0, std::max(std::min(A.y, B.y) - O.y, O.y - std::max(A.y, B.y)));
         const double reach = R + margin;
         if (dx > reach || dy > reach || dx * dx + dy * dy > reach * reach)
             continue;
-        // An edge whose ends both lie well inside the circle (squared distances below
-        // (1 − 10⁻⁴) R²) and that is short enough beside that depth (10⁻⁴ R > 4 tol |AB|) has its
-        // roots more than 2 tol beyond its ends: segmentCircleIntersection finds nothing on it,
-        // its roundings being far smaller than that.
+        // An edge deep inside the circle (kDeepFraction, kDeepEdgeFactor).
         {
             const double ax = A.x - O.x, ay = A.y - O.y, bx = B.x - O.x, by = B.y - O.y;
             const double ex = B.x - A.x, ey = B.y - A.y;
-            if (ax * ax + ay * ay < deep && bx * bx + by * by < deep && depth * depth > 16.0 * tol * tol * (ex * ex + ey * ey))
+            if (ax * ax + ay * ay < deep && bx * bx + by * by < deep &&
+                depth * depth > kDeepEdgeFactor * kDeepEdgeFactor * tol * tol * (ex * ex + ey * ey))
                 continue;
         }
         CutPoint p[2];
@@ -658,7 +699,7 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
     const CutPoint O{centre(0), centre(1)};
     // The squared distances of the box corners decide at once where they are clearly apart
     // from R²; near it (and for a box at the centre) the distances decide as they always
-    // have. The squares are within 4 ulp of the squared distances, far inside the margin.
+    // have (kBoxSquareMargin).
     {
         const double dx[2] = {piece.xmin - O.x, piece.xmax - O.x};
         const double dy[2] = {piece.ymin - O.y, piece.ymax - O.y};
@@ -668,9 +709,9 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
         const double qmin = std::min(std::min(q[0], q[1]), std::min(q[2], q[3]));
         const double qmax = std::max(std::max(q[0], q[1]), std::max(q[2], q[3]));
         const double R2 = R * R;
-        constexpr double margin = 1e-12;
-        const bool clear = qmax > 1e-200 && R2 > 1e-200 && std::fabs(qmin - R2) > margin * R2 &&
-                           std::fabs(qmax - R2) > margin * R2;
+        const bool clear = qmax > kTinySquare && R2 > kTinySquare &&
+                           std::fabs(qmin - R2) > kBoxSquareMargin * R2 &&
+                           std::fabs(qmax - R2) > kBoxSquareMargin * R2;
         if (clear) {
             if (qmin > R2)
                 return PieceCut::Outside;
@@ -691,8 +732,8 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
     Pg.resize(clip.polygon.size());
     for (std::size_t i = 0; i < Pg.size(); ++i)
         Pg[i] = CutPoint{clip.polygon[i](0), clip.polygon[i](1)};
-    // The crossings sorted by x (filterCircleIntersections): one above the centre rejects the
-    // circle; of crossings closer than 1e-4 in x the first is kept.
+    // The crossings sorted by x: one above the centre rejects the circle; of crossings closer
+    // than kCrossingMergeX in x the first is kept.
     std::vector<CutPoint>& J = b.J;
     J.clear();
     circleOutlineCrossings(Pg, O, R, J, getTolerances()->zero);
@@ -703,7 +744,7 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
     {
         std::size_t i = 0;
         while (i + 1 < J.size()) {
-            if (std::fabs(J[i + 1].x - J[i].x) < 1e-4)
+            if (std::fabs(J[i + 1].x - J[i].x) < kCrossingMergeX)
                 J.erase(J.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             else
                 ++i;
@@ -718,21 +759,23 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
     const int n = static_cast<int>(Pg.size());
     int e0 = -1, e1 = -1;
     for (int i = 0; i + 1 < n && e0 < 0; ++i)
-        if (mayLieOnSegment(J.front(), Pg[i], Pg[i + 1], 1e-8) && onSegment(J.front(), Pg[i], Pg[i + 1], 1e-8))
+        if (mayLieOnSegment(J.front(), Pg[i], Pg[i + 1], kOnEdgeTol) &&
+            onSegment(J.front(), Pg[i], Pg[i + 1], kOnEdgeTol))
             e0 = i;
     for (int i = 0; i + 1 < n && e1 < 0; ++i)
-        if (mayLieOnSegment(J.back(), Pg[i], Pg[i + 1], 1e-8) && onSegment(J.back(), Pg[i], Pg[i + 1], 1e-8))
+        if (mayLieOnSegment(J.back(), Pg[i], Pg[i + 1], kOnEdgeTol) &&
+            onSegment(J.back(), Pg[i], Pg[i + 1], kOnEdgeTol))
             e1 = i;
-    // |p − O| ≤ R + 1e-8, decided by the squared distance where it is clearly apart from the
+    // |p − O| ≤ R + kInsideTol, decided by the squared distance where it is clearly apart from the
     // squared limit and by the distance itself near it.
-    const double limit = R + 1e-8;
+    const double limit = R + kInsideTol;
     const double limit2 = limit * limit;
     auto inside = [&](const CutPoint& p) {
         const double dx = p.x - O.x, dy = p.y - O.y;
         const double q = dx * dx + dy * dy;
-        if (q < limit2 * (1.0 - 1e-12))
+        if (q < limit2 * (1.0 - kInsideBand))
             return true;
-        if (q > limit2 * (1.0 + 1e-12))
+        if (q > limit2 * (1.0 + kInsideBand))
             return false;
         return distance(p, O) <= limit;
     };
@@ -756,14 +799,15 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
         for (int i = e1 + 1; i < n; ++i)
             if (inside(Pg[i]))
                 N.push_back(Pg[i]);
-    // The outline is closed unless its ends lie within 1e-8: ends whose squared distance is
-    // clearly above 1e-16 are apart without taking the root.
+    // The outline is closed unless its ends lie within kClosingTol: ends whose squared
+    // distance is clearly above its square are apart without taking the root.
     if (!N.empty()) {
         const double dx = N.back().x - N.front().x, dy = N.back().y - N.front().y;
-        if (dx * dx + dy * dy > 1e-16 * (1.0 + 1e-6) || distance(N.back(), N.front()) > 1e-8)
+        if (dx * dx + dy * dy > kClosingTolSquared * (1.0 + kClosingBand) ||
+            distance(N.back(), N.front()) > kClosingTol)
             N.push_back(N.front());
     }
-    mergeCoincident(N, 1e-4);
+    mergeCoincident(N, kVertexMergeTol);
 
     CutPoint barycentre;
     areaAndBarycentre(N, cut.area, barycentre);
@@ -872,80 +916,6 @@ bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xS
             slices.push_back(std::move(slice));
             slice.clear();
         }
-    }
-    return true;
-}
-
-bool circlePolygonIntersections(const SlopePolygon& Pg, const SlopePoint& O, double R,
-                                std::vector<SlopePoint>& I, double tol) {
-    for (std::size_t i = 0; i + 1 < Pg.size(); ++i) {
-        double t[2];
-        Point p[2];
-        const int count = segmentCircleIntersection(Pg[i], Pg[i + 1], O, R, t, p, tol);
-        for (int j = 0; j < count; ++j)
-            I.push_back(p[j]);
-    }
-    return !I.empty();
-}
-
-int segmentCircleIntersection(const SlopePoint& A, const SlopePoint& B, const SlopePoint& O, double R,
-                              double t[2], SlopePoint p[2], double tol) {
-    t[0] = t[1] = -1.0;
-    const Point d = B - A;
-    const Point f = A - O;
-    const double a = arma::dot(d, d);
-    // An edge of zero length crosses nothing (its parameter would be 0/0).
-    if (a == 0.0)
-        return 0;
-    const double b = arma::dot(f, d);
-    const double c = arma::dot(f, f);
-    const double disc = b * b - (c - R * R) * a;
-    if (disc < 0.0)
-        return 0;
-    const double s = std::sqrt(disc);
-    int count = 0;
-    double t1 = (-b - s) / a;
-    bool accept = false;
-    if (-tol < t1 && t1 <= 0.0) {
-        t1 = 0.0;
-        accept = true;
-    }
-    if (accept || (t1 >= 0.0 && t1 <= 1.0)) {
-        t[count] = t1;
-        p[count] = A + t1 * d;
-        ++count;
-    }
-    double t2 = (s - b) / a;
-    accept = false;
-    if (1.0 <= t2 && t2 < 1.0 + tol) {
-        t2 = 1.0;
-        accept = true;
-    }
-    if (accept || (t2 >= 0.0 && t2 <= 1.0)) {
-        t[count] = t2;
-        p[count] = A + t2 * d;
-        ++count;
-    }
-    return count;
-}
-
-bool filterCircleIntersections(double tol, const SlopePoint& O, const std::vector<SlopePoint>& I,
-                               std::vector<SlopePoint>& J) {
-    J = I;
-    if (J.empty())
-        return false;
-    stableSortByX(J);
-    for (const Point& p : J)
-        if (p(1) > O(1))
-            return false;
-    if (J.size() == 1)
-        return true;
-    std::size_t i = 0;
-    while (i + 1 < J.size()) {
-        if (std::fabs(J[i + 1](0) - J[i](0)) < tol)
-            J.erase(J.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        else
-            ++i;
     }
     return true;
 }

@@ -193,32 +193,21 @@ struct PieceCutBuffers {
     std::vector<CutPoint> P, I, J, N, middle;
 };
 // The cut of one piece as iIntersect makes it, without building a piece: a Part fills cut.
-PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R,
-                            PieceCutBuffers& buffers, PieceCutResult& cut);
+// The tests hold it bit for bit to the plain cut on Armadillo points (tests/slope).
+DASTEL_EXPORT PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R,
+                                          PieceCutBuffers& buffers, PieceCutResult& cut);
 // Smallest and largest distance from O to the corners of the piece's bounding box.
 void bboxCornerDistances(const sliceSeg& piece, const SlopePoint& O, double& dmin, double& dmax);
-// Crossings of the edges (i, i+1) of Pg with the circle, appended to I.
-DASTEL_EXPORT bool circlePolygonIntersections(const SlopePolygon& Pg, const SlopePoint& O, double R,
-                                std::vector<SlopePoint>& I, double tol);
-DASTEL_EXPORT int segmentCircleIntersection(const SlopePoint& A, const SlopePoint& B, const SlopePoint& O, double R,
-                              double t[2], SlopePoint p[2], double tol);
-// I sorted by x with points closer than tol in x dropped; false when empty or when a point
-// lies above the centre.
-DASTEL_EXPORT bool filterCircleIntersections(double tol, const SlopePoint& O, const std::vector<SlopePoint>& I,
-                               std::vector<SlopePoint>& J);
 
 } // namespace dastel
 
 using dastel::buildSlopeStripes;
-using dastel::circlePolygonIntersections;
 using dastel::clipStripe;
 using dastel::cutStripesWithCircle;
 using dastel::extendEdgeLeft;
 using dastel::extendEdgeRight;
-using dastel::filterCircleIntersections;
 using dastel::initSliceSeg;
 using dastel::pointOnSegment;
 using dastel::pointOnSlopedSegment;
 using dastel::polygonSideOfLevel;
-using dastel::segmentCircleIntersection;
 using dastel::splitStripeAtWaterTable;

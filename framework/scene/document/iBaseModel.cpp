@@ -477,8 +477,6 @@ void iBaseModel::restoreContents(const iKeptContents& kept) {
         _root->addChild(node.get());
     _objectsCount = kept.objectsCount;
     _proxySelectors = kept.proxySelectors;
-    _selectionOrder.assign(kept.selectionOrder.begin(), kept.selectionOrder.end());
-    _selectionData = kept.selectionData;
     iNodeList objects;
     getObjectsList(_root.get(), objects);
     for (const osg::ref_ptr<osg::Node>& node : objects)
@@ -487,6 +485,20 @@ void iBaseModel::restoreContents(const iKeptContents& kept) {
     osg::ref_ptr<osg::Group> currentRoot;
     if (kept.currentRoot.lock(currentRoot) && currentRoot != _root && isRelative(currentRoot.get()))
         setCurrentRootObject(currentRoot.get());
+    // The selection comes back as it went, each object announced as selected again in its order:
+    // whoever follows the selection (the centre-grid drawing, the calculation panel, the
+    // renderers of selected objects) heard it cleared when the model was emptied.
+    {
+        sigslot::block_guard blockChanged(sigObjectsSelectionChanged);
+        for (osg::Node* node : kept.selectionOrder) {
+            if (!node || _selectionData.count(node))
+                continue;
+            auto data = kept.selectionData.find(node);
+            _selectionData[node] = data == kept.selectionData.end() ? nullptr : data->second;
+            _selectionOrder.emplace_back(node);
+            sigObjectSelectionAdded(node);
+        }
+    }
     sigObjectsSelectionChanged();
 }
 

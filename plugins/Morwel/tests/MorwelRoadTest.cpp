@@ -206,6 +206,42 @@ void road(const QString& folder) {
     setGridSetting(true);
     QTest::qWait(300);
     EXPECT_GT(renderer->getNumChildren(), 0u);
+
+    // "Apri..." of a copy of the project cut to 5000 bytes: refused with the damaged-file message;
+    // the open document, its selection and its grid stay as they were, drawn.
+    const QImage kept = viewerShot(viewer);
+    const int keptGrid = gridPixels(kept);
+    ASSERT_GT(keptGrid - gridPixels(before), 300);
+    const QString cut = QDir(folder).filePath("paratia-troncata.vsk");
+    {
+        QFile whole(path);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile part(cut);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(whole.read(5000));
+    }
+    QStringList warnings;
+    mKarvoMainUI::prompts().warning = [&](QWidget*, const QString& text) { warnings << text; };
+    mKarvoMainUI::prompts().openFileName = [&](QWidget*, const QString&, const QString&) { return cut; };
+    karvo->openAction()->trigger();
+    QTest::qWait(300);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().contains("danneggiato o incompleto")) << warnings.front().toStdString();
+    EXPECT_EQ(theWall(), wall) << "the open document was not kept";
+    EXPECT_EQ(QString::fromStdString(iLayersManager::getInstance()->getCurrentFileName()), path);
+    EXPECT_EQ(calculations->getSelectionCount(), 1u);
+    EXPECT_EQ(renderer, gridRenderer());
+    EXPECT_GT(renderer->getNumChildren(), 0u) << "the refused file took the grid's drawing";
+    const QImage after = viewerShot(viewer, shots + "/refused-open-keeps-view.png");
+    EXPECT_LT(std::abs(gridPixels(after) - keptGrid), (keptGrid - gridPixels(before)) / 10)
+        << "the grid is no longer drawn as it was before the refused file";
+    // The same pixels as before, but for a few at the edges of lines.
+    int changed = 0;
+    for (int y = 0; y < kept.height() && y < after.height(); ++y)
+        for (int x = 0; x < kept.width() && x < after.width(); ++x)
+            changed += kept.pixel(x, y) != after.pixel(x, y);
+    EXPECT_LT(changed, kept.width() * kept.height() / 200) << "the view changed under the refused file";
+    mKarvoMainUI::prompts() = mKarvoPrompts();
 }
 
 } // namespace

@@ -38,6 +38,8 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -209,6 +211,9 @@ protected:
         });
         timer->start();
         application->postInitialize();
+        // The recovered document opens in the event loop once the start-up is over, and its
+        // message follows.
+        QTest::qWait(100);
         delete timer;
     }
 
@@ -284,13 +289,18 @@ TEST_F(CrashRecovery, NewestOfThreeSnapshotsIsRestoredInPlaceOfTheDocument) {
 
     runStartUp("Si'");
     EXPECT_EQ(shown.dialogs, 1);
-    EXPECT_EQ(shown.messages, 0);
     EXPECT_EQ(readAll(wall), newest);
     EXPECT_EQ(QString::fromStdString(manager->getCurrentFileName()), wall);
     EXPECT_EQ(QByteArray::fromStdString(documentBytes(*manager)), newest);
     const QString crashed = crashedFileNear(wall);
     ASSERT_FALSE(crashed.isEmpty());
     EXPECT_EQ(readAll(crashed), saved);
+    // The user is told, once, which file holds the recovered edits and where the saved one went.
+    EXPECT_EQ(shown.messages, 1);
+    EXPECT_EQ(shown.messageTitle, "Vesk");
+    EXPECT_EQ(shown.messageText, "Il progetto è stato ripristinato in " + wall +
+                                     "; la versione salvata in precedenza è stata conservata come " +
+                                     QFileInfo(crashed).fileName() + ".");
     const QString date = QFileInfo(crashed).fileName().mid(QString("wall.vsk_Crash_").size()).chopped(4);
     EXPECT_TRUE(DateText.match(date).hasMatch()) << date.toStdString();
     EXPECT_TRUE(crashed.endsWith(".vsk"));
@@ -326,7 +336,9 @@ TEST_F(CrashRecovery, HighestNumberedSnapshotIsRestoredWithTheDocumentsPermissio
 
     runStartUp("Si'");
     EXPECT_EQ(shown.dialogs, 1);
-    EXPECT_EQ(shown.messages, 0);
+    EXPECT_EQ(shown.messages, 1);
+    EXPECT_TRUE(shown.messageText.contains(QFileInfo(crashedFileNear(wall)).fileName()))
+        << shown.messageText.toStdString();
     EXPECT_EQ(readAll(wall), after);
     EXPECT_EQ(QByteArray::fromStdString(documentBytes(*manager)), after);
     EXPECT_EQ(QFileInfo(wall).permissions(), original) << "0644 as the document was, not the snapshot's 0600";
@@ -410,16 +422,22 @@ TEST_F(CrashRecovery, MarkersWithoutAUsableDocumentPathRestoreIntoTheHomeFolder)
         manager->emptyAllLayers();
         plantSnapshot("iUR1_aaaa", snapshot, 1);
         // A new run of the start-up: the sentinel of this process has its marker open by now,
-        // and deletes it when it goes.
+        // and leaves it when it goes without the free entry point (not an orderly end).
         plugin.unload();
         loadPlugin();
         plantMarker(content);
         shown = Shown();
         runStartUp("Si'");
         EXPECT_EQ(shown.dialogs, 1);
-        EXPECT_EQ(shown.messages, 0);
         const QStringList restored = homeRestored();
         ASSERT_EQ(restored.size(), 1);
+        // Where the recovered edits were put; a marker without a path had a document never saved.
+        EXPECT_EQ(shown.messages, 1);
+        const QString where = home + "/" + restored.first();
+        const bool noPath = content.isEmpty() || content == "\n";
+        EXPECT_EQ(shown.messageText,
+                  noPath ? "Il progetto non era mai stato salvato: è stato ripristinato in " + where + "."
+                         : "Il progetto è stato ripristinato in " + where + ".");
         const QString date = restored.first().mid(QString("Restiv_").size()).chopped(4);
         EXPECT_TRUE(DateText.match(date).hasMatch()) << date.toStdString();
         EXPECT_EQ(readAll(home + "/" + restored.first()), snapshot);
@@ -486,11 +504,13 @@ TEST_F(CrashRecovery, DocumentThatCannotBeMovedAsideIsLeftAndTheSnapshotGoesHome
         runStartUp("Si'");
         ::chmod(QFile::encodeName(locked).constData(), 0755);
         EXPECT_EQ(shown.dialogs, 1);
-        EXPECT_EQ(shown.messages, 0);
         EXPECT_EQ(readAll(c.document), saved);
         EXPECT_TRUE(crashedFileNear(c.document).isEmpty());
         const QStringList restored = homeRestored();
         ASSERT_EQ(restored.size(), 1);
+        EXPECT_EQ(shown.messages, 1);
+        EXPECT_EQ(shown.messageText, "Il progetto è stato ripristinato in " + home + "/" + restored.first() +
+                                         "; " + c.document + " non è stato modificato.");
         EXPECT_EQ(readAll(home + "/" + restored.first()), snapshot);
         EXPECT_EQ(QString::fromStdString(manager->getCurrentFileName()), home + "/" + restored.first());
         QFile::remove(home + "/" + restored.first());
@@ -552,6 +572,29 @@ TEST_F(CrashRecovery, SnapshotThatDoesNotLoadIsReported) {
         EXPECT_EQ(readAll(home + "/" + restored.first()), bytes);
         QFile::remove(home + "/" + restored.first());
     }
+}
+
+// A snapshot that does not load after the saved document was moved aside: the message says where
+// the saved version is, and both files stay.
+TEST_F(CrashRecovery, SnapshotThatDoesNotLoadNamesTheSavedVersion) {
+    makeManager();
+    loadPlugin();
+    const QString wall = home + "/wall.vsk";
+    const QByteArray saved = document(1, "saved");
+    writeAll(wall, saved);
+    setAge(wall, 600);
+    plantSnapshot("iUR1_aaaa", QByteArray(saved).left(saved.size() / 2), 1);
+    plantMarker(QFile::encodeName(wall) + "\n");
+    runStartUp("Si'");
+    EXPECT_EQ(shown.dialogs, 1);
+    EXPECT_EQ(shown.messages, 1);
+    const QString crashed = crashedFileNear(wall);
+    ASSERT_FALSE(crashed.isEmpty());
+    EXPECT_EQ(readAll(crashed), saved);
+    EXPECT_EQ(shown.messageText,
+              "Impossibile recuperare l'ultima sessione\n\nLa versione salvata in precedenza è "
+              "stata conservata come " +
+                  crashed + ".");
 }
 
 TEST_F(CrashRecovery, MarkerHeldByAnotherLiveSessionIsLeftAlone) {
@@ -657,15 +700,19 @@ TEST_F(CrashRecovery, ShorterPathLeavesTheTailAfterTheFirstLine) {
     EXPECT_TRUE(readAll(marker).startsWith(QFile::encodeName(wall) + "\n"));
 }
 
-TEST_F(CrashRecovery, UnloadingDeletesTheMarkerItOpenedOnly) {
+// Only the free entry point is the orderly end of a run: the sentinel's destruction (an unload
+// without the free entry point, or the exit handlers of an exit()) leaves the marker for the next
+// start's offer, with the path it holds, and lets go of the locks.
+TEST_F(CrashRecovery, UnloadingWithoutFreeLeavesTheMarker) {
     makeManager();
     loadPlugin();
     runStartUp();
     ASSERT_TRUE(QFileInfo::exists(marker));
     EXPECT_TRUE(QFileInfo::exists(marker + ".lock"));
     EXPECT_EQ(QDir(folder).entryList({"iCrashSession_*.lock"}, QDir::Files).size(), 1);
+    manager->fileNameChanged(std::string("/x/edited.vsk"));
     ASSERT_TRUE(plugin.unload());
-    EXPECT_FALSE(QFileInfo::exists(marker));
+    EXPECT_EQ(readAll(marker), "/x/edited.vsk\n");
     EXPECT_FALSE(QFileInfo::exists(marker + ".lock"));
     EXPECT_TRUE(QDir(folder).entryList({"iCrashSession_*.lock"}, QDir::Files).isEmpty());
 
@@ -681,8 +728,35 @@ TEST_F(CrashRecovery, LayersManagerGoneBeforeTheSentinel) {
     loadPlugin();
     runStartUp();
     manager.reset();
+    auto freePlugin = reinterpret_cast<iPluginFreeFunction>(plugin.resolve("iPluginFree"));
+    ASSERT_NE(freePlugin, nullptr);
+    freePlugin();
+    EXPECT_FALSE(QFileInfo::exists(marker));
     ASSERT_TRUE(plugin.unload());
     EXPECT_FALSE(QFileInfo::exists(marker));
+}
+
+// A process that ends through exit() with its run under way (Qt calls exit(1) when the display
+// goes away) runs the exit handlers, the sentinel's destructor among them, but is no orderly end:
+// the marker stays with the document's path, and the snapshots with it.
+TEST_F(CrashRecovery, ExitDuringTheRunLeavesTheMarker) {
+    makeManager();
+    loadPlugin();
+    runStartUp();
+    plantSnapshot("iUR1_aaaa", document(2, "edited"), 0);
+    const QString wall = home + "/wall.vsk";
+    ASSERT_TRUE(manager->saveAs(QFile::encodeName(wall).toStdString()));
+    ASSERT_EQ(readAll(marker), QFile::encodeName(wall) + "\n");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+        std::exit(1); // the exit handlers of the whole process run here: the library's statics too
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(readAll(marker), QFile::encodeName(wall) + "\n");
+    EXPECT_EQ(snapshotEntries(), (QStringList{"iUR1_aaaa.iur", "iUR1_aaaa.iurdata"}));
 }
 
 // The application's end frees the plug-in while the library, the folders and the layers manager

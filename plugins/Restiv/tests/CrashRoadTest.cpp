@@ -5,10 +5,15 @@
 //      it as $HOME/progetti/wall.vsk (mode 0644), edits it in the property grid with real key
 //      events (the wall renamed, the couple's value changed; with a save in between or after,
 //      as the case says), shoots the view and kills itself with SIGKILL;
+//      (the display-lost case instead runs the first child on an X server of the test's own and
+//      stops it after the edits: Qt ends the program through exit(), and the marker stays);
 //   2. the second child starts normally: the crash dialog comes before the main window, is shot
 //      and answered "Si'" with a real click. The document after the last edit is restored in
 //      place of the saved file (kept beside it), keeps the file's mode and is drawn as the first
-//      child drew it; a file saved after the last edit is opened as it is and not renamed. No
+//      child drew it; a file saved after the last edit is opened as it is and not renamed. Once
+//      the main window is up one message says which file holds the recovered edits and under
+//      which name the saved version was kept (shot as recovery-names-the-files.png); the
+//      property grid of the restored selection is the one an ordinary "Apri..." gives. No
 //      snapshot of the first child is left, and when the start-up routine has returned the run
 //      marker and its two locks are gone.
 // The program lives in <build>/bin beside Vesk.
@@ -32,15 +37,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QImage>
-#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -49,8 +58,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -205,13 +216,53 @@ Drawn drawnIn(const QImage& image) {
     return d;
 }
 
+// The property grid as the user sees it: every widget shown in it, in tree order, with its
+// class and what it reads (title, label, value).
+QStringList gridTree() {
+    QStringList rows;
+    iPropertyEditor* editor = grid();
+    if (!editor)
+        return rows;
+    const std::function<void(QWidget*, int)> walk = [&](QWidget* widget, int depth) {
+        for (QObject* child : widget->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (!w || !w->isVisibleTo(editor))
+                continue;
+            QString text;
+            if (auto* group = qobject_cast<iPropertyEditorGroup*>(w))
+                text = group->getTitle();
+            else if (auto* label = qobject_cast<QLabel*>(w))
+                text = label->text();
+            else if (auto* box = qobject_cast<QGroupBox*>(w))
+                text = box->title();
+            else if (auto* line = qobject_cast<QLineEdit*>(w))
+                text = line->text();
+            else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+                text = spin->text();
+            else if (auto* combo = qobject_cast<QComboBox*>(w))
+                text = combo->currentText();
+            else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                text = button->text();
+            rows << QString(depth * 2, ' ') + w->metaObject()->className() + " " + text;
+            walk(w, depth + 1);
+        }
+    };
+    walk(editor, 0);
+    return rows;
+}
+
 // ---- the first child: a saved document, edits, and an abnormal end -----------------------------
 
-enum class Road { TwoEdits, EditSaveEdit, EditSave };
+// The two edits end the first run through SIGKILL, or (display-lost) through the exit() that Qt
+// calls when the X server under the program goes away.
+enum class Road { TwoEdits, EditSaveEdit, EditSave, DisplayLost };
 
 Road road() {
     const QByteArray r = qgetenv("RESTIV_ROAD_CASE");
-    return r == "edit-save-edit" ? Road::EditSaveEdit : r == "edit-save" ? Road::EditSave : Road::TwoEdits;
+    return r == "edit-save-edit" ? Road::EditSaveEdit
+           : r == "edit-save"    ? Road::EditSave
+           : r == "display-lost" ? Road::DisplayLost
+                                 : Road::TwoEdits;
 }
 
 void crashRun() {
@@ -248,6 +299,7 @@ void crashRun() {
     double value = 0;
     switch (road()) {
     case Road::TwoEdits:
+    case Road::DisplayLost:
         value = setTheCouple(1500);
         break;
     case Road::EditSaveEdit:
@@ -270,6 +322,12 @@ void crashRun() {
     QTest::qWait(300); // the after-state of the last edit is written
     writeFile(home() + "/first-run-snapshots", snapshotNames().join('\n').toUtf8());
 
+    if (road() == Road::DisplayLost) {
+        // The edits are unsaved; the test now stops the X server under the program.
+        writeFile(home() + "/edited", "edited");
+        QTest::qWait(60000);
+        std::exit(92); // the display did not go
+    }
     std::raise(SIGKILL);
 }
 
@@ -281,6 +339,9 @@ struct DialogSeen {
     QString title;
     bool clicked = false;
     int messages = 0;
+    QString messageText;
+    QString messageTitle;
+    bool messageOverMainWindow = false;
 };
 DialogSeen& seen() {
     static DialogSeen s;
@@ -298,7 +359,20 @@ public:
         QObject::connect(timer, &QTimer::timeout, [timer] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                    ++seen().messages;
+                    DialogSeen& s = seen();
+                    if (++s.messages == 1) {
+                        s.messageText = box->text();
+                        s.messageTitle = box->windowTitle();
+                        s.messageOverMainWindow =
+                            Sarnet::getMainWindow() && Sarnet::getMainWindow()->isVisible();
+                        if (road() == Road::TwoEdits) {
+                            // Placed and painted over the main window first.
+                            QTest::qWait(1500);
+                            const QString shots = binaryDir() + "/screenshots";
+                            QDir().mkpath(shots);
+                            box->screen()->grabWindow(0).save(shots + "/recovery-names-the-files.png");
+                        }
+                    }
                     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
                     return;
                 }
@@ -358,16 +432,27 @@ void restoreRun() {
     const QStringList crashed = QDir(home() + "/progetti").entryList({"wall.vsk_Crash_*.vsk"}, QDir::Files);
     const int savedMode = readAll(home() + "/saved-mode").toInt();
     EXPECT_EQ(int(QFileInfo(wallPath()).permissions()), savedMode) << "the file keeps its mode";
+    // The message follows the document, and is answered by a click.
+    EXPECT_TRUE(QTest::qWaitFor([] { return seen().messages > 0; }, 10000));
+    QTest::qWait(500);
+    EXPECT_EQ(seen().messages, 1) << "one message, once the main window is up";
+    EXPECT_TRUE(seen().messageOverMainWindow);
+    EXPECT_EQ(seen().messageTitle, "Vesk");
     if (road() == Road::EditSave) {
         // Saved after the last edit: the file opens as it is, under its own name.
         EXPECT_TRUE(crashed.isEmpty());
         EXPECT_EQ(readAll(wallPath()), readAll(home() + "/saved-reference"));
-        EXPECT_EQ(seen().messages, 1);
+        EXPECT_EQ(seen().messageText,
+                  "wall.vsk e' stato salvato dopo l'ultima modifica: viene aperto cosi' com'e'.");
     } else {
+        // The saved version kept, byte for byte, under the name the message gives; the recovered
+        // edits in the file the message names.
         ASSERT_EQ(crashed.size(), 1);
         EXPECT_EQ(readAll(home() + "/progetti/" + crashed.first()), readAll(home() + "/saved-reference"));
         EXPECT_NE(readAll(wallPath()), readAll(home() + "/saved-reference"));
-        EXPECT_EQ(seen().messages, 0);
+        EXPECT_EQ(seen().messageText, "Il progetto è stato ripristinato in " + wallPath() +
+                                          "; la versione salvata in precedenza è stata conservata come " +
+                                          crashed.first() + ".");
     }
 
     const QStringList first = QString::fromUtf8(readAll(home() + "/first-run-snapshots")).split('\n');
@@ -394,18 +479,54 @@ void restoreRun() {
     const Drawn drawn = drawnIn(view);
     EXPECT_GT(before[0].toInt(), 100) << "the crashed session drew its wall";
     EXPECT_GT(before[1].toInt(), 100) << "the crashed session drew its couple";
-    EXPECT_NEAR(drawn.wall, before[0].toInt(), before[0].toInt() / 10 + 10);
-    EXPECT_NEAR(drawn.couple, before[1].toInt(), before[1].toInt() / 10 + 10);
+    if (road() == Road::DisplayLost) {
+        // The first run's X server had no window manager (a window of another size): drawn here.
+        EXPECT_GT(drawn.wall, 100);
+        EXPECT_GT(drawn.couple, 100);
+    } else {
+        EXPECT_NEAR(drawn.wall, before[0].toInt(), before[0].toInt() / 10 + 10);
+        EXPECT_NEAR(drawn.couple, before[1].toInt(), before[1].toInt() / 10 + 10);
+    }
     const QString shots = binaryDir() + "/screenshots";
     if (road() == Road::TwoEdits) {
         EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/crash-recovered.png"));
         EXPECT_TRUE(view.save(shots + "/crash-recovered-view.png"));
     }
+
+    // The property grid of the restored selection is the one an ordinary "Apri..." of the same
+    // file gives for the same selection (the file keeps it): the same widgets, texts and values.
+    const auto restoredTargets = grid()->getTargets();
+    ASSERT_EQ(restoredTargets.size(), 1u) << "the restored document has one object selected";
+    const std::string restoredClass = restoredTargets.front()->getClassName();
+    const QStringList restoredGrid = gridTree();
+    auto* ui = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    ASSERT_NE(ui, nullptr);
+    mKarvoMainUI::prompts().saveChanges = [](QWidget*, const QString&) { return QMessageBox::Discard; };
+    mKarvoMainUI::prompts().openFileName = [](QWidget*, const QString&, const QString&) {
+        return wallPath();
+    };
+    ui->openAction()->trigger();
+    mKarvoMainUI::prompts() = mKarvoPrompts();
+    QTest::qWait(800);
+    ASSERT_EQ(grid()->getTargets().size(), 1u);
+    EXPECT_EQ(grid()->getTargets().front()->getClassName(), restoredClass);
+    const QStringList openedGrid = gridTree();
+    EXPECT_GT(openedGrid.size(), 5);
+    EXPECT_EQ(restoredGrid.join('\n').toStdString(), openedGrid.join('\n').toStdString());
+    // What the product hides of the object: the placement of every wall and load, and the
+    // rendering of a load (a wall keeps its colour rows).
+    EXPECT_FALSE(restoredGrid.join('\n').contains("Trasformazione"));
+    if (restoredClass == "mCoppiaConcentrataGroup") {
+        EXPECT_FALSE(restoredGrid.join('\n').contains("Rendering"));
+    }
 }
 
-int runChild(const QString& stage, const QString& root, int* signalNumber, const QString& roadCase) {
+// `whileRunning` runs while the child does (the display-lost case stops the child's X server).
+int runChild(const QString& stage, const QString& root, int* signalNumber, const QString& roadCase,
+             const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment(),
+             const std::function<void(QProcess&)>& whileRunning = {}) {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = base;
     env.insert("HOME", root + "/home");
     env.insert("TMPDIR", root + "/tmp");
     env.remove("TEMP");
@@ -417,7 +538,12 @@ int runChild(const QString& stage, const QString& root, int* signalNumber, const
     child.start(QFileInfo("/proc/self/exe").symLinkTarget(),
                 {"--gtest_filter=" + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
                  "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
-    if (!child.waitForStarted(10000) || !child.waitForFinished(180000)) {
+    if (!child.waitForStarted(10000)) {
+        return -1;
+    }
+    if (whileRunning)
+        whileRunning(child);
+    if (!child.waitForFinished(180000)) {
         child.kill();
         child.waitForFinished();
         return -1;
@@ -467,8 +593,38 @@ void runCase(const QString& roadCase) {
     ASSERT_TRUE(QDir().mkpath(root.path() + "/home"));
     ASSERT_TRUE(QDir().mkpath(root.path() + "/tmp"));
     int signalNumber = 0;
-    runChild("crash", root.path(), &signalNumber, roadCase);
-    EXPECT_EQ(signalNumber, SIGKILL);
+    if (roadCase == "display-lost") {
+        // An X server of the test's own under the first run, stopped once the edits are made.
+        QProcess server;
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        ASSERT_TRUE(server.waitForStarted(10000));
+        ASSERT_TRUE(server.waitForReadyRead(20000));
+        const QByteArray display = server.readAll().trimmed();
+        ASSERT_FALSE(display.isEmpty());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", ":" + QString::fromLatin1(display));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        const QString edited = root.path() + "/home/edited";
+        const int code = runChild("crash", root.path(), &signalNumber, roadCase, env, [&](QProcess& child) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return QFileInfo::exists(edited) || child.state() == QProcess::NotRunning; }, 120000));
+            server.terminate();
+            server.waitForFinished(10000);
+        });
+        if (server.state() != QProcess::NotRunning) {
+            server.kill();
+            server.waitForFinished();
+        }
+        ASSERT_TRUE(QFileInfo::exists(edited)) << "the first run did not make its edits";
+        // Ended by Qt's exit(), not by a signal: the exit handlers ran.
+        EXPECT_EQ(signalNumber, 0);
+        EXPECT_NE(code, 92) << "the program went on without its display";
+        EXPECT_GT(code, 0);
+    } else {
+        runChild("crash", root.path(), &signalNumber, roadCase);
+        EXPECT_EQ(signalNumber, SIGKILL);
+    }
     const QString marker = root.path() + "/home/.Vesk1/Vesk_1.0.4__iappcursession__";
     EXPECT_EQ(readAll(marker), QFile::encodeName(root.path() + "/home/progetti/wall.vsk") + "\n");
     EXPECT_EQ(runChild("restore", root.path(), &signalNumber, roadCase), 0);
@@ -483,6 +639,12 @@ TEST(CrashRoad, KilledThenRestoredInPlace) {
 // An edit, a save, an edit, then the kill: the second edit comes back.
 TEST(CrashRoad, EditSavedThenEditedAgain) {
     runCase("edit-save-edit");
+}
+
+// Two unsaved edits, then the X server goes away under the program, which ends through exit():
+// the marker stays, the next start offers the recovery, and both edits come back, drawn.
+TEST(CrashRoad, DisplayLostThenRestoredInPlace) {
+    runCase("display-lost");
 }
 
 // An edit and a save, nothing after it, then the kill: the saved file opens as it is.

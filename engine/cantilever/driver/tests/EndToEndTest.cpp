@@ -13,6 +13,7 @@
 
 #include "engine/cantilever/driver/Solver.h"
 #include "engine/cantilever/driver/tests/TextbookWall.h"
+#include "engine/cantilever/structure/FoundationDiagrams.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,61 @@ TEST(EndToEnd, TextbookWallStatic) {
     // governs; Pmean = (3 · 12558.40 + 3406.93)/4 = 10270.53 (the toe the more loaded edge).
     EXPECT_NEAR(p.getPmean(), 10270.53, 0.5);
     EXPECT_NEAR(e.QlimSurfVerify.getSF(), 0.65233, 0.005 * 0.65233);
+}
+
+// The heel under a uniform surcharge Q = 1000 daN/m² (10 kPa) on the whole backfill, its
+// condition's factors Fav 1.0 and UnFav 1.5, in the foundation's diagrams (the inclined section
+// from the top of the stem's back to the heel's bottom end; textbook_wall_references.py, 4b):
+//   the surcharge's thrust K·Q along the soil's stretch 4.4/cos θ, K 0.51220: 1.5 · 2410.92 =
+//   3616.38 at mid-depth (1.9360, 2.8000), inclined θ + δ = 50.81° like the soil's;
+//   its vertical load stays out of the resultant (the bearing and sliding checks leave it out):
+//   V 25723.18, e 0.54254 towards the toe, beyond B/6, so the contact is a triangle from the toe
+//   over Br = 3·(1.5 − 0.54254) = 2.87238, peak 2V/Br = 17910.74, 11051.67 under the stem face
+//   (x = 1.1) and 0 from x = 2.87238 to the heel's end;
+//   on the heel's top face (1.1 ≤ x ≤ 3.0, ℓ 1.9) the soil 4.4 · 1800, the slab 0.6 · 2500 and
+//   the surcharge 1.5 · 1000 per metre: 10920 · 1.9²/2 = 19710.60 about the stem face;
+//   the base pressure under it: 11051.67 · (2.87238 − 1.1)²/6 = 5786.13;
+//   the heel's moment at the stem face 19710.60 − 5786.13 = 13924.47 daN·m, tension on top.
+// Without the surcharge: 9316.32 (TextbookWallStatic), the same as before the surcharge counted.
+TEST(EndToEnd, TextbookWallHeelUnderASurcharge) {
+    struct Case {
+        const char* what;
+        double Q;
+        double moment, Br, toe;
+    };
+    const Case cases[] = {
+        {"10 kPa on the backfill", 1000.0, 13924.47, 2.87238, 17910.74},
+        {"no surcharge", 0.0, 9316.32, 3.0, 13492.80},
+    };
+    for (const Case& c : cases) {
+        mCombFramework comb = textbookCombination();
+        if (c.Q > 0.0) {
+            mLoadCondition cond;
+            cond.Name = "Sovraccarico";
+            cond.Coefficients.setFav(1.0);
+            cond.Coefficients.setUnFav(1.5);
+            uLoadProperty q;
+            q.Name = "q";
+            q.setQ(c.Q);
+            cond.UniformLoads = {q};
+            comb.Conditions = {cond};
+        }
+        mFondDiagrams fond;
+        ASSERT_EQ(fennic::fondSollDiagGet(0, textbookWallData(), comb, fond), FENNIC_DONE) << c.what;
+        ASSERT_FALSE(fond.Heel.M.empty()) << c.what;
+        EXPECT_NEAR(fond.Heel.M.back(), c.moment, 0.005 * c.moment) << c.what;
+        EXPECT_NEAR(fond.PressFond.getBr(), c.Br, 1e-4) << c.what;
+        EXPECT_NEAR(fond.PressFond.getPvalle(), c.toe, 1.0) << c.what;
+        if (c.Q > 0.0) {
+            ASSERT_EQ(fond.Actions.CondResults.size(), 1u);
+            const std::vector<pushResultsLay>& lays = fond.Actions.CondResults[0].UniformResults.at(0).Layers;
+            FennicPoint F{0.0, 0.0};
+            for (const pushResultsLay& lay : lays) {
+                F += lay.Resultant;
+            }
+            EXPECT_NEAR(arma::norm(F), 2410.92, 0.005 * 2410.92);
+        }
+    }
 }
 
 // Variants of the textbook wall: one input change each.

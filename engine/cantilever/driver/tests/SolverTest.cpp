@@ -288,6 +288,33 @@ TEST(Solve, PileShearErrorTitle) {
     EXPECT_TRUE(r.CombResults[0].empty());
 }
 
+// A centre grid whose every circle crosses the wall (the centre (−1, 5), radii 5.0 and 5.45,
+// all below the 6.103 of the heel's bottom end, all above the 2.263 of the stem's head): the
+// global stability reports, as an error, that every circle crosses the wall, and not code 27's
+// request for a larger soil extent.
+TEST(Solve, AGridWhoseCirclesAllCrossTheWall) {
+    FennicData d = solverWall();
+    d.Options.CentersGrid.Centres = {FennicPoint{-1.0, 5.0}};
+    d.Options.CentersGrid.MinRadii = {5.0};
+    d.Options.CentersGrid.MaxRadii = {5.9};
+    d.Options.setStepradius(0.5);
+    Trace t;
+    attach(d, t);
+    mCombFramework c = noChecks();
+    c.setStabilitaGlobale(true);
+    mResults r;
+    fennic::solve(d, {c}, r);
+    const std::vector<std::string> statuses = lines(t, "status");
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0], statusLine(FENNIC_ERR_SLIP_CIRCLES_THROUGH_WALL,
+                                      "Calcolo di prova, Verifica di stabilita' globale, comb. 1"));
+    EXPECT_NE(statuses[0].find("tutti i cerchi della griglia dei centri attraversano il muro"),
+              std::string::npos)
+        << statuses[0];
+    EXPECT_EQ(statuses[0].find(message(FENNIC_ERR_SLIP_CIRCLES)), std::string::npos) << statuses[0];
+    EXPECT_EQ(statuses[0].rfind("status 2 | ", 0), 0u) << statuses[0];
+}
+
 // TypeWall other than 0: the envelope is computed, but nothing is designed or checked and the
 // service phases do not run.
 TEST(Solve, OtherWallTypeStopsAtTheEnvelope) {

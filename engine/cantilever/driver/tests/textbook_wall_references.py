@@ -7,7 +7,8 @@ atan(kh/(1 - kv)) and (1 + kv) with atan(kh/(1 + kv)), the classical split of th
 moments about the toe (each force's horizontal and vertical components as overturning or
 stabilising moments), the middle-third base pressures, EN 1997-1 Annex D for the strip's bearing
 resistance, and the heel's moment at the stem face from the soil over the heel, the heel's own
-weight and the base pressure. Units: m, daN (the solver's), angles in degrees where named so.
+weight, a surcharge standing over it and the base pressure. Units: m, daN (the solver's), angles
+in degrees where named so.
 
 Run it to print the numbers that EndToEndTest.cpp writes beside its expectations.
 """
@@ -69,6 +70,22 @@ def pressures(forces):
     p_toe = V / B * (1 - 6 * e / B)
     p_heel = V / B * (1 + 6 * e / B)
     return V, e, p_toe, p_heel, (3 * max(p_toe, p_heel) + min(p_toe, p_heel)) / 4.0
+
+
+def pressure_line(forces):
+    """The base pressure p(x) of the resultant, full contact (linear) or, with the resultant
+    outside the middle third, a triangle over Br = 3 (B/2 - |e|) from the more loaded edge."""
+    V = -sum(f[1] for f in forces)
+    M = sum(f[0] * -f[3] + f[1] * f[2] for f in forces)
+    e = -M / V - B / 2.0  # towards the heel positive
+    if abs(e) <= B / 6.0:
+        p_toe, p_heel = V / B * (1 - 6 * e / B), V / B * (1 + 6 * e / B)
+        return V, e, B, (lambda x: p_toe + (p_heel - p_toe) * x / B)
+    Br = 3.0 * (B / 2.0 - abs(e))
+    peak = 2.0 * V / Br
+    if e < 0:
+        return V, e, Br, (lambda x: peak * (1 - x / Br) if x <= Br else 0.0)
+    return V, e, Br, (lambda x: peak * (x - (B - Br)) / Br if x >= B - Br else 0.0)
 
 
 def main():
@@ -164,6 +181,42 @@ def main():
         m += w * (q - p_at(x)) * (x - a)
     m *= L / n / 3.0
     print(f"heel: V {V:.2f}, e {e:.5f}, p toe {pt:.2f}, heel {ph:.2f}; root moment {-m:.2f} (hogging negative)")
+
+    # 4b. The same with a uniform surcharge Q = 1000 daN/m2 (10 kPa) on the whole backfill, its
+    # condition's factors Fav 1.0, UnFav 1.5. Its thrust on the inclined section is K Q along the
+    # soil's stretch s = 4.4 / cos(theta), at mid-depth, inclined like the soil's; both components
+    # point down and towards the toe and its moment about the base middle turns the wall forward,
+    # so all take UnFav. Its vertical load does not enter the foundation resultant (the bearing and
+    # sliding checks leave it out), but it stands on the heel's top face: the heel carries soil,
+    # slab and UnFav * Q above against the base pressure of the resultant below.
+    Q, unfav = 1000.0, 1.5
+    Fq = unfav * Ki * Q * h / math.cos(theta)
+    qx, qy = 1.1 + 0.5 * h * math.tan(theta), 5.0 - 0.5 * h
+    mid = B / 2.0
+    mq = (qx - mid) * (-Fq * math.sin(theta + delta)) - qy * (-Fq * math.cos(theta + delta))
+    assert mq > 0.0  # turns the wall forward: UnFav, as both components
+    loaded = inclined + [(-Fq * math.cos(theta + delta), -Fq * math.sin(theta + delta), qx, qy)]
+    V2, e2, Br2, p_at2 = pressure_line(loaded)
+    q2 = q + unfav * Q
+    m2 = 0.0
+    for k in range(n + 1):
+        x = a + L * k / n
+        w = 1 if k in (0, n) else (4 if k % 2 else 2)
+        m2 += w * (q2 - p_at2(x)) * (x - a)
+    m2 *= L / n / 3.0
+    # The parts: the loads above alone, by the cantilever's closed form q L^2 / 2, and the
+    # pressure's moment about the root, in closed form for the triangle from the toe (which ends
+    # at Br, between the root and the heel's end here).
+    m_above = q2 * L * L / 2.0
+    assert e2 < -B / 6.0 and a < Br2 < B
+    peak = 2.0 * V2 / Br2
+    pa, c = peak * (1 - a / Br2), Br2 - a
+    m_below = pa * c * c / 6.0  # the triangle from pa at the root to 0 at Br, about the root
+    assert abs(m2 - (m_above - m_below)) < 1e-6 * abs(m2)
+    print(f"heel under Q {Q:.0f} x {unfav}: thrust {Fq:.2f} at ({qx:.4f}, {qy:.4f}); V {V2:.2f}, e {e2:.5f}, "
+          f"Br {Br2:.5f}, p toe {p_at2(0.0):.2f}, root {p_at2(a):.2f}; "
+          f"above {m_above:.2f}, below {m_below:.2f}, "
+          f"root moment {-m2:.2f} (hogging negative)")
 
     # 5. Seismic kh 0.1, kv 0.05, Rankine's horizontal thrust with Mononobe-Okabe, consistent
     # pairs: the +kv run (1 - kv) with atan(kh/(1 - kv)), the -kv run (1 + kv) with atan(kh/(1 + kv)).

@@ -188,6 +188,151 @@ TEST(CantFondSelfWeight, TheSlabWeighsOnBothCantilevers) {
     EXPECT_EQ(fennic::cantFondSelfWeight(0.0, d, oneCombination(), fond), FENNIC_ERR_FOUNDATION_OUTLINE);
 }
 
+// One load condition with the given factors and inertial effects.
+mLoadCondition surchargeOnly(double fav, double unfav, bool inertia) {
+    mLoadCondition c;
+    c.Name = "Sovraccarichi";
+    c.Coefficients.setFav(fav);
+    c.Coefficients.setUnFav(unfav);
+    c.setInertialeffects(inertia);
+    return c;
+}
+
+uLoadProperty uniformLoad(double Q) {
+    uLoadProperty u;
+    u.Name = "q";
+    u.setQ(Q);
+    return u;
+}
+
+nLoadProperty stripLoad(double X, double ext, double Q0, double Q1) {
+    nLoadProperty n;
+    n.Name = "nastro";
+    n.setX(X);
+    n.setExt(ext);
+    n.setQ0(Q0);
+    n.setQ1(Q1);
+    return n;
+}
+
+TEST(CantFondSurcharge, TheSurchargeOverTheHeelIsALoadOnItsTopFace) {
+    // The heel runs from its tip x = 2.5 to the stem face x = 0.9 (ℓ = 1.6, local y down); the
+    // root carries V = Σ load and M = Σ load · (x̄ − 0.9) of the loads above it, each times its
+    // condition's UnFav and, with inertial effects, (1 − kv). By hand:
+    //  uniform 1000, UnFav 1.3, from the profile origin 0.9: 1.3·1000·1.6 = 2080, ·0.8 = 1664;
+    //  the profile origin at 1.7 (only 1.7 … 2.5 loaded): 1.3·1000·0.8 = 1040, arm 1.2: 1248;
+    //  strip 1000 → 2000 over 1.3 … 2.1: 1.5·1000·0.8·1.3 = 1560, centroid 0.8·(1 + 4)/(3·3) =
+    //    0.4444 from 1.3, arm 0.8444: 1317.33;
+    //  strip 1000 from 2.1 over 2.0 m (beyond the heel's end): 0.4·1000·1.3 = 520, arm 1.4: 728;
+    //  kv 0.1 with inertial effects: the uniform case · 0.9; without them: unchanged;
+    //  two conditions (UnFav 1.3 and 1.5, 1000 and 400): (1300 + 600)·1.6 = 3040, ·0.8 = 2432.
+    struct Case {
+        const char* what;
+        std::vector<mLoadCondition> conditions;
+        double origin, kv, V, M;
+    };
+    mLoadCondition uniform = surchargeOnly(1.0, 1.3, true);
+    uniform.UniformLoads = {uniformLoad(1000.0)};
+    mLoadCondition linear = surchargeOnly(1.0, 1.3, true);
+    linear.StripLoads = {stripLoad(1.3, 0.8, 1000.0, 2000.0)};
+    mLoadCondition beyond = surchargeOnly(1.0, 1.3, true);
+    beyond.StripLoads = {stripLoad(2.1, 2.0, 1000.0, 1000.0)};
+    mLoadCondition still = uniform;
+    still.setInertialeffects(false);
+    mLoadCondition second = surchargeOnly(1.0, 1.5, true);
+    second.UniformLoads = {uniformLoad(400.0)};
+    mLoadCondition lineOnly = surchargeOnly(1.0, 1.3, true); // a line load is no surcharge here
+    linLoadProperty line;
+    line.setX(2.0);
+    line.setQy(1000.0);
+    lineOnly.LineLoads = {line};
+    const Case cases[] = {
+        {"uniform", {uniform}, 0.9, 0.0, 2080.0, 1664.0},
+        {"uniform from 1.7", {uniform}, 1.7, 0.0, 1040.0, 1248.0},
+        {"linear strip", {linear}, 0.9, 0.0, 1560.0, 1560.0 * (0.4 + 0.8 * 5.0 / 9.0)},
+        {"strip beyond the end", {beyond}, 0.9, 0.0, 520.0, 728.0},
+        {"kv 0.1", {uniform}, 0.9, 0.1, 0.9 * 2080.0, 0.9 * 1664.0},
+        {"kv 0.1, no inertia", {still}, 0.9, 0.1, 2080.0, 1664.0},
+        {"two conditions", {uniform, second}, 0.9, 0.0, 3040.0, 2432.0},
+        {"a line load only", {lineOnly}, 0.9, 0.0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        FennicData d = smallWallData();
+        d.ProfileOrigin[0] = c.origin;
+        mCombFramework comb = noConditions();
+        comb.Conditions = c.conditions;
+        mFondDiagrams fond;
+        fond.Heel.Abscissae = stations(1.6);
+        fond.Heel.N.assign(101, 0.0);
+        fond.Heel.V.assign(101, 0.0);
+        fond.Heel.M.assign(101, 0.0);
+        ASSERT_EQ(fennic::cantFondSurcharge(c.kv, d, comb, fond), FENNIC_DONE) << c.what;
+        EXPECT_NEAR(fond.Heel.V.back(), c.V, 1e-6 * c.V + 1e-9) << c.what;
+        // The strips' loads sit at the stations: a jump inside the heel is smeared over one strip.
+        EXPECT_NEAR(fond.Heel.M.back(), c.M, 5e-4 * c.M + 1e-9) << c.what;
+        EXPECT_NEAR(fond.Heel.N.back(), 0.0, 1e-6) << c.what;
+        EXPECT_DOUBLE_EQ(fond.Heel.M.front(), 0.0) << c.what;
+        EXPECT_TRUE(fond.Heel.SoilLoads.empty()) << c.what; // the stored soil loads stay the soil's
+    }
+    // The toe carries nothing of it, and a heel without stations nothing either.
+    FennicData d = smallWallData();
+    mCombFramework comb = noConditions();
+    comb.Conditions = {uniform};
+    mFondDiagrams fond;
+    fond.Tip.Abscissae = stations(0.5);
+    ASSERT_EQ(fennic::cantFondSurcharge(0.0, d, comb, fond), FENNIC_DONE);
+    EXPECT_TRUE(fond.Tip.M.empty() && fond.Heel.M.empty());
+    d.Wall.LineElements.erase(beamHeel);
+    fond.Heel.Abscissae = stations(1.6);
+    EXPECT_EQ(fennic::cantFondSurcharge(0.0, d, comb, fond), FENNIC_ERR_LINE_ELEMENT_MISSING);
+}
+
+TEST(FondSollDiagGet, TheSurchargeLoadsTheHeelButNotTheResultant) {
+    // The small wall with its surcharge condition (1000 daN/m² on the whole backfill, Fav 0,
+    // UnFav 1.5) and without: the foundation resultant differs only by the surcharge's thrust on
+    // the section (its vertical load stays out of it, as in the bearing and sliding checks), and
+    // the heel's root moment by the surcharge's own 1.5·1000·1.6²/2 = 1920 plus the moment of the
+    // change in the base pressure under the heel, ∫(p0 − p1)(x − 0.9) dx over 0.9 … 2.5.
+    const FennicData d = wholeFoundationData();
+    mFondDiagrams with, without;
+    mCombFramework bare = oneCombination();
+    bare.Conditions.clear();
+    ASSERT_EQ(fennic::fondSollDiagGet(0, d, oneCombination(), with), FENNIC_DONE);
+    ASSERT_EQ(fennic::fondSollDiagGet(0, d, bare, without), FENNIC_DONE);
+    // The resultant's change is the thrust's, factored: its layers' resultants with UnFav 1.5
+    // (both components point down and towards the toe).
+    ASSERT_EQ(with.Actions.CondResults.size(), 1u);
+    FennicPoint thrust{0.0, 0.0};
+    for (const pushResultsLay& lay : with.Actions.CondResults[0].UniformResults.at(0).Layers) {
+        thrust += 1.5 * lay.Resultant;
+    }
+    EXPECT_NEAR(with.Actions.Resultant[0] - without.Actions.Resultant[0], thrust[0], 1e-6);
+    EXPECT_NEAR(with.Actions.Resultant[1] - without.Actions.Resultant[1], thrust[1], 1e-6);
+    // The base pressure of each run, as cantFondSoilPress reads it.
+    const auto pressure = [](const mPressFond& p, double x) {
+        const double B = 2.5, Br = p.getBr();
+        double v = 0.0;
+        if (x <= Br) {
+            v += p.getPvalle() * (1.0 - x / Br);
+        }
+        if (x > B - Br) {
+            v += p.getPmonte() * (x - (B - Br)) / Br;
+        }
+        return v;
+    };
+    double dm = 0.0; // Simpson over the heel
+    const int n = 1000;
+    for (int k = 0; k <= n; ++k) {
+        const double x = 0.9 + 1.6 * k / n;
+        const double w = (k == 0 || k == n) ? 1.0 : (k % 2 ? 4.0 : 2.0);
+        dm += w * (pressure(without.PressFond, x) - pressure(with.PressFond, x)) * (x - 0.9);
+    }
+    dm *= 1.6 / n / 3.0;
+    const double expected = 1920.0 + dm;
+    EXPECT_NEAR(with.Heel.M.back() - without.Heel.M.back(), expected, 0.005 * std::fabs(expected));
+    EXPECT_GT(with.Heel.M.back() - without.Heel.M.back(), 1920.0);
+}
+
 TEST(GetSollFond, ALostSoilLoadIs44AndNoBasePressureAddsNothing) {
     const FennicData d = smallWallData();
     mFondDiagrams fond;

@@ -1,5 +1,6 @@
 // The strips cut by a failure circle into the slices of that circle.
 
+#include "SlopeCutOracle.h"
 #include "SlopeTestSupport.h"
 
 #include "engine/wall/checks/xSlopeSafetyFactor.h"
@@ -115,7 +116,10 @@ TEST(SlopeCircleCut, CrossingAboveTheCentreRejectsTheCircle) {
     EXPECT_FALSE(slices.empty());
 }
 
+// The oracle's crossings (SlopeCutOracle) by hand.
 TEST(SlopeCircleCut, TangentPointCountsTwiceAndIsFilteredToOne) {
+    using slope_oracle::filterCircleIntersections;
+    using slope_oracle::segmentCircleIntersection;
     double t[2];
     Point p[2];
     const Point O{0, 5};

@@ -177,6 +177,8 @@ void mCenterGridGeometryManager::slotObjectAdded(osg::Node* node) {
     auto* wall = dynamic_cast<iGeometricGroup*>(node);
     if (!wall || !Kestrum::isClassOf(wall->getClassName(), "mRetainingStructureGroup"))
         return;
+    // A wall announced again (a refused file puts the open document back) is followed once.
+    wall->sigGeometryUpdated.disconnect(this);
     wall->sigGeometryUpdated.connect(this, &mCenterGridGeometryManager::wallGeometryChanged);
     updateGridGeometry();
 }

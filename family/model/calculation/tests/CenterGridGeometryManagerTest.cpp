@@ -201,6 +201,35 @@ TEST_F(ManagerTest, RemovingTheWallStopsItsRedrawsAndAddingOneRedrawsAtOnce) {
     EXPECT_EQ(redraws([&] { geometrics->addObject(grid.get(), true); }), 0);
 }
 
+// A refused file puts the open document back: the layers are emptied (the selection heard
+// cleared) and their kept objects and selection restored. The selected calculation is followed
+// again and the grid redrawn with it; the wall, announced again without its removal, and the
+// grid each redraw once per change, as before.
+TEST_F(ManagerTest, ContentsPutBackAfterARefusedFileAreFollowedAsBefore) {
+    osg::ref_ptr<mRetainingStructureGroup> wall = new mRetainingStructureGroup;
+    geometrics->addObject(wall.get(), true);
+    osg::ref_ptr<mCenterGridGroup> grid = new mCenterGridGroup;
+    geometrics->addObject(grid.get(), true);
+    osg::ref_ptr<mCalcBaseGroup> calculation = addCalculation(grid.get());
+    calcs->addObjectSelection(calculation.get());
+    ASSERT_EQ(manager->getFollowedCalculations().size(), 1u);
+
+    iBaseModel::iKeptContents keptGeometry;
+    iBaseModel::iKeptContents keptCalculations;
+    geometrics->keepContents(keptGeometry);
+    calcs->keepContents(keptCalculations);
+    geometrics->removeAllObjects();
+    calcs->removeAllObjects();
+    EXPECT_TRUE(manager->getFollowedCalculations().empty());
+    geometrics->restoreContents(keptGeometry);
+    EXPECT_GE(redraws([&] { calcs->restoreContents(keptCalculations); }), 1) << "the grid was not redrawn";
+
+    ASSERT_EQ(manager->getFollowedCalculations().size(), 1u);
+    EXPECT_EQ(manager->getFollowedCalculations().front().get(), calculation.get());
+    EXPECT_EQ(redraws([&] { wall->updateGeometry(false); }), 1);
+    EXPECT_EQ(redraws([&] { grid->updateGeometry(false); }), 1);
+}
+
 TEST_F(ManagerTest, TogglingTheSettingRedraws) {
     EXPECT_EQ(redraws([&] { setting->setPropertyValue<bool>("Morwel_visualizzagriglia", true); }), 1);
     EXPECT_EQ(redraws([&] { setting->setPropertyValue<bool>("Morwel_visualizzagriglia", false); }), 1);

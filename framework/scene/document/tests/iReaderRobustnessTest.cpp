@@ -1,6 +1,7 @@
 // Forged project files, settings files and pictures: each one once broke a reader.
 
 #include "DocumentTestHelpers.h"
+#include "SignalSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,41 @@ TEST_F(Readers, ARefusedLoadKeepsTheOpenObjects) {
     EXPECT_TRUE(manager->dbChanged());
     EXPECT_EQ(documentBytes(*manager), before);
     EXPECT_EQ(a->findObjectByUniqueId(child->getUniqueId()), child.get());
+}
+
+// Whoever follows a layer's selection heard it cleared when the layers were emptied for the
+// refused file: the kept selection is announced again, object by object in its order, and then
+// as changed once, so that what is drawn from it (a centre grid of the selected calculations, a
+// panel) is drawn again.
+TEST_F(Readers, ARefusedLoadAnnouncesTheKeptSelectionAgain) {
+    osg::ref_ptr<iNodeGroup> first = makeObject("first");
+    osg::ref_ptr<iNodeGroup> second = makeObject("second");
+    osg::ref_ptr<iNodeGroup> unselected = makeObject("unselected");
+    a->addObject(unselected.get(), true);
+    a->addObject(first.get(), true);
+    a->addObject(second.get(), true);
+    a->addObjectSelection(second.get());
+    a->addObjectSelection(first.get());
+    const std::string bytes = documentBytes(*manager);
+
+    SignalSpy spy;
+    spy.watch(*a);
+    EXPECT_FALSE(loadBytes(*manager, bytes.substr(0, bytes.size() - 10)));
+    std::vector<std::string> afterLast;
+    const auto lastEmptied = std::find(spy.events.rbegin(), spy.events.rend(), "sigAllObjectsRemoved()");
+    ASSERT_NE(lastEmptied, spy.events.rend());
+    for (auto it = lastEmptied.base(); it != spy.events.end(); ++it)
+        if (it->rfind("sigObjectSelection", 0) == 0 || it->rfind("sigObjectsSelection", 0) == 0)
+            afterLast.push_back(*it);
+    EXPECT_EQ(afterLast,
+              (std::vector<std::string>{"sigObjectSelectionAdded(second)", "sigObjectSelectionAdded(first)",
+                                        "sigObjectsSelectionChanged()"}));
+    iNodeList selected;
+    a->getSelectionList(selected);
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0].get(), second.get());
+    EXPECT_EQ(selected[1].get(), first.get());
+    EXPECT_EQ(documentBytes(*manager), bytes);
 }
 
 // Error texts of a refused load name the layer and say what is wrong.
