@@ -3,7 +3,10 @@
 //
 // pCalculateIA stores an undo step named by its class alias ("Calcolo"), then runs every
 // registered check and, when none reported an error, every post-check (the calculation) through
-// a check manager titled "Calcolo". pRemoveCalcResultsIA stores an undo step named by its alias
+// a check manager titled "Calcolo". The run always answers: when it calculated nothing (a check
+// reported an error), the check list ends with the line "Calcolo" and its error "Nessun calcolo
+// eseguito" saying why, and the status bar says it too; after a calculation the status bar says
+// whether it gave results ("Calcolo eseguito") or why not. pRemoveCalcResultsIA stores an undo step named by its alias
 // ("Elimina risultati") and clears the results of the selected calculation objects of
 // "mCalcoliLayer" (nothing, and no undo step, without that layer).
 //

@@ -77,9 +77,18 @@ void pCalcControlBarItem::updateActionsState() {
     pCalculationGroup* calculation = selectedCalcolo();
     const std::string why = brenmo::resultsUnavailableReason(calculation);
     const bool enabled = why.empty();
-    for (QAction* action : {m_checkResultsAction, m_diagramsAction, m_reinforcementAction, m_reportAction})
-        if (action)
-            action->setEnabled(enabled);
+    // An action off says why in its tool tip; on, it has its own tool tip back (kept on the
+    // action, which outlives the panel).
+    static const char* const OwnToolTip = "virrelOwnToolTip";
+    for (QAction* action : {m_checkResultsAction, m_diagramsAction, m_reinforcementAction, m_reportAction}) {
+        if (!action)
+            continue;
+        if (!action->property(OwnToolTip).isValid())
+            action->setProperty(OwnToolTip, action->toolTip());
+        action->setEnabled(enabled);
+        action->setToolTip(enabled ? action->property(OwnToolTip).toString()
+                                   : makeExtendedToolTip(action->text(), QString::fromStdString(why)));
+    }
     // The status bar says why the result commands are off, once for each new reason.
     if (!enabled && why != m_lastReason)
         if (auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI("dEdivoru")))
@@ -98,8 +107,10 @@ void pCalcControlBarItem::connectCalcSignals() {
     iNodeList objects;
     layer->getObjectsList(layer->getObjects(), objects, &classes);
     for (const auto& node : objects)
-        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
+        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get())) {
             calculation->isValidChanged.connect(this, &pCalcControlBarItem::slotCalcValidChanged);
+            calculation->resultsChanged.connect(this, &pCalcControlBarItem::slotCalcResultsChanged);
+        }
 }
 
 void pCalcControlBarItem::slotCalcChanged() {

@@ -40,6 +40,8 @@ protected:
     void connectCalcSignals();
     void slotCalcChanged();
     void slotCalcValidChanged(Kestrum*, bool) { slotCalcChanged(); }
+    // New results, or a failed run that left an invalid calculation invalid with a new reason.
+    void slotCalcResultsChanged(pCalculationGroup*) { slotCalcChanged(); }
 
 private:
     QToolButton* m_runButton = nullptr;

@@ -10,6 +10,7 @@ namespace brenmo {
 
 const char* const NoCalculationText = "Nessun calcolo selezionato: selezionarne uno";
 const char* const CalculationOutOfDateText = "Risultati non aggiornati: eseguire il calcolo";
+const char* const CalculationFailedText = "Calcolo non riuscito, nessun risultato: ";
 
 namespace {
 
@@ -49,15 +50,20 @@ pCalculationGroup* selectedCalculation() {
 std::string resultsUnavailableReason(const pCalculationGroup* calculation) {
     if (!calculation)
         return iTranslate(NoCalculationText);
-    if (!calculation->get_isValid())
+    if (!calculation->get_isValid()) {
+        if (!calculation->getRunFailure().empty())
+            return iTranslate(CalculationFailedText) + calculation->getRunFailure();
         return iTranslate(CalculationOutOfDateText);
+    }
     return std::string();
 }
 
 void invalidateCalculations() {
     for (const auto& node : calculationsOf(iLayersManager::getLayer("mCalcoliLayer"), false))
-        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
+        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get())) {
+            calculation->setRunFailure(std::string());
             calculation->set_isValid(false);
+        }
 }
 
 void followModelChanges(iLayersManager* manager) {

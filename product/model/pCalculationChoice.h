@@ -27,14 +27,17 @@ namespace brenmo {
 BRENMO_EXPORT pCalculationGroup* selectedCalculation();
 
 // Why the results of `calculation` cannot be shown, translated, in the program's words; empty
-// when it holds valid results.
+// when it holds valid results. A calculation whose last run failed says so with the failure
+// (pCalculationGroup::getRunFailure) until the model changes.
 BRENMO_EXPORT std::string resultsUnavailableReason(const pCalculationGroup* calculation);
 
 // The untranslated texts of resultsUnavailableReason.
 extern BRENMO_EXPORT const char* const NoCalculationText;
 extern BRENMO_EXPORT const char* const CalculationOutOfDateText;
+extern BRENMO_EXPORT const char* const CalculationFailedText;
 
-// Clears the validity flag of every calculation of "mCalcoliLayer" (their results stay).
+// Clears the validity flag of every calculation of "mCalcoliLayer" (their results stay) and
+// the failure of their last run, which the model change makes out of date.
 BRENMO_EXPORT void invalidateCalculations();
 
 // Makes every model step that `manager` stores clear the validity of the calculations. Once per

@@ -144,6 +144,7 @@ void pCalculationGroup::clearResults() {
     _calcResults.reset();
     _ulsResults.reset();
     _slsResults.reset();
+    _runFailure.clear();
     set_isValid(false);
     noteResultsChanged();
 }

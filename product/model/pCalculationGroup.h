@@ -45,6 +45,7 @@
 #include <osg/ref_ptr>
 
 #include <cstdint>
+#include <string>
 
 using pScenarioObserver = osg::observer_ptr<mCalcScenarioBaseGroup>;
 
@@ -80,6 +81,12 @@ public:
     osg::ref_ptr<DispData>& getDispData() { return _dispData; }
 
     void clearResults();
+
+    // Why the last run of this calculation gave no valid results (translated, in the engine's or
+    // the mapping's words), empty when it gave them or has not run. The run sets it; it is not
+    // stored, a copy and a read start without it, and clearResults empties it.
+    const std::string& getRunFailure() const { return _runFailure; }
+    void setRunFailure(const std::string& why) { _runFailure = why; }
 
     // Which results the object holds: a number the process never gave before, renewed whenever
     // the results are replaced (noteResultsChanged, clearResults, a read) and kept by a copy of
@@ -121,5 +128,6 @@ private:
     xServiceabilityLimitStates _slsResults;
     osg::ref_ptr<DispData> _dispData;
     bool _blockBroken = false;
+    std::string _runFailure;
     std::uint64_t _resultsRevision = 0;
 };

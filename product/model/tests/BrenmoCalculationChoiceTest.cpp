@@ -71,6 +71,34 @@ TEST_F(CalculationChoice, TheFirstSelectedCalculationWhateverHowManyAreSelected)
     EXPECT_EQ(brenmo::selectedCalculation(), second);
 }
 
+// A failed run leaves its reason; a change of the model or cleared results make it out of date.
+TEST_F(CalculationChoice, AFailedRunGivesItsFailureUntilTheModelChanges) {
+    const std::string failure = "Combinazione 'A': equilibrio impossibile";
+    struct Case {
+        const char* name;
+        std::function<void(pCalculationGroup*)> after;
+    } cases[] = {
+        {"a step of the model", [](pCalculationGroup*) { brenmo::invalidateCalculations(); }},
+        {"results cleared", [](pCalculationGroup* c) { c->clearResults(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        first->set_isValid(false);
+        first->setRunFailure(failure);
+        EXPECT_EQ(brenmo::resultsUnavailableReason(first), std::string(brenmo::CalculationFailedText) + failure);
+        c.after(first);
+        EXPECT_TRUE(first->getRunFailure().empty());
+        EXPECT_EQ(brenmo::resultsUnavailableReason(first), brenmo::CalculationOutOfDateText);
+    }
+    // A valid calculation holds results whatever an earlier run left.
+    first->setRunFailure(failure);
+    calculated(first);
+    EXPECT_EQ(brenmo::resultsUnavailableReason(first), "");
+    // A copy starts without it.
+    osg::ref_ptr<pCalculationGroup> copy = new pCalculationGroup(*first);
+    EXPECT_TRUE(copy->getRunFailure().empty());
+}
+
 TEST_F(CalculationChoice, AModelStepClearsEveryCalculationADisplayOrResultsStepNone) {
     calculated(first);
     calculated(second);

@@ -53,6 +53,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +64,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -280,21 +283,39 @@ void press(const char* actionId) {
     settle(100);
 }
 
+// Whether a message of the status bar after the first `from` holds all of `texts` (the history
+// starts again when it grows long: then every message counts).
+bool saidSince(int from, const QStringList& texts) {
+    const QStringList& history = mainUI()->getMessageHistory();
+    for (int i = history.size() < from ? 0 : from; i < history.size(); ++i) {
+        bool all = true;
+        for (const QString& text : texts)
+            all = all && history[i].contains(text);
+        if (all)
+            return true;
+    }
+    return false;
+}
+
 // The warnings the pile-wall check gives for a scenario of one ultimate combination: none of
 // them stops a calculation.
 const QStringList AcceptedWarnings = {"Nessuna combinazione sismica", "Nessuna combinazione in esercizio"};
 
 // The warnings of the calculation (the finding "Solutore", its text in the description) about
-// failure circles of the centre grid that the global stability leaves out, because their arc
-// runs through a side or the bottom of the soil model instead of leaving it through the ground.
+// failure circles of the centre grid that the global stability leaves out because their arc runs
+// through a side or the bottom of the soil model instead of leaving it through the ground: one
+// line per edge, "N cerchi di M centri ignorati: attraversano il lato destro del modello
+// (x = 15.00 m)".
 bool leftOutAtTheModelEdges(const QString& detail) {
-    return (detail.contains("I cerchi di centro (") || detail.contains("Il cerchio di centro (")) &&
-           detail.contains(" invece di uscire dal profilo del terreno") && detail.contains(" del modello (");
+    static const QRegularExpression summary(
+        "\\b\\d+ cerch(i|io) di \\d+ centr(i|o) ignorati: attraversano (il lato (destro|sinistro)|il fondo) del modello \\(");
+    return summary.match(detail).hasMatch();
 }
 
 // ---- the model, made as the engineer makes it ---------------------------------------------------
 
-void buildModel() {
+// The model with piles `pileLength` metres long (typed into the wall's panel).
+void buildModel(const char* pileLength = "10") {
     // 1. The catalogues: a sand, a pile section, a concrete, a criterion, the drawing parameters,
     //    a load condition and a centre grid, each with its palette's "Nuovo".
     auto* soil = dynamic_cast<mTerrenoGroup*>(
@@ -338,7 +359,7 @@ void buildModel() {
     ASSERT_NE(condition, nullptr);
     condition->set_name("Permanenti");
 
-    // 2. The wall of piles: excavation 4 m, piles 10 m.
+    // 2. The wall of piles: excavation 4 m, piles 10 m (or as given).
     QToolButton* create = ribbonButton("Sarnet::SarnetMainUI::iRibbonCreateTab", "pCreatePileSheetPilingIA");
     ASSERT_NE(create, nullptr);
     QTest::mouseClick(create, Qt::LeftButton);
@@ -352,12 +373,12 @@ void buildModel() {
     auto* depth = fieldAt<iDoubleSpinBox>(wallPanel, 1, 6);
     ASSERT_TRUE(length && depth);
     type(depth, "4");
-    type(length, "10");
+    type(length, pileLength);
     accept(wallPanel);
     pSheetPilingGroup* wall = theWall();
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->get_depth(), 4.0);
-    EXPECT_EQ(wall->getPropertyValue<double>("pileslength"), 10.0);
+    EXPECT_EQ(wall->getPropertyValue<double>("pileslength"), QString(pileLength).toDouble());
 
     // 3. The uphill stratigraphy: one layer of the sand, from the layer table of its panel.
     QAction* uphill = Sarnet::getAction("mCreateStratMonteIA");
@@ -510,12 +531,20 @@ void road(const QString& folder) {
         EXPECT_TRUE(AcceptedWarnings.contains(findings[k]) ||
                     (findings[k] == "Solutore" && leftOutAtTheModelEdges(calculated.details[k])))
             << calculated.details[k].toStdString();
-    // The stratigraphy's block ends 15 m behind the wall: the grid's corner (10, 1) m meets that
-    // side with every radius, its largest (60.5 m) the left side at x = -50 m too.
-    EXPECT_TRUE(std::any_of(calculated.details.begin(), calculated.details.end(), [](const QString& d) {
-        return d.contains("I cerchi di centro (10.00,1.00) e raggi tra [14.87,60.01], sono stati ignorati perche' "
-                          "attraversano il lato destro del modello (x=15.00) invece di uscire dal profilo del terreno");
-    })) << calculated.details.join("\n").toStdString();
+    // The stratigraphy's block ends 15 m behind the wall and 50 m in front of it: every one of the
+    // grid's 11 x 11 centres (x from 0 to 10 m, 1 m apart) has circles that cross the right side
+    // (the largest radii reach past 15 - x) and circles that cross the left side (its largest
+    // radius, above 50 m, passes x = -50 m): one line for each side, each of the 121 centres.
+    for (const char* edge : {"ignorati: attraversano il lato destro del modello (x = 15.00 m)",
+                             "ignorati: attraversano il lato sinistro del modello (x = -50.00 m)"}) {
+        const QStringList lines = calculated.details.filter(edge);
+        ASSERT_EQ(lines.size(), 1) << edge << "\n" << calculated.details.join("\n").toStdString();
+        const QRegularExpressionMatch counts =
+            QRegularExpression("(\\d+) cerchi di (\\d+) centri").match(lines[0]);
+        ASSERT_TRUE(counts.hasMatch()) << lines[0].toStdString();
+        EXPECT_EQ(counts.captured(2).toInt(), 121) << lines[0].toStdString();
+        EXPECT_GE(counts.captured(1).toInt(), 121) << lines[0].toStdString();
+    }
     window->checkDialog()->hide();
     ASSERT_TRUE(calculation->get_isValid());
     {
@@ -787,10 +816,22 @@ void damagedModels(const QString& folder) {
         ASSERT_FALSE(theCalculation()->get_isValid());
         row.spoil(folder, good);
         settle(100);
+        const int said = mainUI()->getMessageHistory().size();
         press("Virrel::calculate");
         const CheckList shown = readCheckList();
         EXPECT_EQ(shown.title, "Calcolo");
         EXPECT_TRUE(shown.has(row.expected)) << shown.findings().join(" | ").toStdString();
+        // "Calcolo" says that it calculated nothing, and why: the list's last line and the
+        // status bar.
+        ASSERT_FALSE(shown.blocks.empty());
+        EXPECT_EQ(shown.blocks.back().first, "Calcolo");
+        EXPECT_EQ(shown.blocks.back().second, QStringList{"Nessun calcolo eseguito"});
+        EXPECT_TRUE(shown.details.last().contains("Nessun calcolo eseguito: il controllo dei dati ha trovato"))
+            << shown.details.last().toStdString();
+        EXPECT_TRUE(mainUI()->getMessageLabel()->text().contains("Nessun calcolo eseguito: il controllo dei dati ha trovato"))
+            << mainUI()->getMessageLabel()->text().toStdString();
+        EXPECT_TRUE(saidSince(said, {"Nessun calcolo eseguito: il controllo dei dati ha trovato"}))
+            << mainUI()->getMessageHistory().join("\n").toStdString();
         if (pCalculationGroup* calculation = theCalculation()) {
             EXPECT_FALSE(calculation->get_isValid());
             EXPECT_TRUE(calculation->getCalcResults().combinations.empty());
@@ -798,6 +839,91 @@ void damagedModels(const QString& folder) {
         Sarnet::getMainWindow()->checkDialog()->hide();
     }
     mKarvoMainUI::prompts() = mKarvoPrompts();
+}
+
+// ---- a wall too short to stand ---------------------------------------------------------------
+
+// Piles of 5 m for an excavation of 4 m: 1 m in the sand cannot hold 4 m of it with its load
+// (the passive limit over 1 m is a fraction of the thrust, let alone its moment), so the
+// engine finds no equilibrium. "Calcolo" lists that error, stores no results, the calculation
+// stays out of date, and the result commands are off and say why.
+void tooShortWall(const QString&) {
+    SarnetMainWindow* window = Sarnet::getMainWindow();
+    ASSERT_NE(window, nullptr);
+    buildModel("5");
+    if (testing::Test::HasFatalFailure())
+        return;
+    pCalculationGroup* calculation = theCalculation();
+    ASSERT_NE(calculation, nullptr);
+    const int said = mainUI()->getMessageHistory().size();
+    press("Virrel::calculate");
+    const CheckList shown = readCheckList();
+    EXPECT_EQ(shown.title, "Calcolo");
+    // The calculation's line begins with the engine's error.
+    const auto run = std::find_if(shown.blocks.begin(), shown.blocks.end(),
+                                  [](const auto& block) { return block.first == "Esecuzione calcolo paratia su pali"; });
+    ASSERT_NE(run, shown.blocks.end()) << shown.findings().join(" | ").toStdString();
+    ASSERT_FALSE(run->second.isEmpty());
+    EXPECT_EQ(run->second.first(), "Solutore");
+    int first = 0;
+    for (auto it = shown.blocks.begin(); it != run; ++it)
+        first += it->second.size();
+    ASSERT_LT(first, shown.details.size());
+    EXPECT_TRUE(shown.details[first].contains("equilibrio impossibile")) << shown.details.join("\n").toStdString();
+    EXPECT_FALSE(calculation->get_isValid());
+    EXPECT_TRUE(calculation->getCalcResults().combinations.empty());
+    iLayerCompoundView* palette = showPalette(AnalysisGroup, "Virrel::pCalculationsView");
+    ASSERT_NE(palette, nullptr);
+    auto* list = qobject_cast<iLayerListView*>(palette->getLayerView());
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem* entry = list->getObjectItem(calculation);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->text().endsWith(Pending)) << entry->text().toStdString();
+    const QString status = mainUI()->getMessageLabel()->text();
+    EXPECT_TRUE(status.contains("Calcolo non riuscito, nessun risultato: ") && status.contains("equilibrio impossibile"))
+        << status.toStdString();
+    EXPECT_TRUE(saidSince(said, {"Calcolo non riuscito, nessun risultato: ", "equilibrio impossibile"}))
+        << mainUI()->getMessageHistory().join("\n").toStdString();
+
+    // The calculation clicked in "Calcoli": its panel's result commands are off and say why.
+    iLayersManager::getLayer("mCalcoliLayer")->clearObjectSelection();
+    settle(100);
+    list->scrollToItem(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            iControlBarItem* item = mainUI()->getControlBar()->getCurrentControlItem();
+            return item && std::string(item->getClassName()) == "pCalcControlBarItem";
+        },
+        5000));
+    iControlBarItem* calcPanel = mainUI()->getControlBar()->getCurrentControlItem();
+    QToolButton* diagrams = nullptr;
+    for (const char* id : {"Virrel::diagrammi", "Virrel::armatura", "Virrel::relazionecalcolo"}) {
+        QToolButton* button = buttonOf(calcPanel, Sarnet::getAction(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->isEnabled()) << id;
+        EXPECT_TRUE(button->toolTip().contains("Calcolo non riuscito, nessun risultato: ") &&
+                    button->toolTip().contains("equilibrio impossibile"))
+            << id << ": " << button->toolTip().toStdString();
+        if (!diagrams)
+            diagrams = button;
+    }
+    // The list beside the panel, and the tool tip of "Diagrammi" as the pointer resting on it
+    // shows it.
+    window->checkDialog()->show();
+    if (auto* tree = window->checkDialog()->findChild<QTreeWidget*>())
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            tree->topLevelItem(i)->setExpanded(tree->topLevelItem(i)->text(0) == "Esecuzione calcolo paratia su pali");
+    window->checkDialog()->move(window->geometry().right() - window->checkDialog()->width() - 20,
+                                window->geometry().bottom() - window->checkDialog()->height() - 60);
+    settle(300);
+    QHelpEvent hover(QEvent::ToolTip, diagrams->rect().center(), diagrams->mapToGlobal(diagrams->rect().center()));
+    QCoreApplication::sendEvent(diagrams, &hover);
+    settle(700);
+    const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(shots);
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/calculation-no-equilibrium.png"));
+    window->checkDialog()->hide();
 }
 
 using plugin_test::runProgram;
@@ -810,4 +936,8 @@ TEST(CalculationRoad, APileWallInSandIsCheckedCalculatedUndoneSavedAndOpened) {
 
 TEST(CalculationRoad, DamagedAndImpossibleModelsGiveTheirFindingAndNoResult) {
     runProgram(damagedModels);
+}
+
+TEST(CalculationRoad, AWallTooShortToStandGivesNoResultAndTheResultCommandsSayWhy) {
+    runProgram(tooShortWall);
 }

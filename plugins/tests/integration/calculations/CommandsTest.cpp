@@ -111,6 +111,15 @@ TEST_F(CalculationCommands, ACalculationWhoseModelCheckFailsShowsTheErrorAndDoes
     EXPECT_FALSE(display.ran("pPileSPCalcExceptionBlock"));
     EXPECT_FALSE(calculation->get_isValid());
     EXPECT_EQ(undoNames(), std::vector<std::string>{"Calcolo"});
+    // "Calcolo" always answers: the list ends with a line "Calcolo" that says nothing was
+    // calculated, and why (the one error of the model check).
+    ASSERT_FALSE(display.blocks.empty());
+    iExceptionBlock* last = display.blocks.back();
+    EXPECT_EQ(last->getTitle(), "Calcolo");
+    ASSERT_EQ(last->getItems().size(), 1u);
+    EXPECT_EQ(last->getItems()[0].getMessage(), "Nessun calcolo eseguito");
+    EXPECT_TRUE(display.reported("Nessun calcolo eseguito: il controllo dei dati ha trovato un errore."))
+        << last->getItems()[0].getDescription();
 }
 
 TEST_F(CalculationCommands, ACalculationThatPassesTheModelCheckRunsTheCalculation) {
@@ -119,6 +128,52 @@ TEST_F(CalculationCommands, ACalculationThatPassesTheModelCheckRunsTheCalculatio
     EXPECT_TRUE(display.ran("pPileSPExceptionBlock"));
     EXPECT_TRUE(display.ran("pPileSPCalcExceptionBlock"));
     EXPECT_EQ(undoNames(), std::vector<std::string>{"Calcolo"});
+    EXPECT_FALSE(display.reported("Nessun calcolo eseguito"));
+}
+
+// This document has no ground: the calculation runs and fails. It stores no results, stays out
+// of date, and the result commands give the failure as their reason, in the tool tip of the
+// actions that are off, until the model changes.
+TEST_F(CalculationCommands, AFailedCalculationKeepsNoResultsAndTheResultCommandsSayWhy) {
+    calculation->set_isValid(true);
+    pCalcControlBarItem panel;
+    QAction* diagrams = Sarnet::getAction("Virrel::diagrammi");
+    ASSERT_TRUE(diagrams->isEnabled());
+    const QString ownTip = diagrams->toolTip();
+    push("pCalculateIA");
+    ASSERT_TRUE(display.ran("pPileSPCalcExceptionBlock"));
+    EXPECT_FALSE(calculation->get_isValid());
+    EXPECT_TRUE(calculation->getCalcResults().combinations.empty());
+    ASSERT_FALSE(calculation->getRunFailure().empty());
+    const std::string why = brenmo::resultsUnavailableReason(calculation);
+    EXPECT_EQ(why, std::string(brenmo::CalculationFailedText) + calculation->getRunFailure());
+    for (const char* id : {"Virrel::diagrammi", "Virrel::armatura", "Virrel::relazionecalcolo"}) {
+        QAction* action = Sarnet::getAction(id);
+        EXPECT_FALSE(action->isEnabled()) << id;
+        EXPECT_TRUE(action->toolTip().contains(QString::fromStdString(why).toHtmlEscaped()) ||
+                    action->toolTip().contains(QString::fromStdString(why)))
+            << id << " " << action->toolTip().toStdString();
+    }
+    // The failure's text is the first error of the calculation's line.
+    bool first = false;
+    for (iExceptionBlock* block : display.blocks)
+        if (std::string(block->getClassName()) == "pPileSPCalcExceptionBlock" && !block->getItems().empty())
+            first = calculation->getRunFailure().rfind(block->getItems()[0].getDescription(), 0) == 0;
+    EXPECT_TRUE(first) << calculation->getRunFailure();
+    // A change of the model: out of date again, the failure forgotten.
+    brenmo::invalidateCalculations();
+    EXPECT_EQ(brenmo::resultsUnavailableReason(calculation), brenmo::CalculationOutOfDateText);
+    panel.updateActionsState();
+    EXPECT_FALSE(diagrams->toolTip().contains(QString::fromStdString(why))) << diagrams->toolTip().toStdString();
+    // Failing again from out of date (the flag stays off): the actions give the new reason.
+    display.blocks.clear();
+    push("pCalculateIA");
+    EXPECT_EQ(brenmo::resultsUnavailableReason(calculation), why);
+    EXPECT_TRUE(diagrams->toolTip().contains(QString::fromStdString(why))) << diagrams->toolTip().toStdString();
+    // Valid again: the actions have their own tool tips back.
+    calculation->set_isValid(true);
+    EXPECT_TRUE(diagrams->isEnabled());
+    EXPECT_EQ(diagrams->toolTip(), ownTip);
 }
 
 TEST_F(CalculationCommands, TheDataCheckRunsTheChecksOnlyAndStoresNoUndoStep) {

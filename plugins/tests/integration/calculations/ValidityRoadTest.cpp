@@ -58,6 +58,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -499,6 +500,56 @@ std::string bars(const QString& texts) {
     return found.join("\n").toStdString();
 }
 
+// The check list of the calculation just run, shown again: in the calculation's line the failed
+// checks ("Verifica") stand first, before the engine's warnings ("Solutore": a valid run has no
+// error of the engine), and the circles of the centre grid that the global stability leaves out
+// at the soil model's edges are summed up, one line per edge and reason.
+void failuresFirst(const QString& shots) {
+    iExceptionWidget* checks = Sarnet::getMainWindow()->checkDialog();
+    ASSERT_NE(checks, nullptr);
+    auto* tree = checks->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* run = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == "Esecuzione calcolo paratia su pali")
+            run = tree->topLevelItem(i);
+    ASSERT_NE(run, nullptr);
+    QStringList messages, descriptions;
+    for (int j = 0; j < run->childCount(); ++j) {
+        QTreeWidgetItem* finding = run->child(j);
+        messages << finding->text(0).section(" : ", 0, 0);
+        QStringList texts;
+        if (QWidget* row = tree->itemWidget(finding, 0))
+            for (QLabel* label : row->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    texts << label->text();
+        descriptions << texts.join(" / ");
+    }
+    const std::string all = descriptions.join("\n").toStdString();
+    const int failures = messages.count("Verifica");
+    ASSERT_GE(failures, 1) << all;
+    EXPECT_EQ(messages.mid(0, failures), QStringList(QVector<QString>(failures, "Verifica").toList())) << all;
+    // The edges: no line per centre, one line for each edge a circle meets.
+    int rightEdge = 0;
+    for (const QString& d : descriptions) {
+        EXPECT_FALSE(d.contains("I cerchi di centro (") || d.contains("Il cerchio di centro (")) << d.toStdString();
+        rightEdge += d.contains("lato destro del modello");
+    }
+    EXPECT_EQ(rightEdge, 1) << all;
+    EXPECT_LE(run->childCount(), failures + 6) << all;
+    std::printf("the calculation's list:\n%s\n", all.c_str());
+    // Every line of the list in view, the calculation's open.
+    tree->collapseAll();
+    run->setExpanded(true);
+    tree->scrollToTop();
+    checks->resize(900, 560);
+    checks->show();
+    checks->raise();
+    settle(700);
+    EXPECT_TRUE(Sarnet::getMainWindow()->screen()->grabWindow(0).save(shots + "/check-list-failures-first.png"));
+    checks->hide();
+}
+
 // ---- the road -------------------------------------------------------------------------------
 
 void road(const QString& home) {
@@ -552,6 +603,7 @@ void road(const QString& home) {
     calculate(calculation);
     if (testing::Test::HasFatalFailure())
         return;
+    failuresFirst(shots);
     const double moment1000 = largestMoment(calculation);
     const QString report1000 = printReport(calculation, reports);
     ASSERT_FALSE(report1000.isEmpty());

@@ -17,6 +17,7 @@
 #include "family/model/mStratoTerrenoGroup.h"
 #include "family/model/mTerrenoGroup.h"
 #include "plugins/Quendo/mQuendoLoads.h"
+#include "product/model/pCalculationChoice.h"
 #include "product/model/pConstraintGroup.h"
 #include "product/model/pSpringGroup.h"
 
@@ -124,8 +125,14 @@ TEST(CalculationRun, TheCalculationIsValidUnlessTheRunMetAnError) {
              d.addAnchor(amat, nullptr);
          },
          false, false, "xSolver::-1", iExceptionItem::Error, "Criterio di verifica dell'ancoraggio non assegnato"},
-        {"a warning only: the spring iteration stops at its limit",
-         [](FreshDocument& d) { d.calculation->set_maxiter(1); }, true, true, "", iExceptionItem::Warning, ""},
+        {"a spring state not settled within one iteration: no result",
+         [](FreshDocument& d) { d.calculation->set_maxiter(1); }, false, false, "xSolver::41", iExceptionItem::Error,
+         "Combinazione 'A': calcolo non lineare non convergente dopo 1 iterazioni: nessun risultato, aumentare il "
+         "numero massimo di iterazioni del solutore non lineare"},
+        {"two iterations: no result either",
+         [](FreshDocument& d) { d.calculation->set_maxiter(2); }, false, false, "xSolver::41", iExceptionItem::Error,
+         "Combinazione 'A': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, aumentare il "
+         "numero massimo di iterazioni del solutore non lineare"},
         {"failed design checks only: a head displacement limit no wall meets",
          [](FreshDocument& d) {
              d.circular->set_headDispLim(1e-6);
@@ -162,6 +169,102 @@ TEST(CalculationRun, TheCalculationIsValidUnlessTheRunMetAnError) {
             EXPECT_EQ(found->getId(), "xChecks::" + std::to_string(d.wall->getUniqueId()));
         } else if (test.itemId == std::string("xSolver::-1")) {
             EXPECT_EQ(found->getMessage(), "Solutore");
+        }
+    }
+}
+
+// An engine error in one combination fails the whole calculation: the combination that did
+// settle is no result of it either. Combination B takes the earth pressure three times: the
+// cantilever's moment about its toe, 3 Ka (H + t)^3 = Kp t^3 with Ka = 1/3 and Kp = 3 (Rankine,
+// phi 30 deg), needs t = H / (3^(1/3) - 1) = 9.05 m of embedment even without Blum's counter
+// force, and the piles have 5 m: no equilibrium. A (unit factors: t = H / (9^(1/3) - 1) = 3.70
+// m) stands.
+TEST(CalculationRun, AnEngineErrorInOneCombinationLeavesNoResultAtAll) {
+    FreshDocument d;
+    pCombinationSet set = d.scenario->get_combinations();
+    pCombination b = set.getCombinations()[0];
+    b.name = "B";
+    b.predefinedFactors[1] = pCheckablePartialFacPair(true, 3.0, 3.0);
+    set.setCombinations({set.getCombinations()[0], b});
+    d.scenario->set_combinations(set);
+    d.calculation->set_isValid(true);
+
+    const std::vector<iExceptionItem>& items = d.run();
+    EXPECT_FALSE(d.calculation->get_isValid());
+    EXPECT_TRUE(d.calculation->getCalcResults().combinations.empty()) << "A's results stay behind";
+    EXPECT_TRUE(d.calculation->getUlsCheckRes().structural.combStress.empty());
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].getType(), iExceptionItem::Error);
+    EXPECT_EQ(items[0].getMessage(), "Solutore");
+    EXPECT_EQ(items[0].getId(), "xSolver::16");
+    EXPECT_EQ(items[0].getDescription().rfind("Combinazione 'B': equilibrio impossibile", 0), 0u)
+        << items[0].getDescription();
+    EXPECT_EQ(d.calculation->getRunFailure(), items[0].getDescription());
+    EXPECT_EQ(countOf(items, iExceptionItem::Error), 1);
+
+    // B at unit factors again: valid, both combinations stored, the failure gone.
+    set.getCombinations()[1].predefinedFactors[1] = pCheckablePartialFacPair(true, 1.0, 1.0);
+    d.scenario->set_combinations(set);
+    d.run();
+    EXPECT_TRUE(d.calculation->get_isValid());
+    EXPECT_EQ(d.calculation->getCalcResults().combinations.size(), 2u);
+    EXPECT_TRUE(d.calculation->getRunFailure().empty());
+}
+
+// A wall that cannot stand gives no result, however many iterations the springs are given:
+// 1 m of embedment (piles of 5 m) against the 3.70 m that the moment about the toe asks at
+// least (above).
+TEST(CalculationRun, AWallThatCannotStandGivesNoResultForAnyIterationCount) {
+    for (int iterations : {100, 500, 20000}) {
+        SCOPED_TRACE(iterations);
+        FreshDocument d;
+        d.wall->set_pileslength(5.0);
+        d.calculation->set_maxiter(iterations);
+        d.calculation->set_isValid(true);
+        const std::vector<iExceptionItem>& items = d.run();
+        EXPECT_FALSE(d.calculation->get_isValid());
+        EXPECT_TRUE(d.calculation->getCalcResults().combinations.empty());
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items[0].getType(), iExceptionItem::Error);
+        EXPECT_EQ(items[0].getId(), "xSolver::16");
+        EXPECT_EQ(items[0].getDescription().rfind("Combinazione 'A': equilibrio impossibile", 0), 0u)
+            << items[0].getDescription();
+        EXPECT_EQ(brenmo::resultsUnavailableReason(d.calculation),
+                  std::string(brenmo::CalculationFailedText) + items[0].getDescription());
+    }
+}
+
+// The calculation's list gives what failed before what it only warns of: the failed design
+// checks (a head displacement limit no wall meets) stand before the warnings of the global
+// stability about circles of a centre grid that leave the soil model through its right side
+// (the sand cut off 15 m behind the wall), whatever the engine's order.
+TEST(CalculationRun, FailedChecksStandBeforeTheWarnings) {
+    FreshDocument d;
+    d.stratum->getClippedBoundary() = {rectangle(-50.0, -30.0, 15.0, 0.0)};
+    osg::ref_ptr<mCenterGridGroup> grid = new mCenterGridGroup;
+    d.layer->addObject(grid.get(), false);
+    grid->set_orig(osg::Vec2d(8.0, 1.0));
+    grid->set_step(1.0);
+    grid->set_nxsteps(3);
+    grid->set_nysteps(2);
+    d.calculation->set_centergrid(mCenterGridObserver(grid.get()));
+    d.circular->set_headDispLim(1e-6);
+    pCombinationSet set = d.scenario->get_combinations();
+    set.getCombinations()[0].setCheckOn(CHECK_DISPLACEMENTS, true);
+    set.getCombinations()[0].setCheckOn(CHECK_GLOBAL_STABILITY, true);
+    d.scenario->set_combinations(set);
+
+    const std::vector<iExceptionItem>& items = d.run();
+    EXPECT_TRUE(d.calculation->get_isValid());
+    ASSERT_GT(countOf(items, iExceptionItem::Warning), 0) << "no warning to stand behind";
+    ASSERT_GT(countOf(items, iExceptionItem::Error), 0) << "no failed check";
+    bool warned = false;
+    for (const iExceptionItem& item : items) {
+        if (item.getType() == iExceptionItem::Warning)
+            warned = true;
+        if (item.getType() == iExceptionItem::Error) {
+            EXPECT_FALSE(warned) << item.getDescription();
+            EXPECT_EQ(item.getMessage(), "Verifica");
         }
     }
 }
@@ -354,6 +457,7 @@ TEST(CalculationRun, WaterLevelsComeFromTheGroundwaterOnEitherSideOfTheWall) {
 //   spacing 800 mm: 64000 N.
 // - Drawn on both sides at the same level: the water in front balances the water behind, no
 //   net pressure anywhere.
+// Errors fail the case, so the thrust is that of a settled spring state.
 TEST(CalculationRun, TheGroundwaterOnEitherSideGivesTheNetWaterPressure) {
     struct Case {
         const char* what;
@@ -367,6 +471,9 @@ TEST(CalculationRun, TheGroundwaterOnEitherSideGivesTheNetWaterPressure) {
         SCOPED_TRACE(c.what);
         FreshDocument d;
         d.sand->set_satspecweight(2000.0);
+        // Water on one side only leaves the springs near their limits: they settle within 1000
+        // iterations, not within 200 (and a state not settled is no result).
+        d.calculation->set_maxiter(1000);
         osg::ref_ptr<mGroundwaterBaseGroup> water = new mGroundwaterBaseGroup;
         water->getClippedBoundary() = c.outline;
         d.layer->addObject(water.get(), false);
