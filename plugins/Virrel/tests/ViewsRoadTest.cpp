@@ -123,27 +123,39 @@ struct View {
             viewer->updateGL();
         }
     }
-    void clickAt(const osg::Vec3d& world) const {
+    // A click on several objects at once opens the selection's chooser, which runs its own
+    // loop: the entry `choose` is clicked in it, and without one the chooser is closed and the
+    // click fails, so that a click that should hit one object fails instead of waiting.
+    void clickAt(const osg::Vec3d& world, const QString& choose = QString()) const {
         const QPoint p = at(world).toPoint();
         // The cursor arrives first, as with a hand on the mouse.
         QTest::mouseMove(gl, p + QPoint(3, 3));
         update();
         QTest::mouseMove(gl, p);
         update();
-        // A click on several objects at once opens a chooser that runs its own loop: closed,
-        // and told, so that a click that should hit one object fails instead of waiting.
-        bool chooser = false;
-        QTimer::singleShot(1500, [&chooser] {
-            if (QWidget* popup = QApplication::activePopupWidget()) {
-                chooser = true;
-                popup->close();
+        QStringList entries;
+        bool chooser = false, chosen = false;
+        QTimer::singleShot(1500, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            chooser = true;
+            for (QAction* a : menu->actions()) {
+                entries << a->text();
+                if (!chosen && !choose.isEmpty() && a->text() == choose) {
+                    chosen = true;
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                }
             }
+            if (!chosen)
+                menu->close();
         });
         QTest::mouseClick(gl, Qt::LeftButton, Qt::NoModifier, p);
         settle(250);
         if (!chooser)
             settle(1400);
-        EXPECT_FALSE(chooser) << "the click at " << p.x() << ", " << p.y() << " hit several objects";
+        EXPECT_TRUE(!chooser || chosen) << "the click at " << p.x() << ", " << p.y() << " hit "
+                                        << entries.join(", ").toStdString();
         update();
     }
     // The wheel turned `notches` times over the world point: away from the engineer (positive)
@@ -404,8 +416,9 @@ void road(const QString& folder) {
         EXPECT_FALSE(shown->editButton()->isChecked());
     }
 
-    // 7. A click on the wall selects the wall, and only it.
-    view.clickAt(onWall);
+    // 7. A click on the wall selects the wall, and only it (the soil behind it is offered too,
+    // and the wall is chosen).
+    view.clickAt(onWall, QString::fromStdString(wall->getName()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return layer->isObjectSelected(wall); }, 3000)) << "the wall is not selected";
     EXPECT_FALSE(layer->isObjectSelected(line));
     shot("vertex-edit-escape.png");
