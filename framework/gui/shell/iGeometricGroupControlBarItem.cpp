@@ -58,7 +58,15 @@ iGeometricGroupControlBarItem::iGeometricGroupControlBarItem() {
     addWidget(m_editButton, QString());
 }
 
-iGeometricGroupControlBarItem::~iGeometricGroupControlBarItem() = default;
+iGeometricGroupControlBarItem::~iGeometricGroupControlBarItem() {
+    // The panel goes when another object's panel takes its place (an object chosen in a
+    // palette): editing that it switched on ends with it, so that the view's next click selects
+    // in the document again instead of among the handles.
+    if (m_editButton && m_editButton->isChecked() && isEditing()) {
+        m_endingItself = true;
+        setEditing(false, std::string());
+    }
+}
 
 void iGeometricGroupControlBarItem::populateContainer() {
     if (!m_editMenu)

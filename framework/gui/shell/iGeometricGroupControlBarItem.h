@@ -10,8 +10,9 @@
 // handler editing is the one the button shows. "Oggetto" unchecks the button and shows the edit
 // icon. Any change of the selection of the layer "iGeometricsLayer" ends editing and leaves the
 // button and the menu as they are; editing ended by the tool (Escape in the view, or another
-// tool pushed) unchecks the button and shows the edit icon again. Without that layer the panel
-// is empty.
+// tool pushed) unchecks the button and shows the edit icon again; editing switched on from the
+// panel ends when the panel goes (another object's panel shown, e.g. for an object chosen in a
+// palette). Without that layer the panel is empty.
 //
 // The panel has no state file. Registered as "iGeometricGroupControlBarItem" (parent
 // "iControlBarItem", version 1). GUI thread only.

@@ -430,7 +430,51 @@ void road(const QString& folder) {
     EXPECT_FALSE(layer->isObjectSelected(line));
     EXPECT_FALSE(layer->isObjectSelected(wall));
 
-    // 9. The "new" menu of the palette "Criteri di verifica" opens under its button, each time
+    // 9. "Vertici" again on the line, then the calculation chosen in the palette "Calcoli": the
+    // editing ends with the line's panel, and a click on empty space in the view keeps the
+    // palette's choice (the line does not come back). The calculation chosen before is let go
+    // first, so that the palette's click chooses it anew.
+    iLayersManager::getLayer("mCalcoliLayer")->clearObjectSelection();
+    view.clickAt((lineStart + lineEnd) / 2.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layer->isObjectSelected(line); }, 3000));
+    panel = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (panel = dynamic_cast<iGeometricGroupControlBarItem*>(
+                        mainUI()->getControlBar()->getCurrentControlItem())) != nullptr;
+        },
+        3000));
+    for (QAction* a : panel->editMenu()->actions())
+        if (a->text() == "Vertici")
+            a->trigger();
+    settle(300);
+    ASSERT_TRUE(editing->getEditing());
+    {
+        SarnetMainUI* ui = mainUI();
+        const int group = ui->findTabbedGroupById(AnalysisGroup);
+        const int index = group >= 0 ? ui->findTabbedViewById(group, "Virrel::pCalculationsView") : -1;
+        ASSERT_GE(index, 0);
+        ui->getTabbedView()->showView(group, index);
+        settle(300);
+        auto* palette = qobject_cast<iLayerCompoundView*>(ui->getTabbedView()->groupTabs(group)->widget(index));
+        auto* list = palette ? qobject_cast<iLayerListView*>(palette->getLayerView()) : nullptr;
+        QListWidgetItem* entry = list ? list->getObjectItem(calculation) : nullptr;
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
+        settle(300);
+        EXPECT_TRUE(iLayersManager::getLayer("mCalcoliLayer")->isObjectSelected(calculation));
+        iControlBarItem* shown = shownPanel("pCalcControlBarItem");
+        iControlBarItem* current = mainUI()->getControlBar()->getCurrentControlItem();
+        EXPECT_NE(shown, nullptr) << "the control bar shows " << (current ? current->getClassName() : "nothing")
+                                  << "; editing " << editing->getEditing();
+    }
+    EXPECT_FALSE(editing->getEditing());
+    EXPECT_TRUE(handles().empty());
+    view.clickAt(empty);
+    EXPECT_FALSE(layer->isObjectSelected(line));
+    EXPECT_TRUE(iLayersManager::getLayer("mCalcoliLayer")->isObjectSelected(calculation));
+
+    // 10. The "new" menu of the palette "Criteri di verifica" opens under its button, each time
     // the palette is brought up again.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
