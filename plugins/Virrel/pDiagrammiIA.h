@@ -22,9 +22,9 @@
 // GUI thread only.
 
 #include "plugins/Virrel/pRisultatiBaseIA.h"
-#include "plugins/Virrel/results/pViewerCamera.h"
 #include "plugins/Virrel/results/pDiagramRecords.h"
 #include "plugins/Virrel/results/pSceneBuilders.h"
+#include "plugins/Virrel/results/pViewerCamera.h"
 
 #include "engine/wall/model/xSupportedSoilLoad.h"
 

@@ -38,15 +38,15 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPrintPreviewWidget>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -273,8 +273,8 @@ bool chooseFromFileMenu(QWidget* viewer, const QString& entry) {
                       << (active ? active->text().toStdString() : "nothing") << ", cursor "
                       << QCursor::pos().x() << "," << QCursor::pos().y() << ", entry at " << at.x() << ","
                       << at.y() << ", menu " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height()
-                      << ", menu bar at " << barAt.x() << "," << barAt.y() << ", viewer " << viewer->x() << ","
-                      << viewer->y() << ")";
+                      << ", menu bar at " << barAt.x() << "," << barAt.y() << ", viewer " << viewer->x()
+                      << "," << viewer->y() << ")";
         menu->close();
         return false;
     }
@@ -432,8 +432,8 @@ void road(const QString& home) {
     settle(300);
     ASSERT_TRUE(chooseFromFileMenu(viewer, "Anteprima di stampa"));
     auto* preview = viewer->findChild<QPrintPreviewWidget*>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return preview || (preview = viewer->findChild<QPrintPreviewWidget*>()); },
-                                5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return preview || (preview = viewer->findChild<QPrintPreviewWidget*>()); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000)) << "no preview on screen";
     EXPECT_GT(preview->pageCount(), 1);
     EXPECT_EQ(preview->currentPage(), 1);

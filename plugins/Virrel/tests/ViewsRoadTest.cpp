@@ -14,6 +14,7 @@
 #include "plugins/tests/ShotSupport.h"
 #include "product/app/veskMain.h"
 
+#include "family/ui/mKarvoMainUI.h"
 #include "framework/cadsupport/tobrek/iLineGroup.h"
 #include "framework/gui/shell/iControlBarItem.h"
 #include "framework/gui/shell/iControlBarManager.h"
@@ -32,7 +33,6 @@
 #include "framework/scene/interaction/iEditingManager.h"
 #include "framework/scene/interaction/iInteractorManager.h"
 #include "framework/scene/viewer/iViewer.h"
-#include "family/ui/mKarvoMainUI.h"
 #include "product/model/pCalculationGroup.h"
 #include "product/model/pSheetPilingGroup.h"
 
@@ -154,8 +154,8 @@ struct View {
         settle(250);
         if (!chooser)
             settle(1400);
-        EXPECT_TRUE(!chooser || chosen) << "the click at " << p.x() << ", " << p.y() << " hit "
-                                        << entries.join(", ").toStdString();
+        EXPECT_TRUE(!chooser || chosen)
+            << "the click at " << p.x() << ", " << p.y() << " hit " << entries.join(", ").toStdString();
         update();
     }
     // The wheel turned `notches` times over the world point: away from the engineer (positive)
@@ -194,7 +194,8 @@ void shot(const QString& name) {
 
 // The calculation chosen in the palette "Calcoli" with the mouse, then the panel's tool button
 // of the action; the tool's panel.
-iControlBarItem* startFromCalculation(pCalculationGroup* calculation, const char* action, const char* panelClass) {
+iControlBarItem* startFromCalculation(pCalculationGroup* calculation, const char* action,
+                                      const char* panelClass) {
     SarnetMainUI* ui = mainUI();
     const int group = ui->findTabbedGroupById(AnalysisGroup);
     const int index = group >= 0 ? ui->findTabbedViewById(group, "Virrel::pCalculationsView") : -1;
@@ -350,10 +351,12 @@ void road(const QString& folder) {
 
     // 3. "Armatura" frames its sheet; "Chiudi" gives the model view its camera back.
     {
-        iControlBarItem* panel = startFromCalculation(calculation, "Virrel::armatura", "pSetReinforcementIACBItem");
+        iControlBarItem* panel =
+            startFromCalculation(calculation, "Virrel::armatura", "pSetReinforcementIACBItem");
         ASSERT_NE(panel, nullptr);
         settle(800);
-        EXPECT_FALSE(sameMatrix(view.viewMatrix(), modelView) && sameMatrix(view.projection(), modelProjection))
+        EXPECT_FALSE(sameMatrix(view.viewMatrix(), modelView) &&
+                     sameMatrix(view.projection(), modelProjection))
             << "the sheet is not framed";
         closeTool(panel);
         EXPECT_TRUE(sameMatrix(view.viewMatrix(), modelView));
@@ -411,15 +414,16 @@ void road(const QString& folder) {
     EXPECT_FALSE(editing->getEditing());
     EXPECT_TRUE(handles().empty());
     EXPECT_EQ(currentTool(), "iSelectIA");
-    if (auto* shown =
-            dynamic_cast<iGeometricGroupControlBarItem*>(mainUI()->getControlBar()->getCurrentControlItem())) {
+    if (auto* shown = dynamic_cast<iGeometricGroupControlBarItem*>(
+            mainUI()->getControlBar()->getCurrentControlItem())) {
         EXPECT_FALSE(shown->editButton()->isChecked());
     }
 
     // 7. A click on the wall selects the wall, and only it (the soil behind it is offered too,
     // and the wall is chosen).
     view.clickAt(onWall, QString::fromStdString(wall->getName()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->isObjectSelected(wall); }, 3000)) << "the wall is not selected";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->isObjectSelected(wall); }, 3000))
+        << "the wall is not selected";
     EXPECT_FALSE(layer->isObjectSelected(line));
     shot("vertex-edit-escape.png");
 
@@ -456,17 +460,20 @@ void road(const QString& folder) {
         ASSERT_GE(index, 0);
         ui->getTabbedView()->showView(group, index);
         settle(300);
-        auto* palette = qobject_cast<iLayerCompoundView*>(ui->getTabbedView()->groupTabs(group)->widget(index));
+        auto* palette =
+            qobject_cast<iLayerCompoundView*>(ui->getTabbedView()->groupTabs(group)->widget(index));
         auto* list = palette ? qobject_cast<iLayerListView*>(palette->getLayerView()) : nullptr;
         QListWidgetItem* entry = list ? list->getObjectItem(calculation) : nullptr;
         ASSERT_NE(entry, nullptr);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(entry).center());
         settle(300);
         EXPECT_TRUE(iLayersManager::getLayer("mCalcoliLayer")->isObjectSelected(calculation));
         iControlBarItem* shown = shownPanel("pCalcControlBarItem");
         iControlBarItem* current = mainUI()->getControlBar()->getCurrentControlItem();
-        EXPECT_NE(shown, nullptr) << "the control bar shows " << (current ? current->getClassName() : "nothing")
-                                  << "; editing " << editing->getEditing();
+        EXPECT_NE(shown, nullptr) << "the control bar shows "
+                                  << (current ? current->getClassName() : "nothing") << "; editing "
+                                  << editing->getEditing();
     }
     EXPECT_FALSE(editing->getEditing());
     EXPECT_TRUE(handles().empty());
@@ -487,7 +494,8 @@ void road(const QString& folder) {
         settle(300);
         ui->getTabbedView()->showView(group, criteria);
         settle(600);
-        auto* palette = qobject_cast<iLayerCompoundView*>(ui->getTabbedView()->groupTabs(group)->widget(criteria));
+        auto* palette =
+            qobject_cast<iLayerCompoundView*>(ui->getTabbedView()->groupTabs(group)->widget(criteria));
         ASSERT_NE(palette, nullptr);
         QToolButton* button = palette->getNewObjectButton();
         ASSERT_TRUE(button && button->isVisible() && button->menu());
