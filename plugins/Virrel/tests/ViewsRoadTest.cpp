@@ -6,7 +6,9 @@
 // its "Chiudi" do the same; the "Analisi" palette is titled after the page it shows. Then a line
 // is drawn beside the wall with "Primitive" > "Linea", selected, and its vertices edited with
 // "Modifica" > "Vertici"; a handle is clicked, Escape ends the editing, and a click on the wall
-// selects the wall (vertex-edit-escape.png).
+// selects the wall (vertex-edit-escape.png); with "Vertici" on again, the calculation chosen in
+// the palette "Calcoli" ends the editing and the next click in the view keeps that choice. Last,
+// the "new" menu of the palette "Criteri di verifica" opens under its button.
 
 #include "platform/os/tests/TestPaths.h"
 #include "plugins/tests/ProgramRun.h"
