@@ -98,7 +98,32 @@ void pDiagrammiIA::init() {
         if (overlayGroup && overlayGroup->getNumParents() == 0)
             overlay->addObject(overlayGroup.get(), true);
     currentViewer = getViewer();
+    savedCamera = virrel::saveViewerCamera(currentViewer);
+    framePending = true;
     sigViewerChanged.connect(this, &pDiagrammiIA::onViewerChanged);
+}
+
+void pDiagrammiIA::restoreCamera() {
+    virrel::restoreViewerCamera(currentViewer, savedCamera);
+    savedCamera = virrel::ViewerCamera();
+}
+
+void pDiagrammiIA::frameDrawing() {
+    if (!currentViewer || !overlayGroup)
+        return;
+    std::vector<osg::ref_ptr<osg::Node>> nodes;
+    for (unsigned int i = 0; i < overlayGroup->getNumChildren(); ++i) {
+        osg::Node* child = overlayGroup->getChild(i);
+        if (child->getName() != virrel::DiagramOutlinesName)
+            nodes.emplace_back(child);
+        else if (osg::Group* outlines = child->asGroup(); outlines && outlines->getNumChildren() > 0)
+            nodes.emplace_back(outlines->getChild(0)); // the wall
+    }
+    if (nodes.empty())
+        return;
+    currentViewer->zoomBounds(nodes);
+    // A margin, so that the wall's head and toe stand clear of the view's edges.
+    currentViewer->zoomFactor(0.05);
 }
 
 void pDiagrammiIA::removeLegend() {
@@ -112,16 +137,19 @@ void pDiagrammiIA::removeLegend() {
 
 void pDiagrammiIA::cancel() {
     removeLegend();
+    restoreCamera();
     pRisultatiBaseIA::cancel();
 }
 
 void pDiagrammiIA::end() {
     removeLegend();
+    restoreCamera();
     pRisultatiBaseIA::end();
 }
 
 void pDiagrammiIA::close() {
     removeLegend();
+    restoreCamera();
     pRisultatiBaseIA::close();
 }
 
@@ -138,6 +166,13 @@ void fillWindow(pDiagrammiIA& tool) {
 
 void pDiagrammiIA::onPropertyChanged(Kestrum*, const char*) {
     virrel::redraw(*this);
+    if (framePending) {
+        frameDrawing();
+        // Framed for good once more than the outlines is drawn.
+        for (unsigned int i = 0; overlayGroup && i < overlayGroup->getNumChildren(); ++i)
+            if (overlayGroup->getChild(i)->getName() != virrel::DiagramOutlinesName)
+                framePending = false;
+    }
     if (numericValuesWindow && numericValuesWindow->isVisible()) {
         numericValuesWindow->show();
         fillWindow(*this);
@@ -158,6 +193,9 @@ void pDiagrammiIA::onViewerChanged(iViewer* previous, iViewer* current) {
     if (previous != currentViewer)
         return;
     removeLegend();
+    restoreCamera();
     currentViewer = current;
+    savedCamera = virrel::saveViewerCamera(currentViewer);
     virrel::redraw(*this);
+    frameDrawing();
 }

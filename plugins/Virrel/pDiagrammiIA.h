@@ -24,6 +24,7 @@
 #include "plugins/Virrel/pRisultatiBaseIA.h"
 #include "plugins/Virrel/results/pDiagramRecords.h"
 #include "plugins/Virrel/results/pSceneBuilders.h"
+#include "plugins/Virrel/results/pViewerCamera.h"
 
 #include "engine/wall/model/xSupportedSoilLoad.h"
 
@@ -115,17 +116,34 @@ public:
     // The viewer the tool draws in, null until init.
     iViewer* currentViewer = nullptr;
 
+    // Frames the view on the wall and what is drawn along it (the outlines of the soil and the
+    // anchors aside): as "Zoom tutto" would, on the wall's outline, the diagrams, the arrows
+    // and the safety-factor map. Nothing when neither the wall nor a diagram is drawn.
+    void frameDrawing();
+    // True until the first drawing with a diagram in it was framed: the tool opens framed on
+    // its first diagram, later changes keep the engineer's view.
+    bool isFramePending() const { return framePending; }
+
 protected:
-    // The base's init, then the overlay group into the overlay layer and the viewer bound.
+    // The base's init, then the overlay group into the overlay layer and the viewer bound; the
+    // viewer's camera saved.
     void init() override;
 
 private:
     void removeLegend();
+    // The viewer's camera given back as the tool found it.
+    void restoreCamera();
 
     int redrawCount = 0;
+    bool framePending = false;
+    virrel::ViewerCamera savedCamera;
 };
 
 namespace virrel {
+
+// The name of the group of outlines (the wall first, then the soil and the anchors) that every
+// redraw puts first under the tool's overlay group.
+inline constexpr const char* DiagramOutlinesName = "__diagram_outlines__";
 
 // What a kind builder works on: the tool, the current calculation, its stored wall results and
 // the two output lists (owned by the caller, passed empty).

@@ -323,8 +323,10 @@ void redraw(pDiagrammiIA& tool) {
     // wall stands.
     pSheetPilingGroup* wall = outlineWall();
     overlay->setWorldMatrix(wall ? wall->getWorldMatrix() : osg::Matrixd::identity());
-    if (osg::ref_ptr<osg::Group> outlines = buildOutlineGroup())
+    if (osg::ref_ptr<osg::Group> outlines = buildOutlineGroup()) {
+        outlines->setName(DiagramOutlinesName);
         overlay->addChild(outlines.get());
+    }
 
     if (tool.get_tipodiagramma() == pDiagrammiIA::MappaSicurezza) {
         double minValue = 1e99, maxValue = -1e99;

@@ -296,6 +296,7 @@ void pSetReinforcementIA::changeViewerState(iViewer* target) {
     savedGrid = target->getGrid();
     savedClearColour = target->getCamera()->getClearColor();
     savedAxisVisible = target->isGlobalAxisVisible();
+    savedCamera = virrel::saveViewerCamera(target);
     toolGrid = new iGridGroup;
     toolGrid->set_planevisible(false);
     toolGrid->set_gridvisible(false);
@@ -312,6 +313,9 @@ void pSetReinforcementIA::restoreViewerState(iViewer* target) {
     target->setGrid(savedGrid.get());
     target->getCamera()->setClearColor(savedClearColour);
     target->showGlobalAxis(savedAxisVisible);
+    // The sheet was framed in the view: the model comes back as the engineer left it.
+    virrel::restoreViewerCamera(target, savedCamera);
+    savedCamera = virrel::ViewerCamera();
 }
 
 void pSetReinforcementIA::slotCurrentViewerChanged(iViewer* previous, iViewer* current) {

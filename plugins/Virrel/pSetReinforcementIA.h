@@ -28,6 +28,7 @@
 // GUI thread only; every redraw is synchronous.
 
 #include "plugins/Virrel/pRisultatiBaseIA.h"
+#include "plugins/Virrel/results/pViewerCamera.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
 #include "family/ui/mNodeGroupSelectorWidget.h"
@@ -133,6 +134,8 @@ private:
     osg::ref_ptr<iGridGroup> savedGrid;
     osg::Vec4f savedClearColour{0.f, 0.f, 0.f, 0.f};
     bool savedAxisVisible = true;
+    // The model view's camera, given back when the sheet goes.
+    virrel::ViewerCamera savedCamera;
     osg::ref_ptr<iGridGroup> toolGrid;
     osg::observer_ptr<iViewer> viewer;
     std::unique_ptr<CarpParatia> layout;

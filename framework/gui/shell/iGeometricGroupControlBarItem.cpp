@@ -40,6 +40,8 @@ iGeometricGroupControlBarItem::iGeometricGroupControlBarItem() {
     if (!layer)
         return; // no geometric objects: the panel stays empty
     layer->sigObjectsSelectionChanged.connect(this, &iGeometricGroupControlBarItem::slotSelectionChanged);
+    if (iEditingManager* manager = iEditingManager::getInstance())
+        manager->sigEditingEnded.connect(this, &iGeometricGroupControlBarItem::slotEditingEnded);
 
     m_editButton = new QToolButton;
     m_editButton->setCheckable(true);
@@ -56,7 +58,15 @@ iGeometricGroupControlBarItem::iGeometricGroupControlBarItem() {
     addWidget(m_editButton, QString());
 }
 
-iGeometricGroupControlBarItem::~iGeometricGroupControlBarItem() = default;
+iGeometricGroupControlBarItem::~iGeometricGroupControlBarItem() {
+    // The panel goes when another object's panel takes its place (an object chosen in a
+    // palette): editing that it switched on ends with it, so that the view's next click selects
+    // in the document again instead of among the handles.
+    if (m_editButton && m_editButton->isChecked() && isEditing()) {
+        m_endingItself = true;
+        setEditing(false, std::string());
+    }
+}
 
 void iGeometricGroupControlBarItem::populateContainer() {
     if (!m_editMenu)
@@ -109,8 +119,11 @@ void iGeometricGroupControlBarItem::slotGoEdit() {
         const std::string handler(bytes.constData(), std::size_t(bytes.size()));
         // The editing manager keeps the handler it is editing with while editing is on: to edit
         // with another one, editing goes off first.
-        if (isEditing() && handler != m_handler)
+        if (isEditing() && handler != m_handler) {
+            m_endingItself = true;
             setEditing(false, std::string());
+            m_endingItself = false;
+        }
         m_handler = handler;
         setEditing(true, handler);
     }
@@ -118,5 +131,17 @@ void iGeometricGroupControlBarItem::slotGoEdit() {
 }
 
 void iGeometricGroupControlBarItem::slotSelectionChanged() {
+    m_endingItself = true;
     setEditing(false, std::string());
+    m_endingItself = false;
+}
+
+void iGeometricGroupControlBarItem::slotEditingEnded() {
+    // Editing ended by the tool (Escape in the view, another tool): the button shows plain object
+    // editing again. A selection change, or a switch to another handler, leaves it as it is.
+    if (m_endingItself || !m_editButton || !m_editButton->isChecked())
+        return;
+    m_editButton->setChecked(false);
+    m_handler.clear();
+    m_editButton->setIcon(QIcon(":/images/edit.png"));
 }

@@ -9,7 +9,10 @@
 // with another handler, editing is switched off and on again with the chosen one, so that the
 // handler editing is the one the button shows. "Oggetto" unchecks the button and shows the edit
 // icon. Any change of the selection of the layer "iGeometricsLayer" ends editing and leaves the
-// button and the menu as they are. Without that layer the panel is empty.
+// button and the menu as they are; editing ended by the tool (Escape in the view, or another
+// tool pushed) unchecks the button and shows the edit icon again; editing switched on from the
+// panel ends when the panel goes (another object's panel shown, e.g. for an object chosen in a
+// palette). Without that layer the panel is empty.
 //
 // The panel has no state file. Registered as "iGeometricGroupControlBarItem" (parent
 // "iControlBarItem", version 1). GUI thread only.
@@ -39,6 +42,9 @@ public:
 
     // The layer's selection changed: editing ends.
     void slotSelectionChanged();
+    // Editing ended: unless this panel ended it for a selection change, the button shows plain
+    // object editing.
+    void slotEditingEnded();
 
 protected:
     // Refills the menu from the current selection of the geometrics layer.
@@ -53,4 +59,5 @@ private:
     QMenu* m_editMenu = nullptr;
     // The handler class this panel last switched editing on with.
     std::string m_handler;
+    bool m_endingItself = false;
 };

@@ -164,6 +164,9 @@ void iTabbedViewsGadget::slotCurrentLayerChanged(iBaseModel* model) {
             tabBar()->setCurrentIndex(g);
             iQSigBreak pageGuard(tabs);
             tabs->setCurrentIndex(i);
+            // The dock shows the title of the page it now shows, not of the one it showed.
+            if (iDockWidget* dock = dockAt(g))
+                dock->setWindowTitle(tabs->tabText(i));
             return;
         }
     }

@@ -3,7 +3,8 @@
 // dock holds a tab widget (tabs on the east side) with one page per view (object lists of
 // layers). Choosing a group or a view makes the view's layer current and gives the group dock
 // the view's tab text as title; when another layer becomes current elsewhere, the gadget selects
-// the view that shows it, with its own signals blocked, so the layer is not set current again.
+// the view that shows it, with its own signals blocked, so the layer is not set current again,
+// and titles its dock after that view.
 //
 // A group's id is the data of its tab in the gadget's tab bar (its title when it was given no
 // id); a view's id is its dynamic property "_itabwidgetid" (its title when it was given none).
@@ -52,7 +53,8 @@ public:
     QTabWidget* groupTabs(int group) const;
 
     // The layers manager's current layer changed: selects the first view of `model`, if any,
-    // while the gadget is visible; sets no layer current and no title.
+    // while the gadget is visible, and gives its group dock the view's tab text as title; sets no
+    // layer current.
     void slotCurrentLayerChanged(iBaseModel* model);
 
 public Q_SLOTS:

@@ -273,6 +273,11 @@ void iLayerListView::selectionChangedImplementation() {
     changed.unlock();
     changed.emit();
     changed.connect(static_cast<iBaseView*>(this), &iBaseView::slotObjectsSelectionChanged);
+    // A choice in a palette is the engineer's current work: its layer becomes current, so that
+    // the panel and the property grid show what was chosen (and a panel of another layer, with
+    // the editing it runs, goes) instead of keeping the layer last clicked in the view.
+    if (getLayerSyncSelection() && !selectedItems().isEmpty() && iLayersManager::getCurrentLayer() != model)
+        iLayersManager::setCurrentLayer(model->getModelId());
 }
 
 void iLayerListView::slotObjectsSelectionChanged() {

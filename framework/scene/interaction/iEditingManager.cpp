@@ -117,11 +117,17 @@ iEditingManager* iEditingManager::getInstance() {
 void iEditingManager::watchTool(iInteractor* tool) {
     if (_tool == tool)
         return;
-    if (_tool)
+    if (_tool) {
         _tool->sigDestroyed.disconnect(this);
+        _tool->sigCanceled.disconnect(this);
+    }
     _tool = tool;
     if (_tool)
         _tool->sigDestroyed.connect(this, &iEditingManager::slotToolDestroyed);
+}
+
+void iEditingManager::slotToolCanceled() {
+    setEditing(false, "");
 }
 
 void iEditingManager::slotToolDestroyed(Kestrum* tool) {
@@ -157,6 +163,8 @@ void iEditingManager::setEditing(bool on, const std::string& handlerClass) {
 
         _editing = true;
         watchTool(tool);
+        tool->sigCanceled.disconnect(this);
+        tool->sigCanceled.connect(this, &iEditingManager::slotToolCanceled);
         _editedLayer = layer;
         _savedFixedLayer = interactors->getGeometricsLayer();
         iGeometricsLayer* editingLayer = layer->getEditingLayer();
@@ -184,6 +192,7 @@ void iEditingManager::setEditing(bool on, const std::string& handlerClass) {
     if (iGeometricsLayer* editingLayer = _editingLayer.get())
         editingLayer->sigObjectRemoved.disconnect(this);
     if (_tool) {
+        _tool->sigCanceled.disconnect(this);
         _tool->lockGeometricLayer(_savedLock);
         if (iGeometricsLayer* current = _tool->getGeometricsLayer())
             current->sigObjectRemoved.disconnect(this);

@@ -11,7 +11,9 @@
 //
 // Editing is switched on only while exactly one tool is on the interactor stack and that tool is
 // the selection tool "iSelectIA" with a geometrics layer; a refused request changes nothing, so
-// getEditing() stays false and a later request may succeed. The selection tool is watched: once
+// getEditing() stays false and a later request may succeed. Cancelling the selection tool
+// (Escape in the view, or another tool pushed over it) ends editing, as Escape ends every other
+// tool: the selection tool then works in the document's layer again. The selection tool is watched: once
 // it is deleted, getWorkingLayer() answers null and switching off restores the managers' layers
 // without touching it.
 //
@@ -107,6 +109,8 @@ public:
     void slotObjectRemoved(osg::Node* node);
     // The editing tool is being destroyed.
     void slotToolDestroyed(Kestrum* tool);
+    // The editing tool was cancelled: editing ends.
+    void slotToolCanceled();
 
 private:
     void watchTool(iInteractor* tool);

@@ -35,13 +35,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -55,6 +60,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -214,6 +220,90 @@ bool hasWholeWord(const QString& text, const QString& word) {
                                             QRegularExpression::UseUnicodePropertiesOption));
 }
 
+// Real X events sent with xdotool to the test's X server, as a hand on the mouse gives them.
+void xdo(const QStringList& arguments, int wait = 200) {
+    EXPECT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
+    QTest::qWait(wait);
+}
+void pointerTo(const QPoint& global) {
+    xdo({"mousemove", QString::number(global.x()), QString::number(global.y())});
+}
+void clickOn(const QPoint& global) {
+    pointerTo(global + QPoint(4, 2));
+    pointerTo(global);
+    xdo({"click", "1"}, 400);
+}
+
+// The entry of the viewer's "File" menu chosen as a user does, with real pointer events: "File"
+// clicked in the menu bar, the pointer over the entry (which the menu then highlights), the
+// entry clicked. False, with a failure, when the menu did not open or did not take the entry as
+// its active one.
+bool chooseFromFileMenu(QWidget* viewer, const QString& entry) {
+    auto* bar = viewer->findChild<QMenuBar*>();
+    if (!bar || bar->actions().isEmpty() || !bar->actions().first()->menu()) {
+        ADD_FAILURE() << "the viewer has no \"File\" menu";
+        return false;
+    }
+    QMenu* menu = bar->actions().first()->menu();
+    clickOn(bar->mapToGlobal(bar->actionGeometry(bar->actions().first()).center()));
+    if (!QTest::qWaitFor([&] { return menu->isVisible(); }, 3000)) {
+        ADD_FAILURE() << "the \"File\" menu did not open";
+        return false;
+    }
+    QAction* action = nullptr;
+    for (QAction* candidate : menu->actions())
+        if (candidate->isVisible() && candidate->text() == entry)
+            action = candidate;
+    if (!action) {
+        ADD_FAILURE() << "no entry " << entry.toStdString();
+        menu->close();
+        return false;
+    }
+    const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
+    pointerTo(at + QPoint(6, 3));
+    pointerTo(at);
+    if (!QTest::qWaitFor([&] { return menu->activeAction() == action; }, 2000)) {
+        QAction* under = menu->actionAt(menu->mapFromGlobal(at));
+        QAction* active = menu->activeAction();
+        const QRect g = menu->geometry();
+        const QPoint barAt = bar->mapToGlobal(QPoint(0, 0));
+        ADD_FAILURE() << entry.toStdString() << " is not highlighted under the pointer (enabled "
+                      << action->isEnabled() << ", under the pointer "
+                      << (under ? under->text().toStdString() : "nothing") << ", active "
+                      << (active ? active->text().toStdString() : "nothing") << ", cursor "
+                      << QCursor::pos().x() << "," << QCursor::pos().y() << ", entry at " << at.x() << ","
+                      << at.y() << ", menu " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height()
+                      << ", menu bar at " << barAt.x() << "," << barAt.y() << ", viewer " << viewer->x()
+                      << "," << viewer->y() << ")";
+        menu->close();
+        return false;
+    }
+    xdo({"click", "1"}, 400);
+    return QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000);
+}
+
+// Answers the file dialog that opens next with the path, as a user typing it and pressing
+// Enter: looked for every 200 ms for 20 s, since the dialog runs its own loop once it is open.
+void answerFileDialog(const QString& path, bool* answered) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, path, answered] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            if (++*tries > 100)
+                timer->deleteLater();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+        *answered = true;
+    });
+    timer->start(200);
+}
+
 void road(const QString& home) {
     SarnetMainWindow* window = Sarnet::getMainWindow();
     ASSERT_NE(window, nullptr);
@@ -334,6 +424,56 @@ void road(const QString& home) {
     EXPECT_GT(pages, 1) << info.toStdString();
     for (const char* marker : Markers)
         EXPECT_FALSE(hasWholeWord(text, marker)) << marker;
+
+    // "Anteprima di stampa" from the viewer's "File" menu: the pages of the report, the first
+    // one shown.
+    viewer->raise();
+    viewer->activateWindow();
+    settle(300);
+    ASSERT_TRUE(chooseFromFileMenu(viewer, "Anteprima di stampa"));
+    auto* preview = viewer->findChild<QPrintPreviewWidget*>();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return preview || (preview = viewer->findChild<QPrintPreviewWidget*>()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5000)) << "no preview on screen";
+    EXPECT_GT(preview->pageCount(), 1);
+    EXPECT_EQ(preview->currentPage(), 1);
+    settle(1000);
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/report-viewer-preview.png"));
+    {
+        // The page stands in the preview as white paper with dark print on it.
+        const QImage page = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int white = 0, dark = 0;
+        for (int y = 0; y < page.height(); y += 2)
+            for (int x = 0; x < page.width(); x += 2) {
+                const QRgb c = page.pixel(x, y);
+                white += qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245;
+                dark += qGray(c) < 80;
+            }
+        const int samples = (page.width() / 2) * (page.height() / 2);
+        EXPECT_GT(white, samples / 8) << "paper";
+        EXPECT_GT(dark, 50) << "print";
+    }
+    ASSERT_TRUE(chooseFromFileMenu(viewer, "Chiudi anteprima"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 3000));
+    auto* textView = viewer->findChild<QTextEdit*>();
+    ASSERT_NE(textView, nullptr);
+    EXPECT_TRUE(textView->isVisible());
+
+    // "Salva con nome...": the report under the name typed, the same document as the original.
+    const QString renamed = QDir(home).filePath("relazione-copia.rtf");
+    bool answered = false;
+    answerFileDialog(renamed, &answered);
+    ASSERT_TRUE(chooseFromFileMenu(viewer, "Sal&va con nome..."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered && QFileInfo::exists(renamed); }, 10000))
+        << "nothing saved as " << renamed.toStdString();
+    settle(300);
+    {
+        QFile saved(renamed);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.read(5) == "{\\rtf");
+        const QString savedText = run("unrtf", {"--text", renamed}, 60000);
+        EXPECT_TRUE(savedText.contains("Verifica degli spostamenti"));
+    }
 
     viewer->close();
     settle();

@@ -205,6 +205,32 @@ TEST_F(GeometricPanelTest, ASelectionChangeEndsEditingAndLeavesTheButtonAndMenu)
     EXPECT_EQ(panel->editMenu()->actions(), menu);
 }
 
+// Editing ended by the tool (Escape in the view cancels the selection tool) shows plain object
+// editing on the button; editing the panel switched on ends when the panel goes (another
+// object's panel in its place), and a panel that did not switch it on leaves it alone.
+TEST_F(GeometricPanelTest, EscapeUnchecksTheButtonAndAGoingPanelEndsItsEditing) {
+    push<tSelectTool>();
+    select({shape.get()});
+    makePanel();
+    choose("tGeoHandlerA");
+    ASSERT_TRUE(editing->getEditing());
+    ASSERT_TRUE(panel->editButton()->isChecked());
+    manager->cancelCurrentInteractor();
+    EXPECT_FALSE(editing->getEditing());
+    EXPECT_FALSE(panel->editButton()->isChecked());
+
+    choose("tGeoHandlerA");
+    ASSERT_TRUE(editing->getEditing());
+    panel.reset();
+    EXPECT_FALSE(editing->getEditing());
+
+    makePanel();
+    editing->setEditing(true, "tGeoHandlerA");
+    ASSERT_TRUE(editing->getEditing());
+    panel.reset();
+    EXPECT_TRUE(editing->getEditing());
+}
+
 TEST_F(GeometricPanelTest, TheBarKeepsThePanelAndItsMenuForAnotherObjectOfTheClass) {
     makeBar()->setViewModel(geometrics);
     select({shape.get()});

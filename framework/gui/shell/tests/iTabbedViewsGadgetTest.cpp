@@ -237,18 +237,24 @@ TEST_F(TabbedViews, ALayerMadeCurrentElsewhereSelectsItsViewWithoutSettingItAgai
     fill();
     QTabBar* groups = gadget->tabBar();
     ASSERT_EQ(groups->currentIndex(), 0);
-    const QString titles[] = {gadget->dockAt(0)->windowTitle(), gadget->dockAt(1)->windowTitle()};
 
+    // Each dock is titled after the page it shows: the page of the layer made current.
     iLayersManager::setCurrentLayer("Quote");
     EXPECT_EQ(spy.models, (std::vector<iBaseModel*>{levels})); // only the change itself
     EXPECT_EQ(groups->currentIndex(), 1);
     EXPECT_EQ(gadget->groupTabs(1)->currentWidget(), levelView);
+    EXPECT_EQ(gadget->dockAt(1)->windowTitle(), "Quote");
     iLayersManager::setCurrentLayer("Tiranti");
     EXPECT_EQ(spy.models, (std::vector<iBaseModel*>{levels, anchors}));
     EXPECT_EQ(groups->currentIndex(), 0);
     EXPECT_EQ(gadget->groupTabs(0)->currentWidget(), anchorView);
-    EXPECT_EQ(gadget->dockAt(0)->windowTitle(), titles[0]);
-    EXPECT_EQ(gadget->dockAt(1)->windowTitle(), titles[1]);
+    EXPECT_EQ(gadget->dockAt(0)->windowTitle(), "Tiranti");
+    EXPECT_EQ(gadget->dockAt(1)->windowTitle(), "Quote");
+    iLayersManager::setCurrentLayer("Paratie");
+    EXPECT_EQ(gadget->groupTabs(0)->currentWidget(), wallView);
+    EXPECT_EQ(gadget->dockAt(0)->windowTitle(), "Paratie");
+    iLayersManager::setCurrentLayer("Tiranti");
+    spy.models.clear();
 
     // A null model and a hidden gadget change nothing.
     manager->currentLayerChanged(nullptr);
@@ -258,7 +264,8 @@ TEST_F(TabbedViews, ALayerMadeCurrentElsewhereSelectsItsViewWithoutSettingItAgai
     iLayersManager::setCurrentLayer("Quote");
     EXPECT_EQ(groups->currentIndex(), 0);
     EXPECT_EQ(gadget->groupTabs(0)->currentWidget(), anchorView);
-    EXPECT_EQ(spy.models.size(), 4u);
+    EXPECT_EQ(gadget->dockAt(0)->windowTitle(), "Tiranti");
+    EXPECT_EQ(spy.models.size(), 2u);
 }
 
 TEST_F(TabbedViews, ViewsAreFoundByTheirModelsIdInTabOrder) {

@@ -176,6 +176,26 @@ TEST_F(ListView, SelectingItemsSelectsExactlyThoseObjectsWithOneNotification) {
     EXPECT_TRUE(view->selectedItems().isEmpty());
 }
 
+// A choice made in the list makes the list's layer current (the panel and the property grid
+// follow the current layer); the layer's own selection shown in the list, and a list that does
+// not follow the layer's selection, change no current layer.
+TEST_F(ListView, AChoiceInTheListMakesItsLayerCurrent) {
+    iNodeLayer* other = iLayersManager::registerNodeLayerClass("iNodeLayer", "Altro");
+    ASSERT_NE(other, nullptr);
+    view->show();
+    ASSERT_TRUE(iLayersManager::setCurrentLayer("Altro"));
+    walls->addObjectSelection(town);
+    EXPECT_EQ(iLayersManager::getCurrentLayer(), other);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre(northWall));
+    EXPECT_EQ(layerSelection(), QStringList{"Paratia Nord"});
+    EXPECT_EQ(iLayersManager::getCurrentLayer(), walls);
+
+    ASSERT_TRUE(iLayersManager::setCurrentLayer("Altro"));
+    view->setLayerSyncSelection(false);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre(southWall));
+    EXPECT_EQ(iLayersManager::getCurrentLayer(), other);
+}
+
 TEST_F(ListView, ALayerSelectionSelectsTheItems) {
     walls->addObjectSelection(northAnchor);
     walls->addObjectSelection(town);

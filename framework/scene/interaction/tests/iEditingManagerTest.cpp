@@ -423,6 +423,31 @@ TEST_F(EditingTest, LoadUndoAndRedoEndEditing) {
     b = dynamic_cast<tEditQuad*>(layer->findObjectByName("B"));
 }
 
+// Cancelling the selection tool (Escape in the view reaches the current tool as a cancel) ends
+// editing as it ends every tool: the handles go, the tool selects in the document's layer again
+// with the edited object still selected; editing can start again, and once it is off a cancel
+// changes nothing more.
+TEST_F(EditingTest, CancellingTheSelectionToolEndsEditing) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        layer->clearObjectSelection();
+        layer->addObjectSelection(a);
+        editing()->setEditing(true, "tPointsHandler");
+        ASSERT_TRUE(editing()->getEditing());
+        ASSERT_EQ(handles().size(), 3u);
+        spy.log.clear();
+        interactors->cancelCurrentInteractor();
+        EXPECT_EQ(spy.log, std::vector<std::string>{"ended"});
+        expectEditingOff();
+        EXPECT_TRUE(layer->isObjectSelected(a));
+        EXPECT_FALSE(iBaseSnap::isExcluded(a));
+        spy.log.clear();
+        tool->cancel();
+        EXPECT_TRUE(spy.log.empty());
+        EXPECT_EQ(interactors->getCurrentInteractor(), tool);
+    }
+}
+
 // A new document ("Nuovo" empties the layers) ends editing: no handle stays drawn.
 TEST_F(EditingTest, ANewDocumentEndsEditing) {
     layer->addObjectSelection(a);
