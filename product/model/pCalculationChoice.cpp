@@ -1,5 +1,6 @@
 #include "product/model/pCalculationChoice.h"
 
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "platform/nodwell/sigslot.h"
@@ -12,18 +13,6 @@ const char* const NoCalculationText = "Nessun calcolo selezionato: selezionarne 
 const char* const CalculationOutOfDateText = "Risultati non aggiornati: eseguire il calcolo";
 
 namespace {
-
-iNodeList calculationsOf(iNodeLayer* layer, bool selectedOnly) {
-    iNodeList found;
-    iClassNameSet classes;
-    if (!layer || !Kestrum::getChildrenClassesList("pCalculationGroup", classes, true) || classes.empty())
-        return found;
-    if (selectedOnly)
-        layer->getSelectionList(found, &classes);
-    else
-        layer->getObjectsList(layer->getObjects(), found, &classes);
-    return found;
-}
 
 // Lives for the whole process: it never outlives a manager it follows in a harmful way (a
 // manager's signal disconnects it when the manager goes).
@@ -40,10 +29,7 @@ ModelFollower& follower() {
 } // namespace
 
 pCalculationGroup* selectedCalculation() {
-    for (const auto& node : calculationsOf(iLayersManager::getLayer("mCalcoliLayer"), true))
-        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
-            return calculation;
-    return nullptr;
+    return korrin::firstSelectedOf<pCalculationGroup>(iLayersManager::getLayer("mCalcoliLayer"));
 }
 
 std::string resultsUnavailableReason(const pCalculationGroup* calculation) {
@@ -55,9 +41,9 @@ std::string resultsUnavailableReason(const pCalculationGroup* calculation) {
 }
 
 void invalidateCalculations() {
-    for (const auto& node : calculationsOf(iLayersManager::getLayer("mCalcoliLayer"), false))
-        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
-            calculation->set_isValid(false);
+    for (pCalculationGroup* calculation :
+         korrin::objectsOf<pCalculationGroup>(iLayersManager::getLayer("mCalcoliLayer")))
+        calculation->set_isValid(false);
 }
 
 void followModelChanges(iLayersManager* manager) {
