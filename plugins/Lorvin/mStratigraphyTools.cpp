@@ -25,11 +25,9 @@ const char* const CallbackId = "nullcallbackid";
 
 using lingwe::tr8;
 
-using korrin::objectsOf;
-
 // The one wall of the layer; null with none or with more than one.
 mRetainingStructureGroup* onlyWall(iGeometricsLayer* layer) {
-    const iNodeList walls = objectsOf(layer, "mRetainingStructureGroup");
+    const iNodeList walls = korrin::objectsOf(layer, "mRetainingStructureGroup");
     return walls.size() == 1 ? dynamic_cast<mRetainingStructureGroup*>(walls.front().get()) : nullptr;
 }
 
@@ -119,7 +117,7 @@ void mCreateGroundwaterIA::start() {
     if (_created)
         return;
     iGeometricsLayer* layer = getGeometricsLayer();
-    if (!objectsOf(layer, "mGroundwaterBaseGroup").empty())
+    if (!korrin::objectsOf(layer, "mGroundwaterBaseGroup").empty())
         return;
     auto* stratigraphy = korrin::firstOf<mStratigrafiaGroup>(layer, ferrow::UphillStratigraphyClass);
     if (!stratigraphy)
@@ -168,7 +166,7 @@ mCreateStratMonteIA::~mCreateStratMonteIA() = default;
 void mCreateStratMonteIA::init() {
     iInteractor::init();
     iGeometricsLayer* layer = getGeometricsLayer();
-    if (!layer || _created || !objectsOf(layer, ferrow::UphillStratigraphyClass).empty())
+    if (!layer || _created || !korrin::objectsOf(layer, ferrow::UphillStratigraphyClass).empty())
         return;
     mRetainingStructureGroup* wall = onlyWall(layer);
     if (!wall)
@@ -241,7 +239,7 @@ mTerrenoObserver mCreateStratValleIA::firstSoil() {
 void mCreateStratValleIA::start() {
     iInteractor::start();
     iGeometricsLayer* layer = getGeometricsLayer();
-    if (!layer || _created || !objectsOf(layer, "mStratigrafiaValleGroup").empty())
+    if (!layer || _created || !korrin::objectsOf(layer, "mStratigrafiaValleGroup").empty())
         return;
     mRetainingStructureGroup* wall = onlyWall(layer);
     if (!wall)
