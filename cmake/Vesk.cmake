@@ -244,11 +244,23 @@ endfunction()
 # <build>/unity/<target>_<n>.cxx, each including up to UNITY_BUILD_BATCH_SIZE of its C++ sources
 # as "folder/file.cpp" from the source root (on the target's include path), in the order of the
 # target's sources; each batch takes the place of its first source, so static initialisers run
-# in the order of the plain build. As in CMake's batches, a source stays out when it has
+# in the order of the plain build. A batch holds the sources of one folder only: the layer rules
+# (scripts/check-layers.py) go by folder, so a source whose batch neighbours include what its own
+# rule forbids, and which uses that without including it, fails to compile in the unity build as
+# it does alone. As in CMake's batches, a source stays out when it has
 # SKIP_UNITY_BUILD_INCLUSION or flags of its own, and so does a generated one, one outside the
-# source root, and one that includes the moc output of its own Q_OBJECT classes (automoc must see
-# it among the target's sources); the headers beside a batched source with its name take its
-# place among the target's sources, where automoc finds them.
+# source root, one of VESK_UNITY_ALONE, and one that includes the moc output of its own Q_OBJECT
+# classes (automoc must see it among the target's sources); the headers beside a batched source
+# with its name take its place among the target's sources, where automoc finds them.
+#
+# The sources that the layer guard lets include what the rest of their folder may not (its
+# listed exceptions, KNOWN in scripts/check-layers.py), as paths from the source root: each is
+# compiled alone, so that no neighbour in a batch reaches what its exception allows. The guard
+# reports a batch whose sources do not all have the same rules.
+set(VESK_UNITY_ALONE
+  framework/scene/document/iGeometricGroup.cpp
+  framework/scene/document/iGeometricsLayer.cpp
+)
 function(_vesk_targets_below dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -268,7 +280,8 @@ function(_vesk_unity_candidate target source out)
   get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
   file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
   file(RELATIVE_PATH in_build "${PROJECT_BINARY_DIR}" "${path}")
-  if(relative MATCHES "^\\.\\./" OR NOT in_build MATCHES "^\\.\\./" OR NOT EXISTS "${path}")
+  if(relative MATCHES "^\\.\\./" OR NOT in_build MATCHES "^\\.\\./" OR NOT EXISTS "${path}"
+     OR relative IN_LIST VESK_UNITY_ALONE)
     return()
   endif()
   foreach(property IN ITEMS GENERATED SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY COMPILE_OPTIONS
@@ -297,15 +310,26 @@ function(_vesk_unity_batches target)
   endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
-  # The batch that each candidate goes into, and the batches' texts.
+  # The batch that each candidate goes into, and the batches' texts: a batch is full at `size`
+  # sources and ends where the folder of the sources changes.
   set(count 0)
+  set(batch -1)
+  set(filled ${size})
+  set(folder_of_batch "")
   set(batched "")
   foreach(source IN LISTS sources)
     _vesk_unity_candidate(${target} "${source}" relative)
     if(relative)
-      math(EXPR batch "${count} / ${size}")
+      get_filename_component(folder "${relative}" DIRECTORY)
+      if(filled EQUAL size OR NOT folder STREQUAL folder_of_batch)
+        math(EXPR batch "${batch} + 1")
+        set(filled 0)
+        set(folder_of_batch "${folder}")
+      endif()
+      set(batch_of_${count} ${batch})
       string(APPEND text_${batch} "#include \"${relative}\"\n")
       list(APPEND batched "${source}")
+      math(EXPR filled "${filled} + 1")
       math(EXPR count "${count} + 1")
     endif()
   endforeach()
@@ -326,10 +350,10 @@ function(_vesk_unity_batches target)
         list(APPEND new_sources "${folder}/${header}")
       endif()
     endforeach()
-    math(EXPR batch "${index} / ${size}")
-    math(EXPR first "${index} % ${size}")
+    set(batch ${batch_of_${index}})
     math(EXPR index "${index} + 1")
-    if(first EQUAL 0)
+    if(NOT written_${batch})
+      set(written_${batch} ON)
       set(file ${PROJECT_BINARY_DIR}/unity/${target}_${batch}.cxx)
       file(CONFIGURE OUTPUT ${file} CONTENT "/* A unity batch of ${target}. */\n${text_${batch}}" @ONLY)
       list(APPEND new_sources ${file})

@@ -30,7 +30,10 @@ the rule of a plug-in's tests are those of each source: a batch whose sources do
 same ones is checked source by source, each against the files that its own includes reach (the
 include lines of the source and of the headers it reaches, resolved against the batch's
 dependency list), so that a rule holds the same in the unity and in the plain build. The rules of
-the library (what it links, test headers) are the batch's.
+the library (what it links, test headers) are the batch's. Such a batch is an offence of its own
+as well: a source of it could use, without including it, what a neighbour includes under another
+rule, which only the batch compiles. The build makes none (cmake/Vesk.cmake: a batch holds the
+sources of one folder, and the sources with listed exceptions are compiled alone).
 
 With --planted TREE, the sources under TREE (laid out as the source root) are checked instead of
 the built objects: each is compiled for its dependency list only (`-M`), with the flags of the
@@ -451,6 +454,24 @@ class Guard:
                             "a test of the plug-in %s depends on a file of the plug-in %s (integration tests "
                             "belong in %s):" % (plugin, other, INTEGRATION_TESTS), ("plug-in test", other), sources)
 
+    def check_batch(self, obj):
+        """A unity batch of sources with different rules, of a library or of a plug-in's tests:
+        a source may then use, without including it, what a neighbour includes under another
+        rule, which compiles in the batch and nowhere else. The build cuts the batches at folder
+        boundaries and compiles the listed exceptions alone (cmake/Vesk.cmake), so none has two."""
+        plugin_tests = any(self.tested_plugin(s) for s in obj.sources)
+        library = obj.library is not None and not all(is_test_path(s) for s in obj.sources)
+        if not plugin_tests and not library:
+            return  # other tests may use what they need
+        rules = {}
+        for source in obj.sources:
+            rules.setdefault((self.source_rules(source), self.tested_plugin(source)), []).append(source)
+        if len(rules) > 1:
+            self.offences.append("%s: a unity batch mixes sources of different layer rules (%s): a batch "
+                                 "holds one folder, and the guard's listed exceptions are compiled alone "
+                                 "(VESK_UNITY_ALONE in cmake/Vesk.cmake)"
+                                 % (obj.sources[0], " | ".join(", ".join(group) for group in rules.values())))
+
     # ---- the objects ------------------------------------------------------------------------------
 
     def built_objects(self):
@@ -511,6 +532,8 @@ class Guard:
             source = os.path.realpath(os.path.join(self.build, dependencies[0]))
             sources = self.unity_members(source) if self.is_unity_batch(source) else [source]
             obj = self.make_object(library, sources, dependencies)
+            if len(obj.sources) > 1:
+                self.check_batch(obj)
             if self.check_plugin_tests(obj):
                 count += 1
             if library is None or (obj.sources and all(is_test_path(s) for s in obj.sources)):

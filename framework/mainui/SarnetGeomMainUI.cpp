@@ -5,6 +5,7 @@
 #include "framework/gui/shell/iPopupWidget.h"
 #include "framework/gui/shell/iSettings.h"
 #include "framework/gui/widgets/iClassFilterWidget.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
@@ -289,8 +290,7 @@ void SarnetGeomMainUI::openFilterPopup(bool snap) {
     else
         connect(filter, &iClassFilterWidget::filtersActive, this, &SarnetGeomMainUI::selectionFilterChanged);
 
-    std::set<std::string> candidates;
-    Kestrum::getChildrenClassesList("iGeometricGroup", candidates, true);
+    iClassNameSet candidates = korrin::classFamily("iGeometricGroup");
     const std::set<std::string> current = snap ? iGeometricsLayer::getSnapFilter() : layer->getSelectionFilter();
     const char* hidden = snap ? "isnapfilterhidden" : "iselfilterhidden";
 

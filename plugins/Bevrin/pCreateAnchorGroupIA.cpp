@@ -1,8 +1,9 @@
 #include "plugins/Bevrin/pCreateAnchorGroupIA.h"
 
+#include "family/model/mRetainingStructureGroup.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
-#include "family/model/mRetainingStructureGroup.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
 
@@ -23,7 +24,7 @@ pCreateAnchorGroupIA::pCreateAnchorGroupIA() {
     setNumSteps(-1);
     addStep(lingwe::tr8("Selezionare la paratia, impostare i valori e cliccare Ok"), IaPoint3D,
             osg::Vec3f());
-    Kestrum::getChildrenClassesList("mRetainingStructureGroup", wallClasses, true);
+    wallClasses = korrin::classFamily("mRetainingStructureGroup");
     set_number(2);
     set_acrit(pAnchorCriterionObserver());
     set_amat(pAnchorMaterialObserver());

@@ -2,6 +2,7 @@
 
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "translation/Lingwe.h"
 
 #include <set>
@@ -63,8 +64,8 @@ void registerSectionKinds(iNodeLayer* layer) {
     layer->registerInstantiableClass("mCircularSectionGroup");
     iPropertyEditor::registerPropertyItemClass("mSectionObserver", "mPropertyEditorItemSectionsSelector", "");
     iPropertyEditor::registerPropertyItemClass("mRecalculate", "mPropertyEditorItemRecalculate", "");
-    std::set<std::string> classes;
-    if (Kestrum::getChildrenClassesList("mSectionGroup", classes, true))
+    const iClassNameSet classes = korrin::classFamily("mSectionGroup");
+    if (!classes.empty())
         for (const std::string& name : classes)
             iPropertyEditor::registerPropertyEditorCallback(name.c_str(), "mPropertyEditorSectionGroupCb");
 }

@@ -5,18 +5,19 @@
 
 #include "plugins/Lorvin/LorvinTables.h"
 
+#include "family/model/mGeometricObjectsManager.h"
+#include "family/ui/mInfoRenderer.h"
 #include "framework/cadsupport/fassot/Fassot.h"
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
-#include "family/model/mGeometricObjectsManager.h"
-#include "family/ui/mInfoRenderer.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
 
@@ -33,17 +34,8 @@ mGeometricObjectsManager* objectsManager = nullptr;
 
 using lingwe::tr8;
 
-// Every registered class derived from `base`, itself included; nothing when it is not
-// registered.
-std::set<std::string> familyOf(const char* base) {
-    std::set<std::string> classes;
-    if (!Kestrum::getChildrenClassesList(base, classes, true))
-        classes.clear();
-    return classes;
-}
-
 void registerRenderers(const lorvin::RendererFamily& family) {
-    for (const std::string& objectClass : familyOf(family.baseClass))
+    for (const std::string& objectClass : korrin::classFamily(family.baseClass))
         for (const char* renderer : family.renderers)
             iGeometryRendererManager::registerGeometricRenderer(objectClass.c_str(), renderer, 1);
 }
@@ -119,13 +111,13 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
                                  iTranslate(row.description), "", "");
 
     iPropertyEditor::registerPropertyEditorCallback("mStratoPerPuntiGroup", "mPropEditorStratoPerPuntiGCb");
-    for (const std::string& layerClass : familyOf("mStratoBaseGroup"))
+    for (const std::string& layerClass : korrin::classFamily("mStratoBaseGroup"))
         iPropertyEditor::registerPropertyEditorCallback(layerClass.c_str(), "mPropEditorStratoBaseGCb");
 
     // The dimension renderers come with the library Fassot, loaded with the plug-in.
     Fassot_init();
     for (const ClassPair& row : dimensionRenderers())
-        for (const std::string& quoteClass : familyOf(row.objectClass))
+        for (const std::string& quoteClass : korrin::classFamily(row.objectClass))
             iGeometryRendererManager::registerGeometricRenderer(quoteClass.c_str(), row.otherClass, 1);
     return true;
 }

@@ -1,9 +1,11 @@
 #include "plugins/Lorvin/mSelectorLayerWidget.h"
 
+#include "family/model/mClassNames.h"
+#include "family/model/mStratoBaseGroup.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
-#include "family/model/mStratoBaseGroup.h"
 
 #include <QIcon>
 
@@ -15,27 +17,20 @@ iBaseModel* geometricsLayer() {
     return dynamic_cast<iBaseModel*>(iLayersManager::getLayer("iGeometricsLayer"));
 }
 
-iClassNameSet familyOf(const char* base) {
-    iClassNameSet classes;
-    if (!Kestrum::getChildrenClassesList(base, classes, true))
-        classes.clear();
-    return classes;
-}
-
 // The layer objects of the first uphill stratigraphy of the geometrics layer, in scene order.
 std::vector<mStratoBaseGroup*> liveLayers() {
     std::vector<mStratoBaseGroup*> layers;
     iBaseModel* model = geometricsLayer();
     if (!model)
         return layers;
-    const iClassNameSet stratigraphies = familyOf("mStratigrafiaMonteGroup");
+    const iClassNameSet stratigraphies = korrin::classFamily(ferrow::UphillStratigraphyClass);
     if (stratigraphies.empty())
         return layers;
     iNodeList found;
     model->getObjectsList(model->getObjects(), found, &stratigraphies);
     if (found.empty())
         return layers;
-    const iClassNameSet layerClasses = familyOf("mStratoBaseGroup");
+    const iClassNameSet layerClasses = korrin::classFamily("mStratoBaseGroup");
     if (layerClasses.empty())
         return layers;
     iNodeList children;

@@ -1,10 +1,12 @@
 #include "plugins/Lorvin/mStratigrafiaExceptionBlock.h"
 
+#include "family/model/mClassNames.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iExceptionItem.h"
-#include "family/model/mStratoTerrenoGroup.h"
-#include "family/model/mTerrenoGroup.h"
 #include "platform/quillon/Quillon.h"
 #include "translation/Lingwe.h"
 
@@ -20,19 +22,6 @@ namespace {
 
 iExceptionItem finding(const char* id, iNodeGroup* object, const char* message, const char* description) {
     return iExceptionItem(id, iExceptionItem::Error, object, iTranslate(message), iTranslate(description), nullptr);
-}
-
-// The first object of the class or of a class derived from it, in the layer's order.
-mStratigrafiaGroup* firstOf(iGeometricsLayer* layer, const char* className) {
-    iClassNameSet classes;
-    if (!Kestrum::getChildrenClassesList(className, classes, true) || classes.empty())
-        return nullptr;
-    iNodeList objects;
-    layer->getObjectsList(layer->getObjects(), objects, &classes);
-    for (const auto& node : objects)
-        if (auto* strat = dynamic_cast<mStratigrafiaGroup*>(node.get()))
-            return strat;
-    return nullptr;
 }
 
 // Half the absolute shoelace sum, the last vertex joined to the first.
@@ -57,7 +46,7 @@ void mStratigrafiaExceptionBlock::handleExceptions() {
     if (!layer)
         return;
 
-    mStratigrafiaGroup* uphill = firstOf(layer, "mStratigrafiaMonteGroup");
+    mStratigrafiaGroup* uphill = korrin::firstOf<mStratigrafiaGroup>(layer, ferrow::UphillStratigraphyClass);
     if (uphill) {
         checkStratigraphy(uphill, "Nessuno strato presente nella stratigrafia di monte");
     } else {
@@ -66,7 +55,7 @@ void mStratigrafiaExceptionBlock::handleExceptions() {
         pushItem(item);
     }
     // A missing downhill stratigraphy is no error.
-    if (mStratigrafiaGroup* downhill = firstOf(layer, "mStratigrafiaValleGroup"))
+    if (mStratigrafiaGroup* downhill = korrin::firstOf<mStratigrafiaGroup>(layer, "mStratigrafiaValleGroup"))
         checkStratigraphy(downhill, "Nessuno strato presente nella stratigrafia di valle");
 }
 

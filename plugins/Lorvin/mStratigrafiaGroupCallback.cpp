@@ -6,6 +6,7 @@
 #include "family/model/mRetainingStructureGroup.h"
 #include "family/model/mStratoTerrenoGroup.h"
 #include "family/model/mWallGroup.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "platform/quillon/Quillon.h"
 
 #include <osg/Matrixd>
@@ -310,8 +311,7 @@ void mStratigrafiaUtils::clip(iGeometricsLayer* layer, const std::vector<osg::ob
                               double extent) {
     if (!layer || layers.empty())
         return;
-    iClassNameSet classes;
-    Kestrum::getChildrenClassesList("mRetainingStructureGroup", classes, true);
+    iClassNameSet classes = korrin::classFamily("mRetainingStructureGroup");
     iNodeList walls;
     if (!classes.empty())
         layer->getObjectsList(layer->getObjects(), walls, &classes);

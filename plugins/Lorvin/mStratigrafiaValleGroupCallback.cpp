@@ -5,8 +5,9 @@
 #include "plugins/Lorvin/mStratigrafiaValleGroup.h"
 #include "plugins/Lorvin/mStratoRettilineoGroup.h"
 
-#include "framework/scene/document/iLayersManager.h"
 #include "family/model/mRetainingStructureGroup.h"
+#include "framework/scene/document/iClassFamily.h"
+#include "framework/scene/document/iLayersManager.h"
 #include "platform/quillon/Quillon.h"
 
 #include <QtGlobal>
@@ -24,15 +25,7 @@ double mStratigrafiaValleGroupCallback::uphillExtent() {
     auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
     if (!layer)
         return 3.0;
-    iClassNameSet classes;
-    if (!Kestrum::getChildrenClassesList("mStratigrafiaMonteGroup", classes, true) || classes.empty())
-        return 3.0;
-    iNodeList found;
-    layer->getObjectsList(layer->getObjects(), found, &classes);
-    for (const auto& node : found) {
-        auto* uphill = dynamic_cast<mStratigrafiaMonteGroup*>(node.get());
-        if (!uphill)
-            continue;
+    for (mStratigrafiaMonteGroup* uphill : korrin::objectsOf<mStratigrafiaMonteGroup>(layer)) {
         osg::ref_ptr<mRetainingStructureGroup> wall;
         osg::Vec3d key;
         if (uphill->get_wall().lock(wall) && wall->getKeyPoint(key))

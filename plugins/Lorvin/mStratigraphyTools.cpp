@@ -3,13 +3,15 @@
 #include "plugins/Lorvin/mGroundwaterGroup.h"
 #include "plugins/Lorvin/mStratigrafiaValleGroup.h"
 
+#include "family/model/mClassNames.h"
+#include "family/model/mRetainingStructureGroup.h"
+#include "family/model/mStratoBaseGroup.h"
+#include "family/model/mTerrenoGroup.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iUndoRedoManager.h"
-#include "family/model/mRetainingStructureGroup.h"
-#include "family/model/mStratoBaseGroup.h"
-#include "family/model/mTerrenoGroup.h"
 #include "translation/Lingwe.h"
 
 #include <osg/Matrixd>
@@ -23,26 +25,9 @@ const char* const CallbackId = "nullcallbackid";
 
 using lingwe::tr8;
 
-// The objects of the layer whose class is `className` or derives from it, in scene order;
-// nothing when the class is not registered.
-iNodeList objectsOf(iGeometricsLayer* layer, const char* className) {
-    iNodeList objects;
-    iClassNameSet classes;
-    if (layer && Kestrum::getChildrenClassesList(className, classes, true) && !classes.empty())
-        layer->getObjectsList(layer->getObjects(), objects, &classes);
-    return objects;
-}
-
-template <class T> T* firstToolOf(iGeometricsLayer* layer, const char* className) {
-    for (const auto& node : objectsOf(layer, className))
-        if (auto* object = dynamic_cast<T*>(node.get()))
-            return object;
-    return nullptr;
-}
-
 // The one wall of the layer; null with none or with more than one.
 mRetainingStructureGroup* onlyWall(iGeometricsLayer* layer) {
-    const iNodeList walls = objectsOf(layer, "mRetainingStructureGroup");
+    const iNodeList walls = korrin::objectsOf(layer, "mRetainingStructureGroup");
     return walls.size() == 1 ? dynamic_cast<mRetainingStructureGroup*>(walls.front().get()) : nullptr;
 }
 
@@ -132,9 +117,9 @@ void mCreateGroundwaterIA::start() {
     if (_created)
         return;
     iGeometricsLayer* layer = getGeometricsLayer();
-    if (!objectsOf(layer, "mGroundwaterBaseGroup").empty())
+    if (!korrin::objectsOf(layer, "mGroundwaterBaseGroup").empty())
         return;
-    auto* stratigraphy = firstToolOf<mStratigrafiaGroup>(layer, "mStratigrafiaMonteGroup");
+    auto* stratigraphy = korrin::firstOf<mStratigrafiaGroup>(layer, ferrow::UphillStratigraphyClass);
     if (!stratigraphy)
         return;
     _created = new mGroundwaterGroup;
@@ -181,7 +166,7 @@ mCreateStratMonteIA::~mCreateStratMonteIA() = default;
 void mCreateStratMonteIA::init() {
     iInteractor::init();
     iGeometricsLayer* layer = getGeometricsLayer();
-    if (!layer || _created || !objectsOf(layer, "mStratigrafiaMonteGroup").empty())
+    if (!layer || _created || !korrin::objectsOf(layer, ferrow::UphillStratigraphyClass).empty())
         return;
     mRetainingStructureGroup* wall = onlyWall(layer);
     if (!wall)
@@ -246,21 +231,15 @@ mTerrenoObserver mCreateStratValleIA::firstSoil() {
     iNodeLayer* layer = iLayersManager::getLayer("mTerreniLayer");
     if (!layer)
         return {};
-    iClassNameSet classes;
-    if (!Kestrum::getChildrenClassesList("mTerrenoGroup", classes, true) || classes.empty())
-        return {};
-    iNodeList soils;
-    layer->getObjectsList(layer->getObjects(), soils, &classes);
-    for (const auto& node : soils)
-        if (auto* soil = dynamic_cast<mTerrenoGroup*>(node.get()))
-            return mTerrenoObserver(soil);
+    if (auto* soil = korrin::firstOf<mTerrenoGroup>(layer))
+        return mTerrenoObserver(soil);
     return {};
 }
 
 void mCreateStratValleIA::start() {
     iInteractor::start();
     iGeometricsLayer* layer = getGeometricsLayer();
-    if (!layer || _created || !objectsOf(layer, "mStratigrafiaValleGroup").empty())
+    if (!layer || _created || !korrin::objectsOf(layer, "mStratigrafiaValleGroup").empty())
         return;
     mRetainingStructureGroup* wall = onlyWall(layer);
     if (!wall)

@@ -1,14 +1,15 @@
 #include "plugins/Morwel/MorwelGrid.h"
 
+#include "family/model/mCalcBaseGroup.h"
+#include "family/model/mCenterGridGroup.h"
+#include "family/model/mRetainingStructureGroup.h"
+#include "family/ui/mDrawingHelpers.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
 #include "framework/scene/entities/iGeometricBuilder.h"
-#include "family/model/mCalcBaseGroup.h"
-#include "family/model/mCenterGridGroup.h"
-#include "family/model/mRetainingStructureGroup.h"
-#include "family/ui/mDrawingHelpers.h"
 #include "platform/kestrum/iStreamHandler.h"
 #include "translation/Lingwe.h"
 
@@ -47,20 +48,6 @@ const osg::StateAttribute::GLModeValue OnProtected = osg::StateAttribute::ON | o
 const osg::StateAttribute::GLModeValue OffProtected =
     osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED;
 
-// The first retaining structure of the layer, in the layer's order.
-mRetainingStructureGroup* firstWall(iGeometricsLayer* layer) {
-    iClassNameSet classes;
-    if (!Kestrum::getChildrenClassesList("mRetainingStructureGroup", classes, true))
-        return nullptr;
-    classes.insert("mRetainingStructureGroup");
-    iNodeList walls;
-    layer->getObjectsList(layer->getObjects(), walls, &classes);
-    for (const osg::ref_ptr<osg::Node>& node : walls)
-        if (auto* wall = dynamic_cast<mRetainingStructureGroup*>(node.get()))
-            return wall;
-    return nullptr;
-}
-
 } // namespace
 
 mCentersGridGeometryGroupRenderer::mCentersGridGeometryGroupRenderer() = default;
@@ -94,7 +81,7 @@ void mCentersGridGeometryGroupRenderer::rebuildGeometry(iGeometricGroup*) {
     auto* geometrics = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
     if (!geometrics)
         return;
-    mRetainingStructureGroup* wall = firstWall(geometrics);
+    mRetainingStructureGroup* wall = korrin::firstOf<mRetainingStructureGroup>(geometrics);
     if (!wall)
         return;
     iNodeLayer* calculations = iLayersManager::getLayer("mCalcoliLayer");

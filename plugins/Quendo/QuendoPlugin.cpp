@@ -11,6 +11,7 @@
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
@@ -29,15 +30,6 @@
 namespace {
 
 using lingwe::tr8;
-
-// Every registered class derived from `base`, itself included; nothing when it is not
-// registered.
-std::set<std::string> familyOf(const char* base) {
-    std::set<std::string> classes;
-    if (!Kestrum::getChildrenClassesList(base, classes, true))
-        classes.clear();
-    return classes;
-}
 
 void addRibbon() {
     using namespace quendo;
@@ -81,7 +73,7 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     addRibbon();
 
     for (const RendererFamily& family : rendererFamilies()) {
-        for (const std::string& objectClass : familyOf(family.familyClass)) {
+        for (const std::string& objectClass : korrin::classFamily(family.familyClass)) {
             iGeometryRendererManager::registerGeometricRenderer(objectClass.c_str(), family.renderer3D, 1);
             iGeometryRendererManager::registerGeometricRenderer(objectClass.c_str(), family.renderer2D, 1);
             iGeometryRendererManager::registerGeometricRenderer(objectClass.c_str(), InfoRenderer, 1);
@@ -89,7 +81,7 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
         Kestrum::setClassAlias(family.renderer3D, iTranslate(family.alias));
     }
 
-    for (const std::string& objectClass : familyOf(GeometryCallbackBase))
+    for (const std::string& objectClass : korrin::classFamily(GeometryCallbackBase))
         iGeometricsLayer::registerGeometryCallback(objectClass.c_str(), GeometryCallback, CallbackId);
 
     for (const PropertyLabel& row : propertyLabels())
@@ -101,7 +93,7 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
 
     iPropertyEditor::registerPropertyItemClass(AxisType, AxisItem, "");
 
-    for (const std::string& objectClass : familyOf(EditorCallbackBase))
+    for (const std::string& objectClass : korrin::classFamily(EditorCallbackBase))
         iPropertyEditor::registerPropertyEditorCallback(objectClass.c_str(), EditorCallback);
 
     iExceptionManager::registerExceptionHandler(CheckKey, CheckClass);

@@ -1,9 +1,10 @@
 #include "plugins/Quendo/mCarichiExceptionBlock.h"
 
+#include "family/model/mCaricoGroup.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iExceptionItem.h"
-#include "family/model/mCaricoGroup.h"
 #include "translation/Lingwe.h"
 
 std::string mCarichiExceptionBlock::getTitle() {
@@ -14,9 +15,9 @@ void mCarichiExceptionBlock::handleExceptions() {
     auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
     if (!layer)
         return;
-    iClassNameSet loadClasses;
-    if (!Kestrum::getChildrenClassesList("mCaricoGroup", loadClasses, true))
-        loadClasses.clear();
+    const iClassNameSet loadClasses = korrin::classFamily("mCaricoGroup");
+    if (loadClasses.empty())
+        return;
     iNodeList objects;
     layer->getObjectsList(layer->getObjects(), objects, &loadClasses);
 

@@ -1,11 +1,12 @@
 #include "plugins/Quendo/mCarichiRendererOptionWidget.h"
 
-#include "plugins/Quendo/mCaricoGroup3DRenderer.h"
-#include "plugins/Quendo/mQuendoScaleSettings.h"
 #include "framework/gui/shell/iScrollWidget.h"
 #include "framework/gui/shell/iSettingsView.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
+#include "plugins/Quendo/mCaricoGroup3DRenderer.h"
+#include "plugins/Quendo/mQuendoScaleSettings.h"
 #include "translation/Lingwe.h"
 
 #include <QButtonGroup>
@@ -59,8 +60,7 @@ void mCarichiRendererOptionWidget::initConditionsOptions() {
     m_buttons->setExclusive(false);
 
     if (iNodeLayer* layer = iLayersManager::getLayer("mLoadConditionsLayer")) {
-        std::set<std::string> classes;
-        Kestrum::getChildrenClassesList("mLoadConditionGroup", classes, true);
+        iClassNameSet classes = korrin::classFamily("mLoadConditionGroup");
         iNodeList conditions;
         layer->getObjectsList(layer->getObjects(), conditions, &classes);
 

@@ -1,11 +1,12 @@
 #include "plugins/Quendo/mCaricoGroup3DRenderer.h"
 
-#include "framework/scene/document/iLayersManager.h"
-#include "framework/scene/document/iNodeLayer.h"
-#include "framework/scene/document/iSettingsManager.h"
 #include "family/model/mCaricoGroup.h"
 #include "family/model/mGeometricVolumeGroup.h"
 #include "family/model/mLoadConditionGroup.h"
+#include "framework/scene/document/iClassFamily.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
+#include "framework/scene/document/iSettingsManager.h"
 
 #include <osg/BlendFunc>
 #include <osg/Depth>
@@ -91,8 +92,8 @@ void mCaricoGroup3DRenderer::fillSettingsNotifiersMap() {
     std::map<std::string, std::string>& map = notifiersMap();
     map.clear();
     for (const auto& row : scaleKeys) {
-        std::set<std::string> classes;
-        if (!Kestrum::getChildrenClassesList(row.loadClass, classes, true))
+        const iClassNameSet classes = korrin::classFamily(row.loadClass);
+        if (classes.empty())
             continue;
         for (const std::string& name : classes)
             map.emplace(name, row.key); // an entry already present stays

@@ -1,8 +1,9 @@
 #include "plugins/Quendo/mQuendoTools.h"
 
+#include "family/model/mGeometricVolumeGroup.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
-#include "family/model/mGeometricVolumeGroup.h"
 #include "plugins/Quendo/mQuendoLoads.h"
 #include "translation/Lingwe.h"
 
@@ -84,7 +85,7 @@ void addUnderTarget(mCreaCaricoIA& tool, mGeometricVolumeGroup* target, mCaricoG
 // The target classes: each named class and every registered class derived from it.
 void addTargetClasses(std::set<std::string>& classes, std::initializer_list<const char*> names) {
     for (const char* name : names)
-        Kestrum::getChildrenClassesList(name, classes, true);
+        classes.merge(korrin::classFamily(name));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
@@ -31,14 +32,6 @@
 namespace {
 
 using lingwe::tr8;
-
-// Every registered class derived from `base`, itself included; nothing when the query fails.
-std::set<std::string> familyOf(const char* base) {
-    std::set<std::string> classes;
-    if (!Kestrum::getChildrenClassesList(base, classes, true))
-        classes.clear();
-    return classes;
-}
 
 void setTexts() {
     using tolvar::TextStep;
@@ -111,9 +104,9 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     iControlBarManager::registerInteractorItemClass(ToolClass, ToolPanel);
     iGeometricsLayer::registerGeometryCallback(WallClass, GeometryCallback, CallbackId);
 
-    for (const std::string& objectClass : familyOf("iLinearQuote"))
+    for (const std::string& objectClass : korrin::classFamily("iLinearQuote"))
         iGeometryRendererManager::registerGeometricRenderer(objectClass.c_str(), "iLinearQuoteRenderer", 1);
-    for (const std::string& objectClass : familyOf("iLeader"))
+    for (const std::string& objectClass : korrin::classFamily("iLeader"))
         iGeometryRendererManager::registerGeometricRenderer(objectClass.c_str(), "iLeaderRenderer", 1);
     iGeometryRendererManager::registerGeometricRenderer(WallClass, Renderer2D, 1);
     iGeometryRendererManager::registerGeometricRenderer(WallClass, Renderer3D, 1);
@@ -131,7 +124,7 @@ IPLUGIN_ENTRY_POINT void iPluginPostInit() {
     using namespace tolvar;
     for (const CatalogueLayer& row : catalogueLayersBefore())
         openCatalogueLayer(row);
-    for (const std::string& spectrum : familyOf(SpectrumFamily))
+    for (const std::string& spectrum : korrin::classFamily(SpectrumFamily))
         iPropertyEditor::registerPropertyEditorCallback(spectrum.c_str(), SpectrumCallback);
     for (const CatalogueLayer& row : catalogueLayersAfter())
         openCatalogueLayer(row);

@@ -1,5 +1,6 @@
 #include "plugins/Tolvar/pCreatePileSheetPilingIA.h"
 
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
@@ -55,7 +56,7 @@ pCreatePileSheetPilingIA::pCreatePileSheetPilingIA() {
     set_baseTrave(0.7);
     set_altezzaTrave(0.7);
     previewWall = nullptr;
-    Kestrum::getChildrenClassesList("pSheetPilingGroup", wallClasses, true);
+    wallClasses = korrin::classFamily("pSheetPilingGroup");
     sigViewerChanged.connect(this, &pCreatePileSheetPilingIA::slotViewerChanged);
 }
 

@@ -2,32 +2,17 @@
 
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "product/model/pAnchorGroup.h"
 #include "translation/Lingwe.h"
 
 namespace tolvar {
 
-namespace {
-
-// The objects under `root` of the class and its registered subclasses, in child order.
-iNodeList objectsOf(iGeometricsLayer* layer, osg::Node* root, const char* className) {
-    iNodeList objects;
-    iClassNameSet classes;
-    if (Kestrum::getChildrenClassesList(className, classes, true) && !classes.empty())
-        layer->getObjectsList(root, objects, &classes);
-    return objects;
-}
-
-} // namespace
-
 pPileSheetPilingGroup* findPileWall(iGeometricsLayer* layer) {
     if (!layer)
         return nullptr;
-    for (const auto& node : objectsOf(layer, layer->getObjects(), "pPileSheetPilingGroup"))
-        if (auto* wall = dynamic_cast<pPileSheetPilingGroup*>(node.get()))
-            return wall;
-    return nullptr;
+    return korrin::firstOf<pPileSheetPilingGroup>(layer);
 }
 
 bool collectAnchors(iGeometricsLayer* layer, std::vector<pAnchorGroup*>& anchors, ErrorList& errors) {
@@ -36,7 +21,7 @@ bool collectAnchors(iGeometricsLayer* layer, std::vector<pAnchorGroup*>& anchors
     if (!wall)
         return false;
     const std::size_t before = errors.size();
-    for (const auto& node : objectsOf(layer, wall, "pAnchorGroup")) {
+    for (const auto& node : korrin::objectsOf(layer, "pAnchorGroup", wall)) {
         auto* anchor = dynamic_cast<pAnchorGroup*>(node.get());
         if (!anchor)
             continue;

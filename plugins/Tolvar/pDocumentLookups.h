@@ -3,7 +3,7 @@
 // finding the wall in the document, collecting the wall's usable anchors, reading a numeric
 // property by name and its display alias.
 
-#include "plugins/Tolvar/input/pEngineInputSupport.h"
+#include "plugins/Tolvar/pErrorList.h"
 
 #include <string>
 #include <vector>

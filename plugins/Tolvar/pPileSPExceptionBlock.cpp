@@ -5,13 +5,14 @@
 
 #include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/model/xTolerances.h"
-#include "framework/scene/document/iGeometricsLayer.h"
-#include "framework/scene/document/iLayersManager.h"
 #include "family/model/mCenterGridGroup.h"
 #include "family/model/mMaterialGroup.h"
 #include "family/model/mSectionGroup.h"
 #include "family/model/mStratoTerrenoGroup.h"
 #include "family/model/mTerrenoGroup.h"
+#include "framework/scene/document/iClassFamily.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
 #include "product/model/pAnchorCriterionGroup.h"
 #include "product/model/pAnchorGroup.h"
 #include "product/model/pAnchorMaterialGroup.h"
@@ -238,11 +239,7 @@ void pPileSPExceptionBlock::checkWallGeometry(pPileSheetPilingGroup* wall) {
 
 void pPileSPExceptionBlock::checkSoils() {
     iGeometricsLayer* layer = geometricsLayer();
-    iClassNameSet classes;
-    if (!layer || !Kestrum::getChildrenClassesList("mStratoTerrenoGroup", classes, true))
-        return;
-    iNodeList nodes;
-    layer->getObjectsList(layer->getObjects(), nodes, &classes);
+    const iNodeList nodes = korrin::objectsOf(layer, "mStratoTerrenoGroup");
     std::set<const mTerrenoGroup*> seen;
     for (const osg::ref_ptr<osg::Node>& node : nodes) {
         auto* stratum = dynamic_cast<mStratoTerrenoGroup*>(node.get());

@@ -13,6 +13,7 @@
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "platform/kestrum/Kestrum.h"
@@ -243,8 +244,8 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
 
     iPropertyEditor::registerPropertyEditorCallback(CallbackClass, Callback);
 
-    std::set<std::string> primitives;
-    if (Kestrum::getChildrenClassesList(PrimitiveBase, primitives, true))
+    const iClassNameSet primitives = korrin::classFamily(PrimitiveBase);
+    if (!primitives.empty())
         for (const std::string& name : primitives)
             iControlBarManager::registerObjectItemClass(name.c_str(), ObjectPanel);
 

@@ -2,6 +2,7 @@
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iExceptionManagerInterface.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
@@ -152,14 +153,9 @@ void pRemoveCalcResultsIA::end() {
         return;
     }
     storeForUndo(getClassAlias(), iUndoStepKind::Results);
-    iClassNameSet classes;
-    if (Kestrum::getChildrenClassesList("pCalculationGroup", classes, true) && !classes.empty()) {
-        iNodeList selected;
-        layer->getSelectionList(selected, &classes);
-        for (const auto& node : selected)
-            if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
-                calculation->clearResults();
-    }
+    for (const auto& node : korrin::selectedOf(layer, "pCalculationGroup"))
+        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
+            calculation->clearResults();
     iInteractor::end();
 }
 

@@ -5,6 +5,7 @@
 #include "framework/gui/widgets/iExtendedToolTip.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "product/model/pCalculationChoice.h"
@@ -20,13 +21,6 @@
 namespace {
 
 using lingwe::tr8;
-
-iClassNameSet calculationClasses() {
-    iClassNameSet classes;
-    if (!Kestrum::getChildrenClassesList("pCalculationGroup", classes, true))
-        classes.clear();
-    return classes;
-}
 
 } // namespace
 
@@ -101,7 +95,7 @@ void pCalcControlBarItem::connectCalcSignals() {
     if (!layer)
         return;
     layer->sigObjectsSelectionChanged.connect(this, &pCalcControlBarItem::slotCalcChanged);
-    const iClassNameSet classes = calculationClasses();
+    const iClassNameSet classes = korrin::classFamily("pCalculationGroup");
     if (classes.empty())
         return;
     iNodeList objects;

@@ -1,13 +1,14 @@
 #include "plugins/Virrel/pDiagrammiIACBItem.h"
 
-#include "framework/gui/shell/iSettings.h"
-#include "framework/gui/widgets/iDoubleSpinBox.h"
-#include "framework/gui/widgets/iObjectSelectorWidgets.h"
-#include "framework/scene/document/iLayersManager.h"
-#include "framework/scene/document/iNodeLayer.h"
 #include "family/model/mCaricoGroup.h"
 #include "family/model/mGeometricVolumeGroup.h"
 #include "family/model/mLoadConditionGroup.h"
+#include "framework/gui/shell/iSettings.h"
+#include "framework/gui/widgets/iDoubleSpinBox.h"
+#include "framework/gui/widgets/iObjectSelectorWidgets.h"
+#include "framework/scene/document/iClassFamily.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iNodeLayer.h"
 #include "product/model/pCalcScenarioGroup.h"
 #include "product/model/pCalculationGroup.h"
 #include "translation/LingweText.h"
@@ -293,7 +294,7 @@ void pDiagrammiIACBItem::collectConditionLoads(std::vector<osg::ref_ptr<mCaricoG
 
     iClassNameSet classes;
     if (group == -1) {
-        Kestrum::getChildrenClassesList("mCaricoGroup", classes, true);
+        classes = korrin::classFamily("mCaricoGroup");
     } else {
         std::map<SupportedSoilLoadItem::TypeGroup, SupportedSoilLoadItem*> table;
         getSupportedCarchiTerrenoClass(table);

@@ -10,11 +10,12 @@
 #include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/checks/xLimitStates.h"
 #include "engine/wall/checks/xSlopeStability.h"
+#include "family/model/mCaricoGroup.h"
+#include "family/model/mLoadConditionGroup.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iTransformGroup.h"
-#include "family/model/mCaricoGroup.h"
-#include "family/model/mLoadConditionGroup.h"
 #include "product/model/pCalculationGroup.h"
 #include "product/model/pSheetPilingGroup.h"
 #include "translation/Lingwe.h"
@@ -126,11 +127,7 @@ const std::map<int, KindBuilder>& kindBuilders() {
 // derived) of "iGeometricsLayer".
 pSheetPilingGroup* outlineWall() {
     auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
-    iClassNameSet classes;
-    if (!layer || !Kestrum::getChildrenClassesList("pPileSheetPilingGroup", classes, true))
-        return nullptr;
-    iNodeList found;
-    layer->getObjectsList(layer->getObjects(), found, &classes);
+    const iNodeList found = korrin::objectsOf(layer, "pPileSheetPilingGroup");
     return found.empty() ? nullptr : dynamic_cast<pSheetPilingGroup*>(found.front().get());
 }
 

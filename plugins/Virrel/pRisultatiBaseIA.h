@@ -9,13 +9,15 @@
 //   - cancel, end and close first put all of it back: the previous current layer (by name; none
 //     when that layer is gone), the masks as they were, the model's geometry, the centre-grid
 //     visibility.
-// The saved mask states live in one process-wide table (its keys are fixed at first use), so one
-// results tool at a time may have them hidden: tools pushed from actions cancel the running tool
-// first.
+// The saved mask states live in one process-wide table (its keys are fixed at first use), held by
+// one results tool at a time. The interactor manager initialises a pushed tool before it cancels
+// the running one: a results tool initialised while another still holds the saved state takes
+// that state over, and the other restores nothing, so the view comes back once, when the last
+// tool ends.
 //
-// The calculation a results tool shows is the single selected object of exact class
-// "pCalculationGroup" of the layer "mCalcoliLayer" (none with none or several selected), asked
-// for each time it is needed.
+// The calculation a results tool shows is the selected calculation (brenmo::selectedCalculation:
+// the first selected object of "mCalcoliLayer" of class "pCalculationGroup" or a class derived
+// from it; none with none selected), asked for each time it is needed.
 //
 // Registered as its class name (parent "iInteractor", version 1); nothing in project files. The
 // placeholder pair pRisultatiVerificheIA / pRisultatiVerificheIACBItem: a plain tool and an

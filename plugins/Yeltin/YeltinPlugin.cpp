@@ -3,6 +3,7 @@
 
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "translation/Lingwe.h"
 
 #include <set>
@@ -50,8 +51,8 @@ void registerCriterionItems(iNodeLayer*) {
     iPropertyEditor::registerPropertyItemClass("osg::observer_ptr<mCriterionGroup>",
                                                "mPropertyEditorItemCriterionsSelector", "");
     iPropertyEditor::registerPropertyItemClass("mCalcCoeffCorrelazione", "mPropEditItemCalcCoeffCorr", "");
-    std::set<std::string> classes;
-    if (Kestrum::getChildrenClassesList("mCriterionGroup", classes, true))
+    const iClassNameSet classes = korrin::classFamily("mCriterionGroup");
+    if (!classes.empty())
         for (const std::string& name : classes)
             iPropertyEditor::registerPropertyEditorCallback(name.c_str(), "mPropertyEditorCriterionGCb");
 }

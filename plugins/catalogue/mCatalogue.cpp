@@ -5,6 +5,7 @@
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/mainui/Sarnet.h"
 #include "framework/mainui/SarnetMainUI.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "platform/kestrum/Kestrum.h"
@@ -31,8 +32,8 @@ void setIcons(const mCatalogueTable& table) {
         iAddClassIcon(icon.className, icon.path);
     if (!table.iconsOfChildrenOf || table.icons.empty())
         return;
-    std::set<std::string> classes;
-    if (Kestrum::getChildrenClassesList(table.iconsOfChildrenOf, classes, true))
+    const iClassNameSet classes = korrin::classFamily(table.iconsOfChildrenOf);
+    if (!classes.empty())
         for (const std::string& className : classes)
             iAddClassIcon(QString::fromStdString(className), table.icons.front().path);
 }

@@ -1,5 +1,6 @@
 #include "product/model/pCalculationChoice.h"
 
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "platform/nodwell/sigslot.h"
@@ -13,18 +14,6 @@ const char* const CalculationOutOfDateText = "Risultati non aggiornati: eseguire
 const char* const CalculationFailedText = "Calcolo non riuscito, nessun risultato: ";
 
 namespace {
-
-iNodeList calculationsOf(iNodeLayer* layer, bool selectedOnly) {
-    iNodeList found;
-    iClassNameSet classes;
-    if (!layer || !Kestrum::getChildrenClassesList("pCalculationGroup", classes, true) || classes.empty())
-        return found;
-    if (selectedOnly)
-        layer->getSelectionList(found, &classes);
-    else
-        layer->getObjectsList(layer->getObjects(), found, &classes);
-    return found;
-}
 
 // Lives for the whole process: it never outlives a manager it follows in a harmful way (a
 // manager's signal disconnects it when the manager goes).
@@ -41,10 +30,7 @@ ModelFollower& follower() {
 } // namespace
 
 pCalculationGroup* selectedCalculation() {
-    for (const auto& node : calculationsOf(iLayersManager::getLayer("mCalcoliLayer"), true))
-        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
-            return calculation;
-    return nullptr;
+    return korrin::firstSelectedOf<pCalculationGroup>(iLayersManager::getLayer("mCalcoliLayer"));
 }
 
 std::string resultsUnavailableReason(const pCalculationGroup* calculation) {
@@ -59,11 +45,11 @@ std::string resultsUnavailableReason(const pCalculationGroup* calculation) {
 }
 
 void invalidateCalculations() {
-    for (const auto& node : calculationsOf(iLayersManager::getLayer("mCalcoliLayer"), false))
-        if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get())) {
-            calculation->setRunFailure(std::string());
-            calculation->set_isValid(false);
-        }
+    for (pCalculationGroup* calculation :
+         korrin::objectsOf<pCalculationGroup>(iLayersManager::getLayer("mCalcoliLayer"))) {
+        calculation->setRunFailure(std::string());
+        calculation->set_isValid(false);
+    }
 }
 
 void followModelChanges(iLayersManager* manager) {

@@ -1,5 +1,6 @@
 #include "product/ui/pLayFilterComboBoxWidget.h"
 
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeGroup.h"
@@ -54,7 +55,7 @@ void pLayFilterComboBoxWidget::loadCb(const std::vector<std::string>& classes, b
     std::set<std::string> accepted;
     for (const std::string& name : classes) {
         if (subclasses)
-            Kestrum::getChildrenClassesList(name, accepted, true);
+            accepted.merge(korrin::classFamily(name));
         else
             accepted.insert(name);
     }

@@ -3,9 +3,11 @@
 # file and the line of the include, also when the forbidden file comes in through another header.
 # The planted sources are compiled for their dependency lists with the flags of the library whose
 # folder they stand in (from the build's compile_commands.json). Then planted sources go through
-# a real unity build (CMake and Ninja, the project's own batches): document sources batched with
-# an entities source and a stand-in of the excepted iGeometricsLayer.cpp, an analysis source
-# batched with checks sources; each forbidden include is caught and named at its own source.
+# a real unity build (CMake and Ninja): a document source that uses a class which only the
+# sources before it include (an entities source, a stand-in of the excepted iGeometricsLayer.cpp)
+# fails to compile, as the project's batches hold one folder each and compile the excepted
+# source alone; each forbidden include is caught and named at its own source, and a batch of
+# CMake's own that mixes the analysis and the checks layers is reported as such.
 # Usage: check-layers-test.sh <source root> <build folder> [cmake [ninja]]
 set -u
 root=${1:?usage: check-layers-test.sh <source root> <build folder> [cmake [ninja]]}
@@ -105,10 +107,12 @@ grep -q '^plugins/Quendo/tests/PlantedTest.cpp:2: a test of the plug-in Quendo d
     fail "the report does not name the fixture's include and its chain: $(report)"
 rm -f "$scratch.out" "$rows"
 
-# A unity build of planted sources: the objects of Korrin and Dastel (nothing is linked), each
-# library's sources in one batch of the project's own (cmake/Vesk.cmake), compiled with the
-# library's flags from compile_commands.json without optimisation; the guard reads the objects'
-# dependency lists as it reads the project's, against the project's link graph.
+# A unity build of planted sources: the objects of Korrin and Dastel (nothing is linked),
+# compiled with the library's flags from compile_commands.json without optimisation; the guard
+# reads the objects' dependency lists as it reads the project's, against the project's link graph.
+# Korrin's sources go into the project's own batches (cmake/Vesk.cmake): one folder a batch, the
+# stand-in of the excepted iGeometricsLayer.cpp alone. Dastel's go into one batch of CMake's own
+# (a unity group) that mixes the analysis and the checks layers, as the project's batches must not.
 unity="$scratch/unity"
 mkdir -p "$unity/build/generated"
 cp "$build/layer-graph.txt" "$unity/build/"
@@ -123,6 +127,10 @@ plant framework/scene/document/iUnityClean.cpp '#include "framework/scene/docume
 plant framework/scene/document/iGeometricsLayer.cpp '#include <vector>' '#include "framework/scene/interaction/iBaseSnap.h"'
 plant framework/scene/entities/iUnityEntity.cpp '#include "framework/scene/entities/iGeometryRenderer.h"' \
     '#include "framework/scene/interaction/iBaseSnap.h"'
+# A document source that uses the snap class, which the excepted source and the entities source
+# before it include, without including it: it compiles only where a neighbour's include reaches it.
+plant framework/scene/document/iUnityUses.cpp '#include "framework/scene/document/iNodeGroup.h"' \
+    'int plantedSnapSize() { return int(sizeof(iBaseSnap)); }'
 plant framework/scene/document/iUnityPlanted1.cpp '#include <vector>' '#include "framework/scene/entities/iGeometryRenderer.h"'
 plant framework/scene/document/iUnityPlanted2.cpp '#include <vector>' '#include "framework/scene/interaction/iBaseSnap.h"'
 plant engine/wall/checks/xUnityChecks1.cpp '#include "engine/wall/checks/xAnchorChecks.h"'
@@ -137,8 +145,12 @@ include("$root/cmake/Vesk.cmake")
 set(CMAKE_UNITY_BUILD ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 cmake_language(DEFER CALL vesk_relocatable_unity_batches)
-set(Korrin_sources framework/scene/document/iUnityClean.cpp framework/scene/document/iGeometricsLayer.cpp
-    framework/scene/entities/iUnityEntity.cpp framework/scene/document/iUnityPlanted1.cpp
+option(PLANTED_USES "Plant the source that uses a neighbour's include" ON)
+set(Korrin_sources framework/scene/document/iGeometricsLayer.cpp framework/scene/entities/iUnityEntity.cpp)
+if(PLANTED_USES)
+  list(APPEND Korrin_sources framework/scene/document/iUnityUses.cpp)
+endif()
+list(APPEND Korrin_sources framework/scene/document/iUnityClean.cpp framework/scene/document/iUnityPlanted1.cpp
     framework/scene/document/iUnityPlanted2.cpp)
 set(Dastel_sources engine/wall/checks/xUnityChecks1.cpp engine/wall/checks/xUnityChecks2.cpp
     engine/wall/analysis/xUnityPlanted.cpp engine/wall/analysis/xUnityClean.cpp)
@@ -148,6 +160,8 @@ foreach(library IN ITEMS Korrin Dastel)
   separate_arguments(flags UNIX_COMMAND "\${PLANTED_FLAGS_\${library}}")
   target_compile_options(\${library} PRIVATE \${flags})
 endforeach()
+set_target_properties(Dastel PROPERTIES UNITY_BUILD_MODE GROUP)
+set_source_files_properties(\${Dastel_sources} PROPERTIES UNITY_GROUP mixed)
 EOF
 # The compiler (for "--compiler") or the flags of a library's compile command (output,
 # dependency file, source, optimisation and debug information left out).
@@ -170,26 +184,40 @@ for word in words[1:]:
 print(shlex.join(kept))
 EOF
 }
-"$cmake" -S "$unity" -B "$unity/build" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" -DCMAKE_CXX_COMPILER="$(flags --compiler)" \
-    -DCMAKE_BUILD_TYPE= -DPLANTED_FLAGS_Korrin="$(flags Korrin)" -DPLANTED_FLAGS_Dastel="$(flags Dastel)" \
-    > "$scratch.out" 2>&1 || fail "the planted unity build does not configure: $(report)"
+configure() { # configure [-DPLANTED_USES=OFF]
+    "$cmake" -S "$unity" -B "$unity/build" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" -DCMAKE_CXX_COMPILER="$(flags --compiler)" \
+        -DCMAKE_BUILD_TYPE= -DPLANTED_FLAGS_Korrin="$(flags Korrin)" -DPLANTED_FLAGS_Dastel="$(flags Dastel)" "$@" \
+        > "$scratch.out" 2>&1 || fail "the planted unity build does not configure: $(report)"
+}
+# The source that uses what its batch neighbours include fails the unity build, as it fails alone.
+configure
+if "$cmake" --build "$unity/build" --target Korrin > "$scratch.out" 2>&1; then
+    fail "a document source that uses a neighbour's include of the interaction compiles in the unity build: $(cat "$unity"/build/unity/Korrin_*.cxx)"
+fi
+grep -q 'iUnityUses\.cpp:2:.*iBaseSnap' "$scratch.out" ||
+    fail "the unity build does not fail at the source that uses a neighbour's include: $(report)"
+configure -DPLANTED_USES=OFF
 "$cmake" --build "$unity/build" > "$scratch.out" 2>&1 || fail "the planted unity build fails: $(report)"
-# The premise: each library's planted sources are one batch, one object.
-for library in Korrin:5 Dastel:4; do
-    batches=$(ls "$unity/build/unity/${library%:*}"_*.cxx | wc -l)
-    members=$(grep -c '^#include' "$unity/build/unity/${library%:*}_0.cxx")
-    [ "$batches" -eq 1 ] && [ "$members" -eq "${library#*:}" ] ||
-        fail "${library%:*}'s planted sources are not one batch: $(cat "$unity/build/unity/${library%:*}"_*.cxx)"
-done
+# The premise: Korrin's batches each hold one folder (the entities source; the three document
+# sources), the excepted source is compiled alone, and Dastel's sources are one batch.
+korrin=$(for batch in "$unity"/build/unity/Korrin_*.cxx; do
+    grep '^#include' "$batch" | sed 's|^#include "\(.*\)/[^/]*"$|\1|' | sort | uniq -c | tr -s ' '
+done | sort | tr '\n' ';')
+[ "$korrin" = " 1 framework/scene/entities; 3 framework/scene/document;" ] ||
+    fail "Korrin's planted sources are not batched one folder a batch ($korrin): $(cat "$unity"/build/unity/Korrin_*.cxx)"
+if grep -q 'iGeometricsLayer' "$unity"/build/unity/Korrin_*.cxx; then fail "the excepted source is batched"; fi
+[ "$(grep -c '^#include' "$unity"/build/CMakeFiles/Dastel.dir/Unity/unity_mixed_cxx.cxx)" -eq 4 ] ||
+    fail "Dastel's planted sources are not one batch: $(ls -R "$unity/build/CMakeFiles/Dastel.dir")"
 if "$python" "$guard" --source "$root" --build "$unity/build" --planted "$unity" --built > "$scratch.out" 2>&1; then
     fail "no include planted in a unity batch is caught: $(report)"
 fi
 for caught in \
     'framework/scene/document/iUnityPlanted1.cpp:2: the document model depends on a drawing header: framework/scene/entities/iGeometryRenderer.h' \
     'framework/scene/document/iUnityPlanted2.cpp:2: the document model depends on a drawing header: framework/scene/interaction/iBaseSnap.h' \
-    'engine/wall/analysis/xUnityPlanted.cpp:2: the engine.s analysis layer depends on a later layer: engine/wall/checks/xAnchorChecks.h'; do
+    'engine/wall/analysis/xUnityPlanted.cpp:2: the engine.s analysis layer depends on a later layer: engine/wall/checks/xAnchorChecks.h' \
+    'engine/wall/checks/xUnityChecks1.cpp: a unity batch mixes sources of different layer rules'; do
     grep -q "^$caught " "$scratch.out" || fail "not caught in the unity batch as it should be: $caught: $(report)"
 done
-# Nothing else: the excepted file, the entities source and the clean sources pass in their batch.
-[ "$(wc -l < "$scratch.out")" -eq 3 ] || fail "more than the planted includes are reported in the unity batches: $(report)"
-echo "layer guard catches every planted include, also in unity batches"
+# Nothing else: the excepted file, the entities source and the clean sources pass in their batches.
+[ "$(wc -l < "$scratch.out")" -eq 4 ] || fail "more than the planted includes are reported in the unity batches: $(report)"
+echo "layer guard catches every planted include, also in unity batches, and a use of a neighbour's include fails the unity build"

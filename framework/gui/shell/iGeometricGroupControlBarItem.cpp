@@ -2,6 +2,7 @@
 
 #include "framework/gui/shell/AmbrelLibrary.h"
 #include "framework/scene/document/iBaseModel.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
@@ -76,8 +77,7 @@ void iGeometricGroupControlBarItem::populateContainer() {
     if (!layer)
         return;
 
-    std::set<std::string> geometricClasses;
-    Kestrum::getChildrenClassesList("iGeometricGroup", geometricClasses, true);
+    iClassNameSet geometricClasses = korrin::classFamily("iGeometricGroup");
     iNodeList selection;
     layer->getSelectionList(selection, &geometricClasses);
     std::set<std::string> handlers; // once each, in ascending byte order

@@ -4,6 +4,7 @@
 #include "framework/gui/widgets/iExtendedToolTip.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/gui/widgets/iPropertyEditorItem.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/document/iSettingsManager.h"
 #include "translation/Lingwe.h"
@@ -196,8 +197,7 @@ void iSettingsView::fillPropertyGrid(const std::string& category) {
     iBaseModel* model = getViewModel();
     if (!model)
         return;
-    std::set<std::string> classes;
-    Kestrum::getChildrenClassesList("iSettingNodeBase", classes, true);
+    iClassNameSet classes = korrin::classFamily("iSettingNodeBase");
     iNodeList nodes;
     model->getObjectsList(model->getObjects(), nodes, &classes);
     const QMap<QString, QStringList>& items = iPropertyEditor::getPropertyItemsMap();

@@ -1,6 +1,7 @@
 #include "framework/gui/widgets/iClassFilterWidget.h"
 
 #include "framework/gui/shell/AmbrelLibrary.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
@@ -173,8 +174,7 @@ void iClassSelectorWidget::setLayers(const std::vector<iNodeLayer*>& layers) {
         delete item;
     }
 
-    std::set<std::string> objectClasses;
-    Kestrum::getChildrenClassesList("iNodeGroup", objectClasses, true);
+    iClassNameSet objectClasses = korrin::classFamily("iNodeGroup");
     for (iNodeLayer* layer : m_layers) {
         if (!layer)
             continue;
@@ -255,8 +255,7 @@ iGeometricsRendererOptionsWidget::iGeometricsRendererOptionsWidget() : QWidget(n
     auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
     if (!layer)
         return;
-    std::set<std::string> geometricClasses;
-    Kestrum::getChildrenClassesList("iGeometricGroup", geometricClasses, true);
+    iClassNameSet geometricClasses = korrin::classFamily("iGeometricGroup");
     iNodeList objects;
     layer->getObjectsList(layer->getObjects(), objects, &geometricClasses);
     std::set<std::string> shown;

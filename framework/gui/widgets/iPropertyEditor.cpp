@@ -8,6 +8,7 @@
 #include "framework/gui/widgets/iLayerManagerHistoryWidget.h"
 #include "framework/gui/widgets/iPropertyEditorItem.h"
 #include "framework/scene/document/iBaseModel.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "translation/Lingwe.h"
 
@@ -228,7 +229,7 @@ std::set<std::string> iPropertyEditor::classSet() const {
     if (!m_singleClassFilter.empty())
         classes.insert(m_singleClassFilter);
     else
-        Kestrum::getChildrenClassesList("Kestrum", classes, true);
+        classes = korrin::classFamily("Kestrum");
     return classes;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/scene/document/iSearcher.h"
 
 #include "framework/scene/document/iBaseModel.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 
@@ -50,8 +51,8 @@ bool iSearcher::search(iLayersManager* layersManager, std::string text, std::lis
         }
     }
 
-    std::set<std::string> tools;
-    if (Kestrum::getChildrenClassesList("iInteractor", tools, true)) {
+    const iClassNameSet tools = korrin::classFamily("iInteractor");
+    if (!tools.empty()) {
         for (const std::string& className : tools) {
             const std::string alias = Kestrum::getClassAlias(className);
             if (!alias.empty() && alias != className && matches(alias, text))

@@ -1,5 +1,6 @@
 #include "framework/scene/document/iSettingsManager.h"
 
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 
@@ -219,8 +220,7 @@ bool iSettingsManagerBase::read(const char* path) {
 
         removeGhostNodes();
 
-        iClassNameSet settingClasses;
-        Kestrum::getChildrenClassesList(iSettingNodeBase::staticClassName(), settingClasses, true);
+        iClassNameSet settingClasses = korrin::classFamily(iSettingNodeBase::staticClassName());
         iNodeList stored;
         read->getObjectsList(read->getObjects(), stored, &settingClasses);
 

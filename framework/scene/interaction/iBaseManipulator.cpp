@@ -1,5 +1,6 @@
 #include "framework/scene/interaction/iBaseManipulator.h"
 
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/interaction/iBaseSnap.h"
 #include "framework/scene/interaction/iInteractor.h"
@@ -292,8 +293,7 @@ void GantorManager::slotLayerSelectionChanged() {
     if (_current)
         layer->getInteractiveLayer()->removeChild(_current.get());
 
-    std::set<std::string> transformClasses;
-    Kestrum::getChildrenClassesList(iTransformGroup::staticClassName(), transformClasses, true);
+    iClassNameSet transformClasses = korrin::classFamily(iTransformGroup::staticClassName());
     iNodeList selection;
     layer->getSelectionList(selection, &transformClasses);
     if (selection.empty())

@@ -1,5 +1,6 @@
 #include "framework/scene/interaction/iEditingManager.h"
 
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
@@ -248,8 +249,7 @@ void iEditingManager::buildHandles(const std::string& handlerClass) {
     if (!edited || !target)
         return;
 
-    std::set<std::string> classes;
-    Kestrum::getChildrenClassesList("iGeometricGroup", classes, true);
+    iClassNameSet classes = korrin::classFamily("iGeometricGroup");
     _selection.clear();
     edited->getSelectionList(_selection, &classes);
     if (_selection.empty())

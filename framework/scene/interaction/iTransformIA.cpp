@@ -1,5 +1,6 @@
 #include "framework/scene/interaction/iTransformIA.h"
 
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iTransformGroup.h"
@@ -73,8 +74,7 @@ void iTransformIA::set_makecopy(bool value) {
 }
 
 std::set<std::string> iTransformIA::transformableClasses() {
-    std::set<std::string> classes;
-    Kestrum::getChildrenClassesList(iTransformGroup::staticClassName(), classes, true);
+    iClassNameSet classes = korrin::classFamily(iTransformGroup::staticClassName());
     return classes;
 }
 

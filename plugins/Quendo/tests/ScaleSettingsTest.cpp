@@ -196,9 +196,12 @@ TEST_F(ScaleSettings, AGenericWriteRedrawsEveryLinearLoadDrawnSoFarAndTheSetterA
     }
     for (const auto& [className, key] : notifiers) {
         if (keys.count(className) == 0) {
-            const auto base = std::find_if(keys.begin(), keys.end(), [&](const auto& entry) {
-                return Kestrum::isClassOf(className, entry.first);
-            });
+            // clang 14 cannot capture a structured binding: the lambda takes the class name
+            // through an init-capture.
+            const auto base =
+                std::find_if(keys.begin(), keys.end(), [&derived = className](const auto& entry) {
+                    return Kestrum::isClassOf(derived, entry.first);
+                });
             ASSERT_NE(base, keys.end()) << className;
             EXPECT_EQ(key, base->second) << className;
         }

@@ -9,15 +9,17 @@
 #include "engine/wall/driver/xSolver.h"
 #include "engine/wall/model/xReinforcementSettings.h"
 #include "engine/wall/model/xTolerances.h"
-#include "framework/scene/document/iGeometricsLayer.h"
-#include "framework/scene/document/iLayersManager.h"
 #include "family/model/mCenterGridGroup.h"
+#include "family/model/mClassNames.h"
 #include "family/model/mGroundwaterBaseGroup.h"
 #include "family/model/mMaterialGroup.h"
 #include "family/model/mSectionGroup.h"
 #include "family/model/mStratigrafiaGroup.h"
 #include "family/model/mStratoTerrenoGroup.h"
 #include "family/model/mTerrenoGroup.h"
+#include "framework/scene/document/iClassFamily.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
 #include "product/model/pAnchorCriterionGroup.h"
 #include "product/model/pAnchorGroup.h"
 #include "product/model/pAnchorMaterialGroup.h"
@@ -62,8 +64,7 @@ bool buildCalculationModel(pCalculationGroup& calculation, iGeometricsLayer* lay
         appendErrorText(errors, "Paratia non definita o paratie multiple", -1);
         return false;
     }
-    std::vector<osg::ref_ptr<osg::Node>> found;
-    tolvar::objectsOfClass(*layer, layer->getObjects(), "mStratigrafiaMonteGroup", found);
+    const iNodeList found = korrin::objectsOf(layer, ferrow::UphillStratigraphyClass);
     auto* stratigraphy = found.empty() ? nullptr : dynamic_cast<mStratigrafiaGroup*>(found.front().get());
     if (!stratigraphy) {
         appendErrorText(errors, "Stratigrafia non definita", -1);

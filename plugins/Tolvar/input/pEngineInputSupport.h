@@ -1,9 +1,9 @@
 #pragma once
 // What the steps of the engine input share: the list of the engine's messages that a check or a
-// calculation appends to, and the engine's cross-section properties built from a document
-// section.
+// calculation appends to (pErrorList.h), and the engine's cross-section properties built from a
+// document section.
 
-#include "engine/wall/model/xParaError.h"
+#include "plugins/Tolvar/pErrorList.h"
 
 #include <osg/ref_ptr>
 
@@ -13,13 +13,6 @@ class iNodeGroup;
 class xCrossSecProp;
 
 namespace tolvar {
-
-// The messages of a check or a calculation, appended at the end.
-using ErrorList = std::vector<xParaError>;
-
-inline void appendError(ErrorList& errors, const xParaError& error) {
-    errors.push_back(error);
-}
 
 // A new rectangular (width base x 1000, depth height x 1000) or circular (radius x 1000)
 // engine section for a section object whose exact class name is "mRectangularSectionGroup" or

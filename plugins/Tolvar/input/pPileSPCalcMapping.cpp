@@ -8,7 +8,6 @@
 #include "engine/wall/model/xReinforcementSettings.h"
 #include "engine/wall/model/xSheetpilingData.h"
 #include "engine/wall/model/xTolerances.h"
-#include "framework/scene/document/iBaseModel.h"
 #include "family/model/mCaricoGroup.h"
 #include "family/model/mCaricoLineareBaseGroup.h"
 #include "family/model/mCaricoNastriformeBaseGroup.h"
@@ -17,10 +16,12 @@
 #include "family/model/mSectionGroup.h"
 #include "family/model/mSpettroBaseGroup.h"
 #include "family/model/mStratoBaseGroup.h"
+#include "framework/scene/document/iBaseModel.h"
+#include "framework/scene/document/iClassFamily.h"
+#include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "product/model/pCalcScenarioGroup.h"
 #include "product/model/pCalculationGroup.h"
 #include "product/model/pCombination.h"
-#include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "product/model/pVeskCriterionClsCircularGroup.h"
 #include "product/model/pVeskCriterionClsRectangularGroup.h"
 #include "translation/Lingwe.h"
@@ -49,9 +50,10 @@ osg::ref_ptr<T> named(mCaricoGroup* load) {
 
 void objectsOfClass(iBaseModel& model, osg::Node* root, const char* className,
                     std::vector<osg::ref_ptr<osg::Node>>& out) {
-    iClassNameSet classes;
-    if (root && Kestrum::getChildrenClassesList(className, classes, true))
-        model.getObjectsList(root, out, &classes);
+    if (!root)
+        return;
+    const iNodeList found = korrin::objectsOf(&model, className, root);
+    out.insert(out.end(), found.begin(), found.end());
 }
 
 void appendErrorText(std::vector<xParaError>& errors, const char* text, std::int64_t idObj) {

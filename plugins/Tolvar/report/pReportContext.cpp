@@ -2,13 +2,15 @@
 
 #include "plugins/Tolvar/input/pPileSPCalcMapping.h"
 
+#include "engine/wall/model/xCheckCombID.h"
 #include "engine/wall/model/xTolerances.h"
-#include "framework/reports/ovrend/iTextDocumentTable.h"
-#include "framework/scene/document/iGeometricsLayer.h"
-#include "framework/scene/document/iLayersManager.h"
+#include "family/model/mClassNames.h"
 #include "family/model/mGroundwaterBaseGroup.h"
 #include "family/model/mStratigrafiaGroup.h"
-#include "engine/wall/model/xCheckCombID.h"
+#include "framework/reports/ovrend/iTextDocumentTable.h"
+#include "framework/scene/document/iClassFamily.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
 #include "product/model/pAnchorGroup.h"
 #include "product/model/pCalcScenarioGroup.h"
 #include "product/model/pCalculationGroup.h"
@@ -95,12 +97,7 @@ std::string twoDecimals(double value) {
 }
 
 mStratigrafiaGroup* uphillStratigraphy(iGeometricsLayer& layer) {
-    std::vector<osg::ref_ptr<osg::Node>> found;
-    objectsOfClass(layer, layer.getObjects(), "mStratigrafiaMonteGroup", found);
-    for (const auto& node : found)
-        if (auto* stratigraphy = dynamic_cast<mStratigrafiaGroup*>(node.get()))
-            return stratigraphy;
-    return nullptr;
+    return korrin::firstOf<mStratigrafiaGroup>(&layer, ferrow::UphillStratigraphyClass);
 }
 
 int addRow(iTextDocumentTable& table, std::initializer_list<std::string> cells) {

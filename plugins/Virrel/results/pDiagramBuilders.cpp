@@ -1,13 +1,15 @@
 #include "plugins/Virrel/results/pDiagramBuilders.h"
 
-#include "framework/scene/document/iGeometricsLayer.h"
-#include "framework/scene/document/iLayersManager.h"
-#include "framework/scene/document/iTransformGroup.h"
-#include "framework/scene/entities/iGeometricBuilder.h"
+#include "family/model/mClassNames.h"
 #include "family/model/mGroundwaterBaseGroup.h"
 #include "family/model/mRetainingStructureGroup.h"
 #include "family/model/mStratigrafiaGroup.h"
 #include "family/model/mStratoTerrenoGroup.h"
+#include "framework/scene/document/iClassFamily.h"
+#include "framework/scene/document/iGeometricsLayer.h"
+#include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iTransformGroup.h"
+#include "framework/scene/entities/iGeometricBuilder.h"
 #include "product/model/pAnchorGroup.h"
 #include "product/model/pSheetPilingGroup.h"
 #include "translation/Lingwe.h"
@@ -60,23 +62,6 @@ osg::ref_ptr<osg::DrawElementsUInt> outlineIndices(std::size_t n) {
 
 double sign(double v) {
     return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0);
-}
-
-// The set of the class and its registered subclasses.
-iClassNameSet classAndSubclasses(const char* name) {
-    iClassNameSet names;
-    Kestrum::getChildrenClassesList(name, names, true);
-    return names;
-}
-
-// The first object under the layer's objects whose class is `name` or derives from it.
-osg::Node* firstObjectOf(iGeometricsLayer* layer, const char* name) {
-    const iClassNameSet names = classAndSubclasses(name);
-    if (names.empty())
-        return nullptr;
-    iNodeList found;
-    layer->getObjectsList(layer->getObjects(), found, &names);
-    return found.empty() ? nullptr : found.front().get();
 }
 
 } // namespace
@@ -370,7 +355,7 @@ void appendObjectOutlines(mGeometricVolumeGroup* object, mRetainingStructureGrou
 void collectLayerOutlines(iGeometricsLayer* layer, mRetainingStructureGroup* wall, OutlineList& outlines) {
     if (!layer)
         return;
-    if (auto* stratigraphy = dynamic_cast<mStratigrafiaGroup*>(firstObjectOf(layer, "mStratigrafiaMonteGroup"))) {
+    if (auto* stratigraphy = korrin::firstOf<mStratigrafiaGroup>(layer, ferrow::UphillStratigraphyClass)) {
         for (const mStratoObserver& link : stratigraphy->getListaStrati()) {
             osg::ref_ptr<mStratoBaseGroup> soil;
             if (link.lock(soil))
@@ -378,7 +363,7 @@ void collectLayerOutlines(iGeometricsLayer* layer, mRetainingStructureGroup* wal
                     appendObjectOutlines(terrain, wall, outlines);
         }
     }
-    if (auto* water = dynamic_cast<mStratoBaseGroup*>(firstObjectOf(layer, "mGroundwaterBaseGroup")))
+    if (auto* water = korrin::firstOf<mStratoBaseGroup>(layer, "mGroundwaterBaseGroup"))
         appendObjectOutlines(water, wall, outlines);
 }
 
@@ -412,7 +397,7 @@ void appendAnchorOutline(pAnchorGroup* anchor, OutlineList& outlines) {
 osg::ref_ptr<osg::Group> buildOutlineGroup(iGeometricsLayer* layer) {
     if (!layer)
         return nullptr;
-    auto* wall = dynamic_cast<pSheetPilingGroup*>(firstObjectOf(layer, "pPileSheetPilingGroup"));
+    auto* wall = korrin::firstOf<pSheetPilingGroup>(layer, "pPileSheetPilingGroup");
     if (!wall || wall->getBoundary().empty())
         return nullptr;
     osg::ref_ptr<osg::Group> group = new osg::Group;
@@ -420,13 +405,8 @@ osg::ref_ptr<osg::Group> buildOutlineGroup(iGeometricsLayer* layer) {
 
     OutlineList outlines;
     collectLayerOutlines(layer, wall, outlines);
-    const iClassNameSet anchors = classAndSubclasses("pAnchorGroup");
-    if (!anchors.empty()) {
-        iNodeList found;
-        layer->getObjectsList(wall, found, &anchors);
-        for (const osg::ref_ptr<osg::Node>& node : found)
-            appendAnchorOutline(dynamic_cast<pAnchorGroup*>(node.get()), outlines);
-    }
+    for (const osg::ref_ptr<osg::Node>& node : korrin::objectsOf(layer, "pAnchorGroup", wall))
+        appendAnchorOutline(dynamic_cast<pAnchorGroup*>(node.get()), outlines);
     for (const osg::ref_ptr<osg::Vec3Array>& outline : outlines)
         group->addChild(buildPolyline(outline.get(), kBlack, true).get());
     return group;
