@@ -14,6 +14,7 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
+#include "platform/kestrum/KestrumDomain.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
 #include "platform/kestrum/iClass.h"
@@ -57,6 +58,13 @@ void setTexts() {
             break;
         }
     }
+}
+
+void setDomains() {
+    for (const tolvar::DomainStep& step : tolvar::domainSteps())
+        kestrum::setPropertyDomain(step.className, step.property,
+                                   kestrum::ValueDomain::between(step.lower, step.lowerIncluded, step.upper,
+                                                                 step.upperIncluded, iTranslate(step.reason)));
 }
 
 void openCatalogueLayer(const tolvar::CatalogueLayer& row) {
@@ -123,6 +131,7 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
 
     iPropertyEditor::registerPropertyItemClass(CombinationType, CombinationItem, "");
     setTexts();
+    setDomains();
     iPropertyEditor::registerPropertyItemClass(IntervalsType, IntervalsItem, "");
     return true;
 }

@@ -15,6 +15,10 @@ pOndrelUI::pOndrelUI() = default;
 pOndrelUI::~pOndrelUI() = default;
 
 void pOndrelUI::showTutorial() {
+    if (!QFileInfo::exists(brenmo::tutorialPageUrl().toLocalFile())) {
+        warn(lingwe::tr8(TutorialMissingText));
+        return;
+    }
     openUrl(QStringLiteral("VeskTutorial"), lingwe::tr8("Vesk - Tutorial"),
             brenmo::tutorialPageUrl().toString());
 }
@@ -29,6 +33,10 @@ void pOndrelUI::showPdfHelp() {
 }
 
 void pOndrelUI::showNews() {
+    if (!QFileInfo::exists(brenmo::newsPageUrl().toLocalFile())) {
+        warn(lingwe::tr8(NewsMissingText));
+        return;
+    }
     openUrl(QStringLiteral("VeskNews"), lingwe::tr8("Vesk - Novita'"),
             brenmo::newsPageUrl().toString());
 }
