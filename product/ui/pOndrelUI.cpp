@@ -9,6 +9,8 @@
 
 const char* const pOndrelUI::ManualMissingText = "Il manuale non è installato.";
 const char* const pOndrelUI::NoManualViewerText = "Nessun programma disponibile per aprire il manuale (PDF).";
+const char* const pOndrelUI::TutorialMissingText = "Il tutorial non è installato.";
+const char* const pOndrelUI::NewsMissingText = "Le novità della versione non sono installate.";
 
 pOndrelUI::pOndrelUI() = default;
 

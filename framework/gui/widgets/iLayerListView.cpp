@@ -457,7 +457,7 @@ void iLayerListViewSelector::updateWidgets() {
         created.release();
         view->setMinimumSize(200, 100);
         view->setLayerSyncSelection(false);
-        view->setListedClass(m_itemClass);
+        view->setListedClass(m_listOnlyItemClass ? m_itemClass : std::string());
         view->setViewModel(layer);
         m_combo->setModel(view->model());
         view->insertItem(0, new QListWidgetItem(QString(17, ' ')));

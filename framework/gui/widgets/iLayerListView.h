@@ -213,8 +213,13 @@ protected Q_SLOTS:
 
 protected:
     void updateWidgets();
+    // While set, the drop-down lists only the objects of the item class (or of classes derived
+    // from it): the choosers of a link (mNodeGroupSelectorWidget) set it in their constructor,
+    // before their class names the layer. Off here: the selector lists the whole layer.
+    void setListOnlyItemClass(bool only) { m_listOnlyItemClass = only; }
 
 private:
+    bool m_listOnlyItemClass = false;
     std::string m_layerName;
     std::string m_viewClass;
     std::string m_itemClass;

@@ -40,6 +40,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QListView>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -120,7 +122,7 @@ osg::Node* newFromPalette(const char* groupId, const char* viewId, const char* l
 iOCControlBarItem* shownPanel(const char* panelClass) {
     SarnetMainUI* ui = mainUI();
     iOCControlBarItem* panel = nullptr;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             iControlBarItem* item = ui->getControlBar()->getCurrentControlItem();
             panel = item && std::string(item->getClassName()) == panelClass ? dynamic_cast<iOCControlBarItem*>(item)
@@ -169,7 +171,7 @@ iPropertyEditor* theGrid() {
 QWidget* gridField(const char* key) {
     iPropertyEditor* grid = theGrid();
     QWidget* field = nullptr;
-    QTest::qWaitFor([&] { return grid && (field = grid->findWidgetByProperty(key)) != nullptr; }, 10000);
+    (void)QTest::qWaitFor([&] { return grid && (field = grid->findWidgetByProperty(key)) != nullptr; }, 10000);
     return field;
 }
 
@@ -355,7 +357,7 @@ void wallPanelLists() {
         QTest::qWait(200);
         QStringList shown;
         for (int row = 0; row < combo->count(); ++row)
-            if (!combo->view()->isRowHidden(row))
+            if (auto* list = qobject_cast<QListView*>(combo->view()); !list || !list->isRowHidden(row))
                 shown << combo->itemText(row).trimmed();
         shown.removeAll(QString());
         EXPECT_EQ(shown.size(), 1) << name << ": " << shown.join(", ").toStdString();
