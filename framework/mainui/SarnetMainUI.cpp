@@ -246,7 +246,7 @@ void SarnetMainUI::buildStatusBar() {
     m_messageLabel = new StatusLineLabel;
     m_messageLabel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     bar->insertWidget(0, m_historyButton);
-    bar->insertWidget(1, m_messageLabel);
+    bar->insertWidget(1, m_messageLabel, 1); // the width the permanent widgets leave
 
     if (iInteractorManager* interactors = iInteractorManager::getInteractorManager())
         interactors->sigMessageChanged.connect(this, &SarnetMainUI::slotInteractorMessageChanged);

@@ -60,6 +60,7 @@
 #include <QWebView>
 
 #include <functional>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -454,28 +455,52 @@ void statusLineFits() {
     SarnetMainWindow* window = Sarnet::getMainWindow();
     SarnetMainUI* ui = mainUI();
     QLabel* line = ui->getMessageLabel();
-    EXPECT_LE(window->width(), 1280);
-    // A prompt longer than the window: the label stays inside the bar, the whole line is its tool
-    // tip and its text.
-    const QString prompt = "<b><font color=#F49C1C>Seleziona</font></b>: " +
+    QStatusBar* bar = ui->statusBar();
+    ASSERT_NE(bar, nullptr);
+    window->showNormal();
+    window->resize(1280, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->width() == 1280; }, 5000)) << window->width();
+    // The label lies inside the bar; a line wider than the label is its tool tip, whole, and
+    // stays whole in text(); a line that fits has no tool tip.
+    const auto checkLine = [&](const char* what) {
+        line->repaint();
+        QTextDocument document;
+        document.setDefaultFont(line->font());
+        document.setDocumentMargin(0);
+        document.setHtml(line->text());
+        const QRect inBar(line->mapTo(bar, QPoint(0, 0)), line->size());
+        EXPECT_LE(inBar.right(), bar->width()) << what;
+        EXPECT_GE(inBar.left(), 0) << what;
+        // The line gets the width the history button and the permanent widgets leave.
+        EXPECT_GE(line->width(), 300) << what;
+        if (document.idealWidth() > line->contentsRect().width())
+            EXPECT_EQ(line->toolTip(), line->text()) << what;
+        else
+            EXPECT_TRUE(line->toolTip().isEmpty()) << what;
+        return document.idealWidth() > line->contentsRect().width();
+    };
+
+    // The selection tool's prompt, as the program shows it after the start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !line->text().isEmpty(); }, 5000));
+    settle();
+    std::cout << "status prompt: " << statusText().toStdString() << "\n";
+    std::cout << "label visible " << line->isVisible() << " width " << line->width() << " bar " << bar->width()
+              << " bar visible " << bar->isVisible() << " window " << window->width() << "\n";
+    checkLine("the selection prompt");
+    QTest::qWait(100);
+    EXPECT_TRUE(bar->grab().save(screenshotPath("status-line-prompt.png")));
+
+    // A line four times as long: cut with "…", whole in its tool tip.
+    const QString prompt = "<b><font color=#F49C1C>Prova</font></b>: " +
                            QString("Selezionare gli oggetti con il tasto sinistro del mouse per modificarli, ").repeated(4) +
                            "fine";
     ui->slotWriteStatusMessage(prompt, 0);
-    QTest::qWait(200);
-    line->repaint();
-    QStatusBar* bar = ui->statusBar();
-    ASSERT_NE(bar, nullptr);
-    const QRect inBar(line->mapTo(bar, QPoint(0, 0)), line->size());
-    EXPECT_LE(inBar.right(), bar->width()) << inBar.right() << " > " << bar->width();
     EXPECT_EQ(line->text(), prompt);
-    EXPECT_EQ(line->toolTip(), prompt);
-    QTest::qWait(100);
+    EXPECT_TRUE(checkLine("a long line"));
     EXPECT_TRUE(bar->grab().save(screenshotPath("status-line-elided.png")));
     // A short line is drawn whole, without a tool tip.
     ui->slotWriteStatusMessage("Pronto", 0);
-    QTest::qWait(100);
-    line->repaint();
-    EXPECT_TRUE(line->toolTip().isEmpty());
+    EXPECT_FALSE(checkLine("a short line"));
 }
 
 TEST(InputRoad, ValuesOutsideTheirDomainAreRefusedWhereTyped) {
