@@ -13,11 +13,12 @@ sigslot::signal2<iPropertyEditor*, const std::string&>& valueRefused() {
 std::string refusalText(const iProperty& property, const std::string& typed, const std::string& kept,
                         const kestrum::ValueDomain& domain) {
     const std::string label = property.getAlias().empty() ? property.getName() : property.getAlias();
-    std::string text = lingwe::tr8("Valore non accettato per '").toStdString() + label + "': " + typed +
-                       lingwe::tr8(". Deve essere ").toStdString() + domain.boundsText();
+    // What was typed and the bounds first: the status line may show only the start.
+    std::string text = label + " = " + typed + lingwe::tr8(" non accettato: deve essere ").toStdString() +
+                       domain.boundsText() + lingwe::tr8("; resta ").toStdString() + kept;
     if (!domain.reason.empty())
         text += " (" + domain.reason + ")";
-    text += lingwe::tr8("; resta ").toStdString() + kept + ".";
+    text += ".";
     return text;
 }
 

@@ -20,8 +20,8 @@ namespace ambrel {
 // (the grid of the item or null, the text that says what was refused and why).
 AMBREL_EXPORT sigslot::signal2<iPropertyEditor*, const std::string&>& valueRefused();
 
-// The sentence for a refused value: the property's label, the typed value, the domain's bounds
-// and reason, and the value that stays. `typed` and `kept` are the texts as the field shows them.
+// The sentence for a refused value: "<label> = <typed> non accettato: deve essere <bounds>;
+// resta <kept> (<reason>)." (the reason only when the domain has one). `typed` and `kept` are the texts as the field shows them.
 AMBREL_EXPORT std::string refusalText(const iProperty& property, const std::string& typed, const std::string& kept,
                                       const kestrum::ValueDomain& domain);
 

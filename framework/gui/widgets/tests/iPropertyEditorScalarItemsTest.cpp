@@ -197,11 +197,11 @@ TEST_F(ScalarItems, ANumberOutsideItsDomainIsRefusedWhereItIsTyped) {
         ASSERT_EQ(listener.texts.size(), refusals + 1);
         EXPECT_EQ(listener.editors.back(), editor);
         const std::string expected =
-            isLength ? "Valore non accettato per 'length': " + std::string(c.typed) +
-                           ". Deve essere maggiore di 0 (una lunghezza); resta " +
-                           QString::number(lengthBefore).toStdString() + "."
-                     : "Valore non accettato per 'count': " + std::string(c.typed) +
-                           ". Deve essere maggiore o uguale a 1; resta " + std::to_string(countBefore) + ".";
+            isLength ? "length = " + std::string(c.typed) + " non accettato: deve essere maggiore di 0; resta " +
+                           QString::number(lengthBefore).toStdString() + " (una lunghezza)."
+                     : "count = " + std::string(c.typed) +
+                           " non accettato: deve essere maggiore o uguale a 1; resta " + std::to_string(countBefore) +
+                           ".";
         EXPECT_EQ(listener.texts.back(), expected);
     }
 

@@ -225,7 +225,7 @@ void refusedValues() {
     EXPECT_EQ(soil->get_phi(), phiBefore);
     EXPECT_EQ(dynamic_cast<QDoubleSpinBox*>(phi)->value(), phiBefore);
     const QString why = statusText();
-    EXPECT_TRUE(why.contains("Valore non accettato per 'Angolo di attrito [gradi]': 95")) << why.toStdString();
+    EXPECT_TRUE(why.startsWith("Angolo di attrito [gradi] = 95 non accettato: deve essere")) << why.toStdString();
     EXPECT_TRUE(why.contains("maggiore o uguale a 0 e minore di 90")) << why.toStdString();
     EXPECT_TRUE(why.contains("resta 30")) << why.toStdString();
     QTest::qWait(300);
@@ -246,7 +246,7 @@ void refusedValues() {
     for (const char* typed : {"-1800", "0"}) {
         type(weight, typed);
         EXPECT_EQ(soil->get_specweight(), weightBefore) << typed;
-        EXPECT_TRUE(statusText().contains(QString("Peso specifico [kg/mc]': ") + typed)) << statusText().toStdString();
+        EXPECT_TRUE(statusText().startsWith(QString("Peso specifico [kg/mc] = ") + typed + " non accettato")) << statusText().toStdString();
     }
     type(weight, "1900");
     EXPECT_EQ(soil->get_specweight(), 1900.0);
@@ -285,14 +285,14 @@ void refusedValues() {
     const double spacingBefore = wall->getPropertyValue<double>("pilesdistance");
     type(spacing, "0");
     EXPECT_EQ(wall->getPropertyValue<double>("pilesdistance"), spacingBefore);
-    EXPECT_TRUE(statusText().contains("Interasse pali [m]': 0")) << statusText().toStdString();
+    EXPECT_TRUE(statusText().startsWith("Interasse pali [m] = 0 non accettato")) << statusText().toStdString();
     type(piles, "-3");
     EXPECT_EQ(wall->getPropertyValue<double>("pileslength"), 10.0);
-    EXPECT_TRUE(statusText().contains("Lunghezza pali [m]': -3")) << statusText().toStdString();
+    EXPECT_TRUE(statusText().startsWith("Lunghezza pali [m] = -3 non accettato")) << statusText().toStdString();
     const std::int32_t countBefore = wall->getPropertyValue<std::int32_t>("numpiles");
     type(count, "0");
     EXPECT_EQ(wall->getPropertyValue<std::int32_t>("numpiles"), countBefore);
-    EXPECT_TRUE(statusText().contains("Numero pali': 0")) << statusText().toStdString();
+    EXPECT_TRUE(statusText().startsWith("Numero pali = 0 non accettato")) << statusText().toStdString();
 
     // Piles of 2 m under the 4 m excavation: taken as typed, not raised to the excavation; the
     // data check reports the missing embedment.
