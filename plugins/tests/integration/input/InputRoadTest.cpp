@@ -60,6 +60,7 @@
 #include <QWebView>
 
 #include <functional>
+#include <memory>
 #include <iostream>
 #include <set>
 #include <string>
@@ -406,6 +407,45 @@ void spectrumGrid() {
     EXPECT_TRUE(dock->grab().save(screenshotPath("spectrum-grid-italian.png")));
 }
 
+// Every property that a grid shows for an object that a palette makes: its row has a label other
+// than the property's name. Shown: visible, of a type the grid has an item for.
+void everyCatalogueRowHasALabel() {
+    std::vector<iNodeLayer*> layers;
+    iLayersManager::getLayersList(layers);
+    const QMap<QString, QStringList>& items = iPropertyEditor::getPropertyItemsMap();
+    QStringList missing;
+    std::set<std::string> seen;
+    int checked = 0;
+    for (iNodeLayer* layer : layers) {
+        for (const std::string& className : layer->getInstantiableClasses()) {
+            iClass* cls = iClass::findClass(className);
+            if (!cls)
+                continue;
+            // One object registers the class's properties.
+            std::unique_ptr<Kestrum> made(cls->create());
+            if (auto* node = dynamic_cast<osg::Referenced*>(made.get())) {
+                node->ref();
+                made.release();
+                node->unref();
+            }
+            for (iClass* c = cls; c; c = c->getSuper())
+                for (iProperty* property : c->getProperties()) {
+                    const std::string key = c->getName() + "::" + property->getName();
+                    if (!seen.insert(key).second || !property->isVisible() ||
+                        !items.contains(QString::fromStdString(property->getType())))
+                        continue;
+                    ++checked;
+                    if (property->getAlias().empty() || property->getAlias() == property->getName())
+                        missing << QString::fromStdString(key + " (" + className + ")");
+                }
+        }
+    }
+    std::cout << checked << " rows of " << seen.size() << " properties checked\n";
+    EXPECT_GE(checked, 100);
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " rows without a label:\n"
+                                   << missing.join("\n").toStdString();
+}
+
 // ---- help entries whose page is not installed ---------------------------------------------------------
 
 void helpWithoutPages() {
@@ -513,6 +553,10 @@ TEST(InputRoad, TheWallPanelListsOnlyWhatItsLinksTake) {
 
 TEST(InputRoad, TheSpectrumGridSpeaksItalian) {
     plugin_test::runProgram([](const QString&) { spectrumGrid(); });
+}
+
+TEST(InputRoad, EveryRowOfACatalogueObjectHasALabel) {
+    plugin_test::runProgram([](const QString&) { everyCatalogueRowHasALabel(); });
 }
 
 TEST(InputRoad, HelpEntriesWithoutTheirPageSaySo) {
