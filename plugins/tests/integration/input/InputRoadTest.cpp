@@ -393,9 +393,14 @@ void spectrumGrid() {
             if (!row->label || !row->widget || row->widget->isHidden())
                 continue;
             ++rows;
-            const std::string name = row->property->getName();
-            EXPECT_NE(row->label->text().toStdString(), name) << "the row of " << name << " shows its name";
-            EXPECT_FALSE(row->label->text().trimmed().isEmpty()) << name;
+            const QString name = QString::fromStdString(row->property->getName());
+            // The label as it reads (rich text made plain, the conflict colour and entities gone).
+            QTextDocument shown;
+            shown.setHtml(row->label->text());
+            const QString label = shown.toPlainText().trimmed();
+            // ("Sito" is the Italian label of "sito".)
+            EXPECT_NE(label, name) << "the row of " << name.toStdString() << " shows its name";
+            EXPECT_FALSE(label.isEmpty()) << name.toStdString();
         }
     }
     EXPECT_GE(rows, 15);
@@ -497,9 +502,20 @@ void statusLineFits() {
     QLabel* line = ui->getMessageLabel();
     QStatusBar* bar = ui->statusBar();
     ASSERT_NE(bar, nullptr);
-    window->showNormal();
-    window->resize(1280, 800);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->width() == 1280; }, 5000)) << window->width();
+    // A window 1280 pixels wide (the window manager may still be placing it: asked until it
+    // stays so).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (window->width() != 1280) {
+                window->showNormal();
+                window->resize(1280, 800);
+                return false;
+            }
+            settle(200);
+            return window->width() == 1280 && bar->width() > 1200;
+        },
+        10000))
+        << window->width();
     // The label lies inside the bar; a line wider than the label is its tool tip, whole, and
     // stays whole in text(); a line that fits has no tool tip.
     const auto checkLine = [&](const char* what) {
