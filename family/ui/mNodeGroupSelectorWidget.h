@@ -5,11 +5,11 @@
 //
 // The drop-down lists only the objects of the item class (or of a class derived from it): the
 // layer's other objects (the anchors' criteria beside the walls' ones) are not offered. The value
-// is the object of the current row when it is a node group of the item class, else null. valueChanged(iNodeGroup*) follows every change of the
-// value, whatever its cause (setValue, a pick of the user, the object leaving the layer);
-// activated(iNodeGroup*) comes only from a pick of the user, null for the empty choice. A pick
-// of a row whose object is not of the item class is not taken: the row before comes back and
-// nothing is emitted.
+// is the object of the current row when it is a node group of the item class, else null.
+// valueChanged(iNodeGroup*) follows every change of the value, whatever its cause (setValue, a pick of the
+// user, the object leaving the layer); activated(iNodeGroup*) comes only from a pick of the user, null for
+// the empty choice. A pick of a row whose object is not of the item class is not taken: the row before comes
+// back and nothing is emitted.
 //
 // GUI thread only.
 

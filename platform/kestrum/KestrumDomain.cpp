@@ -1,10 +1,10 @@
 #include "platform/kestrum/KestrumDomain.h"
 
 #include <cmath>
+#include <locale>
 #include <map>
 #include <mutex>
 #include <sstream>
-#include <locale>
 #include <utility>
 
 namespace kestrum {
@@ -69,7 +69,8 @@ ValueDomain ValueDomain::between(double lower, bool lowerIncluded, double upper,
     return domain;
 }
 
-bool setPropertyDomain(const std::string& className, const std::string& propertyName, const ValueDomain& domain) {
+bool setPropertyDomain(const std::string& className, const std::string& propertyName,
+                       const ValueDomain& domain) {
     if (className.empty() || propertyName.empty())
         return false;
     DomainTable& t = table();

@@ -286,9 +286,10 @@ const pPropertyTextRecord familyRecords[] = {
     // periods in years, the probability in percent).
     {"mSpettroNTC2018Group", "latitudine", "Latitudine [gradi]", "Sito", "Latitudine del sito", true},
     {"mSpettroNTC2018Group", "longitudine", "Longitudine [gradi]", "Sito", "Longitudine del sito", true},
-    {"mSpettroNTC2018Group", "catsuolo", "Categoria di sottosuolo", "Sito", "Categoria di sottosuolo del sito",
+    {"mSpettroNTC2018Group", "catsuolo", "Categoria di sottosuolo", "Sito",
+     "Categoria di sottosuolo del sito", true},
+    {"mSpettroNTC2018Group", "cattopo", "Categoria topografica", "Sito", "Categoria topografica del sito",
      true},
-    {"mSpettroNTC2018Group", "cattopo", "Categoria topografica", "Sito", "Categoria topografica del sito", true},
     {"mSpettroNTC2018Group", "tipoCostr", "Tipo di costruzione", "Costruzione", "Tipo di costruzione", true},
     {"mSpettroNTC2018Group", "vita", "Vita nominale [anni]", "Costruzione", "Vita nominale della costruzione",
      true},
@@ -303,10 +304,12 @@ const pPropertyTextRecord familyRecords[] = {
      "Periodo di ritorno dell'azione sismica", true},
     {"mSpettroNTC2018Group", "F0", "F0 [-]", "Azione sismica",
      "Fattore di amplificazione massima dello spettro orizzontale", true},
-    {"mSpettroECBaseGroup", "ag", "ag [g]", "Azione sismica", "Accelerazione orizzontale massima al sito", true},
+    {"mSpettroECBaseGroup", "ag", "ag [g]", "Azione sismica", "Accelerazione orizzontale massima al sito",
+     true},
     {"mSpettroECBaseGroup", "Ss", "Ss [-]", "Azione sismica", "Coefficiente di amplificazione stratigrafica",
      true},
-    {"mSpettroECBaseGroup", "St", "St [-]", "Azione sismica", "Coefficiente di amplificazione topografica", true},
+    {"mSpettroECBaseGroup", "St", "St [-]", "Azione sismica", "Coefficiente di amplificazione topografica",
+     true},
     {"mSpettroECBaseGroup", "betaM", "&beta;m [-]", "Azione sismica",
      "Coefficiente di riduzione dell'accelerazione massima attesa al sito", false},
 };
@@ -343,11 +346,13 @@ const DomainRecord domainRecords[] = {
     {"mTerrenoGroup", "Kperm", 0, true, Inf, true, NotNegative},
     {"mTerrenoGroup", "cohesion", 0, true, Inf, true, NotNegative},
     {"mTerrenoGroup", "phi", 0, true, 90, false, "un angolo di attrito è compreso tra 0 e l'angolo retto"},
-    {"mTerrenoGroup", "phisoilwall", 0, true, 90, false, "un angolo di attrito è compreso tra 0 e l'angolo retto"},
+    {"mTerrenoGroup", "phisoilwall", 0, true, 90, false,
+     "un angolo di attrito è compreso tra 0 e l'angolo retto"},
     {"mTerrenoGroup", "youngmod", 0, false, Inf, true, Modulus},
     {"mTerrenoGroup", "shearmod", 0, false, Inf, true, Modulus},
     {"mTerrenoGroup", "edometricmod", 0, false, Inf, true, Modulus},
-    {"mTerrenoGroup", "poisson", 0, true, 0.5, false, "il coefficiente di Poisson di un terreno è tra 0 e 0.5"},
+    {"mTerrenoGroup", "poisson", 0, true, 0.5, false,
+     "il coefficiente di Poisson di un terreno è tra 0 e 0.5"},
     {"mTerrenoGroup", "adhesionsoilwall", 0, true, Inf, true, NotNegative},
     {"mTerrenoGroup", "ocr", 1, true, Inf, true, "il grado di sovraconsolidazione non è minore di 1"},
     // Materials of the wall.
@@ -480,8 +485,9 @@ extern "C" bool Brenmo_Init() {
         setTexts(record);
     for (const DomainRecord& record : domainRecords)
         kestrum::setPropertyDomain(record.className, record.property,
-                                   kestrum::ValueDomain::between(record.lower, record.lowerIncluded, record.upper,
-                                                                 record.upperIncluded, translated(record.reason)));
+                                   kestrum::ValueDomain::between(record.lower, record.lowerIncluded,
+                                                                 record.upper, record.upperIncluded,
+                                                                 translated(record.reason)));
     initState = 1;
     return true;
 }

@@ -22,8 +22,8 @@ std::string refusalText(const iProperty& property, const std::string& typed, con
     return text;
 }
 
-bool acceptTypedValue(iPropertyEditor* editor, const iProperty* property, double value, const std::string& typed,
-                      const std::string& kept) {
+bool acceptTypedValue(iPropertyEditor* editor, const iProperty* property, double value,
+                      const std::string& typed, const std::string& kept) {
     if (!property || !property->getClass())
         return true;
     kestrum::ValueDomain domain;

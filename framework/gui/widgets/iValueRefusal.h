@@ -21,9 +21,10 @@ namespace ambrel {
 AMBREL_EXPORT sigslot::signal2<iPropertyEditor*, const std::string&>& valueRefused();
 
 // The sentence for a refused value: "<label> = <typed> non accettato: deve essere <bounds>;
-// resta <kept> (<reason>)." (the reason only when the domain has one). `typed` and `kept` are the texts as the field shows them.
-AMBREL_EXPORT std::string refusalText(const iProperty& property, const std::string& typed, const std::string& kept,
-                                      const kestrum::ValueDomain& domain);
+// resta <kept> (<reason>)." (the reason only when the domain has one). `typed` and `kept` are the texts as
+// the field shows them.
+AMBREL_EXPORT std::string refusalText(const iProperty& property, const std::string& typed,
+                                      const std::string& kept, const kestrum::ValueDomain& domain);
 
 // True when `value` (as typed, in the shown unit) lies in the domain of the property, or the
 // property has none. Otherwise emits valueRefused with the sentence and answers false.

@@ -42,7 +42,8 @@ TEST(KestrumDomain, BoundsInWords) {
     EXPECT_EQ(ValueDomain::atLeast(1.0).boundsText(), "maggiore o uguale a 1");
     EXPECT_EQ(ValueDomain::between(0.0, true, 90.0, false).boundsText(),
               "maggiore o uguale a 0 e minore di 90");
-    EXPECT_EQ(ValueDomain::between(-0.5, false, 0.5, true).boundsText(), "maggiore di -0.5 e minore o uguale a 0.5");
+    EXPECT_EQ(ValueDomain::between(-0.5, false, 0.5, true).boundsText(),
+              "maggiore di -0.5 e minore o uguale a 0.5");
 }
 
 TEST(KestrumDomain, KeptPerDeclaringClassAndProperty) {

@@ -10,6 +10,9 @@
 #include "plugins/tests/RoadSupport.h"
 #include "plugins/tests/ShotSupport.h"
 
+#include "family/model/mTerrenoGroup.h"
+#include "family/ui/mKarvoMainUI.h"
+#include "family/ui/mNodeGroupSelectorWidget.h"
 #include "framework/gui/shell/iControlBarItem.h"
 #include "framework/gui/shell/iControlBarManager.h"
 #include "framework/gui/shell/iExceptionWidget.h"
@@ -28,9 +31,6 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/interaction/iInteractorManager.h"
-#include "family/model/mTerrenoGroup.h"
-#include "family/ui/mKarvoMainUI.h"
-#include "family/ui/mNodeGroupSelectorWidget.h"
 #include "product/model/pSheetPilingGroup.h"
 #include "product/ui/pOndrelUI.h"
 
@@ -41,9 +41,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QListView>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -60,8 +60,8 @@
 #include <QWebView>
 
 #include <functional>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,7 +93,8 @@ iLayerCompoundView* showPalette(const char* groupId, const char* viewId) {
 
 // "Nuovo" of a palette (the entry of its menu with the class's alias, when it has a menu); the
 // new object is the layer's selection.
-osg::Node* newFromPalette(const char* groupId, const char* viewId, const char* layerName, const char* className) {
+osg::Node* newFromPalette(const char* groupId, const char* viewId, const char* layerName,
+                          const char* className) {
     iLayerCompoundView* palette = showPalette(groupId, viewId);
     EXPECT_NE(palette, nullptr) << viewId;
     if (!palette)
@@ -127,8 +128,9 @@ iOCControlBarItem* shownPanel(const char* panelClass) {
     (void)QTest::qWaitFor(
         [&] {
             iControlBarItem* item = ui->getControlBar()->getCurrentControlItem();
-            panel = item && std::string(item->getClassName()) == panelClass ? dynamic_cast<iOCControlBarItem*>(item)
-                                                                          : nullptr;
+            panel = item && std::string(item->getClassName()) == panelClass
+                        ? dynamic_cast<iOCControlBarItem*>(item)
+                        : nullptr;
             return panel != nullptr;
         },
         5000);
@@ -152,7 +154,8 @@ void type(QAbstractSpinBox* box, const QString& text) {
 
 bool commandEnded() {
     iInteractorManager* tools = Sarnet::getInteractorManager();
-    return tools->getCount() == 1 && std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
+    return tools->getCount() == 1 &&
+           std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
 }
 
 QToolButton* ribbonButton(const char* tabId, const char* actionId) {
@@ -173,7 +176,8 @@ iPropertyEditor* theGrid() {
 QWidget* gridField(const char* key) {
     iPropertyEditor* grid = theGrid();
     QWidget* field = nullptr;
-    (void)QTest::qWaitFor([&] { return grid && (field = grid->findWidgetByProperty(key)) != nullptr; }, 10000);
+    (void)QTest::qWaitFor([&] { return grid && (field = grid->findWidgetByProperty(key)) != nullptr; },
+                          10000);
     return field;
 }
 
@@ -226,7 +230,8 @@ void refusedValues() {
     EXPECT_EQ(soil->get_phi(), phiBefore);
     EXPECT_EQ(dynamic_cast<QDoubleSpinBox*>(phi)->value(), phiBefore);
     const QString why = statusText();
-    EXPECT_TRUE(why.startsWith("Angolo di attrito [gradi] = 95 non accettato: deve essere")) << why.toStdString();
+    EXPECT_TRUE(why.startsWith("Angolo di attrito [gradi] = 95 non accettato: deve essere"))
+        << why.toStdString();
     EXPECT_TRUE(why.contains("maggiore o uguale a 0 e minore di 90")) << why.toStdString();
     EXPECT_TRUE(why.contains("resta 30")) << why.toStdString();
     QTest::qWait(300);
@@ -247,7 +252,8 @@ void refusedValues() {
     for (const char* typed : {"-1800", "0"}) {
         type(weight, typed);
         EXPECT_EQ(soil->get_specweight(), weightBefore) << typed;
-        EXPECT_TRUE(statusText().startsWith(QString("Peso specifico [kg/mc] = ") + typed + " non accettato")) << statusText().toStdString();
+        EXPECT_TRUE(statusText().startsWith(QString("Peso specifico [kg/mc] = ") + typed + " non accettato"))
+            << statusText().toStdString();
     }
     type(weight, "1900");
     EXPECT_EQ(soil->get_specweight(), 1900.0);
@@ -286,10 +292,12 @@ void refusedValues() {
     const double spacingBefore = wall->getPropertyValue<double>("pilesdistance");
     type(spacing, "0");
     EXPECT_EQ(wall->getPropertyValue<double>("pilesdistance"), spacingBefore);
-    EXPECT_TRUE(statusText().startsWith("Interasse pali [m] = 0 non accettato")) << statusText().toStdString();
+    EXPECT_TRUE(statusText().startsWith("Interasse pali [m] = 0 non accettato"))
+        << statusText().toStdString();
     type(piles, "-3");
     EXPECT_EQ(wall->getPropertyValue<double>("pileslength"), 10.0);
-    EXPECT_TRUE(statusText().startsWith("Lunghezza pali [m] = -3 non accettato")) << statusText().toStdString();
+    EXPECT_TRUE(statusText().startsWith("Lunghezza pali [m] = -3 non accettato"))
+        << statusText().toStdString();
     const std::int32_t countBefore = wall->getPropertyValue<std::int32_t>("numpiles");
     type(count, "0");
     EXPECT_EQ(wall->getPropertyValue<std::int32_t>("numpiles"), countBefore);
@@ -329,15 +337,18 @@ std::set<std::string> listedClasses(mNodeGroupSelectorWidget* selector) {
 
 void wallPanelLists() {
     // Both kinds of criterion and of material in their catalogues.
-    ASSERT_NE(newFromPalette(AnalysisGroup, "Yeltin::mCriterionsView", "mCriterionsLayer", "pAnchorCriterionGroup"),
-              nullptr);
+    ASSERT_NE(
+        newFromPalette(AnalysisGroup, "Yeltin::mCriterionsView", "mCriterionsLayer", "pAnchorCriterionGroup"),
+        nullptr);
     ASSERT_NE(newFromPalette(AnalysisGroup, "Yeltin::mCriterionsView", "mCriterionsLayer",
                              "pVeskCriterionClsCircularGroup"),
               nullptr);
-    ASSERT_NE(newFromPalette(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer", "pAnchorMaterialGroup"),
-              nullptr);
-    ASSERT_NE(newFromPalette(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer", "mIsotropicMaterialGroup"),
-              nullptr);
+    ASSERT_NE(
+        newFromPalette(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer", "pAnchorMaterialGroup"),
+        nullptr);
+    ASSERT_NE(
+        newFromPalette(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer", "mIsotropicMaterialGroup"),
+        nullptr);
 
     QToolButton* create = ribbonButton("Sarnet::SarnetMainUI::iRibbonCreateTab", "pCreatePileSheetPilingIA");
     ASSERT_NE(create, nullptr);
@@ -380,7 +391,8 @@ void wallPanelLists() {
 // ---- the spectrum's grid in Italian -------------------------------------------------------------
 
 void spectrumGrid() {
-    osg::Node* spectrum = newFromPalette(AnalysisGroup, "Ulvast::mSpettriView", "mSpettriLayer", "pNTSpectrumGroup");
+    osg::Node* spectrum =
+        newFromPalette(AnalysisGroup, "Ulvast::mSpettriView", "mSpettriLayer", "pNTSpectrumGroup");
     ASSERT_NE(spectrum, nullptr);
     iLayersManager::setCurrentLayer(iLayersManager::getLayer("mSpettriLayer"));
     ASSERT_NE(gridField("mSpettroNTC2018Group::slu"), nullptr);
@@ -470,9 +482,9 @@ void helpWithoutPages() {
                                Entry{ui->manualAction(), pOndrelUI::ManualMissingText}}) {
         QToolButton* button = buttonOf(window, entry.action);
         ASSERT_NE(button, nullptr) << entry.text;
-        const QString shown = messageBoxOf([&] { QTest::mouseClick(button, Qt::LeftButton); },
-                                           entry.action == ui->tutorialAction() ? "help-tutorial-missing.png"
-                                                                                : QString());
+        const QString shown =
+            messageBoxOf([&] { QTest::mouseClick(button, Qt::LeftButton); },
+                         entry.action == ui->tutorialAction() ? "help-tutorial-missing.png" : QString());
         EXPECT_EQ(shown, QString::fromUtf8(entry.text));
         EXPECT_FALSE(shown.contains(folder));
     }
@@ -485,7 +497,8 @@ void helpWithoutPages() {
     dynamic->trigger();
     iMozilla* browser = window->dynamicHelp()->browser();
     const auto pageText = [&] { return browser->view()->page()->mainFrame()->toPlainText(); };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pageText() == QString::fromUtf8(iMozilla::NotInstalledText); }, 10000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return pageText() == QString::fromUtf8(iMozilla::NotInstalledText); }, 10000))
         << pageText().toStdString();
     EXPECT_FALSE(pageText().contains(folder));
     QTest::qWait(200);
@@ -494,7 +507,8 @@ void helpWithoutPages() {
     settle(100);
 }
 
-// ---- the status line at the window's width -----------------------------------------------------------------
+// ---- the status line at the window's width
+// -----------------------------------------------------------------
 
 void statusLineFits() {
     SarnetMainWindow* window = Sarnet::getMainWindow();
@@ -540,16 +554,17 @@ void statusLineFits() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !line->text().isEmpty(); }, 5000));
     settle();
     std::cout << "status prompt: " << statusText().toStdString() << "\n";
-    std::cout << "label visible " << line->isVisible() << " width " << line->width() << " bar " << bar->width()
-              << " bar visible " << bar->isVisible() << " window " << window->width() << "\n";
+    std::cout << "label visible " << line->isVisible() << " width " << line->width() << " bar "
+              << bar->width() << " bar visible " << bar->isVisible() << " window " << window->width() << "\n";
     checkLine("the selection prompt");
     QTest::qWait(100);
     EXPECT_TRUE(bar->grab().save(screenshotPath("status-line-prompt.png")));
 
     // A line four times as long: cut with "…", whole in its tool tip.
-    const QString prompt = "<b><font color=#F49C1C>Prova</font></b>: " +
-                           QString("Selezionare gli oggetti con il tasto sinistro del mouse per modificarli, ").repeated(4) +
-                           "fine";
+    const QString prompt =
+        "<b><font color=#F49C1C>Prova</font></b>: " +
+        QString("Selezionare gli oggetti con il tasto sinistro del mouse per modificarli, ").repeated(4) +
+        "fine";
     ui->slotWriteStatusMessage(prompt, 0);
     EXPECT_EQ(line->text(), prompt);
     EXPECT_TRUE(checkLine("a long line"));
