@@ -7,6 +7,8 @@
 #include <QTimer>
 
 mNodeGroupSelectorWidget::mNodeGroupSelectorWidget(QWidget* parent) : iLayerListViewSelector(parent) {
+    // A link takes only objects of the item class: the list offers nothing else.
+    setListOnlyItemClass(true);
     connect(getComboBox(), qOverload<int>(&QComboBox::currentIndexChanged), this,
             &mNodeGroupSelectorWidget::slotCurrentIndexChanged);
     connect(getComboBox(), qOverload<int>(&QComboBox::activated), this, &mNodeGroupSelectorWidget::slotActivated);
@@ -53,10 +55,22 @@ void mNodeGroupSelectorWidget::setValue(iNodeGroup* value) {
         const QSignalBlocker block(getComboBox());
         getComboBox()->setCurrentIndex(row);
     }
+    m_settingValue = true;
     slotCurrentIndexChanged(getComboBox()->currentIndex());
+    m_settingValue = false;
 }
 
 void mNodeGroupSelectorWidget::slotCurrentIndexChanged(int row) {
+    if (!m_settingValue && m_holdsValue && row > 0 && (!m_value.valid() || rowOf(m_value.get()) < 0)) {
+        // The object shown left the list (deleted, or removed from the layer) and the combo box
+        // moved to a neighbouring row: the value becomes none, never that neighbour.
+        {
+            const iQSigBreak guard(getListView());
+            const QSignalBlocker block(getComboBox());
+            getComboBox()->setCurrentIndex(0);
+        }
+        row = getComboBox()->currentIndex();
+    }
     if (row >= 0 && !isTakeable(row)) {
         // Not an object to choose: the row of the value before comes back (none when that
         // object is no longer listed). The combo box reports the pick as activated with the row
@@ -71,9 +85,10 @@ void mNodeGroupSelectorWidget::slotCurrentIndexChanged(int row) {
         row = getComboBox()->currentIndex();
     }
     iNodeGroup* value = getItemAt(row);
-    if (value == m_value.get())
+    if (value == m_value.get() && (value || !m_holdsValue))
         return;
     m_value = value;
+    m_holdsValue = value != nullptr;
     Q_EMIT valueChanged(value);
 }
 

@@ -3,12 +3,13 @@
 // (iLayerListViewSelector), row 0 the empty choice. Subclasses name the layer, the view class
 // and the class of the objects to choose (setHandledClasses) in their constructors.
 //
-// The value is the object of the current row when it is a node group of the item class (or of
-// a class derived from it), else null. valueChanged(iNodeGroup*) follows every change of the
-// value, whatever its cause (setValue, a pick of the user, the object leaving the layer);
-// activated(iNodeGroup*) comes only from a pick of the user, null for the empty choice. A pick
-// of a row whose object is not of the item class is not taken: the row before comes back and
-// nothing is emitted.
+// The drop-down lists only the objects of the item class (or of a class derived from it): the
+// layer's other objects (the anchors' criteria beside the walls' ones) are not offered. The value
+// is the object of the current row when it is a node group of the item class, else null.
+// valueChanged(iNodeGroup*) follows every change of the value, whatever its cause (setValue, a pick of the
+// user, the object leaving the layer); activated(iNodeGroup*) comes only from a pick of the user, null for
+// the empty choice. A pick of a row whose object is not of the item class is not taken: the row before comes
+// back and nothing is emitted.
 //
 // GUI thread only.
 
@@ -52,5 +53,7 @@ private:
     int rowOf(iNodeGroup* value) const;
 
     osg::observer_ptr<iNodeGroup> m_value;
+    bool m_holdsValue = false;   // m_value was set to an object (it may have died since)
+    bool m_settingValue = false; // inside setValue: the row asked for is the value
     bool m_refused = false;
 };

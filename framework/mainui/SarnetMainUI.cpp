@@ -12,6 +12,7 @@
 #include "framework/gui/shell/iTabbedViewsGadget.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/gui/widgets/iQSigBreak.h"
+#include "framework/gui/widgets/iValueRefusal.h"
 #include "framework/scene/document/iBaseModel.h"
 #include "framework/scene/document/iClassIcons.h"
 #include "framework/scene/document/iGeometricsLayer.h"
@@ -29,16 +30,21 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include "translation/LingweText.h"
 
 KESTRUM_REGISTER(SarnetMainUI)
@@ -58,6 +64,93 @@ QWidget* hostWindow() {
 const char* const GroupBoxProperty = "_tvbgroup";
 const char* const ActionGroupProperty = "_tbvgroup";
 const char* const ActionViewProperty = "_tbvview";
+
+// Writes the refusals of typed values (ambrel::valueRefused) into the mode's status line: those
+// of the mode's own grid, and those of another grid in the same window while the mode's status
+// bar is shown. A Qt child of the mode: it goes with the mode, and disconnects then.
+// The status line: the running tool's prompt, or a message, as rich text. Where the bar gives it
+// less width than the line needs (a long prompt at 1280 pixels beside the permanent widgets), the
+// line is drawn cut at the last character that fits, followed by "…", with its colours, and the
+// whole line is the label's tool tip; text() keeps the whole line. Its minimum width is small, so
+// the bar shrinks it instead of cutting it at the window's edge.
+class StatusLineLabel : public QLabel {
+public:
+    QSize minimumSizeHint() const override { return QSize(20, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTextDocument document;
+        document.setDefaultFont(font());
+        document.setDocumentMargin(0);
+        if (Qt::mightBeRichText(text()))
+            document.setHtml(text());
+        else
+            document.setPlainText(text());
+        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const bool elided = document.idealWidth() > area.width();
+        const QString tip = elided ? text() : QString();
+        if (toolTip() != tip)
+            setToolTip(tip);
+        if (!elided) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        std::unique_ptr<QTextDocument> shown = cutToWidth(document, area.width());
+        QPainter painter(this);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
+        const qreal top = area.top() + (area.height() - shown->size().height()) / 2.0;
+        painter.translate(area.left(), top);
+        painter.setClipRect(QRectF(0, 0, area.width(), area.height()));
+        shown->documentLayout()->draw(&painter, context);
+    }
+
+private:
+    // The longest start of the document that, followed by "…", fits into `width`.
+    static std::unique_ptr<QTextDocument> cutToWidth(const QTextDocument& document, int width) {
+        const auto cut = [&](int kept) {
+            std::unique_ptr<QTextDocument> copy(document.clone());
+            copy->setDefaultFont(document.defaultFont());
+            copy->setDocumentMargin(0);
+            QTextCursor cursor(copy.get());
+            cursor.setPosition(kept);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            cursor.insertText(QString(QChar(0x2026)));
+            return copy;
+        };
+        int low = 0;
+        int high = std::max(0, document.characterCount() - 1);
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (cut(middle)->idealWidth() <= width)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return cut(low);
+    }
+};
+
+class RefusalRelay : public QObject, public sigslot::has_slots<> {
+public:
+    explicit RefusalRelay(SarnetMainUI* ui) : QObject(ui), m_ui(ui) {
+        ambrel::valueRefused().connect(this, &RefusalRelay::refused);
+    }
+
+private:
+    void refused(iPropertyEditor* editor, const std::string& text) {
+        iPropertyEditor* own = m_ui->getPropertyEditor();
+        const bool mine = editor == own;
+        const bool sameWindow = editor && own && editor->window() == own->window() && m_ui->statusBar() &&
+                                m_ui->statusBar()->isVisible();
+        if (mine || sameWindow || (!editor && m_ui->statusBar() && m_ui->statusBar()->isVisible()))
+            m_ui->slotWriteStatusMessage(QString::fromStdString(text), iInteractor::MsgError);
+    }
+
+    SarnetMainUI* m_ui;
+};
 
 } // namespace
 
@@ -150,10 +243,10 @@ void SarnetMainUI::buildStatusBar() {
     m_historyButton->setToolTip(tr8("Visualizza la storia dei messaggi"));
     connect(m_historyButton, &QPushButton::released, this, &SarnetMainUI::showIaHistory);
 
-    m_messageLabel = new QLabel;
+    m_messageLabel = new StatusLineLabel;
     m_messageLabel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     bar->insertWidget(0, m_historyButton);
-    bar->insertWidget(1, m_messageLabel);
+    bar->insertWidget(1, m_messageLabel, 1); // the width the permanent widgets leave
 
     if (iInteractorManager* interactors = iInteractorManager::getInteractorManager())
         interactors->sigMessageChanged.connect(this, &SarnetMainUI::slotInteractorMessageChanged);
@@ -164,6 +257,7 @@ void SarnetMainUI::buildPropertyEditor() {
     iPropertyEditor::setClassIconsMap(&iGetClassIconsMap());
     m_propertyDock = new iDockWidget(tr8("Proprieta'"), m_propertyEditor, hostWindow());
     addDockWidget(Qt::RightDockWidgetArea, m_propertyDock);
+    new RefusalRelay(this);
 }
 
 // ---- ribbon --------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
+#include "platform/kestrum/KestrumDomain.h"
 #include "framework/scene/entities/iGeometryRendererManager.h"
 #include "framework/scene/interaction/iExceptionManager.h"
 #include "platform/kestrum/iClass.h"
@@ -50,6 +51,13 @@ void setTexts() {
             break;
         }
     }
+}
+
+void setDomains() {
+    for (const tolvar::DomainStep& step : tolvar::domainSteps())
+        kestrum::setPropertyDomain(step.className, step.property,
+                                   kestrum::ValueDomain::between(step.lower, step.lowerIncluded, step.upper,
+                                                                 step.upperIncluded, iTranslate(step.reason)));
 }
 
 void openCatalogueLayer(const tolvar::CatalogueLayer& row) {
@@ -116,6 +124,7 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
 
     iPropertyEditor::registerPropertyItemClass(CombinationType, CombinationItem, "");
     setTexts();
+    setDomains();
     iPropertyEditor::registerPropertyItemClass(IntervalsType, IntervalsItem, "");
     return true;
 }

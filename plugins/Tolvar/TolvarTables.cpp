@@ -1,5 +1,7 @@
 #include "plugins/Tolvar/TolvarTables.h"
 
+#include <limits>
+
 namespace tolvar {
 
 namespace {
@@ -85,6 +87,30 @@ const TextStep Steps[] = {
     P("mCircularSectionGroup", "radius", "Raggio [m]", "Geometria", "Raggio della sezione"),
 };
 
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr const char* Length = "una lunghezza è positiva";
+
+// A spacing of 0 leaves nothing to compute per pile; a wall, a pile or a beam of no size is none.
+const DomainStep Domains[] = {
+    {"pSheetPilingGroup", "depth", 0, true, Inf, true, "il fondo scavo non è sopra la testa della paratia"},
+    {Wall, "pilesdistance", 0, false, Inf, true, "un interasse è positivo"},
+    {Wall, "pileslength", 0, false, Inf, true, Length},
+    {Wall, "numpiles", 1, true, Inf, true, "almeno un palo"},
+    {Wall, "baseTrave", 0, false, Inf, true, Length},
+    {Wall, "altezzaTrave", 0, false, Inf, true, Length},
+    {"mRectangularSectionGroup", "base", 0, false, Inf, true, Length},
+    {"mRectangularSectionGroup", "height", 0, false, Inf, true, Length},
+    {"mCircularSectionGroup", "radius", 0, false, Inf, true, "un raggio è positivo"},
+    {Calc, "widthstripe", 0, false, Inf, true, Length},
+    {Calc, "stepradius", 0, false, Inf, true, Length},
+    {Calc, "stepMolle", 0, false, Inf, true, Length},
+    {Calc, "dispLimBowles", 0, false, Inf, true, "uno spostamento limite è positivo"},
+    {Calc, "toll_mm", 0, false, Inf, true, "una tolleranza è positiva"},
+    {Calc, "maxiter", 1, true, Inf, true, "almeno un'iterazione"},
+    {"pNTSpectrumGroup", "alpha", 0, false, Inf, true, "un coefficiente di riduzione è positivo"},
+    {"pNTSpectrumGroup", "beta", 0, false, Inf, true, "un coefficiente di riduzione è positivo"},
+};
+
 const CatalogueLayer Before[] = {
     {"mMaterialsLayer", {"mIsotropicMaterialGroup", "pAnchorMaterialGroup", nullptr}, nullptr,
      "osg::observer_ptr<pAnchorMaterialGroup>", "pPropertyEditorItempAnchorMaterialsSelector"},
@@ -105,6 +131,10 @@ const CatalogueLayer After[] = {
 
 std::span<const TextStep> textSteps() {
     return Steps;
+}
+
+std::span<const DomainStep> domainSteps() {
+    return Domains;
 }
 
 std::span<const CatalogueLayer> catalogueLayersBefore() {

@@ -32,6 +32,18 @@ struct CatalogueLayer {
     const char* itemClass;
 };
 
+// The physical domain of a value typed into the property grid (platform/kestrum/KestrumDomain.h),
+// in the unit of its label; the reason passes through iTranslate.
+struct DomainStep {
+    const char* className;
+    const char* property;
+    double lower;
+    bool lowerIncluded;
+    double upper;
+    bool upperIncluded;
+    const char* reason;
+};
+
 inline constexpr const char* TextDomain = "Vesk";
 inline constexpr const char* MainUI = "dEdivoru";
 inline constexpr const char* CreateTabId = "Sarnet::SarnetMainUI::iRibbonCreateTab";
@@ -67,6 +79,8 @@ inline constexpr const char* SpectrumFamily = "mSpettroGroup";
 inline constexpr const char* SpectrumCallback = "mPropertyEditorSpettroGCb";
 
 std::span<const TextStep> textSteps();
+// The domains of the wall's, the sections' and the calculation's values.
+std::span<const DomainStep> domainSteps();
 // The layers before the spectrum callbacks, then the rest.
 std::span<const CatalogueLayer> catalogueLayersBefore();
 std::span<const CatalogueLayer> catalogueLayersAfter();

@@ -173,9 +173,11 @@ void pPileSheetPilingGroup::slotpilesdistanceChanged(Kestrum*, double) {
     updateGeometry(false);
 }
 
-void pPileSheetPilingGroup::slotpileslengthChanged(Kestrum*, double value) {
-    if (get_depth() > value)
-        set_pileslength(get_depth());
+void pPileSheetPilingGroup::slotpileslengthChanged(Kestrum*, double) {
+    // The length stays as it was given, also when it does not reach the excavation bottom (typed,
+    // or read from a file): raising it to the depth silently made a wall without embedment look
+    // like a valid one. The model check reports a wall shorter than its excavation
+    // ("Paratia senza infissione"), and the grid refuses a length that is not positive.
     rebuildBoundary();
 }
 

@@ -4,12 +4,14 @@
 
 #include "framework/scene/document/iClassIcons.h"
 #include "platform/kestrum/Kestrum.h"
+#include "platform/kestrum/KestrumDomain.h"
 #include "translation/Lingwe.h"
 
 #include <QString>
 
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace {
@@ -280,6 +282,143 @@ const pPropertyTextRecord familyRecords[] = {
      true},
     {"mLoadConstraintBaseGroup", "femtarget", "Elemento di calcolo", "Generici",
      "Elemento del modello di calcolo a cui e' applicato", true},
+    // Seismic spectra: the site, the construction and the seismic action (ag in units of g,
+    // periods in years, the probability in percent).
+    {"mSpettroNTC2018Group", "latitudine", "Latitudine [gradi]", "Sito", "Latitudine del sito", true},
+    {"mSpettroNTC2018Group", "longitudine", "Longitudine [gradi]", "Sito", "Longitudine del sito", true},
+    {"mSpettroNTC2018Group", "catsuolo", "Categoria di sottosuolo", "Sito",
+     "Categoria di sottosuolo del sito", true},
+    {"mSpettroNTC2018Group", "cattopo", "Categoria topografica", "Sito", "Categoria topografica del sito",
+     true},
+    {"mSpettroNTC2018Group", "tipoCostr", "Tipo di costruzione", "Costruzione", "Tipo di costruzione", true},
+    {"mSpettroNTC2018Group", "vita", "Vita nominale [anni]", "Costruzione", "Vita nominale della costruzione",
+     true},
+    {"mSpettroNTC2018Group", "classe", "Classe d'uso", "Costruzione", "Classe d'uso della costruzione", true},
+    {"mSpettroNTC2018Group", "slu", "Stato limite", "Azione sismica", "Stato limite considerato", true},
+    {"mSpettroNTC2018Group", "Cu", "Coefficiente d'uso Cu [-]", "Azione sismica", "Coefficiente d'uso", true},
+    {"mSpettroNTC2018Group", "Vr", "Periodo di riferimento Vr [anni]", "Azione sismica",
+     "Periodo di riferimento per l'azione sismica", true},
+    {"mSpettroNTC2018Group", "Pvr", "Probabilita' di superamento Pvr [%]", "Azione sismica",
+     "Probabilita' di superamento nel periodo di riferimento", true},
+    {"mSpettroNTC2018Group", "Tr", "Periodo di ritorno Tr [anni]", "Azione sismica",
+     "Periodo di ritorno dell'azione sismica", true},
+    {"mSpettroNTC2018Group", "F0", "F0 [-]", "Azione sismica",
+     "Fattore di amplificazione massima dello spettro orizzontale", true},
+    {"mSpettroECBaseGroup", "ag", "ag [g]", "Azione sismica", "Accelerazione orizzontale massima al sito",
+     true},
+    {"mSpettroECBaseGroup", "Ss", "Ss [-]", "Azione sismica", "Coefficiente di amplificazione stratigrafica",
+     true},
+    {"mSpettroECBaseGroup", "St", "St [-]", "Azione sismica", "Coefficiente di amplificazione topografica",
+     true},
+    {"mSpettroECBaseGroup", "betaM", "&beta;m [-]", "Azione sismica",
+     "Coefficiente di riduzione dell'accelerazione massima attesa al sito", false},
+};
+
+// The physical domains of the values typed into the property grids (platform/kestrum/
+// KestrumDomain.h): a value outside is refused where it is typed, with the reason below; files
+// are read as they are, and the model check reports what lies outside. Bounds are in the units
+// of the labels above. The list and the reason of each bound are in product/design.md.
+struct DomainRecord {
+    const char* className;
+    const char* property;
+    double lower;
+    bool lowerIncluded;
+    double upper;
+    bool upperIncluded;
+    const char* reason;
+};
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr const char* Weight = "un peso dell'unità di volume è positivo";
+constexpr const char* Modulus = "un modulo elastico è positivo";
+constexpr const char* NotNegative = "non può essere negativo";
+constexpr const char* Diameter = "un diametro è positivo";
+constexpr const char* Length = "una lunghezza è positiva";
+constexpr const char* Strength = "una resistenza è positiva";
+constexpr const char* Partial = "un coefficiente parziale di sicurezza non è minore di 1";
+constexpr const char* Percent = "una percentuale";
+constexpr const char* Count = "almeno uno";
+
+const DomainRecord domainRecords[] = {
+    // Soils.
+    {"mTerrenoGroup", "specweight", 0, false, Inf, true, Weight},
+    {"mTerrenoGroup", "satspecweight", 0, false, Inf, true, Weight},
+    {"mTerrenoGroup", "Kperm", 0, true, Inf, true, NotNegative},
+    {"mTerrenoGroup", "cohesion", 0, true, Inf, true, NotNegative},
+    {"mTerrenoGroup", "phi", 0, true, 90, false, "un angolo di attrito è compreso tra 0 e l'angolo retto"},
+    {"mTerrenoGroup", "phisoilwall", 0, true, 90, false,
+     "un angolo di attrito è compreso tra 0 e l'angolo retto"},
+    {"mTerrenoGroup", "youngmod", 0, false, Inf, true, Modulus},
+    {"mTerrenoGroup", "shearmod", 0, false, Inf, true, Modulus},
+    {"mTerrenoGroup", "edometricmod", 0, false, Inf, true, Modulus},
+    {"mTerrenoGroup", "poisson", 0, true, 0.5, false,
+     "il coefficiente di Poisson di un terreno è tra 0 e 0.5"},
+    {"mTerrenoGroup", "adhesionsoilwall", 0, true, Inf, true, NotNegative},
+    {"mTerrenoGroup", "ocr", 1, true, Inf, true, "il grado di sovraconsolidazione non è minore di 1"},
+    // Materials of the wall.
+    {"mIsotropicMaterialGroup", "specweight", 0, true, Inf, true, NotNegative},
+    {"mIsotropicMaterialGroup", "youngmod", 0, false, Inf, true, Modulus},
+    {"mIsotropicMaterialGroup", "poissonratio", 0, false, 0.5, false,
+     "il coefficiente di Poisson è tra 0 e 0.5"},
+    // Design criteria: concrete and steel.
+    {"mCriterionGroup", "rck", 0, false, Inf, true, Strength},
+    {"mCriterionGroup", "fyk", 0, false, Inf, true, Strength},
+    {"mCriterionGroup", "Eacc", 0, false, Inf, true, Modulus},
+    {"mCriterionGroup", "ec0", 0, false, Inf, true, "una deformazione limite è positiva"},
+    {"mCriterionGroup", "ecu", 0, false, Inf, true, "una deformazione limite è positiva"},
+    {"mCriterionGroup", "euk", 0, false, Inf, true, "una deformazione limite è positiva"},
+    {"mCriterionGroup", "gammaCls", 1, true, Inf, true, Partial},
+    {"mCriterionGroup", "gammaAcciaio", 1, true, Inf, true, Partial},
+    {"mCriterionGroup", "copriFerroCalcolo", 0, false, Inf, true, Length},
+    {"mCriterionGroup", "stepArmVerifiche", 1, true, Inf, true, Count},
+    {"pVeskCriterionClsBaseGroup", "diamFerri", 0, false, Inf, true, Diameter},
+    {"pVeskCriterionClsBaseGroup", "diamstaffepalo", 0, false, Inf, true, Diameter},
+    {"pVeskCriterionClsBaseGroup", "stepinstaffever", 0, false, Inf, true, Length},
+    {"pVeskCriterionClsBaseGroup", "copriFerroCalcolo_trave", 0, false, Inf, true, Length},
+    {"pVeskCriterionClsBaseGroup", "stepArmVerifiche_trave", 1, true, Inf, true, Count},
+    {"pVeskCriterionClsBaseGroup", "diamFerri_trave", 0, false, Inf, true, Diameter},
+    {"pVeskCriterionClsBaseGroup", "diamstaffe_trave", 0, false, Inf, true, Diameter},
+    {"pVeskCriterionClsBaseGroup", "stepinstaffever_trave", 0, false, Inf, true, Length},
+    {"pVeskCriterionClsBaseGroup", "percMinArmCls_trave", 0, true, 100, true, Percent},
+    {"pVeskCriterionClsBaseGroup", "percMaxArmCls_trave", 0, true, 100, true, Percent},
+    {"pVeskCriterionClsCircularGroup", "percMinArmCls", 0, true, 100, true, Percent},
+    {"pVeskCriterionClsCircularGroup", "percMaxArmCls", 0, true, 100, true, Percent},
+    {"pVeskCriterionClsRectangularGroup", "percMinValle", 0, true, 100, true, Percent},
+    {"pVeskCriterionClsRectangularGroup", "percMaxValle", 0, true, 100, true, Percent},
+    {"pVeskCriterionClsRectangularGroup", "percMinMonte", 0, true, 100, true, Percent},
+    {"pVeskCriterionClsRectangularGroup", "percMaxMonte", 0, true, 100, true, Percent},
+    // Anchors, their steel and their checks.
+    {"pAnchorGroup", "cableDiam", 0, false, Inf, true, Diameter},
+    {"pAnchorGroup", "bulbDiam", 0, false, Inf, true, Diameter},
+    {"pAnchorGroup", "alphaD", 1, true, Inf, true, "il bulbo non è più stretto del foro"},
+    {"pAnchorGroup", "angleDeg", 0, true, 90, false, "l'inclinazione è tra l'orizzontale e la verticale"},
+    {"pAnchorGroup", "freelength", 0, true, Inf, true, NotNegative},
+    {"pAnchorGroup", "bulblength", 0, false, Inf, true, Length},
+    {"pAnchorGroup", "number", 1, true, Inf, true, Count},
+    {"pAnchorGroup", "prestress", 0, true, Inf, true, NotNegative},
+    {"pAnchorGroup", "adesion", 0, true, Inf, true, NotNegative},
+    {"pAnchorGroup", "friction", 0, true, Inf, true, NotNegative},
+    {"pAnchorMaterialGroup", "young", 0, false, Inf, true, Modulus},
+    {"pAnchorMaterialGroup", "poisson", -1, false, 0.5, true, "il coefficiente di Poisson è tra -1 e 0.5"},
+    {"pAnchorCriterionGroup", "fyk", 0, false, Inf, true, Strength},
+    {"pAnchorCriterionGroup", "gammas", 1, true, Inf, true, Partial},
+    // Centre grids of the global stability.
+    {"mCenterGridGroup", "step", 0, false, Inf, true, Length},
+    {"mCenterGridGroup", "nxsteps", 0, true, Inf, true, NotNegative},
+    {"mCenterGridGroup", "nysteps", 0, true, Inf, true, NotNegative},
+    // Seismic spectra.
+    {"mSpettroNTC2018Group", "latitudine", -90, true, 90, true, "una latitudine è tra -90 e 90 gradi"},
+    {"mSpettroNTC2018Group", "longitudine", -180, true, 180, true, "una longitudine è tra -180 e 180 gradi"},
+    {"mSpettroNTC2018Group", "vita", 0, false, Inf, true, "una durata è positiva"},
+    {"mSpettroNTC2018Group", "Cu", 0, false, Inf, true, "un coefficiente d'uso è positivo"},
+    {"mSpettroNTC2018Group", "Vr", 0, false, Inf, true, "un periodo è positivo"},
+    {"mSpettroNTC2018Group", "Pvr", 0, false, 100, false, "una probabilità di superamento"},
+    {"mSpettroNTC2018Group", "Tr", 0, false, Inf, true, "un periodo è positivo"},
+    {"mSpettroNTC2018Group", "F0", 0, false, Inf, true, "un fattore di amplificazione è positivo"},
+    {"mSpettroECBaseGroup", "ag", 0, true, Inf, true, NotNegative},
+    {"mSpettroECBaseGroup", "Ss", 0, false, Inf, true, "un fattore di amplificazione è positivo"},
+    {"mSpettroECBaseGroup", "St", 0, false, Inf, true, "un fattore di amplificazione è positivo"},
+    {"mSpettroECBaseGroup", "betaM", 0, false, Inf, true, "un coefficiente di riduzione è positivo"},
 };
 
 const ClassAlias familyAliases[] = {
@@ -344,6 +483,11 @@ extern "C" bool Brenmo_Init() {
         setAlias(alias);
     for (const pPropertyTextRecord& record : familyRecords)
         setTexts(record);
+    for (const DomainRecord& record : domainRecords)
+        kestrum::setPropertyDomain(record.className, record.property,
+                                   kestrum::ValueDomain::between(record.lower, record.lowerIncluded,
+                                                                 record.upper, record.upperIncluded,
+                                                                 translated(record.reason)));
     initState = 1;
     return true;
 }

@@ -9,12 +9,18 @@
 
 const char* const pOndrelUI::ManualMissingText = "Il manuale non è installato.";
 const char* const pOndrelUI::NoManualViewerText = "Nessun programma disponibile per aprire il manuale (PDF).";
+const char* const pOndrelUI::TutorialMissingText = "Il tutorial non è installato.";
+const char* const pOndrelUI::NewsMissingText = "Le novità della versione non sono installate.";
 
 pOndrelUI::pOndrelUI() = default;
 
 pOndrelUI::~pOndrelUI() = default;
 
 void pOndrelUI::showTutorial() {
+    if (!QFileInfo::exists(brenmo::tutorialPageUrl().toLocalFile())) {
+        warn(lingwe::tr8(TutorialMissingText));
+        return;
+    }
     openUrl(QStringLiteral("VeskTutorial"), lingwe::tr8("Vesk - Tutorial"),
             brenmo::tutorialPageUrl().toString());
 }
@@ -29,6 +35,10 @@ void pOndrelUI::showPdfHelp() {
 }
 
 void pOndrelUI::showNews() {
+    if (!QFileInfo::exists(brenmo::newsPageUrl().toLocalFile())) {
+        warn(lingwe::tr8(NewsMissingText));
+        return;
+    }
     openUrl(QStringLiteral("VeskNews"), lingwe::tr8("Vesk - Novita'"),
             brenmo::newsPageUrl().toString());
 }

@@ -59,11 +59,13 @@ TEST(CatalogueSelectors, EachListsItsLayerAndTakesOnlyObjectsOfItsClass) {
         ASSERT_EQ(values.count(), 1);
         EXPECT_EQ(values.at(0).at(0).value<iNodeGroup*>(), wanted.get());
 
-        // An object of another class in the same layer is listed but never becomes the value.
+        // An object of another class in the same layer is not listed (the link does not take it)
+        // and never becomes the value.
         osg::ref_ptr<mTerrenoGroup> foreign = new mTerrenoGroup;
         foreign->set_name("foreign");
         layer->addObject(foreign.get(), true);
-        EXPECT_EQ(selector->getComboBox()->count(), 3);
+        EXPECT_EQ(selector->getComboBox()->count(), 2);
+        EXPECT_EQ(selector->getListView()->getObjectItem(foreign.get()), nullptr);
         selector->setValue(foreign.get());
         EXPECT_EQ(selector->getValue(), nullptr);
         selector.reset();

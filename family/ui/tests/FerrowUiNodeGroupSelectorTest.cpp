@@ -118,7 +118,9 @@ TEST_F(SpectrumSelector, AnObjectOfAnotherClassIsNotTakenAndARemovedValueBecomes
     QSignalSpy values(&selector, &mNodeGroupSelectorWidget::valueChanged);
     QSignalSpy picks(&selector, &mNodeGroupSelectorWidget::activated);
 
-    pick(selector, soil);
+    // The soil is not offered: the list holds only spectra.
+    EXPECT_EQ(selector.getListView()->getObjectItem(soil), nullptr);
+    EXPECT_EQ(selector.getComboBox()->count(), 3);
     EXPECT_EQ(picks.count(), 0);
     EXPECT_EQ(values.count(), 0);
     EXPECT_EQ(selector.getValue(), s1);

@@ -1,6 +1,7 @@
 #include "framework/gui/shell/iMozilla.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,10 @@
 #include <QVBoxLayout>
 #include <QWebPage>
 #include <QWebView>
+
+#include "translation/LingweText.h"
+
+const char* const iMozilla::NotInstalledText = "La pagina della guida non è installata.";
 
 iMozilla::iMozilla(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
     m_view = new QWebView(this);
@@ -55,11 +60,22 @@ void iMozilla::changeLocation() {
 
 void iMozilla::loadFinished(bool ok) {
     if (!ok) {
-        // The address is shown as text: "<" or "&" in it adds no markup to the page.
-        const QString page = QStringLiteral("<!DOCTYPE html><html><head><title>Errore</title></head>"
-                                            "<body>Errore nel caricare: %1</body></html>")
-                                 .arg(m_url.toHtmlEscaped());
-        m_view->setHtml(page, QUrl());
+        const QUrl address(m_url, QUrl::TolerantMode);
+        if (address.isLocalFile() && !QFileInfo::exists(address.toLocalFile())) {
+            // A help page that was not installed: said in the user's words, without the
+            // program's folder.
+            const QString page = QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head>"
+                                                "<body><p>%2</p></body></html>")
+                                     .arg(lingwe::tr8("Pagina non installata").toHtmlEscaped(),
+                                          lingwe::tr8(NotInstalledText).toHtmlEscaped());
+            m_view->setHtml(page, QUrl());
+        } else {
+            // The address is shown as text: "<" or "&" in it adds no markup to the page.
+            const QString page = QStringLiteral("<!DOCTYPE html><html><head><title>Errore</title></head>"
+                                                "<body>Errore nel caricare: %1</body></html>")
+                                     .arg(m_url.toHtmlEscaped());
+            m_view->setHtml(page, QUrl());
+        }
     }
     m_location->setText(m_view->url().toString());
 }

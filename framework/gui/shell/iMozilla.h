@@ -25,6 +25,8 @@ class AMBREL_EXPORT iMozilla : public QWidget {
     Q_OBJECT
 
 public:
+    // What a help page that is not installed shows (untranslated).
+    static const char* const NotInstalledText; // "La pagina della guida non è installata."
     explicit iMozilla(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     // Stops listening to the view before the members go: the view ends a load that is still
     // going while it is deleted, after this window's own members.
@@ -42,8 +44,9 @@ public:
 public Q_SLOTS:
     // Loads the address typed into the line; the stored address stays.
     void changeLocation();
-    // A failed load shows the error page naming the stored address; then the line shows the
-    // view's address.
+    // A failed load shows the error page naming the stored address, or, when that address is a
+    // local page that is not there (help not installed), a page that says so without the path
+    // (NotInstalledText); then the line shows the view's address.
     void loadFinished(bool ok);
     // The status label shows the text (the page title).
     void showInfo(const QString& text);

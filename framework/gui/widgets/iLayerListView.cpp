@@ -109,9 +109,19 @@ void iLayerListView::setViewModel(iBaseModel* model) {
         slotObjectAdded(node.get());
 }
 
+void iLayerListView::setListedClass(const std::string& className) {
+    if (className == m_listedClass)
+        return;
+    m_listedClass = className;
+    if (getViewModel())
+        setViewModel(getViewModel());
+}
+
 void iLayerListView::slotObjectAdded(osg::Node* node) {
     auto* object = dynamic_cast<iNodeGroup*>(node);
     if (!object || object->asGhost())
+        return;
+    if (!m_listedClass.empty() && !Kestrum::isClassOf(node->className(), m_listedClass))
         return;
     if (m_items.count(node)) {
         if (isAlive(node))
@@ -452,6 +462,7 @@ void iLayerListViewSelector::updateWidgets() {
         created.release();
         view->setMinimumSize(200, 100);
         view->setLayerSyncSelection(false);
+        view->setListedClass(m_listOnlyItemClass ? m_itemClass : std::string());
         view->setViewModel(layer);
         m_combo->setModel(view->model());
         view->insertItem(0, new QListWidgetItem(QString(17, ' ')));

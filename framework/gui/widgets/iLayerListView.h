@@ -97,6 +97,13 @@ public:
     void processFilters(bool select) override;
 
     // ---- items -----------------------------------------------------------------------------
+    // Lists only the objects of `className` or of a class derived from it (empty: every object),
+    // now and as they are added: a chooser's drop-down offers only what its link takes. The
+    // objects are listed anew (items that stand for no object, such as a chooser's empty choice,
+    // go with them).
+    void setListedClass(const std::string& className);
+    const std::string& getListedClass() const { return m_listedClass; }
+
     // The item of a listed object (also while the filter hides it), or null.
     QListWidgetItem* getObjectItem(osg::Node* node) const;
     // The object of an item of this list, or null for an item that stands for no listed object
@@ -138,6 +145,7 @@ protected Q_SLOTS:
     virtual void slotItemChanged(QListWidgetItem* item);
 
 private:
+    std::string m_listedClass;
     void slotObjectNameChanged(Kestrum* object, std::string name);
     // Forgets every item (deleting it) and the name connections.
     void clearItems();
@@ -205,8 +213,13 @@ protected Q_SLOTS:
 
 protected:
     void updateWidgets();
+    // While set, the drop-down lists only the objects of the item class (or of classes derived
+    // from it): the choosers of a link (mNodeGroupSelectorWidget) set it in their constructor,
+    // before their class names the layer. Off here: the selector lists the whole layer.
+    void setListOnlyItemClass(bool only) { m_listOnlyItemClass = only; }
 
 private:
+    bool m_listOnlyItemClass = false;
     std::string m_layerName;
     std::string m_viewClass;
     std::string m_itemClass;

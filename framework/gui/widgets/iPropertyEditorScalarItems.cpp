@@ -1,6 +1,7 @@
 #include "framework/gui/widgets/iPropertyEditorScalarItems.h"
 
 #include "framework/gui/shell/AmbrelLibrary.h"
+#include "framework/gui/widgets/iValueRefusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,24 @@ struct Unit {
     double factor;
 };
 constexpr Unit units[] = {{"mm", 0.001}, {"cm", 0.01}, {"dm", 0.1}, {"m", 1.0}, {"km", 1000.0}};
+
+// A value typed into a number item: true when it may be written (the item is blocked, so this is
+// a display and writes nothing anyway, or the value lies in the property's domain). A value
+// outside the domain is reported (ambrel::valueRefused) and the widget shows the objects' value
+// again, with the item blocked so that the refresh writes nothing.
+template <class Item>
+bool takeTyped(Item& item, double value, const QString& typed, const QString& kept) {
+    if (item.getBlocked())
+        return true;
+    if (ambrel::acceptTypedValue(item.getPropertyEditor(), item.getProperty(), value, typed.toStdString(),
+                                 kept.toStdString()))
+        return true;
+    const bool blocked = item.getBlocked();
+    item.setBlocked(true);
+    item.updateFromProperty();
+    item.setBlocked(blocked);
+    return false;
+}
 } // namespace
 
 // ---- iPropertyEditorItemDouble --------------------------------------------------------------------
@@ -63,7 +82,8 @@ void iPropertyEditorItemDouble::notifySingleChanged() {
 }
 
 void iPropertyEditorItemDouble::valueChanged(double value) {
-    setAll(value);
+    if (takeTyped(*this, value, textFromValue(value), textFromValue(getValue())))
+        setAll(value);
     m_edited = false;
 }
 
@@ -74,7 +94,9 @@ void iPropertyEditorItemDouble::textEdited() {
 void iPropertyEditorItemDouble::editingFinished() {
     if (!m_edited)
         return;
-    setAll(value());
+    const double typed = value();
+    if (takeTyped(*this, typed, textFromValue(typed), textFromValue(getValue())))
+        setAll(typed);
     m_edited = false;
 }
 
@@ -119,7 +141,8 @@ void iPropertyEditorItemInt::notifySingleChanged() {
 }
 
 void iPropertyEditorItemInt::valueChanged(int value) {
-    setAll(value);
+    if (takeTyped(*this, value, QString::number(value), QString::number(getValue())))
+        setAll(value);
     m_edited = false;
 }
 
@@ -130,7 +153,9 @@ void iPropertyEditorItemInt::textEdited() {
 void iPropertyEditorItemInt::editingFinished() {
     if (!m_edited)
         return;
-    setAll(value());
+    const int typed = value();
+    if (takeTyped(*this, typed, QString::number(typed), QString::number(getValue())))
+        setAll(typed);
     m_edited = false;
 }
 
@@ -189,7 +214,12 @@ void iPropertyEditorItemCheckedDouble::notifySingleChanged() {
 }
 
 void iPropertyEditorItemCheckedDouble::valueChanged() {
-    setAll(iCheckedDouble(m_check->isChecked(), m_spin->value()));
+    // The number's domain holds while the number applies (the box is checked).
+    const double typed = m_spin->value();
+    if (m_check->isChecked() &&
+        !takeTyped(*this, typed, m_spin->textFromValue(typed), m_spin->textFromValue(getValue().value)))
+        return;
+    setAll(iCheckedDouble(m_check->isChecked(), typed));
 }
 
 // ---- iPropertyEditorItemScaleUnit -----------------------------------------------------------------

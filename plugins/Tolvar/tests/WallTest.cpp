@@ -79,7 +79,9 @@ TEST(PileWall, SettersCorrectPilesLengthAndBeam) {
         {"negative piles", [](pPileSheetPilingGroup& w) { w.set_numpiles(-4); }, 1, 5.0, 1.0},
         {"more piles", [](pPileSheetPilingGroup& w) { w.set_numpiles(7); }, 7, 5.0, 7.0},
         {"wider spacing", [](pPileSheetPilingGroup& w) { w.set_pilesdistance(1.5); }, 3, 5.0, 4.5},
-        {"piles above the excavation", [](pPileSheetPilingGroup& w) { w.set_pileslength(2.0); }, 3, 3.0, 3.0},
+        // Piles that end above the 3 m excavation keep their length: nothing replaces it (the
+        // model check reports the missing embedment).
+        {"piles above the excavation", [](pPileSheetPilingGroup& w) { w.set_pileslength(2.0); }, 3, 2.0, 3.0},
         {"deeper excavation later",
          [](pPileSheetPilingGroup& w) {
              w.set_pileslength(4.0);
@@ -267,7 +269,9 @@ TEST(PileWallOldRecords, EachVersionLoadsWhatItHolds) {
     }
 }
 
-TEST(PileWallOldRecords, ShortPilesComeBackAsDeepAsTheExcavation) {
+// A stored file is read as it is: piles of 2.5 m under an excavation of 4 m come back 2.5 m long
+// (before, they came back raised to the depth, which hid the wall's missing embedment).
+TEST(PileWallOldRecords, ShortPilesComeBackAsStored) {
     osg::ref_ptr<pPileSheetPilingGroup> source = new pPileSheetPilingGroup;
     source->set_depth(4.0);
     source->set_pileslength(6.0);
@@ -276,7 +280,7 @@ TEST(PileWallOldRecords, ShortPilesComeBackAsDeepAsTheExcavation) {
     osg::ref_ptr<pPileSheetPilingGroup> wall = new pPileSheetPilingGroup;
     readRecord(wall.get(), record);
     EXPECT_DOUBLE_EQ(wall->get_depth(), 4.0);
-    EXPECT_DOUBLE_EQ(wall->get_pileslength(), 4.0);
+    EXPECT_DOUBLE_EQ(wall->get_pileslength(), 2.5);
 }
 
 TEST(PileWallOldRecords, ImpossibleIntervalCountsFailTheRead) {

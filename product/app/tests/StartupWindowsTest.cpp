@@ -2,10 +2,12 @@
 // of the day opens over the main window, "Tutorial" clicked with the pointer opens its window
 // over it too, and Alt+F4 on the main window ends the program although both are still open.
 // The test program lives in a folder of its own (<build>/tests/startup_windows), where it writes
-// the tips file <application folder>/tips/totd.txt the program reads. Saves
+// the tips file <application folder>/tips/totd.txt and the tutorial's page
+// <application folder>/help/it/dhelp/tutorial.html the program reads. Saves
 // user-startup-windows.png.
 #include "product/app/veskMain.h"
 
+#include "framework/gui/shell/iApplication.h"
 #include "framework/gui/shell/iTipOfTheDay.h"
 #include "framework/mainui/Sarnet.h"
 #include "product/ui/pOndrelMainWindow.h"
@@ -69,6 +71,13 @@ TEST(VeskStartupWindows, TipAndTutorialOpenOverTheMainWindowAndClosingItEndsTheP
     ASSERT_TRUE(tips.open(QIODevice::WriteOnly));
     tips.write("Un <b>suggerimento</b> del giorno.\nUn altro suggerimento.\n");
     tips.close();
+    // The tutorial's page: without it "Tutorial" says that it is not installed and opens no window.
+    const QString tutorialPage = appDir + "/help/" + iApplication::helpLanguage() + "/dhelp/tutorial.html";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(tutorialPage).absolutePath()));
+    QFile page(tutorialPage);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<!DOCTYPE html><html><head><title>Tutorial</title></head><body>Tutorial</body></html>");
+    page.close();
 
     bool checked = false;
     VeskStartHooks hooks;
@@ -121,4 +130,5 @@ TEST(VeskStartupWindows, TipAndTutorialOpenOverTheMainWindowAndClosingItEndsTheP
     EXPECT_EQ(veskMain(argc, argv, &hooks), 0) << "the program did not end with its main window";
     EXPECT_TRUE(checked);
     QFile::remove(appDir + "/tips/totd.txt");
+    QDir(appDir + "/help").removeRecursively();
 }

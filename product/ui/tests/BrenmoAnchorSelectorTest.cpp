@@ -225,9 +225,9 @@ template <class Item> void AnchorSelectors::checkRow(Item* chooser, const Link& 
     EXPECT_EQ(writes.begins, 1);
     EXPECT_EQ(writes.ends, 1);
 
-    // A row of another class is not taken by the chooser; a call of the slot with such an
-    // object, or with none, empties both links.
-    pick(chooser, link.otherClass);
+    // An object of another class in the layer is not offered (the list holds only what the link
+    // takes); a call of the slot with such an object, or with none, empties both links.
+    EXPECT_EQ(chooser->getListView()->getObjectItem(link.otherClass), nullptr);
     EXPECT_EQ(link.linked(a2), link.first);
     EXPECT_EQ(writes.begins, 1);
     for (iNodeGroup* node : {link.otherClass, static_cast<iNodeGroup*>(nullptr)}) {
@@ -270,8 +270,9 @@ TEST_F(AnchorSelectors, TheCriterionRowLinksEveryAnchorToThePickedCriterion) {
     EXPECT_EQ(chooser->getLayerName(), "mCriterionsLayer");
     EXPECT_EQ(chooser->getViewClass(), "mCriterionsView");
     EXPECT_EQ(chooser->getItemClass(), "pAnchorCriterionGroup");
-    // The drop-down: the empty row and the layer's three objects.
-    EXPECT_EQ(chooser->getComboBox()->count(), 4);
+    // The drop-down: the empty row and the layer's two anchor criteria; the wall's criterion in
+    // the same layer is not offered.
+    EXPECT_EQ(chooser->getComboBox()->count(), 3);
 
     const QString folder = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
     QDir().mkpath(folder);
@@ -290,7 +291,7 @@ TEST_F(AnchorSelectors, TheCriterionRowLinksEveryAnchorToThePickedCriterion) {
 }
 
 TEST_F(AnchorSelectors, TheMaterialRowLinksEveryAnchorToThePickedMaterial) {
-    // An object of another class in the materials layer; the chooser's list follows the layer.
+    // An object of another class in the materials layer; the chooser's list leaves it out.
     iNodeGroup* other = add<pAnchorCriterionGroup>(materials, "Non un materiale");
     auto* chooser = item<pPropertyEditorItempAnchorMaterialsSelector>("amat");
     ASSERT_NE(chooser, nullptr);
@@ -298,7 +299,7 @@ TEST_F(AnchorSelectors, TheMaterialRowLinksEveryAnchorToThePickedMaterial) {
     EXPECT_EQ(chooser->getLayerName(), "mMaterialsLayer");
     EXPECT_EQ(chooser->getViewClass(), "mMaterialsView");
     EXPECT_EQ(chooser->getItemClass(), "pAnchorMaterialGroup");
-    EXPECT_EQ(chooser->getComboBox()->count(), 4);
+    EXPECT_EQ(chooser->getComboBox()->count(), 3); // the empty row and the two anchor materials
     const Link link{"amat",
                     "Materiale",
                     [](pAnchorGroup* a) -> iNodeGroup* { return a->get_amat().get(); },

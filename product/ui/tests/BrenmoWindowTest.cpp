@@ -422,6 +422,15 @@ TEST_F(ProductWindow, TheHelpPagesReachTheirWindowsAndTheViewer) {
     auto* ui = new RecordingUI;
     window->addUi(ui, "registra", "registra", QIcon());
     const QString help = QCoreApplication::applicationDirPath() + "/help/it/";
+    // Without their pages the two commands say so and open no window.
+    EXPECT_EQ(messageBoxOf([&] { ui->showNews(); }),
+              QString::fromUtf8("Le novità della versione non sono installate."));
+    EXPECT_EQ(messageBoxOf([&] { ui->showTutorial(); }), QString::fromUtf8("Il tutorial non è installato."));
+    EXPECT_TRUE(ui->calls.empty());
+
+    ItalianHelp pages;
+    pages.page("dhelp/Novitadelleversioni.html", "Novita'");
+    pages.page("dhelp/tutorial.html", "Tutorial");
     ui->showNews();
     ui->showTutorial();
     ASSERT_EQ(ui->calls.size(), 2u);

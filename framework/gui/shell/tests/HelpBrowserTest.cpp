@@ -60,7 +60,9 @@ protected:
         browser.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
     }
-    QString missing(const QString& name) const { return QUrl::fromLocalFile(folder.path() + "/" + name).toString(); }
+    // An address that cannot be loaded, and is not a local page (which would be a help page not
+    // installed): a scheme nobody serves.
+    QString missing(const QString& name) const { return "vesk-nessuno:///" + name; }
 
     QTemporaryDir folder;
     iMozilla browser;
@@ -121,8 +123,22 @@ TEST_F(HelpBrowserTest, LocalPagesAndHistory) {
     saveScreenshot(browser, "help_browser_page");
 }
 
+// A local page that is not there is a help page not installed: the page says so in Italian and
+// names neither the address nor the program's folder.
+TEST_F(HelpBrowserTest, AMissingLocalPageSaysItIsNotInstalled) {
+    const QString path = folder.path() + "/dhelp/Indice.html";
+    browser.openURL(QUrl::fromLocalFile(path).toString());
+    ASSERT_TRUE(waitFor([&] { return pageText(browser) == QString::fromUtf8(iMozilla::NotInstalledText); }))
+        << pageText(browser).toStdString();
+    EXPECT_EQ(browser.view()->title(), "Pagina non installata");
+    EXPECT_FALSE(pageText(browser).contains(folder.path()));
+    EXPECT_FALSE(pageText(browser).contains("file:"));
+    EXPECT_EQ(browser.currentAddress(), QUrl::fromLocalFile(path).toString());
+    saveScreenshot(browser, "help_browser_not_installed");
+}
+
 TEST_F(HelpBrowserTest, MarkupInTheAddressShowsAsText) {
-    const QString address = "file:///no/such/<b>bold</b>&amp;.html";
+    const QString address = "vesk-nessuno:///no/such/<b>bold</b>&amp;.html";
     browser.openURL(address);
     ASSERT_TRUE(waitFor([&] { return pageText(browser).startsWith("Errore nel caricare: "); }));
     EXPECT_EQ(pageText(browser), "Errore nel caricare: " + address);

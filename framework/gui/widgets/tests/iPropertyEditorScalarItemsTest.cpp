@@ -5,6 +5,8 @@
 #include "framework/gui/widgets/tests/PropertyItemsTest.h"
 
 #include "framework/gui/shell/iPopupWidget.h"
+#include "framework/gui/widgets/iValueRefusal.h"
+#include "platform/kestrum/KestrumDomain.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -110,6 +112,133 @@ TEST_F(ScalarItems, ThreeObjectsTakeOneNumberByReturnOrByRetypingTheShownOne) {
     elsewhere()->setFocus();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !item<QWidget>("length")->hasFocus(); }, 5000));
     EXPECT_EQ(recorder.begins(), before);
+}
+
+// What the grid reports as refused.
+class RefusalListener : public sigslot::has_slots<> {
+public:
+    RefusalListener() { ambrel::valueRefused().connect(this, &RefusalListener::refused); }
+    void refused(iPropertyEditor* editor, const std::string& text) {
+        editors.push_back(editor);
+        texts.push_back(text);
+    }
+    std::vector<iPropertyEditor*> editors;
+    std::vector<std::string> texts;
+};
+
+// The domains of the test's properties for the scope of a test.
+class ScopedDomains {
+public:
+    ScopedDomains() {
+        kestrum::setPropertyDomain("piHolder", "length", kestrum::ValueDomain::above(0.0, "una lunghezza"));
+        kestrum::setPropertyDomain("piHolder", "count", kestrum::ValueDomain::atLeast(1.0));
+        kestrum::setPropertyDomain("piHolder", "offset", kestrum::ValueDomain::between(0.0, true, 90.0, false));
+    }
+    ~ScopedDomains() {
+        for (const char* name : {"length", "count", "offset"})
+            kestrum::removePropertyDomain("piHolder", name);
+    }
+};
+
+// A typed number outside the property's domain is written into no target, the field shows the
+// objects' value again, no undo step begins, and the refusal names the label, the typed value,
+// the bounds, the reason and the value that stays. Inside the domain the value is written.
+TEST_F(ScalarItems, ANumberOutsideItsDomainIsRefusedWhereItIsTyped) {
+    const ScopedDomains domains;
+    RefusalListener listener;
+    const std::vector<piHolder*> objects = three();
+    for (piHolder* o : objects) {
+        o->set_length(2.5);
+        o->set_count(3);
+    }
+    showGrid();
+    auto* length = item<iPropertyEditorItemDouble>("length");
+    auto* count = item<iPropertyEditorItemInt>("count");
+    ASSERT_TRUE(length && count);
+    ASSERT_EQ(length->value(), 2.5);
+
+    struct Case {
+        QAbstractSpinBox* box;
+        const char* typed;
+        bool taken;
+    };
+    const Case cases[] = {
+        {length, "-3", false}, {length, "0", false}, {length, "0.001", true}, {length, "7", true},
+        {count, "0", false},   {count, "-2", false}, {count, "1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const double lengthBefore = objects[0]->get_length();
+        const int countBefore = objects[0]->get_count();
+        const std::size_t refusals = listener.texts.size();
+        const int begins = recorder.begins();
+        typeInto(c.box, c.typed);
+        QTest::keyClick(c.box, Qt::Key_Return);
+        const bool isLength = c.box == length;
+        if (c.taken) {
+            for (piHolder* o : objects) {
+                if (isLength)
+                    EXPECT_EQ(o->get_length(), QString(c.typed).toDouble());
+                else
+                    EXPECT_EQ(o->get_count(), QString(c.typed).toInt());
+            }
+            EXPECT_EQ(listener.texts.size(), refusals);
+            continue;
+        }
+        for (piHolder* o : objects) {
+            EXPECT_EQ(o->get_length(), lengthBefore);
+            EXPECT_EQ(o->get_count(), countBefore);
+        }
+        EXPECT_EQ(recorder.begins(), begins);
+        if (isLength)
+            EXPECT_EQ(length->value(), lengthBefore);
+        else
+            EXPECT_EQ(count->value(), countBefore);
+        ASSERT_EQ(listener.texts.size(), refusals + 1);
+        EXPECT_EQ(listener.editors.back(), editor);
+        const std::string expected =
+            isLength ? "length = " + std::string(c.typed) + " non accettato: deve essere maggiore di 0; resta " +
+                           QString::number(lengthBefore).toStdString() + " (una lunghezza)."
+                     : "count = " + std::string(c.typed) +
+                           " non accettato: deve essere maggiore o uguale a 1; resta " + std::to_string(countBefore) +
+                           ".";
+        EXPECT_EQ(listener.texts.back(), expected);
+    }
+
+    // A value outside the domain that the objects already hold (read from a file) is shown
+    // without a word; retyping it is refused.
+    for (piHolder* o : objects)
+        o->set_length(-1.0);
+    QTest::qWait(50);
+    EXPECT_EQ(length->value(), -1.0);
+    const std::size_t refusals = listener.texts.size();
+    EXPECT_EQ(listener.texts.size(), refusals);
+    typeInto(length, "-1");
+    elsewhere()->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !length->hasFocus(); }, 5000));
+    EXPECT_EQ(listener.texts.size(), refusals + 1);
+    EXPECT_EQ(objects[0]->get_length(), -1.0);
+}
+
+// The checked number keeps the domain while its box is checked.
+TEST_F(ScalarItems, ACheckedNumberOutsideItsDomainIsRefused) {
+    const ScopedDomains domains;
+    RefusalListener listener;
+    piHolder* object = holder();
+    object->set_offset(iCheckedDouble(true, 30.0));
+    select({object});
+    showGrid();
+    auto* row = item<iPropertyEditorItemCheckedDouble>("offset");
+    ASSERT_NE(row, nullptr);
+    typeInto(row->getSpinBox(), "95");
+    QTest::keyClick(row->getSpinBox(), Qt::Key_Return);
+    EXPECT_EQ(object->get_offset().value, 30.0);
+    EXPECT_EQ(row->getSpinBox()->value(), 30.0);
+    ASSERT_EQ(listener.texts.size(), 1u);
+    typeInto(row->getSpinBox(), "45");
+    QTest::keyClick(row->getSpinBox(), Qt::Key_Return);
+    EXPECT_EQ(object->get_offset().value, 45.0);
+    EXPECT_EQ(listener.texts.size(), 1u);
 }
 
 TEST_F(ScalarItems, AConvertedNumberIsShownInDegreesAndStoredInRadians) {
