@@ -3,7 +3,10 @@
 #include "plugins/Tolvar/pDocumentLookups.h"
 
 #include "engine/utilities/CrossSecProp.h"
+#include "framework/scene/document/iBaseModel.h"
+#include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iNodeGroup.h"
+#include "translation/Lingwe.h"
 
 #include <functional>
 #include <map>
@@ -47,6 +50,10 @@ const std::map<std::string, SectionBuilder>& sectionBuilders() {
 
 } // namespace
 
+void appendErrorText(std::vector<xParaError>& errors, const char* text, std::int64_t idObj) {
+    errors.emplace_back(DastelErrorType(-1), iTranslate(text), idObj, xParaError::TYPE_ERROR);
+}
+
 osg::ref_ptr<xCrossSecProp> makeSectionProperties(iNodeGroup* section) {
     const auto& builders = sectionBuilders();
     if (!section)
@@ -55,6 +62,14 @@ osg::ref_ptr<xCrossSecProp> makeSectionProperties(iNodeGroup* section) {
     if (found == builders.end())
         return nullptr;
     return found->second(section);
+}
+
+void objectsOfClass(iBaseModel& model, osg::Node* root, const char* className,
+                    std::vector<osg::ref_ptr<osg::Node>>& out) {
+    if (!root)
+        return;
+    const iNodeList found = korrin::objectsOf(&model, className, root);
+    out.insert(out.end(), found.begin(), found.end());
 }
 
 } // namespace tolvar

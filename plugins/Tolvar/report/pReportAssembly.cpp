@@ -1,6 +1,6 @@
 #include "plugins/Tolvar/report/pReportAssembly.h"
 
-#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pEngineInputSupport.h"
 #include "plugins/Tolvar/report/pReportCheckPlan.h"
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 #include "plugins/Tolvar/report/pReportModelSections.h"

@@ -1,6 +1,6 @@
 #include "plugins/Tolvar/report/pReportContext.h"
 
-#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pEngineInputSupport.h"
 
 #include "engine/wall/model/xCheckCombID.h"
 #include "engine/wall/model/xTolerances.h"

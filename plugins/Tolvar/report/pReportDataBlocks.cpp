@@ -1,6 +1,6 @@
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 
-#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pEngineInputSupport.h"
 
 #include "framework/mainui/Sarnet.h"
 #include "framework/reports/ovrend/iTextDocumentTable.h"

@@ -1,6 +1,6 @@
 #include "plugins/Tolvar/report/pReportModelSections.h"
 
-#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pEngineInputSupport.h"
 #include "plugins/Tolvar/pPileSPBaseExceptionBlock.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "plugins/Tolvar/report/pReportDataBlocks.h"

@@ -1,7 +1,8 @@
 #include "plugins/Tolvar/report/pReportScenarioSections.h"
 
 #include "plugins/Tolvar/pDocumentLookups.h"
-#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pEngineInputSupport.h"
+#include "plugins/Tolvar/input/pLoadInput.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 

@@ -1,7 +1,9 @@
 // The mapping of loads, load conditions, combinations and criterion values onto the input of
 // the wall calculation engine, checked on the engine input it fills.
 
-#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pDesignInput.h"
+#include "plugins/Tolvar/input/pLoadInput.h"
+#include "plugins/Tolvar/input/pWallInput.h"
 
 #include "engine/wall/model/xReinforcementSettings.h"
 #include "engine/wall/model/xSheetpilingData.h"

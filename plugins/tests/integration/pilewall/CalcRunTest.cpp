@@ -7,6 +7,7 @@
 
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 #include "plugins/Tolvar/input/pCalcInput.h"
+#include "plugins/Tolvar/input/pSoilInput.h"
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 
 #include "engine/wall/analysis/xSheetpilingRes.h"

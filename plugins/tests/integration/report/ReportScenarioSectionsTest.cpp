@@ -5,7 +5,7 @@
 
 #include "plugins/tests/integration/report/TolvarReportSupport.h"
 
-#include "plugins/Tolvar/input/pPileSPCalcMapping.h"
+#include "plugins/Tolvar/input/pEngineInputSupport.h"
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 #include "plugins/Tolvar/report/pReportModelSections.h"
 #include "plugins/Tolvar/report/pReportScenarioSections.h"
