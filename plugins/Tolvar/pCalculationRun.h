@@ -2,7 +2,7 @@
 // One run of the wall calculation for a calculation object of the document: the engine input
 // (input/pCalcInput.h), the solver call and the failed design checks of the results.
 
-#include "plugins/Tolvar/input/pEngineInputSupport.h"
+#include "plugins/Tolvar/pErrorList.h"
 
 #include "engine/wall/model/xCheckInfo.h"
 

@@ -7,7 +7,7 @@
 // The base adds nothing to iExceptionBlock and is registered under no check key, so the check
 // manager never runs it.
 
-#include "plugins/Tolvar/input/pEngineInputSupport.h"
+#include "plugins/Tolvar/pErrorList.h"
 
 #include "engine/wall/model/xCheckInfo.h"
 #include "framework/scene/interaction/iExceptionBlock.h"

@@ -1,5 +1,6 @@
 #include "plugins/Tolvar/pPileSPExceptionBlock.h"
 
+#include "plugins/Tolvar/input/pEngineInputSupport.h"
 #include "plugins/Tolvar/pDocumentLookups.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 

@@ -2,6 +2,7 @@
 
 #include "plugins/Tolvar/input/pCalcSettingsInput.h"
 #include "plugins/Tolvar/input/pDesignInput.h"
+#include "plugins/Tolvar/input/pEngineInputSupport.h"
 #include "plugins/Tolvar/input/pLoadInput.h"
 #include "plugins/Tolvar/input/pSoilInput.h"
 #include "plugins/Tolvar/input/pWallInput.h"
