@@ -312,6 +312,30 @@ FennicCode fondSlabRegion(const mWallProperty& wall, mBoundLayProperty& slab) {
     return FENNIC_DONE;
 }
 
+// The vertical strip loads q (one per strip, downward positive) on a cantilever, turned into its
+// element's frame and added, times the factor, to its diagrams.
+FennicCode fondAddStripLoads(const FennicData& data, const mLineElement& element, const std::vector<double>& q,
+                             double factor, mCantFondDiagrams& cant) {
+    std::vector<FennicPoint> loads;
+    FennicCode code = getGlobSoilPush(data.Wall.getL(), fondPi / 2.0, q, loads);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = getLocalSoilPush(element, loads);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    cant.N.resize(cant.Abscissae.size(), 0.0);
+    cant.V.resize(cant.Abscissae.size(), 0.0);
+    cant.M.resize(cant.Abscissae.size(), 0.0);
+    mSollDiagrams scratch;
+    code = getSollDistribLoad(cant.Abscissae, loads, scratch, factor);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+}
+
 // The own weight of one cantilever: strips of the slab as for the soil, times (1 − kv) and the
 // structural factor, added to its diagrams.
 FennicCode fondSelfWeightOne(beamElements kind, double x0, int dir, double length, double kv, double factor,
@@ -328,24 +352,7 @@ FennicCode fondSelfWeightOne(beamElements kind, double x0, int dir, double lengt
     if (code != FENNIC_DONE) {
         return code;
     }
-    std::vector<FennicPoint> loads;
-    code = getGlobSoilPush(data.Wall.getL(), fondPi / 2.0, q, loads);
-    if (code != FENNIC_DONE) {
-        return code;
-    }
-    code = getLocalSoilPush(*element, loads);
-    if (code != FENNIC_DONE) {
-        return code;
-    }
-    cant.N.resize(cant.Abscissae.size(), 0.0);
-    cant.V.resize(cant.Abscissae.size(), 0.0);
-    cant.M.resize(cant.Abscissae.size(), 0.0);
-    mSollDiagrams scratch;
-    code = getSollDistribLoad(cant.Abscissae, loads, scratch, factor);
-    if (code != FENNIC_DONE) {
-        return code;
-    }
-    return structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+    return fondAddStripLoads(data, *element, q, factor, cant);
 }
 
 } // namespace
@@ -432,24 +439,7 @@ FennicCode cantFondSurcharge(double kv, const FennicData& data, const mCombFrame
     if (!loaded) {
         return FENNIC_DONE;
     }
-    std::vector<FennicPoint> loads;
-    FennicCode code = getGlobSoilPush(wall.getL(), fondPi / 2.0, q, loads);
-    if (code != FENNIC_DONE) {
-        return code;
-    }
-    code = getLocalSoilPush(*heel, loads);
-    if (code != FENNIC_DONE) {
-        return code;
-    }
-    cant.N.resize(cant.Abscissae.size(), 0.0);
-    cant.V.resize(cant.Abscissae.size(), 0.0);
-    cant.M.resize(cant.Abscissae.size(), 0.0);
-    mSollDiagrams scratch;
-    code = getSollDistribLoad(cant.Abscissae, loads, scratch, 1.0);
-    if (code != FENNIC_DONE) {
-        return code;
-    }
-    return structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+    return fondAddStripLoads(data, *heel, q, 1.0, cant);
 }
 
 FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {
