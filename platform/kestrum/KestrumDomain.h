@@ -34,6 +34,18 @@ struct KESTRUM_EXPORT ValueDomain {
                                std::string reason = {});
 };
 
+// One row of a library's table of domains, kept beside its property texts: the bounds of
+// `ValueDomain::between` and the reason, still to be translated.
+struct DomainRow {
+    const char* className;
+    const char* property;
+    double lower;
+    bool lowerIncluded;
+    double upper;
+    bool upperIncluded;
+    const char* reason;
+};
+
 // Keeps the domain of `propertyName` declared by exactly `className`; false for empty names.
 KESTRUM_EXPORT bool setPropertyDomain(const std::string& className, const std::string& propertyName,
                                       const ValueDomain& domain);

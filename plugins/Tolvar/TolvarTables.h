@@ -4,6 +4,8 @@
 // catalogue layers whose classes the post-init makes creatable. The init walks these tables in
 // order; the tests compare what the registries hold with their own copies.
 
+#include "platform/kestrum/KestrumDomain.h"
+
 #include <span>
 
 namespace tolvar {
@@ -32,17 +34,9 @@ struct CatalogueLayer {
     const char* itemClass;
 };
 
-// The physical domain of a value typed into the property grid (platform/kestrum/KestrumDomain.h),
-// in the unit of its label; the reason passes through iTranslate.
-struct DomainStep {
-    const char* className;
-    const char* property;
-    double lower;
-    bool lowerIncluded;
-    double upper;
-    bool upperIncluded;
-    const char* reason;
-};
+// The physical domain of a value typed into the property grid, in the unit of its label; the
+// reason passes through iTranslate.
+using DomainStep = kestrum::DomainRow;
 
 inline constexpr const char* TextDomain = "Vesk";
 inline constexpr const char* MainUI = "dEdivoru";

@@ -318,15 +318,7 @@ const pPropertyTextRecord familyRecords[] = {
 // KestrumDomain.h): a value outside is refused where it is typed, with the reason below; files
 // are read as they are, and the model check reports what lies outside. Bounds are in the units
 // of the labels above. The list and the reason of each bound are in product/design.md.
-struct DomainRecord {
-    const char* className;
-    const char* property;
-    double lower;
-    bool lowerIncluded;
-    double upper;
-    bool upperIncluded;
-    const char* reason;
-};
+using DomainRecord = kestrum::DomainRow;
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr const char* Weight = "un peso dell'unità di volume è positivo";
