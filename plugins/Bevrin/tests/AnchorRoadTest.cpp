@@ -7,6 +7,7 @@
 // (anchor-road-grid.png), and the drawing parameters of the bars with their spacing typed in the
 // same grid. The program lives in <build>/bin beside Vesk.
 
+#include "plugins/tests/RoadSupport.h"
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
@@ -48,49 +49,11 @@
 
 namespace {
 
-const char* const MainUI = "dEdivoru";
-
-iGeometricsLayer* geometrics() {
-    return dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
-}
-
-template <class T> T* firstOf(const char* layerName) {
-    iNodeLayer* layer = iLayersManager::getLayer(layerName);
-    if (!layer)
-        return nullptr;
-    iNodeList nodes;
-    layer->getObjectsList(layer->getObjects(), nodes);
-    return nodes.empty() ? nullptr : dynamic_cast<T*>(nodes[0].get());
-}
-
-iOCControlBarItem* shownPanel(const char* panelClass) {
-    auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI));
-    if (!ui || !ui->getControlBar())
-        return nullptr;
-    iOCControlBarItem* panel = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            iControlBarItem* item = ui->getControlBar()->getCurrentControlItem();
-            panel = item && std::string(item->getClassName()) == panelClass ? dynamic_cast<iOCControlBarItem*>(item)
-                                                                          : nullptr;
-            return panel != nullptr;
-        },
-        5000);
-    return panel;
-}
-
-template <class W> W* fieldAt(QWidget* panel, int row, int column) {
-    auto* grid = panel->findChild<QGridLayout*>();
-    QLayoutItem* item = grid ? grid->itemAtPosition(row, column + 1) : nullptr;
-    return item ? qobject_cast<W*>(item->widget()) : nullptr;
-}
-
-QToolButton* buttonOf(QWidget* parent, QAction* action) {
-    for (QToolButton* b : parent->findChildren<QToolButton*>())
-        if (b->defaultAction() == action)
-            return b;
-    return nullptr;
-}
+using plugin_test::buttonOf;
+using plugin_test::fieldAt;
+using plugin_test::firstOf;
+using plugin_test::geometrics;
+using plugin_test::MainUI;
 
 void road() {
     SarnetMainWindow* window = Sarnet::getMainWindow();
@@ -125,7 +88,7 @@ void road() {
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
 
-    iOCControlBarItem* panel = shownPanel("pCreateAnchorGroupIACBItem");
+    iOCControlBarItem* panel = plugin_test::shownPanel<iOCControlBarItem>("pCreateAnchorGroupIACBItem");
     ASSERT_NE(panel, nullptr);
     iInteractor* tool = Sarnet::getInteractorManager()->getCurrentInteractor();
     ASSERT_NE(tool, nullptr);

@@ -10,6 +10,7 @@
 // them through the framework's and the product's exported bases, registry properties and the
 // widgets.
 
+#include "plugins/tests/RoadSupport.h"
 #include "product/app/veskMain.h"
 
 #include "framework/gui/shell/iControlBarItem.h"
@@ -51,69 +52,15 @@
 
 namespace {
 
-const char* const MainUI = "dEdivoru";
-
-iGeometricsLayer* geometrics() {
-    return dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
-}
+using plugin_test::chooseFirst;
+using plugin_test::fieldAt;
+using plugin_test::firstOf;
+using plugin_test::geometrics;
+using plugin_test::MainUI;
+using plugin_test::type;
 
 std::vector<pSheetPilingGroup*> walls() {
-    std::vector<pSheetPilingGroup*> found;
-    iGeometricsLayer* layer = geometrics();
-    iClassNameSet classes;
-    if (!layer || !Kestrum::getChildrenClassesList("pSheetPilingGroup", classes, true))
-        return found;
-    iNodeList nodes;
-    layer->getObjectsList(layer->getObjects(), nodes, &classes);
-    for (const auto& node : nodes)
-        if (auto* wall = dynamic_cast<pSheetPilingGroup*>(node.get()))
-            found.push_back(wall);
-    return found;
-}
-
-template <class T> T* firstOf(const char* layerName) {
-    iNodeLayer* layer = iLayersManager::getLayer(layerName);
-    if (!layer)
-        return nullptr;
-    iNodeList nodes;
-    layer->getObjectsList(layer->getObjects(), nodes);
-    return nodes.empty() ? nullptr : dynamic_cast<T*>(nodes[0].get());
-}
-
-iOCControlBarItem* shownPanel(const char* panelClass) {
-    auto* ui = dynamic_cast<SarnetMainUI*>(Sarnet::getMainUI(MainUI));
-    if (!ui || !ui->getControlBar())
-        return nullptr;
-    iOCControlBarItem* panel = nullptr;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            iControlBarItem* item = ui->getControlBar()->getCurrentControlItem();
-            panel = item && std::string(item->getClassName()) == panelClass ? dynamic_cast<iOCControlBarItem*>(item)
-                                                                          : nullptr;
-            return panel != nullptr;
-        },
-        5000);
-    return shown ? panel : nullptr;
-}
-
-// The field of the panel's grid right of the label at (row, column).
-template <class W> W* fieldAt(QWidget* panel, int row, int column) {
-    auto* grid = panel->findChild<QGridLayout*>();
-    QLayoutItem* item = grid ? grid->itemAtPosition(row, column + 1) : nullptr;
-    return item ? qobject_cast<W*>(item->widget()) : nullptr;
-}
-
-void type(QAbstractSpinBox* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-void chooseFirst(mNodeGroupSelectorWidget* selector) {
-    QComboBox* combo = selector->getComboBox();
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Down); // from the empty choice to the one object
+    return plugin_test::objectsOf<pSheetPilingGroup>("iGeometricsLayer", "pSheetPilingGroup");
 }
 
 void road() {
@@ -145,7 +92,7 @@ void road() {
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
 
-    iOCControlBarItem* panel = shownPanel("pCreatePileSheetPilingIACBItem");
+    iOCControlBarItem* panel = plugin_test::shownPanel<iOCControlBarItem>("pCreatePileSheetPilingIACBItem");
     ASSERT_NE(panel, nullptr);
     iInteractor* tool = Sarnet::getInteractorManager()->getCurrentInteractor();
     ASSERT_NE(tool, nullptr);

@@ -65,39 +65,14 @@
 
 namespace {
 
-using plugin_test::mainUI;
-using plugin_test::settle;
+using plugin_test::AnalysisGroup;
 using plugin_test::buttonOf;
-
-const char* const MainUI = "dEdivoru";
-const char* const AnalysisGroup = "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup";
-
-pCalculationGroup* theCalculation() {
-    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
-    iClassNameSet classes{"pCalculationGroup"};
-    iNodeList nodes;
-    if (layer)
-        layer->getObjectsList(layer->getObjects(), nodes, &classes);
-    return nodes.size() == 1 ? dynamic_cast<pCalculationGroup*>(nodes[0].get()) : nullptr;
-}
-
-iControlBarItem* shownPanel(const char* panelClass) {
-    iControlBarItem* panel = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            iControlBarItem* item = mainUI()->getControlBar()->getCurrentControlItem();
-            panel = item && std::string(item->getClassName()) == panelClass ? item : nullptr;
-            return panel != nullptr;
-        },
-        10000);
-    return panel;
-}
-
-bool onlySelectionToolLeft() {
-    iInteractorManager* tools = Sarnet::getInteractorManager();
-    return tools->getCount() == 1 &&
-           std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
-}
+using plugin_test::commandEnded;
+using plugin_test::mainUI;
+using plugin_test::MainUI;
+using plugin_test::settle;
+using plugin_test::shownPanel;
+using plugin_test::theCalculation;
 
 // The calculation clicked in the palette "Calcoli"; the calculation panel it shows.
 iControlBarItem* selectInPalette(pCalculationGroup* calculation) {
@@ -145,7 +120,7 @@ void calculate() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, 10000));
     QTest::mouseClick(button, Qt::LeftButton);
     // A long calculation on a loaded machine: the command ends when only the selection tool is left.
-    ASSERT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 180000));
+    ASSERT_TRUE(QTest::qWaitFor(commandEnded, 180000));
     settle(100);
     if (iExceptionWidget* checks = window->checkDialog()) {
         findings.clear();
@@ -360,7 +335,7 @@ void road(const QString& home) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return (viewer = shownViewer()) != nullptr; }, 180000))
         << "no report viewer on screen";
     const QDateTime after = QDateTime::currentDateTime();
-    EXPECT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(commandEnded, 10000));
 
     // One report, named after the project and the minute.
     const QStringList files = QDir(folder).entryList(QDir::Files);

@@ -77,36 +77,16 @@
 
 namespace {
 
-using plugin_test::mainUI;
-using plugin_test::settle;
+using plugin_test::AnalysisGroup;
 using plugin_test::buttonOf;
-using plugin_test::undoCount;
+using plugin_test::closeButton;
 using plugin_test::documentObjectCount;
-
-const char* const MainUI = "dEdivoru";
-const char* const AnalysisGroup = "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup";
-
-pCalculationGroup* theCalculation() {
-    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
-    iClassNameSet classes{"pCalculationGroup"};
-    iNodeList nodes;
-    if (layer)
-        layer->getObjectsList(layer->getObjects(), nodes, &classes);
-    return nodes.size() == 1 ? dynamic_cast<pCalculationGroup*>(nodes[0].get()) : nullptr;
-}
-
-template <class P> P* shownPanel(const char* panelClass) {
-    P* panel = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            iControlBarItem* item = mainUI()->getControlBar()->getCurrentControlItem();
-            panel =
-                item && std::string(item->getClassName()) == panelClass ? dynamic_cast<P*>(item) : nullptr;
-            return panel != nullptr;
-        },
-        5000);
-    return panel;
-}
+using plugin_test::mainUI;
+using plugin_test::MainUI;
+using plugin_test::settle;
+using plugin_test::shownPanel;
+using plugin_test::theCalculation;
+using plugin_test::undoCount;
 
 // The main window at its size, as the screen shows it.
 QImage shot(const QString& file) {
@@ -155,17 +135,11 @@ iControlBarItem* startReinforcement(pCalculationGroup* calculation) {
     return shownPanel<iControlBarItem>("pSetReinforcementIACBItem");
 }
 
-
 QPushButton* buttonNamed(QWidget* parent, const QString& text) {
     for (QPushButton* button : parent->findChildren<QPushButton*>())
         if (button->text() == text)
             return button;
     return nullptr;
-}
-
-QToolButton* closeButton(iControlBarItem* item) {
-    auto* panel = dynamic_cast<iOCControlBarItem*>(item);
-    return panel ? buttonOf(panel, panel->acceptAction()) : nullptr;
 }
 
 bool ink(QRgb c) {

@@ -69,36 +69,16 @@
 
 namespace {
 
-using plugin_test::mainUI;
-using plugin_test::settle;
+using plugin_test::AnalysisGroup;
 using plugin_test::buttonOf;
-using plugin_test::undoCount;
 using plugin_test::documentObjectCount;
-
-const char* const MainUI = "dEdivoru";
-const char* const AnalysisGroup = "Ferrow::mKarvoMainUI::mTabbedViewAnalysisGroup";
-
-pCalculationGroup* theCalculation() {
-    iNodeLayer* layer = iLayersManager::getLayer("mCalcoliLayer");
-    iClassNameSet classes{"pCalculationGroup"};
-    iNodeList nodes;
-    if (layer)
-        layer->getObjectsList(layer->getObjects(), nodes, &classes);
-    return nodes.size() == 1 ? dynamic_cast<pCalculationGroup*>(nodes[0].get()) : nullptr;
-}
-
-template <class P> P* shownPanel(const char* panelClass) {
-    P* panel = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            iControlBarItem* item = mainUI()->getControlBar()->getCurrentControlItem();
-            panel =
-                item && std::string(item->getClassName()) == panelClass ? dynamic_cast<P*>(item) : nullptr;
-            return panel != nullptr;
-        },
-        5000);
-    return panel;
-}
+using plugin_test::mainUI;
+using plugin_test::MainUI;
+using plugin_test::settle;
+using plugin_test::shownPanel;
+using plugin_test::theCalculation;
+using plugin_test::theWall;
+using plugin_test::undoCount;
 
 // The diagrams panel, seen through its widgets (the plug-in's classes are its own): the grid
 // cells of its selectors and button.
@@ -130,16 +110,6 @@ iTextEditor* numericValuesWindow() {
         if (auto* editor = qobject_cast<iTextEditor*>(widget); editor && editor->isVisible())
             return editor;
     return nullptr;
-}
-
-pSheetPilingGroup* theWall() {
-    iNodeLayer* layer = iLayersManager::getLayer("iGeometricsLayer");
-    iClassNameSet classes;
-    Kestrum::getChildrenClassesList("pSheetPilingGroup", classes, true);
-    iNodeList nodes;
-    if (layer)
-        layer->getObjectsList(layer->getObjects(), nodes, &classes);
-    return nodes.size() == 1 ? dynamic_cast<pSheetPilingGroup*>(nodes[0].get()) : nullptr;
 }
 
 // Opens the list of the selector with the mouse and picks the entry with the keyboard.

@@ -61,47 +61,18 @@ namespace {
 
 using plugin_test::AnalysisGroup;
 using plugin_test::buttonOf;
+using plugin_test::closeButton;
+using plugin_test::commandEnded;
+using plugin_test::geometrics;
 using plugin_test::mainUI;
 using plugin_test::settle;
-
-pCalculationGroup* theCalculation() {
-    auto found = plugin_test::objectsOf<pCalculationGroup>("mCalcoliLayer", "pCalculationGroup");
-    return found.size() == 1 ? found[0] : nullptr;
-}
-
-pSheetPilingGroup* theWall() {
-    auto found = plugin_test::objectsOf<pSheetPilingGroup>("iGeometricsLayer", "pSheetPilingGroup");
-    return found.size() == 1 ? found[0] : nullptr;
-}
-
-iGeometricsLayer* geometrics() {
-    return dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
-}
+using plugin_test::shownPanel;
+using plugin_test::theCalculation;
+using plugin_test::theWall;
 
 std::string currentTool() {
     iInteractor* tool = Sarnet::getInteractorManager()->getCurrentInteractor();
     return tool ? tool->getClassName() : "";
-}
-
-bool onlySelectionToolLeft() {
-    return Sarnet::getInteractorManager()->getCount() == 1 && currentTool() == "iSelectIA";
-}
-
-iControlBarItem* shownPanel(const char* panelClass) {
-    iControlBarItem* panel = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            iControlBarItem* item = mainUI()->getControlBar()->getCurrentControlItem();
-            panel = item && std::string(item->getClassName()) == panelClass ? item : nullptr;
-            return panel != nullptr;
-        },
-        10000);
-    return panel;
-}
-
-QToolButton* closeButton(iControlBarItem* item) {
-    auto* panel = dynamic_cast<iOCControlBarItem*>(item);
-    return panel ? buttonOf(panel, panel->acceptAction()) : nullptr;
 }
 
 // The model view's window and the window positions (Qt's, y downwards) of world points.
@@ -230,7 +201,7 @@ void closeTool(iControlBarItem* panel) {
     QToolButton* close = closeButton(panel);
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(close, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 10000)) << currentTool();
+    ASSERT_TRUE(QTest::qWaitFor(commandEnded, 10000)) << currentTool();
     settle(300);
 }
 
@@ -382,7 +353,7 @@ void road(const QString& folder) {
     view.clickAt(lineEnd);
     QTest::keyClick(view.gl, Qt::Key_Escape);
     settle(300);
-    ASSERT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 5000)) << currentTool();
+    ASSERT_TRUE(QTest::qWaitFor(commandEnded, 5000)) << currentTool();
     auto lines = plugin_test::objectsOf<iLineGroup>("iGeometricsLayer", "iLineGroup");
     ASSERT_EQ(lines.size(), 1u);
     iLineGroup* line = lines[0];

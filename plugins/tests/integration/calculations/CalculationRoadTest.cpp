@@ -84,9 +84,18 @@
 
 namespace {
 
-using plugin_test::mainUI;
-using plugin_test::settle;
 using plugin_test::buttonOf;
+using plugin_test::chooseFirst;
+using plugin_test::commandEnded;
+using plugin_test::fieldAt;
+using plugin_test::mainUI;
+using plugin_test::newFromPalette;
+using plugin_test::ribbonButton;
+using plugin_test::settle;
+using plugin_test::showPalette;
+using plugin_test::theCalculation;
+using plugin_test::theWall;
+using plugin_test::type;
 using plugin_test::undoCount;
 
 using plugin_test::AnalysisGroup;
@@ -97,75 +106,6 @@ using plugin_test::objectsOf;
 
 // ---- finding things ---------------------------------------------------------------------------
 
-pSheetPilingGroup* theWall() {
-    const auto walls = objectsOf<pSheetPilingGroup>("iGeometricsLayer", "pSheetPilingGroup");
-    return walls.size() == 1 ? walls[0] : nullptr;
-}
-
-pCalculationGroup* theCalculation() {
-    const auto found = objectsOf<pCalculationGroup>("mCalcoliLayer", "pCalculationGroup");
-    return found.size() == 1 ? found[0] : nullptr;
-}
-
-// The palette of a catalogue, shown.
-iLayerCompoundView* showPalette(const char* groupId, const char* viewId) {
-    SarnetMainUI* ui = mainUI();
-    const int group = ui ? ui->findTabbedGroupById(groupId) : -1;
-    const int index = group >= 0 ? ui->findTabbedViewById(group, viewId) : -1;
-    if (index < 0)
-        return nullptr;
-    ui->getTabbedView()->showView(group, index);
-    QTabWidget* tabs = ui->getTabbedView()->groupTabs(group);
-    auto* palette = tabs ? qobject_cast<iLayerCompoundView*>(tabs->widget(index)) : nullptr;
-    settle(100);
-    return palette;
-}
-
-// "Nuovo" of a palette: the button itself for a layer of one class, else the entry of its menu
-// with the class's alias. The new object is the layer's selection.
-osg::Node* newFromPalette(const char* groupId, const char* viewId, const char* layerName, const QString& entry) {
-    iLayerCompoundView* palette = showPalette(groupId, viewId);
-    EXPECT_NE(palette, nullptr) << viewId;
-    if (!palette)
-        return nullptr;
-    QToolButton* button = palette->getNewObjectButton();
-    if (QMenu* menu = button->menu()) {
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text() == entry)
-                chosen = action;
-        EXPECT_NE(chosen, nullptr) << entry.toStdString();
-        if (!chosen)
-            return nullptr;
-        chosen->trigger();
-    } else {
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    settle(100);
-    iNodeLayer* layer = iLayersManager::getLayer(layerName);
-    iNodeList selected;
-    if (layer)
-        layer->getSelectionList(selected);
-    EXPECT_EQ(selected.size(), 1u) << layerName;
-    return selected.size() == 1 ? selected[0].get() : nullptr;
-}
-
-iOCControlBarItem* shownPanel(const char* panelClass) {
-    SarnetMainUI* ui = mainUI();
-    if (!ui || !ui->getControlBar())
-        return nullptr;
-    iOCControlBarItem* panel = nullptr;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            iControlBarItem* item = ui->getControlBar()->getCurrentControlItem();
-            panel = item && std::string(item->getClassName()) == panelClass ? dynamic_cast<iOCControlBarItem*>(item)
-                                                                          : nullptr;
-            return panel != nullptr;
-        },
-        5000);
-    return shown ? panel : nullptr;
-}
-
 template <class W> std::vector<W*> panelWidgets(QWidget* panel) {
     std::vector<W*> found;
     for (W* widget : panel->findChildren<W*>())
@@ -174,54 +114,12 @@ template <class W> std::vector<W*> panelWidgets(QWidget* panel) {
     return found;
 }
 
-// The field of the panel's grid right of the label at (row, column).
-template <class W> W* fieldAt(QWidget* panel, int row, int column) {
-    auto* grid = panel->findChild<QGridLayout*>();
-    QLayoutItem* item = grid ? grid->itemAtPosition(row, column + 1) : nullptr;
-    return item ? qobject_cast<W*>(item->widget()) : nullptr;
-}
-
-void type(QAbstractSpinBox* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-// The first object of a selector, chosen with the keyboard (from the empty choice down).
-void chooseFirst(mNodeGroupSelectorWidget* selector) {
-    ASSERT_NE(selector, nullptr);
-    QComboBox* combo = selector->getComboBox();
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Down);
-}
-
 void accept(iOCControlBarItem* panel) {
     QToolButton* ok = buttonOf(panel, panel->acceptAction());
     ASSERT_NE(ok, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 5000));
     QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [] {
-            // The command has ended: only the program's selection tool is left.
-            iInteractorManager* tools = Sarnet::getInteractorManager();
-            return tools->getCount() == 1 &&
-                   std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
-        },
-        5000));
-}
-
-// A button of the ribbon, on its tab made current.
-QToolButton* ribbonButton(const char* tabId, const char* actionId) {
-    SarnetMainWindow* window = Sarnet::getMainWindow();
-    auto* ribbon = window ? window->findChild<iRibbonBar*>() : nullptr;
-    if (!ribbon)
-        return nullptr;
-    const int tab = ribbon->findTabById(tabId);
-    if (tab < 0)
-        return nullptr;
-    ribbon->tabWidget()->setCurrentIndex(tab);
-    return buttonOf(ribbon, Sarnet::getAction(actionId));
+    EXPECT_TRUE(QTest::qWaitFor(commandEnded, 5000));
 }
 
 // What the check list shows: per block its title and its findings' messages.
@@ -272,14 +170,7 @@ void press(const char* actionId) {
     ASSERT_NE(button, nullptr) << actionId;
     ASSERT_TRUE(button->isVisible()) << actionId;
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] {
-            // The command has ended: only the program's selection tool is left.
-            iInteractorManager* tools = Sarnet::getInteractorManager();
-            return tools->getCount() == 1 &&
-                   std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
-        },
-        30000));
+    ASSERT_TRUE(QTest::qWaitFor(commandEnded, 30000));
     settle(100);
 }
 
@@ -363,7 +254,8 @@ void buildModel(const char* pileLength = "10") {
     QToolButton* create = ribbonButton("Sarnet::SarnetMainUI::iRibbonCreateTab", "pCreatePileSheetPilingIA");
     ASSERT_NE(create, nullptr);
     QTest::mouseClick(create, Qt::LeftButton);
-    iOCControlBarItem* wallPanel = shownPanel("pCreatePileSheetPilingIACBItem");
+    iOCControlBarItem* wallPanel =
+        plugin_test::shownPanel<iOCControlBarItem>("pCreatePileSheetPilingIACBItem");
     ASSERT_NE(wallPanel, nullptr);
     chooseFirst(fieldAt<mNodeGroupSelectorWidget>(wallPanel, 0, 0));
     chooseFirst(fieldAt<mNodeGroupSelectorWidget>(wallPanel, 1, 0));
@@ -384,7 +276,7 @@ void buildModel(const char* pileLength = "10") {
     QAction* uphill = Sarnet::getAction("mCreateStratMonteIA");
     ASSERT_NE(uphill, nullptr);
     uphill->trigger();
-    iOCControlBarItem* monte = shownPanel("mCreateStratMonteIACBItem");
+    iOCControlBarItem* monte = plugin_test::shownPanel<iOCControlBarItem>("mCreateStratMonteIACBItem");
     ASSERT_NE(monte, nullptr);
     const auto counts = panelWidgets<QSpinBox>(monte);
     ASSERT_FALSE(counts.empty());
@@ -420,7 +312,7 @@ void buildModel(const char* pileLength = "10") {
     QAction* uniform = Sarnet::getAction("mCreaCaricoUniformeIA");
     ASSERT_NE(uniform, nullptr);
     uniform->trigger();
-    iOCControlBarItem* loadPanel = shownPanel("mCreaCaricoUniformeIACBItem");
+    iOCControlBarItem* loadPanel = plugin_test::shownPanel<iOCControlBarItem>("mCreaCaricoUniformeIACBItem");
     ASSERT_NE(loadPanel, nullptr);
     model->addObjectSelection(layers[0]);
     const auto conditions = panelWidgets<mNodeGroupSelectorWidget>(loadPanel);

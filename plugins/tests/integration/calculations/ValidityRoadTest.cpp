@@ -82,8 +82,11 @@
 namespace {
 
 using plugin_test::buttonOf;
+using plugin_test::commandEnded;
 using plugin_test::mainUI;
 using plugin_test::settle;
+using plugin_test::shownPanel;
+using plugin_test::theCalculation;
 using plugin_test::undoCount;
 
 using plugin_test::AnalysisGroup;
@@ -99,9 +102,6 @@ template <class T> T* theOne(const char* layerName, const char* className) {
     return found.size() == 1 ? found[0] : nullptr;
 }
 
-pCalculationGroup* theCalculation() {
-    return theOne<pCalculationGroup>("mCalcoliLayer", "pCalculationGroup");
-}
 mCaricoGroup* theLoad() {
     return theOne<mCaricoGroup>("iGeometricsLayer", "mCaricoUniformeGroup");
 }
@@ -110,23 +110,6 @@ mTerrenoGroup* theSoil() {
 }
 pCalcScenarioGroup* theScenario() {
     return theOne<pCalcScenarioGroup>("mScenariLayer", "pCalcScenarioGroup");
-}
-
-iControlBarItem* shownPanel(const char* panelClass) {
-    iControlBarItem* panel = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            iControlBarItem* item = mainUI()->getControlBar()->getCurrentControlItem();
-            panel = item && std::string(item->getClassName()) == panelClass ? item : nullptr;
-            return panel != nullptr;
-        },
-        10000);
-    return panel;
-}
-
-bool onlySelectionToolLeft() {
-    iInteractorManager* tools = Sarnet::getInteractorManager();
-    return tools->getCount() == 1 && std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
 }
 
 std::string undoTop() {
@@ -232,7 +215,7 @@ void press(const char* actionId) {
     ASSERT_NE(button, nullptr) << actionId;
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, 10000));
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 180000));
+    ASSERT_TRUE(QTest::qWaitFor(commandEnded, 180000));
     settle(100);
 }
 
@@ -337,7 +320,7 @@ QString printReport(pCalculationGroup* calculation, const QString& folder) {
     path->selectAll();
     QTest::keyClicks(path, folder);
     QTest::mouseClick(buttonOf(panel, panel->acceptAction()), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 180000));
+    EXPECT_TRUE(QTest::qWaitFor(commandEnded, 180000));
     settle(300);
     closeViewers();
     const QStringList files = QDir(folder).entryList({"*.rtf"}, QDir::Files);
@@ -439,7 +422,7 @@ void closeSheet(iControlBarItem* item) {
     auto* panel = dynamic_cast<iOCControlBarItem*>(item);
     ASSERT_NE(panel, nullptr);
     QTest::mouseClick(buttonOf(panel, panel->acceptAction()), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(commandEnded, 10000));
     settle(200);
 }
 
@@ -636,7 +619,7 @@ void road(const QString& home) {
         QTest::keyClicks(path, reports);
         const int before = mainUI()->getMessageHistory().size();
         QTest::mouseClick(buttonOf(panel, panel->acceptAction()), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor(onlySelectionToolLeft, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(commandEnded, 10000));
         EXPECT_TRUE(QDir(reports).entryList(QDir::Files).isEmpty());
         EXPECT_TRUE(saidSince(before, "Risultati non aggiornati")) << statusHistory().toStdString();
     }

@@ -70,101 +70,24 @@ namespace input_road_test {
 
 using plugin_test::AnalysisGroup;
 using plugin_test::buttonOf;
+using plugin_test::commandEnded;
 using plugin_test::ElementsGroup;
+using plugin_test::fieldAt;
 using plugin_test::mainUI;
 using plugin_test::objectsOf;
+using plugin_test::ribbonButton;
 using plugin_test::screenshotPath;
 using plugin_test::settle;
+using plugin_test::showPalette;
+using plugin_test::type;
 
 // ---- finding and driving things ---------------------------------------------------------------
 
-iLayerCompoundView* showPalette(const char* groupId, const char* viewId) {
-    SarnetMainUI* ui = mainUI();
-    const int group = ui ? ui->findTabbedGroupById(groupId) : -1;
-    const int index = group >= 0 ? ui->findTabbedViewById(group, viewId) : -1;
-    if (index < 0)
-        return nullptr;
-    ui->getTabbedView()->showView(group, index);
-    QTabWidget* tabs = ui->getTabbedView()->groupTabs(group);
-    auto* palette = tabs ? qobject_cast<iLayerCompoundView*>(tabs->widget(index)) : nullptr;
-    settle(100);
-    return palette;
-}
-
-// "Nuovo" of a palette (the entry of its menu with the class's alias, when it has a menu); the
-// new object is the layer's selection.
-osg::Node* newFromPalette(const char* groupId, const char* viewId, const char* layerName,
-                          const char* className) {
-    iLayerCompoundView* palette = showPalette(groupId, viewId);
-    EXPECT_NE(palette, nullptr) << viewId;
-    if (!palette)
-        return nullptr;
-    QToolButton* button = palette->getNewObjectButton();
-    if (QMenu* menu = button->menu()) {
-        const QString entry = QString::fromStdString(Kestrum::getClassAlias(className));
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text() == entry)
-                chosen = action;
-        EXPECT_NE(chosen, nullptr) << entry.toStdString();
-        if (!chosen)
-            return nullptr;
-        chosen->trigger();
-    } else {
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    settle(100);
-    iNodeLayer* layer = iLayersManager::getLayer(layerName);
-    iNodeList selected;
-    if (layer)
-        layer->getSelectionList(selected);
-    EXPECT_EQ(selected.size(), 1u) << layerName;
-    return selected.size() == 1 ? selected[0].get() : nullptr;
-}
-
-iOCControlBarItem* shownPanel(const char* panelClass) {
-    SarnetMainUI* ui = mainUI();
-    iOCControlBarItem* panel = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            iControlBarItem* item = ui->getControlBar()->getCurrentControlItem();
-            panel = item && std::string(item->getClassName()) == panelClass
-                        ? dynamic_cast<iOCControlBarItem*>(item)
-                        : nullptr;
-            return panel != nullptr;
-        },
-        5000);
-    return panel;
-}
-
-// The field of the panel's grid right of the label at (row, column).
-template <class W> W* fieldAt(QWidget* panel, int row, int column) {
-    auto* grid = panel->findChild<QGridLayout*>();
-    QLayoutItem* item = grid ? grid->itemAtPosition(row, column + 1) : nullptr;
-    return item ? qobject_cast<W*>(item->widget()) : nullptr;
-}
-
-void type(QAbstractSpinBox* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-    settle(100);
-}
-
-bool commandEnded() {
-    iInteractorManager* tools = Sarnet::getInteractorManager();
-    return tools->getCount() == 1 &&
-           std::string(tools->getCurrentInteractor()->getClassName()) == "iSelectIA";
-}
-
-QToolButton* ribbonButton(const char* tabId, const char* actionId) {
-    auto* ribbon = Sarnet::getMainWindow()->findChild<iRibbonBar*>();
-    const int tab = ribbon ? ribbon->findTabById(tabId) : -1;
-    if (tab < 0)
-        return nullptr;
-    ribbon->tabWidget()->setCurrentIndex(tab);
-    return buttonOf(ribbon, Sarnet::getAction(actionId));
+// "Nuovo" of a palette, the entry of its menu with the class's alias when it has a menu; the new
+// object is the layer's selection.
+osg::Node* newOfClass(const char* groupId, const char* viewId, const char* layerName, const char* className) {
+    return plugin_test::newFromPalette(groupId, viewId, layerName,
+                                       QString::fromStdString(Kestrum::getClassAlias(className)));
 }
 
 iPropertyEditor* theGrid() {
@@ -218,7 +141,7 @@ QImage screen() {
 
 void refusedValues() {
     auto* soil = dynamic_cast<mTerrenoGroup*>(
-        newFromPalette(ElementsGroup, "Sodrik::mTerreniView", "mTerreniLayer", "mTerrenoGroup"));
+        newOfClass(ElementsGroup, "Sodrik::mTerreniView", "mTerreniLayer", "mTerrenoGroup"));
     ASSERT_NE(soil, nullptr);
     iLayersManager::setCurrentLayer(iLayersManager::getLayer("mTerreniLayer"));
     auto* phi = dynamic_cast<QAbstractSpinBox*>(gridField("mTerrenoGroup::phi"));
@@ -262,7 +185,7 @@ void refusedValues() {
     QToolButton* create = ribbonButton("Sarnet::SarnetMainUI::iRibbonCreateTab", "pCreatePileSheetPilingIA");
     ASSERT_NE(create, nullptr);
     QTest::mouseClick(create, Qt::LeftButton);
-    iOCControlBarItem* panel = shownPanel("pCreatePileSheetPilingIACBItem");
+    iOCControlBarItem* panel = plugin_test::shownPanel<iOCControlBarItem>("pCreatePileSheetPilingIACBItem");
     ASSERT_NE(panel, nullptr);
     auto* length = fieldAt<iDoubleSpinBox>(panel, 1, 4);
     auto* depth = fieldAt<iDoubleSpinBox>(panel, 1, 6);
@@ -338,22 +261,21 @@ std::set<std::string> listedClasses(mNodeGroupSelectorWidget* selector) {
 void wallPanelLists() {
     // Both kinds of criterion and of material in their catalogues.
     ASSERT_NE(
-        newFromPalette(AnalysisGroup, "Yeltin::mCriterionsView", "mCriterionsLayer", "pAnchorCriterionGroup"),
+        newOfClass(AnalysisGroup, "Yeltin::mCriterionsView", "mCriterionsLayer", "pAnchorCriterionGroup"),
         nullptr);
-    ASSERT_NE(newFromPalette(AnalysisGroup, "Yeltin::mCriterionsView", "mCriterionsLayer",
-                             "pVeskCriterionClsCircularGroup"),
+    ASSERT_NE(newOfClass(AnalysisGroup, "Yeltin::mCriterionsView", "mCriterionsLayer",
+                         "pVeskCriterionClsCircularGroup"),
+              nullptr);
+    ASSERT_NE(newOfClass(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer", "pAnchorMaterialGroup"),
               nullptr);
     ASSERT_NE(
-        newFromPalette(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer", "pAnchorMaterialGroup"),
-        nullptr);
-    ASSERT_NE(
-        newFromPalette(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer", "mIsotropicMaterialGroup"),
+        newOfClass(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer", "mIsotropicMaterialGroup"),
         nullptr);
 
     QToolButton* create = ribbonButton("Sarnet::SarnetMainUI::iRibbonCreateTab", "pCreatePileSheetPilingIA");
     ASSERT_NE(create, nullptr);
     QTest::mouseClick(create, Qt::LeftButton);
-    iOCControlBarItem* panel = shownPanel("pCreatePileSheetPilingIACBItem");
+    iOCControlBarItem* panel = plugin_test::shownPanel<iOCControlBarItem>("pCreatePileSheetPilingIACBItem");
     ASSERT_NE(panel, nullptr);
     auto* criterion = fieldAt<mNodeGroupSelectorWidget>(panel, 1, 0);
     auto* material = fieldAt<mNodeGroupSelectorWidget>(panel, 0, 2);
@@ -392,7 +314,7 @@ void wallPanelLists() {
 
 void spectrumGrid() {
     osg::Node* spectrum =
-        newFromPalette(AnalysisGroup, "Ulvast::mSpettriView", "mSpettriLayer", "pNTSpectrumGroup");
+        newOfClass(AnalysisGroup, "Ulvast::mSpettriView", "mSpettriLayer", "pNTSpectrumGroup");
     ASSERT_NE(spectrum, nullptr);
     iLayersManager::setCurrentLayer(iLayersManager::getLayer("mSpettriLayer"));
     ASSERT_NE(gridField("mSpettroNTC2018Group::slu"), nullptr);
