@@ -38,8 +38,11 @@ double xBulbAnchor::anchorageStrength() const {
 }
 
 void xBulbAnchor::calcSoilCoeff(int type) {
-    const double K0 = (1.0 - std::sin(soil.getInternalFriction())) * std::sqrt(soil.getOCR());
-    const double t = std::tan(std::numbers::pi / 4.0 - soil.getInterfaceFriction() / 2.0);
+    // Both coefficients are properties of the soil's shear strength, so both take its friction
+    // angle; the interface friction enters the resistance once, as tan δ.
+    const double phi = soil.getInternalFriction();
+    const double K0 = (1.0 - std::sin(phi)) * std::sqrt(soil.getOCR());
+    const double t = std::tan(std::numbers::pi / 4.0 - phi / 2.0);
     const double Ka = t * t;
     if (type == 0)
         SoilCoeff = K0;

@@ -81,8 +81,9 @@ public:
     // Characteristic pull-out resistance of the piece:
     // (tan(InterfaceFriction) SoilCoeff DepthStress + Adhesion) Area AlphaD.
     double anchorageStrength() const;
-    // SoilCoeff from the soil: type 0 K0 = (1 - sin φ) √OCR, type 1 Ka = tan²(π/4 - δ/2) with
-    // δ the interface friction, any other type (K0 + Ka) / 2.
+    // SoilCoeff from the soil: type 0 K0 = (1 - sin φ) √OCR, type 1 Ka = tan²(π/4 - φ/2), any
+    // other type (K0 + Ka) / 2; φ is the layer's internal friction after the combination's
+    // factors, the same for both.
     void calcSoilCoeff(int type);
 
     // The layer holding the piece, after the combination's factors.

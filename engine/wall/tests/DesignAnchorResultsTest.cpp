@@ -13,26 +13,36 @@ using namespace dastel_test;
 namespace {
 
 
+// K0 = (1 - sin φ) √OCR, Ka = tan²(45° - φ/2) (Rankine), both from the soil's friction angle
+// φ; the interface friction δ must not change either coefficient.
 TEST(DesignBulb, SoilCoefficients) {
-    xBulbAnchor b;
-    b.soil.set_InternalFriction(30 * (std::numbers::pi / 180.0));
-    b.soil.setInterfaceFriction(20 * (std::numbers::pi / 180.0));
-    b.soil.setOCR(1.0);
+    constexpr double deg = std::numbers::pi / 180.0;
     struct Case {
+        double phi, delta, ocr;
         int type;
         double K;
         const char* why;
     };
     const Case cases[] = {
-        {0, 0.5, "K0 = 1 - sin 30°"},
-        {1, 0.4902906, "Ka = tan²(45° - 20°/2) = tan² 35° = 0.70021²"},
-        {2, 0.4951453, "(0.5 + 0.4902906) / 2"},
-        {7, 0.4951453, "any other type: the mean"},
+        {30, 20, 1, 0, 0.5, "K0 = 1 - sin 30° = 1/2"},
+        {30, 20, 1, 1, 1.0 / 3.0, "Ka = tan² 30° = 1/3"},
+        {30, 20, 1, 2, 5.0 / 12.0, "(1/2 + 1/3) / 2 = 5/12"},
+        {30, 20, 1, 7, 5.0 / 12.0, "any other type: the mean"},
+        {30, 0, 1, 1, 1.0 / 3.0, "δ 0 leaves Ka as it is"},
+        {35, 23.3, 2, 0, 0.6030540, "K0 = (1 - 0.5735764) · 1.4142136"},
+        {35, 23.3, 2, 1, 0.2709901, "Ka = tan² 27.5° = 0.5205671²"},
+        {35, 23.3, 2, 2, 0.4370220, "(0.6030540 + 0.2709901) / 2"},
     };
     for (const Case& c : cases) {
+        xBulbAnchor b;
+        b.soil.set_InternalFriction(c.phi * deg);
+        b.soil.setInterfaceFriction(c.delta * deg);
+        b.soil.setOCR(c.ocr);
         b.calcSoilCoeff(c.type);
         EXPECT_NEAR(b.getSoilCoeff(), c.K, 1e-7) << c.why;
     }
+    xBulbAnchor b;
+    b.soil.set_InternalFriction(30 * deg);
     b.soil.setOCR(4.0);
     b.calcSoilCoeff(0);
     EXPECT_NEAR(b.getSoilCoeff(), 1.0, 1e-12) << "K0 = (1 - sin 30°) √4";

@@ -150,6 +150,38 @@ TEST(AnchorPullOut, BulbAcrossOneBoundary) {
     EXPECT_NEAR(r.getRd(), 60050.032629, 1e-5);
 }
 
+// The worked bulb with the two other coefficients, by hand (the same σ'v, areas and factors as
+// above; φ' = atan(tan φ / 1.25) in each layer):
+// Ka: layer 1 tan²(45° - φ'/2) = 0.4091315, R1 = tan 20°/1.25 · 0.4091315 · 0.081 · A1 · 1.2
+//     = 10913.302 N; layer 2 Ka 0.3434417, R2 = (tan 25°/1.25 · 0.3434417 · 0.1185 + 0.01)
+//     · A2 · 1.2 = 85441.099 N; Rd = 96354.401 / 1.8 / 1.2 = 44608.519 N;
+// mean: K 0.5 (K0 + Ka) per layer, R1 = 13201.352, R2 = 98028.383, Rd = 51495.248 N.
+TEST(AnchorPullOut, ActiveAndMeanCoefficientsFromTheFrictionAngle) {
+    struct Case {
+        int type;
+        double K1, R1, R2, Rd;
+    };
+    const double phi1 = std::atan(std::tan(30.0 * (std::numbers::pi / 180.0)) / 1.25);
+    const Case cases[] = {
+        {SOILK_KA, 0.4091315185, 10913.302298, 85441.099229, 44608.519226},
+        {SOILK_MEAN_K0_KA, 0.5 * (1.0 - std::sin(phi1) + 0.4091315185), 13201.352161, 98028.382862,
+         51495.247696},
+    };
+    for (const Case& c : cases) {
+        xAnchor a = workedAnchor();
+        a.settings.setSoilCoeffType(c.type);
+        const xAnchorPartialFactors pf = partialFactors(1.2);
+        xGeoAnchorCombRes r;
+        ASSERT_EQ(r.buildBulb(a, xWaterTable(), twoLayers(), pf), DASTEL_OK);
+        ASSERT_EQ(r.bulbs.size(), 2u);
+        EXPECT_NEAR(r.bulbs[0].getSoilCoeff(), c.K1, 1e-9);
+        EXPECT_NEAR(r.bulbs[0].anchorageStrength(), c.R1, 1e-5);
+        EXPECT_NEAR(r.bulbs[1].anchorageStrength(), c.R2, 1e-5);
+        ASSERT_EQ(r._check(129641.016, a, pf), DASTEL_OK);
+        EXPECT_NEAR(r.getRd(), c.Rd, 1e-5);
+    }
+}
+
 // Water level at -3000: piece 1 σ'v = 3000 · 18e-6 + 1500 · (19e-6 - 1e-5) = 0.0675; piece 2
 // 0.054 + 2000 · 9e-6 + 1500 · (20e-6 - 1e-5) = 0.087.
 // The anchor's own adhesion and friction replace the soil's when use_soil is off.
