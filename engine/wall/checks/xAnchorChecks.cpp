@@ -40,9 +40,11 @@ double verticalStressAt(double x, double y, const std::vector<GeoCombFactor>& ge
     double sigma = 0.0;
     std::vector<Point> crossings;
     for (std::size_t i = 0; i < layers.size(); ++i) {
+        // A layer the vertical above the point does not reach lies below it; the layers may be
+        // listed in any order, so the others are still looked at.
         if (!pellik::linepolyIntersectSorted(P, top, tol->linePoly1, tol->linePoly2, layers[i].polygons,
                                              crossings))
-            break;
+            continue;
         xSoilProps soil = layers[i].soil;
         soil.applyGeoFactors(GEO_FACTOR_RESISTANCE, geoFactors);
         double ytop = crossings.front()(1);
@@ -135,20 +137,31 @@ DastelErrorType xGeoAnchorCombRes::buildBulb(const xAnchor& anchor, const xWater
     const Point P1 = H + anchor.getFreeLength() * u;
     const Point P2 = H + (anchor.getFreeLength() + anchor.getBulbLength()) * u;
 
-    // The bulb's ends and its crossings with the boundaries of every layer, in layer order.
-    std::vector<Point> points{P1};
+    // The bulb's ends, its crossings with the boundaries of every layer and with the water level
+    // behind the wall, in order along the bulb. Inside each piece the soil is one and σ'v is linear
+    // along the bulb, so the stress at the piece's middle is its mean: a piece across the water
+    // level would take the dry gradient below it and overstate the resistance.
+    std::vector<Point> points{P1, P2};
     std::vector<Point> crossings;
     for (const xBoundSoilLayer& layer : layers) {
         pellik::linepolyIntersectSorted(P1, P2, tol->linePoly1, tol->linePoly2, layer.polygons, crossings);
         points.insert(points.end(), crossings.begin(), crossings.end());
     }
-    points.push_back(P2);
+    if (water.getIsDefined()) {
+        const double w = water.getLivelloMonte();
+        if ((P1(1) - w) * (P2(1) - w) < 0.0) {
+            const double t = (P1(1) - w) / (P1(1) - P2(1));
+            points.push_back(P1 + t * (P2 - P1));
+        }
+    }
+    const auto along = [&](const Point& p) { return arma::dot(p - P1, u); };
+    std::sort(points.begin(), points.end(), [&](const Point& a, const Point& b) { return along(a) < along(b); });
 
-    // A point as far from the origin as the last one kept (a boundary shared by two layers,
-    // a bulb end on a boundary) is the same point.
+    // A point as far along the bulb as the last one kept (a boundary shared by two layers, a bulb
+    // end on a boundary) is the same point.
     std::vector<Point> kept{points.front()};
     for (std::size_t i = 1; i < points.size(); ++i)
-        if (std::fabs(arma::norm(points[i]) - arma::norm(kept.back())) > tol->samePoint)
+        if (along(points[i]) - along(kept.back()) > tol->samePoint)
             kept.push_back(points[i]);
 
     for (std::size_t i = 1; i < kept.size(); ++i) {

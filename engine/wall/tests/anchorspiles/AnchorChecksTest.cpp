@@ -203,6 +203,34 @@ TEST(AnchorPullOut, StressUnderWaterAndAnchorOwnInterface) {
     EXPECT_NEAR(r.getRd(), 0.05 * 8000.0 * std::numbers::pi * 150.0 * 1.2 / 1.8, 1e-6);
 }
 
+// The worked bulb (4000 to 8000 mm deep, the layer boundary at 5000) with the water level at
+// -6000 crossing it: three pieces, each with σ'v linear along it, so the middle's stress is the
+// piece's mean: 4000-5000 in layer 1, σ'v(4500) = 0.081; 5000-6000 dry in layer 2,
+// σ'v(5500) = 0.090 + 500 · 19e-6 = 0.0995; 6000-8000 submerged, σ'v(7000) = 0.090 + 0.019
+// + 1000 · (20e-6 - 1e-5) = 0.119. Pure adhesion (0.05) makes the check of the lengths exact;
+// with friction R = Σ tan δ K0 σ'v A αD + a A αD over the three. The layers listed bottom-up
+// give the same pieces.
+TEST(AnchorPullOut, ABulbAcrossTheWaterLevelIsCutThereInEitherLayerOrder) {
+    xWaterTable water;
+    water.setIsDefined(true);
+    water.setLivelloMonte(-6000.0);
+    const std::vector<xBoundSoilLayer> topDown = twoLayers();
+    const std::vector<xBoundSoilLayer> bottomUp{topDown[1], topDown[0]};
+    const double len[] = {2000.0, 2000.0, 4000.0}; // along the bulb at 30°: twice the depth range
+    const double sig[] = {0.081, 0.0995, 0.119};
+    for (const auto* layers : {&topDown, &bottomUp}) {
+        xGeoAnchorCombRes r;
+        ASSERT_EQ(r.buildBulb(workedAnchor(), water, *layers, partialFactors(1.0)), DASTEL_OK);
+        ASSERT_EQ(r.bulbs.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(r.bulbs[i].getArea(), len[i] * std::numbers::pi * 150.0, 1e-6) << i;
+            EXPECT_NEAR(r.bulbs[i].getDepthStress(), sig[i], 1e-12) << i;
+        }
+        EXPECT_DOUBLE_EQ(r.bulbs[0].soil.getAdhesion(), 0.0);
+        EXPECT_DOUBLE_EQ(r.bulbs[2].soil.getAdhesion(), 0.01);
+    }
+}
+
 // σ'v of a point at depth d in a layer starting at the wall top: d γ without water, d (γsat -
 // γw) with the water level at the top of the layer; the layer index is the holding layer.
 TEST(AnchorPullOut, VerticalStressInOneLayer) {

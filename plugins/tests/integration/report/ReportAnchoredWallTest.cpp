@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <numbers>
 
 using namespace tolvar_test;
 
@@ -60,6 +61,8 @@ protected:
         anchor->set_bulblength(6.0);
         anchor->set_cableDiam(0.016);
         anchor->set_prestress(0.0);
+        rules->set_csi3(1.8);
+        this->rules = rules;
 
         surcharge = add<mLoadConditionGroup>(conditions, "Sovraccarico");
         osg::ref_ptr<mCaricoUniformeGroup> load = new mCaricoUniformeGroup;
@@ -87,6 +90,7 @@ protected:
     }
 
     mLoadConditionGroup* surcharge = nullptr;
+    pAnchorCriterionGroup* rules = nullptr;
     ter::TerControl control;
     pReportContext context;
 };
@@ -189,4 +193,42 @@ TEST_F(AnchoredWall, TheReportPrintsNoServiceRowAmongTheUltimateChecksTheLargest
     EXPECT_TRUE(pdfText.contains("Forze e momenti sono riportati in valore assoluto"));
     EXPECT_TRUE(text.contains("H spingente verso valle"));
     EXPECT_FALSE(pdfText.contains("fasi di scavo e"));
+}
+
+// The pull-out resistance with the active coefficient, by hand from the model's inputs. The bulb
+// (Ø150, 6 m) starts 1 + 6 sin 15° = 2.5529 m below the head and ends at 1 + 12 sin 15° = 4.1058 m;
+// σ'v = 18 z above the water at 3 m and 54 + (20 - 10)(z - 3) kPa below it (the surcharge is not
+// counted, on the safe side). Along the bulb the mean σ'v is the integral over its depth range
+// divided by that range: (18 (3² - 2.5529²)/2 + 54 · 1.1058 + 10 · 1.1058²/2) / 1.5529 = 56.78 kPa.
+// Ka = tan²(45° - 30°/2) = 1/3 (φ 30°, not the interface friction δ 20°), no adhesion:
+// R = tan 20° · Ka · σ'v · π · 0.15 · 6; Rd = R / ξ3 / γR with ξ3 1.8 and γR 1.2.
+TEST_F(AnchoredWall, ThePullOutResistanceWithTheActiveCoefficientIsTheHandValue) {
+    rules->set_soilcoefftype(iSimpleMapListPtr(pAnchorCriterionGroup::getSoilCoeffTypes(), SOILK_KA));
+    pCombinationSet set = scenario->get_combinations();
+    std::vector<pCombination> combinations = set.getCombinations();
+    for (pCombination& c : combinations)
+        c.ulsFactors[ULS_ANCHORS] = 1.2;
+    set.setCombinations(combinations);
+    scenario->set_combinations(set);
+    for (const iExceptionItem& item : run())
+        if (item.getType() == iExceptionItem::Error && item.getId().rfind("xChecks::", 0) != 0)
+            ADD_FAILURE() << item.getId() << " " << item.getDescription();
+    ASSERT_TRUE(calculation->get_isValid());
+
+    const double deg = std::numbers::pi / 180.0;
+    const double z1 = 1.0 + 6.0 * std::sin(15 * deg), z2 = 1.0 + 12.0 * std::sin(15 * deg), zw = 3.0;
+    const double integral = 18.0 * (zw * zw - z1 * z1) / 2 + 54.0 * (z2 - zw) + 10.0 * (z2 - zw) * (z2 - zw) / 2;
+    const double sigma = integral / (z2 - z1);                                          // kPa
+    const double R = std::tan(20 * deg) / 3.0 * sigma * std::numbers::pi * 0.15 * 6.0; // kN
+    const double Rd = R / 1.8 / 1.2 * 1000.0;                                            // N
+
+    const xGeotechnicalAnchorDesign& pullOut = calculation->getUlsCheckRes().geoAnchor;
+    ASSERT_EQ(pullOut.anchorList.size(), 1u);
+    ASSERT_FALSE(pullOut.anchorList[0].combList.empty());
+    const xGeoAnchorCombRes& ultimate = pullOut.anchorList[0].combList[0];
+    EXPECT_NEAR(ultimate.getRd(), Rd, 0.005 * Rd) << "hand Rd " << Rd << " N";
+    for (const xBulbAnchor& piece : ultimate.bulbs)
+        EXPECT_NEAR(piece.getSoilCoeff(), 1.0 / 3.0, 1e-12);
+    ASSERT_GT(ultimate.getFd(), 0.0);
+    EXPECT_NEAR(ultimate.getSf(), Rd / ultimate.getFd(), 0.005 * Rd / ultimate.getFd());
 }
