@@ -85,13 +85,18 @@ std::vector<double> distinct(std::vector<double> values) {
 
 // The number of stirrups of a zone: 1 + its length in cm over the spacing, truncated (1 for a
 // spacing that is not positive; at most 100000, so that a tiny spacing cannot stall the sheet).
-int stirrupCount(const CarpStaffa& zone) {
+} // namespace
+
+int virrel::stirrupCount(const CarpStaffa& zone) {
     const double lengthCm = std::fabs(zone.zUpper - zone.zLower) * 100.0; // m -> cm
-    if (!(zone.spacing > 0.0))
+    if (!(zone.spacing > 0.0) || !std::isfinite(lengthCm))
         return 1;
-    const double n = std::trunc(lengthCm / zone.spacing);
-    return 1 + static_cast<int>(std::min(n, 99999.0));
+    // A length that is a whole number of spacings but for rounding keeps that number.
+    const double n = std::ceil(lengthCm / zone.spacing - 1e-9);
+    return 1 + static_cast<int>(std::clamp(n, 0.0, 99999.0));
 }
+
+namespace {
 
 double polylineLength(const std::vector<Point2d>& p) {
     double sum = 0.0;
@@ -396,7 +401,7 @@ void drawStirrupColumn(Box2d& box, const CarpPalo& pile, double x, double y, con
             virrel::formatNumber(format.c_str(), length * params.getScalaMetri_to_user(Params::quote_ferri)));
         const std::string text = "1" + engine.diameterSymbol() + std::to_string(zone.diameter) + "/" +
                                  virrel::formatNumber("%.0lf", zone.spacing) +
-                                 "(N=" + std::to_string(stirrupCount(zone)) + ")";
+                                 "(N=" + std::to_string(virrel::stirrupCount(zone)) + ")";
         const Point2d a(xcol, y + zone.zLower), b(xcol, y + zone.zUpper);
         Box2d out;
         engine.drawDimension(&out, p.layer, p.colour, &a, &b, std::numbers::pi / 4.0,
@@ -439,29 +444,32 @@ void drawElevationOutline(Box2d& box, const CarpPalo& pile, double x, double y, 
     quoteChain(box, penDimensions, 0, params, chain, engine, true);
 }
 
-void drawElevationBars(Box2d& box, const CarpPalo& pile, double xa, double y, const Params& params,
+void drawElevationBars(Box2d& box, const CarpPalo& pile, double xa, double y, const Params& /*params*/,
                        pCarpDrawEngine& engine) {
     for (const CarpFerro& bar : pile.bars)
         drawPolyline(box, engine, penBars, moved(bar.polyline, xa, y), false);
-    const double c = params.get_copriferro_cm() / 100.0; // cm -> m
+    // The bars' centres stand the design's cover from the faces and the ends; the stirrups
+    // wrap the thickest bar, their outer face that bar's radius and their diameter further out.
+    const double c = pile.barAxis;
+    int dmaxMm = 0;
+    for (const CarpFerro& bar : pile.bars)
+        dmaxMm = std::max(dmaxMm, bar.diameter);
     const double b1 = pile.shape.first;
     const PenRef p = penOf(engine, penStirrups);
     for (const CarpStaffa& zone : pile.zones) {
-        const double step = std::fabs(zone.zUpper - zone.zLower) / stirrupCount(zone);
-        for (int k = 0;; ++k) {
+        const int count = virrel::stirrupCount(zone);
+        const double step = count > 1 ? std::fabs(zone.zUpper - zone.zLower) / (count - 1) : 0.0;
+        const double cs = virrel::stirrupCover(c, zone.diameter / 1000.0, dmaxMm / 1000.0); // mm -> m
+        for (int k = 0; k < count; ++k) {
             double level = zone.zLower + k * step;
-            if (level > zone.zUpper + 1e-8 || k > 100000)
-                break;
             if (std::fabs(level - (c - pile.totalLength())) < 1e-8)
                 level += 0.02;
             else if (std::fabs(level + c) < 1e-8)
                 level -= 0.02;
-            const Point2d a(xa - b1 / 2 + c, y + level), b(xa + b1 / 2 - c, y + level);
+            const Point2d a(xa - b1 / 2 + cs, y + level), b(xa + b1 / 2 - cs, y + level);
             Box2d out;
             engine.drawLine(&out, p.layer, p.colour, &a, &b, 0.0, 0.0);
             box.unite(out);
-            if (!(step > 0.0))
-                break;
         }
     }
 }
@@ -488,7 +496,7 @@ void drawCutMarkers(Box2d& box, const CarpPalo& pile, double xo, double y, const
 void drawBarSchedule(Box2d& box, const CarpPalo& pile, double x, double y, const Params& params,
                      pCarpDrawEngine& engine) {
     const double dx = 2.0 * params.get_hquoteparzpalo_m() * 1.3;
-    const double c = params.get_copriferro_cm() / 100.0; // cm -> m
+    const double c = pile.barAxis;
     const PenRef bar = penOf(engine, penBars), mainText = penOf(engine, penBarMainText),
                  segment = penOf(engine, penBarSegmentText);
     const std::string format = params.getFormat(Params::quote_ferri);
@@ -572,6 +580,20 @@ SheetPlaces drawPileSheet(Box2d& box, const CarpPalo& pile, double x, double y, 
 
 } // namespace
 
+namespace {
+
+// A line when the drawing parameters' cover (cm, to the stirrups) differs from the one the
+// design's bars leave (m) by more than half a millimetre.
+void addCoverWarning(std::vector<std::string>& warnings, const char* what, double drawingCm, double designM) {
+    if (!std::isfinite(drawingCm) || !std::isfinite(designM) || std::fabs(drawingCm / 100.0 - designM) <= 5e-4)
+        return;
+    warnings.push_back(std::string(iTranslate(what)) + virrel::formatNumber("%.1lf", drawingCm) + " cm" +
+                       iTranslate(", dal calcolo ") + virrel::formatNumber("%.1lf", designM * 100.0) + " cm" +
+                       iTranslate(" (al filo staffe): armature disegnate secondo il calcolo"));
+}
+
+} // namespace
+
 void CarpParatia::draw(Box2d* out, double x, double y, pCarpDrawEngine& engine) const {
     Box2d box;
     const osg::ref_ptr<pVeskReinforcementSetBaseGroup> params = _params.get();
@@ -609,6 +631,20 @@ void CarpParatia::draw(Box2d* out, double x, double y, pCarpDrawEngine& engine) 
         box.unite(beam);
     }
 
+    // The bars are drawn where the design put them; a drawing cover that says otherwise is
+    // named above the legend, so that the two are not taken for one.
+    std::vector<std::string> warnings;
+    if (_pile)
+        addCoverWarning(warnings, "Attenzione: copriferro di disegno dei pali ", params->get_copriferro_cm(),
+                        _pile->designStirrupCover());
+    if (_beam) {
+        double dmax = 0.0;
+        for (const CarpBarCircle& bar : _beam->cut.bars)
+            dmax = std::max(dmax, bar.diameter);
+        addCoverWarning(warnings, "Attenzione: copriferro di disegno della trave ", params->get_copriferroTrave_cm(),
+                        virrel::stirrupCover(_beam->barAxis, _beam->cut.zone.diameter / 1000.0, dmax)); // mm -> m
+    }
+
     // The materials legend.
     const pVeskCriterionClsBaseGroup* criterion = _criterion.get();
     const std::string concrete = criterion ? virrel::concreteText(criterion->get_rck()) : std::string();
@@ -618,6 +654,8 @@ void CarpParatia::draw(Box2d* out, double x, double y, pCarpDrawEngine& engine) 
     drawText(box, engine, penMaterials, {x, frontTop + 2.3 * h}, 0.0, h, 0, concrete);
     drawText(box, engine, penMaterials, {x - 2.0 * h, frontTop + 3.45 * h}, 0.0, h, 0,
              iTranslate("Materiali:"));
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        drawText(box, engine, penMaterials, {x - 2.0 * h, frontTop + (4.6 + 1.15 * i) * h}, 0.0, h, 0, warnings[i]);
     if (out)
         *out = box;
 }

@@ -24,10 +24,6 @@ double elevationOf(const xReinfCrossSection* s) {
     return -s->z * mmToM;
 }
 
-double cover(const pVeskReinforcementSetBaseGroup& params) {
-    return params.get_copriferro_cm() / 100.0; // cm -> m
-}
-
 // The lower and upper z of a segment.
 void segmentRange(const Point2d& a, const Point2d& b, double& lower, double& upper) {
     lower = std::min(a.y, b.y);
@@ -147,7 +143,16 @@ void CarpPalo::rebuild(const Sections& sections, const pVeskReinforcementSetBase
     buildSections(params, 1e-8, cuts);
     splitLongBars(params);
     state |= validBit;
-    storePlacedReinforcement(sections, cover(params));
+    storePlacedReinforcement(sections, barAxis);
+}
+
+double CarpPalo::designStirrupCover() const {
+    int ds = 0, d = 0;
+    for (const CarpStaffa& zone : zones)
+        ds = std::max(ds, zone.diameter);
+    for (const CarpFerro& bar : bars)
+        d = std::max(d, bar.diameter);
+    return virrel::stirrupCover(barAxis, ds / 1000.0, d / 1000.0); // mm -> m
 }
 
 // ---- unification ------------------------------------------------------------------------------
@@ -302,7 +307,7 @@ bool CarpPalo::makeBar(int diameter, double zBottomPile, double zTopPile, double
                        bool left, const pVeskReinforcementSetBaseGroup& params, CarpFerro& bar) const {
     if (std::fabs(zb - zt) < 0.001)
         return false;
-    const double c = cover(params);
+    const double c = barAxis;
     const double hook = params.get_lgancipalo_cm() / 100.0;                 // cm -> m
     const double anchorage = params.get_ndiamancpalo() * diameter / 1000.0; // diameters of mm -> m
     bar = CarpFerro();
@@ -341,11 +346,11 @@ bool CarpPalo::makeBar(int diameter, double zBottomPile, double zTopPile, double
 
 // ---- stirrup zones ----------------------------------------------------------------------------
 
-void CarpPalo::buildStirrupZones(const Sections& sections, const pVeskReinforcementSetBaseGroup& params) {
+void CarpPalo::buildStirrupZones(const Sections& sections, const pVeskReinforcementSetBaseGroup& /*params*/) {
     zones.clear();
     if (sections.size() < 2)
         return;
-    const double c = cover(params);
+    const double c = barAxis;
     auto zoneOf = [](const xReinfCrossSection* s, double a, double b) {
         CarpStaffa zone;
         zone.zLower = std::min(a, b);
@@ -355,14 +360,28 @@ void CarpPalo::buildStirrupZones(const Sections& sections, const pVeskReinforcem
         zone.legs = s->getBracket().getNArms();
         return zone;
     };
+    // Each section's stirrups from the midpoint to the one above down to the midpoint to the one
+    // below, within the cage: from c below the head to c above the base. A stretch the cage does
+    // not reach (a cover deeper than half the first or last section's distance) gives no zone,
+    // so that no stirrup is drawn or counted twice.
+    const double top = std::min(elevationOf(sections.front()), -c);
+    const double bottom = std::max(elevationOf(sections.back()), c - totalLength());
     std::vector<CarpStaffa> raw;
-    double zstart = std::min(elevationOf(sections.front()), -c);
+    auto add = [&](const xReinfCrossSection* s, double upper, double lower) {
+        upper = std::min(upper, top);
+        lower = std::max(lower, bottom);
+        if (upper - lower > 1e-8)
+            raw.push_back(zoneOf(s, upper, lower));
+    };
+    double zstart = top;
     for (std::size_t i = 1; i < sections.size(); ++i) {
         const double zmid = -(sections[i - 1]->z + sections[i]->z) / 2000.0; // mean, mm -> m
-        raw.push_back(zoneOf(sections[i - 1], zstart, zmid));
+        add(sections[i - 1], zstart, zmid);
         zstart = zmid;
     }
-    raw.push_back(zoneOf(sections.back(), zstart, std::max(elevationOf(sections.back()), c - totalLength())));
+    add(sections.back(), zstart, bottom);
+    if (raw.empty()) // a cage no longer than the rounding: one zone of the first section's stirrups
+        raw.push_back(zoneOf(sections.front(), top, bottom));
     for (const CarpStaffa& zone : raw) {
         bool merged = false;
         for (CarpStaffa& kept : zones) {

@@ -125,9 +125,18 @@ bool CarpParatia::build(pCalculationGroup* calculation, std::vector<std::string>
     if (pile->beamWidth < 1e-8)
         pile->beamWidth = 0.0;
     pile->pileLength = wall->getLength() * 0.001 - pile->beamHeight; // mm -> m
+    // The bars go where the section design put them: its cover is to the bar centres.
+    const xReinforcement_Settings* design = wall->checkSettings.reinfSettings.get();
+    if (!design) {
+        report(messages, "Errore: dati solutore paratia non assegnati, ricalcolare e riprovare");
+        return false;
+    }
+    pile->barAxis = design->getCover() * 0.001;               // mm -> m
+    const double beamBarAxis = design->traveSettings.cover * 0.001; // mm -> m
     _pile = std::move(pile);
 
     auto beam = std::make_unique<CarpTrave>();
+    beam->barAxis = beamBarAxis;
     beam->cut.zone.legs = 2;
     if (beam->build(calculation->getUlsCheckRes().trave, *params))
         _beam = std::move(beam);

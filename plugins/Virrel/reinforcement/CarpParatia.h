@@ -105,6 +105,10 @@ public:
     double pileLength = 0.0; // m, the wall's length below the beam
     double beamWidth = 0.0;  // m, 0 without a capping beam
     double beamHeight = 0.0; // m, 0 without a capping beam
+    // m, from the concrete outline to the bar centres: the cover the section design took, so
+    // that the bars stand where the design checked them (the cage ends the same distance from
+    // the pile's ends).
+    double barAxis = 0.0;
     std::vector<CarpFerro> bars;
     std::vector<CarpStaffa> zones; // deepest first
     std::vector<CarpSezione> cuts; // top to bottom
@@ -113,6 +117,9 @@ public:
 
     // Beam height plus pile length below the beam: the piles span z from minus it to 0.
     double totalLength() const { return beamHeight + pileLength; }
+    // The concrete cover to the stirrups' outer face (m) that the design's bars leave: barAxis
+    // less the thickest stirrup and half the thickest bar.
+    double designStirrupCover() const;
 
     // The whole rebuild from the sections (of the placed copy, consumed; sorted top first).
     void rebuild(const Sections& sections, const pVeskReinforcementSetBaseGroup& params);
@@ -157,6 +164,7 @@ public:
     static constexpr std::uint32_t validBit = 2u;
 
     std::uint32_t state = 0;
+    double barAxis = 0.0; // m, from the outline to the bar centres, as the beam's design took it
     CarpSezione cut;
     std::vector<std::string> lines;
 
@@ -237,15 +245,26 @@ std::string barText(const xReinforcementBar& group);
 // skipped); nothing when keep <= tol. False when the polyline is not that long.
 bool trimPolyline(std::vector<Point2d>& points, double keep, double tol);
 
-// The cut of a circular pile of diameter D with the given bars and stirrup zone.
-bool buildCircular(CarpSezione& cut, double D, const pVeskReinforcementSetBaseGroup& params,
+// The concrete cover to the stirrups' outer face (m) that puts bars of diameter dmax inside
+// stirrups of diameter ds with their centres barAxis from the outline.
+double stirrupCover(double barAxis, double ds, double dmax);
+// The number of stirrups of a zone, both ends included: 1 + ceil(length / spacing), so that the
+// spacing drawn and scheduled is never wider than the design's; 1 without a spacing.
+int stirrupCount(const CarpStaffa& zone);
+
+// The cut of a circular pile of diameter D with the given bars and stirrup zone; the bars'
+// centres lie barAxis (m) inside the outline.
+bool buildCircular(CarpSezione& cut, double D, double barAxis, const pVeskReinforcementSetBaseGroup& params,
                    const std::vector<CarpFerro>& bars, const CarpStaffa& zone);
 // The cut of a rectangular pile: b across the valle and monte faces (the section's first
-// dimension, along y), h along them (the second, along x).
-bool buildRectangular(CarpSezione& cut, double b, double h, const pVeskReinforcementSetBaseGroup& params,
-                      const std::vector<CarpFerro>& bars, const CarpStaffa& zone);
-// The capping beam's cut "Trave" (width W along x, height Hb along y, m).
-bool buildBeam(CarpSezione& cut, double W, double Hb, const pVeskReinforcementSetBaseGroup& params,
+// dimension, along y), h along them (the second, along x); the bars' centres barAxis (m) from
+// the faces.
+bool buildRectangular(CarpSezione& cut, double b, double h, double barAxis,
+                      const pVeskReinforcementSetBaseGroup& params, const std::vector<CarpFerro>& bars,
+                      const CarpStaffa& zone);
+// The capping beam's cut "Trave" (width W along x, height Hb along y, m), its bars' centres
+// barAxis (m) from the faces.
+bool buildBeam(CarpSezione& cut, double W, double Hb, double barAxis, const pVeskReinforcementSetBaseGroup& params,
                const xReinforcementBar& vertex, const xReinforcementBar& valle,
                const xReinforcementBar& monte, const xBracket& stirrups);
 

@@ -111,9 +111,9 @@ void CarpPalo::buildSections(const pVeskReinforcementSetBaseGroup& params, doubl
         cut.zUpper = upper;
         cut.zLower = lower;
         if (shape.kind == 0)
-            virrel::buildCircular(cut, shape.first, params, crossing, zone);
+            virrel::buildCircular(cut, shape.first, barAxis, params, crossing, zone);
         else
-            virrel::buildRectangular(cut, shape.first, shape.second, params, crossing, zone);
+            virrel::buildRectangular(cut, shape.first, shape.second, barAxis, params, crossing, zone);
         cut.name = virrel::sectionLetters(static_cast<int>(out.size()));
         out.push_back(std::move(cut));
     }
@@ -134,11 +134,15 @@ std::vector<Point2d> virrel::ringStirrup(double r, double tail) {
     return out;
 }
 
-bool virrel::buildCircular(CarpSezione& cut, double D, const pVeskReinforcementSetBaseGroup& params,
-                           const std::vector<CarpFerro>& bars, const CarpStaffa& zone) {
+double virrel::stirrupCover(double barAxis, double ds, double dmax) {
+    return barAxis - ds - dmax / 2.0;
+}
+
+bool virrel::buildCircular(CarpSezione& cut, double D, double barAxis,
+                           const pVeskReinforcementSetBaseGroup& params, const std::vector<CarpFerro>& bars,
+                           const CarpStaffa& zone) {
     const double R = D / 2.0;
-    const double c = params.get_copriferro_cm() / 100.0; // cm -> m
-    const double ds = zone.diameter / 1000.0;            // mm -> m
+    const double ds = zone.diameter / 1000.0; // mm -> m
     cut.zone = zone;
     long long n = 0;
     int dmaxMm = 0;
@@ -147,6 +151,7 @@ bool virrel::buildCircular(CarpSezione& cut, double D, const pVeskReinforcementS
         dmaxMm = std::max(dmaxMm, bar.diameter);
     }
     const double dmax = dmaxMm / 1000.0; // mm -> m
+    const double c = virrel::stirrupCover(barAxis, ds, dmax);
     long long m = 32;
     if (n >= 32)
         m = n;
@@ -239,11 +244,15 @@ std::vector<Point2d> virrel::closedStirrup(double w, double hgt, const Point2d& 
     return out;
 }
 
-bool virrel::buildRectangular(CarpSezione& cut, double b, double h,
-                              const pVeskReinforcementSetBaseGroup& params,
-                              const std::vector<CarpFerro>& bars, const CarpStaffa& zone) {
-    const double c = params.get_copriferro_cm() / 100.0; // cm -> m
-    const double ds = zone.diameter / 1000.0;            // mm -> m
+bool virrel::buildRectangular(CarpSezione& cut, double b, double h, double barAxis,
+                              const pVeskReinforcementSetBaseGroup& params, const std::vector<CarpFerro>& bars,
+                              const CarpStaffa& zone) {
+    const double ds = zone.diameter / 1000.0; // mm -> m
+    int dmaxMm = 0;
+    for (const CarpFerro& bar : bars)
+        if (bar.count > 0)
+            dmaxMm = std::max(dmaxMm, bar.diameter);
+    const double c = virrel::stirrupCover(barAxis, ds, dmaxMm / 1000.0); // mm -> m
     cut.zone = zone;
     cut.outline = {{-h / 2.0, -b / 2.0}, {h / 2.0, -b / 2.0}, {h / 2.0, b / 2.0}, {-h / 2.0, b / 2.0}};
     std::vector<double> corner, left, right;
@@ -275,10 +284,9 @@ bool virrel::buildRectangular(CarpSezione& cut, double b, double h,
 
 // ---- capping beam -----------------------------------------------------------------------------
 
-bool virrel::buildBeam(CarpSezione& cut, double W, double Hb, const pVeskReinforcementSetBaseGroup& params,
-                       const xReinforcementBar& vertex, const xReinforcementBar& valle,
-                       const xReinforcementBar& monte, const xBracket& stirrups) {
-    const double c = params.get_copriferroTrave_cm() / 100.0; // cm -> m
+bool virrel::buildBeam(CarpSezione& cut, double W, double Hb, double barAxis,
+                       const pVeskReinforcementSetBaseGroup& params, const xReinforcementBar& vertex,
+                       const xReinforcementBar& valle, const xReinforcementBar& monte, const xBracket& stirrups) {
     cut.name = "Trave";
     cut.shape = CarpForma{1, Hb, W};
     cut.zone = CarpStaffa();
@@ -286,6 +294,11 @@ bool virrel::buildBeam(CarpSezione& cut, double W, double Hb, const pVeskReinfor
     cut.zone.spacing = stirrups.getStep() / 10.0;                                      // mm -> cm
     cut.zone.legs = stirrups.getNArms();
     const double ds = cut.zone.diameter / 1000.0; // mm -> m
+    double dmax = 0.0;
+    for (const xReinforcementBar* group : {&vertex, &valle, &monte})
+        if (group->area() > 0.0)
+            dmax = std::max(dmax, group->diameter / 1000.0); // mm -> m
+    const double c = virrel::stirrupCover(barAxis, ds, dmax);
     cut.outline = {{-W / 2.0, -Hb / 2.0}, {W / 2.0, -Hb / 2.0}, {W / 2.0, Hb / 2.0}, {-W / 2.0, Hb / 2.0}};
     const double hx = W / 2.0 - c - ds, hy = Hb / 2.0 - c - ds;
     const Point2d P0(-hx, -hy), P1(hx, -hy), P2(hx, hy), P3(-hx, hy);
@@ -320,6 +333,6 @@ bool CarpTrave::build(const TraveResults& results, const pVeskReinforcementSetBa
     for (const auto& [group, label] : groups)
         if (group->area() > 0.0)
             lines.push_back(std::string(iTranslate(label)) + virrel::barText(*group));
-    return virrel::buildBeam(cut, results.Btrave * 0.001, results.Htrave * 0.001, params, section->vertex,
+    return virrel::buildBeam(cut, results.Btrave * 0.001, results.Htrave * 0.001, barAxis, params, section->vertex,
                              section->valle, section->monte, section->getBracket()); // mm -> m
 }

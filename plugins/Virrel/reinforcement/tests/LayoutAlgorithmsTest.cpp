@@ -57,11 +57,12 @@ struct SectionList {
 };
 
 // A pile layout of 10 m without beam: a rectangular 0.6 (faces apart) x 0.8 section, or a
-// circular one of 0.6 m.
+// circular one of 0.6 m; the design's cover c = 0.035 to the bar centres.
 CarpPalo pile(int kind) {
     CarpPalo p;
     p.shape = kind == 0 ? CarpForma{0, 0.6, 0.0} : CarpForma{kind, 0.6, 0.8};
     p.pileLength = 10.0;
+    p.barAxis = 0.035;
     return p;
 }
 

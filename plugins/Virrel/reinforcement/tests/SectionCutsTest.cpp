@@ -126,40 +126,45 @@ TEST(CircularCut, TheOutlineHasAMultipleOfTheBarsAndTheBarsSitInsideTheStirrup) 
             bars.push_back(bar(0, {{0, -1}, {0, 0}}, test.right, 20, false, true));
         }
         CarpSezione cut;
-        ASSERT_TRUE(virrel::buildCircular(cut, 0.6, *defaults(), bars, zone(-1, 0, 10)));
+        // The design's cover, 5.5 cm to the bar centres.
+        ASSERT_TRUE(virrel::buildCircular(cut, 0.6, 0.055, *defaults(), bars, zone(-1, 0, 10)));
         ASSERT_EQ(cut.outline.size(), test.outline);
         EXPECT_NEAR(cut.outline[1].x, 0.3 * std::cos(2 * pi / test.outline), 1e-12);
         const std::size_t n = static_cast<std::size_t>(test.left + test.right);
         ASSERT_EQ(cut.bars.size(), n);
-        // Radius (R - c) - (dmax / 2 + ds) = 0.265 - (0.010 + 0.010) = 0.245; angles 2πk/n.
+        // Radius R - 0.055 = 0.245 whatever the drawing's own cover; angles 2πk/n.
         for (std::size_t k = 0; k < n; ++k) {
             EXPECT_NEAR(cut.bars[k].x, 0.245 * std::cos(2 * pi * k / n), 1e-12) << k;
             EXPECT_NEAR(cut.bars[k].y, 0.245 * std::sin(2 * pi * k / n), 1e-12) << k;
             EXPECT_DOUBLE_EQ(cut.bars[k].diameter, 0.020) << "the largest diameter";
         }
-        // The ring: 26 points from 0 to 2π, one more each side, and two tails of 0.10 in -x.
+        // The ring wraps the bars: its outer face dmax / 2 + ds = 0.02 outside their centres
+        // (0.265), 0.01 without bars (0.255); 26 points from 0 to 2π, one more each side, and
+        // two tails of 0.10 in -x.
+        const double r = n > 0 ? 0.265 : 0.255;
         ASSERT_EQ(cut.stirrups.size(), 1u);
         const std::vector<Point2d>& ring = cut.stirrups[0];
         ASSERT_EQ(ring.size(), 30u);
         for (std::size_t k = 1; k + 1 < ring.size(); ++k)
-            EXPECT_NEAR(ring[k].length(), 0.265, 1e-12) << k;
-        EXPECT_NEAR(ring[0].x, 0.265 * std::cos(-2 * pi / 25) - 0.10, 1e-12);
-        EXPECT_NEAR(ring[29].y, 0.265 * std::sin(2 * pi / 25), 1e-12);
+            EXPECT_NEAR(ring[k].length(), r, 1e-12) << k;
+        EXPECT_NEAR(ring[0].x, r * std::cos(-2 * pi / 25) - 0.10, 1e-12);
+        EXPECT_NEAR(ring[29].y, r * std::sin(2 * pi / 25), 1e-12);
     }
 }
 
 // ---- rectangular cut --------------------------------------------------------------------------
 
 TEST(RectangularCut, CornerBarsArePaddedToFourCornersAndTouchTheInnerFaces) {
-    // b = 0.6 across the faces (y), h = 0.8 along them (x); inner corners at cover plus the
-    // Ø10 stirrup: H = 0.4 - 0.045 = 0.355, B = 0.3 - 0.045 = 0.255.
+    // b = 0.6 across the faces (y), h = 0.8 along them (x); the design's cover 0.055 to the
+    // Ø20 bars' centres leaves 0.035 to the Ø10 stirrup; inner corners at cover plus the
+    // stirrup: H = 0.4 - 0.045 = 0.355, B = 0.3 - 0.045 = 0.255.
     for (int count : {4, 5}) {
         SCOPED_TRACE(count);
         std::vector<CarpFerro> bars = {bar(0, {{0, -1}, {0, 0}}, count / 2, 20, true, true),
                                        bar(0, {{0, -1}, {0, 0}}, count - count / 2, 20, false, true)};
         CarpSezione cut;
         cut.shape = {1, 0.6, 0.8};
-        ASSERT_TRUE(virrel::buildRectangular(cut, 0.6, 0.8, *defaults(), bars, zone(-1, 0, 10)));
+        ASSERT_TRUE(virrel::buildRectangular(cut, 0.6, 0.8, 0.055, *defaults(), bars, zone(-1, 0, 10)));
         const std::size_t perCorner = count == 4 ? 1 : 2; // 5 padded to 8
         ASSERT_EQ(cut.bars.size(), 4 * perCorner);
         // First bar of the P0 cluster: P0 + (1, 1)/√2 · √2 · d/2 = (-0.355 + 0.01, -0.255 + 0.01).
@@ -185,7 +190,7 @@ TEST(RectangularCut, FaceBarsAreSpreadEvenlyAlongTheValleAndMonteFaces) {
     std::vector<CarpFerro> bars = {bar(0, {{0, -1}, {0, 0}}, 3, 20, true, false),
                                    bar(0, {{0, -1}, {0, 0}}, 1, 16, false, false)};
     CarpSezione cut;
-    ASSERT_TRUE(virrel::buildRectangular(cut, 0.6, 0.8, *defaults(), bars, zone(-1, 0, 10)));
+    ASSERT_TRUE(virrel::buildRectangular(cut, 0.6, 0.8, 0.055, *defaults(), bars, zone(-1, 0, 10)));
     ASSERT_EQ(cut.bars.size(), 4u);
     const double xs[] = {-0.355 + 0.71 / 4, 0.0, 0.355 - 0.71 / 4};
     for (int k = 0; k < 3; ++k) {
@@ -197,6 +202,7 @@ TEST(RectangularCut, FaceBarsAreSpreadEvenlyAlongTheValleAndMonteFaces) {
 }
 
 TEST(RectangularCut, LegsGiveSideBySideClosedStirrups) {
+    // No bars: the design's cover 0.045 less the Ø10 stirrup leaves 0.035 to the stirrups.
     // Inner width h' = 0.8 - 0.07 = 0.73 along x, height b' = 0.6 - 0.07 = 0.53.
     struct Case {
         int legs;
@@ -210,7 +216,7 @@ TEST(RectangularCut, LegsGiveSideBySideClosedStirrups) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.legs);
         CarpSezione cut;
-        ASSERT_TRUE(virrel::buildRectangular(cut, 0.6, 0.8, *defaults(), {}, zone(-1, 0, 10, 20, test.legs)));
+        ASSERT_TRUE(virrel::buildRectangular(cut, 0.6, 0.8, 0.045, *defaults(), {}, zone(-1, 0, 10, 20, test.legs)));
         ASSERT_EQ(cut.stirrups.size(), test.spans.size());
         for (std::size_t i = 0; i < test.spans.size(); ++i) {
             const Box2d box = boundsOf(cut.stirrups[i]);
@@ -279,6 +285,7 @@ TEST(BeamCut, TheBeamCutTakesTheBeamsBarsAndStirrupsAndListsItsGroups) {
         results.checkReinf->monte = {2, 20};
         results.checkReinf->setBracket(xBracket(10.6, 2, 200));
         CarpTrave beam;
+        beam.barAxis = 0.055; // the design's cover to the Ø20 bars' centres: c = 0.035 to the Ø10 stirrup
         ASSERT_TRUE(beam.build(results, *defaults()));
         EXPECT_EQ(beam.lines, test.lines);
         const CarpSezione& cut = beam.cut;
@@ -290,7 +297,8 @@ TEST(BeamCut, TheBeamCutTakesTheBeamsBarsAndStirrupsAndListsItsGroups) {
         EXPECT_DOUBLE_EQ(cut.zone.spacing, 20.0); // 200 mm / 10
         EXPECT_EQ(cut.zone.legs, 2);
         ASSERT_EQ(cut.bars.size(), test.bars);
-        // The valle bars on the left face: x = -(0.3 - 0.035 - 0.010) + 0.010 = -0.245.
+        // The valle bars on the left face: x = -(0.3 - 0.035 - 0.010) + 0.010 = -0.245, the
+        // design's 0.055 from the face.
         const std::size_t firstValle = test.bars - 5;
         EXPECT_NEAR(cut.bars[firstValle].x, -0.245, 1e-12);
         // One stirrup over (W - 2c) x (Hb - 2c) = 0.53 x 0.73.

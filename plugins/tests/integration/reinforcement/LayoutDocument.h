@@ -2,13 +2,15 @@
 // The document of the layout tests: the check document of the pile-wall plug-in (a wall of piles
 // with drawing parameters and a rectangular criterion, a selected calculation) whose calculation
 // holds, as a run would leave them, the engine wall of the document's wall (10 m of rectangular
-// 0.8 x 0.6 piles 1 m apart, no beam) and a valid flag. Each test adds the reinforcement it
+// 0.8 x 0.6 piles 1 m apart, no beam, the design's covers 35 mm to the bar centres) and a valid
+// flag. Each test adds the reinforcement it
 // needs, in the engine's units (mm).
 
 #include "plugins/Tolvar/tests/TolvarCheckDocument.h"
 #include "plugins/Virrel/reinforcement/CarpParatia.h"
 
 #include "engine/utilities/CrossSecProp.h"
+#include "engine/wall/model/xReinforcementSettings.h"
 #include "engine/wall/model/xSheetpiling.h"
 
 namespace layout_test {
@@ -28,6 +30,8 @@ inline osg::ref_ptr<xCrossSecProp> circle(double radius) {
 
 class LayoutDocument : public tolvar_test::CheckDocument {
 public:
+    static constexpr double designCover = 35.0; // mm
+
     LayoutDocument() { describe(rectangle(800.0, 600.0), 1000.0, 10000.0); }
 
     void describe(osg::ref_ptr<xCrossSecProp> section, double spacing, double length) {
@@ -38,6 +42,11 @@ public:
         display->wall->setLength(length);
         display->wall->set_NumPiles(3);
         display->wall->section = section;
+        // The section design's covers, to the bar centres.
+        osg::ref_ptr<xReinforcement_Settings> design = new xRectReinfSettings;
+        design->setCover(designCover);
+        design->traveSettings.cover = designCover;
+        display->wall->checkSettings.reinfSettings = design;
         calculation->getDispData() = display;
         calculation->set_isValid(true);
     }

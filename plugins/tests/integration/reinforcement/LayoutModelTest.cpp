@@ -14,8 +14,20 @@
 #include "plugins/Lorvin/mStratigrafiaMonteGroup.h"
 #include "plugins/Tolvar/pPileSPCalcExceptionBlock.h"
 
+#include "framework/wirecanvas/iDxfWireCanvas.h"
+#include "platform/os/tests/TestPaths.h"
+#include "plugins/Virrel/reinforcement/CanvasEngine.h"
+#include "plugins/Virrel/reinforcement/tests/RecordingCanvas.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+
+#include <map>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -417,36 +429,45 @@ TEST(LayoutOfARun, TheDesignedCantileverBecomesBarsAndZones) {
     EXPECT_DOUBLE_EQ(pile.totalLength(), 9.0);
     EXPECT_NEAR(pile.pileLength, 8.2, 1e-12);
 
+    // The bars stand where the section design put them: c, the criterion's cover to the bar
+    // centres (5 cm), from the faces and the ends, whatever the drawing parameters' own cover.
+    const double c = d.circular->get_copriFerroCalcolo() / 100.0; // cm -> m
+    ASSERT_DOUBLE_EQ(c, 0.05);
+    EXPECT_NE(d.drawing->get_copriferro_cm() / 100.0, c);
+    EXPECT_DOUBLE_EQ(pile.barAxis, c);
     // One run from head to base, 15 bars: 15 / 2 = 7 on the left, 8 on the right, at
-    // x = ±(0.3 - 0.035), from c above the base (-8.965) to c below the head, hooked 0.15 m
-    // inward at both ends; 9.23 m long, below 12 m: not split.
+    // x = ±(0.3 - c), from c above the base (-8.95) to c below the head, hooked 0.15 m inward at
+    // both ends; 9 - 2c + 0.30 = 9.20 m long, below 12 m: not split.
     ASSERT_EQ(pile.bars.size(), 2u);
-    const std::pair<int, double> sides[] = {{7, -0.265}, {8, 0.265}};
+    const std::pair<int, double> sides[] = {{7, -(0.3 - c)}, {8, 0.3 - c}};
     for (std::size_t i = 0; i < 2; ++i) {
         const CarpFerro& bar = pile.bars[i];
         EXPECT_EQ(bar.count, sides[i].first);
         EXPECT_EQ(bar.diameter, 16);
         EXPECT_TRUE(bar.corner);
         const double x = sides[i].second, in = x < 0 ? 0.15 : -0.15;
-        expectPolylineNear(bar, {{x + in, -8.965}, {x, -8.965}, {x, -0.035}, {x + in, -0.035}});
-        EXPECT_NEAR(bar.length(), 9.23, 1e-9);
+        expectPolylineNear(bar, {{x + in, c - 9.0}, {x, c - 9.0}, {x, -c}, {x + in, -c}});
+        EXPECT_NEAR(bar.length(), 9.0 - 2.0 * c + 0.30, 1e-9);
     }
 
     // One zone from min(0, -c) to max(-9, c - 9), Ø12 at 20 cm with 2 legs; one cut "A".
     ASSERT_EQ(pile.zones.size(), 1u);
-    EXPECT_NEAR(pile.zones[0].zUpper, -0.035, 1e-12);
-    EXPECT_NEAR(pile.zones[0].zLower, -8.965, 1e-12);
+    EXPECT_NEAR(pile.zones[0].zUpper, -c, 1e-12);
+    EXPECT_NEAR(pile.zones[0].zLower, c - 9.0, 1e-12);
     EXPECT_EQ(pile.zones[0].diameter, 12);
     EXPECT_DOUBLE_EQ(pile.zones[0].spacing, 20.0);
     EXPECT_EQ(pile.zones[0].legs, 2);
     ASSERT_EQ(pile.cuts.size(), 1u);
     const CarpSezione& cut = pile.cuts[0];
     EXPECT_EQ(cut.name, "A");
-    // 15 bars: the outline has 45 points (3 · 15 >= 32); the bars at (0.3 - 0.035) - (0.008 +
-    // 0.012) = 0.245 from the centre.
+    // 15 bars: the outline has 45 points (3 · 15 >= 32); the bars at 0.3 - c = 0.25 from the
+    // centre, inside the Ø12 hoop whose outer face is 0.008 + 0.012 further out.
     EXPECT_EQ(cut.outline.size(), 45u);
     ASSERT_EQ(cut.bars.size(), 15u);
-    EXPECT_NEAR(cut.bars[0].x, 0.245, 1e-12);
+    for (const CarpBarCircle& bar : cut.bars)
+        EXPECT_NEAR(std::hypot(bar.x, bar.y), 0.3 - c, 1e-12);
+    ASSERT_EQ(cut.stirrups.size(), 1u);
+    EXPECT_NEAR(cut.stirrups[0][1].length(), 0.3 - c + 0.020, 1e-12);
 
     // The placed reinforcement: every section 7 + 8 = 15Ø16 and Ø12/200 with 2 legs.
     const xReinforcement& placed = d.calculation->getUlsCheckRes().structural.checkReinf;
@@ -462,6 +483,101 @@ TEST(LayoutOfARun, TheDesignedCantileverBecomesBarsAndZones) {
     EXPECT_EQ(layout.getBeam()->cut.name, "Trave");
     EXPECT_DOUBLE_EQ(layout.getBeam()->cut.shape.first, 0.8);
     EXPECT_DOUBLE_EQ(layout.getBeam()->cut.shape.second, 0.6);
+}
+
+
+// The drawing parameters' own cover (to the stirrups) is no position of any bar: where it differs
+// from what the design's bars leave, c less the Ø12 hoop and half the Ø16 bar (5 - 1.2 - 0.8 =
+// 3.0 cm), the sheet says so above the legend; set to that, it says nothing.
+TEST(LayoutOfARun, ADrawingCoverOtherThanTheDesignsIsNamedOnTheSheet) {
+    FreshRun d;
+    for (const iExceptionItem& item : d.run())
+        if (item.getType() == iExceptionItem::Error)
+            ADD_FAILURE() << item.getId() << " " << item.getDescription();
+    ASSERT_TRUE(d.calculation->get_isValid());
+    CarpParatia layout;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(layout.build(d.calculation, messages)) << (messages.empty() ? "" : messages[0]);
+    auto texts = [&]() {
+        if (layout.needsUpdate())
+            layout.update();
+        RecordingCanvas canvas;
+        CanvasEngine engine(&canvas);
+        layout.draw(nullptr, 0.0, 0.0, engine);
+        std::vector<std::string> found;
+        for (const CanvasCall& call : canvas.of(CanvasCall::Text))
+            found.push_back(call.text);
+        return found;
+    };
+    const std::string warning = "Attenzione: copriferro di disegno dei pali 3.5 cm, dal calcolo 3.0 cm "
+                                "(al filo staffe): armature disegnate secondo il calcolo";
+    ASSERT_DOUBLE_EQ(d.drawing->get_copriferro_cm(), 3.5);
+    std::vector<std::string> before = texts();
+    EXPECT_NE(std::find(before.begin(), before.end(), warning), before.end());
+    d.drawing->set_copriferro_cm(3.0);
+    layout.invalidate(CarpPalo::validBit | CarpTrave::validBit, 0);
+    std::vector<std::string> after = texts();
+    for (const std::string& t : after)
+        EXPECT_EQ(t.find("copriferro di disegno dei pali"), std::string::npos) << t;
+}
+
+// The sheet of the run written as DXF by the real drawing code and read back by ezdxf
+// (reinforcement_cover_check.py): the cut's bars and the elevation's bar runs stand the section
+// design's cover c inside the faces, the runs are the wall's 9 m less 2c long, and the texts count
+// the stirrups drawn. The Ø12/20 cm zone runs from -c to c - 9: 8.90 m with the criterion's
+// 5 cm (44.5 spacings: 46 stirrups), 8.80 m with 10 cm (44 spacings: 45).
+TEST(LayoutOfARun, TheDxfSheetDrawsTheDesignsCoverAndCountsTheStirrupsItDraws) {
+    const QString python = QString::fromLocal8Bit(qgetenv("VESK_PYTHON"));
+    ASSERT_FALSE(python.isEmpty()) << "VESK_PYTHON is not set: the check needs Debian's python3 with ezdxf";
+    const QString exports = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/exports";
+    ASSERT_TRUE(QDir().mkpath(exports));
+    struct Case {
+        double coverCm;
+        int stirrups;
+    };
+    for (const Case& test : {Case{5.0, 46}, Case{10.0, 45}}) {
+        SCOPED_TRACE(test.coverCm);
+        FreshRun d;
+        d.circular->set_copriFerroCalcolo(test.coverCm);
+        for (const iExceptionItem& item : d.run())
+            if (item.getType() == iExceptionItem::Error)
+                ADD_FAILURE() << item.getId() << " " << item.getDescription();
+        ASSERT_TRUE(d.calculation->get_isValid());
+        CarpParatia layout;
+        std::vector<std::string> messages;
+        ASSERT_TRUE(layout.build(d.calculation, messages)) << (messages.empty() ? "" : messages[0]);
+        layout.update();
+        // One zone over the cage, however deep the cover reaches into the first and last
+        // sections' stretches (sections every 100 mm here).
+        ASSERT_EQ(layout.getPile()->zones.size(), 1u);
+        const CarpStaffa& zone = layout.getPile()->zones[0];
+        EXPECT_NEAR(zone.zUpper, -test.coverCm / 100.0, 1e-12);
+        EXPECT_NEAR(zone.zLower, test.coverCm / 100.0 - 9.0, 1e-12);
+        EXPECT_EQ(virrel::stirrupCount(zone), test.stirrups);
+
+        const QString path = exports + QString("/reinforcement-cover-%1.dxf").arg(test.coverCm);
+        std::map<std::string, int> layers;
+        {
+            iDxfWireCanvas dxf(path.toStdString());
+            dxf.begin();
+            CanvasEngine engine(&dxf);
+            layout.draw(nullptr, 0.0, 0.0, engine);
+            layers = engine.layers();
+            dxf.end();
+        }
+        QStringList args{QString::fromStdString(vesk_test::sourcePath(
+                             "plugins/Virrel/reinforcement/tests/reinforcement_cover_check.py")),
+                         path, "0.6", "9.0", QString::number(test.coverCm / 100.0, 'g', 12)};
+        for (const char* layer : {"ferriparatia", "staffeparatia", "ferrisez", "geometria"})
+            args << QString::number(layers.at(layer));
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.start(python, args);
+        ASSERT_TRUE(check.waitForStarted(10000)) << python.toStdString() << " did not start";
+        ASSERT_TRUE(check.waitForFinished(120000));
+        const std::string output = check.readAll().toStdString();
+        EXPECT_EQ(check.exitCode(), 0) << output;
+    }
 }
 
 } // namespace

@@ -157,39 +157,33 @@ TEST(SheetDrawing, TheStirrupColumnCountsTheStirrupsAndTheElevationSpacesThem) {
     fill(d);
     CarpParatia layout;
     Sheet sheet(built(layout, d));
-    // The 2.00 m zone at 20 cm: N = 1 + 200 / 20 = 11.
-    EXPECT_NE(sheet.text("1\xC3\x98"
-                         "12/20(N=11)"),
-              nullptr);
-    // N = 1 + trunc(200 / 15) = 14 for the 2.00 m zone at 15 cm, 1 + trunc(96.5 / 25) = 4 for
-    // the top zone, 1 + trunc(296.5 / 25) = 12 for the deepest.
-    EXPECT_NE(sheet.text("1\xC3\x98"
-                         "12/15(N=14)"),
-              nullptr);
-    EXPECT_NE(sheet.text("1\xC3\x98"
-                         "10/25(N=4)"),
-              nullptr);
-    EXPECT_NE(sheet.text("1\xC3\x98"
-                         "10/25(N=12)"),
-              nullptr);
+    // N counts both ends and never spaces the stirrups wider than designed: 1 + ceil(L / s).
+    // The 2.00 m zone at 20 cm: 1 + 10 = 11; at 15 cm 1 + ceil(13.33) = 15; the top zone
+    // 1 + ceil(96.5 / 25) = 5, the deepest 1 + ceil(296.5 / 25) = 13.
+    for (const char* text : {"12/20(N=11)", "12/15(N=15)", "10/25(N=5)", "10/25(N=13)"})
+        EXPECT_NE(sheet.text("1\xC3\x98" + std::string(text)), nullptr) << text;
 
-    // Stirrup lines: in the 2 m zone every 2.00 / 11 from -3 to -1; the line at the base limit
-    // c - 10 = -9.965 is drawn at -9.945, the one at -c = -0.035 at -0.055.
+    // Stirrup lines: in the 2 m zone N = 11 lines every 2.00 / 10 from -3 to -1; the line at the
+    // base limit c - 10 = -9.965 is drawn at -9.945, the one at -c = -0.035 at -0.055. Each zone
+    // draws as many lines as its text counts: 5 + 11 + 9 + 15 + 13.
     std::vector<double> levels;
     for (const CanvasCall& line : sheet.on("staffeparatia", CanvasCall::Line)) {
         EXPECT_DOUBLE_EQ(line.ys[0], line.ys[1]) << "horizontal";
-        // From the left face plus the cover to the right face less it: 0.6 - 2 · 0.035.
-        EXPECT_NEAR(line.xs[1] - line.xs[0], 0.53, 1e-12);
+        // Across the hoop's outer face: the design's cover c = 0.035 to the Ø20 bars' centres
+        // less their radius and the stirrup, 0.6 - 2 (0.035 - 0.010 - ds).
+        const double w = line.xs[1] - line.xs[0];
+        EXPECT_TRUE(std::fabs(w - 0.57) < 1e-12 || std::fabs(w - 0.574) < 1e-12) << w;
         levels.push_back(line.ys[0]);
     }
+    EXPECT_EQ(levels.size(), 5u + 11u + 9u + 15u + 13u);
     auto has = [&](double z) {
         for (double v : levels)
             if (std::fabs(v - z) < 1e-9)
                 return true;
         return false;
     };
-    for (int k = 0; k <= 11; ++k)
-        EXPECT_TRUE(has(-3.0 + k * 2.0 / 11.0)) << k;
+    for (int k = 0; k <= 10; ++k)
+        EXPECT_TRUE(has(-3.0 + k * 2.0 / 10.0)) << k;
     EXPECT_TRUE(has(-9.945));
     EXPECT_TRUE(has(-0.055));
     EXPECT_FALSE(has(-9.965));
@@ -376,7 +370,7 @@ TEST(SheetDrawing, ACutAtAScaleShowsTheRealSizes) {
     CarpSezione cut;
     cut.name = "A";
     cut.shape = {1, 0.6, 0.8};
-    ASSERT_TRUE(virrel::buildRectangular(cut, 0.6, 0.8, *params, {}, CarpStaffa{-1, 0, 10, 15.0, 4}));
+    ASSERT_TRUE(virrel::buildRectangular(cut, 0.6, 0.8, 0.045, *params, {}, CarpStaffa{-1, 0, 10, 15.0, 4}));
     RecordingCanvas canvas;
     CanvasEngine engine(&canvas);
     Box2d box;
