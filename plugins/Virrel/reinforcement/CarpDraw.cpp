@@ -654,8 +654,9 @@ void CarpParatia::draw(Box2d* out, double x, double y, pCarpDrawEngine& engine) 
     drawText(box, engine, penMaterials, {x, frontTop + 2.3 * h}, 0.0, h, 0, concrete);
     drawText(box, engine, penMaterials, {x - 2.0 * h, frontTop + 3.45 * h}, 0.0, h, 0,
              iTranslate("Materiali:"));
-    for (std::size_t i = 0; i < warnings.size(); ++i)
-        drawText(box, engine, penMaterials, {x - 2.0 * h, frontTop + (4.6 + 1.15 * i) * h}, 0.0, h, 0, warnings[i]);
+    for (std::size_t i = 0; i < warnings.size(); ++i) // the first line on top
+        drawText(box, engine, penMaterials, {x - 2.0 * h, frontTop + (4.6 + 1.15 * (warnings.size() - 1 - i)) * h},
+                 0.0, h, 0, warnings[i]);
     if (out)
         *out = box;
 }
