@@ -40,10 +40,47 @@ FennicCode slidCombExec(int s, const FennicData& data, const mCombFramework& com
                                          FENNIC_SLIDING_NOT_SATISFIED);
 }
 
+namespace {
+
+// A bearing check in both arrangements of the variable actions standing on the backfill over the
+// heel: their weight out of the foundation resultant (as gathered, the thrust alone) and in it
+// (heelSurchargeIntoResultant, with each condition's unfavourable factor), the thrust kept in
+// both. On sand the weight raises the limit pressure more than the demand, on an undrained clay
+// hardly at all, and a pile's capacity not at all, so either may govern: the record keeps the
+// arrangement with the lower factor, its resultant in Actions, the one without the weight on a
+// tie. Either arrangement's error is the check's.
+template <class Result>
+FennicCode bearingArrangements(int s, const FennicData& data, const mCombFramework& comb, Result& record,
+                               const std::function<FennicCode(Result&)>& check) {
+    Result loaded = record;
+    bool added = false;
+    FennicCode code = heelSurchargeIntoResultant(s, data, comb, loaded.Actions, added);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = check(record);
+    if (code != FENNIC_DONE || !added) {
+        return code;
+    }
+    code = check(loaded);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    if (loaded.getSF() < record.getSF()) {
+        record = loaded;
+    }
+    return FENNIC_DONE;
+}
+
+} // namespace
+
 FennicCode limLoadSurfCombExec(int s, const FennicData& data, const mCombFramework& comb,
                                mCombResults& results) {
-    const std::function<FennicCode(mQlimSurfVerify&)> check = [&](mQlimSurfVerify& r) {
+    const std::function<FennicCode(mQlimSurfVerify&)> one = [&](mQlimSurfVerify& r) {
         return limLoadSurfVerExec(data, comb, r);
+    };
+    const std::function<FennicCode(mQlimSurfVerify&)> check = [&](mQlimSurfVerify& r) {
+        return bearingArrangements(s, data, comb, r, one);
     };
     return checkFrameRun<mQlimSurfVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet,
                                           check, results.QlimSurfVerify, FENNIC_SHALLOW_CAPACITY_SATISFIED,
@@ -52,8 +89,11 @@ FennicCode limLoadSurfCombExec(int s, const FennicData& data, const mCombFramewo
 
 FennicCode limLoadVPileCombExec(int s, const FennicData& data, const mCombFramework& comb,
                                 mCombResults& results) {
-    const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
+    const std::function<FennicCode(mQlimPileVerify&)> one = [&](mQlimPileVerify& r) {
         return limLoadVPileVerExec(data, comb, r);
+    };
+    const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
+        return bearingArrangements(s, data, comb, r, one);
     };
     return checkFrameRun<mQlimPileVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet,
                                           check, results.QlimVPileVerify, FENNIC_PILE_CAPACITY_SATISFIED,
@@ -62,8 +102,11 @@ FennicCode limLoadVPileCombExec(int s, const FennicData& data, const mCombFramew
 
 FennicCode limLoadHPileCombExec(int s, const FennicData& data, const mCombFramework& comb,
                                 mCombResults& results) {
-    const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
+    const std::function<FennicCode(mQlimPileVerify&)> one = [&](mQlimPileVerify& r) {
         return limLoadHPileVerExec(data, comb, r);
+    };
+    const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
+        return bearingArrangements(s, data, comb, r, one);
     };
     return checkFrameRun<mQlimPileVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet,
                                           check, results.QlimHPileVerify, FENNIC_PILE_CAPACITY_SATISFIED,
