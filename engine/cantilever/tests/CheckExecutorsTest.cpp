@@ -554,6 +554,30 @@ TEST(CheckExecutors, BearingTakesTheLowerOfBothArrangementsOfTheWeightOverTheHee
     EXPECT_NEAR(-results.QlimSurfVerify.Actions.Resultant[1], 21867.50, 0.005 * 21867.50);
 }
 
+// A pile's axial capacity does not grow with the load on the cap: with the small wall's surcharge
+// over the heel (1000 over 0.9 … 2.5, UnFav 1.5) the arrangement with its weight governs the
+// vertical check. By hand its resultant carries 1.5·1000·1.6 = 2400 more downwards than the
+// displacement check's (the same section, the thrust alone), the one row of three piles 800 more
+// per pile (a row at one abscissa takes N/n whatever the moment), and the factor is the row's Rd
+// over that force.
+TEST(CheckExecutors, PileChecksTakeTheWeightOverTheHeelWhereItGoverns) {
+    FennicData data = piledWall();
+    data.Options.setSecflaglimload(1);
+    data.Options.setSecflagDisp(1);
+    mCombResults bearing, disp;
+    static_cast<void>(fennic::limLoadVPileCombExec(0, data, oneCombination(), bearing));
+    static_cast<void>(fennic::dispCombExec(0, data, oneCombination(), disp));
+    const mQlimPileVerify& v = bearing.QlimVPileVerify;
+    ASSERT_TRUE(v.getIsExecute());
+    ASSERT_EQ(v.PileRows.size(), 1u);
+    EXPECT_NEAR(v.Actions.Resultant[1], disp.DispVerify.Actions.Resultant[1] - 2400.0, 1e-6);
+    const mFilePileVerify& row = v.PileRows[0];
+    const double wpile = 1.3 * data.Wall.Pile.Rows[0].getWeightPalo(); // N' = N + UnFav·W of a pile
+    EXPECT_NEAR(row.VData.getN(), -v.Actions.Resultant[1] / 3.0 + wpile, 1e-6);
+    EXPECT_NEAR(row.VData.getN(), -disp.DispVerify.Actions.Resultant[1] / 3.0 + wpile + 800.0, 1e-6);
+    EXPECT_NEAR(v.getSF(), row.getRd() / row.VData.getN(), 1e-9);
+}
+
 TEST(CheckExecutors, PileShearShare) {
     FennicData piled = piledWall();
     double strength = 0.0;
