@@ -7,7 +7,11 @@
 #include "engine/cantilever/geotechnics/RigidBodyChecks.h"
 #include "engine/cantilever/stability/SlopeStability.h"
 
+#include "engine/cantilever/common/MessageTable.h"
+
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace fennic {
 
@@ -127,6 +131,17 @@ FennicCode dispCombExec(int s, const FennicData& data, const mCombFramework& com
                                       FENNIC_DISPLACEMENT_NOT_SATISFIED);
 }
 
+std::string slipCentreMessage(const std::string& text, int index, const FennicPoint& centre) {
+    // The numbers in their shortest exact form, with a dot whatever the locale.
+    const auto number = [](double v) {
+        char buffer[32];
+        const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
+        return std::string(buffer, r.ptr);
+    };
+    return text + " (centro n. " + std::to_string(index + 1) + ": x = " + number(centre[0]) +
+           " m, y = " + number(centre[1]) + " m)";
+}
+
 FennicCode pileShearPrepare(const FennicData& data, double& V) {
     V = 0.0;
     if (data.Options.getShearStrengthPile() && data.Wall.Pile.getHASpile()) {
@@ -165,6 +180,7 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
     std::vector<FennicPolyline> keptCuts;
     int& counter = solverStepCounter();
     std::size_t admissible = 0;
+    std::vector<std::size_t> unexamined; // the centres whose every circle crosses the wall
 
     for (std::size_t k = 0; k < grid.Centres.size(); ++k) {
         const double rmin = grid.MinRadii[k];
@@ -179,6 +195,7 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
         double bestSF = 1000.0, bestR = 0.0, bestMst = 0.0, bestMde = 0.0, bestV = 0.0;
         FennicSliceList bestSlices;
         FennicPolyline bestCut;
+        bool examined = false;
         for (const double R : radii) {
             data.callSolverStep(counter, solverProgressText());
             // A circle through the wall's concrete is not a mechanism of the soil: left out.
@@ -187,6 +204,7 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
                 continue;
             }
             ++admissible;
+            examined = true;
             FennicSliceList slices;
             FennicPolyline cut;
             const FennicCode code = getStripes(static_cast<int>(k), R, data, comb, slices, cut);
@@ -221,6 +239,9 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
             }
             ++counter;
         }
+        if (!examined) {
+            unexamined.push_back(k);
+        }
         slope.CentreSF.push_back(bestSF);
         slope.CentreRadius.push_back(bestR);
         slope.CentreMstab.push_back(bestMst);
@@ -234,6 +255,14 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
     // and the message says so (a larger soil extent would not help).
     if (admissible == 0) {
         return FENNIC_ERR_SLIP_CIRCLES_THROUGH_WALL;
+    }
+    // A centre whose every circle runs through the wall examined nothing: its factor keeps the
+    // 1000 of a centre with no circle, which is no safe centre, and a message names it.
+    for (const std::size_t k : unexamined) {
+        mCodeDescription d;
+        solverCodeDescription(FENNIC_SLIP_CENTRE_THROUGH_WALL, d);
+        data.callStatusCallback(d.Type, solverProgressText(),
+                                slipCentreMessage(d.Text, static_cast<int>(k), grid.Centres[k]), d.Flag);
     }
     std::size_t j = 0;
     for (std::size_t k = 1; k < slope.CentreSF.size(); ++k) {

@@ -720,6 +720,59 @@ TEST(GlobalStabilityExecutor, CirclesThroughTheWallAreLeftOut) {
     EXPECT_EQ(d.Text.find("estensione del terreno"), std::string::npos) << d.Text;
 }
 
+struct StatusLog {
+    std::vector<mStatusMessage> messages;
+};
+
+void logStatus(mStatusMessage* m) {
+    static_cast<StatusLog*>(m->UserData)->messages.push_back(*m);
+}
+
+// Two centres: (−1, 5.5) with the radii 5.0 and 5.45, all between the 2.64 of the stem head's
+// toe-side corner (0.6, 3.4) and the 6.52 of the heel's bottom end, so that every circle crosses
+// the wall; and (−1, 5) with the radii 6.5 … 8.1 of CirclesAndSteps, all round the wall. The first
+// keeps the factor 1000 and radius 0 of a centre with no circle and is named in a message of its
+// own (code 111, type 1); the grid's factor is the second's, its verdict follows it, and the
+// grid-wide 110 is not given.
+TEST(GlobalStabilityExecutor, ACentreWhoseCirclesAllCrossTheWallIsNamed) {
+    StepLog steps;
+    FennicData data = gridData({pt(-1.0, 5.5), pt(-1.0, 5.0)}, {5.0, 6.5}, {5.9, 8.5}, 0.5, steps);
+    StatusLog log;
+    data.StatusCallback = logStatus;
+    data.StatusUserData = &log;
+    for (const double r : {5.0, 5.45}) {
+        EXPECT_TRUE(fennic::circleCrossesWall(data, pt(-1.0, 5.5), r)) << r;
+    }
+    mCombResults results;
+    const FennicCode code = fennic::globStabCombExec(0, data, 0.0, stabilityCombination(1.0), results);
+    const mSlopeVerify& slope = results.SlopeVerify;
+    ASSERT_TRUE(slope.getIsExecute());
+    ASSERT_EQ(slope.CentreSF.size(), 2u);
+    EXPECT_EQ(slope.CentreSF[0], 1000.0);
+    EXPECT_EQ(slope.CentreRadius[0], 0.0);
+    EXPECT_EQ(slope.getNgmin(), 1);
+    double least = 1e300;
+    for (double r : {6.5, 6.9, 7.3, 7.7, 8.1}) {
+        fennic::FennicSliceList slices;
+        FennicPolyline cut;
+        ASSERT_EQ(fennic::getStripes(1, r, data, stabilityCombination(1.0), slices, cut), FENNIC_DONE);
+        double res = 0.0, drv = 0.0;
+        least = std::min(
+            least, fennic::gsFellenius(1, r, 0, data, 0.0, stabilityCombination(1.0), slices, res, drv));
+    }
+    EXPECT_DOUBLE_EQ(slope.getSF(), least);
+    EXPECT_EQ(code, least >= 1.0 ? FENNIC_GLOBAL_STABILITY_SATISFIED : FENNIC_GLOBAL_STABILITY_NOT_SATISFIED);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].Type, mStatusNotSatisfied);
+    EXPECT_FALSE(log.messages[0].Flag);
+    EXPECT_EQ(log.messages[0].Message,
+              "centro della griglia non esaminato: tutti i suoi cerchi attraversano il muro; modificare la "
+              "posizione del centro o i raggi minimi e massimi (centro n. 1: x = -1 m, y = 5.5 m)");
+    EXPECT_EQ(steps.steps.size(), 7u); // every circle announced, the two left out too
+    // The centre's number counts from 1, its coordinates in the shortest exact form.
+    EXPECT_EQ(fennic::slipCentreMessage("t", 11, pt(2.25, -0.125)), "t (centro n. 12: x = 2.25 m, y = -0.125 m)");
+}
+
 TEST(GlobalStabilityExecutor, Refusals) {
     struct Case {
         const char* name;
