@@ -28,7 +28,11 @@ FENNIC_EXPORT FennicCode overCombExec(int s, const FennicData& data, const mComb
 FENNIC_EXPORT FennicCode slidCombExec(int s, const FennicData& data, const mCombFramework& comb,
                                       mCombResults& results);
 // Bearing capacity of the shallow foundation (75 / 76) and of the piles under vertical and under
-// transverse loads (77 / 78), all three with the section flag Secflaglimload.
+// transverse loads (77 / 78), all three with the section flag Secflaglimload. Each check runs in
+// both arrangements of the loads standing on the backfill over the heel: their weight out of the
+// foundation resultant (the thrust alone) and in it with each condition's unfavourable factor
+// (heelSurchargeIntoResultant, geotechnics/FoundationActions.h); the member keeps the arrangement
+// with the lower factor, its pressures and its resultant (the one without the weight on a tie).
 FENNIC_EXPORT FennicCode limLoadSurfCombExec(int s, const FennicData& data, const mCombFramework& comb,
                                              mCombResults& results);
 FENNIC_EXPORT FennicCode limLoadVPileCombExec(int s, const FennicData& data, const mCombFramework& comb,
