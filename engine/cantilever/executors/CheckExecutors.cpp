@@ -2,12 +2,11 @@
 
 #include "engine/cantilever/capacity/BearingCapacity.h"
 #include "engine/cantilever/capacity/SectionCapacity.h"
+#include "engine/cantilever/common/MessageTable.h"
 #include "engine/cantilever/executors/CheckFrame.h"
 #include "engine/cantilever/geotechnics/Displacement.h"
 #include "engine/cantilever/geotechnics/RigidBodyChecks.h"
 #include "engine/cantilever/stability/SlopeStability.h"
-
-#include "engine/cantilever/common/MessageTable.h"
 
 #include <charconv>
 #include <cmath>

@@ -459,7 +459,8 @@ FennicCode pressFondGet(double B, double L, double alpha, double N, double M, mP
     return FENNIC_DONE;
 }
 
-void heelSurchargeLoads(const FennicData& data, const mCombFramework& comb, std::vector<HeelSurchargeLoad>& loads) {
+void heelSurchargeLoads(const FennicData& data, const mCombFramework& comb,
+                        std::vector<HeelSurchargeLoad>& loads) {
     loads.clear();
     const mWallProperty& wall = data.Wall;
     const double x1 = wall.Heel[0];
@@ -485,7 +486,9 @@ void heelSurchargeLoads(const FennicData& data, const mCombFramework& comb, std:
             if (!(b > a) || !(ext > 0.0)) {
                 continue;
             }
-            const auto q = [&](double x) { return n.getQ0() + (n.getQ1() - n.getQ0()) * (x - n.getX()) / ext; };
+            const auto q = [&](double x) {
+                return n.getQ0() + (n.getQ1() - n.getQ0()) * (x - n.getX()) / ext;
+            };
             const double qa = q(a), qb = q(b);
             const double sum = qa + qb;
             if (sum == 0.0) {

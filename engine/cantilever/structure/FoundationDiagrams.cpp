@@ -410,6 +410,9 @@ FennicCode fondHeelConcentrated(double kv, const FennicData& data, const mCombFr
                                 const mLineElement& heel, mCantFondDiagrams& cant) {
     std::vector<HeelSurchargeLoad> loads;
     heelSurchargeLoads(data, comb, loads);
+    if (std::none_of(loads.begin(), loads.end(), [](const HeelSurchargeLoad& l) { return l.Concentrated; })) {
+        return FENNIC_DONE;
+    }
     const double dx = heel.Start[0] - heel.End[0];
     const double length = arma::norm(heel.End - heel.Start);
     double theta = 0.0;

@@ -439,7 +439,7 @@ FennicData bearingWall(bool clayUnder) {
     // Stem 0.35 × 3.5 (A 1.225 at (0.675, 2.25)), base 3.2 × 0.5 (A 1.6 at (1.6, 0.25)).
     w.setArea(2.825);
     w.WeightPoint = pt((1.225 * 0.675 + 1.6 * 1.6) / 2.825, (1.225 * 2.25 + 1.6 * 0.25) / 2.825);
-    w.WallOutline = {pt(0.0, 0.0), pt(3.2, 0.0), pt(3.2, 0.5),  pt(0.85, 0.5), pt(0.85, 4.0),
+    w.WallOutline = {pt(0.0, 0.0), pt(3.2, 0.0), pt(3.2, 0.5), pt(0.85, 0.5), pt(0.85, 4.0),
                      pt(0.5, 4.0), pt(0.5, 0.5), pt(0.0, 0.5), pt(0.0, 0.0)};
     w.StemOutline = {pt(0.85, 0.5), pt(0.85, 4.0), pt(0.5, 4.0), pt(0.5, 0.5)};
     w.setL(1.0);
@@ -477,7 +477,7 @@ FennicData bearingWall(bool clayUnder) {
     d.Layers = {backfill, foundation};
     // The fill in front, 0.8 above the base's underside, over the toe too.
     d.setHasFillValley(true);
-    d.FillValley.Boundary = {pt(-30.0, 0.0), pt(0.0, 0.0), pt(0.0, 0.5), pt(0.5, 0.5),
+    d.FillValley.Boundary = {pt(-30.0, 0.0), pt(0.0, 0.0),   pt(0.0, 0.5),  pt(0.5, 0.5),
                              pt(0.5, 0.8),   pt(-30.0, 0.8), pt(-30.0, 0.0)};
     d.FillValley.Polygons = {d.FillValley.Boundary};
     d.FillValley.Soil = under;
@@ -536,7 +536,8 @@ TEST(CheckExecutors, BearingTakesTheLowerOfBothArrangementsOfTheWeightOverTheHee
     };
     for (const Case& c : cases) {
         mCombResults results;
-        const FennicCode code = fennic::limLoadSurfCombExec(0, bearingWall(c.clay), bearingCombination(c.Q), results);
+        const FennicCode code =
+            fennic::limLoadSurfCombExec(0, bearingWall(c.clay), bearingCombination(c.Q), results);
         EXPECT_EQ(code, FENNIC_SHALLOW_CAPACITY_SATISFIED) << c.what;
         const mQlimSurfVerify& r = results.QlimSurfVerify;
         ASSERT_TRUE(r.getIsExecute()) << c.what;
@@ -550,7 +551,8 @@ TEST(CheckExecutors, BearingTakesTheLowerOfBothArrangementsOfTheWeightOverTheHee
     mCombFramework bare = bearingCombination(0.0);
     bare.Conditions.clear();
     mCombResults results;
-    EXPECT_EQ(fennic::limLoadSurfCombExec(0, bearingWall(true), bare, results), FENNIC_SHALLOW_CAPACITY_SATISFIED);
+    EXPECT_EQ(fennic::limLoadSurfCombExec(0, bearingWall(true), bare, results),
+              FENNIC_SHALLOW_CAPACITY_SATISFIED);
     EXPECT_NEAR(-results.QlimSurfVerify.Actions.Resultant[1], 21867.50, 0.005 * 21867.50);
 }
 
@@ -770,7 +772,8 @@ TEST(GlobalStabilityExecutor, ACentreWhoseCirclesAllCrossTheWallIsNamed) {
               "posizione del centro o i raggi minimi e massimi (centro n. 1: x = -1 m, y = 5.5 m)");
     EXPECT_EQ(steps.steps.size(), 7u); // every circle announced, the two left out too
     // The centre's number counts from 1, its coordinates in the shortest exact form.
-    EXPECT_EQ(fennic::slipCentreMessage("t", 11, pt(2.25, -0.125)), "t (centro n. 12: x = 2.25 m, y = -0.125 m)");
+    EXPECT_EQ(fennic::slipCentreMessage("t", 11, pt(2.25, -0.125)),
+              "t (centro n. 12: x = 2.25 m, y = -0.125 m)");
 }
 
 TEST(GlobalStabilityExecutor, Refusals) {

@@ -79,7 +79,7 @@ TEST(MessageTable, CodesGiveTheirTextTypeAndFlag) {
 // The type and flag of every code, from the lists of the message table's definition.
 TEST(MessageTable, TypesAndFlagsOfAllCodes) {
     const std::set<int> type0 = {0, 65, 71, 73, 75, 77, 79, 81, 83, 85, 87, 91, 93, 95, 99};
-    const std::set<int> type1 = {66, 67, 68, 69, 70, 72, 74, 76, 78, 80,  82, 84,
+    const std::set<int> type1 = {66, 67, 68, 69, 70, 72, 74, 76, 78, 80,  82,  84,
                                  86, 88, 89, 90, 92, 94, 96, 97, 98, 100, 101, 111};
     const std::set<int> type2Flagged = {1, 2, 3, 4, 5, 6, 11, 12, 34, 35, 42};
     std::set<std::string> texts;

@@ -363,8 +363,8 @@ struct PressCase {
 // ground at y = 3.4) and their weight in the foundation resultant about the base middle x = 1.25,
 // by hand: a uniform 1000 over 0.9 … 2.5 is 1600 at 1.7; a strip 2000 → 1000 from 2.1 over 1.0
 // (beyond the heel's end from 2.5, where it is 1600) is (2000 + 1600)/2 · 0.4 = 720 at
-// 2.1 + 0.4·(2000 + 2·1600)/(3·3600) = 2.29259; a line load 800 at 2.5 (on the heel's end) and a point load 300 at 0.9 (on
-// the stem face) count, a line load at 2.6 and a point load at 0.8 do not. Each times its
+// 2.1 + 0.4·(2000 + 2·1600)/(3·3600) = 2.29259; a line load 800 at 2.5 (on the heel's end) and a point load
+// 300 at 0.9 (on the stem face) count, a line load at 2.6 and a point load at 0.8 do not. Each times its
 // condition's UnFav (1.5 and 1.2 here), the moment too: F·(1.25 − x).
 TEST(HeelSurcharge, TheLoadsOverTheHeelAndTheirWeightInTheResultant) {
     FennicData d = smallWallData();
@@ -401,9 +401,10 @@ TEST(HeelSurcharge, TheLoadsOverTheHeelAndTheirWeightInTheResultant) {
         std::size_t condition;
         bool concentrated;
     };
-    const Expected expected[] = {
-        {1.7, 1600.0, 0, false}, {2.1 + 0.4 * 5200.0 / 10800.0, 720.0, 0, false}, {2.5, 800.0, 1, true},
-        {0.9, 300.0, 1, true}};
+    const Expected expected[] = {{1.7, 1600.0, 0, false},
+                                 {2.1 + 0.4 * 5200.0 / 10800.0, 720.0, 0, false},
+                                 {2.5, 800.0, 1, true},
+                                 {0.9, 300.0, 1, true}};
     ASSERT_EQ(loads.size(), 4u);
     double V = 0.0, M = 0.0;
     for (std::size_t i = 0; i < 4; ++i) {

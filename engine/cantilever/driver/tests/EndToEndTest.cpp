@@ -222,7 +222,8 @@ TEST(EndToEnd, TextbookWallHeelUnderALineOrAPointLoad) {
         bool line;
         double moment, shear;
     };
-    for (const Case& c : {Case{"line load", true, 19890.71, 16452.98}, Case{"point load", false, 17568.48, 15261.57}}) {
+    for (const Case& c :
+         {Case{"line load", true, 19890.71, 16452.98}, Case{"point load", false, 17568.48, 15261.57}}) {
         mLoadCondition cond;
         cond.Name = "Carico sul terrapieno";
         cond.Coefficients.setFav(1.0);
