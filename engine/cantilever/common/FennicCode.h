@@ -8,7 +8,9 @@
 //   65 to 100   verdicts of the checks, satisfied or not satisfied;
 //   101         the check is disabled by the design criteria;
 //   102 to 109  errors of the service checks;
-//   110         the global-stability grid examines no circle: every one crosses the wall.
+//   110         the global-stability grid examines no circle: every one crosses the wall;
+//   111         one centre of that grid examines no circle: every one of its circles crosses the
+//               wall (reported for the centre, the others give the check's factor).
 
 #include <cstdint>
 
@@ -126,4 +128,7 @@ enum [[nodiscard]] FennicCode : std::int32_t {
     // Every circle of the centre grid crosses the wall's concrete and was left out; 27 stays the
     // code of radii that define no circle.
     FENNIC_ERR_SLIP_CIRCLES_THROUGH_WALL = 110,
+    // Every circle of one centre crosses the wall: that centre is reported (its factor keeps the
+    // 1000 of a centre with no circle) and the check goes on with the others.
+    FENNIC_SLIP_CENTRE_THROUGH_WALL = 111,
 };

@@ -222,6 +222,10 @@ const MessageTableEntry messageTableEntries[] = {
      "impossibile definire i cerchi di crisi: tutti i cerchi della griglia dei centri attraversano il muro; "
      "modificare la posizione dei centri o i raggi minimi e massimi",
      2, false, true},
+    {111,
+     "centro della griglia non esaminato: tutti i suoi cerchi attraversano il muro; modificare la posizione "
+     "del centro o i raggi minimi e massimi",
+     1, false, true},
 };
 
 const char messageTableUnknownText[] = "descrizione errore sconosciuta!!!";

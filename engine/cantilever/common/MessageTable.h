@@ -24,7 +24,7 @@ namespace fennic {
 // lookup, type 2, flag clear. The first lookup must not come from two threads at once.
 FENNIC_EXPORT void solverCodeDescription(int code, mCodeDescription& out);
 
-// The number of entries the message table holds now: 0 before the first lookup, then 111.
+// The number of entries the message table holds now: 0 before the first lookup, then 112.
 FENNIC_EXPORT std::size_t solverCodeTableSize();
 
 } // namespace fennic

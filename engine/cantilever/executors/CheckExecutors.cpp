@@ -2,12 +2,15 @@
 
 #include "engine/cantilever/capacity/BearingCapacity.h"
 #include "engine/cantilever/capacity/SectionCapacity.h"
+#include "engine/cantilever/common/MessageTable.h"
 #include "engine/cantilever/executors/CheckFrame.h"
 #include "engine/cantilever/geotechnics/Displacement.h"
 #include "engine/cantilever/geotechnics/RigidBodyChecks.h"
 #include "engine/cantilever/stability/SlopeStability.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace fennic {
 
@@ -40,10 +43,47 @@ FennicCode slidCombExec(int s, const FennicData& data, const mCombFramework& com
                                          FENNIC_SLIDING_NOT_SATISFIED);
 }
 
+namespace {
+
+// A bearing check in both arrangements of the variable actions standing on the backfill over the
+// heel: their weight out of the foundation resultant (as gathered, the thrust alone) and in it
+// (heelSurchargeIntoResultant, with each condition's unfavourable factor), the thrust kept in
+// both. On sand the weight raises the limit pressure more than the demand, on an undrained clay
+// hardly at all, and a pile's capacity not at all, so either may govern: the record keeps the
+// arrangement with the lower factor, its resultant in Actions, the one without the weight on a
+// tie. Either arrangement's error is the check's.
+template <class Result>
+FennicCode bearingArrangements(int s, const FennicData& data, const mCombFramework& comb, Result& record,
+                               const std::function<FennicCode(Result&)>& check) {
+    Result loaded = record;
+    bool added = false;
+    FennicCode code = heelSurchargeIntoResultant(s, data, comb, loaded.Actions, added);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    code = check(record);
+    if (code != FENNIC_DONE || !added) {
+        return code;
+    }
+    code = check(loaded);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    if (loaded.getSF() < record.getSF()) {
+        record = loaded;
+    }
+    return FENNIC_DONE;
+}
+
+} // namespace
+
 FennicCode limLoadSurfCombExec(int s, const FennicData& data, const mCombFramework& comb,
                                mCombResults& results) {
-    const std::function<FennicCode(mQlimSurfVerify&)> check = [&](mQlimSurfVerify& r) {
+    const std::function<FennicCode(mQlimSurfVerify&)> one = [&](mQlimSurfVerify& r) {
         return limLoadSurfVerExec(data, comb, r);
+    };
+    const std::function<FennicCode(mQlimSurfVerify&)> check = [&](mQlimSurfVerify& r) {
+        return bearingArrangements(s, data, comb, r, one);
     };
     return checkFrameRun<mQlimSurfVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet,
                                           check, results.QlimSurfVerify, FENNIC_SHALLOW_CAPACITY_SATISFIED,
@@ -52,8 +92,11 @@ FennicCode limLoadSurfCombExec(int s, const FennicData& data, const mCombFramewo
 
 FennicCode limLoadVPileCombExec(int s, const FennicData& data, const mCombFramework& comb,
                                 mCombResults& results) {
-    const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
+    const std::function<FennicCode(mQlimPileVerify&)> one = [&](mQlimPileVerify& r) {
         return limLoadVPileVerExec(data, comb, r);
+    };
+    const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
+        return bearingArrangements(s, data, comb, r, one);
     };
     return checkFrameRun<mQlimPileVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet,
                                           check, results.QlimVPileVerify, FENNIC_PILE_CAPACITY_SATISFIED,
@@ -62,8 +105,11 @@ FennicCode limLoadVPileCombExec(int s, const FennicData& data, const mCombFramew
 
 FennicCode limLoadHPileCombExec(int s, const FennicData& data, const mCombFramework& comb,
                                 mCombResults& results) {
-    const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
+    const std::function<FennicCode(mQlimPileVerify&)> one = [&](mQlimPileVerify& r) {
         return limLoadHPileVerExec(data, comb, r);
+    };
+    const std::function<FennicCode(mQlimPileVerify&)> check = [&](mQlimPileVerify& r) {
+        return bearingArrangements(s, data, comb, r, one);
     };
     return checkFrameRun<mQlimPileVerify>(s, data, comb, data.Options.getSecflaglimload(), actionsFondGet,
                                           check, results.QlimHPileVerify, FENNIC_PILE_CAPACITY_SATISFIED,
@@ -82,6 +128,17 @@ FennicCode dispCombExec(int s, const FennicData& data, const mCombFramework& com
     return checkFrameRun<mDispVerify>(s, data, comb, data.Options.getSecflagDisp(), actionsFondGet, check,
                                       results.DispVerify, FENNIC_DISPLACEMENT_SATISFIED,
                                       FENNIC_DISPLACEMENT_NOT_SATISFIED);
+}
+
+std::string slipCentreMessage(const std::string& text, int index, const FennicPoint& centre) {
+    // The numbers in their shortest exact form, with a dot whatever the locale.
+    const auto number = [](double v) {
+        char buffer[32];
+        const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
+        return std::string(buffer, r.ptr);
+    };
+    return text + " (centro n. " + std::to_string(index + 1) + ": x = " + number(centre[0]) +
+           " m, y = " + number(centre[1]) + " m)";
 }
 
 FennicCode pileShearPrepare(const FennicData& data, double& V) {
@@ -122,6 +179,7 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
     std::vector<FennicPolyline> keptCuts;
     int& counter = solverStepCounter();
     std::size_t admissible = 0;
+    std::vector<std::size_t> unexamined; // the centres whose every circle crosses the wall
 
     for (std::size_t k = 0; k < grid.Centres.size(); ++k) {
         const double rmin = grid.MinRadii[k];
@@ -136,6 +194,7 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
         double bestSF = 1000.0, bestR = 0.0, bestMst = 0.0, bestMde = 0.0, bestV = 0.0;
         FennicSliceList bestSlices;
         FennicPolyline bestCut;
+        bool examined = false;
         for (const double R : radii) {
             data.callSolverStep(counter, solverProgressText());
             // A circle through the wall's concrete is not a mechanism of the soil: left out.
@@ -144,6 +203,7 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
                 continue;
             }
             ++admissible;
+            examined = true;
             FennicSliceList slices;
             FennicPolyline cut;
             const FennicCode code = getStripes(static_cast<int>(k), R, data, comb, slices, cut);
@@ -178,6 +238,9 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
             }
             ++counter;
         }
+        if (!examined) {
+            unexamined.push_back(k);
+        }
         slope.CentreSF.push_back(bestSF);
         slope.CentreRadius.push_back(bestR);
         slope.CentreMstab.push_back(bestMst);
@@ -191,6 +254,14 @@ FennicCode globStabCombExec(int s, const FennicData& data, const double& V, cons
     // and the message says so (a larger soil extent would not help).
     if (admissible == 0) {
         return FENNIC_ERR_SLIP_CIRCLES_THROUGH_WALL;
+    }
+    // A centre whose every circle runs through the wall examined nothing: its factor keeps the
+    // 1000 of a centre with no circle, which is no safe centre, and a message names it.
+    for (const std::size_t k : unexamined) {
+        mCodeDescription d;
+        solverCodeDescription(FENNIC_SLIP_CENTRE_THROUGH_WALL, d);
+        data.callStatusCallback(d.Type, solverProgressText(),
+                                slipCentreMessage(d.Text, static_cast<int>(k), grid.Centres[k]), d.Flag);
     }
     std::size_t j = 0;
     for (std::size_t k = 1; k < slope.CentreSF.size(); ++k) {

@@ -459,6 +459,98 @@ FennicCode pressFondGet(double B, double L, double alpha, double N, double M, mP
     return FENNIC_DONE;
 }
 
+void heelSurchargeLoads(const FennicData& data, const mCombFramework& comb,
+                        std::vector<HeelSurchargeLoad>& loads) {
+    loads.clear();
+    const mWallProperty& wall = data.Wall;
+    const double x1 = wall.Heel[0];
+    const double x0 = x1 - wall.getLheel();
+    if (!(wall.getLheel() > 1e-6)) {
+        return;
+    }
+    const double L = wall.getL();
+    const double tolerance = 1e-9;
+    const auto onHeel = [&](double x) { return x >= x0 - tolerance && x <= x1 + tolerance; };
+    for (std::size_t i = 0; i < comb.Conditions.size(); ++i) {
+        const mLoadCondition& cond = comb.Conditions[i];
+        for (const uLoadProperty& u : cond.UniformLoads) {
+            const double a = std::max(x0, data.ProfileOrigin[0]);
+            if (x1 > a && u.getQ() != 0.0) {
+                loads.push_back(HeelSurchargeLoad{(a + x1) / 2.0, u.getQ() * (x1 - a) * L, i, false});
+            }
+        }
+        for (const nLoadProperty& n : cond.StripLoads) {
+            const double ext = n.getExt();
+            const double a = std::max(x0, n.getX());
+            const double b = std::min(x1, n.getX() + ext);
+            if (!(b > a) || !(ext > 0.0)) {
+                continue;
+            }
+            const auto q = [&](double x) {
+                return n.getQ0() + (n.getQ1() - n.getQ0()) * (x - n.getX()) / ext;
+            };
+            const double qa = q(a), qb = q(b);
+            const double sum = qa + qb;
+            if (sum == 0.0) {
+                continue;
+            }
+            // The trapezoid's centroid: a + (b − a)·(qa + 2·qb)/(3·(qa + qb)).
+            const double centroid = a + (b - a) * (qa + 2.0 * qb) / (3.0 * sum);
+            loads.push_back(HeelSurchargeLoad{centroid, sum / 2.0 * (b - a) * L, i, false});
+        }
+        for (const linLoadProperty& l : cond.LineLoads) {
+            if (onHeel(l.getX()) && l.getQy() != 0.0) {
+                loads.push_back(HeelSurchargeLoad{l.getX(), l.getQy() * L, i, true});
+            }
+        }
+        for (const pLoadProperty& p : cond.PointLoads) {
+            if (onHeel(p.getX()) && p.getFy() != 0.0) {
+                loads.push_back(HeelSurchargeLoad{p.getX(), p.getFy(), i, true});
+            }
+        }
+    }
+}
+
+double groundHeightAt(const FennicData& data, double x) {
+    FennicPoint previous = data.ProfileOrigin;
+    if (x <= previous[0]) {
+        return previous[1];
+    }
+    for (const FennicPoint& vertex : data.Profile) {
+        const FennicPoint next = data.ProfileOrigin + vertex;
+        if (x <= next[0] && next[0] > previous[0]) {
+            return previous[1] + (next[1] - previous[1]) * (x - previous[0]) / (next[0] - previous[0]);
+        }
+        previous = next;
+    }
+    return previous[1];
+}
+
+FennicCode heelSurchargeIntoResultant(int s, const FennicData& data, const mCombFramework& comb,
+                                      mResultsComm& actions, bool& added) {
+    std::vector<HeelSurchargeLoad> loads;
+    heelSurchargeLoads(data, comb, loads);
+    added = !loads.empty();
+    const double kv = seismicKv(s, comb);
+    const double kh = seismicKh(comb);
+    const FennicPoint centre = data.Wall.Heel / 2.0;
+    FennicPoint resultant = actions.Resultant;
+    double moment = actions.getM();
+    for (const HeelSurchargeLoad& load : loads) {
+        const mLoadCondition& cond = comb.Conditions[load.Condition];
+        FennicPoint F{0.0, -load.Weight};
+        applySeismEffects(cond.getInertialeffects(), kv, kh, F);
+        const double factor = load.Weight > 0.0 ? cond.Coefficients.getUnFav() : cond.Coefficients.getFav();
+        F *= factor;
+        const FennicPoint P{load.X, groundHeightAt(data, load.X)};
+        resultant += F;
+        moment += getM(F, P - centre);
+    }
+    actions.Resultant = resultant;
+    actions.setM(moment);
+    return FENNIC_DONE;
+}
+
 void pileRowReactions(const std::vector<mFilePile>& rows, double centre, double N, double M,
                       std::vector<double>& arms, std::vector<double>& reactions) {
     arms.clear();

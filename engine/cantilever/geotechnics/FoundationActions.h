@@ -70,6 +70,39 @@ FENNIC_EXPORT FennicCode overtActionsFondGet(int s, const FennicData& data, cons
 FENNIC_EXPORT FennicCode pressFondGet(double B, double L, double alpha, double N, double M,
                                       mPressFond& press);
 
+// One load of a load condition standing on the backfill over the heel, the band of the heel's top
+// face Heel.x − Lheel ≤ x ≤ Heel.x: its vertical force on the wall's length L (daN, positive
+// downwards, before any factor), the abscissa of its line of action, the index of its condition
+// in the combination, and whether it is a line or point load (concentrated at X) rather than the
+// part of a uniform surcharge (from the profile origin on) or of a strip load (its extent, Q0 to
+// Q1) that lies over the band (its centroid).
+struct HeelSurchargeLoad {
+    double X = 0.0;
+    double Weight = 0.0;
+    std::size_t Condition = 0;
+    bool Concentrated = false;
+};
+
+// The loads of every condition of the combination standing over the heel, condition by
+// condition: uniform, strip, line and point loads in that order. A line load counts Qy·L, a point
+// load Fy; a line or point load exactly over the heel's end or the stem face counts. None for a
+// heel of no length.
+FENNIC_EXPORT void heelSurchargeLoads(const FennicData& data, const mCombFramework& comb,
+                                      std::vector<HeelSurchargeLoad>& loads);
+
+// The height of the ground profile at abscissa x (linear between the profile's vertices, from the
+// profile origin; level beyond the last vertex and before the origin).
+FENNIC_EXPORT double groundHeightAt(const FennicData& data, double x);
+
+// The weight of the loads standing over the heel (heelSurchargeLoads) added to the factored
+// resultant and moment of actionsFondGet: each as the force (0, −W) at (its X, the ground's
+// height there), with the seismic inertia of its condition (−kh·W, −(1 − kv)·W) when the condition
+// has inertial effects, times its condition's UnFav (Fav for an upward load) in both components
+// and in its moment about the base midpoint: the variable action present, as a whole, with its
+// unfavourable factor. `added` says whether any load stood over the heel. Always 0.
+FENNIC_EXPORT FennicCode heelSurchargeIntoResultant(int s, const FennicData& data, const mCombFramework& comb,
+                                                    mResultsComm& actions, bool& added);
+
 // The rigid-cap share of each pile row under the normal force N (positive downwards) and the
 // moment M about the point of abscissa centre (the base midpoint of actionsFondGet, positive
 // turning towards the toe). The rows turn about their own centroid x̄ = Σ Pos / n, so that

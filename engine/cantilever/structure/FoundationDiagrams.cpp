@@ -403,6 +403,58 @@ double fondSurchargeOnBand(double x0, double x1, double origin, const mLoadCondi
     return load;
 }
 
+// The line and point loads standing over the heel (heelSurchargeLoads): each a downward force at
+// its abscissa on the heel's top face, Qy·L or Fy, times (1 − kv) for a condition with inertial
+// effects and its condition's UnFav (Fav for an upward load), as the surcharges spread over it.
+FennicCode fondHeelConcentrated(double kv, const FennicData& data, const mCombFramework& comb,
+                                const mLineElement& heel, mCantFondDiagrams& cant) {
+    std::vector<HeelSurchargeLoad> loads;
+    heelSurchargeLoads(data, comb, loads);
+    if (std::none_of(loads.begin(), loads.end(), [](const HeelSurchargeLoad& l) { return l.Concentrated; })) {
+        return FENNIC_DONE;
+    }
+    const double dx = heel.Start[0] - heel.End[0];
+    const double length = arma::norm(heel.End - heel.Start);
+    double theta = 0.0;
+    FennicCode code = getAngleDirection(heel.End - heel.Start, theta);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    for (const HeelSurchargeLoad& load : loads) {
+        if (!load.Concentrated || !(std::abs(dx) > 1e-9)) {
+            continue;
+        }
+        const mLoadCondition& cond = comb.Conditions[load.Condition];
+        const double g = 1.0 - (cond.getInertialeffects() ? kv : 0.0);
+        const mLoadConditionCoeff& f = cond.Coefficients;
+        const double W = g * load.Weight * (load.Weight > 0.0 ? f.getUnFav() : f.getFav());
+        // Its abscissa on the element, from the free end, by its plan position along the heel.
+        double a = std::clamp((heel.Start[0] - load.X) / dx, 0.0, 1.0) * length;
+        // A load on the stem face acts on the root station, whatever the stations' rounding.
+        if (!cant.Abscissae.empty() && a > cant.Abscissae.back() - 1e-9) {
+            a = cant.Abscissae.back();
+        }
+        FennicPoint F{0.0, -W};
+        code = getGlobalToLocal(theta, F);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        cant.N.resize(cant.Abscissae.size(), 0.0);
+        cant.V.resize(cant.Abscissae.size(), 0.0);
+        cant.M.resize(cant.Abscissae.size(), 0.0);
+        mSollDiagrams scratch;
+        code = cantSollConcLoad(cant.Abscissae, a, F, scratch, 1.0);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+        code = structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
+    }
+    return FENNIC_DONE;
+}
+
 } // namespace
 
 FennicCode cantFondSurcharge(double kv, const FennicData& data, const mCombFramework& comb,
@@ -436,10 +488,13 @@ FennicCode cantFondSurcharge(double kv, const FennicData& data, const mCombFrame
         q.push_back(sum / w);
         x -= w;
     }
-    if (!loaded) {
-        return FENNIC_DONE;
+    if (loaded) {
+        const FennicCode code = fondAddStripLoads(data, *heel, q, 1.0, cant);
+        if (code != FENNIC_DONE) {
+            return code;
+        }
     }
-    return fondAddStripLoads(data, *heel, q, 1.0, cant);
+    return fondHeelConcentrated(kv, data, comb, *heel, cant);
 }
 
 FennicCode getSollFond(int s, const FennicData& data, const mCombFramework& comb, mFondDiagrams& fond) {

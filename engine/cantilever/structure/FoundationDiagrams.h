@@ -50,13 +50,15 @@ FENNIC_EXPORT FennicCode cantFondSoilLoad(double kv, const FennicData& data, mFo
 FENNIC_EXPORT FennicCode cantFondSelfWeight(double kv, const FennicData& data, const mCombFramework& comb,
                                             mFondDiagrams& fond);
 
-// The surcharges of the load conditions standing over the heel (Lheel > 1e-6, with stations): the
-// part of each uniform surcharge (from the profile origin on) and of each strip load (its extent,
-// Q0 to Q1) that lies above the heel's strips, times (1 − kv) for a condition with inertial
-// effects and its condition's UnFav (Fav for an upward load), added to the heel's diagrams as a
-// downward load on its top face, as the soil above it is. The foundation resultant, and so the
-// base pressure under the heel, holds no vertical load of the surcharges (only their thrust on the
-// thrust section), as the bearing and sliding checks take it. 45 without a beamHeel entry.
+// The loads of the load conditions standing on the backfill over the heel (Lheel > 1e-6, with
+// stations): the part of each uniform surcharge (from the profile origin on) and of each strip
+// load (its extent, Q0 to Q1) that lies above the heel's strips, and each line load (Qy·L) and
+// point load (Fy) standing over the heel as a force at its abscissa, times (1 − kv) for a
+// condition with inertial effects and its condition's UnFav (Fav for an upward load), added to the
+// heel's diagrams as a downward load on its top face, as the soil above it is. The foundation
+// resultant, and so the base pressure under the heel, holds no vertical load of them (only their
+// thrust on the thrust section), which gives the heel its larger hogging moment. 45 without a
+// beamHeel entry.
 FENNIC_EXPORT FennicCode cantFondSurcharge(double kv, const FennicData& data, const mCombFramework& comb,
                                            mFondDiagrams& fond);
 

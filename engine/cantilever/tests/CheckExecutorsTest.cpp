@@ -422,6 +422,164 @@ TEST(CheckExecutors, BearingCapacityVerdicts) {
     }
 }
 
+// The wall of heel_surcharge_bearing_references.py (beside this file): a stem 0.35 × 3.5 on a
+// base 3.2 × 0.5 (toe 0.5, heel 2.35, from the stem face x = 0.85 to 3.2), the front ground 0.8
+// above the base's underside, a level backfill (φ 32°, γ 1800) under a uniform surcharge Q with
+// Fav 1 and UnFav 1, and under the base either a soft clay (cu 3000, undrained) or a sand
+// (φ' 30°, γ 1900); Rankine's thrust on the vertical through the heel, the base a strip, EN 1997-1
+// (design code 1), every factor 1.
+FennicData bearingWall(bool clayUnder) {
+    const double deg = std::acos(-1.0) / 180.0;
+    FennicData d;
+    mWallProperty& w = d.Wall;
+    w.Name = "Muro su argilla";
+    w.Material.Name = "Calcestruzzo";
+    w.Material.setSweight(2500.0);
+    w.Heel = pt(3.2, 0.0);
+    // Stem 0.35 × 3.5 (A 1.225 at (0.675, 2.25)), base 3.2 × 0.5 (A 1.6 at (1.6, 0.25)).
+    w.setArea(2.825);
+    w.WeightPoint = pt((1.225 * 0.675 + 1.6 * 1.6) / 2.825, (1.225 * 2.25 + 1.6 * 0.25) / 2.825);
+    w.WallOutline = {pt(0.0, 0.0), pt(3.2, 0.0), pt(3.2, 0.5), pt(0.85, 0.5), pt(0.85, 4.0),
+                     pt(0.5, 4.0), pt(0.5, 0.5), pt(0.0, 0.5), pt(0.0, 0.0)};
+    w.StemOutline = {pt(0.85, 0.5), pt(0.85, 4.0), pt(0.5, 4.0), pt(0.5, 0.5)};
+    w.setL(1.0);
+    w.setLheel(2.35);
+    w.setLtip(0.5);
+    d.ProfileOrigin = pt(0.85, 4.0);
+    d.Profile = {pt(30.0, 0.0)};
+    d.setHasFalda(false);
+    d.setZFalda(1000000.0);
+    mSoilProperty backfillSoil = fennic::fixtures::backfillSoil();
+    backfillSoil.setFi(32.0 * deg);
+    backfillSoil.setDelta(0.0);
+    mBoundLayProperty backfill;
+    backfill.Boundary = {pt(0.85, 4.0), pt(31.0, 4.0), pt(31.0, 0.0), pt(3.2, 0.0),
+                         pt(3.2, 0.5),  pt(0.85, 0.5), pt(0.85, 4.0)};
+    backfill.Polygons = {backfill.Boundary};
+    backfill.Soil = backfillSoil;
+    mSoilProperty under = fennic::fixtures::foundationSoil();
+    if (clayUnder) {
+        under.setFi(0.0);
+        under.setC(3000.0);
+        under.setDelta(0.0);
+        under.setAdhesion(1500.0);
+    } else {
+        under.setFi(30.0 * deg);
+        under.setC(0.0);
+    }
+    under.setGamma(1900.0);
+    under.setGammaSat(2000.0);
+    under.setG(1000.0); // daN/cm²: a rigidity index far above the critical one, no punching
+    mBoundLayProperty foundation;
+    foundation.Boundary = {pt(-30.0, 0.0), pt(31.0, 0.0), pt(31.0, -15.0), pt(-30.0, -15.0), pt(-30.0, 0.0)};
+    foundation.Polygons = {foundation.Boundary};
+    foundation.Soil = under;
+    d.Layers = {backfill, foundation};
+    // The fill in front, 0.8 above the base's underside, over the toe too.
+    d.setHasFillValley(true);
+    d.FillValley.Boundary = {pt(-30.0, 0.0), pt(0.0, 0.0),   pt(0.0, 0.5),  pt(0.5, 0.5),
+                             pt(0.5, 0.8),   pt(-30.0, 0.8), pt(-30.0, 0.0)};
+    d.FillValley.Polygons = {d.FillValley.Boundary};
+    d.FillValley.Soil = under;
+    d.FillValley.Soil.setGamma(1900.0);
+    d.FillValley.setQuota(0.8);
+    d.FillValley.setAngle(0.0);
+    d.Options.DesignCode = 1;
+    d.Options.setRankine(true);
+    d.Options.setIndefinitefond(true);
+    d.Options.setLoadinclination(true);
+    d.Options.setSecflaglimload(1);
+    return d;
+}
+
+mCombFramework bearingCombination(double Q) {
+    mCombFramework c = oneCombination();
+    for (mLoadConditionCoeff* f : {&c.CoeffStructural, &c.CoeffGeotechnical}) {
+        f->setFav(1.0);
+        f->setUnFav(1.0);
+    }
+    c.setR0(1.0);
+    mLoadCondition cond = fennic::fixtures::surchargeCondition();
+    cond.UniformLoads.at(0).setX(0.85);
+    cond.UniformLoads.at(0).setY(4.0);
+    cond.UniformLoads.at(0).setQ(Q);
+    cond.Coefficients.setFav(1.0);
+    cond.Coefficients.setUnFav(1.0);
+    c.Conditions = {cond};
+    return c;
+}
+
+// The bearing factor of the strip in both arrangements of the surcharge's weight over the heel
+// (Q · 2.35 at x = 2.025 in the resultant or not, the thrust Ka·Q·H kept in both), by hand
+// (heel_surcharge_bearing_references.py): Ka = tan²(29°) = 0.307259, the thrust 0.5·Ka·1800·4²
+// = 4424.92 at 4/3 and Ka·Q·4 at 2; V = 3062.5 + 4000 + 14805 (stem, base, backfill over the
+// heel) = 21867.5 without the weight; Pmean = (3·p_toe + p_heel)/4 of V/B·(1 ± 6e/B).
+//   clay, q = (π + 2)·cu·ic + 1900·0.8 with ic = ½(1 + √(1 − H/(B'·cu))):
+//     Q 2000, out: H 6882.59, e 0.33640 to the toe, B' 2.52720, Pmean 8988.73, ic 0.65182,
+//       q 11574.21, SF 1.28764; in: V 26567.50, e 0.20170, B' 2.79660, Pmean 9872.27 (p_toe
+//       11442.20 against 11143.86), ic 0.71192, q 12501.27, SF 1.26630: the weight governs;
+//     Q 1000, out: SF 1.64024; in: V 24217.50, e 0.16101, Pmean 8710.36, q 13763.65, SF 1.58015;
+//   sand, q = 1900·0.8·Nq·iq + ½·1900·B'·Nγ·iγ, Nq 18.40112, Nγ 20.09309, iq = (1 − H/V)²,
+//     iγ = (1 − H/V)³: Q 2000, out 3.18811, in 3.75492; Q 1000, out 4.44942, in 4.72765: leaving
+//     the weight out governs, as before.
+TEST(CheckExecutors, BearingTakesTheLowerOfBothArrangementsOfTheWeightOverTheHeel) {
+    struct Case {
+        const char* what;
+        bool clay;
+        double Q, sf, Pmean, V;
+    };
+    const Case cases[] = {
+        {"clay, 20 kPa", true, 2000.0, 1.26630, 9872.27, 26567.50},
+        {"clay, 10 kPa", true, 1000.0, 1.58015, 8710.36, 24217.50},
+        {"sand, 20 kPa", false, 2000.0, 3.18811, 8988.73, 21867.50},
+        {"sand, 10 kPa", false, 1000.0, 4.44942, 8268.59, 21867.50},
+    };
+    for (const Case& c : cases) {
+        mCombResults results;
+        const FennicCode code =
+            fennic::limLoadSurfCombExec(0, bearingWall(c.clay), bearingCombination(c.Q), results);
+        EXPECT_EQ(code, FENNIC_SHALLOW_CAPACITY_SATISFIED) << c.what;
+        const mQlimSurfVerify& r = results.QlimSurfVerify;
+        ASSERT_TRUE(r.getIsExecute()) << c.what;
+        EXPECT_NEAR(r.getSF(), c.sf, 0.005 * c.sf) << c.what;
+        // The pressures and the resultant are those of the governing arrangement.
+        EXPECT_NEAR(r.PressFond.getPmean(), c.Pmean, 0.005 * c.Pmean) << c.what;
+        EXPECT_NEAR(-r.Actions.Resultant[1], c.V, 0.005 * c.V) << c.what;
+        EXPECT_NEAR(r.SurfData.getV(), c.V, 0.005 * c.V) << c.what;
+    }
+    // Without a surcharge there is one arrangement, the thrust of the soil alone.
+    mCombFramework bare = bearingCombination(0.0);
+    bare.Conditions.clear();
+    mCombResults results;
+    EXPECT_EQ(fennic::limLoadSurfCombExec(0, bearingWall(true), bare, results),
+              FENNIC_SHALLOW_CAPACITY_SATISFIED);
+    EXPECT_NEAR(-results.QlimSurfVerify.Actions.Resultant[1], 21867.50, 0.005 * 21867.50);
+}
+
+// A pile's axial capacity does not grow with the load on the cap: with the small wall's surcharge
+// over the heel (1000 over 0.9 … 2.5, UnFav 1.5) the arrangement with its weight governs the
+// vertical check. By hand its resultant carries 1.5·1000·1.6 = 2400 more downwards than the
+// displacement check's (the same section, the thrust alone), the one row of three piles 800 more
+// per pile (a row at one abscissa takes N/n whatever the moment), and the factor is the row's Rd
+// over that force.
+TEST(CheckExecutors, PileChecksTakeTheWeightOverTheHeelWhereItGoverns) {
+    FennicData data = piledWall();
+    data.Options.setSecflaglimload(1);
+    data.Options.setSecflagDisp(1);
+    mCombResults bearing, disp;
+    static_cast<void>(fennic::limLoadVPileCombExec(0, data, oneCombination(), bearing));
+    static_cast<void>(fennic::dispCombExec(0, data, oneCombination(), disp));
+    const mQlimPileVerify& v = bearing.QlimVPileVerify;
+    ASSERT_TRUE(v.getIsExecute());
+    ASSERT_EQ(v.PileRows.size(), 1u);
+    EXPECT_NEAR(v.Actions.Resultant[1], disp.DispVerify.Actions.Resultant[1] - 2400.0, 1e-6);
+    const mFilePileVerify& row = v.PileRows[0];
+    const double wpile = 1.3 * data.Wall.Pile.Rows[0].getWeightPalo(); // N' = N + UnFav·W of a pile
+    EXPECT_NEAR(row.VData.getN(), -v.Actions.Resultant[1] / 3.0 + wpile, 1e-6);
+    EXPECT_NEAR(row.VData.getN(), -disp.DispVerify.Actions.Resultant[1] / 3.0 + wpile + 800.0, 1e-6);
+    EXPECT_NEAR(v.getSF(), row.getRd() / row.VData.getN(), 1e-9);
+}
+
 TEST(CheckExecutors, PileShearShare) {
     FennicData piled = piledWall();
     double strength = 0.0;
@@ -562,6 +720,60 @@ TEST(GlobalStabilityExecutor, CirclesThroughTheWallAreLeftOut) {
     EXPECT_NE(d.Text.find("tutti i cerchi della griglia dei centri attraversano il muro"), std::string::npos)
         << d.Text;
     EXPECT_EQ(d.Text.find("estensione del terreno"), std::string::npos) << d.Text;
+}
+
+struct StatusLog {
+    std::vector<mStatusMessage> messages;
+};
+
+void logStatus(mStatusMessage* m) {
+    static_cast<StatusLog*>(m->UserData)->messages.push_back(*m);
+}
+
+// Two centres: (−1, 5.5) with the radii 5.0 and 5.45, all between the 2.64 of the stem head's
+// toe-side corner (0.6, 3.4) and the 6.52 of the heel's bottom end, so that every circle crosses
+// the wall; and (−1, 5) with the radii 6.5 … 8.1 of CirclesAndSteps, all round the wall. The first
+// keeps the factor 1000 and radius 0 of a centre with no circle and is named in a message of its
+// own (code 111, type 1); the grid's factor is the second's, its verdict follows it, and the
+// grid-wide 110 is not given.
+TEST(GlobalStabilityExecutor, ACentreWhoseCirclesAllCrossTheWallIsNamed) {
+    StepLog steps;
+    FennicData data = gridData({pt(-1.0, 5.5), pt(-1.0, 5.0)}, {5.0, 6.5}, {5.9, 8.5}, 0.5, steps);
+    StatusLog log;
+    data.StatusCallback = logStatus;
+    data.StatusUserData = &log;
+    for (const double r : {5.0, 5.45}) {
+        EXPECT_TRUE(fennic::circleCrossesWall(data, pt(-1.0, 5.5), r)) << r;
+    }
+    mCombResults results;
+    const FennicCode code = fennic::globStabCombExec(0, data, 0.0, stabilityCombination(1.0), results);
+    const mSlopeVerify& slope = results.SlopeVerify;
+    ASSERT_TRUE(slope.getIsExecute());
+    ASSERT_EQ(slope.CentreSF.size(), 2u);
+    EXPECT_EQ(slope.CentreSF[0], 1000.0);
+    EXPECT_EQ(slope.CentreRadius[0], 0.0);
+    EXPECT_EQ(slope.getNgmin(), 1);
+    double least = 1e300;
+    for (double r : {6.5, 6.9, 7.3, 7.7, 8.1}) {
+        fennic::FennicSliceList slices;
+        FennicPolyline cut;
+        ASSERT_EQ(fennic::getStripes(1, r, data, stabilityCombination(1.0), slices, cut), FENNIC_DONE);
+        double res = 0.0, drv = 0.0;
+        least = std::min(
+            least, fennic::gsFellenius(1, r, 0, data, 0.0, stabilityCombination(1.0), slices, res, drv));
+    }
+    EXPECT_DOUBLE_EQ(slope.getSF(), least);
+    EXPECT_EQ(code, least >= 1.0 ? FENNIC_GLOBAL_STABILITY_SATISFIED : FENNIC_GLOBAL_STABILITY_NOT_SATISFIED);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].Type, mStatusNotSatisfied);
+    EXPECT_FALSE(log.messages[0].Flag);
+    EXPECT_EQ(log.messages[0].Message,
+              "centro della griglia non esaminato: tutti i suoi cerchi attraversano il muro; modificare la "
+              "posizione del centro o i raggi minimi e massimi (centro n. 1: x = -1 m, y = 5.5 m)");
+    EXPECT_EQ(steps.steps.size(), 7u); // every circle announced, the two left out too
+    // The centre's number counts from 1, its coordinates in the shortest exact form.
+    EXPECT_EQ(fennic::slipCentreMessage("t", 11, pt(2.25, -0.125)),
+              "t (centro n. 12: x = 2.25 m, y = -0.125 m)");
 }
 
 TEST(GlobalStabilityExecutor, Refusals) {

@@ -52,8 +52,14 @@ TEST(MessageTable, CodesGiveTheirTextTypeAndFlag) {
          "impossibile definire i cerchi di crisi: tutti i cerchi della griglia dei centri attraversano il "
          "muro; modificare la posizione dei centri o i raggi minimi e massimi",
          2, false},
+        // A centre of the grid whose every circle crosses the wall: not an error of the check,
+        // which goes on with the other centres.
+        {111,
+         "centro della griglia non esaminato: tutti i suoi cerchi attraversano il muro; modificare la "
+         "posizione del centro o i raggi minimi e massimi",
+         1, false},
         // Outside the table.
-        {111, "descrizione errore sconosciuta!!!", 2, false},
+        {112, "descrizione errore sconosciuta!!!", 2, false},
         {-1, "descrizione errore sconosciuta!!!", 2, false},
         {1000000, "descrizione errore sconosciuta!!!", 2, false},
     };
@@ -67,17 +73,17 @@ TEST(MessageTable, CodesGiveTheirTextTypeAndFlag) {
         EXPECT_EQ(d.Type, c.type) << "code " << c.code;
         EXPECT_EQ(d.Flag, c.flag) << "code " << c.code;
     }
-    EXPECT_EQ(fennic::solverCodeTableSize(), 111u) << "unknown codes add no entry";
+    EXPECT_EQ(fennic::solverCodeTableSize(), 112u) << "unknown codes add no entry";
 }
 
 // The type and flag of every code, from the lists of the message table's definition.
 TEST(MessageTable, TypesAndFlagsOfAllCodes) {
     const std::set<int> type0 = {0, 65, 71, 73, 75, 77, 79, 81, 83, 85, 87, 91, 93, 95, 99};
-    const std::set<int> type1 = {66, 67, 68, 69, 70, 72, 74, 76, 78, 80,  82, 84,
-                                 86, 88, 89, 90, 92, 94, 96, 97, 98, 100, 101};
+    const std::set<int> type1 = {66, 67, 68, 69, 70, 72, 74, 76, 78, 80,  82,  84,
+                                 86, 88, 89, 90, 92, 94, 96, 97, 98, 100, 101, 111};
     const std::set<int> type2Flagged = {1, 2, 3, 4, 5, 6, 11, 12, 34, 35, 42};
     std::set<std::string> texts;
-    for (int code = 0; code <= FENNIC_ERR_SLIP_CIRCLES_THROUGH_WALL; ++code) {
+    for (int code = 0; code <= FENNIC_SLIP_CENTRE_THROUGH_WALL; ++code) {
         mCodeDescription d;
         fennic::solverCodeDescription(code, d);
         const int expectedType = type0.count(code) ? 0 : type1.count(code) ? 1 : 2;
@@ -87,9 +93,9 @@ TEST(MessageTable, TypesAndFlagsOfAllCodes) {
         EXPECT_NE(d.Text, "descrizione errore sconosciuta!!!") << "code " << code;
         texts.insert(d.Text);
     }
-    EXPECT_EQ(fennic::solverCodeTableSize(), 111u);
+    EXPECT_EQ(fennic::solverCodeTableSize(), 112u);
     // 71, 73, … repeat "soddisfatta" and 72, 74, … "non soddisfatta"; every other text is its own.
-    EXPECT_EQ(texts.size(), 111u - 9u - 9u);
+    EXPECT_EQ(texts.size(), 112u - 9u - 9u);
 }
 
 TEST(LoadTime, EveryFillRanOnceInOrderWhenTheLibraryWasLoaded) {

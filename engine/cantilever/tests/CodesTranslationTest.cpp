@@ -68,7 +68,7 @@ TEST(MessageTableTranslation, TextsAreTranslatedAtTheFirstLookupExceptTwo) {
     // A text without a translation stays Italian; the fallback is translated at each lookup.
     fennic::solverCodeDescription(0, d);
     EXPECT_EQ(d.Text, "eseguito");
-    fennic::solverCodeDescription(111, d);
+    fennic::solverCodeDescription(112, d);
     EXPECT_EQ(d.Text, "unknown error description!!!");
 }
 

@@ -359,6 +359,97 @@ struct PressCase {
     bool partial;
 };
 
+// The loads standing over the small wall's heel (x = 0.9 … 2.5, the profile origin at 0.9, the
+// ground at y = 3.4) and their weight in the foundation resultant about the base middle x = 1.25,
+// by hand: a uniform 1000 over 0.9 … 2.5 is 1600 at 1.7; a strip 2000 → 1000 from 2.1 over 1.0
+// (beyond the heel's end from 2.5, where it is 1600) is (2000 + 1600)/2 · 0.4 = 720 at
+// 2.1 + 0.4·(2000 + 2·1600)/(3·3600) = 2.29259; a line load 800 at 2.5 (on the heel's end) and a point load
+// 300 at 0.9 (on the stem face) count, a line load at 2.6 and a point load at 0.8 do not. Each times its
+// condition's UnFav (1.5 and 1.2 here), the moment too: F·(1.25 − x).
+TEST(HeelSurcharge, TheLoadsOverTheHeelAndTheirWeightInTheResultant) {
+    FennicData d = smallWallData();
+    mCombFramework comb = oneCombination();
+    mLoadCondition& first = comb.Conditions.at(0); // the uniform 1000, UnFav 1.5
+    nLoadProperty strip;
+    strip.setX(2.1);
+    strip.setExt(1.0);
+    strip.setQ0(2000.0);
+    strip.setQ1(1000.0);
+    first.StripLoads = {strip};
+    mLoadCondition second;
+    second.Name = "Carichi concentrati";
+    second.Coefficients.setFav(0.0);
+    second.Coefficients.setUnFav(1.2);
+    linLoadProperty onEnd, beyond;
+    onEnd.setX(2.5);
+    onEnd.setQy(800.0);
+    beyond.setX(2.6);
+    beyond.setQy(800.0);
+    second.LineLoads = {onEnd, beyond};
+    pLoadProperty onFace, inFront;
+    onFace.setX(0.9);
+    onFace.setFy(300.0);
+    inFront.setX(0.8);
+    inFront.setFy(300.0);
+    second.PointLoads = {onFace, inFront};
+    comb.Conditions.push_back(second);
+
+    std::vector<fennic::HeelSurchargeLoad> loads;
+    fennic::heelSurchargeLoads(d, comb, loads);
+    struct Expected {
+        double X, W;
+        std::size_t condition;
+        bool concentrated;
+    };
+    const Expected expected[] = {{1.7, 1600.0, 0, false},
+                                 {2.1 + 0.4 * 5200.0 / 10800.0, 720.0, 0, false},
+                                 {2.5, 800.0, 1, true},
+                                 {0.9, 300.0, 1, true}};
+    ASSERT_EQ(loads.size(), 4u);
+    double V = 0.0, M = 0.0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(loads[i].X, expected[i].X, 1e-9) << i;
+        EXPECT_NEAR(loads[i].Weight, expected[i].W, 1e-9) << i;
+        EXPECT_EQ(loads[i].Condition, expected[i].condition) << i;
+        EXPECT_EQ(loads[i].Concentrated, expected[i].concentrated) << i;
+        const double f = expected[i].condition == 0 ? 1.5 : 1.2;
+        V += f * expected[i].W;
+        M += f * expected[i].W * (1.25 - expected[i].X);
+    }
+    mResultsComm actions;
+    actions.Resultant = pt(-100.0, -1000.0);
+    actions.setM(50.0);
+    bool added = false;
+    ASSERT_EQ(fennic::heelSurchargeIntoResultant(0, d, comb, actions, added), FENNIC_DONE);
+    EXPECT_TRUE(added);
+    EXPECT_NEAR(actions.Resultant[0], -100.0, 1e-9);
+    EXPECT_NEAR(actions.Resultant[1], -1000.0 - V, 1e-9);
+    EXPECT_NEAR(actions.getM(), 50.0 + M, 1e-9);
+
+    // Seismic, kh 0.1 and kv 0.05 (+kv run) on the conditions with inertial effects: each weight
+    // gives (−0.1·W, −0.95·W) at the ground (y = 3.4), the horizontal part turning the wall forward
+    // by 0.1·W·3.4 about the middle (y = 0).
+    mCombFramework seismic = oneCombination();
+    seismic.setTypeComb(1);
+    seismic.Spettro.setKh(0.1);
+    seismic.Spettro.setKv(0.05);
+    mResultsComm quake;
+    ASSERT_EQ(fennic::heelSurchargeIntoResultant(0, d, seismic, quake, added), FENNIC_DONE);
+    const double W = 1.5 * 1600.0;
+    EXPECT_NEAR(quake.Resultant[0], -0.1 * W, 1e-9);
+    EXPECT_NEAR(quake.Resultant[1], -0.95 * W, 1e-9);
+    EXPECT_NEAR(quake.getM(), 0.95 * W * (1.25 - 1.7) + 0.1 * W * 3.4, 1e-9);
+
+    // Nothing over the heel: nothing added, and the record as it was.
+    mCombFramework none = oneCombination();
+    none.Conditions.clear();
+    mResultsComm same;
+    same.Resultant = pt(1.0, 2.0);
+    ASSERT_EQ(fennic::heelSurchargeIntoResultant(0, d, none, same, added), FENNIC_DONE);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(same.Resultant[1], 2.0);
+}
+
 TEST(PressFondGet, MiddleThirdRule) {
     // B = 2.5, L = 1, N = −10000 (down): p0 = 10000 / 2.5 = 4000. At e = ±B/6 one edge 0 and the
     // other 2 · p0 = 8000. At e = ±B/3 the contact is 3 (B/2 − |e|) = B/2 = 1.25 wide and the peak

@@ -200,6 +200,57 @@ TEST(EndToEnd, TextbookWallHeelUnderASurcharge) {
     }
 }
 
+// The heel under a line load Qy = 5000 daN/m (50 kN/m) standing on the backfill 1.0 m behind the
+// stem face (x = 2.1), and under a point load Fy = 5000 daN there, each alone, Fav 1.0 and UnFav
+// 1.5 (textbook_wall_references.py, 4c and 4d), in the foundation's diagrams (the inclined section
+// from (1.1, 5.0) to the heel's bottom end, θ 20.81°, δ 30°):
+//   the load's thrust by NAVFAC DM-7.02 for m = d/H = 1.0/5.0 ≤ 0.4 over the soil's stretch
+//   z = 0 … 4.4, along the section, inclined θ + δ: line 2812.14 at (1.8038, 3.1480), point
+//   (spread along the 1 m wall by cos²(1.1ζ), mean 0.91284) 743.31 at (1.8501, 3.0261), × 1.5;
+//   its weight stays out of the resultant: line V 26189.62, e 0.61770 towards the toe, a triangle
+//   over Br 2.64691 from 19788.81 at the toe, 11565.00 under the stem face; point V 23784.54,
+//   e 0.44603, full contact from 15000.59 at the toe, 9814.16 under the stem face;
+//   on the heel's top face (1.1 … 3.0) the soil and slab 9420 per metre and the load 1.5 · 5000 =
+//   7500 at 1.0 m from the stem face: moment 9420 · 1.9²/2 + 7500 = 24503.10, shear 25398.00;
+//   the base pressure under the heel: line 4612.39 and 8945.02, point 6934.62 and 10136.43;
+//   the heel's moment and shear at the stem face: line 19890.71 and 16452.98, point 17568.48 and
+//   15261.57. Leaving the load off the heel (the earlier rule) took 7500 off both: 38 % and 46 %
+//   of the line load's, 43 % and 49 % of the point load's.
+TEST(EndToEnd, TextbookWallHeelUnderALineOrAPointLoad) {
+    struct Case {
+        const char* what;
+        bool line;
+        double moment, shear;
+    };
+    for (const Case& c :
+         {Case{"line load", true, 19890.71, 16452.98}, Case{"point load", false, 17568.48, 15261.57}}) {
+        mLoadCondition cond;
+        cond.Name = "Carico sul terrapieno";
+        cond.Coefficients.setFav(1.0);
+        cond.Coefficients.setUnFav(1.5);
+        if (c.line) {
+            linLoadProperty l;
+            l.Name = "recinzione";
+            l.setX(2.1);
+            l.setQy(5000.0);
+            cond.LineLoads = {l};
+        } else {
+            pLoadProperty p;
+            p.Name = "plinto";
+            p.setX(2.1);
+            p.setFy(5000.0);
+            cond.PointLoads = {p};
+        }
+        mCombFramework comb = textbookCombination();
+        comb.Conditions = {cond};
+        mFondDiagrams fond;
+        ASSERT_EQ(fennic::fondSollDiagGet(0, textbookWallData(), comb, fond), FENNIC_DONE) << c.what;
+        ASSERT_FALSE(fond.Heel.M.empty()) << c.what;
+        EXPECT_NEAR(fond.Heel.M.back(), c.moment, 0.005 * c.moment) << c.what;
+        EXPECT_NEAR(fond.Heel.V.back(), c.shear, 0.005 * c.shear) << c.what;
+    }
+}
+
 // Variants of the textbook wall: one input change each.
 FennicData textbookVariant(const char* which) {
     FennicData d = textbookWallData();

@@ -315,6 +315,37 @@ TEST(Solve, AGridWhoseCirclesAllCrossTheWall) {
     EXPECT_EQ(statuses[0].rfind("status 2 | ", 0), 0u) << statuses[0];
 }
 
+// A grid of two centres, the first of which has every circle through the wall ((−1, 5.5) with the
+// radii 5.0 and 5.45), the second none ((−1, 5) with 6.5 … 8.1): the run reports the first centre
+// by its number and coordinates with code 111's text and type 1, then the check's verdict, which
+// the second centre's circles give.
+TEST(Solve, ACentreWhoseCirclesAllCrossTheWallIsReportedBeforeTheVerdict) {
+    FennicData d = solverWall();
+    d.Options.CentersGrid.Centres = {FennicPoint{-1.0, 5.5}, FennicPoint{-1.0, 5.0}};
+    d.Options.CentersGrid.MinRadii = {5.0, 6.5};
+    d.Options.CentersGrid.MaxRadii = {5.9, 8.5};
+    d.Options.setStepradius(0.5);
+    Trace t;
+    attach(d, t);
+    mCombFramework c = noChecks();
+    c.setStabilitaGlobale(true);
+    mResults r;
+    fennic::solve(d, {c}, r);
+    const std::vector<std::string> statuses = lines(t, "status");
+    ASSERT_EQ(statuses.size(), 2u);
+    const std::string title = "Calcolo di prova, Verifica di stabilita' globale, comb. 1";
+    EXPECT_EQ(statuses[0],
+              statusLine(FENNIC_SLIP_CENTRE_THROUGH_WALL, title) + " (centro n. 1: x = -1 m, y = 5.5 m)");
+    EXPECT_EQ(statuses[0].rfind("status 1 | ", 0), 0u) << statuses[0];
+    ASSERT_EQ(r.CombResults.at(0).size(), 1u);
+    const mSlopeVerify& slope = r.CombResults[0][0].SlopeVerify;
+    ASSERT_TRUE(slope.getIsExecute());
+    EXPECT_EQ(slope.getNgmin(), 1);
+    EXPECT_EQ(statuses[1], statusLine(slope.getSF() >= 1.0 ? FENNIC_GLOBAL_STABILITY_SATISFIED
+                                                           : FENNIC_GLOBAL_STABILITY_NOT_SATISFIED,
+                                      title));
+}
+
 // TypeWall other than 0: the envelope is computed, but nothing is designed or checked and the
 // service phases do not run.
 TEST(Solve, OtherWallTypeStopsAtTheEnvelope) {

@@ -218,6 +218,45 @@ def main():
           f"above {m_above:.2f}, below {m_below:.2f}, "
           f"root moment {-m2:.2f} (hogging negative)")
 
+    # 4c. A line load Qy = 5000 daN/m (50 kN/m, a fence or a rail) standing on the backfill 1.0 m
+    # behind the stem face (x = 2.1), and 4d. a point load Fy = 5000 daN at the same place, each
+    # alone, their condition's factors Fav 1.0, UnFav 1.5. The thrust of each on the inclined
+    # section (top T = (1.1, 5.0), H = 5.0, d = X - T.x = 1.0, m = d/H = 0.2 < 0.4): NAVFAC DM-7.02's
+    # forms for m <= 0.4, the line load's p = Qy/H * 0.203 n/(0.16 + n^2)^2 and the point load's
+    # p = 0.28 Fy/H^2 * n^2/(0.16 + n^2)^3, the latter spread along the wall with cos^2(1.1 zeta),
+    # zeta = atan(|L/2 - y|/d), averaged over the wall's length here (L = 1) by Simpson; n = z/H,
+    # the soil's stretch z = 0 ... 4.4, integrated along the section (ds = dz/cos(theta)), at the
+    # diagram's centroid, inclined theta + delta like the soil's. The load's weight stays out of
+    # the foundation resultant in the heel's diagrams (the bearing check takes both arrangements);
+    # it stands on the heel's top face as 1.5 * 5000 at 1.0 m from the stem face.
+    def simpson(f, a, b, n=4000):
+        h = (b - a) / n
+        return h / 3.0 * sum((1 if k in (0, n) else (4 if k % 2 else 2)) * f(a + k * h) for k in range(n + 1))
+
+    Hs, dq = 5.0, 1.0
+    spread = simpson(lambda y: math.cos(1.1 * math.atan(abs(0.5 - y) / dq)) ** 2, 0.0, 1.0)
+    shapes = {
+        "line": lambda z: 5000.0 / Hs * 0.203 * (z / Hs) / (0.16 + (z / Hs) ** 2) ** 2,
+        "point": lambda z: 0.28 * 5000.0 / Hs ** 2 * (z / Hs) ** 2 / (0.16 + (z / Hs) ** 2) ** 3 * spread,
+    }
+    for name, pz in shapes.items():
+        force = simpson(pz, 0.0, h) / math.cos(theta)
+        zbar = simpson(lambda z: pz(z) * z, 0.0, h) / simpson(pz, 0.0, h)
+        tx, ty = 1.1 + zbar * math.tan(theta), 5.0 - zbar
+        fx, fy = -force * math.cos(theta + delta), -force * math.sin(theta + delta)
+        mt = (tx - mid) * fy - (ty - 0.0) * fx
+        assert mt > 0.0  # turns the wall forward: UnFav, as both components
+        loadedl = inclined + [(unfav * fx, unfav * fy, tx, ty)]
+        V3, e3, Br3, p_at3 = pressure_line(loadedl)
+        above = q * L * L / 2.0 + unfav * 5000.0 * 1.0
+        shear_above = q * L + unfav * 5000.0
+        below = simpson(lambda x: p_at3(x) * (x - a), a, B)
+        shear_below = simpson(lambda x: p_at3(x), a, B)
+        print(f"heel under a {name} load 5000 at x 2.1 x {unfav}: thrust {force:.2f} at ({tx:.4f}, {ty:.4f}) "
+              f"(spread {spread:.5f}); V {V3:.2f}, e {e3:.5f}, Br {Br3:.5f}, p toe {p_at3(0.0):.2f}, "
+              f"root {p_at3(a):.2f}; moment above {above:.2f}, below {below:.2f}, root moment {above - below:.2f}; "
+              f"shear above {shear_above:.2f}, below {shear_below:.2f}, root shear {shear_above - shear_below:.2f}")
+
     # 5. Seismic kh 0.1, kv 0.05, Rankine's horizontal thrust with Mononobe-Okabe, consistent
     # pairs: the +kv run (1 - kv) with atan(kh/(1 - kv)), the -kv run (1 + kv) with atan(kh/(1 + kv)).
     kh, kv = 0.1, 0.05

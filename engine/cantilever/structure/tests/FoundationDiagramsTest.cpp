@@ -225,7 +225,12 @@ TEST(CantFondSurcharge, TheSurchargeOverTheHeelIsALoadOnItsTopFace) {
     //    0.4444 from 1.3, arm 0.8444: 1317.33;
     //  strip 1000 from 2.1 over 2.0 m (beyond the heel's end): 0.4·1000·1.3 = 520, arm 1.4: 728;
     //  kv 0.1 with inertial effects: the uniform case · 0.9; without them: unchanged;
-    //  two conditions (UnFav 1.3 and 1.5, 1000 and 400): (1300 + 600)·1.6 = 3040, ·0.8 = 2432.
+    //  two conditions (UnFav 1.3 and 1.5, 1000 and 400): (1300 + 600)·1.6 = 3040, ·0.8 = 2432;
+    //  a line load 1000 daN/m at x = 2.0 (L 1): the force 1.3·1000 = 1300 at 1.1 from the stem
+    //    face, 1430; with kv 0.1 and inertial effects 0.9 of both; at the stem face (x = 0.9) the
+    //    force reaches the root with no arm; beyond the heel's end (x = 2.6) it stands on no heel;
+    //  a point load 2000 daN at x = 1.5: 1.3·2000 = 2600 at 0.6, 1560; an upward one (−2000)
+    //    takes Fav 1.0: −2000, −1200.
     struct Case {
         const char* what;
         std::vector<mLoadCondition> conditions;
@@ -241,11 +246,22 @@ TEST(CantFondSurcharge, TheSurchargeOverTheHeelIsALoadOnItsTopFace) {
     still.setInertialeffects(false);
     mLoadCondition second = surchargeOnly(1.0, 1.5, true);
     second.UniformLoads = {uniformLoad(400.0)};
-    mLoadCondition lineOnly = surchargeOnly(1.0, 1.3, true); // a line load is no surcharge here
-    linLoadProperty line;
-    line.setX(2.0);
-    line.setQy(1000.0);
-    lineOnly.LineLoads = {line};
+    const auto lineAt = [](double x) {
+        mLoadCondition c = surchargeOnly(1.0, 1.3, true);
+        linLoadProperty line;
+        line.setX(x);
+        line.setQy(1000.0);
+        c.LineLoads = {line};
+        return c;
+    };
+    const auto pointOf = [](double fy) {
+        mLoadCondition c = surchargeOnly(1.0, 1.3, true);
+        pLoadProperty point;
+        point.setX(1.5);
+        point.setFy(fy);
+        c.PointLoads = {point};
+        return c;
+    };
     const Case cases[] = {
         {"uniform", {uniform}, 0.9, 0.0, 2080.0, 1664.0},
         {"uniform from 1.7", {uniform}, 1.7, 0.0, 1040.0, 1248.0},
@@ -254,7 +270,12 @@ TEST(CantFondSurcharge, TheSurchargeOverTheHeelIsALoadOnItsTopFace) {
         {"kv 0.1", {uniform}, 0.9, 0.1, 0.9 * 2080.0, 0.9 * 1664.0},
         {"kv 0.1, no inertia", {still}, 0.9, 0.1, 2080.0, 1664.0},
         {"two conditions", {uniform, second}, 0.9, 0.0, 3040.0, 2432.0},
-        {"a line load only", {lineOnly}, 0.9, 0.0, 0.0, 0.0},
+        {"a line load", {lineAt(2.0)}, 0.9, 0.0, 1300.0, 1430.0},
+        {"a line load, kv 0.1", {lineAt(2.0)}, 0.9, 0.1, 0.9 * 1300.0, 0.9 * 1430.0},
+        {"a line load on the stem face", {lineAt(0.9)}, 0.9, 0.0, 1300.0, 0.0},
+        {"a line load beyond the heel", {lineAt(2.6)}, 0.9, 0.0, 0.0, 0.0},
+        {"a point load", {pointOf(2000.0)}, 0.9, 0.0, 2600.0, 1560.0},
+        {"an upward point load", {pointOf(-2000.0)}, 0.9, 0.0, -2000.0, -1200.0},
     };
     for (const Case& c : cases) {
         FennicData d = smallWallData();
@@ -267,9 +288,9 @@ TEST(CantFondSurcharge, TheSurchargeOverTheHeelIsALoadOnItsTopFace) {
         fond.Heel.V.assign(101, 0.0);
         fond.Heel.M.assign(101, 0.0);
         ASSERT_EQ(fennic::cantFondSurcharge(c.kv, d, comb, fond), FENNIC_DONE) << c.what;
-        EXPECT_NEAR(fond.Heel.V.back(), c.V, 1e-6 * c.V + 1e-9) << c.what;
+        EXPECT_NEAR(fond.Heel.V.back(), c.V, 1e-6 * std::fabs(c.V) + 1e-9) << c.what;
         // The strips' loads sit at the stations: a jump inside the heel is smeared over one strip.
-        EXPECT_NEAR(fond.Heel.M.back(), c.M, 5e-4 * c.M + 1e-9) << c.what;
+        EXPECT_NEAR(fond.Heel.M.back(), c.M, 5e-4 * std::fabs(c.M) + 1e-9) << c.what;
         EXPECT_NEAR(fond.Heel.N.back(), 0.0, 1e-6) << c.what;
         EXPECT_DOUBLE_EQ(fond.Heel.M.front(), 0.0) << c.what;
         EXPECT_TRUE(fond.Heel.SoilLoads.empty()) << c.what; // the stored soil loads stay the soil's
