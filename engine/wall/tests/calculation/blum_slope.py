@@ -8,6 +8,8 @@ then the same for level ground behind (K = 1/3) and the ground in front falling 
 Coulomb's passive coefficient without wall friction."""
 import math
 
+import numpy
+
 G, H, PHI = 18.0, 4.0, math.radians(30)
 
 
@@ -17,18 +19,16 @@ def rankine(b):
     return c * (c - r) / (c + r)
 
 
-def holds(L, K, Kp=3.0, n=4000):
+def holds(L, K, Kp=3.0, n=1500):
     dz = (L - H) / n
-    zs = [H + (i + 0.5) * dz for i in range(n)]
-    forces = [Kp * G * (z - H) * dz for z in zs]
+    zs = H + (numpy.arange(n) + 0.5) * dz
+    forces = Kp * G * (zs - H) * dz
     P = K * G * L * L / 2
-    if P > sum(forces):
+    if P > forces.sum():
         return False
-    for zk in zs:
-        m = K * G * L ** 3 / 3 - P * zk
-        if abs(m) > sum(f * abs(z - zk) for f, z in zip(forces, zs)):
-            return False
-    return True
+    moments = K * G * L ** 3 / 3 - P * zs
+    resisting = numpy.abs(zs[:, None] - zs[None, :]) @ forces
+    return bool(numpy.all(numpy.abs(moments) <= resisting))
 
 
 # The least lengths the calculation tests quote (SlopesAndLoadsTest.cpp).
