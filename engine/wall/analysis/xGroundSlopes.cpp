@@ -91,9 +91,10 @@ FrontGround frontGround(const xSheetpilingData& data, const std::vector<xSoilLay
     return out;
 }
 
-DastelErrorType checkGroundSlopes(const std::vector<xSoilLayer>& layers, double frontAngle, double excavationDepth,
-                                  double wallLength, geoFactorType activeSide, geoFactorType passiveSide,
-                                  const std::vector<GeoCombFactor>& factors, std::string& detail) {
+DastelErrorType checkGroundSlopes(const std::vector<xSoilLayer>& layers, double frontAngle,
+                                  double excavationDepth, double wallLength, geoFactorType activeSide,
+                                  geoFactorType passiveSide, const std::vector<GeoCombFactor>& factors,
+                                  std::string& detail) {
     auto tooSteep = [&](const xSoilLayer& layer, geoFactorType t, double beta, const char* side) {
         if (beta == 0.0)
             return false;

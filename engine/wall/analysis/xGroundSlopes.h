@@ -36,6 +36,7 @@ DASTEL_EXPORT FrontGround frontGround(const xSheetpilingData& data, const std::v
 DASTEL_EXPORT DastelErrorType checkGroundSlopes(const std::vector<xSoilLayer>& layers, double frontAngle,
                                                 double excavationDepth, double wallLength,
                                                 geoFactorType activeSide, geoFactorType passiveSide,
-                                                const std::vector<GeoCombFactor>& factors, std::string& detail);
+                                                const std::vector<GeoCombFactor>& factors,
+                                                std::string& detail);
 
 } // namespace dastel

@@ -121,11 +121,10 @@ xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vect
                                          GEO_FACTOR_ACTION, GEO_FACTOR_RESISTANCE, comb.geoFactors,
                                          failureDetail);
         if (code == DASTEL_OK)
-            code = r.springs.compute_SkSpring(model.femData.getJtsoil(),
-                                          seismic ? FORMUL_MONONOBE_OKABE : FORMUL_COULOMB, 0.0,
-                                          data.springIntervals, GEO_FACTOR_RESISTANCE, comb.geoFactors,
-                                          model.layers, wall->getDepth(), wall->getLength(),
-                                          wall->getSpacing(), data.calcSettings.getDispLim(), k, frontAngle);
+            code = r.springs.compute_SkSpring(
+                model.femData.getJtsoil(), seismic ? FORMUL_MONONOBE_OKABE : FORMUL_COULOMB, 0.0,
+                data.springIntervals, GEO_FACTOR_RESISTANCE, comb.geoFactors, model.layers, wall->getDepth(),
+                wall->getLength(), wall->getSpacing(), data.calcSettings.getDispLim(), k, frontAngle);
         if (code == DASTEL_OK) {
             r.setCombName(comb.getCombName());
             r.setcombIndex(comb.getcombIndex());
@@ -234,8 +233,8 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
             else if (const auto* strip = dynamic_cast<const xNastriformLoad*>(load.get()))
                 position = strip->getPosition();
             if (position < 0.0) {
-                failureDetail = "'" + load->getName() + "', posizione " + dastel::formatGeneral(position / 1000.0) +
-                                " m";
+                failureDetail =
+                    "'" + load->getName() + "', posizione " + dastel::formatGeneral(position / 1000.0) + " m";
                 return DASTEL_ERR_LOAD_ON_EXCAVATION_SIDE;
             }
             xLoadPress p = computeLoadPress(action, comb, load.get(), s);

@@ -73,7 +73,8 @@ const dastel::ErrorCodeRow kCodeTable[] = {
      "terreno inclinato quanto o piu' del suo angolo d'attrito: nessuna spinta limite, il pendio non e' "
      "stabile"},
     {DASTEL_ERR_LOAD_ON_EXCAVATION_SIDE, xParaError::TYPE_ERROR,
-     "carico sul lato di scavo (posizione negativa): i carichi sul terreno agiscono solo a monte della paratia"},
+     "carico sul lato di scavo (posizione negativa): i carichi sul terreno agiscono solo a monte della "
+     "paratia"},
 };
 
 const dastel::ErrorCodeRow& findRow(DastelErrorType code) {

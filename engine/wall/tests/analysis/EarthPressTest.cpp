@@ -349,7 +349,7 @@ TEST(EarthPress, WaterResultantIsHorizontalUnderSlopingGround) {
 TEST(EarthPress, CoefficientThatIsNotANumberStopsTheDiagrams) {
     const std::vector<xSoilLayer> steep = {layer(0, 4000, 500, 1.8e-5, deg(30), 0.0, deg(31))};
     xEarthPress p;
-    EXPECT_EQ(p.computeActiveEarthPress(GEO_FACTOR_ACTION, kUnitFactors, 1.0, FORMUL_RANKINE, 0.0, steep, kStatic,
-                                        4000, 1000),
+    EXPECT_EQ(p.computeActiveEarthPress(GEO_FACTOR_ACTION, kUnitFactors, 1.0, FORMUL_RANKINE, 0.0, steep,
+                                        kStatic, 4000, 1000),
               DASTEL_ERR_SLOPE_TOO_STEEP);
 }

@@ -140,8 +140,8 @@ TEST(SlopesAndLoads, SlopingBackfillActsDownToTheToeWhateverSplitsIt) {
         for (formulType f : {FORMUL_RANKINE, FORMUL_COULOMB}) {
             double lastMoment = 0;
             for (double b : {10.0, 20.0, 29.0}) {
-                SCOPED_TRACE(std::string(anchored ? "anchored" : "cantilever") + (f == FORMUL_RANKINE ? " Rankine " : " Coulomb ") +
-                             std::to_string(b));
+                SCOPED_TRACE(std::string(anchored ? "anchored" : "cantilever") +
+                             (f == FORMUL_RANKINE ? " Rankine " : " Coulomb ") + std::to_string(b));
                 const double beta = degrees(b);
                 const double K = f == FORMUL_RANKINE ? rankineKa(sandPhi, beta) : coulombKa(sandPhi, beta);
                 xSolver plain = slopeWall(anchored, beta, f);
@@ -176,7 +176,8 @@ TEST(SlopesAndLoads, SlopingBackfillActsDownToTheToeWhateverSplitsIt) {
                             const double z = -d.startPoint.y + p.x;
                             const double expected = K * sandGamma * z / std::cos(beta) * s;
                             EXPECT_NEAR(p.y, expected, 1e-9 * K * sandGamma * L * s) << "z = " << z;
-                            EXPECT_GE(p.y + 1e-12, sandGamma * z * rankineKa(sandPhi, beta) * std::cos(beta) * s);
+                            EXPECT_GE(p.y + 1e-12,
+                                      sandGamma * z * rankineKa(sandPhi, beta) * std::cos(beta) * s);
                             ++points;
                         }
                     }
@@ -209,7 +210,8 @@ TEST(SlopesAndLoads, SlopingBackfillActsDownToTheToeWhateverSplitsIt) {
                         if (p.x > 1e-6 && p.x < D - 1e-6)
                             continue;
                         EXPECT_NEAR(valueAtDepth(fy.transDisp, p.x), p.y, tol * uScale) << "u at " << p.x;
-                        EXPECT_NEAR(valueAtDepth(fy.moment, p.x), valueAtDepth(fx.moment, p.x), tol * mScale) << "M at " << p.x;
+                        EXPECT_NEAR(valueAtDepth(fy.moment, p.x), valueAtDepth(fx.moment, p.x), tol * mScale)
+                            << "M at " << p.x;
                         ++compared;
                     }
                     EXPECT_GT(compared, 50);
@@ -232,7 +234,8 @@ TEST(SlopesAndLoads, SlopingBackfillActsDownToTheToeWhateverSplitsIt) {
 // with the layer and both angles named, and no result. The partial factor on friction counts:
 // 29° is refused once tan(phi) is divided by 1.25 (phi_d = 24.8°).
 TEST(SlopesAndLoads, BackfillSteeperThanTheFrictionIsRefused) {
-    for (formulType f : {FORMUL_AT_REST, FORMUL_RANKINE, FORMUL_COULOMB, FORMUL_MONONOBE_OKABE, FORMUL_WOOD}) {
+    for (formulType f :
+         {FORMUL_AT_REST, FORMUL_RANKINE, FORMUL_COULOMB, FORMUL_MONONOBE_OKABE, FORMUL_WOOD}) {
         SCOPED_TRACE(f);
         xSolver solver = slopeWall(false, degrees(31), f);
         solver.data.soilLayers[0].soil.setOCR(1.0);
@@ -240,10 +243,11 @@ TEST(SlopesAndLoads, BackfillSteeperThanTheFrictionIsRefused) {
         EXPECT_EQ(r.code, PARAERR_ERROR);
         ASSERT_EQ(r.messages.size(), 1u);
         EXPECT_EQ(r.messages[0].getID(), DASTEL_ERR_SLOPE_TOO_STEEP);
-        EXPECT_EQ(r.messages[0].getText(),
-                  "Combinazione 'A': terreno inclinato quanto o piu' del suo angolo d'attrito: nessuna spinta "
-                  "limite, il pendio non e' stabile (terreno a monte, strato 'Sabbia': inclinazione 31.0\xC2\xB0, "
-                  "angolo d'attrito 30.0\xC2\xB0)");
+        EXPECT_EQ(
+            r.messages[0].getText(),
+            "Combinazione 'A': terreno inclinato quanto o piu' del suo angolo d'attrito: nessuna spinta "
+            "limite, il pendio non e' stabile (terreno a monte, strato 'Sabbia': inclinazione 31.0\xC2\xB0, "
+            "angolo d'attrito 30.0\xC2\xB0)");
         EXPECT_TRUE(r.results.combinations.empty());
     }
     xSolver factored = slopeWall(false, degrees(29), FORMUL_RANKINE);
@@ -379,7 +383,8 @@ TEST(SlopesAndLoads, PointLoadNearTheWallKeepsItsThrust) {
             if (check)
                 for (const diag_Point& pt : d.points) {
                     const double nz = (-d.startPoint.y + pt.x) / H;
-                    const double hand = P / (H * H) * 1.77 * 0.16 * nz * nz / std::pow(nz * nz + 0.16, 3) * spread;
+                    const double hand =
+                        P / (H * H) * 1.77 * 0.16 * nz * nz / std::pow(nz * nz + 0.16, 3) * spread;
                     EXPECT_NEAR(pt.y, hand, 1e-6 * hand + 1e-15);
                 }
         }
@@ -469,14 +474,16 @@ TEST(SlopesAndLoads, LoadsOnTheExcavationSideAreRefused) {
         EXPECT_EQ(r.code, PARAERR_ERROR);
         ASSERT_EQ(r.messages.size(), 1u);
         EXPECT_EQ(r.messages[0].getID(), DASTEL_ERR_LOAD_ON_EXCAVATION_SIDE);
-        EXPECT_EQ(r.messages[0].getText(), std::string("Combinazione 'A': carico sul lato di scavo (posizione "
-                                                       "negativa): i carichi sul terreno agiscono solo a monte "
-                                                       "della paratia (") +
-                                               c.where + ")");
+        EXPECT_EQ(r.messages[0].getText(),
+                  std::string("Combinazione 'A': carico sul lato di scavo (posizione "
+                              "negativa): i carichi sul terreno agiscono solo a monte "
+                              "della paratia (") +
+                      c.where + ")");
         EXPECT_TRUE(r.results.combinations.empty());
     }
     for (const osg::ref_ptr<xSoilLoad>& load :
-         {osg::ref_ptr<xSoilLoad>(line(0)), osg::ref_ptr<xSoilLoad>(point(0)), osg::ref_ptr<xSoilLoad>(strip(0, 2000))}) {
+         {osg::ref_ptr<xSoilLoad>(line(0)), osg::ref_ptr<xSoilLoad>(point(0)),
+          osg::ref_ptr<xSoilLoad>(strip(0, 2000))}) {
         xSolver solver = walltest::sandWall(10000);
         addSoilLoad(solver, load);
         EXPECT_EQ(analyseWall(solver).code, PARAERR_NONE) << load->getName();
