@@ -8,6 +8,7 @@ list(APPEND DASTEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xEarthPress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xBandMatrix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSheetpilingModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xGroundSlopes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSubgradeReactionModulus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xFemSolver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xLoadPress.cpp

@@ -170,7 +170,12 @@ DastelErrorType xEarthPress::earthPressDiagrams(geoFactorType t, const std::vect
     }
 
     double sigma = 0.0; // vertical stress at the top of the current step
+    // A coefficient that is not a number (ground steeper than the friction) stops the diagrams:
+    // max(0, NaN) would turn it into no pressure at all.
+    DastelErrorType code = DASTEL_OK;
     walkLayers(layers, t, factors, zTop, zBottom, [&](const xSoilLayer& layer, const xSoilProps& soil) {
+        if (code != DASTEL_OK)
+            return;
         xLayerPress d;
         d.startPoint = xPoint2d(0.0, -layer.getDepth());
         d.endPoint = xPoint2d(0.0, -(layer.getDepth() + layer.getThickness()));
@@ -192,6 +197,10 @@ DastelErrorType xEarthPress::earthPressDiagrams(geoFactorType t, const std::vect
                 pBottom = (K * sigmaBottom + kh * sigmaH) * f;
             } else {
                 const double K = designSoil.compute_Coeff(used, theta, beta, k, active);
+                if (!std::isfinite(K)) {
+                    code = DASTEL_ERR_SLOPE_TOO_STEEP;
+                    return;
+                }
                 const double cohesion = sign * 2.0 * c * std::sqrt(K);
                 pTop = std::max(0.0, K * sigmaTop - cohesion) * f;
                 pBottom = std::max(0.0, K * sigmaBottom - cohesion) * f;
@@ -203,7 +212,7 @@ DastelErrorType xEarthPress::earthPressDiagrams(geoFactorType t, const std::vect
         d.computeResultant(used == FORMUL_RANKINE ? beta : soil.getInterfaceFriction() + theta);
         out.push_back(std::move(d));
     });
-    return DASTEL_OK;
+    return code;
 }
 
 void xEarthPress::Write(outstream& os) const {
@@ -256,7 +265,7 @@ int xHydrostaticPress::computeHydroPress(double wUp, double wDown, double f,
         d.endPoint = xPoint2d(0.0, -(layer.getDepth() + layer.getThickness()));
         for (double p : layer.levels)
             d.points.push_back(diag_Point(p - layer.getDepth(), net(p)));
-        d.computeResultant(layer.getAngle());
+        d.computeResultant(0.0); // water pushes normal to the wall, whatever the ground's slope
         layerPress.push_back(std::move(d));
     }
     return 0;

@@ -182,15 +182,20 @@ xLoadPress xNastriform::computeLoadPress(xNastriformLoad* load, double f, double
 xLoadPress xPuntiform::computeLoadPress(xPuntiformLoad* load, double f, double theta,
                                         const std::vector<xSoilLayer>& layers, arma::Col<double>::fixed<2> k,
                                         double H, double s, double zToe) {
-    const double a = load->getPosition();
     const double P = load->getValue();
+    // Closer to the wall than 0.4 H the depth distribution is that of a load at 0.4 H (the
+    // elastic solution corrected by measurement stops growing there), and so is its sideways
+    // spread: a load nearer the wall keeps the pressure and the width it has at 0.4 H, never
+    // less than farther away. The second formula at m = 0.4 (1.77 · 0.16 = 0.2832) is taken
+    // for it rather than the first one's 0.28, so that the thrust does not drop as the load
+    // passes 0.4 H.
+    const double a = std::max(load->getPosition(), 0.4 * H);
     // The pressure spreads sideways as cos²(1.1·angle) over the width one pile carries, and
-    // no further than where 1.1 times the angle reaches pi/2. A load on the line of the wall
-    // (a = 0) has no spread: its pressure is the limit 0 of the formula.
+    // no further than where 1.1 times the angle reaches pi/2.
     constexpr double kSpreadAngle = 1.427996660722633; // pi/2.2
     const double w = std::min(s / 2.0, a * std::tan(kSpreadAngle));
     double I = 0.0;
-    if (a != 0.0) {
+    if (a > 0.0) {
         const double dw = w / 100.0;
         double S = 0.0;
         for (int i = 0; i < 100; ++i)
@@ -202,8 +207,6 @@ xLoadPress xPuntiform::computeLoadPress(xPuntiformLoad* load, double f, double t
     return layerDiagrams(*load, theta, layers, loadedDepth(H, zToe),
                          [&](const xSoilLayer&, double z, double r) {
                              const double n = z / H;
-                             if (m < 0.4)
-                                 return r * B * 0.28 * n * n / std::pow(n * n + 0.16, 3);
                              return r * B * 1.77 * m * m * n * n / std::pow(m * m + n * n, 3);
                          });
 }

@@ -104,8 +104,7 @@ bool xSheetpilingModel::splitLayer(double d, xWaterTable& waterTable, xSoilLayer
     upper.setThickness(d - top);
     insert_WaterTable(waterTable, upper);
     layer.setDepth(d);
-    layer.setThickness(bottom - d);
-    layer.set_Angle(0.0); // only the topmost piece of a region keeps its inclination
+    layer.setThickness(bottom - d); // every piece keeps the region's ground inclination
     return true;
 }
 
@@ -124,7 +123,6 @@ void xSheetpilingModel::insert_WaterTable(xWaterTable& waterTable, xSoilLayer& l
                 layers.push_back(std::move(dry));
                 layer.setDepth(w);
                 layer.setThickness(bottom - w);
-                layer.set_Angle(0.0);
             }
         }
     }

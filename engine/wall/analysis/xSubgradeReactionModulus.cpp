@@ -48,7 +48,7 @@ DastelErrorType xSubgradeReactionModulus::compute_SkSpring(
     int firstNode, formulType formulation, double seismic, const std::vector<xSpringInterval>& intervals,
     geoFactorType factorType, const std::vector<GeoCombFactor>& factors,
     const std::vector<xSoilLayer>& layers, double excavationDepth, double wallLength, double spacing,
-    double dispLim, const arma::Col<double>::fixed<2>& seismicK) {
+    double dispLim, const arma::Col<double>::fixed<2>& seismicK, double frontAngle) {
     const double D = excavationDepth;
     const double L = wallLength;
 
@@ -104,11 +104,12 @@ DastelErrorType xSubgradeReactionModulus::compute_SkSpring(
             m.position = p;
             m.dyUlt = dispLim;
             m.ks = bearing.getLimitLoad_Nmmq() / dispLim * interval->coefficient;
-            // A spring without stiffness carries no pressure; its limit displacement is 0.
+            // A spring without stiffness carries no pressure; its limit displacement is 0. The
+            // passive pressure is that of the ground in front as it lies (its inclination from
+            // the wall's foot); the layer's own angle is the ground behind the wall.
             xBearCapacityData passive = data;
             passive.seismicCoeffs = seismicK;
-            m.dyPass =
-                m.ks != 0.0 ? passive.getPassivePress(formulation, seismic, layer.getAngle()) / m.ks : 0.0;
+            m.dyPass = m.ks != 0.0 ? passive.getPassivePress(formulation, seismic, frontAngle) / m.ks : 0.0;
             moduli.insert_or_assign(node, m);
             ++node;
         }

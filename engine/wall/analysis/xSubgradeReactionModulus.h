@@ -49,7 +49,8 @@ public:
                                      const std::vector<GeoCombFactor>& factors,
                                      const std::vector<xSoilLayer>& layers, double excavationDepth,
                                      double wallLength, double spacing, double dispLim,
-                                     const arma::Col<double>::fixed<2>& seismicK = {0.0, 0.0});
+                                     const arma::Col<double>::fixed<2>& seismicK = {0.0, 0.0},
+                                     double frontAngle = 0.0);
     void clear() { moduli.clear(); }
 
     std::map<int, NodeModulus> moduli; // by FEM node

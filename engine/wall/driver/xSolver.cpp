@@ -2,9 +2,11 @@
 
 #include "engine/wall/analysis/xEarthPress.h"
 #include "engine/wall/analysis/xFemSolver.h"
+#include "engine/wall/analysis/xGroundSlopes.h"
 #include "engine/wall/analysis/xResultExtraction.h"
 #include "engine/wall/analysis/xSubgradeReactionModulus.h"
 #include "engine/wall/analysis/xSheetpilingRes.h"
+#include "engine/wall/model/xFormat.h"
 #include "translation/Lingwe.h"
 
 #include <algorithm>
@@ -87,6 +89,10 @@ xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vect
         return PARAERR_ERROR;
     }
 
+    // The ground in front as the soil regions draw it: the springs' passive pressure takes its
+    // inclination.
+    const double frontAngle = dastel::frontGround(data, model.layers).angle;
+
     bool failed = false;
     // Room for every combination's results at once: they are large, and a growing list would
     // copy them all again each time it moves.
@@ -108,11 +114,17 @@ xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vect
             k = comb.seismicAction.k;
             k(1) *= -1.0; // the sign the combination's analysis gives it below
         }
-        code = r.springs.compute_SkSpring(model.femData.getJtsoil(),
-                                          seismic ? FORMUL_MONONOBE_OKABE : FORMUL_COULOMB, 0.0,
-                                          data.springIntervals, GEO_FACTOR_RESISTANCE, comb.geoFactors,
-                                          model.layers, wall->getDepth(), wall->getLength(),
-                                          wall->getSpacing(), data.calcSettings.getDispLim(), k);
+        // Ground steeper than its friction on either side has no limit pressure: refused,
+        // with the side, the layer and the angles named.
+        failureDetail.clear();
+        code = dastel::checkGroundSlopes(model.layers, frontAngle, wall->getDepth(), wall->getLength(),
+                                         GEO_FACTOR_ACTION, GEO_FACTOR_RESISTANCE, comb.geoFactors,
+                                         failureDetail);
+        if (code == DASTEL_OK)
+            code = r.springs.compute_SkSpring(
+                model.femData.getJtsoil(), seismic ? FORMUL_MONONOBE_OKABE : FORMUL_COULOMB, 0.0,
+                data.springIntervals, GEO_FACTOR_RESISTANCE, comb.geoFactors, model.layers, wall->getDepth(),
+                wall->getLength(), wall->getSpacing(), data.calcSettings.getDispLim(), k, frontAngle);
         if (code == DASTEL_OK) {
             r.setCombName(comb.getCombName());
             r.setcombIndex(comb.getcombIndex());
@@ -124,6 +136,11 @@ xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vect
             // The soil at fault is named.
             if (code == DASTEL_ERR_SOIL_OCR && !badSoil.empty())
                 message = xParaError(code, message.getText() + " (" + badSoil + ")", id, xParaError::TYPE_ERROR);
+            // A slope too steep names its layer and angles, a load in front of the wall the load.
+            if ((code == DASTEL_ERR_SLOPE_TOO_STEEP || code == DASTEL_ERR_LOAD_ON_EXCAVATION_SIDE) &&
+                !failureDetail.empty())
+                message = xParaError(code, message.getText() + " (" + failureDetail + ")", id,
+                                     xParaError::TYPE_ERROR);
             // A spring state that has not settled is no result: the iterations made are named.
             if (code == DASTEL_ERR_NONLINEAR_NOT_SETTLED)
                 message = xParaError(code,
@@ -208,6 +225,18 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
         xLoadCondPress condPress;
         condPress.setObjectID(loadCond.getID(), loadCond.getName());
         for (const osg::ref_ptr<xSoilLoad>& load : loadCond.soilLoads) {
+            // A load on the excavation side (a negative position, or a strip reaching in front
+            // of the wall) is no load behind the wall: refused, the load named.
+            double position = 0.0;
+            if (const auto* placed = dynamic_cast<const xLocalizedLoad*>(load.get()))
+                position = placed->getPosition();
+            else if (const auto* strip = dynamic_cast<const xNastriformLoad*>(load.get()))
+                position = strip->getPosition();
+            if (position < 0.0) {
+                failureDetail =
+                    "'" + load->getName() + "', posizione " + dastel::formatGeneral(position / 1000.0) + " m";
+                return DASTEL_ERR_LOAD_ON_EXCAVATION_SIDE;
+            }
             xLoadPress p = computeLoadPress(action, comb, load.get(), s);
             if (p.layerPress.empty())
                 return DASTEL_ERR_LOAD_UNDEFINED;

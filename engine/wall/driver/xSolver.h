@@ -114,6 +114,8 @@ public:
     int unconvergedIterations = 0;
     // Set by solveForCombination with code 40: the name of the soil whose OCR is not valid.
     std::string badSoil;
+    // Set with codes 45 and 46: the slope (side, layer, angles) or the load at fault.
+    std::string failureDetail;
 
 private:
     // The analysis of solveCombinations and the whole run of solve, on data itself: the

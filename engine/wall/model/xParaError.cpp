@@ -69,6 +69,12 @@ const dastel::ErrorCodeRow kCodeTable[] = {
     {DASTEL_ERR_SOIL_OCR, xParaError::TYPE_ERROR, "Errore: OCR del terreno non valido"},
     {DASTEL_ERR_NONLINEAR_NOT_SETTLED, xParaError::TYPE_ERROR,
      "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
+    {DASTEL_ERR_SLOPE_TOO_STEEP, xParaError::TYPE_ERROR,
+     "terreno inclinato quanto o piu' del suo angolo d'attrito: nessuna spinta limite, il pendio non e' "
+     "stabile"},
+    {DASTEL_ERR_LOAD_ON_EXCAVATION_SIDE, xParaError::TYPE_ERROR,
+     "carico sul lato di scavo (posizione negativa): i carichi sul terreno agiscono solo a monte della "
+     "paratia"},
 };
 
 const dastel::ErrorCodeRow& findRow(DastelErrorType code) {

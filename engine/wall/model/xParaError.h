@@ -55,6 +55,8 @@ enum [[nodiscard]] DastelErrorType : std::int32_t {
     DASTEL_ERR_NO_COMBINATIONS = 39,
     DASTEL_ERR_SOIL_OCR = 40,
     DASTEL_ERR_NONLINEAR_NOT_SETTLED = 41,
+    DASTEL_ERR_SLOPE_TOO_STEEP = 45,
+    DASTEL_ERR_LOAD_ON_EXCAVATION_SIDE = 46,
 };
 
 // Severity of a message or of a list of messages, ordered by gravity.

@@ -64,6 +64,11 @@ TEST(EngineMessages, CodeTableRowByRow) {
         {40, "Errore: OCR del terreno non valido"},
         // A spring state that has not settled within the iterations.
         {41, "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
+        // Ground steeper than its friction, and a surcharge on the excavation side.
+        {45, "terreno inclinato quanto o piu' del suo angolo d'attrito: nessuna spinta limite, il pendio non e' "
+             "stabile"},
+        {46, "carico sul lato di scavo (posizione negativa): i carichi sul terreno agiscono solo a monte della "
+             "paratia"},
     };
     const auto table = dastel::errorCodeTable();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -72,7 +77,7 @@ TEST(EngineMessages, CodeTableRowByRow) {
         EXPECT_STREQ(table[i].text, expected[i].text) << "row " << i + 1;
         EXPECT_EQ(table[i].type, xParaError::TYPE_ERROR) << "row " << i + 1;
     }
-    // Every code from 1 to 41 finds its own row.
+    // Every code of the table finds its own row.
     for (const auto& row : expected) {
         const xParaError e(DastelErrorType(row.code), 0);
         EXPECT_EQ(e.getID(), row.code);

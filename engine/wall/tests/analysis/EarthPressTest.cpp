@@ -331,3 +331,25 @@ TEST(EarthPress, DiagramPositionsPackingAndStream) {
 }
 
 } // namespace
+
+// Water pushes normal to the wall under sloping ground too: the resultant of a wet layer
+// whose ground is inclined by 20° is horizontal, -gamma_w·h²/2·s, with no vertical part.
+TEST(EarthPress, WaterResultantIsHorizontalUnderSlopingGround) {
+    xSoilLayer wet = layer(0, 3000, 500, 1.8e-5, deg(30), 0.0, deg(20));
+    wet.setUnderWater(true);
+    xHydrostaticPress w;
+    EXPECT_EQ(w.computeHydroPress(0, 1e99, 1.0, {wet}, 3000, 1000), 0);
+    ASSERT_EQ(w.layerPress.size(), 1u);
+    EXPECT_NEAR(w.layerPress[0].getResultantX(), -1e-5 * 3000 * 3000 / 2 * 1000, 1e-6);
+    EXPECT_EQ(w.layerPress[0].getResultantY(), 0.0);
+}
+
+// Ground steeper than the friction: Rankine's coefficient is not a number, and the diagrams
+// stop with code 45 instead of turning it into no pressure.
+TEST(EarthPress, CoefficientThatIsNotANumberStopsTheDiagrams) {
+    const std::vector<xSoilLayer> steep = {layer(0, 4000, 500, 1.8e-5, deg(30), 0.0, deg(31))};
+    xEarthPress p;
+    EXPECT_EQ(p.computeActiveEarthPress(GEO_FACTOR_ACTION, kUnitFactors, 1.0, FORMUL_RANKINE, 0.0, steep,
+                                        kStatic, 4000, 1000),
+              DASTEL_ERR_SLOPE_TOO_STEEP);
+}

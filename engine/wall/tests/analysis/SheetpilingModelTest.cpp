@@ -58,8 +58,9 @@ TEST(SheetpilingModel, StratigraphyAndMesh) {
     xSheetpilingModel m;
     ASSERT_EQ(m.create_Stratigraphy(&in.data), DASTEL_OK);
     EXPECT_EQ(spans(m), (std::vector<std::pair<double, double>>{{0, 5000}, {5000, 12000}, {12000, 20000}}));
-    EXPECT_EQ(m.layers[0].getAngle(), 0.1); // only the topmost piece keeps the inclination
-    EXPECT_EQ(m.layers[1].getAngle(), 0.0);
+    // Every piece of the region keeps the ground's inclination, whatever splits it.
+    for (const xSoilLayer& l : m.layers)
+        EXPECT_EQ(l.getAngle(), 0.1) << l.getDepth();
     EXPECT_EQ(m.layers[1].levels.size(), 15u);
     ASSERT_EQ(m.create_FemModel(&in.data), DASTEL_OK);
     ASSERT_EQ(m.femData.nodes.size(), 25u);
@@ -106,7 +107,7 @@ TEST(SheetpilingModel, SnapAndWaterTable) {
     EXPECT_EQ(m.layers[0].getAngle(), 0.2);
     for (std::size_t i = 1; i < 4; ++i) {
         EXPECT_TRUE(m.layers[i].getUnderWater()) << i;
-        EXPECT_EQ(m.layers[i].getAngle(), 0.0) << i;
+        EXPECT_EQ(m.layers[i].getAngle(), 0.2) << i; // the pieces under water too
     }
     // An undefined water table splits nothing (it is still a snap level).
     Input dry(5000, 12000, 500);

@@ -5,11 +5,17 @@ vesk_test(dastel_calculation_tests
     ${CMAKE_CURRENT_LIST_DIR}/CalculationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReferenceWallsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WaterLoadTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SlopesAndLoadsTest.cpp
   LIBS Dastel
 )
 # The hand values the reference walls quote, recomputed by numerical integration (scipy).
 vesk_script_test(dastel_reference_walls_hand
   COMMAND ${VESK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/reference_walls.py
+)
+
+# Blum's least lengths of the cantilever under a sloping backfill and before a falling front.
+vesk_script_test(dastel_blum_slope_hand
+  COMMAND ${VESK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/blum_slope.py
 )
 
 # The dumps of the benchmark wall, the wet anchored wall and the slope cases (SolveDumps.h),

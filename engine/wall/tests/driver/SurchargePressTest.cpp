@@ -184,27 +184,25 @@ TEST(Surcharge, PointLoadSpreadsOverTheWidthOfOnePile) {
         EXPECT_NEAR(pt.y, expected, 1e-5 * std::abs(expected) + 1e-15) << "z = " << pt.x;
     }
 
-    // Near the wall the spread stops where 1.1 times the angle reaches pi/2: a = 100 spreads
-    // over 2·100·tan(pi/2.2) < s; the near branch 0.28·n²/(n² + 0.16)³.
-    const double aNear = 100, wNear = aNear * std::tan(pi / 2.2);
-    ASSERT_LT(2 * wNear, s);
+    // Nearer the wall than 0.4 H = 3200 (a = 100, and a = 0 on the line of the wall) the load
+    // acts as at 0.4 H: depth curve 1.77·0.16·n²/(n² + 0.16)³ and the spread of a = 3200,
+    // which reaches past the spacing (3200·tan(pi/2.2) > s/2), integrated across it.
+    const double aWall = 0.4 * H;
+    ASSERT_GT(aWall * std::tan(pi / 2.2), s / 2);
     double spreadNear = 0.0;
     for (int i = 0; i < n; ++i) {
-        const double x = -wNear + (i + 0.5) * 2 * wNear / n;
-        spreadNear += std::pow(std::cos(1.1 * std::atan(x / aNear)), 2) * 2 * wNear / n;
+        const double x = -s / 2 + (i + 0.5) * s / n;
+        spreadNear += std::pow(std::cos(1.1 * std::atan(x / aWall)), 2) * s / n;
     }
-    const xLoadPress q =
-        xPuntiform().computeLoadPress(localized<xPuntiformLoad>(aNear, P).get(), 1, 0, layers, kStatic, H, s);
-    const double nz = 4000 / H;
-    EXPECT_NEAR(q.layerPress[0].points[4].y,
-                P / (H * H) * 0.28 * nz * nz / std::pow(nz * nz + 0.16, 3) * spreadNear,
-                1e-3 * q.layerPress[0].points[4].y);
-
-    // On the line of the wall there is no spread width: the limit 0, never a NaN.
-    const xLoadPress zero =
-        xPuntiform().computeLoadPress(localized<xPuntiformLoad>(0, P).get(), 1, 0, layers, kStatic, H, s);
-    for (const diag_Point& pt : zero.layerPress[0].points)
-        EXPECT_EQ(pt.y, 0.0);
+    for (double aNear : {100.0, 0.0}) {
+        const xLoadPress q =
+            xPuntiform().computeLoadPress(localized<xPuntiformLoad>(aNear, P).get(), 1, 0, layers, kStatic, H, s);
+        for (const diag_Point& pt : q.layerPress[0].points) {
+            const double nz = pt.x / H;
+            const double expected = P / (H * H) * 1.77 * 0.16 * nz * nz / std::pow(nz * nz + 0.16, 3) * spreadNear;
+            EXPECT_NEAR(pt.y, expected, 1e-5 * expected + 1e-15) << "a = " << aNear << ", z = " << pt.x;
+        }
+    }
 }
 
 TEST(Surcharge, SlopingGroundScalesByTheInclinationFactor) {
