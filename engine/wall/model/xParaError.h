@@ -55,6 +55,8 @@ enum [[nodiscard]] DastelErrorType : std::int32_t {
     DASTEL_ERR_NO_COMBINATIONS = 39,
     DASTEL_ERR_SOIL_OCR = 40,
     DASTEL_ERR_NONLINEAR_NOT_SETTLED = 41,
+    // A solution that does not balance its loads, springs and reactions.
+    DASTEL_ERR_NOT_IN_EQUILIBRIUM = 42,
 };
 
 // Severity of a message or of a list of messages, ordered by gravity.
