@@ -302,6 +302,17 @@ TEST(RigidBodyMotion, AnchorResistanceAndArms) {
     EXPECT_NEAR(rec.momentRes, -1000.0 * kR + 2000.0 * kR, 1e-3);
     EXPECT_EQ(rec.forceAct, 0.0);
     EXPECT_EQ(rec.momentAct, 0.0);
+
+    // With the model's nodes (every 1000 mm) an anchor holds the wall at its node's level: the
+    // anchor at -2000.6 on node 2 has the arm -2000 + 3000, not -2000.6 + 3000.
+    xFemData fem;
+    for (int n = 0; n <= 6; ++n)
+        fem.nodes.push_back(xPoint2d(0.0, 1000.0 * n));
+    rigidBodyMotionCheck onNode;
+    onNode.zRot = -3000.0;
+    dastel::rigidBodyActions({femAnchor(-2000.6, 0, 2)}, data, r, onNode, &fem);
+    EXPECT_NEAR(onNode.momentRes, -1000.0 * kR, 1e-3);
+    EXPECT_NEAR(onNode.forceRes, kR, 1e-6);
 }
 
 TEST(RigidBodyMotion, CombinationsWithoutRecord) {
