@@ -25,6 +25,7 @@ using std::numbers::pi;
 struct Figures {
     double head = 0, moment = 0, shear = 0, anchor = 0;
     double wall = 0, tendon = 0, pullOut = 0, translation = 0, rotation = 0, zRot = 0, displacement = 0;
+    double hydraulic = 0;
 };
 
 double largest(const xDiagram& d) {
@@ -70,14 +71,15 @@ Outcome solve(xSolver& solver) {
         g.zRot = uls.rigidBody.records[0].zRot;
     }
     g.displacement = sls.displacements.computeSfMin();
+    g.hydraulic = uls.hydraulic.getSfMin(nullptr);
     return out;
 }
 
 // The cantilever of the reference tests (1000 × 600 panels, E 30000 N/mm², dry sand, Rankine,
 // springs limited by the passive pressure) 10 m long, excavated 4 m, springs every 250 mm, in a
 // dense sand (φ 38°, γ 18, saturated 20 kN/m³) with the water 2 m below the head behind the
-// wall and at the excavation level in front; the wall, the rigid-body motion and the
-// displacements checked.
+// wall and at the excavation level in front; the wall, the rigid-body motion, the
+// displacements, piping and uplift checked.
 xSolver wetCantilever() {
     xSolver solver = walltest::sandWall(10000);
     xPile_Sheetpiling& wall = walltest::wallOf(solver);
@@ -96,7 +98,8 @@ xSolver wetCantilever() {
     comb.actions[0].set("Permanente strutturali", true, 1.0, 1.0);
     comb.actions[2].set("Spinta idrostatica", true, 1.0, 1.0);
     xLoadComb::initChecks(comb.checks);
-    for (pCheckTypes t : {CHECK_WALL_STRUCTURAL, CHECK_RIGID_BODY_MOTION, CHECK_DISPLACEMENTS})
+    for (pCheckTypes t :
+         {CHECK_WALL_STRUCTURAL, CHECK_RIGID_BODY_MOTION, CHECK_DISPLACEMENTS, CHECK_PIPING, CHECK_UPLIFT})
         comb.checks[t] = true;
     return solver;
 }
@@ -164,8 +167,9 @@ xSolver twoSands() {
 //    tolerance (a hundredth of the spring step, 2.5 mm) puts it at the excavation node, so
 //    the mesh is the same and only the water changes: the net water pressure grows by
 //    γw δ over the 6 m embedment, 60 N per mm against a thrust of 335 kN, which moves the
-//    results by at most 5e-4 per mm of δ (seen between δ = -1 and +1 mm, symmetric about 0).
-//    Tolerance 1e-6 + 5e-4 δ/mm.
+//    wall's results by at most 5e-4 per mm of δ (seen between δ = -1 and +1 mm, symmetric
+//    about 0), and the head difference of 2 m over the wall grows by δ, which moves the
+//    piping and uplift factor by 6e-4 per mm. Tolerance 1e-6 + 6e-4 δ/mm.
 //  - 10 mm below: a node of its own, an element of 10 mm beside ones of 250 mm; the mesh
 //    changes (and the water, 5e-3), tolerance 1e-2.
 //  - One anchor row of ten anchors as two rows of five at the same level, 0.01 mm and 1 mm
@@ -195,9 +199,9 @@ TEST(EquivalentInputs, SameWallSameResults) {
     };
     const Case cases[] = {
         {"water in front 1e-5 mm off", wetCantilever, waterAt(1e-5), 1e-6},
-        {"water in front 1e-3 mm off", wetCantilever, waterAt(1e-3), 1.5e-6},
-        {"water in front 0.01 mm off", wetCantilever, waterAt(0.01), 6e-6},
-        {"water in front 1 mm off", wetCantilever, waterAt(1), 5.01e-4},
+        {"water in front 1e-3 mm off", wetCantilever, waterAt(1e-3), 1.6e-6},
+        {"water in front 0.01 mm off", wetCantilever, waterAt(0.01), 7e-6},
+        {"water in front 1 mm off", wetCantilever, waterAt(1), 6.01e-4},
         {"water in front 10 mm off", wetCantilever, waterAt(10), 1e-2},
         {"two anchor rows at one level", anchoredWall, twoRows(0), 1e-9},
         {"two anchor rows 0.01 mm apart", anchoredWall, twoRows(0.01), 1e-9},
@@ -220,10 +224,11 @@ TEST(EquivalentInputs, SameWallSameResults) {
         ASSERT_TRUE(rb.rigidBodyRecord);
         const Figures &x = ra.figures, &y = rb.figures;
         std::printf("%-32s head %.9g %.9g M %.9g %.9g T %.9g %.9g A %.9g %.9g wall %.9g %.9g tendon %.9g "
-                    "%.9g pull %.9g %.9g tr %.9g %.9g rot %.9g %.9g z %.9g %.9g disp %.9g %.9g\n",
+                    "%.9g pull %.9g %.9g tr %.9g %.9g rot %.9g %.9g z %.9g %.9g disp %.9g %.9g hyd %.9g %.9g\n",
                     c.what, x.head, y.head, x.moment, y.moment, x.shear, y.shear, x.anchor, y.anchor, x.wall,
                     y.wall, x.tendon, y.tendon, x.pullOut, y.pullOut, x.translation, y.translation,
-                    x.rotation, y.rotation, x.zRot, y.zRot, x.displacement, y.displacement);
+                    x.rotation, y.rotation, x.zRot, y.zRot, x.displacement, y.displacement, x.hydraulic,
+                    y.hydraulic);
         auto same = [&](const char* name, double p, double q, double scale = 0.0) {
             EXPECT_NEAR(q, p, c.tolerance * (scale > 0 ? scale : std::fabs(p))) << name;
         };
@@ -238,6 +243,7 @@ TEST(EquivalentInputs, SameWallSameResults) {
         same("rotation factor", x.rotation, y.rotation);
         same("rotation level", x.zRot, y.zRot, 10000);
         same("displacement factor", x.displacement, y.displacement);
+        same("piping and uplift factor", x.hydraulic, y.hydraulic);
     }
 }
 // A solution that does not balance is no result. The wet cantilever's wall made 1e10 times
