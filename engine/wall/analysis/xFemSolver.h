@@ -74,9 +74,10 @@ public:
     // meet there, (5k_i + k_j)·L·s/12 from each; the node at the excavation level and the toe
     // take their one element with (7k_i + 6k_j - k_l)·L·s/24 where it and the next element
     // are of one length and that is not below 0, else with (2k_i + k_j)·L·s/6; the first one
-    // times Redfac. No stiffness is below zero. The force of a node, stiffness times |u|, never exceeds its limit force
-    // (build_LimitForces): the stiffness is at most the limit force over |u|.
-    // 17 when a neighbour the formula needs has no spring law or a node is outside the model.
+    // times Redfac. No stiffness is below zero. The force of a node, stiffness times |u|,
+    // never exceeds its limit force (build_LimitForces): the stiffness is at most the limit
+    // force over |u|. 17 when a neighbour the formula needs has no spring law or a node is
+    // outside the model.
     DastelErrorType build_SkSpring(const xFemData& fem, const std::map<int, NodeModulus>& moduli,
                                    double spacing, const std::vector<double>* u,
                                    std::map<int, double>& springs) const;

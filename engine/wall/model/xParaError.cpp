@@ -70,8 +70,8 @@ const dastel::ErrorCodeRow kCodeTable[] = {
     {DASTEL_ERR_NONLINEAR_NOT_SETTLED, xParaError::TYPE_ERROR,
      "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
     {DASTEL_ERR_NOT_IN_EQUILIBRIUM, xParaError::TYPE_ERROR,
-     "soluzione non in equilibrio (carichi, molle e reazioni dei vincoli non si bilanciano): nessun risultato, "
-     "controllare rigidezze e vincoli del modello"},
+     "soluzione non in equilibrio (carichi, molle e reazioni dei vincoli non si bilanciano): nessun "
+     "risultato, controllare rigidezze e vincoli del modello"},
 };
 
 const dastel::ErrorCodeRow& findRow(DastelErrorType code) {
