@@ -223,12 +223,12 @@ TEST(EquivalentInputs, SameWallSameResults) {
         ASSERT_TRUE(ra.rigidBodyRecord);
         ASSERT_TRUE(rb.rigidBodyRecord);
         const Figures &x = ra.figures, &y = rb.figures;
-        std::printf("%-32s head %.9g %.9g M %.9g %.9g T %.9g %.9g A %.9g %.9g wall %.9g %.9g tendon %.9g "
-                    "%.9g pull %.9g %.9g tr %.9g %.9g rot %.9g %.9g z %.9g %.9g disp %.9g %.9g hyd %.9g %.9g\n",
-                    c.what, x.head, y.head, x.moment, y.moment, x.shear, y.shear, x.anchor, y.anchor, x.wall,
-                    y.wall, x.tendon, y.tendon, x.pullOut, y.pullOut, x.translation, y.translation,
-                    x.rotation, y.rotation, x.zRot, y.zRot, x.displacement, y.displacement, x.hydraulic,
-                    y.hydraulic);
+        std::printf(
+            "%-32s head %.9g %.9g M %.9g %.9g T %.9g %.9g A %.9g %.9g wall %.9g %.9g tendon %.9g "
+            "%.9g pull %.9g %.9g tr %.9g %.9g rot %.9g %.9g z %.9g %.9g disp %.9g %.9g hyd %.9g %.9g\n",
+            c.what, x.head, y.head, x.moment, y.moment, x.shear, y.shear, x.anchor, y.anchor, x.wall, y.wall,
+            x.tendon, y.tendon, x.pullOut, y.pullOut, x.translation, y.translation, x.rotation, y.rotation,
+            x.zRot, y.zRot, x.displacement, y.displacement, x.hydraulic, y.hydraulic);
         auto same = [&](const char* name, double p, double q, double scale = 0.0) {
             EXPECT_NEAR(q, p, c.tolerance * (scale > 0 ? scale : std::fabs(p))) << name;
         };
