@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dastel {
 
@@ -100,6 +101,7 @@ void xFemSolver::reset() {
     solutionCount = 0;
     iterationLimitReached = false;
     noEquilibrium = false;
+    unbalanced = false;
 }
 
 DastelErrorType xFemSolver::buildTopologyMat() {
@@ -175,14 +177,29 @@ bool xFemSolver::lumpAtNode(const xFemData& fem, int i, const std::vector<double
     const int jt = fem.getJtsoil();
     const int toe = static_cast<int>(ne);
     double vi = 0, v1 = 0, v2 = 0;
+    // An end node's share of its one element (times factor: Redfac at the excavation node, 1
+    // at the toe): the hat function against the parabola through the node and its next two
+    // when they are equally spaced; against the straight line through the node and its
+    // neighbour otherwise, or where the parabola would take the share below zero (a value
+    // rising steeply past the element). So a node's share never reads past its element and
+    // is never below zero.
+    auto endShare = [&](std::size_t own, std::size_t next, double factor) {
+        const double L = elemLength[own], Ln = elemLength[next];
+        const double parabola = 7 * vi + 6 * v1 - v2;
+        if (std::fabs(L - Ln) <= 1e-9 * std::max(L, Ln) && parabola >= 0.0)
+            return parabola * factor * L * spacing / 24;
+        return (2 * vi + v1) * factor * L * spacing / 6;
+    };
     if (i == jt && i < toe) {
         if (!at(i, vi) || !at(i + 1, v1) || !at(i + 2, v2))
             return false;
-        out = (7 * vi + 6 * v1 - v2) * fem.getRedfac() * elemLength[static_cast<std::size_t>(i)] * spacing / 24;
+        const std::size_t e = static_cast<std::size_t>(i);
+        out = endShare(e, e + 1, fem.getRedfac());
     } else if (i == toe && i > 0) {
         if (!at(i, vi) || !at(i - 1, v1) || !at(i - 2, v2))
             return false;
-        out = (7 * vi + 6 * v1 - v2) * elemLength[static_cast<std::size_t>(i - 1)] * spacing / 24;
+        const std::size_t e = static_cast<std::size_t>(i - 1);
+        out = endShare(e, e - 1, 1.0);
     } else {
         if (!at(i, vi) || !at(i - 1, v1) || !at(i + 1, v2))
             return false;
@@ -402,6 +419,62 @@ bool xFemSolver::isSupported(const std::vector<info_Fem_anchor>& anchors, const 
     return eigenvalues.min() > 1e-12 * eigenvalues.max();
 }
 
+double xFemSolver::imbalance(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                             const std::map<int, double>& springs, const std::vector<double>& u) const {
+    if (u.size() != np || totalLoad.size() != np || fem.nodes.size() != nn)
+        return std::numeric_limits<double>::infinity();
+    // The forces on every degree of freedom: the loads and the supports by their laws (anchors,
+    // added springs, soil springs); where a displacement is imposed, the reaction, the force
+    // the beam's stiffness needs there.
+    std::vector<double> T = totalLoad;
+    for (const info_Fem_anchor& a : anchors) {
+        if (!validNode(a.node))
+            continue;
+        const std::size_t ax = 3 * static_cast<std::size_t>(a.node), tr = ax + 1;
+        T[ax] -= a.kxx * u[ax] + a.kxy * u[tr];
+        T[tr] -= a.kxy * u[ax] + a.kyy * u[tr];
+    }
+    auto springsOn = [&](int dof, const std::map<int, double>& values) {
+        for (const auto& [n, k] : values)
+            if (validNode(n)) {
+                const std::size_t d = 3 * static_cast<std::size_t>(n) + static_cast<std::size_t>(dof);
+                T[d] -= k * u[d];
+            }
+    };
+    for (int dof = 0; dof < 3; ++dof)
+        springsOn(dof, fem.addedSprings[static_cast<std::size_t>(dof)]);
+    springsOn(1, springs);
+    const std::vector<double> B = stiffness.multiply(u);
+    for (int dof = 0; dof < 3; ++dof)
+        for (const auto& [n, v] : fem.prescribedDisp[static_cast<std::size_t>(dof)])
+            if (validNode(n)) {
+                const std::size_t d = 3 * static_cast<std::size_t>(n) + static_cast<std::size_t>(dof);
+                T[d] = B[d];
+            }
+    // Their resultants on the three rigid-body motions of the wall (axial, transverse, the
+    // rotation t = y, r = 1 about the head), each against the sum of the magnitudes it adds.
+    double worst = 0.0;
+    for (int mode = 0; mode < 3; ++mode) {
+        double sum = 0.0, size = 0.0;
+        for (std::uint32_t n = 0; n < nn; ++n) {
+            const double y = fem.nodes[n].y;
+            const double axial[3] = {1.0, 0.0, 0.0}, transverse[3] = {0.0, 1.0, 0.0},
+                         rotation[3] = {0.0, y, 1.0};
+            const double* w = mode == 0 ? axial : mode == 1 ? transverse : rotation;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const double f = w[c] * T[3 * n + c];
+                sum += f;
+                size += std::fabs(f);
+            }
+        }
+        if (!std::isfinite(sum) || !std::isfinite(size))
+            return std::numeric_limits<double>::infinity();
+        if (size > 0.0)
+            worst = std::max(worst, std::fabs(sum) / size);
+    }
+    return worst;
+}
+
 template <class Matrix>
 DastelErrorType xFemSolver::boundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
                                       const std::map<int, double>& springs, Matrix& K,
@@ -468,6 +541,16 @@ DastelErrorType xFemSolver::solveEQ(const dastel::xBandMatrix& K, std::vector<do
 
 DastelErrorType xFemSolver::solveEQ(const arma::mat& K, std::vector<double>& b) const {
     return dastel::solveDenseLU(K, b) ? DASTEL_OK : DASTEL_ERR_SYSTEM_NOT_SOLVED;
+}
+
+DastelErrorType xFemSolver::checkBalance(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                                         const std::map<int, double>& springs, const std::vector<double>& u) {
+    // A solution that does not balance its loads (an ill-conditioned system solved without a
+    // condition test) is no solution: no result.
+    if (imbalance(anchors, fem, springs, u) <= kEquilibriumTolerance)
+        return DASTEL_OK;
+    unbalanced = true;
+    return DASTEL_ERR_NOT_IN_EQUILIBRIUM;
 }
 
 DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<info_Fem_anchor>& anchors,
@@ -538,6 +621,8 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
         }
         ++solutionCount;
         u = std::move(rhs);
+        if ((code = checkBalance(anchors, fem, springs, u)) != DASTEL_OK)
+            return code;
         if (options.linearOnly)
             break;
         int convergenceCode = DASTEL_OK;
@@ -553,6 +638,9 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
         }
         uPrev = u;
     }
+    // The state the results are written from balances, too.
+    if ((code = checkBalance(anchors, fem, springs, u)) != DASTEL_OK)
+        return code;
 
     getDisplacements(u, result.displacements);
     result.springForces.clear();

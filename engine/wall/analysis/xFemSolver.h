@@ -53,8 +53,10 @@ public:
     // elements, 9 when the nodes do not match the elements, 17, 18;
     // 16 (no equilibrium) before the iteration when the springs at their limit forces with
     // the supports cannot balance the loads (hasLimitEquilibrium), whatever maxIterations;
-    // 41 (not settled) when maxIterations solutions were made without meeting the tolerance.
-    // With 16 and 41 nothing is written into result. An unsupported wall (a
+    // 41 (not settled) when maxIterations solutions were made without meeting the tolerance;
+    // 42 (not in equilibrium) when a linear solution, or the state the results would be
+    // written from, does not balance (imbalance above kEquilibriumTolerance).
+    // With 16, 41 and 42 nothing is written into result. An unsupported wall (a
     // rigid-body motion that no support holds) or an element without positive length,
     // modulus, area and inertia gives 18 before the system is solved: rounding rarely leaves
     // an exactly zero pivot in such a system, and its solution would be meaningless.
@@ -70,10 +72,12 @@ public:
     // Node spring stiffnesses for the displacements u (null or short: 0). The spring of a node
     // gathers a linear distribution of the secant moduli over each of the two elements that
     // meet there, (5k_i + k_j)·L·s/12 from each; the node at the excavation level and the toe
-    // take their one element with (7k_i + 6k_j - k_l)·L·s/24, the first one times Redfac.
-    // The force of a node, stiffness times |u|, never exceeds its limit force
-    // (build_LimitForces): the stiffness is at most the limit force over |u|.
-    // 17 when a neighbour the formula needs has no spring law or a node is outside the model.
+    // take their one element with (7k_i + 6k_j - k_l)·L·s/24 where it and the next element
+    // are of one length and that is not below 0, else with (2k_i + k_j)·L·s/6; the first one
+    // times Redfac. No stiffness is below zero. The force of a node, stiffness times |u|,
+    // never exceeds its limit force (build_LimitForces): the stiffness is at most the limit
+    // force over |u|. 17 when a neighbour the formula needs has no spring law or a node is
+    // outside the model.
     DastelErrorType build_SkSpring(const xFemData& fem, const std::map<int, NodeModulus>& moduli,
                                    double spacing, const std::vector<double>* u,
                                    std::map<int, double>& springs) const;
@@ -89,6 +93,18 @@ public:
     // within the springs' moment about it and the force within Σ limit_j.
     bool hasLimitEquilibrium(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
                              const std::map<int, double>& limits, const std::vector<double>& F) const;
+    // How far the displacements u of the last assembled model are from balancing: the loads,
+    // the forces of the anchors, added springs and soil springs (springs) by their laws and
+    // the reactions where a displacement is imposed, summed on each rigid-body motion of the
+    // wall (axial, transverse, rotation about the head); the largest of the three sums over
+    // the sum of the magnitudes that enter it (0 for a wall with no force at all, infinite
+    // for a solution that is not a number). The band solve leaves a sound wall at rounding
+    // level (about 1e-11); the rounding grows with the ratio of the beam's element stiffness
+    // to the springs' (6e-6 for a wall a million times stiffer than concrete), while an
+    // element a hair long beside normal ones leaves whole percents.
+    double imbalance(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                     const std::map<int, double>& springs, const std::vector<double>& u) const;
+    static constexpr double kEquilibriumTolerance = 1e-4;
     // Anchors, added springs, soil springs and imposed displacements, per degree of freedom.
     DastelErrorType appBoundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
                                  const std::map<int, double>& springs, dastel::xBandMatrix& K,
@@ -138,12 +154,18 @@ public:
     // True when the last solve found that the springs at their limits cannot balance the
     // loads (it returned 16 and wrote no result).
     bool foundNoEquilibrium() const { return noEquilibrium; }
+    // True when the last solve found a solution out of equilibrium (it returned 42 and wrote
+    // no result).
+    bool foundUnbalanced() const { return unbalanced; }
     // The assembled beam stiffness, without supports.
     const dastel::xBandMatrix& getStiffness() const { return stiffness; }
     // The applied load vector of the last solve (sum of the load conditions).
     const std::vector<double>& getLoadVector() const { return totalLoad; }
 
 private:
+    // 42 (and foundUnbalanced) when the imbalance of u exceeds kEquilibriumTolerance, else 0.
+    DastelErrorType checkBalance(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                                 const std::map<int, double>& springs, const std::vector<double>& u);
     template <class Matrix>
     DastelErrorType boundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
                               const std::map<int, double>& springs, Matrix& K,
@@ -187,4 +209,5 @@ private:
     int solutionCount = 0;
     bool iterationLimitReached = false;
     bool noEquilibrium = false;
+    bool unbalanced = false;
 };

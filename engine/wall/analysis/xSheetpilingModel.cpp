@@ -130,50 +130,132 @@ void xSheetpilingModel::insert_WaterTable(xWaterTable& waterTable, xSoilLayer& l
     layers.push_back(layer);
 }
 
+namespace {
+
+// A depth that needs a node, with its rank among depths closer than the level tolerance: the
+// member of highest rank stands for them all (the wall head, then the toe, then the
+// excavation; between others the shallowest).
+struct NodeLevel {
+    double depth;
+    int rank;
+};
+
+constexpr int kRankOther = 0, kRankExcavation = 1, kRankToe = 2, kRankHead = 3;
+
+// Gives every level the depth of the group it belongs to: in depth order, a group holds the
+// levels less than tol below its shallowest one. The levels keep their order in the vector.
+void mergeLevels(std::vector<NodeLevel>& levels, double tol) {
+    std::vector<std::size_t> order(levels.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return levels[a].depth < levels[b].depth; });
+    for (std::size_t first = 0; first < order.size();) {
+        const double top = levels[order[first]].depth;
+        std::size_t end = first + 1;
+        while (end < order.size() && levels[order[end]].depth - top < tol)
+            ++end;
+        std::size_t kept = order[first];
+        for (std::size_t i = first + 1; i < end; ++i)
+            if (levels[order[i]].rank > levels[kept].rank)
+                kept = order[i];
+        const double depth = levels[kept].depth;
+        for (std::size_t i = first; i < end; ++i)
+            levels[order[i]].depth = depth;
+        first = end;
+    }
+}
+
+// The levels where the probe beside the axis crosses a region, carried along the crossed
+// edges to the wall axis: first (top) and last (bottom) crossing.
+struct RegionBounds {
+    double yT, yB;
+    const xBoundSoilLayer* region;
+};
+
+} // namespace
+
+namespace dastel {
+
+double levelTolerance(const xSheetpilingData& data) {
+    return std::max(data.calcSettings.getStepMolle() / 100.0, kNodeTol);
+}
+
+} // namespace dastel
+
 DastelErrorType xSheetpilingModel::create_Stratigraphy(xSheetpilingData* data) {
     if (!data || !data->wall)
         return DASTEL_ERR_NO_PILE_WALL;
     const xSheetpiling_Props& wall = *data->wall;
     const double s = data->calcSettings.getStepMolle();
 
-    // Depths that need a node, and the levels the region bounds snap to.
-    std::vector<double> split = {wall.getDepth(), wall.getLength()};
+    // Depths that need a node. Depths closer than the level tolerance are one depth, so that
+    // no element shorter than it reaches the solver (whose band solve has no condition test):
+    // the excavation, an anchor, a constraint and the water level merged into one keep one
+    // node, which serves them all.
+    std::vector<NodeLevel> levels = {
+        {0.0, kRankHead}, {wall.getDepth(), kRankExcavation}, {wall.getLength(), kRankToe}};
     for (const xAnchor& a : data->anchors)
-        split.push_back(a.headDepth);
+        levels.push_back({a.headDepth, kRankOther});
     for (const xConstraint& c : data->restriction.constraints)
-        split.push_back(c.getPosition());
+        levels.push_back({c.getPosition(), kRankOther});
     for (const xConstraint& c : data->restriction.springs)
-        split.push_back(c.getPosition());
+        levels.push_back({c.getPosition(), kRankOther});
     // The water level on the excavation side, where the net water pressure turns: a node
     // there when it lies along the wall.
     const double downhill = -data->waterTable.getLivelloValle();
     if (data->waterTable.getIsDefined() && downhill > 0.0 && downhill < wall.getLength())
-        split.push_back(downhill);
+        levels.push_back({downhill, kRankOther});
+    const std::size_t splitCount = levels.size();
+    // The water level behind the wall splits the layers too (insert_WaterTable).
+    const bool water = data->waterTable.getIsDefined();
+    if (water)
+        levels.push_back({-data->waterTable.getLivelloMonte(), kRankOther});
+    mergeLevels(levels, dastel::levelTolerance(*data));
+
+    std::vector<double> split;
+    for (std::size_t i = 1; i < splitCount; ++i)
+        split.push_back(levels[i].depth);
+    std::sort(split.begin(), split.end());
+    split.erase(std::unique(split.begin(), split.end()), split.end());
+    xWaterTable waterTable = data->waterTable;
+    if (water)
+        waterTable.setLivelloMonte(-levels.back().depth);
+    // The levels the region bounds snap to: the split depths, the wall head and the water
+    // level, whether or not the water table is defined.
     std::vector<double> snap = split;
     snap.push_back(0.0);
-    snap.push_back(-data->waterTable.getLivelloMonte());
+    snap.push_back(-waterTable.getLivelloMonte());
     for (double& v : snap)
         v = -v;
-    std::sort(split.begin(), split.end());
     std::sort(snap.begin(), snap.end());
 
     const double t = s / 100.0;
     const arma::Col<double>::fixed<2> probeStart = {0.1, 1e7};
     const arma::Col<double>::fixed<2> probeEnd = {0.1, -1e7};
     std::vector<EdgeCrossing> crossings;
+    std::vector<RegionBounds> bounds;
+    bool crossed = true;
     for (const xBoundSoilLayer& region : data->soilLayers) {
         dastel::intersectSegmentRegion(probeStart, probeEnd, region.polygons, crossings, 1e-8, 1e-4);
-        if (crossings.size() < 2)
-            return DASTEL_ERR_NO_LAYER_INTERSECTION;
-        // The levels where the probe beside the axis crosses the region, carried along the
-        // crossed edges to the wall axis.
+        if (crossings.size() < 2) {
+            crossed = false; // the regions before it still give their layers
+            break;
+        }
         auto onAxis = [](const EdgeCrossing& c) {
             const double dx = c.edgeEnd(0) - c.edgeStart(0);
             const double dy = c.edgeEnd(1) - c.edgeStart(1);
             return std::fabs(dx) >= 1e-10 ? c.point(1) - dy / dx * 0.1 : c.point(1);
         };
-        double yT = onAxis(crossings.front());
-        double yB = onAxis(crossings.back());
+        bounds.push_back({onAxis(crossings.front()), onAxis(crossings.back()), &region});
+    }
+    // The stratigraphy runs from the top down whatever order the regions were listed in.
+    std::stable_sort(bounds.begin(), bounds.end(), [](const RegionBounds& a, const RegionBounds& b) {
+        return std::max(a.yT, a.yB) > std::max(b.yT, b.yB);
+    });
+    for (RegionBounds& b : bounds) {
+        double yT = b.yT;
+        double yB = b.yB;
         for (double v : snap) {
             if (std::fabs(v - yB) < t)
                 yB = v;
@@ -187,14 +269,14 @@ DastelErrorType xSheetpilingModel::create_Stratigraphy(xSheetpilingData* data) {
         layer.setDepth(std::fabs(std::max(yT, yB)));
         layer.setThickness(h);
         layer.setStepSize(s);
-        layer.set_Angle(region.getAngle());
-        layer.soil = region.soil;
+        layer.set_Angle(b.region->getAngle());
+        layer.soil = b.region->soil;
         layer.setUnderWater(false);
         for (double d : split)
-            splitLayer(d, data->waterTable, layer);
-        insert_WaterTable(data->waterTable, layer);
+            splitLayer(d, waterTable, layer);
+        insert_WaterTable(waterTable, layer);
     }
-    return DASTEL_OK;
+    return crossed ? DASTEL_OK : DASTEL_ERR_NO_LAYER_INTERSECTION;
 }
 
 void xSheetpilingModel::splitBeam(int e, double y) {
@@ -256,8 +338,23 @@ void xSheetpilingModel::applyConstrToNode(int type, int node, const xConstraint&
 
 namespace {
 
-// The node at depth z, split into its element when no node is there; -1 outside the beam.
-int ensureNode(xSheetpilingModel& model, double z) {
+// The node nearest to depth z within tol; -1 when none is.
+int nodeNear(const xFemData& fem, double z, double tol) {
+    int best = -1;
+    for (std::size_t i = 0; i < fem.nodes.size(); ++i) {
+        const double d = std::fabs(fem.nodes[i].y - z);
+        if (d <= tol && (best < 0 || d < std::fabs(fem.nodes[static_cast<std::size_t>(best)].y - z)))
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+// The node at depth z: the nearest one within the level tolerance tol (the stratigraphy
+// merged the depths closer than it), else one split into its element; -1 outside the beam.
+int ensureNode(xSheetpilingModel& model, double z, double tol) {
+    const int near = nodeNear(model.femData, z, tol);
+    if (near >= 0)
+        return near;
     int node = -1;
     const int e = dastel::findFemElement(model.femData, z, dastel::kNodeTol, node);
     if (e < 0)
@@ -272,7 +369,11 @@ int ensureNode(xSheetpilingModel& model, double z) {
 } // namespace
 
 void xSheetpilingModel::applyConstraints(int type, const xConstraint& c) {
-    const int node = ensureNode(*this, c.getPosition());
+    applyConstraints(type, c, dastel::kNodeTol);
+}
+
+void xSheetpilingModel::applyConstraints(int type, const xConstraint& c, double tol) {
+    const int node = ensureNode(*this, c.getPosition(), tol);
     if (node >= 0)
         applyConstrToNode(type, node, c);
 }
@@ -298,6 +399,7 @@ DastelErrorType xSheetpilingModel::create_FemModel(xSheetpilingData* data) {
     const double A = section->getArea();
     // A wall panel bends across its thickness: width·depth³/12 (Jy of the rectangle).
     const double J = dynamic_cast<const xRectSecProp*>(section) ? section->getJy() : section->getJz();
+    const double tol = dastel::levelTolerance(*data);
 
     femData.nodes.push_back(xPoint2d(0.0, 0.0));
     int k = 0;
@@ -326,12 +428,12 @@ DastelErrorType xSheetpilingModel::create_FemModel(xSheetpilingData* data) {
             std::vector<double> above;
             if (data->waterTable.getIsDefined())
                 for (double w : {-data->waterTable.getLivelloMonte(), -data->waterTable.getLivelloValle()})
-                    if (w > dastel::kNodeTol && w < ground - dastel::kNodeTol)
+                    if (w >= tol && w <= ground - tol)
                         above.push_back(w);
             std::sort(above.begin(), above.end());
             above.push_back(ground);
             for (double y : above)
-                if (y > femData.nodes[static_cast<std::size_t>(k)].y + dastel::kNodeTol)
+                if (y >= femData.nodes[static_cast<std::size_t>(k)].y + tol || y == ground)
                     addNode(y);
         }
     }
@@ -343,9 +445,9 @@ DastelErrorType xSheetpilingModel::create_FemModel(xSheetpilingData* data) {
     }
 
     for (const xConstraint& c : data->restriction.constraints)
-        applyConstraints(0, c);
+        applyConstraints(0, c, tol);
     for (const xConstraint& c : data->restriction.springs)
-        applyConstraints(1, c);
+        applyConstraints(1, c, tol);
 
     const int P = wall->getNumPiles();
     femAnchors.assign(data->anchors.size(), info_Fem_anchor());
@@ -371,20 +473,16 @@ DastelErrorType xSheetpilingModel::create_FemModel(xSheetpilingData* data) {
         f.kxx = f.sinA * f.sinA * k;
         f.kyy = f.cosA * f.cosA * k;
         f.kxy = f.sinA * f.cosA * k;
-        ensureNode(*this, anchor.headDepth);
+        ensureNode(*this, anchor.headDepth, tol);
     }
-    for (info_Fem_anchor& f : femAnchors) {
-        int node = -1;
-        dastel::findFemElement(femData, -f.y, dastel::kNodeTol, node);
-        f.node = node;
-    }
+    // Two anchors within the level tolerance share one node.
+    for (info_Fem_anchor& f : femAnchors)
+        f.node = nodeNear(femData, -f.y, tol);
 
-    for (std::size_t i = 0; i < femData.nodes.size(); ++i) {
-        if (std::fabs(D - femData.nodes[i].y) < dastel::kNodeTol) {
-            femData.setJtsoil(static_cast<int>(i));
-            femData.setDembin(L - D);
-            return DASTEL_OK;
-        }
-    }
-    return DASTEL_ERR_EXCAVATION_NODE_NOT_FOUND;
+    const int excavation = nodeNear(femData, D, tol);
+    if (excavation < 0)
+        return DASTEL_ERR_EXCAVATION_NODE_NOT_FOUND;
+    femData.setJtsoil(excavation);
+    femData.setDembin(L - D);
+    return DASTEL_OK;
 }

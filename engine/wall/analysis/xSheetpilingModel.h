@@ -36,14 +36,18 @@ public:
 
     // The horizontal layers along the wall, top to bottom, split at the excavation depth, the
     // wall toe, the anchors, constraints and springs and at the water table, each
-    // discretized with the spring step. 4 when a soil region does not cross the wall's
-    // vertical twice (the layers of the regions before it stay).
+    // discretized with the spring step. Those depths closer than the level tolerance are one
+    // depth (levelTolerance). The regions are taken in the order of their top levels, however
+    // they are listed. 4 when a soil region does not cross the wall's vertical twice (the
+    // layers of the regions listed before it stay).
     DastelErrorType create_Stratigraphy(xSheetpilingData* data);
     // The beam model: a node at every discretization point down to the toe, the constraints
-    // and springs at their nodes (splitting an element where needed), the anchors with their
-    // stiffness per pile, the node at the excavation level. 5 without a wall, 23 without its
-    // section, 36 for an anchor without free length, 37 for a wall of no piles with anchors,
-    // 6 when no node lies at the excavation depth. Follows create_Stratigraphy.
+    // and springs at their nodes (the nearest node within the level tolerance, else an
+    // element split), the anchors with their stiffness per pile (anchors within the level
+    // tolerance of one another share a node), the node at the excavation level. 5 without a
+    // wall, 23 without its section, 36 for an anchor without free length, 37 for a wall of no
+    // piles with anchors, 6 when no node lies at the excavation depth. Follows
+    // create_Stratigraphy.
     DastelErrorType create_FemModel(xSheetpilingData* data);
 
     // Splits layer at depth d when d lies strictly inside it: the upper part goes to the
@@ -56,8 +60,11 @@ public:
     // the discretization points follow.
     void splitBeam(int e, double y);
     // The node at the constraint's position (split in when needed) gets its imposed
-    // displacements (type 0) or added springs (type 1); outside the beam it is ignored.
+    // displacements (type 0) or added springs (type 1); outside the beam it is ignored. A node
+    // within tol of the position is taken (create_FemModel passes the level tolerance; 0.001
+    // without it).
     void applyConstraints(int type, const xConstraint& c);
+    void applyConstraints(int type, const xConstraint& c, double tol);
     // Type 0: P0 = -vertical (the axial degree of freedom points down), P1 = horizontal,
     // P2 = rotation, each when active; type 1 adds the active values to S0, S1, S2.
     void applyConstrToNode(int type, int node, const xConstraint& c);
@@ -71,6 +78,9 @@ public:
 
 namespace dastel {
 
+// Depths that need a node and lie closer than this are one depth, so that no element shorter
+// than it is built: a hundredth of the spring step, at least 0.001 mm.
+DASTEL_EXPORT double levelTolerance(const xSheetpilingData& data);
 // The element whose depths hold z (within tol), or -1; node becomes the element's start or
 // end node when z lies within tol of it, else -1.
 DASTEL_EXPORT int findFemElement(const xFemData& fem, double z, double tol, int& node);

@@ -16,8 +16,10 @@
 
 namespace {
 
-// Two anchor levels at most this far apart are one level (mm).
+// Two support levels at most this far apart are one level (mm).
 constexpr double kSameAnchorLevel = 0.0001;
+// A spring force at most this share of the largest one changes no side (rotation level).
+constexpr double kNegligibleSpringForce = 1e-3;
 
 } // namespace
 
@@ -101,11 +103,12 @@ DastelErrorType xrigidBodyDesign::check(xSheetpilingModel& model, const xSheetpi
         rigidBodyMotionCheck record;
         if (!data.loadCombs[i].checkActive(CHECK_RIGID_BODY_MOTION))
             continue;
-        if (!dastel::rigidBodyRotationLevel(model.femAnchors, result.femResults.springForces, record.zRot))
+        if (!dastel::rigidBodyRotationLevel(dastel::supportLevels(model), result.femResults.springForces,
+                                            record.zRot))
             continue;
         // The orchestration has made sure there is a wall; without one the record keeps id -1.
         record.setCheckID(wall ? wall->getIdObj() : -1, result.getcombIndex(), result.getCombName());
-        dastel::rigidBodyActions(model.femAnchors, data, result, record);
+        dastel::rigidBodyActions(model.femAnchors, data, result, record, &model.femData);
         records.push_back(record);
     }
     return DASTEL_OK;
@@ -133,20 +136,52 @@ void xrigidBodyDesign::Read(instream& is, int) {
 // ---------------------------------------------------------------------------------------------
 namespace dastel {
 
+namespace {
+
+void addLevel(std::vector<double>& levels, double y) {
+    const bool known = std::any_of(levels.begin(), levels.end(),
+                                   [&](double l) { return std::fabs(y - l) <= kSameAnchorLevel; });
+    if (!known)
+        levels.push_back(y);
+}
+
+// The level of the node n of the model, or fallback when the model has no such node.
+double nodeLevel(const xFemData& fem, int n, double fallback) {
+    return n >= 0 && static_cast<std::size_t>(n) < fem.nodes.size()
+               ? -fem.nodes[static_cast<std::size_t>(n)].y
+               : fallback;
+}
+
+} // namespace
+
 std::vector<double> anchorLevels(const std::vector<info_Fem_anchor>& femAnchors) {
     std::vector<double> levels;
-    for (const info_Fem_anchor& a : femAnchors) {
-        const bool known = std::any_of(levels.begin(), levels.end(),
-                                       [&](double l) { return std::fabs(a.y - l) <= kSameAnchorLevel; });
-        if (!known)
-            levels.push_back(a.y);
-    }
+    for (const info_Fem_anchor& a : femAnchors)
+        addLevel(levels, a.y);
+    return levels;
+}
+
+std::vector<double> supportLevels(const xSheetpilingModel& model) {
+    const xFemData& fem = model.femData;
+    std::vector<double> levels;
+    for (const info_Fem_anchor& a : model.femAnchors)
+        addLevel(levels, nodeLevel(fem, a.node, a.y));
+    for (const auto& [n, v] : fem.prescribedDisp[1])
+        if (n >= 0 && static_cast<std::size_t>(n) < fem.nodes.size())
+            addLevel(levels, nodeLevel(fem, n, 0.0));
+    for (const auto& [n, v] : fem.addedSprings[1])
+        if (v > 0.0 && n >= 0 && static_cast<std::size_t>(n) < fem.nodes.size())
+            addLevel(levels, nodeLevel(fem, n, 0.0));
     return levels;
 }
 
 bool rigidBodyRotationLevel(const std::vector<info_Fem_anchor>& femAnchors,
                             const std::map<int, Fsoil>& springForces, double& zRot) {
-    const std::vector<double> levels = anchorLevels(femAnchors);
+    return rigidBodyRotationLevel(anchorLevels(femAnchors), springForces, zRot);
+}
+
+bool rigidBodyRotationLevel(const std::vector<double>& levels, const std::map<int, Fsoil>& springForces,
+                            double& zRot) {
     if (levels.size() >= 2)
         return false;
     if (levels.size() == 1) {
@@ -156,27 +191,41 @@ bool rigidBodyRotationLevel(const std::vector<info_Fem_anchor>& femAnchors,
     if (springForces.empty())
         return false;
 
-    // Without anchors the wall turns about the level where the soil reaction changes side.
-    auto it = springForces.begin();
-    double zPrev = it->second[0], fPrev = it->second[1];
-    double lowest = zPrev;
-    for (++it; it != springForces.end(); ++it) {
-        const double z = it->second[0], f = it->second[1];
-        if (fPrev * f <= 0.0) {
-            // Both forces 0: the reaction already vanishes at the previous node.
-            zRot = f == fPrev ? zPrev : zPrev - (z - zPrev) * fPrev / (f - fPrev);
+    // Without supports the wall turns about the level where the soil reaction changes side.
+    // A spring force that is a negligible share of the largest one has no side: a node at the
+    // excavation level that carries next to nothing while every spring below it pushes back
+    // is no rotation point.
+    double largestForce = 0.0, lowest = springForces.begin()->second[0];
+    for (const auto& [n, s] : springForces) {
+        largestForce = std::max(largestForce, std::fabs(s[1]));
+        lowest = std::min(lowest, s[0]);
+    }
+    if (largestForce == 0.0) {
+        // No reaction anywhere: the first node, as the walk would find it.
+        zRot = springForces.begin()->second[0];
+        return true;
+    }
+    const double negligible = kNegligibleSpringForce * largestForce;
+    bool started = false;
+    double zPrev = 0.0, fPrev = 0.0;
+    for (const auto& [n, s] : springForces) {
+        const double z = s[0], f = s[1];
+        if (std::fabs(f) <= negligible)
+            continue;
+        if (started && fPrev * f < 0.0) {
+            zRot = zPrev - (z - zPrev) * fPrev / (f - fPrev);
             return true;
         }
+        started = true;
         zPrev = z;
         fPrev = f;
-        lowest = std::min(lowest, z);
     }
     zRot = lowest;
     return true;
 }
 
 void rigidBodyActions(const std::vector<info_Fem_anchor>& femAnchors, const xSheetpilingData& data,
-                      const xCombResults& result, rigidBodyMotionCheck& record) {
+                      const xCombResults& result, rigidBodyMotionCheck& record, const xFemData* femData) {
     const double zRot = record.zRot;
     const xFemResults& fem = result.femResults;
     double forceAct = 0.0, forceRes = 0.0, momentAct = 0.0, momentRes = 0.0;
@@ -215,7 +264,9 @@ void rigidBodyActions(const std::vector<info_Fem_anchor>& femAnchors, const xShe
                                                            R) != DASTEL_OK)
                 R = 0.0;
         }
-        momentRes -= (a.y - zRot) * R;
+        // The anchor holds the wall at its node's level.
+        const double y = femData ? nodeLevel(*femData, a.node, a.y) : a.y;
+        momentRes -= (y - zRot) * R;
         forceRes += R;
     }
 

@@ -21,6 +21,7 @@
 class Fsoil;
 class info_Fem_anchor;
 class xCombResults;
+class xFemData;
 class xSheetpilingData;
 class xSheetpilingModel;
 
@@ -100,17 +101,28 @@ namespace dastel {
 
 // The distinct levels of the anchors, in the order first met (two within 1e-4 are one).
 DASTEL_EXPORT std::vector<double> anchorLevels(const std::vector<info_Fem_anchor>& femAnchors);
+// The distinct levels at which the model holds the wall transversely, in the order first met
+// (two within 1e-4 are one): every anchor (at its node's level; its own level without a
+// node), every imposed transverse displacement and every transverse spring support.
+DASTEL_EXPORT std::vector<double> supportLevels(const xSheetpilingModel& model);
 
-// The rotation level of one combination: the anchors' level when they all lie at one level
-// (within 1e-4), none for anchors at two or more levels; without anchors, the level where the
-// spring force, walked in node order and interpolated linearly, first changes sign, else the
-// deepest spring node; none without anchors and spring forces. False when there is none.
+// The rotation level of one combination: the support level when the wall is held at one
+// level, none when it is held at two or more; without supports, the level where the spring
+// force, walked in node order and interpolated linearly, first changes sign, else the deepest
+// spring node; none without supports and spring forces. The walk passes over spring forces of
+// at most 1e-3 of the largest one (they change no side); with no spring force at all it is
+// the first node's level. False when there is none.
+DASTEL_EXPORT bool rigidBodyRotationLevel(const std::vector<double>& supportLevels,
+                                          const std::map<int, Fsoil>& springForces, double& zRot);
+// The same with the anchors' levels as the support levels.
 DASTEL_EXPORT bool rigidBodyRotationLevel(const std::vector<info_Fem_anchor>& femAnchors,
                             const std::map<int, Fsoil>& springForces, double& zRot);
 
 // Fills the actions and resistances of record about record.zRot from the applied loads and
-// spring forces of one combination and the tendon resistance of the anchors that pull.
-DASTEL_EXPORT void rigidBodyActions(const std::vector<info_Fem_anchor>& femAnchors, const xSheetpilingData& data,
-                      const xCombResults& result, rigidBodyMotionCheck& record);
+// spring forces of one combination and the tendon resistance of the anchors that pull, each at
+// the level of its node in femData (when given and the node is in it), else at its own.
+DASTEL_EXPORT void rigidBodyActions(const std::vector<info_Fem_anchor>& femAnchors,
+                                    const xSheetpilingData& data, const xCombResults& result,
+                                    rigidBodyMotionCheck& record, const xFemData* femData = nullptr);
 
 } // namespace dastel

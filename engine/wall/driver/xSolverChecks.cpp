@@ -68,8 +68,9 @@ DastelErrorType xSolver::checkULS(const xSheetpilingRes& results, xUltimateLimit
         code = uls.pile.check(model.femData.nodes, data, model.layers, R);
     if (code == DASTEL_OK)
         code = uls.rigidBody.check(model, data, R);
-    // The rigid-body motion of a wall held at two or more levels is not checked: say so once.
-    if (code == DASTEL_OK && dastel::anchorLevels(model.femAnchors).size() >= 2 &&
+    // The rigid-body motion of a wall held at two or more levels (anchors, imposed
+    // displacements, spring supports) is not checked: say so once.
+    if (code == DASTEL_OK && dastel::supportLevels(model).size() >= 2 &&
         std::any_of(data.loadCombs.begin(), data.loadCombs.end(),
                     [](const xLoadComb& c) { return c.checkActive(CHECK_RIGID_BODY_MOTION); }))
         messages.push_back(xParaError(

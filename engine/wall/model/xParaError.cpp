@@ -69,6 +69,9 @@ const dastel::ErrorCodeRow kCodeTable[] = {
     {DASTEL_ERR_SOIL_OCR, xParaError::TYPE_ERROR, "Errore: OCR del terreno non valido"},
     {DASTEL_ERR_NONLINEAR_NOT_SETTLED, xParaError::TYPE_ERROR,
      "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
+    {DASTEL_ERR_NOT_IN_EQUILIBRIUM, xParaError::TYPE_ERROR,
+     "soluzione non in equilibrio (carichi, molle e reazioni dei vincoli non si bilanciano): nessun "
+     "risultato, controllare rigidezze e vincoli del modello"},
     {DASTEL_ERR_SLOPE_TOO_STEEP, xParaError::TYPE_ERROR,
      "terreno inclinato quanto o piu' del suo angolo d'attrito: nessuna spinta limite, il pendio non e' "
      "stabile"},

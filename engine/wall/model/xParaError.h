@@ -55,6 +55,8 @@ enum [[nodiscard]] DastelErrorType : std::int32_t {
     DASTEL_ERR_NO_COMBINATIONS = 39,
     DASTEL_ERR_SOIL_OCR = 40,
     DASTEL_ERR_NONLINEAR_NOT_SETTLED = 41,
+    // A solution that does not balance its loads, springs and reactions.
+    DASTEL_ERR_NOT_IN_EQUILIBRIUM = 42,
     DASTEL_ERR_SLOPE_TOO_STEEP = 45,
     DASTEL_ERR_LOAD_ON_EXCAVATION_SIDE = 46,
 };

@@ -64,6 +64,9 @@ TEST(EngineMessages, CodeTableRowByRow) {
         {40, "Errore: OCR del terreno non valido"},
         // A spring state that has not settled within the iterations.
         {41, "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
+        // A solution whose loads, springs and reactions do not balance.
+        {42, "soluzione non in equilibrio (carichi, molle e reazioni dei vincoli non si bilanciano): nessun "
+             "risultato, controllare rigidezze e vincoli del modello"},
         // Ground steeper than its friction, and a surcharge on the excavation side.
         {45, "terreno inclinato quanto o piu' del suo angolo d'attrito: nessuna spinta limite, il pendio non e' "
              "stabile"},

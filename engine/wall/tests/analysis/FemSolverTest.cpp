@@ -242,6 +242,66 @@ TEST(FemSolver, LumpedSpringsUseBothElementLengths) {
                 1e-9 * springs.at(2));
 }
 
+// An end node's share never reads past its element. The excavation node beside a 10 mm element
+// (then 240 mm), moduli rising from 0 there, k(z) = a z: the parabola through the node and its
+// next two would give (7·0 + 6·10a - 250a)·10·s/24 < 0. The share is the hat function against
+// k over the node's own element, ∫0^10 (1 - z/10) a z dz · s = (50/3) a s, exact for a linear
+// k; the limit force likewise. Equal elements under a value that rises steeply past the
+// element (0.001, 0.001, 0.1) take the same straight-line share, (2·0.001 + 0.001)·L·s/6,
+// instead of (7·0.001 + 6·0.001 - 0.1)·L·s/24 < 0; so does the toe. No stiffness or limit
+// force is below zero.
+TEST(FemSolver, EndSharesStayWithinTheirElement) {
+    const double a = 1e-5, s = 1000;
+    {
+        xFemData fem = straightBeam({500, 10, 240, 250, 250}, 30000, 1e5, 1e9);
+        fem.setJtsoil(1);
+        fem.setRedfac(1.0);
+        clamp(fem, 0);
+        std::map<int, NodeModulus> moduli = uniformModuli(fem, 1, 5, 0.0, 2.0);
+        for (auto& [n, m] : moduli)
+            m.ks = a * (m.position - 500);
+        xFemSolver solver;
+        xFemSolverOptions options = linearOptions();
+        xCombRes r;
+        ASSERT_EQ(solver.solve(options, {}, fem, moduli, {}, r, s), DASTEL_OK);
+        std::map<int, double> springs, limits;
+        ASSERT_EQ(solver.build_SkSpring(fem, moduli, s, nullptr, springs), DASTEL_OK);
+        ASSERT_EQ(solver.build_LimitForces(fem, moduli, s, limits), DASTEL_OK);
+        EXPECT_NEAR(springs.at(1), 50.0 / 3 * a * s, 1e-12);
+        EXPECT_NEAR(limits.at(1), 50.0 / 3 * a * s * 2.0, 1e-12); // limit pressure ks·dyLim
+        for (const auto& [n, k] : springs) {
+            EXPECT_GE(k, 0.0) << n;
+            EXPECT_GE(limits.at(n), 0.0) << n;
+        }
+    }
+    {
+        xFemData fem = uniformBeam(6, 250, 30000, 1e5, 1e9);
+        fem.setJtsoil(1);
+        fem.setRedfac(1.0);
+        clamp(fem, 0);
+        std::map<int, NodeModulus> moduli = uniformModuli(fem, 1, 6, 0.001);
+        moduli.at(3).ks = 0.1;
+        moduli.at(4).ks = 0.1;
+        xFemSolver solver;
+        xFemSolverOptions options = linearOptions();
+        xCombRes r;
+        ASSERT_EQ(solver.solve(options, {}, fem, moduli, {}, r, s), DASTEL_OK);
+        std::map<int, double> springs;
+        ASSERT_EQ(solver.build_SkSpring(fem, moduli, s, nullptr, springs), DASTEL_OK);
+        EXPECT_NEAR(springs.at(1), 3 * 0.001 * 250 * s / 6, 1e-9);
+        // The toe: 0.001, 0.001 and 0.1 above it as well.
+        moduli.at(3).ks = 0.001;
+        moduli.at(4).ks = 0.1;
+        ASSERT_EQ(solver.build_SkSpring(fem, moduli, s, nullptr, springs), DASTEL_OK);
+        EXPECT_NEAR(springs.at(6), 3 * 0.001 * 250 * s / 6, 1e-9);
+        // A value that rises gently keeps the parabola: (7 + 6·2 - 3)·0.001·250·s/24.
+        for (auto& [n, m] : moduli)
+            m.ks = 0.001 * n;
+        ASSERT_EQ(solver.build_SkSpring(fem, moduli, s, nullptr, springs), DASTEL_OK);
+        EXPECT_NEAR(springs.at(1), (7 * 1 + 6 * 2 - 3) * 0.001 * 250 * s / 24, 1e-9);
+    }
+}
+
 // Three unequal elements with an inclined anchor, soil springs of three moduli, linearly
 // varying transverse loads, a uniform axial load and a nodal load, against an independent
 // numpy assembly of the textbook element matrices with consistent loads integrated by Gauss
@@ -529,6 +589,53 @@ TEST(FemSolver, ErrorCodes) {
     xFemData extraNode = cantilever;
     extraNode.nodes.push_back(xPoint2d(0, 9999));
     EXPECT_EQ(solver.solve(linear, {}, extraNode, {}, {}, r, 1000), DASTEL_ERR_NODE_COUNT_MISMATCH);
+}
+
+// A solution that does not balance is no solution. A cantilever clamped at the toe, its
+// elements 500 mm long but for one of 1e-7 mm: the element's bending stiffness, 12EJ/L³ =
+// 3.6e34 N/mm against 2.9e6 for the others, leaves the band solve (which has no condition
+// test) with a displacement field whose loads and reactions do not balance: code 42, nothing
+// written into the result, for the band and the dense solve, linear or iterating. The same
+// cantilever without the sliver balances to rounding (imbalance below 1e-12) and gives the
+// tip deflection PL³/3EI; half its displacements are a third out of balance.
+TEST(FemSolver, UnbalancedSolutionIsNoResult) {
+    std::vector<double> lengths(8, 500.0);
+    lengths.insert(lengths.begin() + 3, 1e-7);
+    xFemData sliver = straightBeam(lengths, 30000, 1e5, 1e9);
+    clamp(sliver, 9);
+    xFemData sound = uniformBeam(8, 500, 30000, 1e5, 1e9);
+    clamp(sound, 8);
+    xFemSolverOptions iterating;
+    for (Method m : kMethods)
+        for (bool linear : {true, false}) {
+            SCOPED_TRACE(std::string(name(m)) + (linear ? " linear" : " iterating"));
+            xFemSolverOptions options = linear ? linearOptions() : iterating;
+            xFemSolver solver;
+            solver.setSolveMethod(m);
+            xCombRes r;
+            EXPECT_EQ(solver.solve(options, {}, sliver, {}, {nodalLoad(0, 0, 1e4, 0)}, r, 1000),
+                      DASTEL_ERR_NOT_IN_EQUILIBRIUM);
+            EXPECT_TRUE(solver.foundUnbalanced());
+            EXPECT_TRUE(r.displacements.empty());
+            EXPECT_TRUE(r.reactions.empty());
+            EXPECT_TRUE(r.beamStress.empty());
+
+            ASSERT_EQ(solver.solve(options, {}, sound, {}, {nodalLoad(0, 0, 1e4, 0)}, r, 1000), DASTEL_OK);
+            EXPECT_FALSE(solver.foundUnbalanced());
+            std::vector<double> u;
+            for (const xFemNodeData& d : r.displacements)
+                for (int c = 0; c < 3; ++c)
+                    u.push_back(d[c]);
+            EXPECT_LT(solver.imbalance({}, sound, {}, u), 1e-12);
+            EXPECT_NEAR(r.displacements[0][1], 1e4 * 4000.0 * 4000 * 4000 / (3 * 30000 * 1e9), 1e-9);
+            // Half those displacements: the clamp takes half the tip load, -5e3 against 1e4,
+            // and the transverse forces miss balance by 5e3 out of 1.5e4 (their moments about
+            // the head still balance: -5e3·4000 + 2e7).
+            std::vector<double> half = u;
+            for (double& v : half)
+                v *= 0.5;
+            EXPECT_NEAR(solver.imbalance({}, sound, {}, half), 1.0 / 3, 1e-9);
+        }
 }
 
 // The force of a spring, its stiffness times |u|, never exceeds the node's limit force: the

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -278,6 +279,132 @@ TEST(SheetpilingModel, ConstraintsAndSplitBeam) {
     EXPECT_EQ(m.femData.nodes.size(), 26u);
     EXPECT_EQ(m.findFemNode(0, 1250), 3);
     EXPECT_EQ(m.findFemNode(0, 1251), -1);
+}
+
+// Depths that need a node closer than the level tolerance (a hundredth of the spring step,
+// 5 mm here) are one depth: excavation 5000, toe 12000, step 500. The water in front just
+// below the excavation level, anchors and constraints a hair from a node, the water behind
+// just below the excavation: each merged depth keeps the node of the excavation (or of the
+// first), every object that asked for it sits on that node, and no element is shorter than
+// the tolerance. 5 mm or more away, a depth gets a node of its own.
+TEST(SheetpilingModel, CloseLevelsAreOneLevel) {
+    auto anchorAt = [](double depth) {
+        xAnchor a;
+        a.headDepth = depth;
+        a.setcableDiam(20);
+        a.setFreeLength(10000);
+        a.material.setElasticityModulus(210000);
+        return a;
+    };
+    auto constraintAt = [](double depth) {
+        xConstraint c;
+        c.setPosition(depth);
+        c.horizontal.setActive(true);
+        c.horizontal.setValue(1e4);
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(xSheetpilingData&)> set;
+        std::size_t nodes; // 25 with the nodes every 500 mm only
+    };
+    const Case cases[] = {
+        {"water in front 5e-7 mm below the excavation",
+         [](xSheetpilingData& d) { d.waterTable.setLivelloValle(-5000.0000005); }, 25},
+        {"water in front 0.01 mm below", [](xSheetpilingData& d) { d.waterTable.setLivelloValle(-5000.01); },
+         25},
+        {"water in front 4.99 mm below", [](xSheetpilingData& d) { d.waterTable.setLivelloValle(-5004.99); },
+         25},
+        {"water in front 5 mm below", [](xSheetpilingData& d) { d.waterTable.setLivelloValle(-5005); }, 26},
+        {"water in front 0.01 mm above", [](xSheetpilingData& d) { d.waterTable.setLivelloValle(-4999.99); },
+         25},
+        {"two anchors 0.01 mm apart",
+         [&](xSheetpilingData& d) {
+             d.anchors = {anchorAt(2000), anchorAt(2000.01)};
+         },
+         25},
+        {"two anchors 1 mm apart between nodes",
+         [&](xSheetpilingData& d) {
+             d.anchors = {anchorAt(2200), anchorAt(2201)};
+         },
+         26},
+        {"an anchor and a spring support 1e-7 mm apart",
+         [&](xSheetpilingData& d) {
+             d.anchors = {anchorAt(3000)};
+             d.restriction.springs = {constraintAt(3000.0000001)};
+         },
+         25},
+        {"water behind 0.01 mm below the excavation",
+         [](xSheetpilingData& d) { d.waterTable.setLivelloMonte(-5000.01); }, 25},
+        {"an anchor 1 mm below the head", [&](xSheetpilingData& d) { d.anchors = {anchorAt(1)}; }, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input in(5000, 12000, 500);
+        in.data.soilLayers = {region(0, -20000)};
+        in.data.waterTable.setIsDefined(true);
+        in.data.waterTable.setLivelloMonte(-1e7);
+        in.data.waterTable.setLivelloValle(-1e7);
+        c.set(in.data);
+        xSheetpilingModel m;
+        ASSERT_EQ(m.create_Stratigraphy(&in.data), DASTEL_OK);
+        ASSERT_EQ(m.create_FemModel(&in.data), DASTEL_OK);
+        EXPECT_EQ(m.femData.nodes.size(), c.nodes);
+        EXPECT_EQ(m.femData.nodes[static_cast<std::size_t>(m.femData.getJtsoil())].y, 5000);
+        EXPECT_EQ(m.femData.getDembin(), 7000);
+        EXPECT_DOUBLE_EQ(m.femData.nodes.back().y, 12000);
+        for (const xElemData& e : m.femData.elements)
+            EXPECT_GE(e.getL(), 5.0);
+        // The layers split at the excavation level, and the one below it is under the water
+        // behind when that lies within the tolerance of it.
+        bool atExcavation = false;
+        for (const xSoilLayer& l : m.layers)
+            if (l.getDepth() == 5000) {
+                atExcavation = true;
+                EXPECT_EQ(l.getUnderWater(), in.data.waterTable.getLivelloMonte() > -5010);
+            }
+        EXPECT_TRUE(atExcavation);
+        // Anchors and springs on the nodes merged for them: all of them on one node.
+        std::vector<int> held;
+        for (const info_Fem_anchor& f : m.femAnchors)
+            held.push_back(f.node);
+        for (const auto& [n, v] : m.femData.addedSprings[1])
+            held.push_back(n);
+        if (!held.empty() && c.nodes == 25) {
+            for (int n : held)
+                EXPECT_EQ(n, held.front());
+            EXPECT_NEAR(m.femData.nodes[static_cast<std::size_t>(held.front())].y, -m.femAnchors.front().y,
+                        5.0);
+        }
+    }
+}
+
+// The soil regions make the same stratigraphy listed top-down or bottom-up: a sand over a
+// clay, both cut at the excavation and the toe.
+TEST(SheetpilingModel, RegionsInAnyOrder) {
+    auto layersOf = [](std::vector<xBoundSoilLayer> regions) {
+        Input in(5000, 12000, 500);
+        in.data.soilLayers = std::move(regions);
+        xSheetpilingModel m;
+        EXPECT_EQ(m.create_Stratigraphy(&in.data), DASTEL_OK);
+        EXPECT_EQ(m.create_FemModel(&in.data), DASTEL_OK);
+        return m;
+    };
+    xBoundSoilLayer sand = region(0, -7000, 0.1), clay = region(-7000, -20000);
+    sand.soil.setUnitWeight(1.8e-5);
+    clay.soil.setUnitWeight(2.1e-5);
+    const xSheetpilingModel a = layersOf({sand, clay}), b = layersOf({clay, sand});
+    const std::vector<std::pair<double, double>> expected = {
+        {0, 5000}, {5000, 7000}, {7000, 12000}, {12000, 20000}};
+    EXPECT_EQ(spans(a), expected);
+    EXPECT_EQ(spans(b), expected);
+    for (std::size_t i = 0; i < b.layers.size(); ++i) {
+        EXPECT_EQ(b.layers[i].soil.getUnitWeight(), i < 2 ? 1.8e-5 : 2.1e-5) << i;
+        EXPECT_EQ(b.layers[i].getAngle(), i == 0 ? 0.1 : 0.0) << i;
+        EXPECT_EQ(b.layers[i].levels, a.layers[i].levels) << i;
+    }
+    EXPECT_EQ(b.femData.nodes.size(), a.femData.nodes.size());
+    EXPECT_EQ(b.femData.getJtsoil(), a.femData.getJtsoil());
 }
 
 TEST(SheetpilingModel, BuildErrors) {

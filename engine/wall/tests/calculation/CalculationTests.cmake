@@ -3,6 +3,7 @@
 vesk_test(dastel_calculation_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CalculationTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EquivalentInputsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReferenceWallsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WaterLoadTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SlopesAndLoadsTest.cpp

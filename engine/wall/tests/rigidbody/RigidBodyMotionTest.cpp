@@ -149,8 +149,36 @@ TEST(RigidBodyMotion, RotationLevel) {
          {{1, Fsoil(-1000, 2, 0, 0)}, {2, Fsoil(-3000, 1, 0, 0)}, {3, Fsoil(-2000, 4, 0, 0)}},
          true,
          -3000.0},
-        {"first force 0", {}, {{1, Fsoil(-1000, 0, 0, 0)}, {2, Fsoil(-2000, 5, 0, 0)}}, true, -1000.0},
-        {"both forces 0: the first of the pair",
+        // A force of 0 (or at most 1e-3 of the largest one) changes no side: no sign change,
+        // the deepest node.
+        {"first force 0", {}, {{1, Fsoil(-1000, 0, 0, 0)}, {2, Fsoil(-2000, 5, 0, 0)}}, true, -2000.0},
+        // The excavation node carrying -0.6 N while the springs below push back with hundreds:
+        // the wall turns where the reaction changes side further down,
+        // -8000 - (-9000 + 8000)·400/(-600 - 400) = -8400.
+        {"a negligible force at the excavation node",
+         {},
+         {{1, Fsoil(-4000, -0.6, 0, 0)},
+          {2, Fsoil(-4250, 300, 0, 0)},
+          {3, Fsoil(-4500, 500, 0, 0)},
+          {4, Fsoil(-8000, 400, 0, 0)},
+          {5, Fsoil(-9000, -600, 0, 0)},
+          {6, Fsoil(-10000, -900, 0, 0)}},
+         true,
+         -8400.0},
+        // A negligible force between the two sides is passed over: the change is interpolated
+        // between its neighbours, -5000 - (-7000 + 5000)·10/(-10 - 10) = -6000.
+        {"a negligible force inside the change",
+         {},
+         {{1, Fsoil(-5000, 10, 0, 0)}, {2, Fsoil(-6000, 1e-3, 0, 0)}, {3, Fsoil(-7000, -10, 0, 0)}},
+         true,
+         -6000.0},
+        // 2e-3 of the largest force counts: -1000 - (-1000)·(-2)/(1000 + 2).
+        {"a small force that counts",
+         {},
+         {{1, Fsoil(-1000, -2, 0, 0)}, {2, Fsoil(-2000, 1000, 0, 0)}},
+         true,
+         -1000.0 - 2000.0 / 1002.0},
+        {"no spring force at all: the first node",
          {},
          {{1, Fsoil(-1000, 0, 0, 0)}, {2, Fsoil(-2000, 0, 0, 0)}},
          true,
@@ -168,6 +196,41 @@ TEST(RigidBodyMotion, RotationLevel) {
             EXPECT_NEAR(zRot, c.zRot, 1e-9) << c.what;
         }
     }
+}
+
+// The levels at which the model holds the wall: nodes every 1000 mm; an anchor at -2000.01
+// sits on node 2 and counts at the node's level; an anchor without a node at its own level;
+// an imposed transverse displacement and a transverse spring support at their nodes; the
+// axial support, a spring of no stiffness and a rotational restraint hold nothing
+// transversely.
+TEST(RigidBodyMotion, SupportLevels) {
+    xSheetpilingModel model;
+    for (int n = 0; n <= 8; ++n)
+        model.femData.nodes.push_back(xPoint2d(0.0, 1000.0 * n));
+    auto levels = [&] { return dastel::supportLevels(model); };
+    EXPECT_TRUE(levels().empty());
+    model.femData.prescribedDisp[0][8] = 0.0;
+    model.femData.addedSprings[1][3] = 0.0;
+    model.femData.prescribedDisp[2][1] = 0.0;
+    EXPECT_TRUE(levels().empty());
+
+    model.femAnchors = {femAnchor(-2000.01, 0, 2), femAnchor(-1999.99, 1, 2)};
+    EXPECT_EQ(levels(), (std::vector<double>{-2000.0}));
+    model.femAnchors.push_back(femAnchor(-7500.0, 2, -1));
+    EXPECT_EQ(levels(), (std::vector<double>{-2000.0, -7500.0}));
+    model.femAnchors.clear();
+    model.femData.prescribedDisp[1][4] = 0.0;
+    EXPECT_EQ(levels(), (std::vector<double>{-4000.0}));
+    model.femData.addedSprings[1][5] = 1e4;
+    EXPECT_EQ(levels(), (std::vector<double>{-4000.0, -5000.0}));
+    model.femData.prescribedDisp[1].clear();
+    EXPECT_EQ(levels(), (std::vector<double>{-5000.0}));
+
+    // The check turns the wall about the support's level, whatever the spring forces.
+    double zRot = 0.0;
+    const std::map<int, Fsoil> springs = {{6, Fsoil(-6000, 3, 0, 0)}, {7, Fsoil(-7000, -3, 0, 0)}};
+    ASSERT_TRUE(dastel::rigidBodyRotationLevel(levels(), springs, zRot));
+    EXPECT_EQ(zRot, -5000.0);
 }
 
 TEST(RigidBodyMotion, HandWorkedWall) {
@@ -239,6 +302,17 @@ TEST(RigidBodyMotion, AnchorResistanceAndArms) {
     EXPECT_NEAR(rec.momentRes, -1000.0 * kR + 2000.0 * kR, 1e-3);
     EXPECT_EQ(rec.forceAct, 0.0);
     EXPECT_EQ(rec.momentAct, 0.0);
+
+    // With the model's nodes (every 1000 mm) an anchor holds the wall at its node's level: the
+    // anchor at -2000.6 on node 2 has the arm -2000 + 3000, not -2000.6 + 3000.
+    xFemData fem;
+    for (int n = 0; n <= 6; ++n)
+        fem.nodes.push_back(xPoint2d(0.0, 1000.0 * n));
+    rigidBodyMotionCheck onNode;
+    onNode.zRot = -3000.0;
+    dastel::rigidBodyActions({femAnchor(-2000.6, 0, 2)}, data, r, onNode, &fem);
+    EXPECT_NEAR(onNode.momentRes, -1000.0 * kR, 1e-3);
+    EXPECT_NEAR(onNode.forceRes, kR, 1e-6);
 }
 
 TEST(RigidBodyMotion, CombinationsWithoutRecord) {
