@@ -400,7 +400,8 @@ TEST(SheetpilingModel, RegionsInAnyOrder) {
     EXPECT_EQ(spans(b), expected);
     for (std::size_t i = 0; i < b.layers.size(); ++i) {
         EXPECT_EQ(b.layers[i].soil.getUnitWeight(), i < 2 ? 1.8e-5 : 2.1e-5) << i;
-        EXPECT_EQ(b.layers[i].getAngle(), i == 0 ? 0.1 : 0.0) << i;
+        // Both pieces of the sloping sand (split at the excavation) keep its angle.
+        EXPECT_EQ(b.layers[i].getAngle(), i < 2 ? 0.1 : 0.0) << i;
         EXPECT_EQ(b.layers[i].levels, a.layers[i].levels) << i;
     }
     EXPECT_EQ(b.femData.nodes.size(), a.femData.nodes.size());

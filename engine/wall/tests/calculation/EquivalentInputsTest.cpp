@@ -28,7 +28,7 @@ struct Figures {
     double hydraulic = 0;
 };
 
-double largest(const xDiagram& d) {
+double largestMagnitude(const xDiagram& d) {
     double m = 0.0;
     for (const diag_Point& p : d.points)
         m = std::max(m, std::fabs(p.y));
@@ -57,8 +57,8 @@ Outcome solve(xSolver& solver) {
     const xFemResults& f = results.combinations[0].femResults;
     Figures& g = out.figures;
     g.head = std::fabs(f.transDisp.points.front().y);
-    g.moment = largest(f.moment);
-    g.shear = largest(f.shear);
+    g.moment = largestMagnitude(f.moment);
+    g.shear = largestMagnitude(f.shear);
     for (const AnchorSoll& a : f.anchors)
         g.anchor = std::max(g.anchor, a.N.points.empty() ? 0.0 : std::fabs(a.N.points[0].y));
     g.wall = uls.structural.getSfMin(nullptr);
