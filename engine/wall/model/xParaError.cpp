@@ -69,6 +69,9 @@ const dastel::ErrorCodeRow kCodeTable[] = {
     {DASTEL_ERR_SOIL_OCR, xParaError::TYPE_ERROR, "Errore: OCR del terreno non valido"},
     {DASTEL_ERR_NONLINEAR_NOT_SETTLED, xParaError::TYPE_ERROR,
      "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
+    {DASTEL_ERR_SPRING_LIMIT_NOT_FINITE, xParaError::TYPE_ERROR,
+     "limite di una molla del terreno non numerico: nessun risultato, controllare i parametri del terreno "
+     "e i coefficienti sismici"},
 };
 
 const dastel::ErrorCodeRow& findRow(DastelErrorType code) {
