@@ -7,6 +7,7 @@
 #include "engine/wall/analysis/xDesignSoil.h"
 #include "engine/wall/analysis/xEarthPress.h"
 #include "engine/wall/analysis/xEarthPressCoeff.h"
+#include "engine/wall/analysis/xLoadPress.h"
 #include "engine/wall/analysis/xSubgradeReactionModulus.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,46 @@ TEST(SeismicBelowWater, HydrodynamicPressureOfAHighlyPerviousSoil) {
     for (std::size_t i = 0; i < water.layerPress.size(); ++i)
         added += statics.layerPress[i].getResultantX() - water.layerPress[i].getResultantX();
     EXPECT_NEAR(added, R, 1e-9 * R);
+}
+
+// A uniform surcharge pushes through the same wedge: below the water with E.6's coefficient,
+// q·K·(1 - kv)·s·f, K the annex's at tan theta = gammaSat / (gammaSat - gammaW)·kh / (1 - kv).
+TEST(SeismicBelowWater, AUniformSurchargeTakesTheSubmergedAngle) {
+    const double q = 0.02, kh = 0.2, kv = 0.1, f = 1.3, s = 1000, gammaSat = 2.1e-5;
+    const xSoilLayer wet = submergedLayer(0, 6000, 1.8e-5, gammaSat, 0.0, deg(33), deg(15));
+    osg::ref_ptr<xUniformLoad> load = new xUniformLoad;
+    load->setValue(q);
+    xUniform uniform;
+    const xLoadPress p = uniform.compute_LoadPress(load.get(), GEO_FACTOR_ACTION, std::vector<GeoCombFactor>(6), f,
+                                                   FORMUL_MONONOBE_OKABE, 0.0, {wet}, {kh, kv}, 6000, s, 6000);
+    ASSERT_EQ(p.layerPress.size(), 1u);
+    const double K = annexActive(deg(33), deg(15), 0.0, std::atan(gammaSat / (gammaSat - 1e-5) * kh / (1 - kv)));
+    for (const diag_Point& point : p.layerPress[0].points)
+        EXPECT_NEAR(point.y, q * K * (1 - kv) * s * f, 1e-6 * q * K * s);
+}
+
+// The springs of the soil in front below the water take E.6's angle too: their passive limit
+// ks·dyPass = Kp·(gammaSat - gammaW)·(z - D) with Kp the passive wedge's for the inertia of the
+// whole saturated mass, tan psi = gammaSat / (gammaSat - gammaW)·kh (here 2·0.15 = 0.3).
+TEST(SeismicBelowWater, TheSpringsPassiveLimitTakesTheSubmergedAngle) {
+    const double D = 4000, L = 8000, kh = 0.15, gammaSat = 2e-5, phi = deg(32), delta = deg(10);
+    xSoilLayer retained = submergedLayer(0, D, 1.8e-5, gammaSat, 0.0, phi, delta);
+    const xSoilLayer front = submergedLayer(D, L - D, 1.8e-5, gammaSat, 0.0, phi, delta);
+    xSoilLayer below = submergedLayer(L, 2000, 1.8e-5, gammaSat, 0.0, phi, delta);
+    xSubgradeReactionModulus springs;
+    ASSERT_EQ(springs.compute_SkSpring(0, FORMUL_MONONOBE_OKABE, 0.0,
+                                       {xSpringInterval(0.0, 1.0, xSpringInterval::QLIM_PASSIVE, 1.0)},
+                                       GEO_FACTOR_RESISTANCE, std::vector<GeoCombFactor>(6),
+                                       {retained, front, below}, D, L, 1000, 25.4, {kh, 0.0}),
+              DASTEL_OK);
+    ASSERT_EQ(springs.moduli.size(), front.levels.size());
+    const double Kp = wedgePassiveCoeff(phi, delta, 0.0, gammaSat / (gammaSat - 1e-5) * kh, 0.0);
+    const double KpDry = wedgePassiveCoeff(phi, delta, 0.0, kh, 0.0);
+    EXPECT_LT(Kp, 0.9 * KpDry) << Kp << " against " << KpDry << " with the dry angle";
+    for (const auto& [node, m] : springs.moduli) {
+        const double sigma = (gammaSat - 1e-5) * (m.position - D);
+        EXPECT_NEAR(m.ks * m.dyPass, Kp * sigma, 1e-6 * Kp * sigma + 1e-15) << "at " << m.position;
+    }
 }
 
 // A spring law whose stiffness or limit is not a finite number is an error of its own, with the
