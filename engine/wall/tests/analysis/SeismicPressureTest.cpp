@@ -105,8 +105,8 @@ double annexActive(double phi, double delta, double beta, double theta) {
     const double psi = deg(90);
     const double root = std::sqrt(std::sin(phi + delta) * std::sin(phi - beta - theta) /
                                   (std::sin(psi - theta - delta) * std::sin(psi + beta)));
-    return std::pow(std::sin(psi + phi - theta), 2) /
-           (std::cos(theta) * std::pow(std::sin(psi), 2) * std::sin(psi - theta - delta) * std::pow(1 + root, 2));
+    return std::pow(std::sin(psi + phi - theta), 2) / (std::cos(theta) * std::pow(std::sin(psi), 2) *
+                                                       std::sin(psi - theta - delta) * std::pow(1 + root, 2));
 }
 
 xSoilLayer submergedLayer(double depth, double thickness, double gamma, double gammaSat, double kPerm,
@@ -149,23 +149,25 @@ TEST(SeismicBelowWater, TheAngleOfAnnexEAndItsPressure) {
         const double K = annexActive(c.phi, c.delta, 0.0, theta);
         const xSoilLayer layer = submergedLayer(0, 6000, c.gamma, c.gammaSat, c.kPerm, c.phi, c.delta);
         xDesignSoil soil(layer.soil);
-        EXPECT_NEAR(soil.compute_Coeff(FORMUL_MONONOBE_OKABE, 0.0, 0.0, layerSeismicCoeffs({c.kh, c.kv}, layer),
-                                       true),
+        EXPECT_NEAR(soil.compute_Coeff(FORMUL_MONONOBE_OKABE, 0.0, 0.0,
+                                       layerSeismicCoeffs({c.kh, c.kv}, layer), true),
                     K, 1e-6)
             << c.name;
         // The layer's diagram carries it: K·(gammaSat - gammaW)(1 - kv)·z at the bottom.
         std::vector<xLayerPress> out;
         ASSERT_EQ(xEarthPress::compute_EarthPress(GEO_FACTOR_ACTION, std::vector<GeoCombFactor>(6), 1.0,
-                                                  FORMUL_MONONOBE_OKABE, 0.0, {layer}, {c.kh, c.kv}, 1.0, true,
-                                                  -1000, 6000, out),
+                                                  FORMUL_MONONOBE_OKABE, 0.0, {layer}, {c.kh, c.kv}, 1.0,
+                                                  true, -1000, 6000, out),
                   DASTEL_OK);
         ASSERT_EQ(out.size(), 1u);
-        EXPECT_NEAR(out[0].points.back().y / ((c.gammaSat - gammaW) * (1.0 - c.kv) * 6000), K, 1e-6) << c.name;
+        EXPECT_NEAR(out[0].points.back().y / ((c.gammaSat - gammaW) * (1.0 - c.kv) * 6000), K, 1e-6)
+            << c.name;
         // The same soil above the water keeps the dry angle.
         xSoilLayer dry = layer;
         dry.setUnderWater(false);
-        EXPECT_NEAR(soil.compute_Coeff(FORMUL_MONONOBE_OKABE, 0.0, 0.0, layerSeismicCoeffs({c.kh, c.kv}, dry), true),
-                    annexActive(c.phi, c.delta, 0.0, std::atan(c.kh / (1.0 - c.kv))), 1e-6)
+        EXPECT_NEAR(
+            soil.compute_Coeff(FORMUL_MONONOBE_OKABE, 0.0, 0.0, layerSeismicCoeffs({c.kh, c.kv}, dry), true),
+            annexActive(c.phi, c.delta, 0.0, std::atan(c.kh / (1.0 - c.kv))), 1e-6)
             << c.name;
     }
     // The cantilever's sand (gamma 20 kN/m³ saturated, phi 30°, delta 20°) at kh 0.2: theta
@@ -201,7 +203,8 @@ TEST(SeismicBelowWater, HydrodynamicPressureOfAHighlyPerviousSoil) {
         // Sampled at the levels 500 mm apart, scaled up by the layer's one ratio so that the
         // linear diagram carries the root's force (the trapezoids fall short by 2 % in the layer
         // at the water level, where the root rises steeply, far less below).
-        const double westergaard1 = 7.0 / 8.0 * kh * gammaW * std::sqrt(H * (top + d.points[1].x - wUp)) * s * f;
+        const double westergaard1 =
+            7.0 / 8.0 * kh * gammaW * std::sqrt(H * (top + d.points[1].x - wUp)) * s * f;
         const double ratio = d.points[1].y / westergaard1;
         EXPECT_GE(ratio, 1.0);
         EXPECT_LT(ratio, 1.03);
@@ -244,10 +247,12 @@ TEST(SeismicBelowWater, AUniformSurchargeTakesTheSubmergedAngle) {
     osg::ref_ptr<xUniformLoad> load = new xUniformLoad;
     load->setValue(q);
     xUniform uniform;
-    const xLoadPress p = uniform.compute_LoadPress(load.get(), GEO_FACTOR_ACTION, std::vector<GeoCombFactor>(6), f,
-                                                   FORMUL_MONONOBE_OKABE, 0.0, {wet}, {kh, kv}, 6000, s, 6000);
+    const xLoadPress p =
+        uniform.compute_LoadPress(load.get(), GEO_FACTOR_ACTION, std::vector<GeoCombFactor>(6), f,
+                                  FORMUL_MONONOBE_OKABE, 0.0, {wet}, {kh, kv}, 6000, s, 6000);
     ASSERT_EQ(p.layerPress.size(), 1u);
-    const double K = annexActive(deg(33), deg(15), 0.0, std::atan(gammaSat / (gammaSat - 1e-5) * kh / (1 - kv)));
+    const double K =
+        annexActive(deg(33), deg(15), 0.0, std::atan(gammaSat / (gammaSat - 1e-5) * kh / (1 - kv)));
     for (const diag_Point& point : p.layerPress[0].points)
         EXPECT_NEAR(point.y, q * K * (1 - kv) * s * f, 1e-6 * q * K * s);
 }

@@ -60,8 +60,9 @@ TEST(SeismicWall, NoPassiveResistanceBeyondTheFrictionAngle) {
             EXPECT_EQ(solver.solveCombinations(results, messages), PARAERR_ERROR);
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].getID(), DASTEL_ERR_NONLINEAR_NOT_CONVERGED);
-            EXPECT_EQ(messages[0].getText(), "Combinazione 'S': equilibrio impossibile, la resistenza del terreno "
-                                             "non basta: aumentare l'infissione o i vincoli");
+            EXPECT_EQ(messages[0].getText(),
+                      "Combinazione 'S': equilibrio impossibile, la resistenza del terreno "
+                      "non basta: aumentare l'infissione o i vincoli");
             EXPECT_TRUE(results.combinations.empty());
 
             // The springs of the combination, as the run builds them.
@@ -98,20 +99,22 @@ TEST(SeismicWall, NoPassiveResistanceBeyondTheFrictionAngle) {
 TEST(SeismicWall, ASpringLimitThatIsNotANumberIsAnErrorOfItsOwn) {
     xSolver solver = walltest::sandWall(10000);
     solver.data.soilLayers[0].soil.setInterfaceFriction(std::nan(""));
-    solver.data.springIntervals = {xSpringInterval(0.0, 1.0, xSpringInterval::QLIM_MIN_PASSIVE_ULTIMATE, 1.0)};
+    solver.data.springIntervals = {
+        xSpringInterval(0.0, 1.0, xSpringInterval::QLIM_MIN_PASSIVE_ULTIMATE, 1.0)};
     xSheetpilingRes results;
     std::vector<xParaError> messages;
     EXPECT_EQ(solver.solveCombinations(results, messages), PARAERR_ERROR);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].getID(), DASTEL_ERR_SPRING_LIMIT_NOT_FINITE);
-    EXPECT_EQ(messages[0].getText(), "Combinazione 'A': limite di una molla del terreno non numerico: nessun "
-                                     "risultato, controllare i parametri del terreno e i coefficienti sismici "
-                                     "(profondita' 4.00 m)");
+    EXPECT_EQ(messages[0].getText(),
+              "Combinazione 'A': limite di una molla del terreno non numerico: nessun "
+              "risultato, controllare i parametri del terreno e i coefficienti sismici "
+              "(profondita' 4.00 m)");
     EXPECT_TRUE(results.combinations.empty());
 }
 
-// The cantilever of 16 m held by an anchor 1 m below its head, with the water 2 m below the head behind it and at the excavation
-// level in front, saturated sand 20 kN/m³, kh 0.2: below the water the retained soil's
+// The cantilever of 16 m held by an anchor 1 m below its head, with the water 2 m below the head behind it
+// and at the excavation level in front, saturated sand 20 kN/m³, kh 0.2: below the water the retained soil's
 // coefficient is that of EN 1998-5 E.6, tan psi = gammaSat / (gammaSat - gammaW) · kh = 0.4
 // (psi 21.8°), not the dry 11.3°: Mononobe-Okabe (delta 0) K = 0.6967 against 0.4733. At the
 // toe sigma' = 18·2 + 10·14 = 176 kPa, so p = 122.6 kPa against 83.3 kPa with the dry angle.
@@ -180,9 +183,9 @@ TEST(SeismicWall, BelowTheWaterTheSubmergedSeismicAngleAndTheFreeWater) {
             EXPECT_NEAR(R, statics + dynamic, 1e-9 * statics);
             // Each part at its own depth: 2/3 of the triangle, the middle of the band, 0.6·H'
             // below the water for the free water.
-            const double pos = (triangle * (w + 2.0 / 3 * dw) + band * (wFront + L) / 2 +
-                                dynamic * (w + 0.6 * (L - w))) /
-                               (statics + dynamic);
+            const double pos =
+                (triangle * (w + 2.0 / 3 * dw) + band * (wFront + L) / 2 + dynamic * (w + 0.6 * (L - w))) /
+                (statics + dynamic);
             EXPECT_NEAR(M / R, pos, 1e-3 * (L - w));
         }
     }

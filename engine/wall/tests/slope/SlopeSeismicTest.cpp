@@ -41,7 +41,8 @@ double integralFactor(double yc, double R, double gamma, double c, double phi, d
                 const double m = cosA * (1.0 + sinA / cosA * std::tan(phi) / F);
                 resist += (c * s * dx + std::tan(phi) * (1.0 - kv) * dW) / m;
             } else {
-                resist += c * s * dx / cosA + std::tan(phi) * std::max(0.0, (1.0 - kv) * dW * cosA - kh * dW * sinA);
+                resist += c * s * dx / cosA +
+                          std::tan(phi) * std::max(0.0, (1.0 - kv) * dW * cosA - kh * dW * sinA);
             }
             drive += dW * x + kh * dW * (yc + h / 2);
         }
@@ -65,8 +66,9 @@ double integralFactor(double yc, double R, double gamma, double c, double phi, d
 TEST(SlopeSeismic, OneCircleByHandWithTheSeismicForceOnEverySlice) {
     const double yc = 5000, R = 12000, gamma = 2e-5, c = 0.01, phi = 0.5236, s = 1200;
     xSliceStrips strips;
-    ASSERT_EQ(buildSlopeStripes(xWaterTable(), settings(100.2), {layer(rect(0, -20000, 30000, 0), gamma, 2.1e-5, c, phi)},
-                                xBoundSoilLayer(), strips),
+    ASSERT_EQ(buildSlopeStripes(xWaterTable(), settings(100.2),
+                                {layer(rect(0, -20000, 30000, 0), gamma, 2.1e-5, c, phi)}, xBoundSoilLayer(),
+                                strips),
               DASTEL_OK);
     const Point O{0, yc};
     xSliceStrips slices;
@@ -86,10 +88,12 @@ TEST(SlopeSeismic, OneCircleByHandWithTheSeismicForceOnEverySlice) {
         const double kh = cs.k0 * cs.f, kv = cs.k1 * cs.f;
         for (bool bishop : {false, true}) {
             double Ms = 0, Md = 0;
-            const double F = bishop ? bishop_new(O, R, s, kGammaW, {}, comb, xWaterTable(), slices, Ms, Md)
-                                    : fellenius_new(O, R, s, kGammaW, {}, comb, xWaterTable(), slices, Ms, Md);
+            const double F = bishop
+                                 ? bishop_new(O, R, s, kGammaW, {}, comb, xWaterTable(), slices, Ms, Md)
+                                 : fellenius_new(O, R, s, kGammaW, {}, comb, xWaterTable(), slices, Ms, Md);
             const double hand = integralFactor(yc, R, gamma, c, phi, s, kh, kv, bishop);
-            EXPECT_NEAR(F, hand, 2e-4 * hand) << "kh " << kh << " kv " << kv << (bishop ? " Bishop" : " Fellenius");
+            EXPECT_NEAR(F, hand, 2e-4 * hand)
+                << "kh " << kh << " kv " << kv << (bishop ? " Bishop" : " Fellenius");
             if (kh == 0.0) {
                 statics[bishop] = F;
             } else {
@@ -97,7 +101,8 @@ TEST(SlopeSeismic, OneCircleByHandWithTheSeismicForceOnEverySlice) {
                 // Every slice carries its share: H = kh W, the reduced weight (1 - kv) W.
                 for (const xSliceStrip& slice : slices)
                     for (const auto& piece : slice) {
-                        EXPECT_NEAR(piece->clip.seismicForce, kh * piece->clip.weight, 1e-9 * piece->clip.weight);
+                        EXPECT_NEAR(piece->clip.seismicForce, kh * piece->clip.weight,
+                                    1e-9 * piece->clip.weight);
                         EXPECT_NEAR(piece->clip.reducedWeight, (1 - kv) * piece->clip.weight,
                                     1e-9 * piece->clip.weight);
                     }
