@@ -6,7 +6,8 @@ DASTEL_IO_DEFINE(xDesignSoil)
 
 namespace dastel {
 
-arma::Col<double>::fixed<2> layerSeismicCoeffs(const arma::Col<double>::fixed<2>& k, const xSoilLayer& layer) {
+arma::Col<double>::fixed<2> layerSeismicCoeffs(const arma::Col<double>::fixed<2>& k,
+                                               const xSoilLayer& layer) {
     if (!layer.getUnderWater())
         return k;
     const xSoilProps& soil = layer.soil;

@@ -48,6 +48,6 @@ namespace dastel {
 // the water moves with the skeleton is the soil's, not the combination's). Wood's seismic
 // pressure takes the combination's kh, not these.
 DASTEL_EXPORT arma::Col<double>::fixed<2> layerSeismicCoeffs(const arma::Col<double>::fixed<2>& k,
-                                                            const xSoilLayer& layer);
+                                                             const xSoilLayer& layer);
 
 } // namespace dastel

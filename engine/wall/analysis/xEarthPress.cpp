@@ -303,8 +303,8 @@ void xHydrostaticPress::computeHydrodynamicPress(double kh, double wUp, double f
     }
 }
 
-void xHydrostaticPress::addHydrodynamicPress(double kh, double wUp, double f, const std::vector<xSoilLayer>& layers,
-                                             double zToe, double s) {
+void xHydrostaticPress::addHydrodynamicPress(double kh, double wUp, double f,
+                                             const std::vector<xSoilLayer>& layers, double zToe, double s) {
     std::vector<xLayerPress> dynamic;
     computeHydrodynamicPress(kh, wUp, f, layers, zToe, s, dynamic);
     for (xLayerPress& d : dynamic) {

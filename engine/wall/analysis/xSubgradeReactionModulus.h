@@ -31,7 +31,7 @@ DASTEL_EXPORT double getSoilPressure(const NodeModulus& m, double u);
 // the other one where one has no value). DASTEL_ERR_SPRING_LIMIT_NOT_FINITE at the first law
 // that has not, with its depth in *depth; DASTEL_OK otherwise.
 DASTEL_EXPORT DastelErrorType checkFiniteSpringLimits(const std::map<int, NodeModulus>& moduli,
-                                                     double* depth = nullptr);
+                                                      double* depth = nullptr);
 
 } // namespace dastel
 

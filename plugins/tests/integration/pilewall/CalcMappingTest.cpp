@@ -315,7 +315,8 @@ TEST_F(LoadsDocument, ConditionsWithoutLoadsAreAbsentAndEachCombinationGetsItsAc
     xSlopeStabilitySettings slopeSettings;
     slopeSettings.setWidthstripe(1000);
     xSliceStrips strips;
-    ASSERT_EQ(buildSlopeStripes(xWaterTable(), slopeSettings, {ground}, xBoundSoilLayer(), strips), DASTEL_OK);
+    ASSERT_EQ(buildSlopeStripes(xWaterTable(), slopeSettings, {ground}, xBoundSoilLayer(), strips),
+              DASTEL_OK);
     ASSERT_EQ(strips.size(), 1u);
     strips[0][0]->clip.basePoint = {0, -1000};
     strips[0][0]->clip.baseLength = 100;
