@@ -56,7 +56,7 @@ enum [[nodiscard]] DastelErrorType : std::int32_t {
     DASTEL_ERR_SOIL_OCR = 40,
     DASTEL_ERR_NONLINEAR_NOT_SETTLED = 41,
     // A soil spring's stiffness or limit is not a finite number.
-    DASTEL_ERR_SPRING_LIMIT_NOT_FINITE = 42,
+    DASTEL_ERR_SPRING_LIMIT_NOT_FINITE = 47,
 };
 
 // Severity of a message or of a list of messages, ordered by gravity.

@@ -65,7 +65,7 @@ TEST(EngineMessages, CodeTableRowByRow) {
         // A spring state that has not settled within the iterations.
         {41, "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
         // A soil spring whose stiffness or limit is not a finite number.
-        {42, "limite di una molla del terreno non numerico: nessun risultato, controllare i parametri del terreno "
+        {47, "limite di una molla del terreno non numerico: nessun risultato, controllare i parametri del terreno "
              "e i coefficienti sismici"},
     };
     const auto table = dastel::errorCodeTable();
@@ -75,7 +75,7 @@ TEST(EngineMessages, CodeTableRowByRow) {
         EXPECT_STREQ(table[i].text, expected[i].text) << "row " << i + 1;
         EXPECT_EQ(table[i].type, xParaError::TYPE_ERROR) << "row " << i + 1;
     }
-    // Every code from 1 to 42 finds its own row.
+    // Every code of the table finds its own row.
     for (const auto& row : expected) {
         const xParaError e(DastelErrorType(row.code), 0);
         EXPECT_EQ(e.getID(), row.code);
