@@ -4,6 +4,20 @@
 
 DASTEL_IO_DEFINE(xDesignSoil)
 
+namespace dastel {
+
+arma::Col<double>::fixed<2> layerSeismicCoeffs(const arma::Col<double>::fixed<2>& k,
+                                               const xSoilLayer& layer) {
+    if (!layer.getUnderWater())
+        return k;
+    const xSoilProps& soil = layer.soil;
+    arma::Col<double>::fixed<2> below = k;
+    below(0) *= submergedSeismicRatio(soil.getUnitWeight(), soil.getSaturatedUnitWeight(), soil.getKPerm());
+    return below;
+}
+
+} // namespace dastel
+
 void xDesignSoil::reset() {
     soil.reset();
     m_K = 0.0;

@@ -39,3 +39,15 @@ protected:
 private:
     double m_K = 0.0;
 };
+
+namespace dastel {
+
+// The seismic coefficients (kh, kv) whose Mononobe-Okabe angle is the layer's: k itself above the
+// water table; below it kh times submergedSeismicRatio of the layer's soil (its unit weights
+// and its permeability as given: the partial factors scale both weights alike, and whether
+// the water moves with the skeleton is the soil's, not the combination's). Wood's seismic
+// pressure takes the combination's kh, not these.
+DASTEL_EXPORT arma::Col<double>::fixed<2> layerSeismicCoeffs(const arma::Col<double>::fixed<2>& k,
+                                                             const xSoilLayer& layer);
+
+} // namespace dastel

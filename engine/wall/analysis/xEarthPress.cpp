@@ -3,6 +3,7 @@
 
 #include "engine/utilities/Numeric.h"
 #include "engine/wall/analysis/xDesignSoil.h"
+#include "engine/wall/analysis/xEarthPressCoeff.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +184,8 @@ DastelErrorType xEarthPress::earthPressDiagrams(geoFactorType t, const std::vect
         const double beta = layer.getAngle();
         const double c = soil.getCohesion();
         const double g = effectiveUnitWeight(layer, soil, kv) * slopeFactor(theta, beta);
+        // Below the water table the pseudo-static angle is the submerged soil's.
+        const arma::Col<double>::fixed<2> kLayer = dastel::layerSeismicCoeffs(k, layer);
         const std::vector<double>& levels = layer.levels;
         if (levels.size() == 1)
             d.points.push_back(diag_Point(0.0, 0.0));
@@ -196,7 +199,7 @@ DastelErrorType xEarthPress::earthPressDiagrams(geoFactorType t, const std::vect
                 pTop = (K * sigmaTop + kh * sigmaH) * f;
                 pBottom = (K * sigmaBottom + kh * sigmaH) * f;
             } else {
-                const double K = designSoil.compute_Coeff(used, theta, beta, k, active);
+                const double K = designSoil.compute_Coeff(used, theta, beta, kLayer, active);
                 if (!std::isfinite(K)) {
                     code = DASTEL_ERR_SLOPE_TOO_STEEP;
                     return;
@@ -269,6 +272,71 @@ int xHydrostaticPress::computeHydroPress(double wUp, double wDown, double f,
         layerPress.push_back(std::move(d));
     }
     return 0;
+}
+
+void xHydrostaticPress::computeHydrodynamicPress(double kh, double wUp, double f,
+                                                 const std::vector<xSoilLayer>& layers, double zToe, double s,
+                                                 std::vector<xLayerPress>& out) {
+    const double height = zToe - wUp;
+    if (!(height > kDepthTol) || kh == 0.0)
+        return;
+    auto pressure = [&](double p) {
+        const double z = std::clamp(p - wUp, 0.0, height);
+        return 7.0 / 8.0 * kh * kWaterUnitWeight * std::sqrt(height * z) * s * f;
+    };
+    for (const xSoilLayer& layer : layers) {
+        if (layer.getDepth() >= zToe - kDepthTol)
+            break;
+        if (!layer.getUnderWater() || !dastel::isHighlyPervious(layer.soil.getKPerm()) ||
+            layer.getDepth() + layer.getThickness() <= wUp + kDepthTol)
+            continue;
+        xLayerPress d;
+        d.startPoint = xPoint2d(0.0, -layer.getDepth());
+        d.endPoint = xPoint2d(0.0, -(layer.getDepth() + layer.getThickness()));
+        for (double p : layer.levels)
+            d.points.push_back(diag_Point(p - layer.getDepth(), pressure(p)));
+        // The wall takes a diagram linear between levels, whose area falls short of the root's
+        // (most in the steep start below the water level): the layer's diagram is scaled to carry
+        // the exact force of the distribution over the layer, 7/8·kh·gammaW·sqrt(H')·2/3·(z2^1.5 - z1^1.5).
+        d.computeResultant(layer.getAngle());
+        const double z1 = std::clamp(layer.getDepth() - wUp, 0.0, height);
+        const double z2 = std::clamp(layer.getDepth() + layer.getThickness() - wUp, 0.0, height);
+        const double exact = 7.0 / 8.0 * kh * kWaterUnitWeight * std::sqrt(height) * 2.0 / 3.0 *
+                             (z2 * std::sqrt(z2) - z1 * std::sqrt(z1)) * s * f;
+        const double linear = -d.getResultantX() / std::cos(layer.getAngle());
+        if (linear != 0.0 && std::isfinite(exact / linear))
+            for (diag_Point& point : d.points)
+                point.y *= exact / linear;
+        d.computeResultant(layer.getAngle()); // as the layer's hydrostatic diagram
+        out.push_back(std::move(d));
+    }
+}
+
+void xHydrostaticPress::addHydrodynamicPress(double kh, double wUp, double f,
+                                             const std::vector<xSoilLayer>& layers, double zToe, double s) {
+    std::vector<xLayerPress> dynamic;
+    computeHydrodynamicPress(kh, wUp, f, layers, zToe, s, dynamic);
+    for (xLayerPress& d : dynamic) {
+        auto same = std::find_if(layerPress.begin(), layerPress.end(), [&](const xLayerPress& w) {
+            if (std::fabs(w.startPoint.y - d.startPoint.y) > kDepthTol || w.points.size() != d.points.size())
+                return false;
+            for (std::size_t i = 0; i < w.points.size(); ++i)
+                if (std::fabs(w.points[i].x - d.points[i].x) > kDepthTol)
+                    return false;
+            return true;
+        });
+        if (same == layerPress.end()) {
+            layerPress.push_back(std::move(d));
+            continue;
+        }
+        for (std::size_t i = 0; i < d.points.size(); ++i)
+            same->points[i].y += d.points[i].y;
+        double angle = 0.0;
+        for (const xSoilLayer& layer : layers)
+            if (std::fabs(layer.getDepth() + d.startPoint.y) <= kDepthTol)
+                angle = layer.getAngle();
+        same->computeResultant(angle);
+    }
 }
 
 void xHydrostaticPress::Write(outstream& os) const {

@@ -129,6 +129,24 @@ public:
     int computeHydroPress(double wUp, double wDown, double f, const std::vector<xSoilLayer>& layers,
                           double zToe, double s);
 
+    // The hydrodynamic pressure of the free water of the retained soil in a seismic combination
+    // (EN 1998-5, E.7, Westergaard's distribution): in every layer below the retained water depth
+    // wUp whose soil is highly pervious (isHighlyPervious of its permeability), down to the toe
+    // depth zToe, 7/8·kh·gammaW·sqrt(H'·z)·s·f, z the depth below wUp and H' = zToe - wUp the
+    // water height against the wall, sampled at the layer's levels and scaled so that the
+    // layer's linear diagram carries the exact force of the distribution over the layer; over
+    // the whole height the resultant is 7/12·kh·gammaW·H'² at 0.6·H' below the water level. It
+    // pushes towards the excavation, as the seismic thrust does. One diagram per such layer,
+    // appended to out.
+    static void computeHydrodynamicPress(double kh, double wUp, double f,
+                                         const std::vector<xSoilLayer>& layers, double zToe, double s,
+                                         std::vector<xLayerPress>& out);
+    // Adds computeHydrodynamicPress to the diagrams of layerPress of the same layers (the
+    // hydrostatic diagram of a layer holds its levels), so that each layer keeps one water
+    // diagram; a layer without a diagram gets its own.
+    void addHydrodynamicPress(double kh, double wUp, double f, const std::vector<xSoilLayer>& layers,
+                              double zToe, double s);
+
     std::vector<xLayerPress> layerPress;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/wall/analysis/xEarthPressCoeff.h"
 
+#include "engine/wall/model/xPhysicalConstants.h"
 #include "engine/wall/model/xTolerances.h"
 
 #include <cmath>
@@ -66,10 +67,29 @@ double mononobeOkabeCoeff(bool active, double phi, double delta, double theta, d
                                       (std::cos(theta - beta) * std::cos(delta + theta + psi)));
         return sq(std::cos(phi - theta - psi)) / (base * sq(1.0 + root));
     }
+    // The seismic angle at or beyond phi + beta turns the ground in front into a slope at or
+    // past its angle of repose under the inclined gravity: no passive wedge holds, the soil
+    // moves away with the wall (a trial wedge gives a resistance that falls to nothing), and the
+    // closed form has no value (the root of a negative number). No passive resistance.
+    if (phi + beta - psi <= 0.0)
+        return 0.0;
     const double den = std::cos(psi) * c2t * std::cos(delta - theta + psi);
     const double root = std::sqrt(std::sin(phi + beta - psi) * std::sin(delta + phi) /
                                   (std::cos(beta - theta) * std::cos(delta - theta + psi)));
     return sq(std::cos(phi + theta - psi)) / (den * sq(1.0 - root));
+}
+
+bool isHighlyPervious(double kPerm) {
+    return kPerm > kHighlyPerviousPermeability;
+}
+
+double submergedSeismicRatio(double gamma, double gammaSat, double kPerm) {
+    const double buoyant = gammaSat - kWaterUnitWeight;
+    // A soil that weighs no more than water has no buoyant weight to divide by: its effective
+    // stress, and so its pressure, is nothing whatever the angle.
+    if (!(buoyant > 0.0))
+        return 1.0;
+    return (isHighlyPervious(kPerm) ? gamma : gammaSat) / buoyant;
 }
 
 } // namespace dastel

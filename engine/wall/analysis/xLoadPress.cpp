@@ -137,7 +137,8 @@ xLoadPress xUniform::compute_LoadPress(xUniformLoad* load, geoFactorType t,
                                  current = &layer;
                                  designSoil.soil = layer.soil;
                                  designSoil.soil.applyGeoFactors(t, factors);
-                                 K = designSoil.compute_Coeff(formulation, theta, layer.getAngle(), k, true);
+                                 K = designSoil.compute_Coeff(formulation, theta, layer.getAngle(),
+                                                              dastel::layerSeismicCoeffs(k, layer), true);
                              }
                              return f * s * r * q * K * (1.0 - kv);
                          });

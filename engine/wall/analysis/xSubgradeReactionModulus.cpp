@@ -2,6 +2,7 @@
 #include "engine/wall/model/xPhysicalConstants.h"
 
 #include "engine/wall/analysis/xBearCapacity.h"
+#include "engine/wall/analysis/xDesignSoil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,17 @@ double getSoilPressure(const NodeModulus& m, double u) {
     if (std::fabs(u) < dyLim)
         return m.ks * u;
     return u >= 0.0 ? m.ks * dyLim : -m.ks * dyLim;
+}
+
+DastelErrorType checkFiniteSpringLimits(const std::map<int, NodeModulus>& moduli, double* depth) {
+    for (const auto& [node, m] : moduli) {
+        if (std::isfinite(m.ks) && std::isfinite(m.dyUlt) && std::isfinite(m.dyPass))
+            continue;
+        if (depth)
+            *depth = m.position;
+        return DASTEL_ERR_SPRING_LIMIT_NOT_FINITE;
+    }
+    return DASTEL_OK;
 }
 
 } // namespace dastel
@@ -108,7 +120,7 @@ DastelErrorType xSubgradeReactionModulus::compute_SkSpring(
             // passive pressure is that of the ground in front as it lies (its inclination from
             // the wall's foot); the layer's own angle is the ground behind the wall.
             xBearCapacityData passive = data;
-            passive.seismicCoeffs = seismicK;
+            passive.seismicCoeffs = dastel::layerSeismicCoeffs(seismicK, layer);
             m.dyPass = m.ks != 0.0 ? passive.getPassivePress(formulation, seismic, frontAngle) / m.ks : 0.0;
             moduli.insert_or_assign(node, m);
             ++node;

@@ -26,6 +26,13 @@ DASTEL_EXPORT double getKmolla(const NodeModulus& m, double u);
 // The soil pressure at the displacement u: ks·u, capped at ±ks·dyLim.
 DASTEL_EXPORT double getSoilPressure(const NodeModulus& m, double u);
 
+// Whether every spring law has a finite stiffness and finite limit displacements (dyUlt and
+// dyPass both, whatever the rule: a rule that takes the smaller of two must not silently take
+// the other one where one has no value). DASTEL_ERR_SPRING_LIMIT_NOT_FINITE at the first law
+// that has not, with its depth in *depth; DASTEL_OK otherwise.
+DASTEL_EXPORT DastelErrorType checkFiniteSpringLimits(const std::map<int, NodeModulus>& moduli,
+                                                      double* depth = nullptr);
+
 } // namespace dastel
 
 class DASTEL_EXPORT xSubgradeReactionModulus {

@@ -125,6 +125,11 @@ xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vect
                 model.femData.getJtsoil(), seismic ? FORMUL_MONONOBE_OKABE : FORMUL_COULOMB, 0.0,
                 data.springIntervals, GEO_FACTOR_RESISTANCE, comb.geoFactors, model.layers, wall->getDepth(),
                 wall->getLength(), wall->getSpacing(), data.calcSettings.getDispLim(), k, frontAngle);
+        // A spring limit that is not a number must not reach the solver, where the rule of the
+        // smaller of two limits would quietly take the other one.
+        double badSpringDepth = 0.0;
+        if (code == DASTEL_OK)
+            code = dastel::checkFiniteSpringLimits(r.springs.moduli, &badSpringDepth);
         if (code == DASTEL_OK) {
             r.setCombName(comb.getCombName());
             r.setcombIndex(comb.getcombIndex());
@@ -141,6 +146,12 @@ xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vect
                 !failureDetail.empty())
                 message = xParaError(code, message.getText() + " (" + failureDetail + ")", id,
                                      xParaError::TYPE_ERROR);
+            // The depth of the first spring at fault is named.
+            if (code == DASTEL_ERR_SPRING_LIMIT_NOT_FINITE)
+                message = xParaError(code,
+                                     message.getText() + " (" + iTranslate("profondita' ") +
+                                         dastel::formatFixed(badSpringDepth / 1000.0, 2) + " m)",
+                                     id, xParaError::TYPE_ERROR);
             // A spring state that has not settled is no result: the iterations made are named.
             if (code == DASTEL_ERR_NONLINEAR_NOT_SETTLED)
                 message = xParaError(code,
@@ -211,6 +222,12 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
         out.hydroPress.computeHydroPress(
             -data.waterTable.getLivelloMonte(), -data.waterTable.getLivelloValle(),
             hydrostatic.getFactor(ACT_UNFAVOURABLE), model.layers, wall->getLength(), s);
+        // In a seismic combination the free water of a highly pervious retained soil adds its
+        // hydrodynamic pressure.
+        if (comb->getCombType() == COMB_SEISMIC)
+            out.hydroPress.addHydrodynamicPress(k(0), -data.waterTable.getLivelloMonte(),
+                                                hydrostatic.getFactor(ACT_UNFAVOURABLE), model.layers,
+                                                wall->getLength(), s);
         if ((code = applyPress(out.hydroPress.layerPress, cond.elementLoads)) != DASTEL_OK)
             return code;
         out.femLoadConds.push_back(cond);

@@ -78,6 +78,9 @@ const dastel::ErrorCodeRow kCodeTable[] = {
     {DASTEL_ERR_LOAD_ON_EXCAVATION_SIDE, xParaError::TYPE_ERROR,
      "carico sul lato di scavo (posizione negativa): i carichi sul terreno agiscono solo a monte della "
      "paratia"},
+    {DASTEL_ERR_SPRING_LIMIT_NOT_FINITE, xParaError::TYPE_ERROR,
+     "limite di una molla del terreno non numerico: nessun risultato, controllare i parametri del terreno "
+     "e i coefficienti sismici"},
 };
 
 const dastel::ErrorCodeRow& findRow(DastelErrorType code) {

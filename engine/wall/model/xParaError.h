@@ -57,8 +57,10 @@ enum [[nodiscard]] DastelErrorType : std::int32_t {
     DASTEL_ERR_NONLINEAR_NOT_SETTLED = 41,
     // A solution that does not balance its loads, springs and reactions.
     DASTEL_ERR_NOT_IN_EQUILIBRIUM = 42,
-    DASTEL_ERR_SLOPE_TOO_STEEP = 45,
-    DASTEL_ERR_LOAD_ON_EXCAVATION_SIDE = 46,
+    DASTEL_ERR_SLOPE_TOO_STEEP = 43,
+    DASTEL_ERR_LOAD_ON_EXCAVATION_SIDE = 44,
+    // A soil spring's stiffness or limit is not a finite number.
+    DASTEL_ERR_SPRING_LIMIT_NOT_FINITE = 45,
 };
 
 // Severity of a message or of a list of messages, ordered by gravity.

@@ -68,10 +68,13 @@ TEST(EngineMessages, CodeTableRowByRow) {
         {42, "soluzione non in equilibrio (carichi, molle e reazioni dei vincoli non si bilanciano): nessun "
              "risultato, controllare rigidezze e vincoli del modello"},
         // Ground steeper than its friction, and a surcharge on the excavation side.
-        {45, "terreno inclinato quanto o piu' del suo angolo d'attrito: nessuna spinta limite, il pendio non e' "
+        {43, "terreno inclinato quanto o piu' del suo angolo d'attrito: nessuna spinta limite, il pendio non e' "
              "stabile"},
-        {46, "carico sul lato di scavo (posizione negativa): i carichi sul terreno agiscono solo a monte della "
+        {44, "carico sul lato di scavo (posizione negativa): i carichi sul terreno agiscono solo a monte della "
              "paratia"},
+        // A soil spring whose stiffness or limit is not a finite number.
+        {45, "limite di una molla del terreno non numerico: nessun risultato, controllare i parametri del terreno "
+             "e i coefficienti sismici"},
     };
     const auto table = dastel::errorCodeTable();
     ASSERT_EQ(table.size(), std::size(expected));

@@ -84,6 +84,12 @@ bool mapLoadsAndCombinations(pCalculationGroup& calculation, iBaseModel& model, 
         const osg::Vec2d k = spectrum ? spectrum->getK() : osg::Vec2d(0.0, 0.0);
         engine.seismicAction.k(0) = k.x();
         engine.seismicAction.k(1) = k.y();
+        // The global-stability check scales the coefficients by the topographic factor St. Every
+        // spectrum's k is the site's coefficient with its amplification already in it (the
+        // family's and the product's spectra multiply by Ss and St, a bare spectrum stores the
+        // coefficient itself), so the slices take k once: St 1 (its default 0 would leave
+        // every seismic combination's slope check without seismic force).
+        engine.seismicAction.setSt(1.0);
         engine.setSeismFact(combination.seismicFactor);
         engine.checks = combination.checks;
         // Friction serves both the internal and the interface friction.

@@ -345,7 +345,7 @@ TEST(EarthPress, WaterResultantIsHorizontalUnderSlopingGround) {
 }
 
 // Ground steeper than the friction: Rankine's coefficient is not a number, and the diagrams
-// stop with code 45 instead of turning it into no pressure.
+// stop with code 43 instead of turning it into no pressure.
 TEST(EarthPress, CoefficientThatIsNotANumberStopsTheDiagrams) {
     const std::vector<xSoilLayer> steep = {layer(0, 4000, 500, 1.8e-5, deg(30), 0.0, deg(31))};
     xEarthPress p;

@@ -7,6 +7,7 @@ vesk_test(dastel_calculation_tests
     ${CMAKE_CURRENT_LIST_DIR}/ReferenceWallsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WaterLoadTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SlopesAndLoadsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SeismicWallTest.cpp
   LIBS Dastel
 )
 # The hand values the reference walls quote, recomputed by numerical integration (scipy).

@@ -564,6 +564,11 @@ TEST_F(RichReport, EveryShortFieldIsFollowedByItsValueAfterItsLabel) {
     circular->set_incrudimento(true);
     circular->set_kincrudimento(1.35);
     ntc->set_St(1.2);
+    // At kh 0.216 the clay of the document (phi 24°, 19.5 kN/m³ saturated), below the water in
+    // front of the wall, has the pseudo-static angle atan(0.216 · 19.5 / 9.5) = 23.9°, next to its
+    // friction angle: its passive wedge carries next to nothing and the wall does not stand. A
+    // clay of 30° keeps the calculation valid, which the report needs.
+    clay->set_phi(30.0);
     run();
     ASSERT_TRUE(calculation->get_isValid());
     const std::string path = output();
