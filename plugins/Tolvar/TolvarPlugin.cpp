@@ -55,9 +55,7 @@ void setTexts() {
 
 void setDomains() {
     for (const tolvar::DomainStep& step : tolvar::domainSteps())
-        kestrum::setPropertyDomain(step.className, step.property,
-                                   kestrum::ValueDomain::between(step.lower, step.lowerIncluded, step.upper,
-                                                                 step.upperIncluded, iTranslate(step.reason)));
+        kestrum::setPropertyDomain(step.className, step.property, step.domain(iTranslate(step.reason)));
 }
 
 void openCatalogueLayer(const tolvar::CatalogueLayer& row) {
