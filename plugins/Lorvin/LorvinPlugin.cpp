@@ -20,6 +20,7 @@
 #include "framework/scene/interaction/iExceptionManager.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
+#include "family/model/mStratoBaseGroup.h"
 
 #include <QAction>
 #include <QIcon>
@@ -111,7 +112,7 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
                                  iTranslate(row.description), "", "");
 
     iPropertyEditor::registerPropertyEditorCallback("mStratoPerPuntiGroup", "mPropEditorStratoPerPuntiGCb");
-    for (const std::string& layerClass : korrin::classFamily("mStratoBaseGroup"))
+    for (const std::string& layerClass : korrin::classFamily(mStratoBaseGroup::staticClassName()))
         iPropertyEditor::registerPropertyEditorCallback(layerClass.c_str(), "mPropEditorStratoBaseGCb");
 
     // The dimension renderers come with the library Fassot, loaded with the plug-in.

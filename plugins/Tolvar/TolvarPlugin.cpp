@@ -22,6 +22,7 @@
 #include "product/model/Brenmo.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
+#include "framework/scene/entities/iBaseQuote.h"
 
 #include <QAction>
 #include <QIcon>
@@ -110,9 +111,9 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     iControlBarManager::registerInteractorItemClass(ToolClass, ToolPanel);
     iGeometricsLayer::registerGeometryCallback(WallClass, GeometryCallback, CallbackId);
 
-    for (const std::string& objectClass : korrin::classFamily("iLinearQuote"))
+    for (const std::string& objectClass : korrin::classFamily(iLinearQuote::staticClassName()))
         iGeometryRendererManager::registerGeometricRenderer(objectClass.c_str(), "iLinearQuoteRenderer", 1);
-    for (const std::string& objectClass : korrin::classFamily("iLeader"))
+    for (const std::string& objectClass : korrin::classFamily(iLeader::staticClassName()))
         iGeometryRendererManager::registerGeometricRenderer(objectClass.c_str(), "iLeaderRenderer", 1);
     iGeometryRendererManager::registerGeometricRenderer(WallClass, Renderer2D, 1);
     iGeometryRendererManager::registerGeometricRenderer(WallClass, Renderer3D, 1);

@@ -274,7 +274,7 @@ void pPileSPExceptionBlock::checkWallGeometry(pPileSheetPilingGroup* wall) {
 
 void pPileSPExceptionBlock::checkSoils() {
     iGeometricsLayer* layer = geometricsLayer();
-    const iNodeList nodes = korrin::objectsOf(layer, "mStratoTerrenoGroup");
+    const iNodeList nodes = korrin::objectsOf(layer, mStratoTerrenoGroup::staticClassName());
     std::set<const mTerrenoGroup*> seen;
     for (const osg::ref_ptr<osg::Node>& node : nodes) {
         auto* stratum = dynamic_cast<mStratoTerrenoGroup*>(node.get());
@@ -369,7 +369,7 @@ void pPileSPExceptionBlock::checkModelDomains(pPileSheetPilingGroup* wall, pCalc
             if (anchor->get_acrit().lock(rule))
                 check(rule.get());
         }
-        for (const osg::ref_ptr<osg::Node>& node : korrin::objectsOf(layer, "mCaricoGroup"))
+        for (const osg::ref_ptr<osg::Node>& node : korrin::objectsOf(layer, mCaricoGroup::staticClassName()))
             check(dynamic_cast<iNodeGroup*>(node.get()));
     }
     if (!calculation)

@@ -5,6 +5,7 @@
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/scene/document/iClassFamily.h"
 #include "translation/Lingwe.h"
+#include "family/model/mCriterionGroup.h"
 
 #include <set>
 #include <string>
@@ -51,7 +52,7 @@ void registerCriterionItems(iNodeLayer*) {
     iPropertyEditor::registerPropertyItemClass("osg::observer_ptr<mCriterionGroup>",
                                                "mPropertyEditorItemCriterionsSelector", "");
     iPropertyEditor::registerPropertyItemClass("mCalcCoeffCorrelazione", "mPropEditItemCalcCoeffCorr", "");
-    const iClassNameSet classes = korrin::classFamily("mCriterionGroup");
+    const iClassNameSet classes = korrin::classFamily(mCriterionGroup::staticClassName());
     if (!classes.empty())
         for (const std::string& name : classes)
             iPropertyEditor::registerPropertyEditorCallback(name.c_str(), "mPropertyEditorCriterionGCb");

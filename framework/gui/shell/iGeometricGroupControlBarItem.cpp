@@ -10,6 +10,7 @@
 #include "framework/scene/interaction/iEditingManager.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
+#include "framework/scene/document/iGeometricGroup.h"
 
 #include <QAction>
 #include <QMenu>
@@ -77,7 +78,7 @@ void iGeometricGroupControlBarItem::populateContainer() {
     if (!layer)
         return;
 
-    iClassNameSet geometricClasses = korrin::classFamily("iGeometricGroup");
+    iClassNameSet geometricClasses = korrin::classFamily(iGeometricGroup::staticClassName());
     iNodeList selection;
     layer->getSelectionList(selection, &geometricClasses);
     std::set<std::string> handlers; // once each, in ascending byte order

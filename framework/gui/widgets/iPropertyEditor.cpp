@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "translation/LingweText.h"
+#include "platform/kestrum/Kestrum.h"
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -229,7 +230,7 @@ std::set<std::string> iPropertyEditor::classSet() const {
     if (!m_singleClassFilter.empty())
         classes.insert(m_singleClassFilter);
     else
-        classes = korrin::classFamily("Kestrum");
+        classes = korrin::classFamily(Kestrum::staticClassName());
     return classes;
 }
 
