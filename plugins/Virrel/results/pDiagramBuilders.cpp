@@ -397,7 +397,7 @@ void appendAnchorOutline(pAnchorGroup* anchor, OutlineList& outlines) {
 osg::ref_ptr<osg::Group> buildOutlineGroup(iGeometricsLayer* layer) {
     if (!layer)
         return nullptr;
-    auto* wall = korrin::firstOf<pSheetPilingGroup>(layer, "pPileSheetPilingGroup");
+    auto* wall = korrin::firstOf<pSheetPilingGroup>(layer, brenmo::PileWallClass);
     if (!wall || wall->getBoundary().empty())
         return nullptr;
     osg::ref_ptr<osg::Group> group = new osg::Group;
