@@ -79,7 +79,8 @@ ValueDomain ValueDomain::withUpperBound(double bound) const {
 }
 
 ValueDomain DomainRow::domain(std::string translatedReason) const {
-    ValueDomain d = ValueDomain::between(lower, lowerIncluded, upper, upperIncluded, std::move(translatedReason));
+    ValueDomain d =
+        ValueDomain::between(lower, lowerIncluded, upper, upperIncluded, std::move(translatedReason));
     d.upperProperty = upperProperty ? upperProperty : "";
     d.warningOnly = warningOnly;
     return d;

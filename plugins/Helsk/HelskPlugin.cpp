@@ -1,10 +1,10 @@
 #include "plugins/Helsk/HelskCatalogue.h"
 
+#include "family/model/mSectionGroup.h"
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/scene/document/iClassFamily.h"
 #include "translation/Lingwe.h"
-#include "family/model/mSectionGroup.h"
 
 #include <set>
 #include <string>

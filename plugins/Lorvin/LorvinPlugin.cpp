@@ -6,6 +6,7 @@
 #include "plugins/Lorvin/LorvinTables.h"
 
 #include "family/model/mGeometricObjectsManager.h"
+#include "family/model/mStratoBaseGroup.h"
 #include "family/ui/mInfoRenderer.h"
 #include "framework/cadsupport/fassot/Fassot.h"
 #include "framework/gui/shell/iControlBarManager.h"
@@ -20,7 +21,6 @@
 #include "framework/scene/interaction/iExceptionManager.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
-#include "family/model/mStratoBaseGroup.h"
 
 #include <QAction>
 #include <QIcon>

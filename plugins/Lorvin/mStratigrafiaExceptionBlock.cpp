@@ -8,8 +8,8 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iExceptionItem.h"
 #include "platform/quillon/Quillon.h"
-#include "translation/Lingwe.h"
 #include "plugins/Lorvin/mStratigrafiaValleGroup.h"
+#include "translation/Lingwe.h"
 
 #include <osg/Matrixd>
 
@@ -56,7 +56,8 @@ void mStratigrafiaExceptionBlock::handleExceptions() {
         pushItem(item);
     }
     // A missing downhill stratigraphy is no error.
-    if (mStratigrafiaGroup* downhill = korrin::firstOf<mStratigrafiaGroup>(layer, mStratigrafiaValleGroup::staticClassName()))
+    if (mStratigrafiaGroup* downhill =
+            korrin::firstOf<mStratigrafiaGroup>(layer, mStratigrafiaValleGroup::staticClassName()))
         checkStratigraphy(downhill, "Nessuno strato presente nella stratigrafia di valle");
 }
 

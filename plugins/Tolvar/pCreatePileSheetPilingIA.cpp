@@ -2,9 +2,9 @@
 
 #include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
+#include "product/model/pSheetPilingGroup.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
-#include "product/model/pSheetPilingGroup.h"
 
 #include <osg/Matrixd>
 

@@ -6,15 +6,19 @@
 
 #include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/model/xTolerances.h"
+#include "family/model/mCaricoGroup.h"
 #include "family/model/mCenterGridGroup.h"
 #include "family/model/mMaterialGroup.h"
 #include "family/model/mSectionGroup.h"
+#include "family/model/mSpettroBaseGroup.h"
 #include "family/model/mStratoTerrenoGroup.h"
 #include "family/model/mTerrenoGroup.h"
 #include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iUnitConverter.h"
+#include "platform/kestrum/KestrumDomain.h"
+#include "platform/kestrum/iClass.h"
 #include "product/model/pAnchorCriterionGroup.h"
 #include "product/model/pAnchorGroup.h"
 #include "product/model/pAnchorMaterialGroup.h"
@@ -25,10 +29,6 @@
 #include "product/model/pVeskCriterionClsCircularGroup.h"
 #include "product/model/pVeskCriterionClsRectangularGroup.h"
 #include "product/model/pVeskReinforcementSetBaseGroup.h"
-#include "family/model/mCaricoGroup.h"
-#include "family/model/mSpettroBaseGroup.h"
-#include "platform/kestrum/KestrumDomain.h"
-#include "platform/kestrum/iClass.h"
 #include "translation/Lingwe.h"
 
 #include <cmath>
@@ -290,11 +290,13 @@ void pPileSPExceptionBlock::checkSoil(mTerrenoGroup* soil) {
     // soil's), cohesion, moduli, Poisson's ratio, overconsolidation ratio, ...
     checkValueDomains(soil);
     if (soil->get_phi() == 0.0 && soil->get_cohesion() == 0.0)
-        push(this, "Vesk::noshearstrength", iExceptionItem::Error, soil, iTranslate("Terreno senza resistenza"),
+        push(this, "Vesk::noshearstrength", iExceptionItem::Error, soil,
+             iTranslate("Terreno senza resistenza"),
              objectLead(soil) +
-                 iTranslate("angolo di attrito e coesione nulli: il terreno non ha resistenza al taglio e non "
-                            "puo' sostenere la paratia. Per risolvere il problema assegnare un angolo di attrito "
-                            "o una coesione"));
+                 iTranslate(
+                     "angolo di attrito e coesione nulli: il terreno non ha resistenza al taglio e non "
+                     "puo' sostenere la paratia. Per risolvere il problema assegnare un angolo di attrito "
+                     "o una coesione"));
 }
 
 std::string pPileSPExceptionBlock::objectLead(Kestrum* object) {
@@ -331,7 +333,8 @@ void pPileSPExceptionBlock::checkValueDomains(iNodeGroup* object) {
             if (reported(this, id, object, type))
                 continue; // a range check of this block said it already
             std::string description = objectLead(object) + valueText(object, property->getName(), value) +
-                                      iTranslate(", e' fuori dal dominio: deve essere ") + domain.boundsText();
+                                      iTranslate(", e' fuori dal dominio: deve essere ") +
+                                      domain.boundsText();
             if (!related.empty())
                 description += iTranslate(", il valore di '") + related + "'";
             if (!domain.reason.empty())

@@ -1,11 +1,11 @@
 #include "plugins/Yeltin/YeltinCatalogue.h"
 #include "plugins/Yeltin/mPropEditItemCalcCoeffCorr.h"
 
+#include "family/model/mCriterionGroup.h"
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/scene/document/iClassFamily.h"
 #include "translation/Lingwe.h"
-#include "family/model/mCriterionGroup.h"
 
 #include <set>
 #include <string>

@@ -479,7 +479,8 @@ extern "C" bool Brenmo_Init() {
     for (const pPropertyTextRecord& record : familyRecords)
         setTexts(record);
     for (const DomainRecord& record : domainRecords)
-        kestrum::setPropertyDomain(record.className, record.property, record.domain(translated(record.reason)));
+        kestrum::setPropertyDomain(record.className, record.property,
+                                   record.domain(translated(record.reason)));
     initState = 1;
     return true;
 }

@@ -4,13 +4,13 @@
 #include "framework/scene/document/iBaseModel.h"
 #include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
+#include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/entities/iGeometryHandler.h"
 #include "framework/scene/interaction/iEditingManager.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
-#include "framework/scene/document/iGeometricGroup.h"
 
 #include <QAction>
 #include <QMenu>

@@ -27,8 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "translation/LingweText.h"
 #include "platform/kestrum/Kestrum.h"
+#include "translation/LingweText.h"
 #include <algorithm>
 #include <climits>
 #include <utility>

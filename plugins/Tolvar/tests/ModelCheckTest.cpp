@@ -58,8 +58,9 @@ std::string alias(Kestrum* object, const char* property) {
 Item domainItem(iNodeGroup* object, const char* property, int type, const std::string& value,
                 const std::string& bounds, const std::string& reason) {
     return {std::string("Vesk::") + property, type, object, "Valore fuori range",
-            object->getClassAlias() + " '" + object->get_name() + "': Il valore di '" + alias(object, property) +
-                "'=" + value + ", e' fuori dal dominio: deve essere " + bounds + " (" + reason + ")"};
+            object->getClassAlias() + " '" + object->get_name() + "': Il valore di '" +
+                alias(object, property) + "'=" + value + ", e' fuori dal dominio: deve essere " + bounds +
+                " (" + reason + ")"};
 }
 
 class ModelCheck : public CheckDocument {};
@@ -446,18 +447,20 @@ TEST(ModelCheckDomains, EveryValueOutsideItsDomainIsReportedWithItsObjectAndReas
          }},
         {"Poisson's ratio of the soil 0.6", [](SoilDoc& d) { d.soil->set_poisson(0.6); },
          [](SoilDoc& d) {
-             return std::vector<Item>{domainItem(d.soil, "poisson", error, "0.6", "maggiore o uguale a 0 e minore di 0.5",
+             return std::vector<Item>{domainItem(d.soil, "poisson", error, "0.6",
+                                                 "maggiore o uguale a 0 e minore di 0.5",
                                                  "il coefficiente di Poisson di un terreno è tra 0 e 0.5")};
          }},
         {"negative Young's modulus of the soil", [](SoilDoc& d) { d.soil->set_youngmod(-200.0); },
          [](SoilDoc& d) {
-             return std::vector<Item>{
-                 domainItem(d.soil, "youngmod", error, "-200", "maggiore di 0", "un modulo elastico è positivo")};
+             return std::vector<Item>{domainItem(d.soil, "youngmod", error, "-200", "maggiore di 0",
+                                                 "un modulo elastico è positivo")};
          }},
         {"wall friction 35 above the soil's 30", [](SoilDoc& d) { d.soil->set_phisoilwall(35.0); },
          [](SoilDoc& d) {
-             Item item = domainItem(d.soil, "phisoilwall", error, "35", "maggiore o uguale a 0 e minore o uguale a 30",
-                                    "l'angolo di attrito tra terreno e paratia è tra 0 e l'angolo di attrito del terreno");
+             Item item = domainItem(
+                 d.soil, "phisoilwall", error, "35", "maggiore o uguale a 0 e minore o uguale a 30",
+                 "l'angolo di attrito tra terreno e paratia è tra 0 e l'angolo di attrito del terreno");
              const std::string bounds = "minore o uguale a 30";
              item.description.insert(item.description.find(bounds) + bounds.size(),
                                      ", il valore di '" + alias(d.soil, "phi") + "'");
@@ -467,8 +470,8 @@ TEST(ModelCheckDomains, EveryValueOutsideItsDomainIsReportedWithItsObjectAndReas
          [](SoilDoc&) { return std::vector<Item>{}; }},
         {"cohesion not a number", [](SoilDoc& d) { d.soil->set_cohesion(std::nan("")); },
          [](SoilDoc& d) {
-             return std::vector<Item>{
-                 domainItem(d.soil, "cohesion", error, "nan", "maggiore o uguale a 0", "non può essere negativo")};
+             return std::vector<Item>{domainItem(d.soil, "cohesion", error, "nan", "maggiore o uguale a 0",
+                                                 "non può essere negativo")};
          }},
         {"negative free length of an anchor",
          [](SoilDoc& d) {
@@ -489,21 +492,23 @@ TEST(ModelCheckDomains, EveryValueOutsideItsDomainIsReportedWithItsObjectAndReas
                                        "Il valore di '" + alias(d.wall, "pilesdistance") +
                                            "'=0, e' minore o uguale del valore minimo 0"}};
          }},
-        {"spring spacing 0 in the calculation's settings", [](SoilDoc& d) { d.calculation->set_stepMolle(0.0); },
+        {"spring spacing 0 in the calculation's settings",
+         [](SoilDoc& d) { d.calculation->set_stepMolle(0.0); },
          [](SoilDoc& d) {
              return std::vector<Item>{domainItem(d.calculation, "stepMolle", error, "0", "maggiore di 0",
                                                  "una lunghezza è positiva")};
          }},
         {"a domain that only warns",
          [](SoilDoc& d) {
-             kestrum::DomainRow row{"pCalculationGroup", "maxiter", 1, true, 200, true, "di solito bastano", nullptr,
-                                    true};
+             kestrum::DomainRow row{"pCalculationGroup", "maxiter", 1,   true, 200, true,
+                                    "di solito bastano", nullptr,   true};
              kestrum::setPropertyDomain(row.className, row.property, row.domain(row.reason));
              d.calculation->set_maxiter(500);
          },
          [](SoilDoc& d) {
              return std::vector<Item>{domainItem(d.calculation, "maxiter", warning, "500",
-                                                 "maggiore o uguale a 1 e minore o uguale a 200", "di solito bastano")};
+                                                 "maggiore o uguale a 1 e minore o uguale a 200",
+                                                 "di solito bastano")};
          }},
     };
     for (const Case& c : cases) {

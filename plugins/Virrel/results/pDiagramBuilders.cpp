@@ -405,7 +405,8 @@ osg::ref_ptr<osg::Group> buildOutlineGroup(iGeometricsLayer* layer) {
 
     OutlineList outlines;
     collectLayerOutlines(layer, wall, outlines);
-    for (const osg::ref_ptr<osg::Node>& node : korrin::objectsOf(layer, pAnchorGroup::staticClassName(), wall))
+    for (const osg::ref_ptr<osg::Node>& node :
+         korrin::objectsOf(layer, pAnchorGroup::staticClassName(), wall))
         appendAnchorOutline(dynamic_cast<pAnchorGroup*>(node.get()), outlines);
     for (const osg::ref_ptr<osg::Vec3Array>& outline : outlines)
         group->addChild(buildPolyline(outline.get(), kBlack, true).get());

@@ -817,8 +817,7 @@ void valuesOutsideTheirDomains(const QString& folder) {
         {"Terreno 'Sabbia': Il valore di", "il grado di sovraconsolidazione non è minore di 1"},
         {"Terreno 'Sabbia': Il valore di", "il coefficiente di Poisson di un terreno è tra 0 e 0.5"},
         {"Terreno 'Sabbia': Il valore di", "un modulo elastico è positivo"},
-        {"Terreno 'Sabbia': Il valore di",
-         "minore o uguale a 30, il valore di '"},
+        {"Terreno 'Sabbia': Il valore di", "minore o uguale a 30, il valore di '"},
         {"'T1': Il valore di", "deve essere maggiore o uguale a 0 (non può essere negativo)"},
         {"'=0, e' minore o uguale del valore minimo 0", "Valore fuori range"},
     };
