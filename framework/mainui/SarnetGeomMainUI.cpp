@@ -28,6 +28,7 @@
 #include <map>
 #include <set>
 #include "translation/LingweText.h"
+#include "framework/scene/document/iGeometricGroup.h"
 
 KESTRUM_REGISTER(SarnetGeomMainUI)
 
@@ -290,7 +291,7 @@ void SarnetGeomMainUI::openFilterPopup(bool snap) {
     else
         connect(filter, &iClassFilterWidget::filtersActive, this, &SarnetGeomMainUI::selectionFilterChanged);
 
-    iClassNameSet candidates = korrin::classFamily("iGeometricGroup");
+    iClassNameSet candidates = korrin::classFamily(iGeometricGroup::staticClassName());
     const std::set<std::string> current = snap ? iGeometricsLayer::getSnapFilter() : layer->getSelectionFilter();
     const char* hidden = snap ? "isnapfilterhidden" : "iselfilterhidden";
 

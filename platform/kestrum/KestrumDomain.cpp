@@ -69,6 +69,23 @@ ValueDomain ValueDomain::between(double lower, bool lowerIncluded, double upper,
     return domain;
 }
 
+ValueDomain ValueDomain::withUpperBound(double bound) const {
+    ValueDomain domain = *this;
+    if (bound < upper) {
+        domain.upper = bound;
+        domain.upperIncluded = true;
+    }
+    return domain;
+}
+
+ValueDomain DomainRow::domain(std::string translatedReason) const {
+    ValueDomain d =
+        ValueDomain::between(lower, lowerIncluded, upper, upperIncluded, std::move(translatedReason));
+    d.upperProperty = upperProperty ? upperProperty : "";
+    d.warningOnly = warningOnly;
+    return d;
+}
+
 bool setPropertyDomain(const std::string& className, const std::string& propertyName,
                        const ValueDomain& domain) {
     if (className.empty() || propertyName.empty())

@@ -24,7 +24,7 @@ pCreateAnchorGroupIA::pCreateAnchorGroupIA() {
     setNumSteps(-1);
     addStep(lingwe::tr8("Selezionare la paratia, impostare i valori e cliccare Ok"), IaPoint3D,
             osg::Vec3f());
-    wallClasses = korrin::classFamily("mRetainingStructureGroup");
+    wallClasses = korrin::classFamily(mRetainingStructureGroup::staticClassName());
     set_number(2);
     set_acrit(pAnchorCriterionObserver());
     set_amat(pAnchorMaterialObserver());

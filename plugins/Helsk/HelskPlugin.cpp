@@ -1,5 +1,6 @@
 #include "plugins/Helsk/HelskCatalogue.h"
 
+#include "family/model/mSectionGroup.h"
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/scene/document/iClassFamily.h"
@@ -64,7 +65,7 @@ void registerSectionKinds(iNodeLayer* layer) {
     layer->registerInstantiableClass("mCircularSectionGroup");
     iPropertyEditor::registerPropertyItemClass("mSectionObserver", "mPropertyEditorItemSectionsSelector", "");
     iPropertyEditor::registerPropertyItemClass("mRecalculate", "mPropertyEditorItemRecalculate", "");
-    const iClassNameSet classes = korrin::classFamily("mSectionGroup");
+    const iClassNameSet classes = korrin::classFamily(mSectionGroup::staticClassName());
     if (!classes.empty())
         for (const std::string& name : classes)
             iPropertyEditor::registerPropertyEditorCallback(name.c_str(), "mPropertyEditorSectionGroupCb");

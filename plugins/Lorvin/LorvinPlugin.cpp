@@ -6,6 +6,7 @@
 #include "plugins/Lorvin/LorvinTables.h"
 
 #include "family/model/mGeometricObjectsManager.h"
+#include "family/model/mStratoBaseGroup.h"
 #include "family/ui/mInfoRenderer.h"
 #include "framework/cadsupport/fassot/Fassot.h"
 #include "framework/gui/shell/iControlBarManager.h"
@@ -111,7 +112,7 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
                                  iTranslate(row.description), "", "");
 
     iPropertyEditor::registerPropertyEditorCallback("mStratoPerPuntiGroup", "mPropEditorStratoPerPuntiGCb");
-    for (const std::string& layerClass : korrin::classFamily("mStratoBaseGroup"))
+    for (const std::string& layerClass : korrin::classFamily(mStratoBaseGroup::staticClassName()))
         iPropertyEditor::registerPropertyEditorCallback(layerClass.c_str(), "mPropEditorStratoBaseGCb");
 
     // The dimension renderers come with the library Fassot, loaded with the plug-in.

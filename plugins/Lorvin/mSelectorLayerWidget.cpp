@@ -30,7 +30,7 @@ std::vector<mStratoBaseGroup*> liveLayers() {
     model->getObjectsList(model->getObjects(), found, &stratigraphies);
     if (found.empty())
         return layers;
-    const iClassNameSet layerClasses = korrin::classFamily("mStratoBaseGroup");
+    const iClassNameSet layerClasses = korrin::classFamily(mStratoBaseGroup::staticClassName());
     if (layerClasses.empty())
         return layers;
     iNodeList children;

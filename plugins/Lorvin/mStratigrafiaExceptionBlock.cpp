@@ -8,6 +8,7 @@
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/interaction/iExceptionItem.h"
 #include "platform/quillon/Quillon.h"
+#include "plugins/Lorvin/mStratigrafiaValleGroup.h"
 #include "translation/Lingwe.h"
 
 #include <osg/Matrixd>
@@ -55,7 +56,8 @@ void mStratigrafiaExceptionBlock::handleExceptions() {
         pushItem(item);
     }
     // A missing downhill stratigraphy is no error.
-    if (mStratigrafiaGroup* downhill = korrin::firstOf<mStratigrafiaGroup>(layer, "mStratigrafiaValleGroup"))
+    if (mStratigrafiaGroup* downhill =
+            korrin::firstOf<mStratigrafiaGroup>(layer, mStratigrafiaValleGroup::staticClassName()))
         checkStratigraphy(downhill, "Nessuno strato presente nella stratigrafia di valle");
 }
 

@@ -311,7 +311,7 @@ void mStratigrafiaUtils::clip(iGeometricsLayer* layer, const std::vector<osg::ob
                               double extent) {
     if (!layer || layers.empty())
         return;
-    iClassNameSet classes = korrin::classFamily("mRetainingStructureGroup");
+    iClassNameSet classes = korrin::classFamily(mRetainingStructureGroup::staticClassName());
     iNodeList walls;
     if (!classes.empty())
         layer->getObjectsList(layer->getObjects(), walls, &classes);

@@ -18,6 +18,7 @@
 
 #include <string>
 #include "translation/LingweText.h"
+#include "family/model/mGroundwaterBaseGroup.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using lingwe::tr8;
 
 // The one wall of the layer; null with none or with more than one.
 mRetainingStructureGroup* onlyWall(iGeometricsLayer* layer) {
-    const iNodeList walls = korrin::objectsOf(layer, "mRetainingStructureGroup");
+    const iNodeList walls = korrin::objectsOf(layer, mRetainingStructureGroup::staticClassName());
     return walls.size() == 1 ? dynamic_cast<mRetainingStructureGroup*>(walls.front().get()) : nullptr;
 }
 
@@ -117,7 +118,7 @@ void mCreateGroundwaterIA::start() {
     if (_created)
         return;
     iGeometricsLayer* layer = getGeometricsLayer();
-    if (!korrin::objectsOf(layer, "mGroundwaterBaseGroup").empty())
+    if (!korrin::objectsOf(layer, mGroundwaterBaseGroup::staticClassName()).empty())
         return;
     auto* stratigraphy = korrin::firstOf<mStratigrafiaGroup>(layer, ferrow::UphillStratigraphyClass);
     if (!stratigraphy)
@@ -239,7 +240,7 @@ mTerrenoObserver mCreateStratValleIA::firstSoil() {
 void mCreateStratValleIA::start() {
     iInteractor::start();
     iGeometricsLayer* layer = getGeometricsLayer();
-    if (!layer || _created || !korrin::objectsOf(layer, "mStratigrafiaValleGroup").empty())
+    if (!layer || _created || !korrin::objectsOf(layer, mStratigrafiaValleGroup::staticClassName()).empty())
         return;
     mRetainingStructureGroup* wall = onlyWall(layer);
     if (!wall)

@@ -15,7 +15,7 @@ void mCarichiExceptionBlock::handleExceptions() {
     auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
     if (!layer)
         return;
-    const iClassNameSet loadClasses = korrin::classFamily("mCaricoGroup");
+    const iClassNameSet loadClasses = korrin::classFamily(mCaricoGroup::staticClassName());
     if (loadClasses.empty())
         return;
     iNodeList objects;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <set>
 #include "translation/LingweText.h"
+#include "family/model/mLoadConditionGroup.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void mCarichiRendererOptionWidget::initConditionsOptions() {
     m_buttons->setExclusive(false);
 
     if (iNodeLayer* layer = iLayersManager::getLayer("mLoadConditionsLayer")) {
-        iClassNameSet classes = korrin::classFamily("mLoadConditionGroup");
+        iClassNameSet classes = korrin::classFamily(mLoadConditionGroup::staticClassName());
         iNodeList conditions;
         layer->getObjectsList(layer->getObjects(), conditions, &classes);
 

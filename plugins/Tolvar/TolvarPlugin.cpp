@@ -22,6 +22,7 @@
 #include "product/model/Brenmo.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
+#include "framework/scene/entities/iBaseQuote.h"
 
 #include <QAction>
 #include <QIcon>
@@ -55,9 +56,7 @@ void setTexts() {
 
 void setDomains() {
     for (const tolvar::DomainStep& step : tolvar::domainSteps())
-        kestrum::setPropertyDomain(step.className, step.property,
-                                   kestrum::ValueDomain::between(step.lower, step.lowerIncluded, step.upper,
-                                                                 step.upperIncluded, iTranslate(step.reason)));
+        kestrum::setPropertyDomain(step.className, step.property, step.domain(iTranslate(step.reason)));
 }
 
 void openCatalogueLayer(const tolvar::CatalogueLayer& row) {
@@ -112,9 +111,9 @@ IPLUGIN_ENTRY_POINT bool iPluginInit(int, char**) {
     iControlBarManager::registerInteractorItemClass(ToolClass, ToolPanel);
     iGeometricsLayer::registerGeometryCallback(WallClass, GeometryCallback, CallbackId);
 
-    for (const std::string& objectClass : korrin::classFamily("iLinearQuote"))
+    for (const std::string& objectClass : korrin::classFamily(iLinearQuote::staticClassName()))
         iGeometryRendererManager::registerGeometricRenderer(objectClass.c_str(), "iLinearQuoteRenderer", 1);
-    for (const std::string& objectClass : korrin::classFamily("iLeader"))
+    for (const std::string& objectClass : korrin::classFamily(iLeader::staticClassName()))
         iGeometryRendererManager::registerGeometricRenderer(objectClass.c_str(), "iLeaderRenderer", 1);
     iGeometryRendererManager::registerGeometricRenderer(WallClass, Renderer2D, 1);
     iGeometryRendererManager::registerGeometricRenderer(WallClass, Renderer3D, 1);

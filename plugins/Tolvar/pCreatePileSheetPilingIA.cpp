@@ -2,6 +2,7 @@
 
 #include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
+#include "product/model/pSheetPilingGroup.h"
 #include "translation/Lingwe.h"
 #include "translation/LingweText.h"
 
@@ -56,7 +57,7 @@ pCreatePileSheetPilingIA::pCreatePileSheetPilingIA() {
     set_baseTrave(0.7);
     set_altezzaTrave(0.7);
     previewWall = nullptr;
-    wallClasses = korrin::classFamily("pSheetPilingGroup");
+    wallClasses = korrin::classFamily(pSheetPilingGroup::staticClassName());
     sigViewerChanged.connect(this, &pCreatePileSheetPilingIA::slotViewerChanged);
 }
 

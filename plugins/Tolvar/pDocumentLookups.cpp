@@ -21,7 +21,7 @@ bool collectAnchors(iGeometricsLayer* layer, std::vector<pAnchorGroup*>& anchors
     if (!wall)
         return false;
     const std::size_t before = errors.size();
-    for (const auto& node : korrin::objectsOf(layer, "pAnchorGroup", wall)) {
+    for (const auto& node : korrin::objectsOf(layer, pAnchorGroup::staticClassName(), wall)) {
         auto* anchor = dynamic_cast<pAnchorGroup*>(node.get());
         if (!anchor)
             continue;

@@ -6,14 +6,19 @@
 
 #include "engine/utilities/CrossSecProp.h"
 #include "engine/wall/model/xTolerances.h"
+#include "family/model/mCaricoGroup.h"
 #include "family/model/mCenterGridGroup.h"
 #include "family/model/mMaterialGroup.h"
 #include "family/model/mSectionGroup.h"
+#include "family/model/mSpettroBaseGroup.h"
 #include "family/model/mStratoTerrenoGroup.h"
 #include "family/model/mTerrenoGroup.h"
 #include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iGeometricsLayer.h"
 #include "framework/scene/document/iLayersManager.h"
+#include "framework/scene/document/iUnitConverter.h"
+#include "platform/kestrum/KestrumDomain.h"
+#include "platform/kestrum/iClass.h"
 #include "product/model/pAnchorCriterionGroup.h"
 #include "product/model/pAnchorGroup.h"
 #include "product/model/pAnchorMaterialGroup.h"
@@ -158,6 +163,34 @@ void minimumCheck(iExceptionBlock* block, iExceptionItem::ItemType type, iNodeGr
     push(block, "Vesk::" + property, type, object, iTranslate("Valore fuori range"), description);
 }
 
+// A numeric registry value of `object` in the unit the property grid shows it in; false for a
+// property that is not a double or an int.
+bool shownNumber(Kestrum* object, const iProperty* property, double& value) {
+    try {
+        if (property->getValueType() == typeid(double)) {
+            value = property->getValue<double>(object);
+            if (!property->getConverterClass().empty())
+                iUnitConverterManager::convertFrom(property->getConverterClass().c_str(), &value);
+            return true;
+        }
+        if (property->getValueType() == typeid(std::int32_t)) {
+            value = property->getValue<std::int32_t>(object);
+            return true;
+        }
+    } catch (const TypeMismatchError&) {
+    }
+    return false;
+}
+
+// Whether the block holds an item with this id on this object, of this weight or a heavier one.
+bool reported(const iExceptionBlock* block, const std::string& id, const iNodeGroup* object,
+              iExceptionItem::ItemType type) {
+    for (const iExceptionItem& item : block->getItems())
+        if (item.getId() == id && item.getObject() == object && item.getType() >= type)
+            return true;
+    return false;
+}
+
 // The item with the combination's number (from 1) and name.
 void pushCombinationFinding(iExceptionBlock* block, const char* id, iExceptionItem::ItemType type,
                             iNodeGroup* scenario, const char* message, const char* lead, int index,
@@ -219,10 +252,11 @@ void pPileSPExceptionBlock::handleExceptions() {
     pCalculationGroup* calculation = brenmo::selectedCalculation();
     if (!calculation) {
         push(this, NoCalculus, nullptr);
-        return;
+    } else {
+        checkCentreGrid(calculation);
+        checkScenario(calculation);
     }
-    checkCentreGrid(calculation);
-    checkScenario(calculation);
+    checkModelDomains(wall, calculation);
 }
 
 void pPileSPExceptionBlock::checkWallGeometry(pPileSheetPilingGroup* wall) {
@@ -240,7 +274,7 @@ void pPileSPExceptionBlock::checkWallGeometry(pPileSheetPilingGroup* wall) {
 
 void pPileSPExceptionBlock::checkSoils() {
     iGeometricsLayer* layer = geometricsLayer();
-    const iNodeList nodes = korrin::objectsOf(layer, "mStratoTerrenoGroup");
+    const iNodeList nodes = korrin::objectsOf(layer, mStratoTerrenoGroup::staticClassName());
     std::set<const mTerrenoGroup*> seen;
     for (const osg::ref_ptr<osg::Node>& node : nodes) {
         auto* stratum = dynamic_cast<mStratoTerrenoGroup*>(node.get());
@@ -252,30 +286,112 @@ void pPileSPExceptionBlock::checkSoils() {
 }
 
 void pPileSPExceptionBlock::checkSoil(mTerrenoGroup* soil) {
-    const auto error = iExceptionItem::Error;
-    const std::string lead = std::string(iTranslate("Terreno '")) + soil->get_name() + "': ";
-    auto outOfRange = [&](const char* property, double value, const std::string& range) {
-        const std::string description = lead + valueText(soil, property, value) + range;
-        push(this, std::string("Vesk::") + property, error, soil, iTranslate("Valore fuori range"), description);
+    // Every value against its domain: unit weights, friction angles (the wall's not above the
+    // soil's), cohesion, moduli, Poisson's ratio, overconsolidation ratio, ...
+    checkValueDomains(soil);
+    if (soil->get_phi() == 0.0 && soil->get_cohesion() == 0.0)
+        push(this, "Vesk::noshearstrength", iExceptionItem::Error, soil,
+             iTranslate("Terreno senza resistenza"),
+             objectLead(soil) +
+                 iTranslate(
+                     "angolo di attrito e coesione nulli: il terreno non ha resistenza al taglio e non "
+                     "puo' sostenere la paratia. Per risolvere il problema assegnare un angolo di attrito "
+                     "o una coesione"));
+}
+
+std::string pPileSPExceptionBlock::objectLead(Kestrum* object) {
+    return object->getClassAlias() + " '" + object->get_name() + "': ";
+}
+
+void pPileSPExceptionBlock::checkValueDomains(iNodeGroup* object) {
+    if (!object || !object->getClass())
+        return;
+    // The declaring classes from the root down, so the values come in the grid's order.
+    std::vector<const iClass*> classes;
+    for (const iClass* c = object->getClass(); c; c = c->getSuper())
+        classes.insert(classes.begin(), c);
+    for (const iClass* declaring : classes)
+        for (const iProperty* property : declaring->getProperties()) {
+            kestrum::ValueDomain domain;
+            double value = 0.0;
+            if (!kestrum::getPropertyDomain(declaring->getName(), property->getName(), domain) ||
+                !shownNumber(object, property, value))
+                continue;
+            std::string related;
+            if (!domain.upperProperty.empty()) {
+                const iProperty* other = object->getClass()->getProperty(domain.upperProperty, true);
+                double bound = 0.0;
+                if (other && shownNumber(object, other, bound) && !std::isnan(bound)) {
+                    domain = domain.withUpperBound(bound);
+                    related = tolvar::propertyAlias(object, domain.upperProperty);
+                }
+            }
+            if (domain.contains(value))
+                continue;
+            const auto type = domain.warningOnly ? iExceptionItem::Warning : iExceptionItem::Error;
+            const std::string id = "Vesk::" + property->getName();
+            if (reported(this, id, object, type))
+                continue; // a range check of this block said it already
+            std::string description = objectLead(object) + valueText(object, property->getName(), value) +
+                                      iTranslate(", e' fuori dal dominio: deve essere ") +
+                                      domain.boundsText();
+            if (!related.empty())
+                description += iTranslate(", il valore di '") + related + "'";
+            if (!domain.reason.empty())
+                description += " (" + domain.reason + ")";
+            push(this, id, type, object, iTranslate("Valore fuori range"), description);
+        }
+}
+
+void pPileSPExceptionBlock::checkModelDomains(pPileSheetPilingGroup* wall, pCalculationGroup* calculation) {
+    std::set<const iNodeGroup*> seen;
+    auto check = [&](iNodeGroup* object) {
+        if (object && seen.insert(object).second)
+            checkValueDomains(object);
     };
-    // Unit weights in kg/m3: a soil without weight loads nothing and resists nothing.
-    if (!(soil->get_specweight() > 0.0))
-        outOfRange("specweight", soil->get_specweight(),
-                   iTranslate(", e' minore o uguale del valore minimo ") + text(0));
-    if (!(soil->get_satspecweight() > 0.0))
-        outOfRange("satspecweight", soil->get_satspecweight(),
-                   iTranslate(", e' minore o uguale del valore minimo ") + text(0));
-    // The friction angle in degrees: tan(phi) must exist.
-    const double phi = soil->get_phi();
-    if (!(phi >= 0.0 && phi < 90.0))
-        outOfRange("phi", phi, std::string(iTranslate(", e'esterno all'intervallo: ")) + "[" + text(0) + "," + text(90) + "[");
-    if (!(soil->get_cohesion() >= 0.0))
-        outOfRange("cohesion", soil->get_cohesion(), iTranslate(", e' minore del valore minimo ") + text(0));
-    if (phi == 0.0 && soil->get_cohesion() == 0.0)
-        push(this, "Vesk::noshearstrength", error, soil, iTranslate("Terreno senza resistenza"),
-             lead + iTranslate("angolo di attrito e coesione nulli: il terreno non ha resistenza al taglio e non "
-                               "puo' sostenere la paratia. Per risolvere il problema assegnare un angolo di attrito "
-                               "o una coesione"));
+    check(wall);
+    osg::ref_ptr<mSectionGroup> section;
+    if (wall->get_pilesection().lock(section))
+        check(section.get());
+    osg::ref_ptr<mMaterialGroup> material;
+    if (wall->get_material().lock(material))
+        check(material.get());
+    osg::ref_ptr<mCriterionGroup> criterion;
+    if (wall->get_criterion().lock(criterion))
+        check(criterion.get());
+    if (iGeometricsLayer* layer = geometricsLayer()) {
+        std::vector<pAnchorGroup*> anchors;
+        tolvar::ErrorList discarded; // checkAnchors reports them
+        tolvar::collectAnchors(layer, anchors, discarded);
+        for (pAnchorGroup* anchor : anchors) {
+            check(anchor);
+            osg::ref_ptr<pAnchorMaterialGroup> steel;
+            if (anchor->get_amat().lock(steel))
+                check(steel.get());
+            osg::ref_ptr<pAnchorCriterionGroup> rule;
+            if (anchor->get_acrit().lock(rule))
+                check(rule.get());
+        }
+        for (const osg::ref_ptr<osg::Node>& node : korrin::objectsOf(layer, mCaricoGroup::staticClassName()))
+            check(dynamic_cast<iNodeGroup*>(node.get()));
+    }
+    if (!calculation)
+        return;
+    check(calculation);
+    osg::ref_ptr<mCenterGridGroup> grid;
+    if (calculation->get_centergrid().lock(grid))
+        check(grid.get());
+    osg::ref_ptr<mCalcScenarioBaseGroup> linked;
+    calculation->get_scenario().lock(linked);
+    if (auto* scenario = dynamic_cast<pCalcScenarioGroup*>(linked.get())) {
+        const pCombinationSet set = scenario->get_combinations();
+        for (int i = 0; i < set.getNumCombinations(); ++i)
+            if (const pCombination* combination = set.getCombination(i)) {
+                osg::ref_ptr<mSpettroBaseGroup> spectrum;
+                if (combination->spectrum.lock(spectrum))
+                    check(spectrum.get());
+            }
+    }
 }
 
 void pPileSPExceptionBlock::checkWallMaterial(pPileSheetPilingGroup* wall) {

@@ -153,7 +153,7 @@ void pRemoveCalcResultsIA::end() {
         return;
     }
     storeForUndo(getClassAlias(), iUndoStepKind::Results);
-    for (const auto& node : korrin::selectedOf(layer, "pCalculationGroup"))
+    for (const auto& node : korrin::selectedOf(layer, pCalculationGroup::staticClassName()))
         if (auto* calculation = dynamic_cast<pCalculationGroup*>(node.get()))
             calculation->clearResults();
     iInteractor::end();

@@ -95,7 +95,7 @@ void pCalcControlBarItem::connectCalcSignals() {
     if (!layer)
         return;
     layer->sigObjectsSelectionChanged.connect(this, &pCalcControlBarItem::slotCalcChanged);
-    const iClassNameSet classes = korrin::classFamily("pCalculationGroup");
+    const iClassNameSet classes = korrin::classFamily(pCalculationGroup::staticClassName());
     if (classes.empty())
         return;
     iNodeList objects;

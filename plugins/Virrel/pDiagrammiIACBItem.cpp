@@ -294,7 +294,7 @@ void pDiagrammiIACBItem::collectConditionLoads(std::vector<osg::ref_ptr<mCaricoG
 
     iClassNameSet classes;
     if (group == -1) {
-        classes = korrin::classFamily("mCaricoGroup");
+        classes = korrin::classFamily(mCaricoGroup::staticClassName());
     } else {
         std::map<SupportedSoilLoadItem::TypeGroup, SupportedSoilLoadItem*> table;
         getSupportedCarchiTerrenoClass(table);

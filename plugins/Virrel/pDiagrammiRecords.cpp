@@ -127,7 +127,7 @@ const std::map<int, KindBuilder>& kindBuilders() {
 // derived) of "iGeometricsLayer".
 pSheetPilingGroup* outlineWall() {
     auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
-    const iNodeList found = korrin::objectsOf(layer, "pPileSheetPilingGroup");
+    const iNodeList found = korrin::objectsOf(layer, brenmo::PileWallClass);
     return found.empty() ? nullptr : dynamic_cast<pSheetPilingGroup*>(found.front().get());
 }
 

@@ -1,6 +1,7 @@
 #include "plugins/Yeltin/YeltinCatalogue.h"
 #include "plugins/Yeltin/mPropEditItemCalcCoeffCorr.h"
 
+#include "family/model/mCriterionGroup.h"
 #include "framework/gui/shell/iPluginInterface.h"
 #include "framework/gui/widgets/iPropertyEditor.h"
 #include "framework/scene/document/iClassFamily.h"
@@ -51,7 +52,7 @@ void registerCriterionItems(iNodeLayer*) {
     iPropertyEditor::registerPropertyItemClass("osg::observer_ptr<mCriterionGroup>",
                                                "mPropertyEditorItemCriterionsSelector", "");
     iPropertyEditor::registerPropertyItemClass("mCalcCoeffCorrelazione", "mPropEditItemCalcCoeffCorr", "");
-    const iClassNameSet classes = korrin::classFamily("mCriterionGroup");
+    const iClassNameSet classes = korrin::classFamily(mCriterionGroup::staticClassName());
     if (!classes.empty())
         for (const std::string& name : classes)
             iPropertyEditor::registerPropertyEditorCallback(name.c_str(), "mPropertyEditorCriterionGCb");

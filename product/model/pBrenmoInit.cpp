@@ -338,8 +338,11 @@ const DomainRecord domainRecords[] = {
     {"mTerrenoGroup", "Kperm", 0, true, Inf, true, NotNegative},
     {"mTerrenoGroup", "cohesion", 0, true, Inf, true, NotNegative},
     {"mTerrenoGroup", "phi", 0, true, 90, false, "un angolo di attrito è compreso tra 0 e l'angolo retto"},
+    // The wall friction angle is at most the soil's own: friction on the wall above the
+    // friction inside the soil would put the slip surface in the soil, not on the wall (and
+    // raise the passive resistance beyond what the soil gives).
     {"mTerrenoGroup", "phisoilwall", 0, true, 90, false,
-     "un angolo di attrito è compreso tra 0 e l'angolo retto"},
+     "l'angolo di attrito tra terreno e paratia è tra 0 e l'angolo di attrito del terreno", "phi"},
     {"mTerrenoGroup", "youngmod", 0, false, Inf, true, Modulus},
     {"mTerrenoGroup", "shearmod", 0, false, Inf, true, Modulus},
     {"mTerrenoGroup", "edometricmod", 0, false, Inf, true, Modulus},
@@ -477,9 +480,7 @@ extern "C" bool Brenmo_Init() {
         setTexts(record);
     for (const DomainRecord& record : domainRecords)
         kestrum::setPropertyDomain(record.className, record.property,
-                                   kestrum::ValueDomain::between(record.lower, record.lowerIncluded,
-                                                                 record.upper, record.upperIncluded,
-                                                                 translated(record.reason)));
+                                   record.domain(translated(record.reason)));
     initState = 1;
     return true;
 }

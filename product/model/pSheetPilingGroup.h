@@ -34,6 +34,12 @@
 using pMaterialObserver = osg::observer_ptr<mMaterialGroup>;
 using pCriterionObserver = osg::observer_ptr<mCriterionGroup>;
 
+namespace brenmo {
+// The registered name of the wall of piles (pPileSheetPilingGroup of the pile-wall plug-in,
+// plugins/Tolvar), for the code that finds it by name because it does not link that plug-in.
+inline constexpr const char* PileWallClass = "pPileSheetPilingGroup";
+} // namespace brenmo
+
 class BRENMO_EXPORT pSheetPilingGroup : public mRetainingStructureGroup {
     BRENMO_CLASS(pSheetPilingGroup, mRetainingStructureGroup, 1, "Brenmo")
     KESTRUM_PROPERTY(double, depth)

@@ -601,7 +601,7 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
                 return code;
             if (!hasLimitEquilibrium(anchors, fem, limits, totalLoad)) {
                 noEquilibrium = true;
-                return DASTEL_ERR_NONLINEAR_NOT_CONVERGED;
+                return DASTEL_ERR_NO_EQUILIBRIUM;
             }
         }
         std::vector<double> rhs = totalLoad;

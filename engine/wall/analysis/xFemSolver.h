@@ -36,7 +36,7 @@ DASTEL_EXPORT bool checkConvergence(double tolerance, const std::map<int, NodeMo
 class DASTEL_EXPORT xFemSolver {
 public:
     enum class SolveMethod {
-        band,  // LAPACK dgbsv on the band of the matrix
+        band,  // band LU of LAPACK's dgbsv: written out up to half band 64, the library above
         dense, // LAPACK dgesv on the full matrix
     };
 
@@ -120,7 +120,8 @@ public:
     DastelErrorType appNodalSprings(int dof, const std::map<int, double>& values,
                                     dastel::xBandMatrix& K) const;
     DastelErrorType appNodalSprings(int dof, const std::map<int, double>& values, arma::mat& K) const;
-    // Replaces b by the solution of K x = b; 18 when a pivot is exactly zero.
+    // Replaces b by the solution of K x = b; 18 when a pivot is exactly zero or not finite, or
+    // the right-hand side or the solution is not finite.
     DastelErrorType solveEQ(const dastel::xBandMatrix& K, std::vector<double>& b) const;
     DastelErrorType solveEQ(const arma::mat& K, std::vector<double>& b) const;
 

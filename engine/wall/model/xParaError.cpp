@@ -57,7 +57,7 @@ const dastel::ErrorCodeRow kCodeTable[] = {
     {DASTEL_ERR_ULTIMATE_PRESSURE_SETTINGS, xParaError::TYPE_ERROR,
      "Settaggi per la pressione ultima per il terreno non trovati, controllare gli intervalli nel criterio "
      "della parete"},
-    {DASTEL_ERR_NONLINEAR_NOT_CONVERGED, xParaError::TYPE_ERROR,
+    {DASTEL_ERR_NO_EQUILIBRIUM, xParaError::TYPE_ERROR,
      "equilibrio impossibile, la resistenza del terreno non basta: aumentare l'infissione o i vincoli"},
     {DASTEL_ERR_NO_REINF_AT_ABSCISSA, xParaError::TYPE_ERROR, "Armatura non presente per l'ascissa corrente"},
     {DASTEL_ERR_HYDRAULIC_NO_WATER_TABLE, xParaError::TYPE_ERROR,

@@ -28,8 +28,10 @@ enum [[nodiscard]] DastelErrorType : std::int32_t {
     DASTEL_ERR_CONDITION_LIST_COUNT = 13,
     DASTEL_ERR_LOAD_UNDEFINED = 14,
     DASTEL_ERR_RESULT_COUNT = 15,
-    // The springs at their limits cannot balance the loads (the name is the stored code's).
-    DASTEL_ERR_NONLINEAR_NOT_CONVERGED = 16,
+    // The springs at their limit forces, with the supports, cannot balance the loads.
+    DASTEL_ERR_NO_EQUILIBRIUM = 16,
+    // The former name of code 16, kept so that code written against it still builds.
+    DASTEL_ERR_NONLINEAR_NOT_CONVERGED = DASTEL_ERR_NO_EQUILIBRIUM,
     DASTEL_ERR_FEM_NODE_NOT_FOUND = 17,
     DASTEL_ERR_SYSTEM_NOT_SOLVED = 18,
     DASTEL_ERR_NO_CHECK_ENABLED = 19,

@@ -123,38 +123,50 @@ instream& operator>>(instream& is, std::string& v) {
 }
 
 outstream& operator<<(outstream& os, int v) {
-    if (iOutStream* s = os.stream())
+    if (iOutStream* s = os.stream()) {
         s->writeInt(v);
+        os.noteValue('i');
+    }
     return os;
 }
 
 outstream& operator<<(outstream& os, unsigned int v) {
-    if (iOutStream* s = os.stream())
+    if (iOutStream* s = os.stream()) {
         writeLE<std::uint32_t>(s, v);
+        os.noteValue('u');
+    }
     return os;
 }
 
 outstream& operator<<(outstream& os, xint64 v) {
-    if (iOutStream* s = os.stream())
+    if (iOutStream* s = os.stream()) {
         writeLE<std::uint64_t>(s, static_cast<std::uint64_t>(v));
+        os.noteValue('l');
+    }
     return os;
 }
 
 outstream& operator<<(outstream& os, double v) {
-    if (iOutStream* s = os.stream())
+    if (iOutStream* s = os.stream()) {
         s->writeDouble(v);
+        os.noteValue('d');
+    }
     return os;
 }
 
 outstream& operator<<(outstream& os, bool v) {
-    if (iOutStream* s = os.stream())
+    if (iOutStream* s = os.stream()) {
         s->writeBool(v);
+        os.noteValue('b');
+    }
     return os;
 }
 
 outstream& operator<<(outstream& os, const std::string& v) {
-    if (iOutStream* s = os.stream())
+    if (iOutStream* s = os.stream()) {
         s->writeString(v);
+        os.noteValue('s');
+    }
     return os;
 }
 

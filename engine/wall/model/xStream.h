@@ -70,8 +70,19 @@ public:
     std::streampos tellp();
     outstream& seekp(std::streampos pos, int dir);
 
+    // While a layout is set, each value written appends its kind to it, one letter per value:
+    // 'i' int, 'u' unsigned int, 'l' 64-bit integer, 'd' double, 'b' bool, 's' string. With it
+    // a reader of the bytes finds every value at its own position (the comparison of stored
+    // results reads dumps so). Null (the default) records nothing.
+    void setLayout(std::string* layout) { m_layout = layout; }
+    void noteValue(char kind) {
+        if (m_layout)
+            m_layout->push_back(kind);
+    }
+
 private:
     iOutStream* m_stream;
+    std::string* m_layout = nullptr;
 };
 
 DASTEL_EXPORT instream& operator>>(instream& is, int& v);

@@ -4,6 +4,7 @@
 #include "framework/scene/document/iBaseModel.h"
 #include "framework/scene/document/iClassFamily.h"
 #include "framework/scene/document/iClassIcons.h"
+#include "framework/scene/document/iGeometricGroup.h"
 #include "framework/scene/document/iLayersManager.h"
 #include "framework/scene/document/iNodeLayer.h"
 #include "framework/scene/entities/iGeometryHandler.h"
@@ -77,7 +78,7 @@ void iGeometricGroupControlBarItem::populateContainer() {
     if (!layer)
         return;
 
-    iClassNameSet geometricClasses = korrin::classFamily("iGeometricGroup");
+    iClassNameSet geometricClasses = korrin::classFamily(iGeometricGroup::staticClassName());
     iNodeList selection;
     layer->getSelectionList(selection, &geometricClasses);
     std::set<std::string> handlers; // once each, in ascending byte order

@@ -197,7 +197,7 @@ void iSettingsView::fillPropertyGrid(const std::string& category) {
     iBaseModel* model = getViewModel();
     if (!model)
         return;
-    iClassNameSet classes = korrin::classFamily("iSettingNodeBase");
+    iClassNameSet classes = korrin::classFamily(iSettingNodeBase::staticClassName());
     iNodeList nodes;
     model->getObjectsList(model->getObjects(), nodes, &classes);
     const QMap<QString, QStringList>& items = iPropertyEditor::getPropertyItemsMap();

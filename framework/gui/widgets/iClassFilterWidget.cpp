@@ -18,6 +18,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 #include "translation/LingweText.h"
+#include "framework/scene/document/iNodeGroup.h"
+#include "framework/scene/document/iGeometricGroup.h"
 
 AMBREL_REGISTER(iClassFilterWidget)
 AMBREL_REGISTER(iClassSelectorWidget)
@@ -174,7 +176,7 @@ void iClassSelectorWidget::setLayers(const std::vector<iNodeLayer*>& layers) {
         delete item;
     }
 
-    iClassNameSet objectClasses = korrin::classFamily("iNodeGroup");
+    iClassNameSet objectClasses = korrin::classFamily(iNodeGroup::staticClassName());
     for (iNodeLayer* layer : m_layers) {
         if (!layer)
             continue;
@@ -255,7 +257,7 @@ iGeometricsRendererOptionsWidget::iGeometricsRendererOptionsWidget() : QWidget(n
     auto* layer = dynamic_cast<iGeometricsLayer*>(iLayersManager::getLayer("iGeometricsLayer"));
     if (!layer)
         return;
-    iClassNameSet geometricClasses = korrin::classFamily("iGeometricGroup");
+    iClassNameSet geometricClasses = korrin::classFamily(iGeometricGroup::staticClassName());
     iNodeList objects;
     layer->getObjectsList(layer->getObjects(), objects, &geometricClasses);
     std::set<std::string> shown;

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/kestrum/Kestrum.h"
 #include "translation/LingweText.h"
 #include <algorithm>
 #include <climits>
@@ -229,7 +230,7 @@ std::set<std::string> iPropertyEditor::classSet() const {
     if (!m_singleClassFilter.empty())
         classes.insert(m_singleClassFilter);
     else
-        classes = korrin::classFamily("Kestrum");
+        classes = korrin::classFamily(Kestrum::staticClassName());
     return classes;
 }
 

@@ -29,7 +29,7 @@ bool acceptTypedValue(iPropertyEditor* editor, const iProperty* property, double
     kestrum::ValueDomain domain;
     if (!kestrum::getPropertyDomain(property->getClass()->getName(), property->getName(), domain))
         return true;
-    if (domain.contains(value))
+    if (domain.warningOnly || domain.contains(value))
         return true;
     valueRefused().emit(editor, refusalText(*property, typed, kept, domain));
     return false;

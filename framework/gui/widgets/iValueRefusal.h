@@ -26,8 +26,9 @@ AMBREL_EXPORT sigslot::signal2<iPropertyEditor*, const std::string&>& valueRefus
 AMBREL_EXPORT std::string refusalText(const iProperty& property, const std::string& typed,
                                       const std::string& kept, const kestrum::ValueDomain& domain);
 
-// True when `value` (as typed, in the shown unit) lies in the domain of the property, or the
-// property has none. Otherwise emits valueRefused with the sentence and answers false.
+// True when `value` (as typed, in the shown unit) lies in the domain of the property, the
+// property has none, or its domain only warns (the model check reports it). Otherwise emits
+// valueRefused with the sentence and answers false.
 AMBREL_EXPORT bool acceptTypedValue(iPropertyEditor* editor, const iProperty* property, double value,
                                     const std::string& typed, const std::string& kept);
 

@@ -249,7 +249,7 @@ void iEditingManager::buildHandles(const std::string& handlerClass) {
     if (!edited || !target)
         return;
 
-    iClassNameSet classes = korrin::classFamily("iGeometricGroup");
+    iClassNameSet classes = korrin::classFamily(iGeometricGroup::staticClassName());
     _selection.clear();
     edited->getSelectionList(_selection, &classes);
     if (_selection.empty())

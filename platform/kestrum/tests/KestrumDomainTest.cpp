@@ -68,6 +68,26 @@ TEST(KestrumDomain, KeptPerDeclaringClassAndProperty) {
     EXPECT_FALSE(kestrum::getPropertyDomain("DomainTestSoil", "phi", found));
 }
 
+// A row of a table gives its bounds, its related bound and its weight; the related bound
+// tightens the upper bound only where it is lower, and then includes it.
+TEST(KestrumDomain, RowsAndTheBoundByAnotherValue) {
+    const kestrum::DomainRow plain{"C", "phi", 0, true, 90, false, "attrito"};
+    const ValueDomain a = plain.domain("tradotto");
+    EXPECT_EQ(a.reason, "tradotto");
+    EXPECT_TRUE(a.upperProperty.empty());
+    EXPECT_FALSE(a.warningOnly);
+    const kestrum::DomainRow related{"C", "delta", 0, true, 90, false, "r", "phi", true};
+    const ValueDomain d = related.domain("r");
+    EXPECT_EQ(d.upperProperty, "phi");
+    EXPECT_TRUE(d.warningOnly);
+    EXPECT_FALSE(d.withUpperBound(30.0).contains(30.5));
+    EXPECT_TRUE(d.withUpperBound(30.0).contains(30.0));
+    EXPECT_EQ(d.withUpperBound(30.0).boundsText(), "maggiore o uguale a 0 e minore o uguale a 30");
+    // A related value above the own bound leaves the own bound (90 stays excluded).
+    EXPECT_FALSE(d.withUpperBound(95.0).contains(90.0));
+    EXPECT_FALSE(d.withUpperBound(90.0).contains(90.0));
+}
+
 TEST(KestrumDomain, NumbersInTheClassicFormat) {
     EXPECT_EQ(kestrum::domainNumber(0.5), "0.5");
     EXPECT_EQ(kestrum::domainNumber(90.0), "90");

@@ -53,6 +53,16 @@ std::string alias(Kestrum* object, const char* property) {
     return object->getClass()->getProperty(property, true)->getAlias();
 }
 
+// The finding of a value outside its domain: "<class alias> '<name>': Il valore di
+// '<label>'=<value>, e' fuori dal dominio: deve essere <bounds> (<reason>)".
+Item domainItem(iNodeGroup* object, const char* property, int type, const std::string& value,
+                const std::string& bounds, const std::string& reason) {
+    return {std::string("Vesk::") + property, type, object, "Valore fuori range",
+            object->getClassAlias() + " '" + object->get_name() + "': Il valore di '" +
+                alias(object, property) + "'=" + value + ", e' fuori dal dominio: deve essere " + bounds +
+                " (" + reason + ")"};
+}
+
 class ModelCheck : public CheckDocument {};
 
 // A document outside a test fixture, for tables of cases that each need one of their own.
@@ -157,7 +167,9 @@ TEST(ModelCheckFindings, EachFindingHasItsIdTypeObjectAndTexts) {
         {"rectangle without width", [&]([[maybe_unused]] Doc& d) { d.section->set_base(0.0); },
          [&]([[maybe_unused]] Doc& d) {
              return std::vector<Item>{{"Vesk::wrongVesksection", error, d.section, "Sezione rettangolare non corretta",
-                                       "La sezione rettangolare sembra avere dimensioni errate"}};
+                                       "La sezione rettangolare sembra avere dimensioni errate"},
+                                      domainItem(d.section, "base", error, "0", "maggiore di 0",
+                                                 "una lunghezza è positiva")};
          }},
         {"circle without radius",
          [&]([[maybe_unused]] Doc& d) {
@@ -169,9 +181,10 @@ TEST(ModelCheckFindings, EachFindingHasItsIdTypeObjectAndTexts) {
              d.wall->set_criterion(osg::observer_ptr<mCriterionGroup>(circular));
          },
          [&]([[maybe_unused]] Doc& d) {
-             return std::vector<Item>{{"Vesk::wrongVesksection", error, d.find<mCircularSectionGroup>(d.sections, "circle"),
-                                       "Sezione circolare non corretta",
-                                       "La sezione circolare sembra avere dimensioni errate"}};
+             auto* circle = d.find<mCircularSectionGroup>(d.sections, "circle");
+             return std::vector<Item>{{"Vesk::wrongVesksection", error, circle, "Sezione circolare non corretta",
+                                       "La sezione circolare sembra avere dimensioni errate"},
+                                      domainItem(circle, "radius", error, "0", "maggiore di 0", "un raggio è positivo")};
          }},
         {"no drawing parameters", [&]([[maybe_unused]] Doc& d) { d.wall->set_paramDis(osg::observer_ptr<mReinforcementSetBaseGroup>()); },
          [&]([[maybe_unused]] Doc& d) {
@@ -313,9 +326,14 @@ TEST(ModelCheckRanges, BoundsTheirTextsAndTheAnchors) {
          },
          [&](Doc& d) {
              auto* steel = d.find<pAnchorMaterialGroup>(d.materials, "steel");
+             // The check's warning outside [0, 0.5], and the domain's error: 0.6 is no Poisson
+             // ratio of a steel at all (the grid refuses it typed).
              return std::vector<Item>{{"Vesk::poisson", warning, steel, outOfRange,
                                        "Il valore di '" + alias(steel, "poisson") +
-                                           "'=0.6, e'esterno all'intervallo: [0,0.5]"}};
+                                           "'=0.6, e'esterno all'intervallo: [0,0.5]"},
+                                      domainItem(steel, "poisson", error, "0.6",
+                                                 "maggiore di -1 e minore o uguale a 0.5",
+                                                 "il coefficiente di Poisson è tra -1 e 0.5")};
          }},
         {"an anchor without criterion: one item, no range check",
          [](Doc& d) {
@@ -399,4 +417,104 @@ TEST_F(ModelCheck, RangeChecksPassAtTheirBoundsOnlyWhenInclusive) {
         EXPECT_EQ(items[i].getDescription(), "Il valore di '" + alias(wall, properties[i]) + expected[i]);
     }
     EXPECT_EQ(items[1].getType(), iExceptionItem::Warning);
+}
+
+// Values stored outside the domains the property grid holds for them (as a file or a setter can
+// leave them): each reported with its object, bounds and reason, as an error, or as a warning
+// where the domain only warns; a value already reported by a range check of the block is not
+// reported twice. Every row on a document with a soil layer of its own.
+TEST(ModelCheckDomains, EveryValueOutsideItsDomainIsReportedWithItsObjectAndReason) {
+    struct SoilDoc : Doc {
+        SoilDoc() {
+            soil = add<mTerrenoGroup>(ferrow_test::Document::layer("mTerreniLayer"), "Sabbia");
+            osg::ref_ptr<mStratoTerrenoGroup> stratum = new mStratoTerrenoGroup;
+            stratum->set_terreno(mTerrenoObserver(soil));
+            geometrics->addObject(stratum.get(), true);
+        }
+        mTerrenoGroup* soil = nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(SoilDoc&)> spoil;
+        std::function<std::vector<Item>(SoilDoc&)> expected;
+    };
+    const Case cases[] = {
+        {"as built: nothing", [](SoilDoc&) {}, [](SoilDoc&) { return std::vector<Item>{}; }},
+        {"overconsolidation ratio 0.5", [](SoilDoc& d) { d.soil->set_ocr(0.5); },
+         [](SoilDoc& d) {
+             return std::vector<Item>{domainItem(d.soil, "ocr", error, "0.5", "maggiore o uguale a 1",
+                                                 "il grado di sovraconsolidazione non è minore di 1")};
+         }},
+        {"Poisson's ratio of the soil 0.6", [](SoilDoc& d) { d.soil->set_poisson(0.6); },
+         [](SoilDoc& d) {
+             return std::vector<Item>{domainItem(d.soil, "poisson", error, "0.6",
+                                                 "maggiore o uguale a 0 e minore di 0.5",
+                                                 "il coefficiente di Poisson di un terreno è tra 0 e 0.5")};
+         }},
+        {"negative Young's modulus of the soil", [](SoilDoc& d) { d.soil->set_youngmod(-200.0); },
+         [](SoilDoc& d) {
+             return std::vector<Item>{domainItem(d.soil, "youngmod", error, "-200", "maggiore di 0",
+                                                 "un modulo elastico è positivo")};
+         }},
+        {"wall friction 35 above the soil's 30", [](SoilDoc& d) { d.soil->set_phisoilwall(35.0); },
+         [](SoilDoc& d) {
+             Item item = domainItem(
+                 d.soil, "phisoilwall", error, "35", "maggiore o uguale a 0 e minore o uguale a 30",
+                 "l'angolo di attrito tra terreno e paratia è tra 0 e l'angolo di attrito del terreno");
+             const std::string bounds = "minore o uguale a 30";
+             item.description.insert(item.description.find(bounds) + bounds.size(),
+                                     ", il valore di '" + alias(d.soil, "phi") + "'");
+             return std::vector<Item>{item};
+         }},
+        {"wall friction equal to the soil's: accepted", [](SoilDoc& d) { d.soil->set_phisoilwall(30.0); },
+         [](SoilDoc&) { return std::vector<Item>{}; }},
+        {"cohesion not a number", [](SoilDoc& d) { d.soil->set_cohesion(std::nan("")); },
+         [](SoilDoc& d) {
+             return std::vector<Item>{domainItem(d.soil, "cohesion", error, "nan", "maggiore o uguale a 0",
+                                                 "non può essere negativo")};
+         }},
+        {"negative free length of an anchor",
+         [](SoilDoc& d) {
+             pAnchorGroup* anchor = d.addAnchor(d.add<pAnchorMaterialGroup>(d.materials, "steel"),
+                                                d.add<pAnchorCriterionGroup>(d.criteria, "anchors"));
+             anchor->set_name("T1");
+             anchor->set_freelength(-4.0);
+         },
+         [](SoilDoc& d) {
+             auto* anchor = dynamic_cast<pAnchorGroup*>(d.wall->getChild(0));
+             return std::vector<Item>{domainItem(anchor, "freelength", error, "-4", "maggiore o uguale a 0",
+                                                 "non può essere negativo")};
+         }},
+        {"pile spacing 0: the block's own range check only",
+         [](SoilDoc& d) { d.wall->set_pilesdistance(0.0); },
+         [](SoilDoc& d) {
+             return std::vector<Item>{{"Vesk::pilesdistance", error, d.wall, "Valore fuori range",
+                                       "Il valore di '" + alias(d.wall, "pilesdistance") +
+                                           "'=0, e' minore o uguale del valore minimo 0"}};
+         }},
+        {"spring spacing 0 in the calculation's settings",
+         [](SoilDoc& d) { d.calculation->set_stepMolle(0.0); },
+         [](SoilDoc& d) {
+             return std::vector<Item>{domainItem(d.calculation, "stepMolle", error, "0", "maggiore di 0",
+                                                 "una lunghezza è positiva")};
+         }},
+        {"a domain that only warns",
+         [](SoilDoc& d) {
+             kestrum::DomainRow row{"pCalculationGroup", "maxiter", 1,   true, 200, true,
+                                    "di solito bastano", nullptr,   true};
+             kestrum::setPropertyDomain(row.className, row.property, row.domain(row.reason));
+             d.calculation->set_maxiter(500);
+         },
+         [](SoilDoc& d) {
+             return std::vector<Item>{domainItem(d.calculation, "maxiter", warning, "500",
+                                                 "maggiore o uguale a 1 e minore o uguale a 200",
+                                                 "di solito bastano")};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = std::make_unique<SoilDoc>(); // registers the program's domains again
+        c.spoil(*d);
+        EXPECT_EQ(run(), c.expected(*d));
+    }
 }

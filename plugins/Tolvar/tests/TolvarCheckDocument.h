@@ -2,9 +2,12 @@
 // The document of the check tests: a wall of piles on a 0.6 m square section with an isotropic
 // material, a rectangular criterion and drawing parameters, and a selected calculation with a
 // centre grid above the wall head and a scenario of one seismic and one rare combination, each
-// with a spectrum where needed and a check switched on. As built it passes the model check
-// without any item; each test spoils one thing.
+// with a spectrum where needed and a check switched on. The domains of the property grid are
+// those of the running program (the product's table of Brenmo_Init and the plug-in's own), as
+// the model check reads them. As built it passes the model check without any item; each test
+// spoils one thing.
 
+#include "plugins/Tolvar/TolvarTables.h"
 #include "plugins/Tolvar/pPileSheetPilingGroup.h"
 
 #include "framework/scene/document/iGeometricsLayer.h"
@@ -13,6 +16,7 @@
 #include "family/model/mSectionGroup.h"
 #include "family/model/mSpettroBaseGroup.h"
 #include "family/model/tests/FerrowTestSupport.h"
+#include "product/model/Brenmo.h"
 #include "product/model/pAnchorCriterionGroup.h"
 #include "product/model/pAnchorGroup.h"
 #include "product/model/pAnchorMaterialGroup.h"
@@ -21,6 +25,8 @@
 #include "product/model/pVeskCriterionClsCircularGroup.h"
 #include "product/model/pVeskCriterionClsRectangularGroup.h"
 #include "product/model/pVeskReinforcementSetBaseGroup.h"
+#include "family/model/mStratoTerrenoGroup.h"
+#include "family/model/mTerrenoGroup.h"
 
 namespace tolvar_test {
 
@@ -35,6 +41,9 @@ public:
     using Document::scenarios;
 
     CheckDocument() {
+        Brenmo_Init();
+        for (const tolvar::DomainStep& step : tolvar::domainSteps())
+            kestrum::setPropertyDomain(step.className, step.property, step.domain(step.reason));
         layer = dynamic_cast<iGeometricsLayer*>(geometrics);
         sections = Document::layer("mSectionsLayer");
         section = add<mRectangularSectionGroup>(sections, "rect");

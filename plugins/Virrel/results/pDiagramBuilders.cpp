@@ -363,7 +363,7 @@ void collectLayerOutlines(iGeometricsLayer* layer, mRetainingStructureGroup* wal
                     appendObjectOutlines(terrain, wall, outlines);
         }
     }
-    if (auto* water = korrin::firstOf<mStratoBaseGroup>(layer, "mGroundwaterBaseGroup"))
+    if (auto* water = korrin::firstOf<mStratoBaseGroup>(layer, mGroundwaterBaseGroup::staticClassName()))
         appendObjectOutlines(water, wall, outlines);
 }
 
@@ -397,7 +397,7 @@ void appendAnchorOutline(pAnchorGroup* anchor, OutlineList& outlines) {
 osg::ref_ptr<osg::Group> buildOutlineGroup(iGeometricsLayer* layer) {
     if (!layer)
         return nullptr;
-    auto* wall = korrin::firstOf<pSheetPilingGroup>(layer, "pPileSheetPilingGroup");
+    auto* wall = korrin::firstOf<pSheetPilingGroup>(layer, brenmo::PileWallClass);
     if (!wall || wall->getBoundary().empty())
         return nullptr;
     osg::ref_ptr<osg::Group> group = new osg::Group;
@@ -405,7 +405,8 @@ osg::ref_ptr<osg::Group> buildOutlineGroup(iGeometricsLayer* layer) {
 
     OutlineList outlines;
     collectLayerOutlines(layer, wall, outlines);
-    for (const osg::ref_ptr<osg::Node>& node : korrin::objectsOf(layer, "pAnchorGroup", wall))
+    for (const osg::ref_ptr<osg::Node>& node :
+         korrin::objectsOf(layer, pAnchorGroup::staticClassName(), wall))
         appendAnchorOutline(dynamic_cast<pAnchorGroup*>(node.get()), outlines);
     for (const osg::ref_ptr<osg::Vec3Array>& outline : outlines)
         group->addChild(buildPolyline(outline.get(), kBlack, true).get());

@@ -721,7 +721,7 @@ TEST(FemSolver, NoEquilibriumIsFoundBeforeIterating) {
             options.maxIterations = iterations;
             xCombRes r;
             EXPECT_EQ(solver.solve(options, {}, *c.fem, moduli, {nodalLoad(c.node, 0, 1.02 * c.limit, 0)}, r, s),
-                      DASTEL_ERR_NONLINEAR_NOT_CONVERGED)
+                      DASTEL_ERR_NO_EQUILIBRIUM)
                 << iterations;
             EXPECT_TRUE(solver.foundNoEquilibrium());
             EXPECT_EQ(solver.getSolutionCount(), 0);

@@ -21,8 +21,10 @@ vesk_script_test(dastel_blum_slope_hand
 )
 
 # The dumps of the benchmark wall, the wet anchored wall and the slope cases (SolveDumps.h),
-# written without the benchmark library, and compared with the stored references: any drift
-# of a result fails. Regenerating the references is one command,
+# written without the benchmark library with the layout of their values, and compared with the
+# stored references value by value at their own positions: a changed integer, text, order or
+# count fails, and so does a double beyond 1e-12 relative of its stored value. Regenerating the
+# references (dump, outcomes and layout of each) is one command,
 #   cmake --build build --target dastel_reference_dumps
 # (a change meant to move results does it in the same commit and says why).
 add_executable(dastel_solve_dumps ${CMAKE_CURRENT_LIST_DIR}/SolveDumps.cpp ${CMAKE_CURRENT_LIST_DIR}/SolveDumpsMain.cpp)
@@ -31,6 +33,10 @@ target_include_directories(dastel_solve_dumps PRIVATE ${PROJECT_SOURCE_DIR})
 set_target_properties(dastel_solve_dumps PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 vesk_script_test(dastel_results_unchanged
   COMMAND ${VESK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/results_unchanged.py $<TARGET_FILE:dastel_solve_dumps>
+)
+# The comparison itself, on planted copies of the stored wall dump.
+vesk_script_test(dastel_compare_dumps
+  COMMAND ${VESK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/compare_dumps_test.py
 )
 add_custom_target(dastel_reference_dumps
   COMMAND ${VESK_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/results_unchanged.py $<TARGET_FILE:dastel_solve_dumps> --regenerate

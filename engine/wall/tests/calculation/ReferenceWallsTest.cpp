@@ -532,7 +532,7 @@ TEST(ReferenceWalls, CantileverAboutItsLimitEmbedment) {
         WallRun r = solveAll(solver);
         EXPECT_EQ(r.code, PARAERR_ERROR);
         ASSERT_EQ(r.messages.size(), 1u);
-        EXPECT_EQ(r.messages[0].getID(), DASTEL_ERR_NONLINEAR_NOT_CONVERGED);
+        EXPECT_EQ(r.messages[0].getID(), DASTEL_ERR_NO_EQUILIBRIUM);
         EXPECT_EQ(r.messages[0].getType(), xParaError::TYPE_ERROR);
         EXPECT_EQ(r.messages[0].getText(), "Combinazione 'A': equilibrio impossibile, la resistenza del terreno non "
                                            "basta: aumentare l'infissione o i vincoli");
@@ -632,7 +632,7 @@ TEST(ReferenceWalls, AnchoredWallWithoutEnoughEmbedmentOrAnchor) {
             }
             EXPECT_EQ(code, PARAERR_ERROR);
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0].getID(), DASTEL_ERR_NONLINEAR_NOT_CONVERGED);
+            EXPECT_EQ(messages[0].getID(), DASTEL_ERR_NO_EQUILIBRIUM);
             EXPECT_TRUE(results.combinations.empty());
         }
     }

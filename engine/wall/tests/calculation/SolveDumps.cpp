@@ -120,12 +120,37 @@ void writeMessages(const std::vector<xParaError>& messages, std::ostream& text) 
         text << "  " << m.getText() << "\n";
 }
 
-bool writeFiles(const std::string& bytes, const std::string& outcomes, const char* path) {
+// The kinds of the values in the order written (outstream::setLayout), as runs of one kind:
+// "d37" for 37 doubles in a row, runs separated by blanks, about 100 characters a line.
+std::string layoutRuns(const std::string& kinds) {
+    std::string text, line;
+    for (std::size_t i = 0; i < kinds.size();) {
+        std::size_t j = i;
+        while (j < kinds.size() && kinds[j] == kinds[i])
+            ++j;
+        const std::string run = kinds[i] + std::to_string(j - i);
+        if (!line.empty() && line.size() + 1 + run.size() > 100) {
+            text += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + run;
+        i = j;
+    }
+    if (!line.empty())
+        text += line + "\n";
+    return text;
+}
+
+// The dump (FILE), its outcomes (FILE.txt) and its layout (FILE.layout).
+bool writeFiles(const std::string& bytes, const std::string& outcomes, const std::string& kinds,
+                const char* path) {
     std::ofstream file(path, std::ios::binary);
     file << bytes;
     std::ofstream text(std::string(path) + ".txt", std::ios::binary);
     text << outcomes;
-    return file.good() && text.good();
+    std::ofstream layout(std::string(path) + ".layout", std::ios::binary);
+    layout << layoutRuns(kinds);
+    return file.good() && text.good() && layout.good();
 }
 
 // A run of the wall: its code, results, ultimate and serviceability limit states and
@@ -134,6 +159,8 @@ int writeRun(Run& r, const char* path) {
     std::stringbuf buf;
     iOutStream out(&buf);
     outstream os(&out);
+    std::string kinds;
+    os.setLayout(&kinds);
     os << static_cast<int>(r.code);
     r.results.pub_write(os);
     r.uls.pub_write(os);
@@ -147,7 +174,7 @@ int writeRun(Run& r, const char* path) {
     writeOutcomes(r.uls.slope, text);
     std::cout << text.str() << "slope sf min " << r.uls.slope.getSfMin(nullptr) << ", wall sf min "
               << r.uls.structural.bendShearRes.computeSfMin() << "\n";
-    return writeFiles(buf.str(), text.str(), path) ? 0 : 1;
+    return writeFiles(buf.str(), text.str(), kinds, path) ? 0 : 1;
 }
 
 int dump(const char* path) {
@@ -197,6 +224,8 @@ int dumpSlopes(const char* path) {
     std::stringbuf buf;
     iOutStream out(&buf);
     outstream os(&out);
+    std::string kinds;
+    os.setLayout(&kinds);
     std::ostringstream text;
     int index = 0;
     for (const Case& k : cases) {
@@ -263,7 +292,7 @@ int dumpSlopes(const char* path) {
         std::cout << "case " << index++ << ": code " << code << ", sf " << design.getSf() << ", "
                   << messages.size() << " messages\n";
     }
-    return writeFiles(buf.str(), text.str(), path) ? 0 : 1;
+    return writeFiles(buf.str(), text.str(), kinds, path) ? 0 : 1;
 }
 
 } // namespace

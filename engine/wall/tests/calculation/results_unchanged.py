@@ -3,8 +3,10 @@
 
 Runs dastel_solve_dumps for the benchmark wall (--dump), the wet anchored wall (--dump-wet) and
 the slope cases (--dump-slopes), at the node distance below, and compares each dump with its
-reference in reference/ by compare_dumps.py: equal lengths and outcomes (codes, counts,
-messages, critical circles), values within 1e-12 relative. Exit status 1 on any difference.
+reference in reference/ by compare_dumps.py, value by value at their own positions (each dump
+carries its layout): equal lengths, layouts and outcomes (codes, counts, messages, critical
+circles), integers and texts equal, every double within 1e-12 relative of its stored value.
+Exit status 1 on any difference.
 
     results_unchanged.py DUMPER               compare
     results_unchanged.py DUMPER --regenerate  write the references anew (a change meant to
@@ -50,9 +52,9 @@ def main():
             reference = os.path.join(REFERENCE, name)
             if regenerate:
                 os.makedirs(REFERENCE, exist_ok=True)
-                shutil.copyfile(new, reference)
-                shutil.copyfile(new + ".txt", reference + ".txt")
-                print(f"wrote {reference} and its outcomes")
+                for suffix in ("", ".txt", ".layout"):
+                    shutil.copyfile(new + suffix, reference + suffix)
+                print(f"wrote {reference}, its outcomes and its layout")
                 continue
             if not os.path.exists(reference):
                 print(f"no reference {reference}: run this script with --regenerate")

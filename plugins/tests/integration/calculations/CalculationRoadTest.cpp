@@ -44,6 +44,9 @@
 #include "family/ui/mNodeGroupSelectorWidget.h"
 #include "family/ui/mCatalogueSelectorWidgets.h"
 #include "family/ui/mTerreniSelectorWidget.h"
+#include "product/model/pAnchorCriterionGroup.h"
+#include "product/model/pAnchorGroup.h"
+#include "product/model/pAnchorMaterialGroup.h"
 #include "product/model/pCalcScenarioGroup.h"
 #include "product/model/pCalculationGroup.h"
 #include "plugins/Tolvar/pSpringInterval.h"
@@ -733,6 +736,130 @@ void damagedModels(const QString& folder) {
     mKarvoMainUI::prompts() = mKarvoPrompts();
 }
 
+// ---- values outside their domains ---------------------------------------------------------------
+
+// The model of the road with an anchor 1 m below the head, saved by the program; then, in
+// memory (as a file or a setter can leave them, never the property grid), a soil with an
+// overconsolidation ratio of 0.5, a Poisson's ratio of 0.6, a negative Young's modulus and a
+// wall friction above its friction angle, an anchor with a negative free length and a pile
+// spacing of 0, saved again. The file opens with the values as they are; "Calcolo" lists each
+// with its object and reason and calculates nothing; mended, the same project is calculated.
+// Screenshot: values-outside-domains.png.
+void valuesOutsideTheirDomains(const QString& folder) {
+    SarnetMainWindow* window = Sarnet::getMainWindow();
+    ASSERT_NE(window, nullptr);
+    buildModel();
+    if (testing::Test::HasFatalFailure())
+        return;
+    {
+        osg::ref_ptr<pAnchorMaterialGroup> steel = new pAnchorMaterialGroup;
+        steel->set_name("Trefoli");
+        iLayersManager::getLayer("mMaterialsLayer")->addObject(steel.get(), true);
+        osg::ref_ptr<pAnchorCriterionGroup> rule = new pAnchorCriterionGroup;
+        rule->set_name("Tiranti");
+        iLayersManager::getLayer("mCriterionsLayer")->addObject(rule.get(), true);
+        osg::ref_ptr<pAnchorGroup> anchor = new pAnchorGroup;
+        anchor->set_name("T1");
+        anchor->set_amat(pAnchorMaterialObserver(steel.get()));
+        anchor->set_acrit(pAnchorCriterionObserver(rule.get()));
+        anchor->set_target(pRetainingStructureObserver(theWall()));
+        anchor->set_dist_wall_top(1.0);
+        anchor->set_number(2);
+        anchor->set_cableDiam(0.016);
+        anchor->set_bulbDiam(0.3);
+        anchor->set_angleDeg(15.0);
+        anchor->set_freelength(4.0);
+        anchor->set_bulblength(1.5);
+        iLayersManager::getLayer("iGeometricsLayer")->addChildObject(theWall(), anchor.get(), true);
+    }
+    auto theAnchor = [] {
+        const auto anchors = objectsOf<pAnchorGroup>("iGeometricsLayer", "pAnchorGroup");
+        return anchors.size() == 1 ? anchors[0] : nullptr;
+    };
+    mTerrenoGroup* soil = theSoil();
+    ASSERT_TRUE(soil && theAnchor());
+    const double spacing = theWall()->getPropertyValue<double>("pilesdistance");
+    ASSERT_GT(spacing, 0.0);
+    soil->set_ocr(0.5);
+    soil->set_poisson(0.6);
+    soil->set_youngmod(-200.0);
+    soil->set_phisoilwall(35.0); // phi 30
+    theAnchor()->set_freelength(-4.0);
+    theWall()->setPropertyValue("pilesdistance", 0.0);
+
+    auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    const QString path = QDir(folder).filePath("fuori-dominio.vsk");
+    mKarvoMainUI::prompts().saveFileName = [&](QWidget*, const QString&, const QString&) { return path; };
+    karvo->saveAsAction()->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    karvo->newAction()->trigger();
+    settle();
+    ASSERT_EQ(theWall(), nullptr);
+    openProject(path);
+    mKarvoMainUI::prompts() = mKarvoPrompts();
+
+    // Opened as it was written: nothing is changed behind the engineer's back.
+    soil = theSoil();
+    ASSERT_TRUE(soil && theAnchor() && theWall() && theCalculation());
+    EXPECT_EQ(soil->get_ocr(), 0.5);
+    EXPECT_EQ(soil->get_poisson(), 0.6);
+    EXPECT_EQ(soil->get_youngmod(), -200.0);
+    EXPECT_EQ(soil->get_phisoilwall(), 35.0);
+    EXPECT_EQ(theAnchor()->get_freelength(), -4.0);
+    EXPECT_EQ(theWall()->getPropertyValue<double>("pilesdistance"), 0.0);
+
+    const int said = mainUI()->getMessageHistory().size();
+    press("Virrel::calculate");
+    const CheckList shown = readCheckList();
+    EXPECT_EQ(shown.title, "Calcolo");
+    // Each value with its object and the reason of its domain.
+    const std::pair<QString, QString> expected[] = {
+        {"Terreno 'Sabbia': Il valore di", "il grado di sovraconsolidazione non è minore di 1"},
+        {"Terreno 'Sabbia': Il valore di", "il coefficiente di Poisson di un terreno è tra 0 e 0.5"},
+        {"Terreno 'Sabbia': Il valore di", "un modulo elastico è positivo"},
+        {"Terreno 'Sabbia': Il valore di", "minore o uguale a 30, il valore di '"},
+        {"'T1': Il valore di", "deve essere maggiore o uguale a 0 (non può essere negativo)"},
+        {"'=0, e' minore o uguale del valore minimo 0", "Valore fuori range"},
+    };
+    for (const auto& [object, reason] : expected) {
+        bool found = false;
+        for (const QString& detail : shown.details)
+            found = found || (detail.contains(object) && detail.contains(reason));
+        EXPECT_TRUE(found) << object.toStdString() << " ... " << reason.toStdString() << "\n"
+                           << shown.details.join("\n").toStdString();
+    }
+    EXPECT_GE(shown.findings().count("Valore fuori range"), 6) << shown.findings().join(" | ").toStdString();
+    ASSERT_FALSE(shown.blocks.empty());
+    EXPECT_EQ(shown.blocks.back().second, QStringList{"Nessun calcolo eseguito"});
+    EXPECT_TRUE(saidSince(said, {"Nessun calcolo eseguito: il controllo dei dati ha trovato"}))
+        << mainUI()->getMessageHistory().join("\n").toStdString();
+    EXPECT_FALSE(theCalculation()->get_isValid());
+    EXPECT_TRUE(theCalculation()->getCalcResults().combinations.empty());
+    if (auto* tree = window->checkDialog()->findChild<QTreeWidget*>())
+        tree->expandAll();
+    window->checkDialog()->resize(900, 600);
+    settle(300);
+    const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(shots);
+    EXPECT_TRUE(window->checkDialog()->grab().save(shots + "/values-outside-domains.png"));
+    window->checkDialog()->hide();
+
+    // Mended: the same project is calculated.
+    soil->set_ocr(1.0);
+    soil->set_poisson(0.25);
+    soil->set_youngmod(200.0);
+    soil->set_phisoilwall(20.0);
+    theAnchor()->set_freelength(4.0);
+    theWall()->setPropertyValue("pilesdistance", spacing);
+    settle(100);
+    press("Virrel::calculate");
+    const CheckList mended = readCheckList();
+    EXPECT_FALSE(mended.has("Valore fuori range")) << mended.details.join("\n").toStdString();
+    EXPECT_TRUE(theCalculation()->get_isValid()) << mended.details.join("\n").toStdString();
+    EXPECT_EQ(theCalculation()->getCalcResults().combinations.size(), 1u);
+    window->checkDialog()->hide();
+}
+
 // ---- a wall too short to stand ---------------------------------------------------------------
 
 // Piles of 5 m for an excavation of 4 m: 1 m in the sand cannot hold 4 m of it with its load
@@ -828,6 +955,10 @@ TEST(CalculationRoad, APileWallInSandIsCheckedCalculatedUndoneSavedAndOpened) {
 
 TEST(CalculationRoad, DamagedAndImpossibleModelsGiveTheirFindingAndNoResult) {
     runProgram(damagedModels);
+}
+
+TEST(CalculationRoad, ValuesOutsideTheirDomainsAreListedWithTheirObjectAndNothingIsCalculatedUntilMended) {
+    runProgram(valuesOutsideTheirDomains);
 }
 
 TEST(CalculationRoad, AWallTooShortToStandGivesNoResultAndTheResultCommandsSayWhy) {
