@@ -4,7 +4,9 @@
 // grid, with the reason in the status bar, and nothing is replaced by another value; the lists of
 // the pile-wall panel offer only the objects their links take; the spectrum's grid speaks
 // Italian; help entries whose page is not installed say so without the program's folder; the
-// status line fits the window. The program lives in <build>/bin beside Vesk.
+// status line fits the window; the first "Nuovo" menu of a fresh start opens under its button
+// (clicked with the X server's pointer, the places compared with the server's). The program lives
+// in <build>/bin beside Vesk.
 
 #include "plugins/tests/ProgramRun.h"
 #include "plugins/tests/RoadSupport.h"
@@ -46,9 +48,12 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -58,6 +63,7 @@
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
+#include <QWindow>
 
 #include <functional>
 #include <iostream>
@@ -310,6 +316,77 @@ void wallPanelLists() {
     EXPECT_TRUE(QTest::qWaitFor(commandEnded, 5000));
 }
 
+// ---- the first menu of a fresh start ------------------------------------------------------------
+
+// Where the window of `widget` stands on the screen as the X server has it (xwininfo), or an
+// invalid point.
+QPoint serverPosition(QWidget* widget) {
+    QProcess info;
+    info.start("xwininfo", {"-id", QString::number(widget->window()->winId())});
+    if (!info.waitForFinished(5000))
+        return QPoint(-100000, -100000);
+    const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
+    const QRegularExpression x("Absolute upper-left X:\\s+(-?\\d+)"), y("Absolute upper-left Y:\\s+(-?\\d+)");
+    const auto mx = x.match(out), my = y.match(out);
+    return mx.hasMatch() && my.hasMatch() ? QPoint(mx.captured(1).toInt(), my.captured(1).toInt())
+                                          : QPoint(-100000, -100000);
+}
+
+// A click of the X server's pointer (xdotool) at the point of the widget, through the window
+// manager and the server as a person's click goes: the window's place on the screen is the
+// server's, whatever the program believes.
+void serverClick(QWidget* widget, const QPoint& point) {
+    const QPoint at = serverPosition(widget) + widget->mapTo(widget->window(), point);
+    QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+void firstMenuUnderItsButton() {
+    // A person looks at the empty window a while before the first click.
+    settle(qEnvironmentVariableIsSet("FIRSTMENU_WAIT") ? qEnvironmentVariableIntValue("FIRSTMENU_WAIT") : 3000);
+    SarnetMainUI* ui = mainUI();
+    ASSERT_NE(ui, nullptr);
+    iTabbedViewsGadget* gadget = ui->getTabbedView();
+    ASSERT_NE(gadget, nullptr);
+    // "Elementi" on the left edge, clicked.
+    const int group = ui->findTabbedGroupById(ElementsGroup);
+    ASSERT_GE(group, 0);
+    QTabBar* side = gadget->tabBar();
+    serverClick(side, side->tabRect(group).center());
+    settle(1500);
+    QTabWidget* tabs = gadget->groupTabs(group);
+    ASSERT_TRUE(tabs && tabs->isVisible());
+    // "Sezioni" in its tabs, clicked.
+    const int sections = ui->findTabbedViewById(group, "Helsk::mSectionsView");
+    ASSERT_GE(sections, 0);
+    serverClick(tabs->tabBar(), tabs->tabBar()->tabRect(sections).center());
+    settle(1000);
+    auto* palette = qobject_cast<iLayerCompoundView*>(tabs->widget(sections));
+    ASSERT_NE(palette, nullptr);
+    QToolButton* button = palette->getNewObjectButton();
+    ASSERT_TRUE(button && button->isVisible() && button->menu());
+
+    QRect opened;
+    QPoint believedButton, serverButton;
+    QTimer::singleShot(600, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        opened = menu->geometry();
+        // Where the menu stands on the screen, as the X server has it.
+        opened.moveTopLeft(serverPosition(menu));
+        believedButton = button->mapToGlobal(QPoint(0, button->height()));
+        serverButton = serverPosition(button) + button->mapTo(button->window(), QPoint(0, button->height()));
+        EXPECT_TRUE(screen().save(screenshotPath("first-menu-under-button.png")));
+        menu->close();
+    });
+    serverClick(button, button->rect().center());
+    settle(1000);
+    ASSERT_TRUE(opened.isValid()) << "no menu";
+    EXPECT_EQ(believedButton, serverButton) << "the dock's window is believed elsewhere than it stands";
+    EXPECT_LE(std::abs(opened.left() - serverButton.x()), 4) << opened.left() << " vs " << serverButton.x();
+    EXPECT_LE(std::abs(opened.top() - serverButton.y()), 4) << opened.top() << " vs " << serverButton.y();
+}
+
 // ---- the spectrum's grid in Italian -------------------------------------------------------------
 
 void spectrumGrid() {
@@ -514,6 +591,11 @@ TEST(InputRoad, EveryRowOfACatalogueObjectHasALabel) {
 
 TEST(InputRoad, HelpEntriesWithoutTheirPageSaySo) {
     plugin_test::runProgram([](const QString&) { helpWithoutPages(); });
+}
+
+// The first menu of a fresh start (an empty settings folder): "Elementi", "Sezioni", "Nuovo".
+TEST(InputRoad, TheFirstMenuOfAFreshStartOpensUnderItsButton) {
+    plugin_test::runProgram([](const QString&) { firstMenuUnderItsButton(); });
 }
 
 TEST(InputRoad, TheStatusLineFitsTheWindow) {
