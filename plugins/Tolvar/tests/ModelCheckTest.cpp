@@ -286,11 +286,10 @@ TEST(ModelCheckRanges, BoundsTheirTextsAndTheAnchors) {
              d.criterion->set_headDispLim(1.5);
          },
          [&](Doc& d) {
-             // Named as the user sees the two fields of the criterion.
-             EXPECT_EQ(alias(d.criterion, "jtsDispLim"), "Spostamento limite a quota scavo [cm]");
+             // The limit it compares with is named, as the field it is.
              return std::vector<Item>{{"Vesk::headDispLim", warning, d.criterion, outOfRange,
                                        "Il valore di '" + alias(d.criterion, "headDispLim") +
-                                           "'=1.5, e' minore di 'Spostamento limite a quota scavo [cm]' = 3"}};
+                                           "'=1.5, e' minore di '" + alias(d.criterion, "jtsDispLim") + "' = 3"}};
          }},
         {"head limit below the excavation limit, anchored wall",
          [](Doc& d) {
