@@ -372,10 +372,11 @@ void pPileSPExceptionBlock::checkHeadDisplacementLimit(pVeskCriterionClsBaseGrou
     const double excavation = criterion->get_jtsDispLim();
     if (head >= excavation)
         return;
-    const std::string description = valueText(criterion, "headDispLim", head) + iTranslate(", e' minore di '") +
-                                    tolvar::propertyAlias(criterion, "jtsDispLim") + iTranslate("' = ") +
-                                    text(excavation);
-    push(this, "Vesk::headDispLim", iExceptionItem::Warning, criterion, iTranslate("Valore fuori range"), description);
+    const std::string description =
+        valueText(criterion, "headDispLim", head) + iTranslate(", e' minore di '") +
+        tolvar::propertyAlias(criterion, "jtsDispLim") + iTranslate("' = ") + text(excavation);
+    push(this, "Vesk::headDispLim", iExceptionItem::Warning, criterion, iTranslate("Valore fuori range"),
+         description);
 }
 
 void pPileSPExceptionBlock::checkSection(pPileSheetPilingGroup* wall) {

@@ -296,7 +296,8 @@ void iOCControlBarItem::keepHeadInView() {
         // The viewport's left edge in the panel's coordinates: how far the strip has scrolled
         // the panel past it.
         const int viewLeft = mapFrom(m_strip->viewport(), QPoint(0, 0)).x();
-        x = std::clamp(viewLeft + laidOut, laidOut, std::max(laidOut, contents.right() + 1 - m_head->width()));
+        x = std::clamp(viewLeft + laidOut, laidOut,
+                       std::max(laidOut, contents.right() + 1 - m_head->width()));
     }
     if (m_head->x() != x)
         m_head->move(x, m_head->y());

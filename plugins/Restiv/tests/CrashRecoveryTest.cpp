@@ -587,7 +587,8 @@ TEST_F(CrashRecovery, SnapshotThatDoesNotLoadGivesTheNameBackToTheSavedVersion) 
     ASSERT_TRUE(QDir().mkpath(home + "/progetti"));
     const QString wall = home + "/progetti/wall.vsk";
     const QByteArray saved = document(1, "saved");
-    for (const QByteArray& bytes : {QByteArray(saved).left(saved.size() / 2), QByteArray(), QByteArray("xyz")}) {
+    for (const QByteArray& bytes :
+         {QByteArray(saved).left(saved.size() / 2), QByteArray(), QByteArray("xyz")}) {
         SCOPED_TRACE(bytes.size());
         for (const QString& old : QDir(home + "/progetti").entryList(QDir::Files))
             QFile::remove(home + "/progetti/" + old);
@@ -617,8 +618,8 @@ TEST_F(CrashRecovery, SnapshotThatDoesNotLoadGivesTheNameBackToTheSavedVersion) 
         EXPECT_EQ(readAll(marker), QFile::encodeName(wall) + "\n");
         EXPECT_EQ(shown.messageText, "Impossibile recuperare l'ultima sessione\n\nLa copia di ripristino è "
                                      "danneggiata ed è stata conservata come " +
-                                         damagedPath + ". È aperta la versione salvata in precedenza, " + wall +
-                                         ".");
+                                         damagedPath + ". È aperta la versione salvata in precedenza, " +
+                                         wall + ".");
         EXPECT_TRUE(snapshotEntries().isEmpty());
     }
 }

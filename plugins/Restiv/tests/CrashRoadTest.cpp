@@ -389,9 +389,9 @@ public:
                             QTest::qWait(1500);
                             const QString shots = binaryDir() + "/screenshots";
                             QDir().mkpath(shots);
-                            box->screen()->grabWindow(0).save(shots + (road() == Road::TwoEdits
-                                                                           ? "/recovery-names-the-files.png"
-                                                                           : "/recovery-snapshot-damaged.png"));
+                            box->screen()->grabWindow(0).save(
+                                shots + (road() == Road::TwoEdits ? "/recovery-names-the-files.png"
+                                                                  : "/recovery-snapshot-damaged.png"));
                         }
                     }
                     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -446,7 +446,8 @@ void restoreRun() {
     ASSERT_NE(wall, nullptr);
     ASSERT_NE(couple, nullptr);
     // Every edit is back, the last one too.
-    EXPECT_EQ(QString::fromStdString(wall->get_name()), QString::fromUtf8(readAll(home() + "/expected-name")));
+    EXPECT_EQ(QString::fromStdString(wall->get_name()),
+              QString::fromUtf8(readAll(home() + "/expected-name")));
     EXPECT_EQ(couple->getPropertyValue<double>("coppia"), readAll(home() + "/expected-couple").toDouble());
     EXPECT_FALSE(manager->dbChanged());
 
@@ -564,7 +565,8 @@ void restoreThenCrashAgain() {
     ASSERT_TRUE(QFile::copy(wallPath(), home() + "/saved-reference"));
     const double value = setTheCouple(2500);
     const Drawn drawn = drawnIn(viewShot());
-    writeFile(home() + "/drawn-before", QByteArray::number(drawn.wall) + " " + QByteArray::number(drawn.couple));
+    writeFile(home() + "/drawn-before",
+              QByteArray::number(drawn.wall) + " " + QByteArray::number(drawn.couple));
     writeFile(home() + "/expected-name", "Muro due");
     writeFile(home() + "/expected-couple", QByteArray::number(value, 'g', 17));
     QTest::qWait(300); // the after-state of the last edit is written
@@ -745,7 +747,8 @@ void runCase(const QString& roadCase) {
     if (roadCase.startsWith("damaged")) {
         // The snapshot folder is the program's private one under TMPDIR.
         QString newest;
-        QDirIterator folders(root.path() + "/tmp", QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator folders(root.path() + "/tmp", QDir::Dirs | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
         for (QString folder = root.path() + "/tmp"; newest.isEmpty() && !folder.isEmpty();
              folder = folders.hasNext() ? folders.next() : QString())
             newest = newestSnapshotData(folder);

@@ -43,10 +43,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDockWidget>
-#include <QGridLayout>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -344,12 +344,14 @@ QPoint serverPosition(QWidget* widget) {
 // server's, whatever the program believes.
 void serverClick(QWidget* widget, const QPoint& point) {
     const QPoint at = serverPosition(widget) + widget->mapTo(widget->window(), point);
-    QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    QProcess::execute("xdotool",
+                      {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
 void firstMenuUnderItsButton() {
     // A person looks at the empty window a while before the first click.
-    settle(qEnvironmentVariableIsSet("FIRSTMENU_WAIT") ? qEnvironmentVariableIntValue("FIRSTMENU_WAIT") : 3000);
+    settle(qEnvironmentVariableIsSet("FIRSTMENU_WAIT") ? qEnvironmentVariableIntValue("FIRSTMENU_WAIT")
+                                                       : 3000);
     SarnetMainUI* ui = mainUI();
     ASSERT_NE(ui, nullptr);
     iTabbedViewsGadget* gadget = ui->getTabbedView();
@@ -416,9 +418,11 @@ QRect shownPart(QWidget* widget) {
 
 void wallPanelKeepsItsButtons() {
     // The catalogue objects of the README's first step, under the names a user gives them.
-    ASSERT_NE(newOfClass(ElementsGroup, "Helsk::mSectionsView", "mSectionsLayer", "mCircularSectionGroup"), nullptr);
-    ASSERT_NE(newOfClass(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer", "mIsotropicMaterialGroup"),
+    ASSERT_NE(newOfClass(ElementsGroup, "Helsk::mSectionsView", "mSectionsLayer", "mCircularSectionGroup"),
               nullptr);
+    ASSERT_NE(
+        newOfClass(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer", "mIsotropicMaterialGroup"),
+        nullptr);
     ASSERT_NE(newOfClass(AnalysisGroup, "Yeltin::mCriterionsView", "mCriterionsLayer",
                          "pVeskCriterionClsCircularGroup"),
               nullptr);
@@ -462,8 +466,8 @@ void wallPanelKeepsItsButtons() {
     // Ok and Annulla across their whole width in the strip's view, and their icons in its
     // height, while typing and after; the field typed into in view too.
     const int icons = panel->findChild<QToolBar*>() ? panel->findChild<QToolBar*>()->iconSize().height() : 28;
-    for (const auto& [shown, button] : {std::pair{whileTyping, ok}, std::pair{shownPart(ok), ok},
-                                        std::pair{shownPart(cancel), cancel}}) {
+    for (const auto& [shown, button] :
+         {std::pair{whileTyping, ok}, std::pair{shownPart(ok), ok}, std::pair{shownPart(cancel), cancel}}) {
         EXPECT_EQ(shown.width(), button->width()) << shown.x() << " of " << button->width();
         EXPECT_GE(shown.height(), icons);
     }
@@ -500,7 +504,8 @@ void checkListWarnings() {
     ASSERT_NE(palette, nullptr);
     auto* list = palette->findChild<QListWidget*>();
     ASSERT_TRUE(list && list->count() == 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
     settle(300);
     // The rows of the class that declares the two limits.
     auto* head = dynamic_cast<QAbstractSpinBox*>(gridField("pVeskCriterionClsBaseGroup::headDispLim"));
