@@ -349,9 +349,9 @@ void serverClick(QWidget* widget, const QPoint& point) {
 }
 
 void firstMenuUnderItsButton() {
-    // A person looks at the empty window a while before the first click.
-    settle(qEnvironmentVariableIsSet("FIRSTMENU_WAIT") ? qEnvironmentVariableIntValue("FIRSTMENU_WAIT")
-                                                       : 3000);
+    // A person looks at the empty window a while before the first click: only then did the
+    // first dock of the session stand elsewhere than the program believed.
+    settle(3000);
     SarnetMainUI* ui = mainUI();
     ASSERT_NE(ui, nullptr);
     iTabbedViewsGadget* gadget = ui->getTabbedView();
