@@ -217,6 +217,10 @@ struct Recovery {
     QString movedAside;
     bool neverSaved = false;
     QString leftAlone;
+    // The snapshot took the document's own path (not the home folder's file).
+    bool atDocument = false;
+    // The date text of the names given during this recovery.
+    QString date;
 };
 
 // Puts the snapshot in place of the document that was being edited (or into the home folder).
@@ -269,6 +273,8 @@ Recovery place(const QString& snapshot, const QString& markerPath) {
         QFile::setPermissions(target, permissions);
     Recovery done;
     done.open = target;
+    done.date = date;
+    done.atDocument = target == document;
     done.movedAside = movedAside;
     done.neverSaved = document.isEmpty() && markerNamesNoDocument(markerPath);
     done.leftAlone = leftAlone;
@@ -305,23 +311,54 @@ void reportRecovered(const QString& appName, const Recovery& recovery) {
     box.exec();
 }
 
+// A snapshot put in place that does not load (cut short, emptied) gives the project's name back
+// to the saved version: the damaged snapshot goes aside under a name of its own and the saved
+// document returns under its name, so that nothing the user saved stays under another name.
+// Returns what the user is told; `reopen` gets the saved document to open (empty: none).
+QString setDamagedAside(const Recovery& recovery, QString& reopen) {
+    const QString text = tr8("Impossibile recuperare l'ultima sessione");
+    if (recovery.keptSaved)
+        return text; // the saved document itself does not load; nothing was moved
+    QString damaged = recovery.open;
+    if (recovery.atDocument) {
+        const QString aside = recovery.open + "_Danneggiato" +
+                              QString("_%1.%2").arg(recovery.date, Sarnet::getHandledFileExtension());
+        if (QFile::rename(recovery.open, aside))
+            damaged = aside;
+    }
+    if (!recovery.movedAside.isEmpty()) {
+        if (damaged != recovery.open && QFile::rename(recovery.movedAside, recovery.open)) {
+            reopen = recovery.open;
+            return text + "\n\n" +
+                   tr8("La copia di ripristino è danneggiata ed è stata conservata come %1. È aperta la "
+                       "versione salvata in precedenza, %2.")
+                       .arg(QDir::toNativeSeparators(damaged), QDir::toNativeSeparators(recovery.open));
+        }
+        // The names could not be given back: both files stay where they are, and the user is told.
+        return text + "\n\n" +
+               tr8("La versione salvata in precedenza è stata conservata come %1.")
+                   .arg(QDir::toNativeSeparators(recovery.movedAside));
+    }
+    return text + "\n\n" +
+           tr8("La copia di ripristino è danneggiata ed è stata conservata come %1.")
+               .arg(QDir::toNativeSeparators(damaged));
+}
+
 // Opens what the recovery put in place and tells the user what became of the files, once. The
-// marker does not take the restored document's path: it stays empty until the next load or
-// save-as under a new name.
+// opened document is the current one as after an ordinary open: the marker takes its path, so
+// that a later crash of this session restores in its place.
 void openRecovered(const Recovery& recovery, const QString& appName) {
     iLayersManager* manager = iLayersManager::getInstance();
     if (!manager)
         return;
-    iCrashSentil& sentil = iCrashSentil::instance();
-    sentil.follow(nullptr);
-    const bool opened = openDocument(*manager, recovery.open);
-    sentil.follow(manager);
-    if (!opened) {
-        QString text = tr8("Impossibile recuperare l'ultima sessione");
-        if (!recovery.movedAside.isEmpty())
-            text += "\n\n" + tr8("La versione salvata in precedenza è stata conservata come %1.")
-                                 .arg(QDir::toNativeSeparators(recovery.movedAside));
-        QMessageBox::critical(Sarnet::getMainWindow(), appName, text, QMessageBox::Ok);
+    if (!openDocument(*manager, recovery.open)) {
+        QString reopen;
+        const QString text = setDamagedAside(recovery, reopen);
+        if (!reopen.isEmpty())
+            openDocument(*manager, reopen);
+        QMessageBox box(QMessageBox::Critical, appName, text, QMessageBox::Ok, Sarnet::getMainWindow());
+        box.setObjectName("iCrashRecoveryFailedMessage");
+        box.exec();
     } else if (recovery.keptSaved) {
         reportKeptSaved(appName, recovery.open);
     } else {

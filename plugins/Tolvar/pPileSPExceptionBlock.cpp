@@ -481,9 +481,18 @@ void pPileSPExceptionBlock::checkHeadDisplacementLimit(pVeskCriterionClsBaseGrou
         if (!anchors.empty())
             return;
     }
-    // Without anchors the head should not be allowed less than the excavation level.
-    checkMinimum(this, iExceptionItem::Warning, criterion, "headDispLim", criterion->get_headDispLim(),
-                 criterion->get_jtsDispLim(), true);
+    // Without anchors the head should not be allowed less than the excavation level. The finding
+    // names the limit it compares with (the minimum is the criterion's own other field, not a
+    // fixed bound).
+    const double head = criterion->get_headDispLim();
+    const double excavation = criterion->get_jtsDispLim();
+    if (head >= excavation)
+        return;
+    const std::string description =
+        valueText(criterion, "headDispLim", head) + iTranslate(", e' minore di '") +
+        tolvar::propertyAlias(criterion, "jtsDispLim") + iTranslate("' = ") + text(excavation);
+    push(this, "Vesk::headDispLim", iExceptionItem::Warning, criterion, iTranslate("Valore fuori range"),
+         description);
 }
 
 void pPileSPExceptionBlock::checkSection(pPileSheetPilingGroup* wall) {

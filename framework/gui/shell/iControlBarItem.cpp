@@ -10,9 +10,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
@@ -242,11 +245,65 @@ iOCControlBarItem::iOCControlBarItem() {
     buttonRow->addWidget(bar);
     column->addLayout(buttonRow);
 
+    // Opaque, so that the fields scrolled under it do not show through (keepHeadInView).
+    container->setAutoFillBackground(true);
+    m_head = container;
     addWidget(container, QString());
     addSeparator();
 }
 
 iOCControlBarItem::~iOCControlBarItem() = default;
+
+bool iOCControlBarItem::event(QEvent* event) {
+    // The layout has placed the strip's items by the time the panel's own handler runs.
+    const bool handled = iControlBarItem::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ParentChange: {
+        QScrollArea* strip = nullptr;
+        for (QWidget* up = parentWidget(); up && !strip; up = up->parentWidget())
+            strip = qobject_cast<QScrollArea*>(up);
+        if (strip != m_strip) {
+            if (m_strip)
+                disconnect(m_strip->horizontalScrollBar(), nullptr, this, nullptr);
+            m_strip = strip;
+            if (strip)
+                connect(strip->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                        &iOCControlBarItem::keepHeadInView);
+        }
+        keepHeadInView();
+        break;
+    }
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::LayoutRequest:
+        keepHeadInView();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void iOCControlBarItem::keepHeadInView() {
+    if (!m_head)
+        return;
+    // Where the strip's layout puts the head: the first item, from the left.
+    const QRect contents = contentsRect();
+    const int laidOut = contents.left() + stripLayout()->contentsMargins().left();
+    int x = laidOut;
+    if (m_strip && m_strip->viewport() && isAncestorOf(m_head)) {
+        // The viewport's left edge in the panel's coordinates: how far the strip has scrolled
+        // the panel past it.
+        const int viewLeft = mapFrom(m_strip->viewport(), QPoint(0, 0)).x();
+        x = std::clamp(viewLeft + laidOut, laidOut,
+                       std::max(laidOut, contents.right() + 1 - m_head->width()));
+    }
+    if (m_head->x() != x)
+        m_head->move(x, m_head->y());
+    if (x != laidOut)
+        m_head->raise();
+}
 
 void iOCControlBarItem::setType(iOC_Type type) {
     m_type = type;

@@ -9,7 +9,8 @@
 //
 // The ready-made tool panels, each one the previous one extended:
 //   iOCControlBarItem        a title with the tool's alias and the buttons "Ok" (closes the
-//                            current tool) and "Annulla" (cancels it); leading count 2;
+//                            current tool) and "Annulla" (cancels it); leading count 2; in a
+//                            scrolled strip the title and the buttons stay at its left edge;
 //   iContControlBarItem      the toggle "Ripeti" for the tool's continuous mode, kept in the
 //                            state file under "ripeti"; leading count 4;
 //   iContLinkControlBarItem  the check box "Aggancia" for the tool's link mode, enabled while the
@@ -35,6 +36,7 @@
 #include <QFrame>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <string>
@@ -43,6 +45,7 @@ class QAction;
 class QCheckBox;
 class QHBoxLayout;
 class QIcon;
+class QScrollArea;
 class iControlBarItem;
 class iControlBarManager;
 class iInteractor;
@@ -177,11 +180,21 @@ protected:
     void setType(iOC_Type type);
     // With type 0, enables the buttons as the tool allows (canAccept, canCancel).
     void sigIAStateChanged();
+    // Follows the scrolled strip the panel is shown in, and keeps the head in view after every
+    // layout of the panel.
+    bool event(QEvent* event) override;
 
 private:
+    // The head (the title and the buttons) stays at the left edge of the scrolled strip the
+    // panel is shown in: a panel wider than the window scrolls its fields under it, and "Ok" and
+    // "Annulla" stay in view while the fields at its right end are edited.
+    void keepHeadInView();
+
     QAction* m_accept = nullptr;
     QAction* m_cancel = nullptr;
     iOCCWidgetTitleBar* m_titleBar = nullptr;
+    QWidget* m_head = nullptr;
+    QPointer<QScrollArea> m_strip;
     int m_type = iOC_OkCancel;
 };
 

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
 
 AMBREL_REGISTER(iSlidingDockGadget)
 
@@ -215,17 +216,30 @@ void iSlidingDockGadget::showDock(int index, bool animate) {
     if (animates(animate)) {
         dock->setWindowOpacity(0.0);
         if (backToPlace)
-            dock->move(remembered.x() - dock->width(), remembered.y());
+            placeDock(dock, QPoint(remembered.x() - dock->width(), remembered.y()));
         else
-            dock->move(gadget.x() - dock->width(), top.y());
+            placeDock(dock, QPoint(gadget.x() - dock->width(), top.y()));
         dock->show();
+        watchFirstExposure(dock);
         dock->setFocus(Qt::OtherFocusReason);
         beginDockAnim(SlideIn);
     } else {
-        dock->move(target);
+        placeDock(dock, target);
         dock->show();
+        watchFirstExposure(dock);
         dock->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void iSlidingDockGadget::placeDock(iDockWidget* dock, const QPoint& at) {
+    m_placed = at;
+    dock->move(at);
+}
+
+void iSlidingDockGadget::watchFirstExposure(iDockWidget* dock) {
+    m_placing = true;
+    if (QWindow* window = dock->windowHandle())
+        window->installEventFilter(this);
 }
 
 void iSlidingDockGadget::beginDockAnim(AnimType kind) {
@@ -282,7 +296,9 @@ void iSlidingDockGadget::progressAnim() {
     if (!(effects & FadeFx))
         opacity = 1.0;
     dock->setWindowOpacity(opacity + 0.05);
-    dock->move(m_animX, dock->y());
+    // The height the show asked for, not the one the window system may have reported on the
+    // way (see watchFirstExposure).
+    placeDock(dock, QPoint(m_animX, m_placed.y()));
     if (opacity >= 1.0 && complete)
         endDockAnim();
 }
@@ -319,6 +335,25 @@ void iSlidingDockGadget::hideClicked(iDockWidget* dock) {
 }
 
 bool iSlidingDockGadget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->isWindowType()) {
+        // The first exposure of a dock's window after its show. A dock's native window is made
+        // at its first show; the window manager frames and maps it where it was asked to stand,
+        // but the position reported on the way may be the frame's before it was placed ((0,0)),
+        // and Qt then believes the dock at the screen's corner: what opens from the dock's
+        // buttons (the palette's "Nuovo" menu) opens there. Asked for once more, the position is
+        // the one on screen again.
+        auto* window = static_cast<QWindow*>(watched);
+        iDockWidget* dock = currentDock();
+        if (event->type() == QEvent::Expose && window->isExposed()) {
+            window->removeEventFilter(this);
+            if (m_placing && dock && dock->windowHandle() == window) {
+                m_placing = false;
+                if (dock->isWindow() && dock->pos() != m_placed)
+                    dock->move(m_placed);
+            }
+        }
+        return QToolBar::eventFilter(watched, event);
+    }
     if (watched == m_tabBar) {
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);

@@ -99,6 +99,11 @@ private:
     // The remembered position of an unpinned dock, when the gadget hid it at a real place.
     static bool rememberedPos(iDockWidget* dock, QPoint& pos);
     void startGadgetTimer(int interval, void (iSlidingDockGadget::*slot)());
+    // Moves the dock to `at`, the place the gadget asked for last.
+    void placeDock(iDockWidget* dock, const QPoint& at);
+    // After a show: at the first exposure of the dock's window, the dock is moved to the place
+    // asked for once more when the program believes it elsewhere.
+    void watchFirstExposure(iDockWidget* dock);
     // A dock deleted elsewhere leaves the gadget with its tab.
     void dockDestroyed(QObject* dock);
 
@@ -107,6 +112,8 @@ private:
     int m_animX = 0;
     int m_animStep = 0;
     int m_curIndex = -1;
+    QPoint m_placed;
+    bool m_placing = false;
     QList<iDockWidget*> m_docks;
     QPointer<iMainUI> m_owner;
     QTabBar* m_tabBar = nullptr;

@@ -305,11 +305,12 @@ TEST_F(CrashRecovery, NewestOfThreeSnapshotsIsRestoredInPlaceOfTheDocument) {
     EXPECT_TRUE(DateText.match(date).hasMatch()) << date.toStdString();
     EXPECT_TRUE(crashed.endsWith(".vsk"));
     EXPECT_TRUE(snapshotEntries().isEmpty());
-    // A fresh, empty marker: it takes a path again at the next load or save-as under a new name.
+    // A fresh marker holding the restored document's path, as after an ordinary open: a later
+    // crash of this session restores in its place again; a save-as moves it on.
     ASSERT_TRUE(QFileInfo::exists(marker));
-    EXPECT_EQ(QFileInfo(marker).size(), 0);
-    ASSERT_TRUE(manager->load(QFile::encodeName(wall).toStdString()));
     EXPECT_EQ(readAll(marker), QFile::encodeName(wall) + "\n");
+    ASSERT_TRUE(manager->saveAs(QFile::encodeName(home + "/progetti/other.vsk").toStdString()));
+    EXPECT_EQ(readAll(marker), QFile::encodeName(home + "/progetti/other.vsk") + "\n");
 }
 
 // The undo manager numbers its snapshots in the order it writes them: the highest number is the
@@ -442,6 +443,7 @@ TEST_F(CrashRecovery, MarkersWithoutAUsableDocumentPathRestoreIntoTheHomeFolder)
         EXPECT_TRUE(DateText.match(date).hasMatch()) << date.toStdString();
         EXPECT_EQ(readAll(home + "/" + restored.first()), snapshot);
         EXPECT_EQ(QString::fromStdString(manager->getCurrentFileName()), home + "/" + restored.first());
+        EXPECT_EQ(readAll(marker), QFile::encodeName(where) + "\n");
         EXPECT_EQ(readAll(profile), "export X=1\n");
         EXPECT_TRUE(snapshotEntries().isEmpty());
     }
@@ -563,38 +565,63 @@ TEST_F(CrashRecovery, SnapshotThatDoesNotLoadIsReported) {
         EXPECT_EQ(shown.dialogs, 1);
         EXPECT_EQ(shown.messages, 1);
         EXPECT_EQ(shown.messageTitle, "Vesk");
-        EXPECT_EQ(shown.messageText, "Impossibile recuperare l'ultima sessione");
         EXPECT_EQ(documentBytes(*manager), before);
         EXPECT_EQ(readAll(wall), saved);
-        // Nothing is lost: the snapshot stays in the home folder.
+        // Nothing is lost: the snapshot stays in the home folder, where the message says.
         const QStringList restored = homeRestored();
         ASSERT_EQ(restored.size(), 1);
         EXPECT_EQ(readAll(home + "/" + restored.first()), bytes);
+        EXPECT_EQ(shown.messageText, "Impossibile recuperare l'ultima sessione\n\nLa copia di ripristino è "
+                                     "danneggiata ed è stata conservata come " +
+                                         home + "/" + restored.first() + ".");
         QFile::remove(home + "/" + restored.first());
     }
 }
 
-// A snapshot that does not load after the saved document was moved aside: the message says where
-// the saved version is, and both files stay.
-TEST_F(CrashRecovery, SnapshotThatDoesNotLoadNamesTheSavedVersion) {
+// A snapshot that does not load (cut to half, emptied, not a project) in place of a saved
+// document: the saved version keeps its own name and is opened, the damaged snapshot lies aside
+// under the name the message gives, and no "_Crash" copy is left.
+TEST_F(CrashRecovery, SnapshotThatDoesNotLoadGivesTheNameBackToTheSavedVersion) {
     makeManager();
     loadPlugin();
-    const QString wall = home + "/wall.vsk";
+    ASSERT_TRUE(QDir().mkpath(home + "/progetti"));
+    const QString wall = home + "/progetti/wall.vsk";
     const QByteArray saved = document(1, "saved");
-    writeAll(wall, saved);
-    setAge(wall, 600);
-    plantSnapshot("iUR1_aaaa", QByteArray(saved).left(saved.size() / 2), 1);
-    plantMarker(QFile::encodeName(wall) + "\n");
-    runStartUp("Si'");
-    EXPECT_EQ(shown.dialogs, 1);
-    EXPECT_EQ(shown.messages, 1);
-    const QString crashed = crashedFileNear(wall);
-    ASSERT_FALSE(crashed.isEmpty());
-    EXPECT_EQ(readAll(crashed), saved);
-    EXPECT_EQ(shown.messageText,
-              "Impossibile recuperare l'ultima sessione\n\nLa versione salvata in precedenza è "
-              "stata conservata come " +
-                  crashed + ".");
+    for (const QByteArray& bytes :
+         {QByteArray(saved).left(saved.size() / 2), QByteArray(), QByteArray("xyz")}) {
+        SCOPED_TRACE(bytes.size());
+        for (const QString& old : QDir(home + "/progetti").entryList(QDir::Files))
+            QFile::remove(home + "/progetti/" + old);
+        writeAll(wall, saved);
+        setAge(wall, 600);
+        manager->emptyAllLayers();
+        plantSnapshot("iUR1_aaaa", bytes, 1);
+        plugin.unload();
+        loadPlugin();
+        plantMarker(QFile::encodeName(wall) + "\n");
+        shown = Shown();
+        runStartUp("Si'");
+        EXPECT_EQ(shown.dialogs, 1);
+        EXPECT_EQ(shown.messages, 1);
+        EXPECT_EQ(readAll(wall), saved);
+        EXPECT_TRUE(crashedFileNear(wall).isEmpty());
+        const QStringList damaged =
+            QDir(home + "/progetti").entryList({"wall.vsk_Danneggiato_*.vsk"}, QDir::Files);
+        ASSERT_EQ(damaged.size(), 1);
+        const QString damagedPath = home + "/progetti/" + damaged.first();
+        EXPECT_EQ(readAll(damagedPath), bytes);
+        const QString date = damaged.first().mid(QString("wall.vsk_Danneggiato_").size()).chopped(4);
+        EXPECT_TRUE(DateText.match(date).hasMatch()) << date.toStdString();
+        // The saved version is the one open, and the marker names it.
+        EXPECT_EQ(QString::fromStdString(manager->getCurrentFileName()), wall);
+        EXPECT_EQ(QByteArray::fromStdString(documentBytes(*manager)), saved);
+        EXPECT_EQ(readAll(marker), QFile::encodeName(wall) + "\n");
+        EXPECT_EQ(shown.messageText, "Impossibile recuperare l'ultima sessione\n\nLa copia di ripristino è "
+                                     "danneggiata ed è stata conservata come " +
+                                         damagedPath + ". È aperta la versione salvata in precedenza, " +
+                                         wall + ".");
+        EXPECT_TRUE(snapshotEntries().isEmpty());
+    }
 }
 
 TEST_F(CrashRecovery, MarkerHeldByAnotherLiveSessionIsLeftAlone) {

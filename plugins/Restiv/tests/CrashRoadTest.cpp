@@ -16,6 +16,11 @@
 //      property grid of the restored selection is the one an ordinary "Apri..." gives. No
 //      snapshot of the first child is left, and when the start-up routine has returned the run
 //      marker and its two locks are gone.
+// The second-crash case runs a child between the two: restored, it edits, saves, edits and is
+// killed again; the last child restores in place of the project once more (the "_Crash" copy
+// holds the second child's save). The damaged cases cut the first child's newest snapshot to
+// half or to nothing before the restart: the saved project keeps its name and opens, and the
+// damaged snapshot lies where the message says (recovery-snapshot-damaged.png).
 // The program lives in <build>/bin beside Vesk.
 
 #include "product/app/veskMain.h"
@@ -44,6 +49,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
@@ -255,14 +261,23 @@ QStringList gridTree() {
 
 // The two edits end the first run through SIGKILL, or (display-lost) through the exit() that Qt
 // calls when the X server under the program goes away.
-enum class Road { TwoEdits, EditSaveEdit, EditSave, DisplayLost };
+// The second-crash case restores, edits, saves, edits and is killed again before the last
+// restore; the damaged cases cut the newest snapshot short before the restore.
+enum class Road { TwoEdits, EditSaveEdit, EditSave, DisplayLost, SecondCrash, DamagedHalf, DamagedEmpty };
 
 Road road() {
     const QByteArray r = qgetenv("RESTIV_ROAD_CASE");
-    return r == "edit-save-edit" ? Road::EditSaveEdit
-           : r == "edit-save"    ? Road::EditSave
-           : r == "display-lost" ? Road::DisplayLost
-                                 : Road::TwoEdits;
+    return r == "edit-save-edit"  ? Road::EditSaveEdit
+           : r == "edit-save"     ? Road::EditSave
+           : r == "display-lost"  ? Road::DisplayLost
+           : r == "second-crash"  ? Road::SecondCrash
+           : r == "damaged-half"  ? Road::DamagedHalf
+           : r == "damaged-empty" ? Road::DamagedEmpty
+                                  : Road::TwoEdits;
+}
+
+bool damagedSnapshot() {
+    return road() == Road::DamagedHalf || road() == Road::DamagedEmpty;
 }
 
 void crashRun() {
@@ -300,6 +315,9 @@ void crashRun() {
     switch (road()) {
     case Road::TwoEdits:
     case Road::DisplayLost:
+    case Road::SecondCrash:
+    case Road::DamagedHalf:
+    case Road::DamagedEmpty:
         value = setTheCouple(1500);
         break;
     case Road::EditSaveEdit:
@@ -315,6 +333,7 @@ void crashRun() {
     }
     ASSERT_EQ(wall->get_name(), "Muro uno");
     ASSERT_TRUE(QFile::copy(wallPath(), home() + "/saved-reference"));
+    writeFile(home() + "/expected-name", "Muro uno");
     writeFile(home() + "/expected-couple", QByteArray::number(value, 'g', 17));
     writeFile(home() + "/saved-mode", QByteArray::number(int(QFileInfo(wallPath()).permissions())));
     const Drawn drawn = drawnIn(viewShot());
@@ -365,12 +384,14 @@ public:
                         s.messageTitle = box->windowTitle();
                         s.messageOverMainWindow =
                             Sarnet::getMainWindow() && Sarnet::getMainWindow()->isVisible();
-                        if (road() == Road::TwoEdits) {
+                        if (road() == Road::TwoEdits || road() == Road::DamagedHalf) {
                             // Placed and painted over the main window first.
                             QTest::qWait(1500);
                             const QString shots = binaryDir() + "/screenshots";
                             QDir().mkpath(shots);
-                            box->screen()->grabWindow(0).save(shots + "/recovery-names-the-files.png");
+                            box->screen()->grabWindow(0).save(
+                                shots + (road() == Road::TwoEdits ? "/recovery-names-the-files.png"
+                                                                  : "/recovery-snapshot-damaged.png"));
                         }
                     }
                     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -425,7 +446,8 @@ void restoreRun() {
     ASSERT_NE(wall, nullptr);
     ASSERT_NE(couple, nullptr);
     // Every edit is back, the last one too.
-    EXPECT_EQ(wall->get_name(), "Muro uno");
+    EXPECT_EQ(QString::fromStdString(wall->get_name()),
+              QString::fromUtf8(readAll(home() + "/expected-name")));
     EXPECT_EQ(couple->getPropertyValue<double>("coppia"), readAll(home() + "/expected-couple").toDouble());
     EXPECT_FALSE(manager->dbChanged());
 
@@ -521,6 +543,88 @@ void restoreRun() {
     }
 }
 
+// ---- the second-crash case: the restored session edits, saves, edits and is killed ---------------
+
+void restoreThenCrashAgain() {
+    EXPECT_TRUE(seen().clicked);
+    iLayersManager* manager = iLayersManager::getInstance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return theWall() != nullptr && seen().messages > 0; }, 10000));
+    ASSERT_EQ(QString::fromStdString(manager->getCurrentFileName()), wallPath());
+    ASSERT_EQ(theWall()->get_name(), "Muro uno");
+    // The restored document is the current one, as after "Apri...": the marker names it.
+    EXPECT_EQ(readAll(markerPath()), QFile::encodeName(wallPath()) + "\n");
+    // The first crash's copy goes, so that the next one is the only "_Crash" copy.
+    for (const QString& name : QDir(home() + "/progetti").entryList({"wall.vsk_Crash_*.vsk"}, QDir::Files))
+        ASSERT_TRUE(QFile::remove(home() + "/progetti/" + name));
+
+    renameTheWall("Muro due");
+    saveProject();
+    EXPECT_EQ(readAll(markerPath()), QFile::encodeName(wallPath()) + "\n");
+    QFile::remove(home() + "/saved-reference");
+    ASSERT_TRUE(QFile::copy(wallPath(), home() + "/saved-reference"));
+    const double value = setTheCouple(2500);
+    const Drawn drawn = drawnIn(viewShot());
+    writeFile(home() + "/drawn-before",
+              QByteArray::number(drawn.wall) + " " + QByteArray::number(drawn.couple));
+    writeFile(home() + "/expected-name", "Muro due");
+    writeFile(home() + "/expected-couple", QByteArray::number(value, 'g', 17));
+    QTest::qWait(300); // the after-state of the last edit is written
+    writeFile(home() + "/first-run-snapshots", snapshotNames().join('\n').toUtf8());
+    std::raise(SIGKILL);
+}
+
+// ---- the damaged cases: the newest snapshot cut short before the restart ------------------------
+
+// The data file of the snapshot that the index files number highest (the newest state).
+QString newestSnapshotData(const QString& folder) {
+    QString best;
+    long long bestNumber = -1;
+    for (const QString& index : QDir(folder).entryList({"iUR*.iur"}, QDir::Files)) {
+        const QByteArray text = readAll(folder + "/" + index);
+        int digits = 0;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+            ++digits;
+        const long long number = text.left(digits).toLongLong();
+        if (digits > 0 && number > bestNumber && QFileInfo::exists(folder + "/" + index + "data")) {
+            bestNumber = number;
+            best = folder + "/" + index + "data";
+        }
+    }
+    return best;
+}
+
+void restoreDamagedRun() {
+    EXPECT_TRUE(seen().shown);
+    EXPECT_TRUE(seen().clicked);
+    iLayersManager* manager = iLayersManager::getInstance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] { return seen().messages > 0; }, 10000));
+    QTest::qWait(500);
+    EXPECT_EQ(seen().messages, 1);
+    EXPECT_TRUE(seen().messageOverMainWindow);
+    // The project's file holds the saved bytes under its own name, and it is the one open.
+    EXPECT_EQ(readAll(wallPath()), readAll(home() + "/saved-reference"));
+    EXPECT_EQ(int(QFileInfo(wallPath()).permissions()), readAll(home() + "/saved-mode").toInt());
+    EXPECT_TRUE(QDir(home() + "/progetti").entryList({"wall.vsk_Crash_*.vsk"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QString::fromStdString(manager->getCurrentFileName()), wallPath());
+    ASSERT_NE(theWall(), nullptr);
+    EXPECT_EQ(theWall()->get_name(), "Paratia");
+    EXPECT_FALSE(manager->dbChanged());
+    // The damaged snapshot lies where the message says.
+    const QStringList damaged =
+        QDir(home() + "/progetti").entryList({"wall.vsk_Danneggiato_*.vsk"}, QDir::Files);
+    ASSERT_EQ(damaged.size(), 1);
+    const QString damagedPath = home() + "/progetti/" + damaged.first();
+    EXPECT_EQ(readAll(damagedPath), readAll(home() + "/cut-snapshot"));
+    EXPECT_EQ(seen().messageText,
+              "Impossibile recuperare l'ultima sessione\n\nLa copia di ripristino è danneggiata ed è stata "
+              "conservata come " +
+                  damagedPath + ". È aperta la versione salvata in precedenza, " + wallPath() + ".");
+    EXPECT_EQ(readAll(markerPath()), QFile::encodeName(wallPath()) + "\n");
+    restoreSnapshotFolder() = QString::fromStdString(iUndoRedoManager::snapshotFolder());
+}
+
 // `whileRunning` runs while the child does (the display-lost case stops the child's X server).
 int runChild(const QString& stage, const QString& root, int* signalNumber, const QString& roadCase,
              const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment(),
@@ -577,8 +681,13 @@ void runCase(const QString& roadCase) {
         ADD_FAILURE() << "the first run was not killed";
         return;
     }
+    if (stage == "restore-crash") {
+        startProgram(restoreThenCrashAgain);
+        ADD_FAILURE() << "the second run was not killed";
+        return;
+    }
     if (stage == "restore") {
-        EXPECT_EQ(startProgram(restoreRun), 0);
+        EXPECT_EQ(startProgram(damagedSnapshot() ? restoreDamagedRun : restoreRun), 0);
         // A normal end: the run is over when the start-up routine returns, not at the process's
         // static destruction; the marker and both locks are gone.
         EXPECT_FALSE(QFileInfo::exists(markerPath()));
@@ -626,7 +735,30 @@ void runCase(const QString& roadCase) {
         EXPECT_EQ(signalNumber, SIGKILL);
     }
     const QString marker = root.path() + "/home/.Vesk1/Vesk_1.0.4__iappcursession__";
-    EXPECT_EQ(readAll(marker), QFile::encodeName(root.path() + "/home/progetti/wall.vsk") + "\n");
+    const QByteArray wallLine = QFile::encodeName(root.path() + "/home/progetti/wall.vsk") + "\n";
+    EXPECT_EQ(readAll(marker), wallLine);
+    if (roadCase == "second-crash") {
+        // Restored, edited, saved, edited, killed again: the marker still names the project.
+        signalNumber = 0;
+        runChild("restore-crash", root.path(), &signalNumber, roadCase);
+        EXPECT_EQ(signalNumber, SIGKILL);
+        EXPECT_EQ(readAll(marker), wallLine);
+    }
+    if (roadCase.startsWith("damaged")) {
+        // The snapshot folder is the program's private one under TMPDIR.
+        QString newest;
+        QDirIterator folders(root.path() + "/tmp", QDir::Dirs | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        for (QString folder = root.path() + "/tmp"; newest.isEmpty() && !folder.isEmpty();
+             folder = folders.hasNext() ? folders.next() : QString())
+            newest = newestSnapshotData(folder);
+        ASSERT_FALSE(newest.isEmpty()) << "no snapshot of the first run";
+        const QByteArray whole = readAll(newest);
+        ASSERT_GT(whole.size(), 100);
+        const QByteArray cut = roadCase == "damaged-half" ? whole.left(whole.size() / 2) : QByteArray();
+        writeFile(newest, cut);
+        writeFile(root.path() + "/home/cut-snapshot", cut);
+    }
     EXPECT_EQ(runChild("restore", root.path(), &signalNumber, roadCase), 0);
 }
 
@@ -650,4 +782,20 @@ TEST(CrashRoad, DisplayLostThenRestoredInPlace) {
 // An edit and a save, nothing after it, then the kill: the saved file opens as it is.
 TEST(CrashRoad, SavedAfterTheLastEdit) {
     runCase("edit-save");
+}
+
+// Restored, then in the restored session an edit, a save and an edit, and a second kill: the
+// second recovery restores in place of the project (its "_Crash" copy holds the last save).
+TEST(CrashRoad, SecondCrashAfterARecoveryRestoresInPlace) {
+    runCase("second-crash");
+}
+
+// The newest snapshot cut to half, or emptied, before the restart: the saved project keeps its
+// name and opens; the damaged snapshot lies where the message says.
+TEST(CrashRoad, SnapshotCutToHalfLeavesTheSavedProjectInPlace) {
+    runCase("damaged-half");
+}
+
+TEST(CrashRoad, EmptiedSnapshotLeavesTheSavedProjectInPlace) {
+    runCase("damaged-empty");
 }

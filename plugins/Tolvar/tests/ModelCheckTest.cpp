@@ -299,9 +299,11 @@ TEST(ModelCheckRanges, BoundsTheirTextsAndTheAnchors) {
              d.criterion->set_headDispLim(1.5);
          },
          [&](Doc& d) {
+             // The limit it compares with is named, as the field it is.
              return std::vector<Item>{{"Vesk::headDispLim", warning, d.criterion, outOfRange,
                                        "Il valore di '" + alias(d.criterion, "headDispLim") +
-                                           "'=1.5, e' minore del valore minimo 3"}};
+                                           "'=1.5, e' minore di '" + alias(d.criterion, "jtsDispLim") +
+                                           "' = 3"}};
          }},
         {"head limit below the excavation limit, anchored wall",
          [](Doc& d) {

@@ -4,8 +4,11 @@
 // grid, with the reason in the status bar, and nothing is replaced by another value; the lists of
 // the pile-wall panel offer only the objects their links take; the spectrum's grid speaks
 // Italian; help entries whose page is not installed say so without the program's folder; the
-// status line fits the window. The program lives in <build>/bin beside Vesk.
+// status line fits the window; the first "Nuovo" menu of a fresh start opens under its button
+// (clicked with the X server's pointer, the places compared with the server's). The program lives
+// in <build>/bin beside Vesk.
 
+#include "platform/os/tests/TestPaths.h"
 #include "plugins/tests/ProgramRun.h"
 #include "plugins/tests/RoadSupport.h"
 #include "plugins/tests/ShotSupport.h"
@@ -40,19 +43,29 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWebFrame>
@@ -310,6 +323,252 @@ void wallPanelLists() {
     EXPECT_TRUE(QTest::qWaitFor(commandEnded, 5000));
 }
 
+// ---- the first menu of a fresh start ------------------------------------------------------------
+
+// Where the window of `widget` stands on the screen as the X server has it (xwininfo), or an
+// invalid point.
+QPoint serverPosition(QWidget* widget) {
+    QProcess info;
+    info.start("xwininfo", {"-id", QString::number(widget->window()->winId())});
+    if (!info.waitForFinished(5000))
+        return QPoint(-100000, -100000);
+    const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
+    const QRegularExpression x("Absolute upper-left X:\\s+(-?\\d+)"), y("Absolute upper-left Y:\\s+(-?\\d+)");
+    const auto mx = x.match(out), my = y.match(out);
+    return mx.hasMatch() && my.hasMatch() ? QPoint(mx.captured(1).toInt(), my.captured(1).toInt())
+                                          : QPoint(-100000, -100000);
+}
+
+// A click of the X server's pointer (xdotool) at the point of the widget, through the window
+// manager and the server as a person's click goes: the window's place on the screen is the
+// server's, whatever the program believes.
+void serverClick(QWidget* widget, const QPoint& point) {
+    const QPoint at = serverPosition(widget) + widget->mapTo(widget->window(), point);
+    QProcess::execute("xdotool",
+                      {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+void firstMenuUnderItsButton() {
+    // A person looks at the empty window a while before the first click: only then did the
+    // first dock of the session stand elsewhere than the program believed.
+    settle(3000);
+    SarnetMainUI* ui = mainUI();
+    ASSERT_NE(ui, nullptr);
+    iTabbedViewsGadget* gadget = ui->getTabbedView();
+    ASSERT_NE(gadget, nullptr);
+    // "Elementi" on the left edge, clicked.
+    const int group = ui->findTabbedGroupById(ElementsGroup);
+    ASSERT_GE(group, 0);
+    QTabBar* side = gadget->tabBar();
+    serverClick(side, side->tabRect(group).center());
+    settle(1500);
+    QTabWidget* tabs = gadget->groupTabs(group);
+    ASSERT_TRUE(tabs && tabs->isVisible());
+    // "Sezioni" in its tabs, clicked.
+    const int sections = ui->findTabbedViewById(group, "Helsk::mSectionsView");
+    ASSERT_GE(sections, 0);
+    serverClick(tabs->tabBar(), tabs->tabBar()->tabRect(sections).center());
+    settle(1000);
+    auto* palette = qobject_cast<iLayerCompoundView*>(tabs->widget(sections));
+    ASSERT_NE(palette, nullptr);
+    QToolButton* button = palette->getNewObjectButton();
+    ASSERT_TRUE(button && button->isVisible() && button->menu());
+
+    QRect opened;
+    QPoint believedButton, serverButton;
+    QTimer::singleShot(600, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        opened = menu->geometry();
+        // Where the menu stands on the screen, as the X server has it.
+        opened.moveTopLeft(serverPosition(menu));
+        believedButton = button->mapToGlobal(QPoint(0, button->height()));
+        serverButton = serverPosition(button) + button->mapTo(button->window(), QPoint(0, button->height()));
+        EXPECT_TRUE(screen().save(screenshotPath("first-menu-under-button.png")));
+        menu->close();
+    });
+    serverClick(button, button->rect().center());
+    settle(1000);
+    ASSERT_TRUE(opened.isValid()) << "no menu";
+    EXPECT_EQ(believedButton, serverButton) << "the dock's window is believed elsewhere than it stands";
+    EXPECT_LE(std::abs(opened.left() - serverButton.x()), 4) << opened.left() << " vs " << serverButton.x();
+    EXPECT_LE(std::abs(opened.top() - serverButton.y()), 4) << opened.top() << " vs " << serverButton.y();
+}
+
+// ---- the wall panel's Ok and Cancel while its fields are edited ----------------------------------
+
+// The control bar's scrolled strip that holds `widget`, or null.
+QScrollArea* stripOf(QWidget* widget) {
+    for (QWidget* up = widget; up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up))
+            return area;
+    return nullptr;
+}
+
+// The part of `widget` that the strip shows, in the strip's viewport.
+QRect shownPart(QWidget* widget) {
+    QScrollArea* area = stripOf(widget);
+    if (!area)
+        return widget->rect();
+    QWidget* viewport = area->viewport();
+    const QRect at(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    return at.intersected(viewport->rect());
+}
+
+void wallPanelKeepsItsButtons() {
+    // The catalogue objects of the README's first step, under the names a user gives them.
+    ASSERT_NE(newOfClass(ElementsGroup, "Helsk::mSectionsView", "mSectionsLayer", "mCircularSectionGroup"),
+              nullptr);
+    ASSERT_NE(
+        newOfClass(ElementsGroup, "Iskol::mMaterialsView", "mMaterialsLayer", "mIsotropicMaterialGroup"),
+        nullptr);
+    ASSERT_NE(newOfClass(AnalysisGroup, "Yeltin::mCriterionsView", "mCriterionsLayer",
+                         "pVeskCriterionClsCircularGroup"),
+              nullptr);
+    ASSERT_NE(newOfClass(ElementsGroup, "Armak::mReinforcementSetView", "mReinforcementSetLayer",
+                         "pVeskReinforcementSetBaseGroup"),
+              nullptr);
+    QToolButton* create = ribbonButton("Sarnet::SarnetMainUI::iRibbonCreateTab", "pCreatePileSheetPilingIA");
+    ASSERT_NE(create, nullptr);
+    QTest::mouseClick(create, Qt::LeftButton);
+    iOCControlBarItem* panel = plugin_test::shownPanel<iOCControlBarItem>("pCreatePileSheetPilingIACBItem");
+    ASSERT_NE(panel, nullptr);
+    settle(500);
+    QToolButton* ok = plugin_test::closeButton(panel);
+    QToolButton* cancel = buttonOf(panel, panel->cancelAction());
+    auto* depth = fieldAt<iDoubleSpinBox>(panel, 1, 6);
+    ASSERT_TRUE(ok && cancel && depth);
+    for (auto [row, column] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 2}, std::pair{1, 2}})
+        plugin_test::chooseFirst(fieldAt<mNodeGroupSelectorWidget>(panel, row, column));
+    settle(300);
+    // A field the strip does not show is brought into view with its scroll bar, as a person does.
+    if (shownPart(depth).width() < depth->width()) {
+        QScrollArea* area = stripOf(panel);
+        QScrollBar* bar = area ? area->horizontalScrollBar() : nullptr;
+        ASSERT_NE(bar, nullptr);
+        bar->setValue(bar->maximum());
+        settle(200);
+    }
+    // The depth typed where a person types it: a click into its field, the digits, Return.
+    auto* edit = depth->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    serverClick(edit, edit->rect().center());
+    settle(300);
+    QProcess::execute("xdotool", {"key", "ctrl+a"});
+    QProcess::execute("xdotool", {"type", "6"});
+    settle(300);
+    const QRect whileTyping = shownPart(ok);
+    QProcess::execute("xdotool", {"key", "Return"});
+    settle(300);
+    EXPECT_DOUBLE_EQ(depth->value(), 6.0);
+    EXPECT_TRUE(screen().save(screenshotPath("wall-panel-ok-in-view.png")));
+    // Ok and Annulla across their whole width in the strip's view, and their icons in its
+    // height, while typing and after; the field typed into in view too.
+    const int icons = panel->findChild<QToolBar*>() ? panel->findChild<QToolBar*>()->iconSize().height() : 28;
+    for (const auto& [shown, button] :
+         {std::pair{whileTyping, ok}, std::pair{shownPart(ok), ok}, std::pair{shownPart(cancel), cancel}}) {
+        EXPECT_EQ(shown.width(), button->width()) << shown.x() << " of " << button->width();
+        EXPECT_GE(shown.height(), icons);
+    }
+    EXPECT_EQ(shownPart(depth).width(), depth->width());
+    panel->cancelAction()->trigger();
+    EXPECT_TRUE(QTest::qWaitFor(commandEnded, 5000));
+}
+
+// ---- a check block holding only warnings, and the head-displacement warning -----------------------
+
+// The same pictures: the icon as the list draws it.
+bool sameIcon(const QIcon& icon, const char* resource, int size) {
+    return !icon.isNull() && icon.pixmap(size).toImage() == QIcon(resource).pixmap(size).toImage();
+}
+
+void checkListWarnings() {
+    auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(plugin_test::MainUI));
+    ASSERT_NE(karvo, nullptr);
+    // The calculated cantilever of the calculation road, opened with "Apri".
+    const QString project = QDir::home().filePath("paratia.vsk");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(vesk_test::sourcePath(VIRREL_ROAD_PROJECT)), project));
+    QFile::setPermissions(project, QFile::permissions(project) | QFileDevice::WriteOwner);
+    mKarvoMainUI::prompts().openFileName = [&](QWidget*, const QString&, const QString&) { return project; };
+    karvo->openAction()->trigger();
+    mKarvoMainUI::prompts() = mKarvoPrompts();
+    settle();
+    const auto criteria = objectsOf<Kestrum>("mCriterionsLayer", "pVeskCriterionClsBaseGroup");
+    ASSERT_EQ(criteria.size(), 1u);
+    Kestrum* criterion = criteria[0];
+
+    // The criterion chosen in its palette, its head limit typed in the grid below the
+    // excavation's, as the criterion's defaults have it (1.5 and 3 cm).
+    iLayerCompoundView* palette = showPalette(AnalysisGroup, "Yeltin::mCriterionsView");
+    ASSERT_NE(palette, nullptr);
+    auto* list = palette->findChild<QListWidget*>();
+    ASSERT_TRUE(list && list->count() == 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
+    settle(300);
+    // The rows of the class that declares the two limits.
+    auto* head = dynamic_cast<QAbstractSpinBox*>(gridField("pVeskCriterionClsBaseGroup::headDispLim"));
+    auto* excavation = dynamic_cast<QAbstractSpinBox*>(gridField("pVeskCriterionClsBaseGroup::jtsDispLim"));
+    ASSERT_TRUE(head && excavation);
+    type(excavation, "3");
+    type(head, "1.5");
+    ASSERT_EQ(criterion->getPropertyValue<double>("headDispLim"), 1.5);
+    ASSERT_EQ(criterion->getPropertyValue<double>("jtsDispLim"), 3.0);
+
+    // "Controllo dati..." on the ribbon's "Analisi" tab.
+    QToolButton* check = ribbonButton("Virrel::iRibbonAnalysisTab", "Virrel::exceptionCheck");
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(check, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(commandEnded, 30000));
+    settle(300);
+    iExceptionWidget* dialog = Sarnet::getMainWindow()->checkDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    auto* tree = dialog->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* wall = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == "Controllo paratia")
+            wall = tree->topLevelItem(i);
+    ASSERT_NE(wall, nullptr);
+
+    // Only warnings in the block: the combinations' two and the head limit's.
+    QStringList messages;
+    QString headText;
+    for (int j = 0; j < wall->childCount(); ++j) {
+        QTreeWidgetItem* finding = wall->child(j);
+        messages << finding->text(0).section(" : ", 0, 0);
+        QWidget* row = tree->itemWidget(finding, 0);
+        ASSERT_NE(row, nullptr);
+        const QList<QLabel*> labels = row->findChildren<QLabel*>();
+        ASSERT_GE(labels.size(), 3);
+        // The finding's own mark: the warning's.
+        const QImage mark = labels[0]->pixmap(Qt::ReturnByValue).toImage();
+        const QImage warning = QPixmap(":/images/warning.png")
+                                   .scaled(22, 22, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                   .toImage();
+        EXPECT_EQ(mark, warning) << finding->text(0).toStdString();
+        if (labels[1]->text().contains("Valore fuori range"))
+            headText = labels[2]->text();
+    }
+    EXPECT_EQ(messages, (QStringList{"Valore fuori range", "Nessuna combinazione sismica",
+                                     "Nessuna combinazione in esercizio"}));
+    // The head-displacement warning names the field it compares with.
+    EXPECT_EQ(headText, "Il valore di 'Spostamento limite a testa paratia [cm]'=1.5, e' minore di "
+                        "'Spostamento limite a quota scavo [cm]' = 3");
+    // The block's own mark is the one the check list gives a block with findings (its
+    // specification: the cancel mark for an error or a warning alike).
+    EXPECT_TRUE(sameIcon(wall->icon(0), ":/images/cancel.png", 16));
+
+    // The block opened by a click on its row and the Right key, as a person opens it.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(wall).center());
+    QTest::keyClick(tree, Qt::Key_Right);
+    settle(300);
+    EXPECT_TRUE(wall->isExpanded());
+    EXPECT_TRUE(dialog->grab().save(screenshotPath("check-list-warning-marks.png")));
+    dialog->hide();
+}
+
 // ---- the spectrum's grid in Italian -------------------------------------------------------------
 
 void spectrumGrid() {
@@ -514,6 +773,22 @@ TEST(InputRoad, EveryRowOfACatalogueObjectHasALabel) {
 
 TEST(InputRoad, HelpEntriesWithoutTheirPageSaySo) {
     plugin_test::runProgram([](const QString&) { helpWithoutPages(); });
+}
+
+// The first menu of a fresh start (an empty settings folder): "Elementi", "Sezioni", "Nuovo".
+TEST(InputRoad, TheFirstMenuOfAFreshStartOpensUnderItsButton) {
+    plugin_test::runProgram([](const QString&) { firstMenuUnderItsButton(); });
+}
+
+// "Crea" > "Paratia di pali": the excavation depth typed in its field at the panel's right end.
+TEST(InputRoad, TheWallPanelKeepsOkAndCancelInViewWhileItsFieldsAreEdited) {
+    plugin_test::runProgram([](const QString&) { wallPanelKeepsItsButtons(); });
+}
+
+// "Controllo dati..." on the calculation road's cantilever with its head limit below the
+// excavation's: a block of warnings only, and the warning that names the field it compares with.
+TEST(InputRoad, ABlockOfWarningsOnlyAndTheHeadLimitWarning) {
+    plugin_test::runProgram([](const QString&) { checkListWarnings(); });
 }
 
 TEST(InputRoad, TheStatusLineFitsTheWindow) {
