@@ -6,6 +6,7 @@
 list(APPEND DASTEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xSlopeStripes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSlopeCut.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSlopeSliceBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSlopeModelEdges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSlopeSafetyFactor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSlopeStability.cpp

@@ -337,9 +337,21 @@ void circleOutlineCrossings(const std::vector<CutPoint>& Pg, const CutPoint& O, 
 PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, double R, PieceCutBuffers& b,
                             PieceCutResult& cut) {
     const CutPoint O{centre(0), centre(1)};
+    cut.crossings = 0;
+    // Whether the circle reaches the piece at all is told by the nearest point of its box: a
+    // box at R or farther from the centre holds no point inside the circle. (The nearest corner
+    // does not tell it: an arc can dip into a piece between its corners.) The squared distance
+    // decides where it is clearly apart from R², the distance itself near it.
+    {
+        const double bx = std::max(0.0, std::max(piece.xmin - O.x, O.x - piece.xmax));
+        const double by = std::max(0.0, std::max(piece.ymin - O.y, O.y - piece.ymax));
+        const double q = bx * bx + by * by, R2 = R * R;
+        if (q > R2 * (1.0 + kBoxSquareMargin) || (q >= R2 * (1.0 - kBoxSquareMargin) && std::hypot(bx, by) >= R))
+            return PieceCut::Outside;
+    }
     // The squared distances of the box corners decide at once where they are clearly apart
     // from R²; near it (and for a box at the centre) the distances decide as they always
-    // have (kBoxSquareMargin).
+    // have (kBoxSquareMargin). All corners inside: the piece is wholly inside.
     {
         const double dx[2] = {piece.xmin - O.x, piece.xmax - O.x};
         const double dy[2] = {piece.ymin - O.y, piece.ymax - O.y};
@@ -353,14 +365,12 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
                            std::fabs(qmin - R2) > kBoxSquareMargin * R2 &&
                            std::fabs(qmax - R2) > kBoxSquareMargin * R2;
         if (clear) {
-            if (qmin > R2)
-                return PieceCut::Outside;
             if (R2 > qmax)
                 return PieceCut::Whole;
         } else {
             double dmin = 0.0, dmax = 0.0;
             bboxCornerDistances(piece, centre, dmin, dmax);
-            if (dmax == 0.0 || dmin >= R)
+            if (dmax == 0.0)
                 return PieceCut::Outside;
             if (R >= dmax)
                 return PieceCut::Whole;
@@ -391,8 +401,22 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
         }
     }
 
-    if (J.size() < 2)
-        return arma::norm(clip.barycentre - centre) <= R ? PieceCut::Whole : PieceCut::Outside;
+    cut.crossings = static_cast<int>(J.size());
+    if (J.size() < 2) {
+        // The outline does not cross the circle: the piece lies inside it or outside it, or the
+        // circle lies inside the piece (its centre in the piece, no vertex inside the circle),
+        // which takes no soil of it.
+        if (arma::norm(clip.barycentre - centre) > R)
+            return PieceCut::Outside;
+        if (pellik::pointInPolygon(centre, clip.polygon)) {
+            bool vertexInside = false;
+            for (const CutPoint& p : Pg)
+                vertexInside = vertexInside || distance(p, O) < R;
+            if (!vertexInside)
+                return PieceCut::Outside;
+        }
+        return PieceCut::Whole;
+    }
 
     cut.baseLength = distance(J[1], J[0]);
     cut.basePoint = Point{(J[0].x + J[1].x) / 2.0, (J[0].y + J[1].y) / 2.0};
@@ -455,25 +479,6 @@ PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& centre, dou
         return PieceCut::Outside;
     cut.barycentre = Point{barycentre.x, barycentre.y};
     return PieceCut::Part;
-}
-
-bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xSliceStrips& slices) {
-    slices.clear();
-    xSliceStrip slice;
-    for (const xSliceStrip& strip : strips) {
-        for (const osg::ref_ptr<sliceSeg>& piece : strip) {
-            osg::ref_ptr<sliceSeg> out;
-            if (!piece->iIntersect(O, R, out))
-                return false;
-            if (out)
-                slice.push_back(out);
-        }
-        if (!slice.empty()) {
-            slices.push_back(std::move(slice));
-            slice.clear();
-        }
-    }
-    return true;
 }
 
 } // namespace dastel
