@@ -17,7 +17,6 @@ using dastel::CutPoint;
 using Point = dastel::SlopePoint;
 using Polygon = dastel::SlopePolygon;
 
-constexpr double kMinPieceArea = 0.01;  // mm², as the strips keep
 constexpr double kCrossingMergeX = 1e-4; // crossings closer than this in x are one, as in the cut
 
 // Keeps the part of the open ring `in` where f(p) ≥ 0, f affine along every edge
@@ -212,6 +211,9 @@ void cutStrip(const xSliceStrip& strip, const SlopePoint& O, double R, bool outl
     for (const CutPoint& p : X)
         if (splits.empty() || p.x - splits.back() >= kCrossingMergeX)
             splits.push_back(p.x);
+    // The stretches run to the base's end, whatever crossing near it was merged away.
+    if (splits.size() > 1)
+        splits.back() = exit.x;
     if (spanX > 0.0) {
         for (std::size_t k = 0; k + 1 < splits.size(); ++k) {
             const double xa = splits[k], xb = splits[k + 1];
@@ -247,7 +249,9 @@ void cutStrip(const xSliceStrip& strip, const SlopePoint& O, double R, bool outl
                                std::equal(part.begin(), part.end(), b.ring.begin(), [](const CutPoint& u, const CutPoint& v) {
                                    return u.x == v.x && u.y == v.y;
                                });
-        if (area < kMinPieceArea && p.baseLength <= 0.0)
+        // Every part counts, however small: the same ground split into more layers must weigh
+        // the same. A piece the base crosses stays even without a part above the chord.
+        if (!(area > 0.0) && p.baseLength <= 0.0)
             continue;
         if (unchanged && kept > 0) {
             p.shared = true;
@@ -255,7 +259,7 @@ void cutStrip(const xSliceStrip& strip, const SlopePoint& O, double R, bool outl
             p.barycentre = piece.clip.barycentre;
         } else {
             p.shared = false;
-            p.area = area < kMinPieceArea ? 0.0 : area;
+            p.area = area;
             p.barycentre = barycentre;
             if (outlines) {
                 p.outline = part;
