@@ -254,9 +254,15 @@ void cutStrip(const xSliceStrip& strip, const SlopePoint& O, double R, bool outl
         if (!(area > 0.0) && p.baseLength <= 0.0)
             continue;
         if (unchanged && kept > 0) {
+            // Taken whole: the strip piece's own numbers (cutStripesWithCircle copies it all the
+            // same, since a piece of a slice holds its share of that slice's base).
             p.shared = true;
             p.area = piece.clip.area;
             p.barycentre = piece.clip.barycentre;
+            if (outlines) {
+                p.outline = part;
+                p.outline.push_back(part.front());
+            }
         } else {
             p.shared = false;
             p.area = area;
@@ -299,7 +305,7 @@ bool cutStripesWithCircle(SlopePoint O, double R, const xSliceStrips& strips, xS
             for (std::size_t k = 0; k < cut.count; ++k) {
                 const StripCutPiece& p = cut.pieces[k];
                 const sliceSeg& from = *strip[p.index];
-                if (p.shared) {
+                if (p.shared && !cut.composite) {
                     slice.push_back(strip[p.index]);
                     continue;
                 }
