@@ -5,6 +5,9 @@
 # rigid-body motion check. They build on model/ and analysis/ and include nothing of driver/.
 list(APPEND DASTEL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/xSlopeStripes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSlopeCut.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSlopeSliceBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xSlopeModelEdges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSlopeSafetyFactor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xSlopeStability.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xAnchorChecks.cpp

@@ -42,18 +42,40 @@ double calc_sfslope(const SlopePoint& O, double R, double s, double gammaW, doub
             continue;
         sliceSeg& b = *slice.front();
         xClipData& base = b.clip;
-        xSoilProps resisting = base.layer.soil;
-        resisting.applyGeoFactors(GEO_FACTOR_RESISTANCE, comb.geoFactors);
-        base.phi = resisting.getInternalFriction();
-        base.cohesion = resisting.getCohesion();
-
-        const SlopePoint P = base.basePoint;
+        // The base: the first piece's chord, or the chord across the strip that the cut gave the
+        // first piece where the base runs through several pieces.
+        const bool composite = b.compositeBase;
+        const SlopePoint P = composite ? b.sliceBasePoint : SlopePoint(base.basePoint);
         const SlopePoint d = O - P;
-        base.alpha = -std::atan(d(0) / d(1));
-        base.porePressure = 0.0;
-        if (base.submerged) {
-            const double h = P(0) >= 0.0 ? water.getLivelloMonte() : water.getLivelloValle();
-            base.porePressure = (h - P(1)) * gammaW;
+        const double alpha = -std::atan(d(0) / d(1));
+        // Its shares: the base piece alone, or every piece the base crosses, each with its soil
+        // and pore pressure.
+        std::vector<sliceSeg*> shares;
+        if (!composite) {
+            shares.push_back(&b);
+        } else {
+            for (osg::ref_ptr<sliceSeg>& piece : slice)
+                if (piece->onBase)
+                    shares.push_back(piece.get());
+        }
+        double baseSum = 0.0;
+        for (sliceSeg* share : shares) {
+            xClipData& q = share->clip;
+            xSoilProps resisting = q.layer.soil;
+            resisting.applyGeoFactors(GEO_FACTOR_RESISTANCE, comb.geoFactors);
+            q.phi = resisting.getInternalFriction();
+            q.cohesion = resisting.getCohesion();
+            q.alpha = alpha;
+            q.porePressure = 0.0;
+            if (q.submerged) {
+                if (!composite) {
+                    const double h = P(0) >= 0.0 ? water.getLivelloMonte() : water.getLivelloValle();
+                    q.porePressure = (h - P(1)) * gammaW;
+                } else {
+                    q.porePressure = baseSharePorePressure(q.basePoint, gammaW, water);
+                }
+            }
+            baseSum += q.baseLength;
         }
         const double g = d(0) > 0.0 ? a0.getFactor(ACT_FAVOURABLE) : a0.getFactor(ACT_UNFAVOURABLE);
         const actType side = d(0) > 0.0 ? ACT_FAVOURABLE : ACT_UNFAVOURABLE;
@@ -79,33 +101,60 @@ double calc_sfslope(const SlopePoint& O, double R, double s, double gammaW, doub
             // moment about the centre drives the circle too.
             Md -= p.seismicForce * p.leverArmY;
         }
-        const double Q1 = soil_LoadEffect_new(s, conditions, comb, b, side);
-        Md += Q1 * (O(0) - P(0));
-        const double Q0 = soil_LoadEffect_new(s, conditions, comb, b, ACT_FAVOURABLE);
-
-        const double alpha = base.alpha;
-        const double l = base.baseLength;
-        const double u = base.porePressure;
-        const double c = base.cohesion;
-        const double tanPhi = std::tan(base.phi);
-        const double vertical = (1.0 - kv) * sumW + Q0;
-        double T = 0.0;
-        if (!bishop) {
-            // Normal force from the equilibrium across the base; the pore force acts on the
-            // base of the whole spacing, like the weights and the cohesion.
-            const double N = vertical * std::cos(alpha) - sumH * std::sin(alpha) - l * u * s;
-            T = l * c * s;
-            if (N > 0.0)
-                T += tanPhi * N;
+        double Q1 = 0.0, Q0 = 0.0;
+        if (!composite) {
+            Q1 = soil_LoadEffect_new(s, conditions, comb, b, side);
+            Q0 = soil_LoadEffect_new(s, conditions, comb, b, ACT_FAVOURABLE);
         } else {
-            // Bishop's simplified method: vertical equilibrium of the slice, cohesion and pore
-            // force over the horizontal width of the base.
-            const double m = std::cos(alpha) * (1.0 + std::tan(std::fabs(alpha)) * tanPhi / F);
-            const double width = l * std::cos(alpha);
-            const double N = vertical - u * width * s;
-            T = width * c * s / m;
-            if (N > 0.0)
-                T += tanPhi * N / m;
+            // The surface loads over the slice about the base's midpoint, kept in the first piece.
+            auto loadsAt = [&](actType t) {
+                if (P(0) + base.width / 2.0 <= 0.0 || conditions.empty())
+                    return 0.0;
+                const int k = t == ACT_FAVOURABLE ? 0 : 1;
+                double loads[4];
+                const double total = soilLoadTotal(s, conditions, comb, base.width, P, t, loads);
+                for (int j = 0; j < 4; ++j)
+                    base.loads[j][k] = loads[j];
+                base.hasLoad[k] = std::fabs(total) > 1e-6;
+                return total;
+            };
+            Q1 = loadsAt(side);
+            Q0 = loadsAt(ACT_FAVOURABLE);
+        }
+        Md += Q1 * (O(0) - P(0));
+
+        const double vertical = (1.0 - kv) * sumW + Q0;
+        const double cosAlpha = std::cos(alpha);
+        double T = 0.0;
+        for (sliceSeg* share : shares) {
+            const xClipData& q = share->clip;
+            const double l = q.baseLength;
+            const double u = q.porePressure;
+            const double c = q.cohesion;
+            const double tanPhi = std::tan(q.phi);
+            if (!bishop) {
+                // Normal force from the equilibrium across the base; the pore force acts on the
+                // base of the whole spacing, like the weights and the cohesion. A base through
+                // several pieces shares the slice's normal force among them by length.
+                double N = vertical * cosAlpha - sumH * std::sin(alpha);
+                if (shares.size() > 1)
+                    N *= l / baseSum;
+                N -= l * u * s;
+                T += l * c * s;
+                if (N > 0.0)
+                    T += tanPhi * N;
+            } else {
+                // Bishop's simplified method: vertical equilibrium of the slice, cohesion and
+                // pore force over the horizontal width of the base (of each share of it, the
+                // slice's vertical load shared by length).
+                const double m = cosAlpha * (1.0 + std::tan(std::fabs(alpha)) * tanPhi / F);
+                const double width = l * cosAlpha;
+                const double load = shares.size() > 1 ? vertical * (l / baseSum) : vertical;
+                const double N = load - u * width * s;
+                T += width * c * s / m;
+                if (N > 0.0)
+                    T += tanPhi * N / m;
+            }
         }
         Mdestab += Md;
         Mstab += R * T;
@@ -258,7 +307,19 @@ SlopeCircleSlices::Slice& SlopeCircleSlices::addSlice(double width, double baseL
     out.baseArmX = O(0) - P(0);
     out.firstPiece = pieces.size();
     out.endPiece = pieces.size();
+    out.firstSegment = segments.size();
+    out.endSegment = segments.size();
     return out;
+}
+
+void SlopeCircleSlices::addSegment(int stripPiece, double length, double porePressure) {
+    Segment& g = segments.emplace_back();
+    g.stripPiece = stripPiece;
+    g.length = length;
+    g.porePressure = porePressure;
+    Slice& slice = list.back();
+    slice.endSegment = segments.size();
+    slice.baseSum += length;
 }
 
 void SlopeCircleSlices::addPiece(int stripPiece, bool submerged, double area, const SlopePoint& barycentre,
@@ -278,11 +339,22 @@ void SlopeCircleSlices::build(const SlopePoint& centre, double radius, double s,
     R = radius;
     list.clear();
     pieces.clear();
+    segments.clear();
     for (const xSliceStrip& slice : slices) {
         if (slice.empty())
             continue;
-        const xClipData& base = slice.front()->clip;
-        addSlice(base.width, base.baseLength, base.basePoint, base.submerged, gammaW, water);
+        const sliceSeg& first = *slice.front();
+        const xClipData& base = first.clip;
+        if (!first.compositeBase) {
+            const Slice& added = addSlice(base.width, base.baseLength, base.basePoint, base.submerged, gammaW, water);
+            addSegment(first.stripPiece, base.baseLength, added.porePressure);
+        } else {
+            addSlice(base.width, first.sliceBaseLength, first.sliceBasePoint, false, gammaW, water);
+            for (const osg::ref_ptr<sliceSeg>& piece : slice)
+                if (piece->onBase)
+                    addSegment(piece->stripPiece, piece->clip.baseLength,
+                               piece->clip.submerged ? baseSharePorePressure(piece->clip.basePoint, gammaW, water) : 0.0);
+        }
         for (const osg::ref_ptr<sliceSeg>& piece : slice)
             addPiece(piece->stripPiece, piece->clip.submerged, piece->clip.area, piece->clip.barycentre, s);
     }
@@ -294,37 +366,36 @@ bool SlopeCircleSlices::cut(const SlopePoint& centre, double radius, double s, d
     R = radius;
     list.clear();
     pieces.clear();
+    segments.clear();
     belowModel = false;
-    PieceCutResult part;
-    const double left = O(0) - R, right = O(0) + R;
-    for (const xSliceStrip& strip : strips) {
-        bool first = true;
-        for (const osg::ref_ptr<sliceSeg>& piece : strip) {
-            // A piece wholly left or right of the circle: every corner farther than R, outside.
-            if (piece->xmax < left || piece->xmin > right)
-                continue;
-            const xClipData& clip = piece->clip;
-            switch (cutPieceWithCircle(*piece, O, R, buffers, part)) {
-            case PieceCut::Reject:
-                return false;
-            case PieceCut::Outside:
-                continue;
-            case PieceCut::Whole:
-                // The deepest piece the circle takes lies wholly inside it: the arc runs below
-                // the soil of this strip, and its slice would have no base (no chord, no angle).
-                if (first) {
-                    belowModel = true;
-                    return false;
-                }
-                addPiece(piece->stripPiece, clip.submerged, clip.area, clip.barycentre, s);
-                break;
-            case PieceCut::Part:
-                if (first)
-                    addSlice(clip.width, part.baseLength, part.basePoint, clip.submerged, gammaW, water);
-                addPiece(piece->stripPiece, clip.submerged, part.area, part.barycentre, s);
-                break;
+    for (const xSliceStrip& cutFrom : strips) {
+        cutStrip(cutFrom, O, R, false, buffers, strip);
+        if (strip.outcome == StripCut::Reject)
+            return false;
+        if (strip.outcome == StripCut::BelowModel) {
+            belowModel = true;
+            return false;
+        }
+        if (strip.outcome != StripCut::Slice)
+            continue;
+        const xClipData& first = cutFrom[strip.pieces[0].index]->clip;
+        if (!strip.composite) {
+            const Slice& added = addSlice(first.width, strip.baseLength, strip.basePoint, first.submerged, gammaW, water);
+            addSegment(cutFrom[strip.pieces[0].index]->stripPiece, strip.baseLength, added.porePressure);
+        } else {
+            addSlice(first.width, strip.baseLength, strip.basePoint, false, gammaW, water);
+            for (std::size_t k = 0; k < strip.count; ++k) {
+                const StripCutPiece& p = strip.pieces[k];
+                const sliceSeg& piece = *cutFrom[p.index];
+                if (p.baseLength > 0.0)
+                    addSegment(piece.stripPiece, p.baseLength,
+                               piece.clip.submerged ? baseSharePorePressure(p.basePoint, gammaW, water) : 0.0);
             }
-            first = false;
+        }
+        for (std::size_t k = 0; k < strip.count; ++k) {
+            const StripCutPiece& p = strip.pieces[k];
+            const sliceSeg& piece = *cutFrom[p.index];
+            addPiece(piece.stripPiece, piece.clip.submerged, p.area, p.barycentre, s);
         }
     }
     return true;
@@ -359,16 +430,62 @@ double SlopeCombinationFactors::felleniusMoment(const SlopeCircleSlices& circle,
     double Mstab = 0.0;
     for (std::size_t i = 0; i < circle.list.size(); ++i) {
         const SlopeCircleSlices::Slice& slice = circle.list[i];
-        const Soil& base = soil[static_cast<std::size_t>(circle.pieces[slice.firstPiece].stripPiece)];
-        const double l = slice.baseLength;
-        const double u = slice.porePressure;
-        const double N = vertical[i] * slice.cosAlpha - sumH[i] * slice.sinAlpha - l * u * s;
-        double T = l * base.cohesion * s;
-        if (N > 0.0)
-            T += base.tanPhi * N;
+        const std::size_t shares = slice.endSegment - slice.firstSegment;
+        if (shares == 1) {
+            const SlopeCircleSlices::Segment& g = circle.segments[slice.firstSegment];
+            const Soil& base = soil[static_cast<std::size_t>(g.stripPiece)];
+            const double l = g.length;
+            const double u = g.porePressure;
+            const double N = vertical[i] * slice.cosAlpha - sumH[i] * slice.sinAlpha - l * u * s;
+            double T = l * base.cohesion * s;
+            if (N > 0.0)
+                T += base.tanPhi * N;
+            Mstab += circle.R * T;
+            continue;
+        }
+        // A base through several pieces: the slice's normal force shared by length, each share
+        // with its own pore pressure, cohesion and friction.
+        const double normal = vertical[i] * slice.cosAlpha - sumH[i] * slice.sinAlpha;
+        double T = 0.0;
+        for (std::size_t k = slice.firstSegment; k < slice.endSegment; ++k) {
+            const SlopeCircleSlices::Segment& g = circle.segments[k];
+            const Soil& base = soil[static_cast<std::size_t>(g.stripPiece)];
+            const double N = normal * (g.length / slice.baseSum) - g.length * g.porePressure * s;
+            T += g.length * base.cohesion * s;
+            if (N > 0.0)
+                T += base.tanPhi * N;
+        }
         Mstab += circle.R * T;
     }
     return Mstab;
+}
+
+void SlopeCombinationFactors::bishopTerms(const SlopeCircleSlices& circle, const std::vector<double>& vertical,
+                                          BishopTerms& t) const {
+    const std::size_t n = circle.segments.size();
+    t.cosAlpha.resize(n);
+    t.tanProduct.resize(n);
+    t.cohesion.resize(n);
+    t.friction.resize(n);
+    t.bearing.resize(n);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < circle.list.size(); ++i) {
+        const SlopeCircleSlices::Slice& slice = circle.list[i];
+        const bool shared = slice.endSegment - slice.firstSegment > 1;
+        for (std::size_t k = slice.firstSegment; k < slice.endSegment; ++k, ++j) {
+            const SlopeCircleSlices::Segment& g = circle.segments[k];
+            const Soil& base = soil[static_cast<std::size_t>(g.stripPiece)];
+            const double width = g.length * slice.cosAlpha;
+            // A base through several pieces: the slice's vertical load shared by length.
+            const double load = shared ? vertical[i] * (g.length / slice.baseSum) : vertical[i];
+            const double N = load - g.porePressure * width * s;
+            t.cosAlpha[j] = slice.cosAlpha;
+            t.tanProduct[j] = slice.tanAbsAlpha * base.tanPhi;
+            t.cohesion[j] = width * base.cohesion * s;
+            t.friction[j] = base.tanPhi * N;
+            t.bearing[j] = N > 0.0 ? ~std::uint64_t{0} : std::uint64_t{0};
+        }
+    }
 }
 
 double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bool bishop, Scratch& scratch,
@@ -417,25 +534,10 @@ double SlopeCombinationFactors::safetyFactor(const SlopeCircleSlices& circle, bo
         return CalculateSF(Mdestab, Mstab);
     }
     // What a pass of Bishop's iteration computes before it divides by the assumed factor, per
-    // slice, in the operations of calc_sfslope: the passes then only form m and divide.
-    const std::size_t n = circle.list.size();
+    // share of each base, in the operations of calc_sfslope: the passes then only form m and
+    // divide.
     BishopTerms& t = scratch.bishop;
-    t.cosAlpha.resize(n);
-    t.tanProduct.resize(n);
-    t.cohesion.resize(n);
-    t.friction.resize(n);
-    t.bearing.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const SlopeCircleSlices::Slice& slice = circle.list[i];
-        const Soil& base = soil[static_cast<std::size_t>(circle.pieces[slice.firstPiece].stripPiece)];
-        const double width = slice.baseLength * slice.cosAlpha;
-        const double N = vertical[i] - slice.porePressure * width * s;
-        t.cosAlpha[i] = slice.cosAlpha;
-        t.tanProduct[i] = slice.tanAbsAlpha * base.tanPhi;
-        t.cohesion[i] = width * base.cohesion * s;
-        t.friction[i] = base.tanPhi * N;
-        t.bearing[i] = N > 0.0 ? ~std::uint64_t{0} : std::uint64_t{0};
-    }
+    bishopTerms(circle, vertical, t);
     double F = 1.0;
     int count = 0;
     for (;;) {

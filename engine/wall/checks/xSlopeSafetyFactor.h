@@ -67,6 +67,16 @@ struct DASTEL_EXPORT SlopeCircleSlices {
         double porePressure = 0.0;
         double baseArmX = 0.0; // centre x − base point x
         std::size_t firstPiece = 0, endPiece = 0;
+        // The shares of the base, each in one piece: one (the base piece, baseLength) where
+        // the base lies in one piece; baseSum is their total length.
+        std::size_t firstSegment = 0, endSegment = 0;
+        double baseSum = 0.0;
+    };
+    // A share of a slice's base lying in one piece, with that piece's soil and pore pressure.
+    struct Segment {
+        int stripPiece = -1;
+        double length = 0.0;
+        double porePressure = 0.0;
     };
     // Reads the slices of the circle (O, R); the pieces must carry their strip piece index.
     void build(const SlopePoint& O, double R, double s, double gammaW, const xWaterTable& water,
@@ -87,19 +97,23 @@ struct DASTEL_EXPORT SlopeCircleSlices {
     bool belowModel = false;
     std::vector<Slice> list;
     std::vector<Piece> pieces;
+    std::vector<Segment> segments;
 
 private:
-    // One slice from its lowest piece's values.
+    // One slice from its base's values (the pore pressure is that of a base in one piece).
     Slice& addSlice(double width, double baseLength, const SlopePoint& basePoint, bool submerged, double gammaW,
                     const xWaterTable& water);
     void addPiece(int stripPiece, bool submerged, double area, const SlopePoint& barycentre, double s);
+    void addSegment(int stripPiece, double length, double porePressure);
 
-    PieceCutBuffers buffers;
+    StripCutBuffers buffers;
+    StripCut strip;
 };
 
-// The terms of Bishop's pass for each slice that do not depend on the assumed factor F, a
-// list each: cos α, tan|α| tan φ, the cohesion force c b s (b the base's horizontal width),
-// the friction force tan φ N, and whether the base bears (N > 0: every bit set).
+// The terms of Bishop's pass for each share of each slice's base (one per slice whose base
+// lies in one piece) that do not depend on the assumed factor F, a list each: cos α,
+// tan|α| tan φ, the cohesion force c b s (b the share's horizontal width), the friction force
+// tan φ N, and whether the share bears (N > 0: every bit set).
 struct DASTEL_EXPORT BishopTerms {
     std::vector<double> cosAlpha, tanProduct, cohesion, friction;
     std::vector<std::uint64_t> bearing;
@@ -138,6 +152,8 @@ private:
     // The resisting moment of the ordinary method's pass.
     double felleniusMoment(const SlopeCircleSlices& circle, const std::vector<double>& vertical,
                            const std::vector<double>& sumH) const;
+    // Bishop's terms of every share of every slice's base.
+    void bishopTerms(const SlopeCircleSlices& circle, const std::vector<double>& vertical, BishopTerms& t) const;
 
     double s;
     const std::vector<xLoadCond>& conditions;

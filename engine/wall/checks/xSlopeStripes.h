@@ -97,6 +97,16 @@ public:
     xClipData clip;
     // Index of the strip piece this piece is, or was cut from, given by the search; -1 before.
     int stripPiece = -1;
+    // Set by the cut of a circle (not stored). A slice's base is the chord of the arc across
+    // its strip, from the circle's entry into the strip to its exit. Where it runs through more
+    // than one piece (a layer interface, the water level) the slice's first piece holds that
+    // chord (compositeBase, sliceBaseLength, sliceBasePoint) and every piece it crosses holds
+    // its share in clip.baseLength and clip.basePoint (onBase); otherwise the first piece's own
+    // chord is the base, as a piece cut alone has it.
+    bool compositeBase = false;
+    double sliceBaseLength = 0.0;
+    Point sliceBasePoint{0.0, 0.0};
+    bool onBase = false;
 
 protected:
     ~sliceSeg() override = default;
@@ -181,6 +191,10 @@ struct PieceCutResult {
     SlopePoint barycentre;
     double baseLength = 0.0;
     SlopePoint basePoint;
+    // Distinct crossings of the circle with the outline (left in the buffers' J, sorted by x);
+    // 0 where the piece's box decided. A piece crossed twice or more whose part above its own
+    // chord is too small to count is Outside with its crossings.
+    int crossings = 0;
 };
 // A point of the lists a cut works in: two doubles, copied without the bookkeeping of a
 // SlopePoint.
@@ -197,7 +211,53 @@ struct PieceCutBuffers {
 DASTEL_EXPORT PieceCut cutPieceWithCircle(const sliceSeg& piece, const SlopePoint& O, double R,
                                           PieceCutBuffers& buffers, PieceCutResult& cut);
 // Smallest and largest distance from O to the corners of the piece's bounding box.
-void bboxCornerDistances(const sliceSeg& piece, const SlopePoint& O, double& dmin, double& dmax);
+DASTEL_EXPORT void bboxCornerDistances(const sliceSeg& piece, const SlopePoint& O, double& dmin, double& dmax);
+
+// One piece of the slice of a strip cut by a circle (xSlopeSliceBase.cpp).
+struct StripCutPiece {
+    std::size_t index = 0;  // position of the piece in its strip
+    PieceCut kind = PieceCut::Outside;
+    bool shared = false;    // the strip piece itself, whole
+    double area = 0.0;
+    SlopePoint barycentre{0.0, 0.0};
+    std::vector<CutPoint> outline; // of a cut part (when outlines are asked for)
+    double baseLength = 0.0;       // share of the slice's base in this piece (composite bases)
+    SlopePoint basePoint{0.0, 0.0}; // midpoint of that share, on the base chord
+};
+// The slice of one strip cut by a circle: its pieces, lowest first, and its base.
+struct StripCut {
+    enum Outcome { NoSlice, Slice, BelowModel, Reject };
+    Outcome outcome = NoSlice;
+    // The base runs through more than one piece (or crosses its piece more than twice): the
+    // chord from the circle's entry into the strip to its exit, shared out among the pieces.
+    bool composite = false;
+    double baseLength = 0.0;
+    SlopePoint basePoint{0.0, 0.0};
+    std::vector<StripCutPiece> pieces; // the first `count` are this strip's
+    std::size_t count = 0;
+};
+struct StripCutBuffers {
+    PieceCutBuffers piece;
+    std::vector<CutPoint> crossings, ring, clipA, clipB;
+    std::vector<double> splits;
+    std::vector<std::size_t> crossed; // positions in StripCut::pieces of the pieces the arc crosses
+};
+// The slice the circle (O, R) cuts from one strip. The pieces the arc crosses, and where it
+// crosses none but one crossed twice, are as cutPieceWithCircle cuts them (a simple base: the
+// piece's own chord, the strip's whole pieces shared). Otherwise the base is the chord from the
+// first crossing to the last, split where the arc passes from piece to piece (each share the
+// chord's length over that stretch of x, given to the piece holding the arc there), and every
+// piece of the slice is its part above that chord between the chord's ends. BelowModel where
+// the lowest piece reached lies wholly inside the circle, Reject where a crossing lies above
+// the centre. With outlines false the pieces' outlines are not kept.
+DASTEL_EXPORT void cutStrip(const xSliceStrip& strip, const SlopePoint& O, double R, bool outlines,
+                            StripCutBuffers& buffers, StripCut& out);
+// Pore pressure on a share of a composite base below the water level: γw (h − y) at its
+// midpoint, h the level of the side the midpoint lies on; never below 0.
+DASTEL_EXPORT double baseSharePorePressure(const SlopePoint& point, double gammaW, const xWaterTable& water);
+// The x-extent of a slice of a circle as the engine cut it: the smallest and largest x of its
+// pieces' outlines. False for a slice with no outline.
+DASTEL_EXPORT bool sliceBounds(const std::vector<xClipData>& slice, double& left, double& right);
 
 } // namespace dastel
 

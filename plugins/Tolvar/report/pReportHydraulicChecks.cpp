@@ -3,6 +3,7 @@
 #include "plugins/Tolvar/report/pReportDataBlocks.h"
 
 #include "engine/wall/checks/xLimitStates.h"
+#include "engine/wall/checks/xSlopeStripes.h"
 #include "framework/reports/ovrend/iTextDocumentTable.h"
 #include "family/model/mCenterGridGroup.h"
 #include "product/model/pCalculationGroup.h"
@@ -32,8 +33,14 @@ void writeStabilityBlock(pReportContext& context, const std::string& combination
         const std::string n = formatInteger(int(i + 1));
         anyStrip = true;
         const xClipData& s0 = strip.front();
-        const double x = s0.basePoint(0), w = s0.width;
-        addRow(stripTable, {n, twoDecimals((x - w / 2) * 0.001), twoDecimals((x + w / 2) * 0.001), twoDecimals(w * 0.001),
+        // The strip's own bounds as the engine cut it: where the circle leaves the ground inside
+        // the strip, there (not the nominal strip width about the base's midpoint).
+        double left = 0.0, right = 0.0;
+        if (!dastel::sliceBounds(strip, left, right)) {
+            left = s0.basePoint(0) - s0.width / 2;
+            right = s0.basePoint(0) + s0.width / 2;
+        }
+        addRow(stripTable, {n, twoDecimals(left * 0.001), twoDecimals(right * 0.001), twoDecimals((right - left) * 0.001),
                             twoDecimals(s0.alpha * Degrees), twoDecimals(s0.phi * Degrees), twoDecimals(s0.cohesion * 10.0),
                             twoDecimals(s0.porePressure * 10.0)});
         m.changeFieldStr("indicecombinazione", combination);

@@ -96,16 +96,23 @@ TEST(SlopeCircleCut, CutPieceTakesTheChordAndTheStripPieceState) {
     EXPECT_NEAR(cut.area, 100 * (-(a(1) + b(1)) / 2), 1e-3);
 }
 
-TEST(SlopeCircleCut, PiecesDecidedByTheirBoundingBox) {
+TEST(SlopeCircleCut, PiecesWhollyInsideAndArcsBetweenCorners) {
     const xSliceStrips s = strips(rect(0, -1000, 1000, 0), 2000);
     xSliceStrips slices;
     // All four corners inside: the piece itself is shared, not copied.
     ASSERT_TRUE(cutStripesWithCircle(Point{500, 5000}, 10000, s, slices));
     ASSERT_EQ(slices.size(), 1u);
     EXPECT_EQ(slices[0][0].get(), s[0][0].get());
-    // All four corners outside, although the circle dips 100 mm into the piece.
+    // All four corners outside, the circle dipping 100 mm into the piece between them: the
+    // circle reaches the piece (its box lies 400 from the centre) and crosses its top twice,
+    // but the piece has nothing above the chord of those crossings (the arc's segment below
+    // the chord is what the method of slices leaves out).
     ASSERT_TRUE(cutStripesWithCircle(Point{500, 400}, 500, s, slices));
     EXPECT_TRUE(slices.empty());
+    dastel::PieceCutBuffers buffers;
+    dastel::PieceCutResult cut;
+    EXPECT_EQ(dastel::cutPieceWithCircle(*s[0][0], Point{500, 400}, 500, buffers, cut), dastel::PieceCut::Outside);
+    EXPECT_EQ(cut.crossings, 2);
 }
 
 TEST(SlopeCircleCut, CrossingAboveTheCentreRejectsTheCircle) {
@@ -116,27 +123,22 @@ TEST(SlopeCircleCut, CrossingAboveTheCentreRejectsTheCircle) {
     EXPECT_FALSE(slices.empty());
 }
 
-// The oracle's crossings (SlopeCutOracle) by hand.
-TEST(SlopeCircleCut, TangentPointCountsTwiceAndIsFilteredToOne) {
-    using slope_oracle::filterCircleIntersections;
-    using slope_oracle::segmentCircleIntersection;
-    double t[2];
-    Point p[2];
-    const Point O{0, 5};
-    ASSERT_EQ(segmentCircleIntersection(Point{-10, 0}, Point{10, 0}, O, 5.0, t, p, 1e-6), 2);
-    EXPECT_DOUBLE_EQ(t[0], 0.5);
-    EXPECT_DOUBLE_EQ(t[1], 0.5);
-    std::vector<Point> J;
-    ASSERT_TRUE(filterCircleIntersections(1e-4, O, {p[0], p[1]}, J));
-    ASSERT_EQ(J.size(), 1u);
-    EXPECT_NEAR(J[0](0), 0.0, 1e-12);
-    // Crossings are kept only on the segment; an edge of zero length crosses nothing.
-    EXPECT_EQ(segmentCircleIntersection(Point{-10, 5}, Point{-6, 5}, O, 5.0, t, p, 1e-6), 0);
-    EXPECT_EQ(segmentCircleIntersection(Point{-10, 5}, Point{0, 5}, O, 5.0, t, p, 1e-6), 1);
-    EXPECT_EQ(segmentCircleIntersection(Point{5, 5}, Point{5, 5}, O, 5.0, t, p, 1e-6), 0);
-    // A point above the centre fails the filter.
-    EXPECT_FALSE(filterCircleIntersections(1e-4, O, {Point{1, 1}, Point{2, 6}}, J));
-    EXPECT_FALSE(filterCircleIntersections(1e-4, O, {}, J));
+// A circle tangent to the top of a piece touches it at one point: counted once, no part of
+// the piece taken; a hair larger, it crosses the top twice (and the piece has still nothing
+// above the chord). A crossing above the centre
+// rejects the circle; an edge of zero length crosses nothing.
+TEST(SlopeCircleCut, TangentCircleTouchesAtOnePoint) {
+    const xSliceStrips s = strips(rect(-10, -10, 10, 0), 100);
+    ASSERT_EQ(s.size(), 1u);
+    dastel::PieceCutBuffers buffers;
+    dastel::PieceCutResult cut;
+    EXPECT_EQ(dastel::cutPieceWithCircle(*s[0][0], Point{0, 5}, 5.0, buffers, cut), dastel::PieceCut::Outside);
+    EXPECT_LE(cut.crossings, 1);
+    EXPECT_EQ(dastel::cutPieceWithCircle(*s[0][0], Point{0, 5}, 5.5, buffers, cut), dastel::PieceCut::Outside);
+    EXPECT_EQ(cut.crossings, 2);
+    ASSERT_EQ(buffers.J.size(), 2u);
+    EXPECT_NEAR(buffers.J[1].x - buffers.J[0].x, 2.0 * std::sqrt(5.5 * 5.5 - 25.0), 1e-12);
+    EXPECT_EQ(dastel::cutPieceWithCircle(*s[0][0], Point{0, -5}, 6.0, buffers, cut), dastel::PieceCut::Reject);
 }
 
 // The search reads each circle's slices straight from the strips; the worst circle is reported
@@ -157,7 +159,7 @@ TEST(SlopeCircleCut, SlicesReadFromTheStripsAreTheSlicesOfTheCut) {
     for (xSliceStrip& strip : s)
         for (osg::ref_ptr<sliceSeg>& piece : strip)
             piece->stripPiece = index++;
-    int rejected = 0, circles = 0;
+    int rejected = 0, circles = 0, composite = 0;
     dastel::SlopeCircleSlices direct, fromSlices;
     xSliceStrips slices;
     for (double xc = 0; xc <= 12000; xc += 1500)
@@ -187,6 +189,17 @@ TEST(SlopeCircleCut, SlicesReadFromTheStripsAreTheSlicesOfTheCut) {
                     EXPECT_EQ(a.porePressure, b.porePressure);
                     EXPECT_EQ(a.firstPiece, b.firstPiece);
                     EXPECT_EQ(a.endPiece, b.endPiece);
+                    EXPECT_EQ(a.firstSegment, b.firstSegment);
+                    EXPECT_EQ(a.endSegment, b.endSegment);
+                    EXPECT_EQ(a.baseSum, b.baseSum);
+                    composite += a.endSegment - a.firstSegment > 1;
+                }
+                ASSERT_EQ(direct.segments.size(), fromSlices.segments.size());
+                for (std::size_t k = 0; k < direct.segments.size(); ++k) {
+                    const auto &a = direct.segments[k], &b = fromSlices.segments[k];
+                    EXPECT_EQ(a.stripPiece, b.stripPiece);
+                    EXPECT_EQ(a.length, b.length);
+                    EXPECT_EQ(a.porePressure, b.porePressure);
                 }
                 for (std::size_t k = 0; k < direct.pieces.size(); ++k) {
                     const auto &a = direct.pieces[k], &b = fromSlices.pieces[k];
@@ -197,8 +210,9 @@ TEST(SlopeCircleCut, SlicesReadFromTheStripsAreTheSlicesOfTheCut) {
                     EXPECT_EQ(a.leverArmY, b.leverArmY);
                 }
             }
-    // The grid holds both kinds of circle.
+    // The grid holds both kinds of circle, and bases through more than one piece.
     EXPECT_GT(rejected, 0);
+    EXPECT_GT(composite, 50);
     EXPECT_LT(rejected, circles);
 }
 

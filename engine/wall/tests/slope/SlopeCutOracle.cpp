@@ -1,200 +1,221 @@
 #include "SlopeCutOracle.h"
 
-#include "engine/utilities/Geometry.h"
-#include "engine/wall/model/xTolerances.h"
-
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace slope_oracle {
 
 namespace {
 
-// P on the segment AB within tol (of the parameter and of the distance to the line over
-// |AB|); true at the ends only when endValue.
-bool pointOnSegment(const Point& P, const Point& A, const Point& B, double tol, bool endValue) {
-    const Point AB = B - A;
-    const double L = arma::norm(AB);
-    if (L < tol)
-        return std::fabs(P(0) - A(0)) < tol ? endValue : false;
-    const Point u = AB / L;
-    const Point AP = P - A;
-    double t = arma::dot(u, AP) / L;
-    if (t < -tol || t > 1.0 + tol)
-        return false;
-    if (!(std::fabs(AP(0) - t * AB(0)) / L < tol && std::fabs(AP(1) - t * AB(1)) / L < tol))
-        return false;
-    if (std::fabs(t) < tol)
-        t = 0.0;
-    if (std::fabs(1.0 - t) < tol)
-        t = 1.0;
-    return (t != 0.0 && t != 1.0) ? true : endValue;
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+double lowerArc(const Point& O, double R, double x) {
+    const double dx = x - O(0);
+    return O(1) - std::sqrt(std::max(0.0, R * R - dx * dx));
 }
 
-void sortByX(std::vector<Point>& points) {
-    std::stable_sort(points.begin(), points.end(),
-                     [](const Point& a, const Point& b) { return a(0) < b(0); });
+double upperArc(const Point& O, double R, double x) {
+    const double dx = x - O(0);
+    return O(1) + std::sqrt(std::max(0.0, R * R - dx * dx));
+}
+
+// The piece of the strip holding the point, kNone for none.
+std::size_t holder(const xSliceStrip& strip, const Point& p) {
+    for (std::size_t i = 0; i < strip.size(); ++i)
+        if (inside(p, strip[i]->clip.polygon))
+            return i;
+    return kNone;
 }
 
 } // namespace
 
-int segmentCircleIntersection(const Point& A, const Point& B, const Point& O, double R, double t[2],
-                              Point p[2], double tol, int* snapped) {
-    t[0] = t[1] = -1.0;
-    const Point d = B - A;
-    const Point f = A - O;
-    const double a = arma::dot(d, d);
-    if (a == 0.0)
-        return 0;
-    const double b = arma::dot(f, d);
-    const double c = arma::dot(f, f);
-    const double disc = b * b - (c - R * R) * a;
-    if (disc < 0.0)
-        return 0;
-    const double s = std::sqrt(disc);
-    int count = 0;
-    double t1 = (-b - s) / a;
-    bool accept = false;
-    if (-tol < t1 && t1 <= 0.0) {
-        if (snapped && t1 < 0.0)
-            ++*snapped;
-        t1 = 0.0;
-        accept = true;
-    }
-    if (accept || (t1 >= 0.0 && t1 <= 1.0)) {
-        t[count] = t1;
-        p[count] = A + t1 * d;
-        ++count;
-    }
-    double t2 = (s - b) / a;
-    accept = false;
-    if (1.0 <= t2 && t2 < 1.0 + tol) {
-        if (snapped && t2 > 1.0)
-            ++*snapped;
-        t2 = 1.0;
-        accept = true;
-    }
-    if (accept || (t2 >= 0.0 && t2 <= 1.0)) {
-        t[count] = t2;
-        p[count] = A + t2 * d;
-        ++count;
-    }
-    return count;
-}
-
-bool circlePolygonIntersections(const Polygon& Pg, const Point& O, double R, std::vector<Point>& I,
-                                double tol, int* snapped) {
-    for (std::size_t i = 0; i + 1 < Pg.size(); ++i) {
-        double t[2];
-        Point p[2];
-        const int count = segmentCircleIntersection(Pg[i], Pg[i + 1], O, R, t, p, tol, snapped);
-        for (int j = 0; j < count; ++j)
-            I.push_back(p[j]);
-    }
-    return !I.empty();
-}
-
-bool filterCircleIntersections(double tol, const Point& O, const std::vector<Point>& I, std::vector<Point>& J,
-                               int* merged) {
-    J = I;
-    if (J.empty())
-        return false;
-    sortByX(J);
-    for (const Point& p : J)
-        if (p(1) > O(1))
-            return false;
-    std::size_t i = 0;
-    while (i + 1 < J.size()) {
-        if (std::fabs(J[i + 1](0) - J[i](0)) < tol) {
-            if (merged && J[i + 1](0) != J[i](0))
-                ++*merged;
-            J.erase(J.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        } else {
-            ++i;
+bool inside(const Point& p, const Polygon& polygon) {
+    bool in = false;
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % n];
+        if ((a(1) > p(1)) != (b(1) > p(1))) {
+            const double x = a(0) + (p(1) - a(1)) * (b(0) - a(0)) / (b(1) - a(1));
+            if (p(0) < x)
+                in = !in;
         }
     }
-    return true;
+    return in;
 }
 
-Cut cutPiece(const sliceSeg& piece, const Point& O, double R) {
-    Cut out;
-    // The bounding box: every corner at R or farther, outside; every corner within R, whole.
-    double dmin = 0.0, dmax = 0.0;
-    const double corners[4][2] = {{piece.xmin, piece.ymax},
-                                  {piece.xmax, piece.ymax},
-                                  {piece.xmin, piece.ymin},
-                                  {piece.xmax, piece.ymin}};
-    for (int i = 0; i < 4; ++i) {
-        const double d = std::hypot(corners[i][0] - O(0), corners[i][1] - O(1));
-        if (i == 0 || d < dmin)
-            dmin = d;
-        if (i == 0 || d > dmax)
-            dmax = d;
-    }
-    if (dmax == 0.0 || dmin >= R)
-        return out;
-    if (R >= dmax) {
-        out.kind = dastel::PieceCut::Whole;
-        return out;
-    }
-
-    const Polygon& Pg = piece.clip.polygon;
-    std::vector<Point> I, J;
-    circlePolygonIntersections(Pg, O, R, I, getTolerances()->zero, &out.snapped);
-    filterCircleIntersections(1e-4, O, I, J, &out.merged);
-    for (const Point& p : J)
-        if (p(1) > O(1)) {
-            out.kind = dastel::PieceCut::Reject;
-            return out;
+Slice::Part partAboveChord(const Polygon& polygon, double a, double ya, double b, double yb) {
+    Slice::Part part;
+    if (!(b > a))
+        return part;
+    auto chord = [&](double x) { return ya + (x - a) * (yb - ya) / (b - a); };
+    const std::size_t n = polygon.size();
+    std::vector<double> breaks{a, b};
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& p = polygon[i];
+        const Point& q = polygon[(i + 1) % n];
+        if (p(0) > a && p(0) < b)
+            breaks.push_back(p(0));
+        // Where the edge meets the chord's line.
+        if (p(0) != q(0)) {
+            const double fp = p(1) - chord(p(0)), fq = q(1) - chord(q(0));
+            if ((fp > 0.0) != (fq > 0.0)) {
+                const double x = p(0) + fp / (fp - fq) * (q(0) - p(0));
+                if (x > a && x < b)
+                    breaks.push_back(x);
+            }
         }
-    if (J.size() < 2) {
-        if (arma::norm(piece.clip.barycentre - O) <= R)
-            out.kind = dastel::PieceCut::Whole;
+    }
+    std::sort(breaks.begin(), breaks.end());
+    // The vertical section at x: the stretches of the line inside the polygon, above the chord.
+    std::vector<double> ys;
+    auto section = [&](double x, double& length, double& moment) {
+        ys.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point& p = polygon[i];
+            const Point& q = polygon[(i + 1) % n];
+            if ((p(0) < x) != (q(0) < x))
+                ys.push_back(p(1) + (x - p(0)) * (q(1) - p(1)) / (q(0) - p(0)));
+        }
+        std::sort(ys.begin(), ys.end());
+        const double c = chord(x);
+        length = moment = 0.0;
+        for (std::size_t k = 0; k + 1 < ys.size(); k += 2) {
+            const double bottom = std::max(ys[k], c), top = ys[k + 1];
+            if (top > bottom) {
+                length += top - bottom;
+                moment += (top * top - bottom * bottom) / 2.0;
+            }
+        }
+    };
+    // Two-point Gauss rule on each stretch between breaks: exact, the section being linear there.
+    const double g = 1.0 / std::sqrt(3.0);
+    double A = 0.0, Mx = 0.0, My = 0.0;
+    for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {
+        const double h = (breaks[k + 1] - breaks[k]) / 2.0;
+        if (!(h > 0.0))
+            continue;
+        const double m = (breaks[k] + breaks[k + 1]) / 2.0;
+        for (double x : {m - g * h, m + g * h}) {
+            double length = 0.0, moment = 0.0;
+            section(x, length, moment);
+            A += h * length;
+            Mx += h * x * length;
+            My += h * moment;
+        }
+    }
+    part.area = A;
+    if (A > 0.0)
+        part.barycentre = Point{Mx / A, My / A};
+    return part;
+}
+
+Slice sliceOfStrip(const xSliceStrip& strip, const Point& O, double R) {
+    Slice out;
+    if (strip.empty())
+        return out;
+    double sx1 = strip[0]->xmin, sx2 = strip[0]->xmax;
+    for (const auto& piece : strip) {
+        sx1 = std::min(sx1, piece->xmin);
+        sx2 = std::max(sx2, piece->xmax);
+    }
+    const double lo = std::max(sx1, O(0) - R), hi = std::min(sx2, O(0) + R);
+    if (!(hi > lo))
+        return out;
+    // Where the arc is asked: a uniform walk, the arc's lowest point, and beside every vertex.
+    const double delta = std::min(1e-7, (hi - lo) / 4.0);
+    std::vector<double> xs{lo + delta, hi - delta, O(0)};
+    for (int k = 1; k < 64; ++k)
+        xs.push_back(lo + (hi - lo) * k / 64.0);
+    for (const auto& piece : strip)
+        for (const Point& v : piece->clip.polygon)
+            for (double x : {v(0) - 1e-6, v(0), v(0) + 1e-6})
+                xs.push_back(x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::remove_if(xs.begin(), xs.end(), [&](double x) { return x < lo + delta || x > hi - delta; }),
+             xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+
+    auto member = [&](double x) { return holder(strip, Point{x, lowerArc(O, R, x)}); };
+    // The upper half in the soil, a crossing above the centre: a point of it that lies in soil
+    // and more than a hair (the engine's merge distance) above the centre; a circle that only
+    // touches soil at the centre's height crosses nothing above it.
+    for (double x : xs)
+        if (holder(strip, Point{x, upperArc(O, R, x)}) != kNone) {
+            if (upperArc(O, R, x) > O(1) + 1e-4) {
+                out.reject = true;
+                return out;
+            }
+            out.rejectTie = true;
+        }
+    // A vertex at the circle's leftmost or rightmost point: the arcs leave it at the centre's
+    // height, and which way they run is a matter of the last digits.
+    for (const auto& piece : strip)
+        for (const Point& v : piece->clip.polygon)
+            for (double side : {-1.0, 1.0})
+                if (arma::norm(v - Point{O(0) + side * R, O(1)}) < 1e-2)
+                    out.rejectTie = true;
+    if (out.rejectTie)
+        return out;
+    // Runs of the arc in one piece (or out of the soil), their ends found by bisection.
+    struct Run {
+        double from, to;
+        std::size_t piece;
+    };
+    std::vector<Run> runs;
+    std::size_t current = member(xs.front());
+    double from = lo;
+    for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+        const std::size_t next = member(xs[k + 1]);
+        if (next == current)
+            continue;
+        double l = xs[k], r = xs[k + 1];
+        for (int it = 0; it < 200 && r - l > 1e-12 * std::max(1.0, std::fabs(l)); ++it) {
+            const double m = (l + r) / 2.0;
+            if (m <= l || m >= r)
+                break;
+            (member(m) == current ? l : r) = m;
+        }
+        const double at = (l + r) / 2.0;
+        runs.push_back(Run{from, at, current});
+        from = at;
+        current = next;
+    }
+    runs.push_back(Run{from, hi, current});
+
+    double xe = 0.0, xx = 0.0;
+    bool met = false;
+    for (const Run& run : runs)
+        if (run.piece != kNone) {
+            if (!met)
+                xe = run.from;
+            xx = run.to;
+            met = true;
+        }
+    if (!met) {
+        // No arc in the soil: does soil of the strip lie inside the circle (between the strip's
+        // sides, the arc running below it)?
+        for (const auto& piece : strip)
+            for (const Point& v : piece->clip.polygon)
+                if (v(0) > lo && v(0) < hi && arma::norm(v - O) < R - 1e-6)
+                    out.below = true;
         return out;
     }
-
-    const double chord = arma::norm(J[1] - J[0]);
-    const Point M = (J[0] + J[1]) / 2.0;
-    const int n = static_cast<int>(Pg.size());
-    int e0 = -1, e1 = -1;
-    for (int i = 0; i + 1 < n && e0 < 0; ++i)
-        if (pointOnSegment(J.front(), Pg[i], Pg[i + 1], 1e-8, true))
-            e0 = i;
-    for (int i = 0; i + 1 < n && e1 < 0; ++i)
-        if (pointOnSegment(J.back(), Pg[i], Pg[i + 1], 1e-8, true))
-            e1 = i;
-    auto inside = [&](const Point& p) { return arma::norm(p - O) <= R + 1e-8; };
-
-    // The vertices inside before the first crossed edge, the crossings with the vertices
-    // between the crossed edges sorted by x, the vertices inside after the last, closed.
-    Polygon N;
-    for (int i = 0; i <= e0 && i < n; ++i)
-        if (inside(Pg[i]))
-            N.push_back(Pg[i]);
-    Polygon middle = J;
-    for (int i = e0 + 1; i <= e1 && i < n; ++i)
-        if (inside(Pg[i]))
-            middle.push_back(Pg[i]);
-    sortByX(middle);
-    N.insert(N.end(), middle.begin(), middle.end());
-    if (e1 > e0)
-        for (int i = e1 + 1; i < n; ++i)
-            if (inside(Pg[i]))
-                N.push_back(Pg[i]);
-    if (!N.empty() && arma::norm(N.back() - N.front()) > 1e-8)
-        N.push_back(N.front());
-    pellik::mergeCoincidentVertices(N, 1e-4);
-
-    // A part below the smallest area a piece keeps is left out.
-    const double area = pellik::polyArea(N);
-    if (area < 0.01)
-        return out;
-    out.kind = dastel::PieceCut::Part;
-    out.outline = N;
-    out.area = area;
-    pellik::polyBaricenter(N, out.barycentre);
-    out.baseLength = chord;
-    out.basePoint = M;
+    out.slice = true;
+    out.entry = Point{xe, lowerArc(O, R, xe)};
+    out.exit = Point{xx, lowerArc(O, R, xx)};
+    out.baseLength = arma::norm(out.exit - out.entry);
+    out.basePoint = (out.entry + out.exit) / 2.0;
+    for (const Run& run : runs)
+        if (run.piece != kNone && xx > xe)
+            out.share[run.piece] += out.baseLength * (run.to - run.from) / (xx - xe);
+    for (std::size_t i = 0; i < strip.size(); ++i) {
+        const Slice::Part part =
+            partAboveChord(strip[i]->clip.polygon, xe, out.entry(1), xx, out.exit(1));
+        if (part.area > 0.0)
+            out.parts[i] = part;
+    }
     return out;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// The cut of a strip piece by a failure circle written plainly on Armadillo points and the
-// geometry library, the way the engine first made it: every edge of the outline tried, the
-// crossings sorted and merged, the part above the chord built and measured by the library's
-// polygon routines. The engine's own cut (cutPieceWithCircle) works on plain pairs of doubles
-// and skips what cannot matter; the differential tests hold it to this one.
+// The slice a failure circle cuts from one strip, found from the geometry alone and without any
+// of the engine's cutting rules: the arc is walked across the strip and asked, point by point,
+// which piece of soil holds it (a crossing-number test of its own), the points where that
+// answer changes are found by bisection, and each piece's part above the base chord is measured
+// by integrating its vertical sections (exact for polygons: between the x of the vertices and
+// of the chord's crossings the sections change linearly). The engine cuts piece by piece with
+// its crossings and outlines (cutStrip); the differential tests hold it to this one.
 
 #include "engine/wall/checks/xSlopeStripes.h"
 
+#include <map>
 #include <vector>
 
 namespace slope_oracle {
@@ -14,34 +17,35 @@ namespace slope_oracle {
 using Point = dastel::SlopePoint;
 using Polygon = dastel::SlopePolygon;
 
-// Crossings of the segment AB with the circle (O, R), at most two, with their parameters t
-// along AB (A at 0, B at 1): a root within tol before A counts as A, one within tol past B as
-// B. An edge of zero length crosses nothing.
-// snapped, when given, counts the roots moved to an end.
-int segmentCircleIntersection(const Point& A, const Point& B, const Point& O, double R, double t[2],
-                              Point p[2], double tol, int* snapped = nullptr);
-// Crossings of the edges (i, i+1) of Pg with the circle, appended to I; false when I is empty.
-bool circlePolygonIntersections(const Polygon& Pg, const Point& O, double R, std::vector<Point>& I,
-                                double tol, int* snapped = nullptr);
-// I sorted by x with points closer than tol in x to the one kept before them dropped; false
-// when empty or when a point lies above the centre.
-// merged, when given, counts the points dropped that were not equal in x to the one kept.
-bool filterCircleIntersections(double tol, const Point& O, const std::vector<Point>& I, std::vector<Point>& J,
-                               int* merged = nullptr);
+// Whether p lies inside the polygon (crossing number; a point on an edge may go either way).
+bool inside(const Point& p, const Polygon& polygon);
 
-// The cut of one piece: how the circle leaves it and, for a Part, the outline above the chord
-// (closed, merged), its area, barycentre, chord length and midpoint.
-struct Cut {
-    dastel::PieceCut kind = dastel::PieceCut::Outside;
-    Polygon outline;
-    double area = 0.0;
-    Point barycentre{0.0, 0.0};
-    double baseLength = 0.0;
-    Point basePoint{0.0, 0.0};
-    // What the cut went through, so that a test can show its cases were reached: roots moved
-    // to an edge's end, crossings merged with a distinct neighbour closer than 1e-4 in x.
-    int snapped = 0, merged = 0;
+struct Slice {
+    // Where the upper half of the circle runs through soil: a crossing above the centre.
+    bool reject = false;
+    // The upper half touches soil only within a hair of the centre's height: either verdict.
+    bool rejectTie = false;
+    // The arc does not run through the soil of the strip, but soil of the strip lies inside
+    // the circle: the arc passes below the strip's soil.
+    bool below = false;
+    // The arc runs through the soil of the strip: the slice and its base.
+    bool slice = false;
+    Point entry{0.0, 0.0}, exit{0.0, 0.0}; // where the arc enters and leaves the strip's soil
+    double baseLength = 0.0;               // the chord between them
+    Point basePoint{0.0, 0.0};             // its midpoint
+    // Per piece of the strip (its position): the base's length in it, the part of it above the
+    // chord between the chord's ends (area and barycentre).
+    std::map<std::size_t, double> share;
+    struct Part {
+        double area = 0.0;
+        Point barycentre{0.0, 0.0};
+    };
+    std::map<std::size_t, Part> parts;
 };
-Cut cutPiece(const sliceSeg& piece, const Point& O, double R);
+Slice sliceOfStrip(const xSliceStrip& strip, const Point& O, double R);
+
+// The area and barycentre of the part of the polygon with a ≤ x ≤ b on or above the line
+// through (a, ya) and (b, yb), by its vertical sections.
+Slice::Part partAboveChord(const Polygon& polygon, double a, double ya, double b, double yb);
 
 } // namespace slope_oracle

@@ -336,3 +336,125 @@ TEST(SlopeSafetyFactor, WallLoadMoments) {
 }
 
 } // namespace
+
+namespace two_soils {
+
+// A circle crossing the interface of two soils inside one strip, by hand. One strip 1000 mm
+// wide (x 0 … 1000), soil A (γ 18, γsat 20 kN/m³, c 5 kPa, φ 30°) down to y = −1000 over soil B
+// (γ 19, γsat 21 kN/m³, c 20 kPa, φ 20°), the water at −500, spacing s = 1000; centre (0, 4000),
+// R = 5050.
+//  - The arc enters the strip at (0, −1050) and leaves it at (1000, −4000 + 50·99 = −950); the
+//    base is that chord, L = √(1000² + 100²), rising 1 in 10: α = atan 0.1.
+//  - The arc crosses y = −1000 at x_i = √(5050² − 5000²) = √502500 = 708.87: the base lies in B
+//    over x 0 … x_i and in A beyond, l_B = L x_i / 1000, l_A = L − l_B.
+//  - Pore pressure at the middle of each share on the chord y = −1050 + 0.1 x:
+//    u = γw (−500 − y), both shares below the water.
+//  - Above the chord: A dry (above −500) 500 × 1000 = 500000 mm², barycentre x 500; A wet
+//    (−1000 … −500; the chord meets −1000 at x = 500) 500·500 + ∫₅₀₀¹⁰⁰⁰ (550 − 0.1x) dx = 487500,
+//    first moment 500·500²/2 + ∫₅₀₀¹⁰⁰⁰ x (550 − 0.1x) dx; B the triangle between the chord and
+//    −1000 over 0 … 500, 12500, barycentre x 500/3. Weights γ × area × s (total unit weight
+//    below the water).
+//  - The normal force of the slice, W cos α, is shared by length; each share resists with its
+//    own c l s + tan φ (N l_i / L − u l_i s), Bishop's each with its own m.
+struct Hand {
+    double L, lA, lB, uA, uB, W, Md, cl, ul;
+    double fellenius, bishop;
+};
+
+Hand byHand() {
+    const double gw = kGammaW, s = 1000.0, R = 5050.0;
+    const double cA = 0.005, cB = 0.02, tA = std::tan(30.0 * M_PI / 180.0), tB = std::tan(20.0 * M_PI / 180.0);
+    Hand h{};
+    h.L = std::sqrt(1000.0 * 1000.0 + 100.0 * 100.0);
+    const double xi = std::sqrt(502500.0);
+    h.lB = h.L * xi / 1000.0;
+    h.lA = h.L - h.lB;
+    h.uB = gw * (-500.0 - (-1050.0 + 0.1 * (xi / 2.0)));
+    h.uA = gw * (-500.0 - (-1050.0 + 0.1 * ((xi + 1000.0) / 2.0)));
+    const double areaDry = 500000.0, xDry = 500.0;
+    const double areaWet = 500.0 * 500.0 + (550.0 * 500.0 - 0.05 * (1e6 - 250000.0));
+    const double momentWet =
+        500.0 * 500.0 * 500.0 / 2.0 + (550.0 * (1e6 - 250000.0) / 2.0 - 0.1 * (1e9 - 1.25e8) / 3.0);
+    const double areaB = 12500.0, xB = 500.0 / 3.0;
+    const double WDry = areaDry * 1.8e-5 * s, WWet = areaWet * 2.0e-5 * s, WB = areaB * 2.1e-5 * s;
+    h.W = WDry + WWet + WB;
+    h.Md = -(WDry * xDry + WWet * (momentWet / areaWet) + WB * xB); // about x = 0
+    h.cl = cA * h.lA + cB * h.lB;
+    h.ul = h.uA * h.lA + h.uB * h.lB;
+    const double alpha = std::atan(0.1), ca = std::cos(alpha);
+    const double NA = h.W * ca * h.lA / h.L - h.lA * h.uA * s, NB = h.W * ca * h.lB / h.L - h.lB * h.uB * s;
+    h.fellenius = R * (h.cl * s + tA * NA + tB * NB) / -h.Md;
+    double F = 1.0;
+    for (int pass = 0; pass <= 100; ++pass) {
+        auto share = [&](double l, double u, double c, double t) {
+            const double m = ca * (1.0 + std::tan(alpha) * t / F);
+            const double b = l * ca;
+            return (c * b * s + t * (h.W * l / h.L - u * b * s)) / m;
+        };
+        const double sf = R * (share(h.lA, h.uA, cA, tA) + share(h.lB, h.uB, cB, tB)) / -h.Md;
+        if (std::fabs(F - sf) <= 0.005) {
+            F = sf;
+            break;
+        }
+        F = sf;
+    }
+    h.bishop = F;
+    return h;
+}
+
+TEST(SlopeSafetyFactor, BaseAcrossTwoSoilsInOneStripByHand) {
+    xWaterTable water;
+    water.setIsDefined(true);
+    water.setLivelloMonte(-500);
+    water.setLivelloValle(-500);
+    const std::vector<xBoundSoilLayer> layers{
+        layer(rect(0, -1000, 1000, 0), 1.8e-5, 2.0e-5, 0.005, 30.0 * M_PI / 180.0),
+        layer(rect(0, -3000, 1000, -1000), 1.9e-5, 2.1e-5, 0.02, 20.0 * M_PI / 180.0)};
+    xSliceStrips strips;
+    ASSERT_EQ(buildSlopeStripes(water, settings(2000), layers, xBoundSoilLayer(), strips), DASTEL_OK);
+    ASSERT_EQ(strips.size(), 1u);
+    const Point O{0, 4000};
+    const double R = 5050, s = 1000;
+    const Hand h = byHand();
+    xSliceStrips slices;
+    ASSERT_TRUE(cutStripesWithCircle(O, R, strips, slices));
+    ASSERT_EQ(slices.size(), 1u); // one slice, not the lowest piece's
+    double Ms = 0, Md = 0;
+    const double fel = fellenius_new(O, R, s, kGammaW, {}, xLoadComb(), water, slices, Ms, Md);
+    double cl = 0, ul = 0, W = 0, L = 0;
+    for (const auto& piece : slices[0]) {
+        cl += piece->clip.cohesion * piece->clip.baseLength;
+        ul += piece->clip.porePressure * piece->clip.baseLength;
+        W += piece->clip.weight;
+        L += piece->clip.baseLength;
+        if (piece->clip.baseLength > 0.0) {
+            EXPECT_NEAR(piece->clip.alpha, std::atan(0.1), 1e-12);
+        }
+    }
+    EXPECT_NEAR(L, h.L, 1e-3 * h.L);
+    EXPECT_NEAR(cl, h.cl, 1e-3 * h.cl);
+    EXPECT_NEAR(ul, h.ul, 1e-3 * h.ul);
+    EXPECT_NEAR(W, h.W, 1e-3 * h.W);
+    EXPECT_NEAR(Md, h.Md, 1e-3 * -h.Md);
+    EXPECT_NEAR(fel, h.fellenius, 1e-3 * h.fellenius);
+    const double bis = bishop_new(O, R, s, kGammaW, {}, xLoadComb(), water, slices, Ms, Md);
+    EXPECT_NEAR(bis, h.bishop, 1e-3 * h.bishop);
+    // The search's factor from its own cut of the strips.
+    int index = 0;
+    for (auto& strip : strips)
+        for (auto& piece : strip)
+            piece->stripPiece = index++;
+    const std::vector<xLoadCond> none;
+    const xLoadComb comb;
+    const dastel::SlopeCombinationFactors factors(strips, s, none, comb);
+    dastel::SlopeCircleSlices circle;
+    ASSERT_TRUE(circle.cut(O, R, s, kGammaW, water, strips));
+    dastel::SlopeCombinationFactors::Scratch scratch;
+    EXPECT_NEAR(factors.safetyFactor(circle, false, scratch, Ms, Md), h.fellenius, 1e-3 * h.fellenius);
+    EXPECT_NEAR(factors.safetyFactor(circle, true, scratch, Ms, Md), h.bishop, 1e-3 * h.bishop);
+    std::printf("two soils in one strip: c l %.4f (hand %.4f) N/mm, u l %.6f (hand %.6f) N/mm, W %.3f (hand %.3f) N, "
+                "Fellenius %.5f (hand %.5f), Bishop %.5f (hand %.5f)\n",
+                cl, h.cl, ul, h.ul, W, h.W, fel, h.fellenius, bis, h.bishop);
+}
+
+} // namespace two_soils

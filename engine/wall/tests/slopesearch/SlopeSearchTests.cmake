@@ -3,5 +3,6 @@
 vesk_test(dastel_slope_search_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SlopeSearchTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SlopeLayeringTest.cpp
   LIBS Dastel
 )

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace tolvar_report_check_run_test {
 
@@ -138,6 +140,53 @@ TEST_F(CalculatedReport, EverySectionHoldsOneRowPerStoredResultInTheReportsOrder
     const ter::Table& piles = tables[tables.size() - 3];
     EXPECT_EQ(cellText(piles.rows[1], 1), tolvar::formatNumber(pile.getDepthStress() * 10.0, 2));
     EXPECT_EQ(cellText(piles.rows[1], 7), tolvar::formatNumber(pile.getRd() * 0.1, 2));
+}
+
+// The strip table of the critical circle: each strip's own bounds and width as the engine cut
+// it, so that neighbouring strips join end to end, the first begins where the circle enters
+// the ground in front of the wall (at the excavation level, −4.5 m) and the last ends where it
+// leaves the ground behind it (y = 0): both from the circle itself.
+TEST_F(CalculatedReport, TheStripTableGivesEachStripItsOwnBounds) {
+    writeGeotechnicalChecks(context, *calculation);
+    const QString path = dir.filePath("report.rtf");
+    ASSERT_TRUE(context.manager->saveTo(path.toLocal8Bit().constData()));
+    const std::vector<ter::Table> tables = savedTables(path.toStdString());
+    // The rigid-body table, the centre grid, then the first combination's strips.
+    ASSERT_GT(tables.size(), 2u);
+    const ter::Table& strips = tables[2];
+    ASSERT_GT(strips.rows.size(), 3u);
+    auto number = [](std::string text) {
+        std::replace(text.begin(), text.end(), ',', '.');
+        return std::stod(text);
+    };
+    const xSlopeStability& circle = uls().slope.results[0];
+    const double xc = const_cast<xSlopeStability&>(circle).getXC() * 0.001;
+    const double yc = const_cast<xSlopeStability&>(circle).getYC() * 0.001;
+    const double R = circle.getRadius() * 0.001;
+    const double leaves = xc + std::sqrt(R * R - yc * yc);
+    const double enters = xc - std::sqrt(R * R - (yc + 4.5) * (yc + 4.5));
+    ASSERT_LT(enters, 0.0) << "the circle enters the ground in front of the wall";
+    int previous = -1;
+    double right = 0.0;
+    for (std::size_t k = 1; k < strips.rows.size(); ++k) {
+        const ter::Row& row = strips.rows[k];
+        const int n = std::stoi(cellText(row, 0));
+        const double from = number(cellText(row, 1)), to = number(cellText(row, 2));
+        EXPECT_NEAR(number(cellText(row, 3)), to - from, 0.011) << "strip " << n;
+        EXPECT_GT(to, from) << "strip " << n;
+        if (previous >= 0 && n == previous + 1) {
+            EXPECT_EQ(cellText(row, 1), cellText(strips.rows[k - 1], 2)) << "strips " << previous << " and " << n;
+        }
+        if (k == 1) {
+            EXPECT_NEAR(from, enters, 0.006) << "the first strip";
+        }
+        previous = n;
+        right = to;
+    }
+    EXPECT_NEAR(right, leaves, 0.006) << "the last strip ends where the circle leaves the ground";
+    std::printf("critical circle (%.3f, %.3f) m, R %.3f m: enters the ground at x %.3f m, leaves it at %.3f m; "
+                "the strip table runs from %s to %s\n",
+                xc, yc, R, enters, leaves, cellText(strips.rows[1], 1).c_str(), cellText(strips.rows.back(), 2).c_str());
 }
 
 TEST_F(CalculatedReport, TheSectionsReadWellInAPdf) {
