@@ -44,11 +44,6 @@ double effectiveUnitWeight(const xSoilLayer& layer, const xSoilProps& soil, doub
     return gamma * (1.0 - kv);
 }
 
-// The factor that turns the weight of a step into vertical stress on ground inclined by beta.
-double slopeFactor(double theta, double beta) {
-    return std::cos(theta) / std::cos(theta - beta);
-}
-
 } // namespace
 
 DASTEL_IO_DEFINE(xLayerPress)
@@ -164,13 +159,17 @@ DastelErrorType xEarthPress::earthPressDiagrams(geoFactorType t, const std::vect
     double sigmaH = 0.0;
     if (used == FORMUL_WOOD) {
         walkLayers(layers, t, factors, zTop, zSeismic, [&](const xSoilLayer& layer, const xSoilProps& soil) {
-            const double g = effectiveUnitWeight(layer, soil, kv) * slopeFactor(theta, layer.getAngle());
+            const double g = effectiveUnitWeight(layer, soil, kv);
             for (std::size_t j = 1; j < layer.levels.size(); ++j)
                 sigmaH += g * (layer.levels[j] - layer.levels[j - 1]);
         });
     }
 
-    double sigma = 0.0; // vertical stress at the top of the current step
+    // The vertical stress at the top of the current step: the weight of the column above it,
+    // sum of gamma'·dz from the ground, on level and on sloping ground alike. The slope enters
+    // through the coefficient only: K(beta)·gamma·z is the pressure of an infinite slope on a
+    // vertical plane (Rankine's, parallel to the ground; Coulomb's wedge under the slope).
+    double sigma = 0.0;
     // A coefficient that is not a number (ground steeper than the friction) stops the diagrams:
     // max(0, NaN) would turn it into no pressure at all.
     DastelErrorType code = DASTEL_OK;
@@ -183,7 +182,7 @@ DastelErrorType xEarthPress::earthPressDiagrams(geoFactorType t, const std::vect
         xDesignSoil designSoil(soil);
         const double beta = layer.getAngle();
         const double c = soil.getCohesion();
-        const double g = effectiveUnitWeight(layer, soil, kv) * slopeFactor(theta, beta);
+        const double g = effectiveUnitWeight(layer, soil, kv);
         // Below the water table the pseudo-static angle is the submerged soil's.
         const arma::Col<double>::fixed<2> kLayer = dastel::layerSeismicCoeffs(k, layer);
         const std::vector<double>& levels = layer.levels;

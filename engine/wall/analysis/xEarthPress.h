@@ -86,8 +86,8 @@ public:
 
     // The diagrams of the layers between zTop and zBottom, active or passive (passive always
     // with Coulomb). The effective vertical stress grows by gamma'·dz per step, gamma' the
-    // unit weight (submerged under water) times (1 - kv), corrected once for a sloping ground
-    // by cos(theta)/cos(theta - beta); the pressure is max(0, K·sigma -/+ 2c·sqrt(K))·f.
+    // unit weight (submerged under water) times (1 - kv), on sloping ground as on level ground
+    // (the slope is in K); the pressure is max(0, K·sigma -/+ 2c·sqrt(K))·f.
     // Formulation 4 (Wood) takes the at-rest pressure plus a seismic pressure kh·sigma_H that
     // is uniform down to zBottom (sigma_H the vertical stress there), both times f.
     static DastelErrorType compute_EarthPress(geoFactorType t, const std::vector<GeoCombFactor>& factors,

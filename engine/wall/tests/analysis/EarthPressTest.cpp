@@ -75,10 +75,12 @@ TEST(EarthPress, CohesiveLayerTensionCutOff) {
     }
 }
 
-// Ground sloping at beta (Rankine): the vertical stress grows by gamma·dz/cos(beta) per step,
-// so the pressure is linear in depth, K(beta)·gamma·z/cos(beta), whatever the step; level
-// ground keeps K·gamma·z. Below the sloping top piece a second layer (angle 0) goes on from
-// the stress reached, with its own unit weight.
+// Ground sloping at beta (Rankine): the vertical stress is the weight of the column above the
+// point, gamma·z, as on level ground (an infinite slope: the column of width b weighs
+// gamma·z·b on its base of length b/cos(beta)), so the pressure is K(beta)·gamma·z whatever the
+// step, the slope in the coefficient only. Below the sloping top piece a second layer
+// (angle 0) goes on from the stress reached, gamma·H, with its own unit weight. Wood's seismic
+// part takes the same vertical stress at the excavation level.
 TEST(EarthPress, SlopingGroundStressIsLinearInDepth) {
     const double gamma = 1.9e-5, s = 1000, H = 10000;
     for (double beta : {deg(17), deg(10), 0.0}) {
@@ -89,12 +91,21 @@ TEST(EarthPress, SlopingGroundStressIsLinearInDepth) {
         xDesignSoil soil(top.soil);
         const double Kb = soil.compute_Coeff(FORMUL_RANKINE, 0, beta, kStatic, true);
         for (const diag_Point& pt : p.layerPress[0].points)
-            EXPECT_NEAR(pt.y, Kb * gamma * pt.x / std::cos(beta) * s, 1e-9) << beta << " " << pt.x;
-        const double sigmaH = gamma * H / std::cos(beta);
+            EXPECT_NEAR(pt.y, Kb * gamma * pt.x * s, 1e-9) << beta << " " << pt.x;
+        const double sigmaH = gamma * H;
         const double K0 = soil.compute_Coeff(FORMUL_RANKINE, 0, 0, kStatic, true);
         const std::vector<diag_Point>& lower = p.layerPress[1].points;
         EXPECT_NEAR(lower.front().y, K0 * sigmaH * s, 1e-9);
         EXPECT_NEAR(lower.back().y, K0 * (sigmaH + 2.1e-5 * 2000) * s, 1e-9);
+        // Wood's formulation under the slope: the at-rest pressure of the slope,
+        // (1 - sin phi)(1 + sin beta)·gamma·z, plus kh·gamma·H of the retained height, H = 10 m.
+        xSoilLayer atRest = top;
+        atRest.soil.setOCR(1.0);
+        const double K0b = (1 - std::sin(deg(32))) * (1 + std::sin(beta)), kh = 0.2;
+        const xEarthPress wood = active({atRest}, FORMUL_WOOD, H, 1.0, {kh, 0.0});
+        ASSERT_EQ(wood.layerPress.size(), 1u);
+        for (const diag_Point& pt : wood.layerPress[0].points)
+            EXPECT_NEAR(pt.y, (K0b * gamma * pt.x + kh * gamma * H) * s, 1e-9) << beta << " " << pt.x;
     }
 }
 

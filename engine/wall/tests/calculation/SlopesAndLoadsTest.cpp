@@ -127,13 +127,18 @@ double largestAbs(const xDiagram& d) {
 } // namespace
 
 // The ground behind rises at 10°, 20° and 29°. At every node down to the toe the earth
-// pressure is K(beta)·gamma·z/cos(beta) (the step weight on inclined ground, gamma/cos beta,
-// times the coefficient of the slope), for Rankine and for Coulomb, whatever splits the region
-// (the excavation level, the anchor, the inactive spring entry). It is never below the
-// infinite slope's horizontal pressure gamma·z·Ka·cos(beta) (70.1 kPa at the toe at 20°,
-// 103.9 at 29° for Rankine). The thrust to the toe is K·gamma·L²/2 (Rankine's resultant is
-// inclined at beta, so its horizontal part takes cos beta off the diagram's 1/cos beta), and
-// an inactive spring entry inside the sloping layer changes no result.
+// pressure is K(beta)·gamma·z, for Rankine and for Coulomb, whatever splits the region (the
+// excavation level, the anchor, the inactive spring entry): the vertical stress is gamma·z,
+// the weight of the column above the node, and the slope enters through the coefficient only.
+// Rankine's pressure on a vertical plane under an infinite slope is parallel to the ground, of
+// magnitude gamma·z·Ka(beta) (the diagram's value); its horizontal part,
+// gamma·z·Ka(beta)·cos(beta), is at 10 m depth (the toe of the 10 m cantilever, gamma
+// 18 kN/m³, phi 30°) 18·10·0.41421·0.93969 = 70.1 kPa at 20° and 18·10·0.66001·0.87462 =
+// 103.9 kPa at 29°.
+// Coulomb's, without wall friction, is horizontal: K_C(beta)·gamma·z. The horizontal thrust to
+// the toe (the resultants' x) is gamma·L²/2·Ka(beta)·cos(beta) for Rankine (its resultant is
+// inclined at beta) and gamma·L²/2·K_C(beta) for Coulomb, and an inactive spring entry inside
+// the sloping layer changes no result.
 TEST(SlopesAndLoads, SlopingBackfillActsDownToTheToeWhateverSplitsIt) {
     const double s = walltest::wallSpacing;
     for (bool anchored : {false, true})
@@ -168,22 +173,26 @@ TEST(SlopesAndLoads, SlopingBackfillActsDownToTheToeWhateverSplitsIt) {
 
                 // Pressure at every node, and the thrust to the toe.
                 for (const WallRunResult* r : {&a, &c, &mv}) {
-                    double thrust = 0;
+                    double thrust = 0, horizontalAt10 = std::nan("");
                     int points = 0;
                     for (const xLayerPress& d : r->results.combinations[0].earthPress.layerPress) {
                         thrust += d.getResultantX();
                         for (const diag_Point& p : d.points) {
                             const double z = -d.startPoint.y + p.x;
-                            const double expected = K * sandGamma * z / std::cos(beta) * s;
+                            const double expected = K * sandGamma * z * s;
                             EXPECT_NEAR(p.y, expected, 1e-9 * K * sandGamma * L * s) << "z = " << z;
-                            EXPECT_GE(p.y + 1e-12,
-                                      sandGamma * z * rankineKa(sandPhi, beta) * std::cos(beta) * s);
+                            if (std::fabs(z - 10000) < 1e-6)
+                                horizontalAt10 = p.y * std::cos(beta) / s * 1000;
                             ++points;
                         }
                     }
                     EXPECT_GT(points, 90);
+                    // The horizontal part of Rankine's pressure at 10 m, in kPa.
+                    if (f == FORMUL_RANKINE && b != 10.0) {
+                        EXPECT_NEAR(horizontalAt10, b == 20.0 ? 70.1 : 103.9, 0.05);
+                    }
                     const double thrustHand =
-                        K * sandGamma * L * L / 2 * s * (f == FORMUL_RANKINE ? 1.0 : 1.0 / std::cos(beta));
+                        K * sandGamma * L * L / 2 * s * (f == FORMUL_RANKINE ? std::cos(beta) : 1.0);
                     EXPECT_NEAR(-thrust, thrustHand, 1e-9 * thrustHand);
                 }
                 // The surcharge on the slope: q·K/cos(beta) at every node down to the toe.
@@ -490,19 +499,22 @@ TEST(SlopesAndLoads, LoadsOnTheExcavationSideAreRefused) {
     }
 }
 // The cantilever of 10 m (excavation 4 m) under Rankine's pressure of a slope acting to the toe,
-// K(beta)/cos(beta) = 0.4408 at 20° and 0.7546 at 29° against Kp = 3 in front: Blum's condition
-// (the moment of the pressures about every depth below the excavation within the springs'
-// limit forces about it, `blum_slope.py` beside this file) needs a wall of at least 8.9 m at
-// 20° and 11.3 m at 29°. The run finds a result for 10 m at 20°, none (no equilibrium) at 29°,
-// and a result for 12 m at 29°. (With the slope ending at the first split, as before, the
-// 10 m wall at 29° came out with a smaller moment than at 20°.)
+// the beam loaded across by Ka(beta)·gamma·z, Ka = 0.4142 at 20° and 0.6600 at 29°, against
+// Kp = 3 in front: Blum's condition (the moment of the pressures about every depth below the
+// excavation within the springs' limit forces about it, `blum_slope.py` beside this file)
+// needs a wall of at least 8.7 m at 20° and 10.5 m at 29°. The run finds a result for 10 m at
+// 20°, none (no equilibrium) at 29°, and a result for 11 m and 12 m at 29°. (With the slope
+// ending at the first split, as before, the 10 m wall at 29° came out with a smaller moment
+// than at 20°; with the vertical stress taken as gamma·z/cos(beta) the least length at 29° was
+// 11.3 m and the 11 m wall had no equilibrium.)
 TEST(SlopesAndLoads, CantileverUnderASteepBackfillNeedsBlumsEmbedment) {
     const double saved = cantileverLength;
     struct Case {
         double L, beta;
         bool result;
     };
-    for (const Case c : {Case{10000, 20, true}, Case{10000, 29, false}, Case{12000, 29, true}}) {
+    for (const Case c :
+         {Case{10000, 20, true}, Case{10000, 29, false}, Case{11000, 29, true}, Case{12000, 29, true}}) {
         SCOPED_TRACE(c.L);
         SCOPED_TRACE(c.beta);
         cantileverLength = c.L;

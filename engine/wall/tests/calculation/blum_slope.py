@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Least length of the 10 m cantilever's family (excavation 4 m, sand 18 kN/m3, phi 30 deg)
-under Rankine's pressure of a backfill rising at beta, K(beta)/cos(beta) * gamma * z, acting to
+under Rankine's pressure of a backfill rising at beta, Ka(beta) * gamma * z (the vertical stress
+gamma * z times the slope's coefficient; the beam takes the whole pressure across), acting to
 the toe, against springs in front limited by Kp = 3: Blum's condition, that the moment of the
 pressures about every depth below the excavation lies within the springs' limit forces about
 it, and the thrust within their sum. Prints beta, the coefficient and the least length (m);
@@ -32,7 +33,7 @@ def holds(L, K, Kp=3.0, n=1500):
 
 
 # The least lengths the calculation tests quote (SlopesAndLoadsTest.cpp).
-QUOTED = {("behind", 20): 8.9, ("behind", 29): 11.3, ("front", 10): 9.0, ("front", 20): 10.4}
+QUOTED = {("behind", 20): 8.7, ("behind", 29): 10.5, ("front", 10): 9.0, ("front", 20): 10.4}
 failed = False
 
 
@@ -46,7 +47,7 @@ def report(kind, angle, K, L):
 
 for beta in (0, 10, 20, 29):
     b = math.radians(beta)
-    K = rankine(b) / math.cos(b)
+    K = rankine(b)
     L = 8.0
     while not holds(L, K):
         L += 0.1
