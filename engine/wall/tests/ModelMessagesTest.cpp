@@ -63,7 +63,9 @@ TEST(EngineMessages, CodeTableRowByRow) {
         {39, "Nessuna combinazione di carico da calcolare"},
         {40, "Errore: OCR del terreno non valido"},
         // A spring state that has not settled within the iterations.
-        {41, "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
+        {41, "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun "
+             "risultato, aumentare il numero massimo di iterazioni del solutore non lineare "
+             "(\"Iterazioni max\" nel gruppo \"Solutore\" del calcolo)"},
     };
     const auto table = dastel::errorCodeTable();
     ASSERT_EQ(table.size(), std::size(expected));
