@@ -887,16 +887,14 @@ void nearLimitWall(const QString&) {
         5000));
     auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
     ASSERT_NE(karvo, nullptr);
+    iPropertyEditor* grid = karvo->getPropertyEditor();
     QWidget* iterations = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return (iterations = karvo->getPropertyEditor()->findWidgetByProperty("pCalculationGroup::maxiter")) !=
-                   nullptr;
-        },
+        [&] { return (iterations = grid->findWidgetByProperty("pCalculationGroup::maxiter")) != nullptr; },
         10000));
     // The grid scrolled down to its "Solutore" group, where "Iterazioni max" shows 100.
     settle(300);
-    for (QScrollArea* area : karvo->getPropertyEditor()->findChildren<QScrollArea*>())
+    for (QScrollArea* area : grid->findChildren<QScrollArea*>())
         if (area->isAncestorOf(iterations))
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     window->checkDialog()->show();
@@ -917,7 +915,8 @@ void nearLimitWall(const QString&) {
     settle();
     press("Virrel::calculate");
     const CheckList refused = readCheckList();
-    EXPECT_TRUE(refused.details.join("\n").contains("equilibrio impossibile")) << refused.details.join("\n").toStdString();
+    const QString findings = refused.details.join("\n");
+    EXPECT_TRUE(findings.contains("equilibrio impossibile")) << findings.toStdString();
     EXPECT_FALSE(calculation->get_isValid());
     EXPECT_TRUE(calculation->getCalcResults().combinations.empty());
     window->checkDialog()->hide();
