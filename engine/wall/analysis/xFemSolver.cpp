@@ -102,6 +102,7 @@ void xFemSolver::reset() {
     iterationLimitReached = false;
     noEquilibrium = false;
     unbalanced = false;
+    limitFactor = 0.0;
 }
 
 DastelErrorType xFemSolver::buildTopologyMat() {
@@ -282,6 +283,75 @@ DastelErrorType xFemSolver::build_LimitForces(const xFemData& fem, const std::ma
     return DASTEL_OK;
 }
 
+bool xFemSolver::springTangent(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                               const std::map<int, NodeModulus>& moduli, const std::map<int, double>& limits,
+                               double spacing, const std::vector<double>& u,
+                               const std::map<int, double>& springs, std::map<int, double>& tangent,
+                               std::vector<SpringCoupling>& couplings,
+                               std::map<int, double>& constantForces) const {
+    tangent = springs;
+    couplings.clear();
+    constantForces.clear();
+    // The secant moduli s_j of the nodes beyond their limit displacement, 0 elsewhere: the
+    // part of the lumped moduli that changes with the displacements (by -s_j / u_j).
+    plasticModuli.assign(nn, 0.0);
+    for (const auto& [j, m] : moduli) {
+        const double uj = dastel::dofValue(j, 1, &u);
+        if (validNode(j) && std::fabs(uj) > dastel::getDyLim(m))
+            plasticModuli[static_cast<std::size_t>(j)] = dastel::getKmolla(m, uj);
+    }
+    unitValues.assign(nn, 0.0);
+    for (auto& [i, k] : tangent) {
+        const std::size_t row = 3 * static_cast<std::size_t>(i) + 1;
+        const double ui = dastel::dofValue(i, 1, &u);
+        const auto limit = limits.find(i);
+        // build_SkSpring capped the stiffness at limit / |u|: the force is the limit force,
+        // whatever the displacement.
+        if (ui != 0.0 && limit != limits.end() && k * std::fabs(ui) >= limit->second * (1.0 - 1e-12)) {
+            constantForces[i] = ui > 0.0 ? limit->second : -limit->second;
+            k = 0.0;
+            continue;
+        }
+        if (ui == 0.0)
+            continue;
+        // The force k u_i = u_i Σ w_ij s_j(u_j) of a spring below its limit force (w_ij the
+        // lumping weights of build_SkSpring) changes by d_j du_j = u_i w_ij (-s_j / u_j) du_j
+        // with the displacement of a node j of its stencil beyond its limit displacement.
+        // Linearised at u, the force for the displacements u' is k u_i + Σ d_j (u'_j - u_j):
+        // k + d_i on the diagonal, d_j beside it and the constant -Σ d_j u_j. The farther
+        // neighbour of the first and the last node (i ± 2) couples outside the band and is
+        // left out of the tangent; the settled state, where u' = u, is the same.
+        const std::size_t first = couplings.size();
+        double diagonal = k, constant = 0.0;
+        for (int j = i - 1; j <= i + 1; ++j) {
+            if (!validNode(j) || plasticModuli[static_cast<std::size_t>(j)] == 0.0)
+                continue;
+            unitValues[static_cast<std::size_t>(j)] = 1.0;
+            double w = 0.0;
+            const bool lumped = lumpAtNode(fem, i, unitValues, spacing, w);
+            unitValues[static_cast<std::size_t>(j)] = 0.0;
+            if (!lumped || w == 0.0)
+                continue;
+            const double uj = dastel::dofValue(j, 1, &u);
+            const double d = -ui * w * plasticModuli[static_cast<std::size_t>(j)] / uj;
+            if (j == i)
+                diagonal += d;
+            else
+                couplings.push_back({row, 3 * static_cast<std::size_t>(j) + 1, d});
+            constant -= d * uj;
+        }
+        if (!(diagonal > 0.0)) {
+            // No tangent that holds the node alone: its secant stiffness.
+            couplings.resize(first);
+            continue;
+        }
+        k = diagonal;
+        if (constant != 0.0)
+            constantForces[i] = constant;
+    }
+    return isSupported(anchors, fem, tangent);
+}
+
 bool xFemSolver::hasLimitEquilibrium(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
                                      const std::map<int, double>& limits, const std::vector<double>& F) const {
     auto depth = [&](int n) { return fem.nodes[static_cast<std::size_t>(n)].y; };
@@ -365,6 +435,27 @@ bool xFemSolver::hasLimitEquilibrium(const std::vector<info_Fem_anchor>& anchors
     return true;
 }
 
+double xFemSolver::limitLoadFactor(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                                   const std::map<int, double>& limits, const std::vector<double>& F) const {
+    // hasLimitEquilibrium is a condition on the loads that scales with them: the factor is
+    // found by bisection on the scaled loads, to 1e-6.
+    auto holds = [&](double factor) {
+        std::vector<double> scaled = F;
+        for (double& f : scaled)
+            f *= factor;
+        return hasLimitEquilibrium(anchors, fem, limits, scaled);
+    };
+    constexpr double kUnbounded = 1e6;
+    if (holds(kUnbounded))
+        return std::numeric_limits<double>::infinity();
+    double lo = 0.0, hi = kUnbounded;
+    while (hi - lo > 1e-6 * hi) {
+        const double mid = hi > 16 * (lo + 1e-3) ? std::sqrt((lo + 1e-3) * hi) : (lo + hi) / 2;
+        (holds(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
 bool xFemSolver::isSupported(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
                              const std::map<int, double>& springs) const {
     for (const xElemData& el : fem.elements)
@@ -420,13 +511,18 @@ bool xFemSolver::isSupported(const std::vector<info_Fem_anchor>& anchors, const 
 }
 
 double xFemSolver::imbalance(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
-                             const std::map<int, double>& springs, const std::vector<double>& u) const {
-    if (u.size() != np || totalLoad.size() != np || fem.nodes.size() != nn)
+                             const std::map<int, double>& springs, const std::vector<double>& u,
+                             const std::vector<double>* extraForces) const {
+    if (u.size() != np || totalLoad.size() != np || fem.nodes.size() != nn ||
+        (extraForces && extraForces->size() != np))
         return std::numeric_limits<double>::infinity();
     // The forces on every degree of freedom: the loads and the supports by their laws (anchors,
     // added springs, soil springs); where a displacement is imposed, the reaction, the force
     // the beam's stiffness needs there.
     std::vector<double> T = totalLoad;
+    if (extraForces)
+        for (std::size_t d = 0; d < np; ++d)
+            T[d] -= (*extraForces)[d];
     for (const info_Fem_anchor& a : anchors) {
         if (!validNode(a.node))
             continue;
@@ -544,10 +640,22 @@ DastelErrorType xFemSolver::solveEQ(const arma::mat& K, std::vector<double>& b) 
 }
 
 DastelErrorType xFemSolver::checkBalance(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
-                                         const std::map<int, double>& springs, const std::vector<double>& u) {
+                                         const std::map<int, double>& springs, const std::vector<double>& u,
+                                         const std::map<int, double>& constantForces,
+                                         const std::vector<SpringCoupling>& couplings) {
     // A solution that does not balance its loads (an ill-conditioned system solved without a
     // condition test) is no solution: no result.
-    if (imbalance(anchors, fem, springs, u) <= kEquilibriumTolerance)
+    std::vector<double> extra;
+    if (!constantForces.empty() || !couplings.empty()) {
+        extra.assign(np, 0.0);
+        for (const auto& [n, f] : constantForces)
+            if (validNode(n))
+                extra[3 * static_cast<std::size_t>(n) + 1] += f;
+        for (const SpringCoupling& c : couplings)
+            if (c.row < np && c.column < np && c.column < u.size())
+                extra[c.row] += c.value * u[c.column];
+    }
+    if (imbalance(anchors, fem, springs, u, extra.empty() ? nullptr : &extra) <= kEquilibriumTolerance)
         return DASTEL_OK;
     unbalanced = true;
     return DASTEL_ERR_NOT_IN_EQUILIBRIUM;
@@ -587,7 +695,11 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
 
     std::vector<double> u(np, 0.0);
     std::vector<double> uPrev(np, 0.0);
-    std::map<int, double> springs;
+    std::map<int, double> springs, limits, tangent, constantForces;
+    std::vector<SpringCoupling> couplings;
+    // The spring stiffnesses of the system last solved: the secant ones or the tangent ones
+    // (with their couplings and constant forces).
+    const std::map<int, double>* solved = &springs;
     for (int iteration = 0;;) {
         if ((code = build_SkSpring(fem, moduli, spacing, &uPrev, springs)) != DASTEL_OK)
             return code;
@@ -596,7 +708,6 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
         // Springs that stop at their limit forces cannot balance every load: when no set of
         // forces within the limits (with the supports) does, no iteration finds one.
         if (iteration == 0 && !options.linearOnly) {
-            std::map<int, double> limits;
             if ((code = build_LimitForces(fem, moduli, spacing, limits)) != DASTEL_OK)
                 return code;
             if (!hasLimitEquilibrium(anchors, fem, limits, totalLoad)) {
@@ -605,23 +716,44 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
             }
         }
         std::vector<double> rhs = totalLoad;
+        // The tangent step: a spring at its limit force carries it as a constant force,
+        // without stiffness, and the others take the tangent of their force. (The secant
+        // stiffness limit / |u| would only rescale the limit force by u / uPrev at each
+        // solution, which settles ever more slowly as the wall nears its limit equilibrium.)
+        // Without a spring state to step from, or when the springs left with a stiffness do
+        // not hold the wall, the secant stiffnesses.
+        solved = &springs;
+        if (!options.linearOnly && iteration > 0 &&
+            springTangent(anchors, fem, moduli, limits, spacing, uPrev, springs, tangent, couplings,
+                          constantForces)) {
+            solved = &tangent;
+            for (const auto& [n, f] : constantForces)
+                rhs[3 * static_cast<std::size_t>(n) + 1] -= f;
+        } else {
+            couplings.clear();
+            constantForces.clear();
+        }
         if (solveMethod == SolveMethod::band) {
             // One working matrix for every iteration: the assignment reuses its storage, and
             // the factorisation runs in it.
             work = stiffness;
-            if ((code = appBoundCond(anchors, fem, springs, work, rhs)) != DASTEL_OK)
+            for (const SpringCoupling& c : couplings)
+                work.add(c.row, c.column, c.value);
+            if ((code = appBoundCond(anchors, fem, *solved, work, rhs)) != DASTEL_OK)
                 return code;
             if (!work.solveInPlace(rhs, pivots))
                 return DASTEL_ERR_SYSTEM_NOT_SOLVED;
         } else {
             arma::mat K = stiffness.toDense();
-            if ((code = appBoundCond(anchors, fem, springs, K, rhs)) != DASTEL_OK ||
+            for (const SpringCoupling& c : couplings)
+                K(c.row, c.column) += c.value;
+            if ((code = appBoundCond(anchors, fem, *solved, K, rhs)) != DASTEL_OK ||
                 (code = solveEQ(K, rhs)) != DASTEL_OK)
                 return code;
         }
         ++solutionCount;
         u = std::move(rhs);
-        if ((code = checkBalance(anchors, fem, springs, u)) != DASTEL_OK)
+        if ((code = checkBalance(anchors, fem, *solved, u, constantForces, couplings)) != DASTEL_OK)
             return code;
         if (options.linearOnly)
             break;
@@ -632,21 +764,33 @@ DastelErrorType xFemSolver::solve(xFemSolverOptions& options, const std::vector<
         if (converged)
             break;
         if (++iteration >= options.maxIterations) {
-            // A spring state that has not settled is no solution of the wall: no result.
+            // A spring state that has not settled is no solution of the wall: no result. How
+            // near the wall is to its limit equilibrium says whether the wall or the
+            // iterations are the question.
             iterationLimitReached = true;
+            limitFactor = limitLoadFactor(anchors, fem, limits, totalLoad);
             return DASTEL_ERR_NONLINEAR_NOT_SETTLED;
         }
         uPrev = u;
     }
-    // The state the results are written from balances, too.
-    if ((code = checkBalance(anchors, fem, springs, u)) != DASTEL_OK)
+    // The state the results are written from balances, too: the system solved last, whose
+    // spring forces are the reported ones.
+    if ((code = checkBalance(anchors, fem, *solved, u, constantForces, couplings)) != DASTEL_OK)
         return code;
 
     getDisplacements(u, result.displacements);
     result.springForces.clear();
-    for (const auto& [n, k] : springs)
-        result.springForces[n] = Fsoil(-fem.nodes[static_cast<std::size_t>(n)].y,
-                                       -u[3 * static_cast<std::size_t>(n) + 1] * k, 0.0, 0.0);
+    // The spring forces of the system solved: its constant part, the diagonal and the
+    // couplings times the displacements.
+    for (const auto& [n, k] : *solved) {
+        const auto c = constantForces.find(n);
+        result.springForces[n] = Fsoil(
+            -fem.nodes[static_cast<std::size_t>(n)].y,
+            -(k * u[3 * static_cast<std::size_t>(n) + 1] + (c == constantForces.end() ? 0.0 : c->second)),
+            0.0, 0.0);
+    }
+    for (const SpringCoupling& c : couplings)
+        result.springForces[static_cast<int>(c.row / 3)][1] -= c.value * u[c.column];
     getAppliedNodalForces(totalLoad, result.appliedLoads);
     getSoilReaction(options.linearOnly, moduli, u, result.soilReactions);
     if ((code = getBeamStress(fem, u, totalElemLoads, result.beamStress)) != DASTEL_OK)

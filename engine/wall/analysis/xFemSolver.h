@@ -47,8 +47,12 @@ public:
     virtual void reset();
 
     // The whole analysis: assembly, supports, the linear solution and, unless options say
-    // linearOnly, the secant iteration of the springs until the transverse displacements of
-    // the spring nodes settle; then the results.
+    // linearOnly, the iteration of the springs until the transverse displacements of the
+    // spring nodes settle; then the results. Each solution after the first is a tangent step
+    // from the last one (springTangent): the springs at their limit force carry it as a
+    // constant force, the others the tangent of their force; the state it settles in is the
+    // one where the stiffnesses of build_SkSpring give the forces the beam balances. Each
+    // linear solution counts against maxIterations.
     // An empty list of load conditions solves the wall under no load. Codes: 8 without
     // elements, 9 when the nodes do not match the elements, 17, 18;
     // 16 (no equilibrium) before the iteration when the springs at their limit forces with
@@ -101,10 +105,18 @@ public:
     // for a solution that is not a number). The band solve leaves a sound wall at rounding
     // level (about 1e-11); the rounding grows with the ratio of the beam's element stiffness
     // to the springs' (6e-6 for a wall a million times stiffer than concrete), while an
-    // element a hair long beside normal ones leaves whole percents.
+    // element a hair long beside normal ones leaves whole percents. `extraForces`, when given,
+    // are further spring forces per degree of freedom (the constant forces and the couplings of
+    // a linearised spring law), taken like the others.
     double imbalance(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
-                     const std::map<int, double>& springs, const std::vector<double>& u) const;
+                     const std::map<int, double>& springs, const std::vector<double>& u,
+                     const std::vector<double>* extraForces = nullptr) const;
     static constexpr double kEquilibriumTolerance = 1e-4;
+    // The largest factor on the load vector F for which hasLimitEquilibrium still holds (to
+    // 1e-6): the factor of safety on the springs' limit forces, the passive resistance, with
+    // the supports; infinite when the supports balance any load.
+    double limitLoadFactor(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                           const std::map<int, double>& limits, const std::vector<double>& F) const;
     // Anchors, added springs, soil springs and imposed displacements, per degree of freedom.
     DastelErrorType appBoundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
                                  const std::map<int, double>& springs, dastel::xBandMatrix& K,
@@ -152,6 +164,9 @@ public:
     // True when the last solve stopped at the largest number of iterations without meeting
     // the tolerance (it returned 41 and wrote no result).
     bool reachedIterationLimit() const { return iterationLimitReached; }
+    // After a solve that stopped at the largest number of iterations: the springs' limit load
+    // factor (limitLoadFactor), the factor of safety on the soil's resistance; else 0.
+    double getLimitLoadFactor() const { return limitFactor; }
     // True when the last solve found that the springs at their limits cannot balance the
     // loads (it returned 16 and wrote no result).
     bool foundNoEquilibrium() const { return noEquilibrium; }
@@ -164,14 +179,34 @@ public:
     const std::vector<double>& getLoadVector() const { return totalLoad; }
 
 private:
-    // 42 (and foundUnbalanced) when the imbalance of u exceeds kEquilibriumTolerance, else 0.
-    DastelErrorType checkBalance(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
-                                 const std::map<int, double>& springs, const std::vector<double>& u);
     template <class Matrix>
     DastelErrorType boundCond(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
                               const std::map<int, double>& springs, Matrix& K,
                               std::vector<double>& rhs) const;
     bool validNode(int n) const { return n >= 0 && static_cast<std::uint32_t>(n) < nn; }
+    // One entry of the spring tangent off the diagonal: row and column degrees of freedom.
+    struct SpringCoupling {
+        std::size_t row, column;
+        double value;
+    };
+    // The spring forces linearised at the displacements u of the last solution, the force of
+    // node n being constantForces[n] + tangent[n]·u'_n + Σ couplings (row 3n + 1)·u': a spring
+    // at its limit force (build_SkSpring's stiffness capped at limit / |u|) carries that force
+    // with no stiffness; the others their force and its tangent, from the moduli of the nodes
+    // beyond their limit displacement. False when the springs left with a stiffness do not
+    // hold the wall with the supports.
+    bool springTangent(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                       const std::map<int, NodeModulus>& moduli, const std::map<int, double>& limits,
+                       double spacing, const std::vector<double>& u, const std::map<int, double>& springs,
+                       std::map<int, double>& tangent, std::vector<SpringCoupling>& couplings,
+                       std::map<int, double>& constantForces) const;
+    // 42 (and foundUnbalanced) when the imbalance of u exceeds kEquilibriumTolerance, else 0:
+    // the system as solved, the springs' stiffnesses with, for a tangent step, their constant
+    // forces and couplings.
+    DastelErrorType checkBalance(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
+                                 const std::map<int, double>& springs, const std::vector<double>& u,
+                                 const std::map<int, double>& constantForces = {},
+                                 const std::vector<SpringCoupling>& couplings = {});
     // Whether the elements are sound and the supports hold the three rigid-body motions of
     // the beam (axial and transverse translation, rotation).
     bool isSupported(const std::vector<info_Fem_anchor>& anchors, const xFemData& fem,
@@ -198,6 +233,9 @@ private:
     mutable std::vector<double> secantModuli;
     mutable std::vector<double> limitPressures;
     mutable std::vector<char> hasModulus;
+    // springTangent's moduli of the nodes beyond their limit displacement and its unit values.
+    mutable std::vector<double> plasticModuli;
+    mutable std::vector<double> unitValues;
     std::uint32_t nn = 0;
     std::uint32_t ne = 0;
     std::uint32_t np = 0;
@@ -211,4 +249,5 @@ private:
     bool iterationLimitReached = false;
     bool noEquilibrium = false;
     bool unbalanced = false;
+    double limitFactor = 0.0;
 };

@@ -18,6 +18,9 @@ namespace {
 
 // The three predefined load conditions take the first three actions of a combination.
 constexpr std::size_t kPredefinedActions = 3;
+// A combination that has not settled is said to be near its limit equilibrium below this
+// factor of safety on the soil's resistance (the 5 % its message names).
+constexpr double kNearLimitFactor = 1.05;
 
 xPile_Sheetpiling* pileWall(const xSheetpilingData& data) {
     return dynamic_cast<xPile_Sheetpiling*>(data.wall.get());
@@ -152,14 +155,22 @@ xParaErrorsType xSolver::analyseCombinations(xSheetpilingRes& results, std::vect
                                      message.getText() + " (" + iTranslate("profondita' ") +
                                          dastel::formatFixed(badSpringDepth / 1000.0, 2) + " m)",
                                      id, xParaError::TYPE_ERROR);
-            // A spring state that has not settled is no result: the iterations made are named.
-            if (code == DASTEL_ERR_NONLINEAR_NOT_SETTLED)
-                message = xParaError(code,
-                                     prefix + iTranslate("calcolo non lineare non convergente dopo ") +
-                                         std::to_string(unconvergedIterations) +
-                                         iTranslate(" iterazioni: nessun risultato, aumentare il numero massimo "
-                                                    "di iterazioni del solutore non lineare"),
-                                     id, xParaError::TYPE_ERROR);
+            // A spring state that has not settled is no result: the iterations made are named,
+            // and where their limit is set; a wall within a few per cent of its limit
+            // equilibrium is said to be so, with its factor of safety on the soil's resistance.
+            if (code == DASTEL_ERR_NONLINEAR_NOT_SETTLED) {
+                std::string text = prefix + iTranslate("calcolo non lineare non convergente dopo ") +
+                                   std::to_string(unconvergedIterations) +
+                                   iTranslate(" iterazioni: nessun risultato, aumentare il numero massimo di "
+                                              "iterazioni del solutore non lineare (\"Iterazioni max\" nel "
+                                              "gruppo \"Solutore\" del calcolo)");
+                if (unconvergedLimitFactor < kNearLimitFactor)
+                    text += iTranslate("; la paratia e' entro il 5% dal suo equilibrio limite (fattore di "
+                                       "sicurezza sulla resistenza del terreno ") +
+                            dastel::formatFixed(unconvergedLimitFactor, 3) +
+                            iTranslate("): aumentare l'infissione o i vincoli");
+                message = xParaError(code, text, id, xParaError::TYPE_ERROR);
+            }
             messages.push_back(message);
             failed = true;
             continue;
@@ -272,9 +283,12 @@ DastelErrorType xSolver::solveForCombination(xLoadComb* comb, xCombResults& out)
     xFemSolver solver;
     xCombRes res;
     unconvergedIterations = 0;
+    unconvergedLimitFactor = 0.0;
     code = solver.solve(options, model.femAnchors, model.femData, out.springs.moduli, out.femLoadConds, res, s);
-    if (solver.reachedIterationLimit())
+    if (solver.reachedIterationLimit()) {
         unconvergedIterations = solver.getSolutionCount();
+        unconvergedLimitFactor = solver.getLimitLoadFactor();
+    }
     if (code != DASTEL_OK)
         return code;
     if ((code = out.femResults.getData(data, model.femAnchors, model.femData, res)) != DASTEL_OK)

@@ -112,6 +112,9 @@ public:
     // Set by solveForCombination: the iterations made when the last one stopped at the
     // largest number without meeting the tolerance (code 41), else 0.
     int unconvergedIterations = 0;
+    // Set with unconvergedIterations: the springs' limit load factor of that combination, the
+    // factor of safety on the soil's resistance (infinite when the supports hold any load).
+    double unconvergedLimitFactor = 0.0;
     // Set by solveForCombination with code 40: the name of the soil whose OCR is not valid.
     std::string badSoil;
     // Set with codes 45 and 46: the slope (side, layer, angles) or the load at fault.

@@ -68,7 +68,9 @@ const dastel::ErrorCodeRow kCodeTable[] = {
     {DASTEL_ERR_NO_COMBINATIONS, xParaError::TYPE_ERROR, "Nessuna combinazione di carico da calcolare"},
     {DASTEL_ERR_SOIL_OCR, xParaError::TYPE_ERROR, "Errore: OCR del terreno non valido"},
     {DASTEL_ERR_NONLINEAR_NOT_SETTLED, xParaError::TYPE_ERROR,
-     "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
+     "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato, aumentare "
+     "il numero massimo di iterazioni del solutore non lineare (\"Iterazioni max\" nel gruppo \"Solutore\" "
+     "del calcolo)"},
     {DASTEL_ERR_NOT_IN_EQUILIBRIUM, xParaError::TYPE_ERROR,
      "soluzione non in equilibrio (carichi, molle e reazioni dei vincoli non si bilanciano): nessun "
      "risultato, controllare rigidezze e vincoli del modello"},

@@ -63,7 +63,9 @@ TEST(EngineMessages, CodeTableRowByRow) {
         {39, "Nessuna combinazione di carico da calcolare"},
         {40, "Errore: OCR del terreno non valido"},
         // A spring state that has not settled within the iterations.
-        {41, "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun risultato"},
+        {41, "calcolo non lineare non convergente entro il numero massimo di iterazioni: nessun "
+             "risultato, aumentare il numero massimo di iterazioni del solutore non lineare "
+             "(\"Iterazioni max\" nel gruppo \"Solutore\" del calcolo)"},
         // A solution whose loads, springs and reactions do not balance.
         {42, "soluzione non in equilibrio (carichi, molle e reazioni dei vincoli non si bilanciano): nessun "
              "risultato, controllare rigidezze e vincoli del modello"},

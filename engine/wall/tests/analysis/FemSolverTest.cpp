@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -761,6 +762,93 @@ TEST(FemSolver, NoLoadConditionSolvesTheUnloadedWall) {
     EXPECT_TRUE(r.reactions.empty());
     EXPECT_TRUE(r.appliedLoads.empty());
     EXPECT_EQ(r.beamStress.size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+// A free pile like that of NoEquilibriumIsFoundBeforeIterating (EJ 3e16 N·mm², short and
+// rigid beside its springs: λd ≈ 1), embedded from its head over d = 10 m, springs of one limit
+// pressure p (ks 0.01 N/mm³ up to 10 mm, p s = 100 N/mm), the axial support at the toe.
+// - The springs' limit load factor of a head load P is P_lim / P: Broms' P_lim = p s d (√2 - 1)
+//   with the head free (within 1 %: the discrete springs), p s d with the head held against
+//   rotation, and p s d²/(2a) with the head held transversely and P at depth a (both exact);
+//   a second transverse support holds any load (an infinite factor).
+// - At 1/1.001 of the discrete limit load the iteration settles within the default 100
+//   solutions, to the state of the secant iteration given up to 50 000 solutions (within
+//   0.01 mm at the head), a state that the secant iteration's own test takes as settled (one
+//   secant solution from it moves the spring nodes by at most the tolerance), in equilibrium;
+//   the springs at their limit carry their limit force, the others less.
+TEST(FemSolver, AtTheLimitLoadFactorOf1001TheIterationSettlesWithinTheDefaultIterations) {
+    const int n = 40;
+    const double h = 250, d = n * h, ks = 0.01, dyLim = 10, s = 1000, ps = ks * dyLim * s;
+    xFemData fem = uniformBeam(n, h, 30000, 1e6, 1e12);
+    fem.setJtsoil(0);
+    fem.setRedfac(1.0);
+    fem.prescribedDisp[0][n] = 0.0;
+    const std::map<int, NodeModulus> moduli = uniformModuli(fem, 0, n, ks, dyLim);
+    xFemData headHeld = fem;
+    headHeld.prescribedDisp[1][0] = 0.0;
+    xFemData rotationHeld = fem;
+    rotationHeld.addedSprings[2][0] = 1e15;
+    xFemData twoSupports = headHeld;
+    twoSupports.addedSprings[1][n / 2] = 1e5;
+    struct Case {
+        const char* what;
+        const xFemData* fem;
+        int node;         // where P acts
+        double limit;     // P_lim by hand (infinite: none)
+        double tolerance; // of the factor against it
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {{"free head", &fem, 0, ps * d * (std::sqrt(2.0) - 1), 0.01},
+                          {"rotation held", &rotationHeld, 0, ps * d, 1e-6},
+                          {"head held", &headHeld, n / 4, ps * d * d / (2 * d / 4), 1e-6},
+                          {"two supports", &twoSupports, n / 4, inf, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double P = 1e5;
+        xFemSolver solver;
+        std::map<int, double> limits;
+        xFemSolverOptions linear = linearOptions();
+        xCombRes scratch;
+        ASSERT_EQ(solver.solve(linear, {}, *c.fem, moduli, {nodalLoad(c.node, 0, P, 0)}, scratch, s),
+                  DASTEL_OK);
+        ASSERT_EQ(solver.build_LimitForces(*c.fem, moduli, s, limits), DASTEL_OK);
+        const double factor = solver.limitLoadFactor({}, *c.fem, limits, solver.getLoadVector());
+        if (std::isinf(c.limit)) {
+            EXPECT_TRUE(std::isinf(factor)) << factor;
+            continue;
+        }
+        EXPECT_NEAR(factor, c.limit / P, c.tolerance * c.limit / P);
+
+        const std::vector<xFemLoadCond> loads = {nodalLoad(c.node, 0, factor * P / 1.001, 0)};
+        xFemSolverOptions defaults;
+        xCombRes r;
+        ASSERT_EQ(solver.solve(defaults, {}, *c.fem, moduli, loads, r, s), DASTEL_OK);
+        EXPECT_LE(solver.getSolutionCount(), defaults.maxIterations);
+        const dastel::testing::SecantState secant =
+            secantIteration(*c.fem, {}, moduli, loads, s, 1e-6, 50000);
+        ASSERT_EQ(secant.code, DASTEL_OK);
+        EXPECT_NEAR(r.displacements[0][1], secant.u[1], 0.01) << secant.solutions << " secant solutions";
+        // The state is settled by the secant iteration's own test: one secant solution from
+        // it moves the spring nodes by at most the tolerance.
+        std::vector<double> settled;
+        for (const xFemNodeData& dn : r.displacements)
+            for (int k = 0; k < 3; ++k)
+                settled.push_back(dn[k]);
+        const dastel::testing::SecantState step =
+            secantIteration(*c.fem, {}, moduli, loads, s, 0.0, 1, settled);
+        EXPECT_LE(step.change, defaults.tolerance);
+        expectEquilibrium(*c.fem, {}, r);
+        int atLimit = 0;
+        for (const auto& [node, f] : r.springForces) {
+            EXPECT_LE(std::fabs(f[1]), limits.at(node) * (1 + 1e-9)) << node;
+            atLimit += std::fabs(f[1]) >= limits.at(node) * (1 - 1e-9);
+        }
+        EXPECT_GT(atLimit, n / 2);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/wall/analysis/xFemSolver.h"
 #include "engine/wall/model/xFemData.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -48,6 +49,60 @@ inline std::map<int, NodeModulus> uniformModuli(const xFemData& fem, int first, 
         moduli[n] = m;
     }
     return moduli;
+}
+
+// The secant iteration of the springs, made with the solver's own steps: each solution takes
+// the stiffnesses of build_SkSpring at the displacements of the last one (a spring at its
+// limit force the stiffness limit / |u|, which rescales that force by u / uPrev), from the
+// elastic moduli (or from the displacements `start`), until two solutions differ by at most
+// `tolerance` summed over the spring nodes (`change`), or `maxSolutions` were made. The state
+// it settles in is the one the solver must return; near the wall's limit equilibrium it takes
+// thousands of solutions to get there.
+struct SecantState {
+    DastelErrorType code = DASTEL_OK;
+    int solutions = 0;
+    bool settled = false;
+    double change = 0.0;
+    std::vector<double> u;
+};
+
+inline SecantState secantIteration(const xFemData& fem, const std::vector<info_Fem_anchor>& anchors,
+                                   const std::map<int, NodeModulus>& moduli,
+                                   const std::vector<xFemLoadCond>& loads, double spacing, double tolerance,
+                                   int maxSolutions, const std::vector<double>& start = {}) {
+    SecantState r;
+    xFemSolver solver;
+    xFemSolverOptions linear;
+    linear.linearOnly = true;
+    xCombRes scratch;
+    // One linear solve assembles the stiffness and the load vector.
+    if ((r.code = solver.solve(linear, anchors, fem, moduli, loads, scratch, spacing)) != DASTEL_OK)
+        return r;
+    std::vector<double> uPrev = start;
+    uPrev.resize(solver.getNp(), 0.0);
+    std::map<int, double> springs;
+    while (r.solutions < maxSolutions) {
+        if ((r.code = solver.build_SkSpring(fem, moduli, spacing, &uPrev, springs)) != DASTEL_OK)
+            return r;
+        dastel::xBandMatrix K = solver.getStiffness();
+        std::vector<double> u = solver.getLoadVector();
+        if ((r.code = solver.appBoundCond(anchors, fem, springs, K, u)) != DASTEL_OK ||
+            (r.code = solver.solveEQ(K, u)) != DASTEL_OK)
+            return r;
+        ++r.solutions;
+        int code = 0;
+        r.settled = dastel::checkConvergence(tolerance, moduli, uPrev, u, code);
+        r.change = 0.0;
+        for (const auto& [n, m] : moduli) {
+            (void)m;
+            r.change += std::fabs(dastel::dofValue(n, 1, &u) - dastel::dofValue(n, 1, &uPrev));
+        }
+        r.u = u;
+        if (r.settled)
+            break;
+        uPrev = std::move(u);
+    }
+    return r;
 }
 
 inline void clamp(xFemData& fem, int node) {

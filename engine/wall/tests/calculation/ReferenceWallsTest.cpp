@@ -5,10 +5,12 @@
 
 #include "engine/wall/driver/xSolver.h"
 #include "engine/wall/checks/xLimitStates.h"
+#include "engine/wall/analysis/xFemSolver.h"
 #include "engine/wall/analysis/xSheetpilingRes.h"
 #include "engine/wall/model/xStream.h"
 #include "engine/wall/tests/StreamTestSupport.h"
 #include "engine/wall/tests/WallTestFixtures.h"
+#include "engine/wall/tests/analysis/FemTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -658,9 +660,11 @@ TEST(ReferenceWalls, UnsettledSpringsAreNoResult) {
         const xParaError& m = r.messages[static_cast<std::size_t>(c)];
         EXPECT_EQ(m.getID(), DASTEL_ERR_NONLINEAR_NOT_SETTLED);
         EXPECT_EQ(m.getType(), xParaError::TYPE_ERROR);
-        EXPECT_EQ(m.getText(), std::string("Combinazione '") + (c == 0 ? "A" : "B") +
-                                   "': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, "
-                                   "aumentare il numero massimo di iterazioni del solutore non lineare");
+        EXPECT_EQ(m.getText(),
+                  std::string("Combinazione '") + (c == 0 ? "A" : "B") +
+                      "': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, "
+                      "aumentare il numero massimo di iterazioni del solutore non lineare (\"Iterazioni "
+                      "max\" nel gruppo \"Solutore\" del calcolo)");
     }
     EXPECT_TRUE(r.results.combinations.empty());
     EXPECT_TRUE(r.uls.structural.combStress.empty());
@@ -674,4 +678,243 @@ TEST(ReferenceWalls, UnsettledSpringsAreNoResult) {
     EXPECT_TRUE(messages.empty());
     ASSERT_EQ(results.combinations.size(), 1u);
     EXPECT_NEAR(largest(results.combinations[0].femResults.moment), 115.2e6, 2e-3 * 115.2e6);
+}
+
+namespace {
+
+// What the driver handed the FEM solver for the first combination of a run that kept its
+// result: the beam model, the anchors, the spring laws and the load conditions.
+struct FemInputs {
+    const xFemData& fem;
+    const std::vector<info_Fem_anchor>& anchors;
+    const std::map<int, NodeModulus>& moduli;
+    const std::vector<xFemLoadCond>& loads;
+    double spacing;
+};
+
+FemInputs femInputs(xSolver& solver, const xSheetpilingRes& results) {
+    const xCombResults& c = results.combinations.at(0);
+    return {solver.model.femData, solver.model.femAnchors, c.springs.moduli, c.femLoadConds,
+            walltest::wallOf(solver).getSpacing()};
+}
+
+// The anchored wall of AnchoredWallCarriesTheFreeEarthSupportForce, dry: H = 5 m of sand, one
+// row of anchors 1 m below the head, the wall's own weight.
+xSolver anchoredDryWall(double L) {
+    xSolver solver = walltest::sandWall(L);
+    xPile_Sheetpiling& wall = walltest::wallOf(solver);
+    wall.setDepth(5000);
+    xAnchor anchor;
+    anchor.setIdObj(71);
+    anchor.headDepth = 1000;
+    anchor.setFreeLength(8000);
+    anchor.setcableDiam(40);
+    anchor.setNumber(wall.getNumPiles());
+    anchor.material.setElasticityModulus(200000);
+    solver.data.anchors = {anchor};
+    solver.data.loadCombs[0].actions[0].set("Permanente strutturali", true, 1.0, 1.0);
+    return solver;
+}
+
+// The wall of `solver` calculated with the default solver settings: it settles with no message
+// and one result; its FEM inputs solved again give the solutions the iteration made (at most
+// the default 100) and its state, whose head displacement is that of the secant iteration run
+// until its solutions differ by 1e-6 mm or for 50 000 solutions, within 0.01 mm, and which the
+// secant iteration's own test takes as settled; no spring force exceeds its limit force (by
+// hand, `limitOf`) beyond the tolerance. Returns the result, the solutions and the limit load
+// factor of the springs.
+struct Settled {
+    xSheetpilingRes results;
+    int solutions = 0;
+    double factor = 0.0;
+};
+
+template <class LimitOf> Settled expectSettlesWithTheDefaults(xSolver& solver, LimitOf limitOf) {
+    Settled s;
+    solver.options = xFemSolverOptions();
+    EXPECT_EQ(solver.options.maxIterations, 100);
+    EXPECT_EQ(solver.options.tolerance, 0.001);
+    std::vector<xParaError> messages;
+    EXPECT_EQ(solver.solveCombinations(s.results, messages), PARAERR_NONE)
+        << (messages.empty() ? "" : messages[0].getText());
+    EXPECT_TRUE(messages.empty());
+    if (s.results.combinations.size() != 1u) {
+        ADD_FAILURE() << "no result";
+        return s;
+    }
+    const FemInputs in = femInputs(solver, s.results);
+    xFemSolver fem;
+    xFemSolverOptions defaults;
+    xCombRes r;
+    EXPECT_EQ(fem.solve(defaults, in.anchors, in.fem, in.moduli, in.loads, r, in.spacing), DASTEL_OK);
+    s.solutions = fem.getSolutionCount();
+    EXPECT_LE(s.solutions, 100);
+    std::map<int, double> limits;
+    EXPECT_EQ(fem.build_LimitForces(in.fem, in.moduli, in.spacing, limits), DASTEL_OK);
+    s.factor = fem.limitLoadFactor(in.anchors, in.fem, limits, fem.getLoadVector());
+
+    const dastel::testing::SecantState secant =
+        dastel::testing::secantIteration(in.fem, in.anchors, in.moduli, in.loads, in.spacing, 1e-6, 50000);
+    EXPECT_EQ(secant.code, DASTEL_OK);
+    if (secant.u.size() > 1 && !r.displacements.empty()) {
+        EXPECT_NEAR(r.displacements[0][1], secant.u[1], 0.01)
+            << "after " << secant.solutions << " secant solutions";
+    }
+    // The secant iteration's own test takes the state as settled: one secant solution from it
+    // moves the spring nodes by at most the tolerance.
+    std::vector<double> state;
+    for (const xFemNodeData& d : r.displacements)
+        for (int k = 0; k < 3; ++k)
+            state.push_back(d[k]);
+    const dastel::testing::SecantState step =
+        dastel::testing::secantIteration(in.fem, in.anchors, in.moduli, in.loads, in.spacing, 0.0, 1, state);
+    EXPECT_LE(step.change, defaults.tolerance);
+
+    const xFemResults& f = s.results.combinations[0].femResults;
+    EXPECT_NEAR(valueAt(f.transDisp, 0.0), r.displacements[0][1], 1e-9) << "the driver's state";
+    for (const auto& [n, fs] : f.springForces) {
+        const double limit = limitOf(in.fem, n);
+        const double u = std::fabs(valueAt(f.transDisp, -fs[0])), t = defaults.tolerance;
+        EXPECT_LE(std::fabs(fs[1]), limit * u / std::max(u - t, 0.0) * (1 + 1e-9) + 1e-9)
+            << "node " << n << " at " << -fs[0];
+    }
+    return s;
+}
+
+// The factor F on the passive pressure at which a cantilever of embedment d is at its limit by
+// Blum's full method (blumLimitEmbedment with Kp / F): the factor of safety on the soil's
+// resistance, by hand.
+double blumFactorOfSafety(double H, double Ka, double Kp, double d) {
+    double lo = 0.5, hi = 5.0;
+    for (int i = 0; i < 60; ++i) {
+        const double F = (lo + hi) / 2;
+        (blumLimitEmbedment(H, Ka, Kp / F) < d ? lo : hi) = F;
+    }
+    return (lo + hi) / 2;
+}
+
+} // namespace
+
+// The reference cantilever (wall 1, combination A) just above its limit embedment, and with a
+// partial factor 1.25 on tan φ, calculated with the default solver settings (100 iterations,
+// tolerance 0.001 mm): each settles within the 100 iterations, down to a factor of safety on
+// the soil's resistance of 1.001.
+//  - Unit factors: Rankine Ka = 1/3, Kp = 3, Blum's full method's limit embedment 4.038 m
+//    (CantileverAboutItsLimitEmbedment). Factored: φd = atan(tan 30° / 1.25) = 24.79°,
+//    Ka = tan²(45° - φd/2) = 0.4091, Kp = 1/Ka = 2.444 (the springs' passive limit takes the
+//    same factor), limit embedment 5.281 m (reference_walls.py).
+//  - The factor of safety of each wall is Blum's: the F that makes its embedment the limit
+//    embedment with Kp / F (blumFactorOfSafety); the springs' limit load factor (the test that
+//    refuses the walls that cannot stand, limitLoadFactor) is that of the discrete springs,
+//    within 0.3 % of it.
+//  - The head displacement is that of the secant iteration given the thousands of solutions it
+//    needs there (within 0.01 mm), no spring force exceeds its limit force beyond the
+//    tolerance, and the largest moment is Blum's, γ s (Ka (H + x)³ - Kp x³) / 6 at the point of
+//    no shear x = H √Ka / (√Kp - √Ka) (115.2 kN·m per pile at unit factors, 180.0 kN·m
+//    factored), within 1 %.
+TEST(ReferenceWalls, CantileverNearItsLimitEmbedmentSettlesWithTheDefaultIterations) {
+    const double H = walltest::wallH, gamma = walltest::sandGamma, s = 800;
+    struct Case {
+        double factor; // on tan φ
+        double L;
+    };
+    const Case cases[] = {{1.0, 8040},  {1.0, 8050},  {1.0, 8100},  {1.0, 8170},  {1.0, 8500},  {1.0, 10000},
+                          {1.25, 9285}, {1.25, 9300}, {1.25, 9400}, {1.25, 9550}, {1.25, 10000}};
+    double smallest = 10.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tan φ / " << c.factor << ", L = " << c.L);
+        const double phi = std::atan(std::tan(walltest::sandPhi) / c.factor);
+        const double Ka = std::pow(std::tan(pi / 4 - phi / 2), 2), Kp = 1 / Ka;
+        const double dLim = blumLimitEmbedment(H, Ka, Kp);
+        EXPECT_NEAR(dLim, c.factor == 1.0 ? 4038.1 : 5280.7, 0.1) << "the hand value quoted";
+        ASSERT_GT(c.L - H, dLim);
+
+        xSolver solver = pileCantilever(c.L);
+        solver.data.loadCombs[0].geoFactors[0] = solver.data.loadCombs[0].geoFactors[1] =
+            GeoCombFactor(c.factor, c.factor);
+        const Settled r = expectSettlesWithTheDefaults(
+            solver, [&](const xFemData& fem, int n) { return handLimitForce(fem, n, H, Kp, gamma, s); });
+        RecordProperty("solutions_" + std::to_string(c.factor).substr(0, 4) + "_" + std::to_string(int(c.L)),
+                       r.solutions);
+        if (r.results.combinations.empty())
+            continue;
+        const double F = blumFactorOfSafety(H, Ka, Kp, c.L - H);
+        EXPECT_NEAR(r.factor, F, 3e-3 * F) << "Blum's factor of safety";
+        smallest = std::min(smallest, r.factor);
+        const double x = H * std::sqrt(Ka) / (std::sqrt(Kp) - std::sqrt(Ka));
+        const double mBlum = gamma * s * (Ka * std::pow(H + x, 3) - Kp * x * x * x) / 6;
+        EXPECT_NEAR(mBlum, c.factor == 1.0 ? 115.2e6 : 180.0e6, 1e3) << "the hand value quoted";
+        EXPECT_NEAR(largest(r.results.combinations[0].femResults.moment), mBlum, 0.01 * mBlum);
+    }
+    // Down to a factor of safety of 1.001 on the soil's resistance.
+    EXPECT_LT(smallest, 1.0015);
+}
+
+// The anchored dry wall (H = 5 m, the anchor 1 m below the head) from 1.001 times its free-earth
+// least embedment d0 = 1.902 m (F = 1, reference_walls.py; AnchoredWallWithoutEnoughEmbedmentOrAnchor)
+// calculated with the default solver settings: it settles within the 100 iterations, its head
+// displacement is the secant iteration's within 0.01 mm and no spring force exceeds its limit
+// force, the passive pressure Kp γ (z - H) over the node's share, beyond the tolerance. At the
+// least embedment the whole passive pressure in front is needed, evenly, as free earth support
+// takes it: the anchor carries the thrust less the whole passive resistance, T = Pa - Pp
+// (HandWall::anchorForce at F = 1), within 2 %.
+TEST(ReferenceWalls, AnchoredWallNearItsLeastEmbedmentSettlesWithTheDefaultIterations) {
+    const double H = 5000, a = 1000, s = walltest::wallSpacing, Kp = 3;
+    HandWall hand{walltest::sandGamma, 2e-5, 1e-5, 1.0 / 3, Kp, H, 1e12, 1e12};
+    double lo = 100, hi = 40000;
+    for (int i = 0; i < 50; ++i) {
+        const double d = (lo + hi) / 2;
+        double F;
+        hand.anchorForce(H + d, a, F);
+        (F < 1 ? lo : hi) = d;
+    }
+    const double d0 = hi;
+    EXPECT_NEAR(d0, 1902.3, 1.0) << "the hand value quoted";
+    for (double times : {1.001, 1.01, 1.05}) {
+        SCOPED_TRACE(times);
+        const double L = H + times * d0;
+        xSolver solver = anchoredDryWall(L);
+        const Settled r = expectSettlesWithTheDefaults(solver, [&](const xFemData& fem, int n) {
+            return handLimitForce(fem, n, H, Kp, walltest::sandGamma, s);
+        });
+        RecordProperty("solutions_" + std::to_string(times).substr(0, 5), r.solutions);
+        if (r.results.combinations.empty())
+            continue;
+        EXPECT_LT(r.factor, times * times);
+        double F = 0;
+        const double T = hand.anchorForce(L, a, F) * s;
+        if (times == 1.001) {
+            EXPECT_NEAR(F, 1.0, 2e-3);
+            const xFemResults& f = r.results.combinations[0].femResults;
+            ASSERT_EQ(f.anchors.size(), 1u);
+            ASSERT_FALSE(f.anchors[0].N.points.empty());
+            EXPECT_NEAR(std::fabs(f.anchors[0].N.points[0].y), T, 0.02 * T);
+        }
+    }
+}
+
+// The reference cantilever 8.04 m long (Blum's factor of safety 1.0008 on the soil's resistance,
+// reference_walls.py; the springs' 1.0009)
+// stopped after two iterations: the not-settled error names the iterations, where their limit is
+// set, and that the wall is within 5 % of its limit equilibrium, with the springs' factor of
+// safety; no result. The cantilever of 9.3 m (factor 1.4) stopped so is not said to be near it
+// (UnsettledSpringsAreNoResult).
+TEST(ReferenceWalls, AnUnsettledWallNearItsLimitSaysSo) {
+    xSolver solver = pileCantilever(8040);
+    solver.options.maxIterations = 2;
+    xSheetpilingRes results;
+    std::vector<xParaError> messages;
+    EXPECT_EQ(solver.solveCombinations(results, messages), PARAERR_ERROR);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].getID(), DASTEL_ERR_NONLINEAR_NOT_SETTLED);
+    EXPECT_EQ(messages[0].getText(), "Combinazione 'A': calcolo non lineare non convergente dopo 2 "
+                                     "iterazioni: nessun risultato, aumentare il "
+                                     "numero massimo di iterazioni del solutore non lineare (\"Iterazioni "
+                                     "max\" nel gruppo \"Solutore\" del "
+                                     "calcolo); la paratia e' entro il 5% dal suo equilibrio limite (fattore "
+                                     "di sicurezza sulla resistenza "
+                                     "del terreno 1.001): aumentare l'infissione o i vincoli");
+    EXPECT_TRUE(results.combinations.empty());
+    EXPECT_NEAR(blumFactorOfSafety(walltest::wallH, 1.0 / 3, 3.0, 4040), 1.0008, 1e-4)
+        << "the hand value quoted";
 }

@@ -94,6 +94,11 @@ def anchored(H, a, g, gsat, Ka, Kp, wup, wdown, s):
 QUOTED_CANTILEVER = {1.0: (3.7034, 2.0000, 115.200), 1.3: (4.4155, 2.4522, 173.186)}  # d0 m, x m, kNm/pile
 QUOTED_LIMIT = {4.0: (4.0381, 3.4268), 5.0: (5.0477, 4.2835)}  # H m: d m, t m (cantilever)
 QUOTED_ANCHORED_D0 = 1.9023  # dry anchored wall, F = 1 (m)
+# The cantilever retaining 4 m with tan φ divided by 1.25 (Ka = tan²(45° - φd/2), Kp = 1/Ka):
+# limit embedment (m) and Blum's largest moment (kNm per pile at 0.8 m).
+QUOTED_FACTORED = (5.2807, 180.000)
+# The factor F on the passive pressure that makes 4.04 m the limit embedment at unit factors.
+QUOTED_FS_AT_4_04 = 1.0008
 QUOTED_ANCHORED = {"dry": (2.3, 48.154), "water just above the excavation": (3.4, 56.414),
                    "water 2 m below the head": (5.1, 101.435)}  # d m, T kN/m
 
@@ -124,6 +129,17 @@ def main():
         qd, qt = QUOTED_LIMIT[H]
         check("  d", d, qd, 1e-4)
         check("  t", t, qt, 1e-4)
+    phi_d = np.arctan(np.tan(np.radians(30.0)) / 1.25)
+    Ka_d = np.tan(np.pi / 4 - phi_d / 2) ** 2
+    d, t = limit_embedment(H=4.0, Ka=Ka_d, Kp=1 / Ka_d)
+    Mpile = cantilever(Ka=Ka_d, Kp=1 / Ka_d)[4]
+    print(f"cantilever retaining 4 m, tan phi / 1.25 (Ka = {Ka_d:.4f}, Kp = {1 / Ka_d:.4f}): limit embedment "
+          f"{d:.4f} m, Mmax = {Mpile:.3f} kNm per pile")
+    check("  d", d, QUOTED_FACTORED[0], 1e-4)
+    check("  M per pile", Mpile, QUOTED_FACTORED[1], 1e-3)
+    F = brentq(lambda F: limit_embedment(H=4.0, Kp=3.0 / F)[0] - 4.04, 0.9, 1.1)
+    print(f"cantilever retaining 4 m with 4.04 m embedment: factor of safety {F:.5f} on the passive pressure")
+    check("  F", F, QUOTED_FS_AT_4_04, 1e-4)
     d0 = anchored(5.0, 1.0, 18.0, 20.0, 1 / 3, 3.0, 1e12, 1e12, 1.0)[0]
     check("anchored wall, dry: least embedment d0", d0, QUOTED_ANCHORED_D0, 1e-4)
     for what, wup, wdown in (("dry", 1e12, 1e12), ("water just above the excavation", 4.95, 5.0),

@@ -627,11 +627,13 @@ TEST(Calculation, IterationLimitIsAnErrorWithoutResult) {
     EXPECT_EQ(messages[0].getType(), xParaError::TYPE_ERROR);
     EXPECT_EQ(messages[0].getID(), DASTEL_ERR_NONLINEAR_NOT_SETTLED);
     EXPECT_EQ(messages[0].getText(),
-              "Combinazione 'A': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, aumentare "
-              "il numero massimo di iterazioni del solutore non lineare");
+              "Combinazione 'A': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, "
+              "aumentare il numero massimo di iterazioni del solutore non lineare (\"Iterazioni max\" "
+              "nel gruppo \"Solutore\" del calcolo)");
     EXPECT_EQ(messages[1].getText(),
-              "Combinazione 'B': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, aumentare "
-              "il numero massimo di iterazioni del solutore non lineare");
+              "Combinazione 'B': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, "
+              "aumentare il numero massimo di iterazioni del solutore non lineare (\"Iterazioni max\" "
+              "nel gruppo \"Solutore\" del calcolo)");
     // With the iterations it needs, no message.
     xSolver enough = SandWall::make(10000);
     messages.clear();

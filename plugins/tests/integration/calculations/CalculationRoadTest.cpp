@@ -69,6 +69,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -80,6 +82,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -945,6 +948,107 @@ void tooShortWall(const QString&) {
     window->checkDialog()->hide();
 }
 
+// ---- a cantilever just longer than its limit embedment ------------------------------------------
+
+// The road's wall of Ø600 piles at 0.8 m retaining 4 m of the sand (φ 30°, γ 18 kN/m³), with
+// Rankine's pressures and no wall friction and without the load behind: Ka = 1/3, Kp = 3, the
+// engine's reference cantilever. Blum's full method on the analysis' diagrams (the active
+// pressure down to the toe, the springs at their passive limit against the motion on both sides
+// of the rotation point) gives the limit embedment 4.038 m
+// (engine/wall/tests/calculation/reference_walls.py), so piles of 4 + 1.02 × 4.038 = 8.12 m stand
+// at 1.02 times it, and of 4 + 0.98 × 4.038 = 7.96 m do not. With the default solver settings
+// ("Iterazioni max" 100, "Tolleranza [mm]" 0.001) "Calcolo" gives the 8.12 m wall its results,
+// the largest moment Blum's, γ s (Ka (H + x)³ - Kp x³) / 6 = 115.2 kN·m per pile at the point of
+// no shear x = 2 m below the excavation, within 1 %; the 7.96 m wall the no-equilibrium error.
+// Saves calculation-near-limit.png.
+void nearLimitWall(const QString&) {
+    SarnetMainWindow* window = Sarnet::getMainWindow();
+    ASSERT_NE(window, nullptr);
+    const double H = 4.0, dLim = 4.038;
+    buildModel("8.12");
+    if (testing::Test::HasFatalFailure())
+        return;
+    EXPECT_NEAR(theWall()->getPropertyValue<double>("pileslength"), H + 1.02 * dLim, 0.005);
+    pCalculationGroup* calculation = theCalculation();
+    ASSERT_NE(calculation, nullptr);
+    EXPECT_EQ(calculation->get_maxiter(), 100);
+    EXPECT_EQ(calculation->get_toll_mm(), 0.001);
+    mTerrenoGroup* soil = theSoil();
+    ASSERT_NE(soil, nullptr);
+    soil->set_phisoilwall(0.0);
+    const iSimpleMapListPtr formulation = calculation->get_nonseismcond();
+    ASSERT_TRUE(formulation.findkey(FORMUL_RANKINE));
+    calculation->set_nonseismcond(iSimpleMapListPtr(formulation.getMap(), FORMUL_RANKINE));
+    const auto loads = objectsOf<mCaricoGroup>("iGeometricsLayer", "mCaricoGroup");
+    ASSERT_EQ(loads.size(), 1u);
+    removeObject(loads[0]);
+    settle();
+
+    press("Virrel::calculate");
+    const CheckList shown = readCheckList();
+    EXPECT_EQ(shown.title, "Calcolo");
+    for (const QString& detail : shown.details) {
+        EXPECT_FALSE(detail.contains("non convergente")) << detail.toStdString();
+        EXPECT_FALSE(detail.contains("equilibrio impossibile")) << detail.toStdString();
+    }
+    ASSERT_TRUE(calculation->get_isValid()) << shown.details.join("\n").toStdString();
+    ASSERT_EQ(calculation->getCalcResults().combinations.size(), 1u);
+    double largest = 0.0;
+    for (const auto& p : calculation->getCalcResults().combinations[0].femResults.moment.points)
+        largest = std::max(largest, std::fabs(p.y));
+    const double Ka = 1.0 / 3, Kp = 3.0, gamma = 1.8e-5, s = 800, h = H * 1000;
+    const double x = h * std::sqrt(Ka) / (std::sqrt(Kp) - std::sqrt(Ka));
+    const double blum = gamma * s * (Ka * std::pow(h + x, 3) - Kp * x * x * x) / 6;
+    EXPECT_NEAR(blum, 115.2e6, 1e3) << "the hand value quoted";
+    EXPECT_NEAR(largest, blum, 0.01 * blum);
+
+    // The calculation selected: its panel, and its settings in the property grid.
+    iLayersManager::setCurrentLayer(iLayersManager::getLayer("mCalcoliLayer"));
+    iLayersManager::getLayer("mCalcoliLayer")->clearObjectSelection();
+    iLayersManager::getLayer("mCalcoliLayer")->addObjectSelection(calculation);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            iControlBarItem* item = mainUI()->getControlBar()->getCurrentControlItem();
+            return item && std::string(item->getClassName()) == "pCalcControlBarItem";
+        },
+        5000));
+    auto* karvo = dynamic_cast<mKarvoMainUI*>(Sarnet::getMainUI(MainUI));
+    ASSERT_NE(karvo, nullptr);
+    iPropertyEditor* grid = karvo->getPropertyEditor();
+    QWidget* iterations = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (iterations = grid->findWidgetByProperty("pCalculationGroup::maxiter")) != nullptr; },
+        10000));
+    // The grid scrolled down to its "Solutore" group, where "Iterazioni max" shows 100.
+    settle(300);
+    for (QScrollArea* area : grid->findChildren<QScrollArea*>())
+        if (area->isAncestorOf(iterations))
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    window->checkDialog()->show();
+    if (auto* tree = window->checkDialog()->findChild<QTreeWidget*>())
+        tree->expandAll();
+    window->checkDialog()->resize(window->checkDialog()->width(), 330);
+    window->checkDialog()->move(window->geometry().left() + 60, window->geometry().bottom() - 330 - 60);
+    for (const QString& detail : shown.details)
+        std::printf("finding: %s\n", detail.toStdString().c_str());
+    settle(700);
+    const QString shots = QString::fromLocal8Bit(qgetenv("VESK_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(shots);
+    EXPECT_TRUE(window->screen()->grabWindow(0).save(shots + "/calculation-near-limit.png"));
+    window->checkDialog()->hide();
+
+    // Shorter than the limit embedment: no spring state holds it.
+    theWall()->setPropertyValue("pileslength", H + 0.98 * dLim);
+    settle();
+    press("Virrel::calculate");
+    const CheckList refused = readCheckList();
+    const QString findings = refused.details.join("\n");
+    EXPECT_TRUE(findings.contains("equilibrio impossibile")) << findings.toStdString();
+    EXPECT_FALSE(calculation->get_isValid());
+    EXPECT_TRUE(calculation->getCalcResults().combinations.empty());
+    window->checkDialog()->hide();
+}
+
 using plugin_test::runProgram;
 
 } // namespace
@@ -963,4 +1067,8 @@ TEST(CalculationRoad, ValuesOutsideTheirDomainsAreListedWithTheirObjectAndNothin
 
 TEST(CalculationRoad, AWallTooShortToStandGivesNoResultAndTheResultCommandsSayWhy) {
     runProgram(tooShortWall);
+}
+
+TEST(CalculationRoad, ACantileverJustLongerThanItsLimitEmbedmentGetsItsResultsWithTheDefaultSettings) {
+    runProgram(nearLimitWall);
 }

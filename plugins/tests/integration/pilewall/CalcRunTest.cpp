@@ -128,12 +128,14 @@ TEST(CalculationRun, TheCalculationIsValidUnlessTheRunMetAnError) {
          false, false, "xSolver::-1", iExceptionItem::Error, "Criterio di verifica dell'ancoraggio non assegnato"},
         {"a spring state not settled within one iteration: no result",
          [](FreshDocument& d) { d.calculation->set_maxiter(1); }, false, false, "xSolver::41", iExceptionItem::Error,
-         "Combinazione 'A': calcolo non lineare non convergente dopo 1 iterazioni: nessun risultato, aumentare il "
-         "numero massimo di iterazioni del solutore non lineare"},
+         "Combinazione 'A': calcolo non lineare non convergente dopo 1 iterazioni: nessun risultato, "
+         "aumentare il numero massimo di iterazioni del solutore non lineare (\"Iterazioni max\" nel "
+         "gruppo \"Solutore\" del calcolo)"},
         {"two iterations: no result either",
          [](FreshDocument& d) { d.calculation->set_maxiter(2); }, false, false, "xSolver::41", iExceptionItem::Error,
-         "Combinazione 'A': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, aumentare il "
-         "numero massimo di iterazioni del solutore non lineare"},
+         "Combinazione 'A': calcolo non lineare non convergente dopo 2 iterazioni: nessun risultato, "
+         "aumentare il numero massimo di iterazioni del solutore non lineare (\"Iterazioni max\" nel "
+         "gruppo \"Solutore\" del calcolo)"},
         {"failed design checks only: a head displacement limit no wall meets",
          [](FreshDocument& d) {
              d.circular->set_headDispLim(1e-6);
