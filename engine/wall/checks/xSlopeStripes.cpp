@@ -185,16 +185,20 @@ DastelErrorType buildSlopeStripes(const xWaterTable& water, const xSlopeStabilit
     Point min, max;
     list.getBBox(min, max);
     // A width so small that the strips could not be counted, let alone held, is refused too.
-    const double count = (max(0) - min(0)) / widthstripe + 1.0;
+    // The strips are widthstripe wide with their sides at whole multiples of it from the wall
+    // (x = 0), the outermost ones ending at the soil's sides: a slice of a circle is then the same
+    // whatever the extent of the soil block around it (strips W / n wide from the block's left
+    // side moved with the block's width, and every factor with them).
+    const double first = std::floor(min(0) / widthstripe), last = std::ceil(max(0) / widthstripe);
+    const double count = std::max(1.0, last - first);
     if (!(count <= kMaxStrips))
         return DASTEL_ERR_UNDEFINED;
     strips.clear();
     const int n = static_cast<int>(count);
-    const double w = (max(0) - min(0)) / n;
     strips.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const double x1 = min(0) + i * w;
-        const double x2 = x1 + w;
+        const double x1 = i == 0 ? min(0) : (first + i) * widthstripe;
+        const double x2 = i == n - 1 ? max(0) : (first + i + 1) * widthstripe;
         clipStripe(list, x1, x2, min(1), max(1), strips[static_cast<std::size_t>(i)]);
         splitStripeAtWaterTable(water, strips[static_cast<std::size_t>(i)]);
     }

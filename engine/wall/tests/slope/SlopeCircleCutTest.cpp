@@ -47,7 +47,7 @@ std::vector<AreaCase> areaCases() {
 TEST(SlopeCircleCut, SlicesKeepTheAreaInsideTheCircle) {
     for (const AreaCase& c : areaCases()) {
         SCOPED_TRACE(c.name);
-        const xSliceStrips s = strips(c.soil, 100.2);
+        const xSliceStrips s = strips(c.soil, 100);
         xSliceStrips slices;
         ASSERT_TRUE(cutStripesWithCircle(c.centre, c.R, s, slices));
         EXPECT_NEAR(totalArea(slices), c.area, 1e-4 * c.area);
@@ -69,7 +69,7 @@ TEST(SlopeCircleCut, SlicesKeepTheAreaInsideTheCircle) {
 }
 
 TEST(SlopeCircleCut, CutPieceTakesTheChordAndTheStripPieceState) {
-    xSliceStrips s = strips(rect(0, -20000, 30000, 0), 100.2);
+    xSliceStrips s = strips(rect(0, -20000, 30000, 0), 100);
     xClipData& first = s[0][0]->clip;
     first.submerged = true;
     first.ownerFlag = true;
@@ -128,17 +128,17 @@ TEST(SlopeCircleCut, CrossingAboveTheCentreRejectsTheCircle) {
 // above the chord). A crossing above the centre
 // rejects the circle; an edge of zero length crosses nothing.
 TEST(SlopeCircleCut, TangentCircleTouchesAtOnePoint) {
-    const xSliceStrips s = strips(rect(-10, -10, 10, 0), 100);
+    const xSliceStrips s = strips(rect(0, -10, 20, 0), 100);
     ASSERT_EQ(s.size(), 1u);
     dastel::PieceCutBuffers buffers;
     dastel::PieceCutResult cut;
-    EXPECT_EQ(dastel::cutPieceWithCircle(*s[0][0], Point{0, 5}, 5.0, buffers, cut), dastel::PieceCut::Outside);
+    EXPECT_EQ(dastel::cutPieceWithCircle(*s[0][0], Point{10, 5}, 5.0, buffers, cut), dastel::PieceCut::Outside);
     EXPECT_LE(cut.crossings, 1);
-    EXPECT_EQ(dastel::cutPieceWithCircle(*s[0][0], Point{0, 5}, 5.5, buffers, cut), dastel::PieceCut::Outside);
+    EXPECT_EQ(dastel::cutPieceWithCircle(*s[0][0], Point{10, 5}, 5.5, buffers, cut), dastel::PieceCut::Outside);
     EXPECT_EQ(cut.crossings, 2);
     ASSERT_EQ(buffers.J.size(), 2u);
     EXPECT_NEAR(buffers.J[1].x - buffers.J[0].x, 2.0 * std::sqrt(5.5 * 5.5 - 25.0), 1e-12);
-    EXPECT_EQ(dastel::cutPieceWithCircle(*s[0][0], Point{0, -5}, 6.0, buffers, cut), dastel::PieceCut::Reject);
+    EXPECT_EQ(dastel::cutPieceWithCircle(*s[0][0], Point{10, -5}, 6.0, buffers, cut), dastel::PieceCut::Reject);
 }
 
 // The search reads each circle's slices straight from the strips; the worst circle is reported

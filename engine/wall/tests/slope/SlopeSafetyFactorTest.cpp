@@ -58,7 +58,7 @@ struct Model {
         water.setLivelloValle(level);
         const std::vector<xBoundSoilLayer> layers{
             layer(rect(0, -20000, 30000, 0), 2e-5, 2.1e-5, cohesion, phi)};
-        EXPECT_EQ(buildSlopeStripes(water, settings(100.2), layers, xBoundSoilLayer(), strips), DASTEL_OK);
+        EXPECT_EQ(buildSlopeStripes(water, settings(100), layers, xBoundSoilLayer(), strips), DASTEL_OK);
     }
     xSliceStrips cut(const Point& O, double R) {
         xSliceStrips slices;
@@ -177,14 +177,14 @@ TEST(SlopeSafetyFactor, NoStrengthGivesZero) {
 TEST(SlopeSafetyFactor, HorizontalBaseByHand) {
     xSliceStrips strips;
     ASSERT_EQ(buildSlopeStripes(xWaterTable(), settings(1000),
-                                {layer(rect(-50, -1000, 50, 0), 2e-5, 2.1e-5, 0.01, 0.5)}, xBoundSoilLayer(),
+                                {layer(rect(0, -1000, 100, 0), 2e-5, 2.1e-5, 0.01, 0.5)}, xBoundSoilLayer(),
                                 strips),
               DASTEL_OK);
     ASSERT_EQ(strips.size(), 1u);
     xClipData& b = strips[0][0]->clip;
-    b.basePoint = Point{0, -1000};
+    b.basePoint = Point{50, -1000};
     b.baseLength = 100;
-    const Point O{0, 4000};
+    const Point O{50, 4000};
     const double R = 5000, s = 1000;
     const double W = 100 * 1000 * s * 2e-5;
     const double T = 100 * 0.01 * s + std::tan(0.5) * W;
@@ -214,6 +214,7 @@ TEST(SlopeSafetyFactor, HorizontalBaseByHand) {
     water.setLivelloMonte(-500);
     water.setLivelloValle(-800);
     b.submerged = true;
+    b.basePoint = Point{0, -1000};
     fellenius_new(O, R, s, kGammaW, {}, comb, water, strips, Ms, Md);
     EXPECT_NEAR(b.porePressure, 500 * kGammaW, 1e-15);
     EXPECT_NEAR(b.weight, 100 * 1000 * s * 2.1e-5, 1e-9);
@@ -278,6 +279,7 @@ TEST(SlopeSafetyFactor, SurfaceLoadsOnASlice) {
                                 xBoundSoilLayer(), strips),
               DASTEL_OK);
     sliceSeg& b = *strips[0][0];
+    b.clip.width = 1000;
     b.clip.basePoint = Point{400, -1000}; // the slice spans −100 … 900
     const double total = soil_LoadEffect_new(s, conds, comb, b, ACT_UNFAVOURABLE);
     EXPECT_NEAR(b.clip.loads[0][1], 1.3 * 0.01 * 900 * s, 1e-9); // loaded right of the wall only

@@ -10,41 +10,50 @@ using namespace slope_test;
 namespace {
 
 struct StripCountCase {
-    double width;
+    double from, to;       // the soil's extent in x
     std::size_t strips;
-    double stripWidth;
+    double firstWidth, lastWidth;
 };
 
 void PrintTo(const StripCountCase& c, std::ostream* os) {
-    *os << c.width;
+    *os << c.from << " … " << c.to;
 }
 
 class StripCount : public ::testing::TestWithParam<StripCountCase> {};
 
-// n = floor(W / widthstripe + 1), w = W / n: 10 m → 11 × 909.09 mm, 10.5 m → 11 × 954.54 mm.
-TEST_P(StripCount, StripsAreAtMostTheTargetWidth) {
+// Strips widthstripe wide (1 m) with their sides at whole metres from the wall (x = 0), the
+// outermost ones ending at the soil's sides: 0 … 10 m → 10 × 1000 mm, 0 … 10.5 m → 10 × 1000 and
+// 500, −2.5 … 7.3 m → 500, 9 × 1000 and 300.
+TEST_P(StripCount, StripsAreTheTargetWidthFromTheWall) {
     const StripCountCase& c = GetParam();
     xSliceStrips strips;
-    const std::vector<xBoundSoilLayer> layers{layer(rect(0, -5000, c.width, 0))};
+    const std::vector<xBoundSoilLayer> layers{layer(rect(c.from, -5000, c.to, 0))};
     ASSERT_EQ(buildSlopeStripes(xWaterTable(), settings(1000), layers, xBoundSoilLayer(), strips), DASTEL_OK);
     ASSERT_EQ(strips.size(), c.strips);
-    for (const auto& strip : strips) {
-        ASSERT_EQ(strip.size(), 1u);
-        const xClipData& clip = strip[0]->clip;
-        EXPECT_NEAR(clip.width, c.stripWidth, 1e-6);
-        EXPECT_NEAR(clip.area, c.stripWidth * 5000.0, 1e-3);
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+        ASSERT_EQ(strips[i].size(), 1u);
+        const xClipData& clip = strips[i][0]->clip;
+        const double width = i == 0 ? c.firstWidth : i + 1 == strips.size() ? c.lastWidth : 1000.0;
+        EXPECT_NEAR(clip.width, width, 1e-6) << "strip " << i;
+        EXPECT_NEAR(clip.area, width * 5000.0, 1e-3);
+        EXPECT_NEAR(strips[i][0]->xmax - strips[i][0]->xmin, width, 1e-6);
         EXPECT_EQ(clip.baseLength, 0.0);
         EXPECT_EQ(clip.basePoint(0), 0.0);
         EXPECT_EQ(clip.basePoint(1), 0.0);
         EXPECT_FALSE(clip.submerged);
+        // Inner sides at whole metres.
+        if (i > 0) {
+            EXPECT_NEAR(strips[i][0]->xmin / 1000.0, std::round(strips[i][0]->xmin / 1000.0), 1e-9);
+        }
     }
-    EXPECT_NEAR(strips[1][0]->xmin, c.stripWidth, 1e-6);
-    EXPECT_NEAR(strips[1][0]->xmax, 2 * c.stripWidth, 1e-6);
+    EXPECT_NEAR(strips.front()[0]->xmin, c.from, 1e-6);
+    EXPECT_NEAR(strips.back()[0]->xmax, c.to, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, StripCount,
-                         ::testing::Values(StripCountCase{10000.0, 11, 10000.0 / 11},
-                                           StripCountCase{10500.0, 11, 10500.0 / 11}));
+                         ::testing::Values(StripCountCase{0.0, 10000.0, 10, 1000.0, 1000.0},
+                                           StripCountCase{0.0, 10500.0, 11, 1000.0, 500.0},
+                                           StripCountCase{-2500.0, 7300.0, 11, 500.0, 300.0}));
 
 // Two layers one above the other: every strip holds the lower piece first, each piece a copy
 // of its own layer, and the boundary layer is taken before the layers.
@@ -54,7 +63,7 @@ TEST(SlopeStripes, PiecesKeepTheirLayerLowestFirst) {
     xBoundSoilLayer boundary = layer(rect(4000, -6000, 5000, 0), 1.5e-5);
     xSliceStrips strips;
     ASSERT_EQ(buildSlopeStripes(xWaterTable(), settings(1000), layers, boundary, strips), DASTEL_OK);
-    ASSERT_EQ(strips.size(), 6u); // 5000 / 1000 + 1
+    ASSERT_EQ(strips.size(), 5u); // 1000 wide from the wall
     for (std::size_t i = 0; i < strips.size(); ++i) {
         const auto& strip = strips[i];
         double area = 0.0;
@@ -62,15 +71,15 @@ TEST(SlopeStripes, PiecesKeepTheirLayerLowestFirst) {
             EXPECT_LE(strip[k - 1]->clip.barycentre(1), strip[k]->clip.barycentre(1));
         for (const auto& p : strip)
             area += p->clip.area;
-        EXPECT_NEAR(area, 6000.0 * 5000.0 / 6, 1e-2) << "strip " << i;
+        EXPECT_NEAR(area, 6000.0 * 1000.0, 1e-2) << "strip " << i;
     }
-    // Strip 0 spans 0 … 833.3: the deep layer below, the upper one above.
+    // Strip 0 spans 0 … 1000: the deep layer below, the upper one above.
     ASSERT_EQ(strips[0].size(), 2u);
     EXPECT_DOUBLE_EQ(strips[0][0]->clip.layer.soil.getUnitWeight(), 2.2e-5);
     EXPECT_DOUBLE_EQ(strips[0][1]->clip.layer.soil.getUnitWeight(), 1.8e-5);
     // The last strip lies in the boundary layer alone.
-    ASSERT_EQ(strips[5].size(), 1u);
-    EXPECT_DOUBLE_EQ(strips[5][0]->clip.layer.soil.getUnitWeight(), 1.5e-5);
+    ASSERT_EQ(strips[4].size(), 1u);
+    EXPECT_DOUBLE_EQ(strips[4][0]->clip.layer.soil.getUnitWeight(), 1.5e-5);
 }
 
 TEST(SlopeStripes, BadInputIsRefusedAndLeavesTheStrips) {

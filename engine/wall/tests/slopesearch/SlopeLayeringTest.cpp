@@ -236,4 +236,56 @@ INSTANTIATE_TEST_SUITE_P(Grounds, SlopeLayering,
                                            Case{false, true, 0}, Case{false, true, 1}),
                          [](const auto& info) { return name(info.param); });
 
+// The same wall in soil blocks of different widths: a 4 m cut, the water 3 m down behind the
+// wall and at the excavation in front, strips 0.5 m wide, and a grid of centres whose circles
+// reach neither side of either block. Every centre's factor and the critical circle are those of
+// the circles, not of the block: the same within 1e-9 (the strips lie at the same places, from
+// the wall; before, strips W / n wide from the block's left side gave 2.521358 at ±40 m and
+// 2.521553 at ±60 m for one circle).
+TEST(SlopeBlockWidth, TheFactorsDoNotDependOnTheBlocksWidth) {
+    std::vector<xSlopeStability> results;
+    for (double half : {40000.0, 60000.0}) {
+        const Polygon ground{{-half, -30000}, {half, -30000}, {half, 0}, {0, 0}, {0, -4000}, {-half, -4000},
+                             {-half, -30000}};
+        const std::vector<xBoundSoilLayer> layers{layer(ground, 1.8e-5, 2.0e-5, 0.0, 30.0 * M_PI / 180.0)};
+        xWaterTable water;
+        water.setIsDefined(true);
+        water.setLivelloMonte(-3000);
+        water.setLivelloValle(-4000);
+        xSlopeStabilitySettings s = settings(500);
+        s.setFormulation(1);
+        s.setStepradius(500);
+        for (double xc : {-1000.0, 0.0, 1000.0, 2000.0})
+            for (double yc : {1000.0, 2000.0, 3000.0}) {
+                xGridPoint g;
+                g.centre = Point{xc, yc};
+                g.setMinRadius(yc + 4500.0);
+                g.setMaxRadius(yc + 12000.0);
+                s.centersGrid.points.push_back(g);
+            }
+        xLoadComb comb;
+        comb.checks[CHECK_GLOBAL_STABILITY] = true;
+        comb.ulsFactors[ULS_GLOBAL_STABILITY] = 1.0;
+        xSlopeStability S;
+        xSliceStrips strips;
+        std::vector<err_circle> rejected;
+        ASSERT_EQ(S.check(1000, kGammaW, s, layers, xBoundSoilLayer(), {}, comb, water, strips, rejected), DASTEL_OK);
+        results.push_back(S);
+    }
+    xSlopeStability& a = results[0];
+    xSlopeStability& b = results[1];
+    ASSERT_EQ(a.get_gridPointRes().size(), b.get_gridPointRes().size());
+    ASSERT_GT(a.get_gridPointRes().size(), 6u);
+    for (std::size_t i = 0; i < a.get_gridPointRes().size(); ++i) {
+        EXPECT_NEAR(a.get_gridPointRes()[i].sf, b.get_gridPointRes()[i].sf, 1e-9 * b.get_gridPointRes()[i].sf) << i;
+        EXPECT_EQ(a.get_gridPointRes()[i].radius, b.get_gridPointRes()[i].radius) << i;
+    }
+    EXPECT_NEAR(a.getSf(), b.getSf(), 1e-9 * b.getSf());
+    EXPECT_EQ(a.getXC(), b.getXC());
+    EXPECT_EQ(a.getYC(), b.getYC());
+    EXPECT_EQ(a.getRadius(), b.getRadius());
+    std::printf("block ±40 m: %.9f, ±60 m: %.9f (centre (%g, %g), R %g)\n", a.getSf(), b.getSf(), a.getXC(), a.getYC(),
+                a.getRadius());
+}
+
 } // namespace slope_layering

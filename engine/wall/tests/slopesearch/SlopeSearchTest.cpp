@@ -28,7 +28,7 @@ namespace {
 constexpr double kGammaW = 1e-5;
 
 // Ground y = 0 left of the toe (0, 0), a straight slope up to (L, H), y = H beyond; soil from
-// x = −25 m to 40 m down to −15 m. With widthstripe 100.1 the strips are exactly 100 wide
+// x = −25 m to 40 m down to −15 m. With widthstripe 100 the strips are 100 wide from the wall
 // and the toe and the crest lie on strip sides.
 xBoundSoilLayer slopeLayer(double L, double H, double c, double phi, double gamma) {
     const Polygon outline{Point{-25000, -15000}, Point{40000, -15000}, Point{40000, H},      Point{L, H},
@@ -39,7 +39,7 @@ xBoundSoilLayer slopeLayer(double L, double H, double c, double phi, double gamm
 // A grid of (nx + 1) × (ny + 1) centres, each with radii from yc + rlo to yc + rhi.
 xSlopeStabilitySettings gridSettings(int formulation, double x0, double y0, double step, int nx, int ny,
                                      double rlo, double rhi, double stepR) {
-    xSlopeStabilitySettings s = settings(100.1);
+    xSlopeStabilitySettings s = settings(100);
     s.setFormulation(formulation);
     s.setStepradius(stepR);
     s.centersGrid.origin = Point{x0, y0};
