@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -236,56 +237,98 @@ INSTANTIATE_TEST_SUITE_P(Grounds, SlopeLayering,
                                            Case{false, true, 0}, Case{false, true, 1}),
                          [](const auto& info) { return name(info.param); });
 
-// The same wall in soil blocks of different widths: a 4 m cut, the water 3 m down behind the
-// wall and at the excavation in front, strips 0.5 m wide, and a grid of centres whose circles
-// reach neither side of either block. Every centre's factor and the critical circle are those of
-// the circles, not of the block: the same within 1e-9 (the strips lie at the same places, from
-// the wall; before, strips W / n wide from the block's left side gave 2.521358 at ±40 m and
-// 2.521553 at ±60 m for one circle).
-TEST(SlopeBlockWidth, TheFactorsDoNotDependOnTheBlocksWidth) {
-    std::vector<xSlopeStability> results;
-    for (double half : {40000.0, 60000.0}) {
-        const Polygon ground{{-half, -30000}, {half, -30000}, {half, 0}, {0, 0}, {0, -4000}, {-half, -4000},
-                             {-half, -30000}};
-        const std::vector<xBoundSoilLayer> layers{layer(ground, 1.8e-5, 2.0e-5, 0.0, 30.0 * M_PI / 180.0)};
-        xWaterTable water;
-        water.setIsDefined(true);
-        water.setLivelloMonte(-3000);
-        water.setLivelloValle(-4000);
-        xSlopeStabilitySettings s = settings(500);
-        s.setFormulation(1);
-        s.setStepradius(500);
-        for (double xc : {-1000.0, 0.0, 1000.0, 2000.0})
-            for (double yc : {1000.0, 2000.0, 3000.0}) {
-                xGridPoint g;
-                g.centre = Point{xc, yc};
-                g.setMinRadius(yc + 4500.0);
-                g.setMaxRadius(yc + 12000.0);
-                s.centersGrid.points.push_back(g);
-            }
-        xLoadComb comb;
-        comb.checks[CHECK_GLOBAL_STABILITY] = true;
-        comb.ulsFactors[ULS_GLOBAL_STABILITY] = 1.0;
-        xSlopeStability S;
-        xSliceStrips strips;
-        std::vector<err_circle> rejected;
-        ASSERT_EQ(S.check(1000, kGammaW, s, layers, xBoundSoilLayer(), {}, comb, water, strips, rejected), DASTEL_OK);
-        results.push_back(S);
-    }
-    xSlopeStability& a = results[0];
-    xSlopeStability& b = results[1];
-    ASSERT_EQ(a.get_gridPointRes().size(), b.get_gridPointRes().size());
-    ASSERT_GT(a.get_gridPointRes().size(), 6u);
-    for (std::size_t i = 0; i < a.get_gridPointRes().size(); ++i) {
-        EXPECT_NEAR(a.get_gridPointRes()[i].sf, b.get_gridPointRes()[i].sf, 1e-9 * b.get_gridPointRes()[i].sf) << i;
-        EXPECT_EQ(a.get_gridPointRes()[i].radius, b.get_gridPointRes()[i].radius) << i;
-    }
-    EXPECT_NEAR(a.getSf(), b.getSf(), 1e-9 * b.getSf());
-    EXPECT_EQ(a.getXC(), b.getXC());
-    EXPECT_EQ(a.getYC(), b.getYC());
-    EXPECT_EQ(a.getRadius(), b.getRadius());
-    std::printf("block ±40 m: %.9f, ±60 m: %.9f (centre (%g, %g), R %g)\n", a.getSf(), b.getSf(), a.getXC(), a.getYC(),
-                a.getRadius());
+// The same wall in soil blocks of different widths: ±40 m, ±60 m and one from −45.3 to 71.7 m
+// (sides at no multiple of the strip width), and a grid of centres whose circles reach neither
+// side of any block. Every centre's factor and the critical circle are those of the circles,
+// not of the block: the same within 1e-9 (the strips lie at the same places, from the wall;
+// strips W / n wide from the block's left side gave 2.521358 at ±40 m and 2.521553 at ±60 m for
+// one circle of the first wall). Three walls: a 4 m cut in sand with the water 3 m down behind
+// the wall and at the excavation in front (Bishop, strips 0.5 m); the same cut dry in a
+// cohesive soil (the ordinary method, strips 1 m); a 6 m cut in sand over clay, the interface
+// 8 m down, the water 2 m down behind and at the excavation in front (Bishop, strips 0.7 m).
+struct BlockWall {
+    const char* name;
+    double cut, interface, waterBehind, stripWidth;
+    double c, phi, cBelow, phiBelow;
+    int formulation;
+};
+
+void PrintTo(const BlockWall& w, std::ostream* os) {
+    *os << w.name;
 }
+
+xSlopeStability blockSearch(const BlockWall& w, double left, double right) {
+    std::vector<xBoundSoilLayer> layers;
+    const double top = w.interface < 0.0 ? w.interface : -30000.0;
+    layers.push_back(layer(
+        Polygon{{left, top}, {right, top}, {right, 0}, {0, 0}, {0, -w.cut}, {left, -w.cut}, {left, top}},
+        1.8e-5, 2.0e-5, w.c, w.phi));
+    if (w.interface < 0.0)
+        layers.push_back(
+            layer(rect(left, -30000, right, w.interface), 1.9e-5, 2.05e-5, w.cBelow, w.phiBelow));
+    xWaterTable water;
+    if (w.waterBehind < 0.0) {
+        water.setIsDefined(true);
+        water.setLivelloMonte(w.waterBehind);
+        water.setLivelloValle(-w.cut);
+    }
+    xSlopeStabilitySettings s = settings(w.stripWidth);
+    s.setFormulation(w.formulation);
+    s.setStepradius(500);
+    for (double xc : {-1000.0, 0.0, 1000.0, 2000.0})
+        for (double yc : {1000.0, 2000.0, 3000.0}) {
+            xGridPoint g;
+            g.centre = Point{xc, yc};
+            g.setMinRadius(yc + w.cut + 500.0);
+            g.setMaxRadius(yc + w.cut + 8000.0);
+            s.centersGrid.points.push_back(g);
+        }
+    xLoadComb comb;
+    comb.checks[CHECK_GLOBAL_STABILITY] = true;
+    comb.ulsFactors[ULS_GLOBAL_STABILITY] = 1.0;
+    xSlopeStability S;
+    xSliceStrips strips;
+    std::vector<err_circle> rejected;
+    EXPECT_EQ(S.check(1000, kGammaW, s, layers, xBoundSoilLayer(), {}, comb, water, strips, rejected),
+              DASTEL_OK);
+    return S;
+}
+
+class SlopeBlockWidth : public ::testing::TestWithParam<BlockWall> {};
+
+TEST_P(SlopeBlockWidth, TheFactorsDoNotDependOnTheBlocksWidth) {
+    const BlockWall& w = GetParam();
+    xSlopeStability a = blockSearch(w, -40000, 40000);
+    ASSERT_GT(a.get_gridPointRes().size(), 6u);
+    ASSERT_LT(a.getSf(), 1e9); // a real circle with a driving moment
+    const double blocks[][2] = {{-60000, 60000}, {-45300, 71700}};
+    for (const auto& block : blocks) {
+        SCOPED_TRACE(block[0]);
+        xSlopeStability b = blockSearch(w, block[0], block[1]);
+        ASSERT_EQ(a.get_gridPointRes().size(), b.get_gridPointRes().size());
+        for (std::size_t i = 0; i < a.get_gridPointRes().size(); ++i) {
+            EXPECT_NEAR(a.get_gridPointRes()[i].sf, b.get_gridPointRes()[i].sf,
+                        1e-9 * b.get_gridPointRes()[i].sf)
+                << i;
+            EXPECT_EQ(a.get_gridPointRes()[i].radius, b.get_gridPointRes()[i].radius) << i;
+        }
+        EXPECT_NEAR(a.getSf(), b.getSf(), 1e-9 * b.getSf());
+        EXPECT_EQ(a.getXC(), b.getXC());
+        EXPECT_EQ(a.getYC(), b.getYC());
+        EXPECT_EQ(a.getRadius(), b.getRadius());
+        EXPECT_EQ(a.getStripesMin().size(), b.getStripesMin().size());
+        std::printf("%s: block ±40 m %.9f, %g … %g m %.9f (centre (%g, %g), R %g)\n", w.name, a.getSf(),
+                    block[0] / 1000, block[1] / 1000, b.getSf(), a.getXC(), a.getYC(), a.getRadius());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, SlopeBlockWidth,
+                         ::testing::Values(BlockWall{"wet_cut_Bishop", 4000, 0, -3000, 500, 0.0,
+                                                     30.0 * M_PI / 180.0, 0, 0, 1},
+                                           BlockWall{"dry_cohesive_cut_ordinary", 4000, 0, 0, 1000, 0.01,
+                                                     25.0 * M_PI / 180.0, 0, 0, 0},
+                                           BlockWall{"layered_wet_cut_Bishop", 6000, -8000, -2000, 700, 0.0,
+                                                     32.0 * M_PI / 180.0, 0.02, 22.0 * M_PI / 180.0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace slope_layering
