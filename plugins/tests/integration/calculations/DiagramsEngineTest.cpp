@@ -97,10 +97,21 @@ TEST_F(DiagramsOfTheEngine, TheCantileverMovesMostAtItsHead) {
 
 // The same cantilever with its centre grid linked and the global stability checked, computed
 // and saved as a project: the document the program opens for the pictures of the diagrams
-// (VESK_DIAGRAMS_PROJECT names the file; a temporary one without it).
+// (VESK_DIAGRAMS_PROJECT names the file; a temporary one without it). The soil of the slope
+// model is cut down to the excavation in front of the wall (the ground 4 m higher behind it, as
+// the wall retains it): the circles through the cut have a driving moment, so the centres'
+// factors differ and the map has its colours (over level ground every circle is balanced and
+// every factor is the same 1e10).
 TEST(DiagramsProject, TheComputedCantileverWithItsGlobalStabilityIsSavedAsAProject) {
     ComputedDocument d;
-    // Centres behind the wall, off its axis (a centre on the axis finds no circle).
+    osg::ref_ptr<osg::Vec3dArray> cut = new osg::Vec3dArray;
+    for (const osg::Vec3d& v :
+         {osg::Vec3d(-50.0, -H, 0), osg::Vec3d(0.0, -H, 0), osg::Vec3d(0.0, 0.0, 0), osg::Vec3d(50.0, 0.0, 0),
+          osg::Vec3d(50.0, -30.0, 0), osg::Vec3d(-50.0, -30.0, 0), osg::Vec3d(-50.0, -H, 0)})
+        cut->push_back(v);
+    d.stratum->getClippedBoundary() = {cut};
+    // Centres over the excavation in front of the wall, off its axis (a centre on the axis finds
+    // no circle).
     d.grid->set_orig(osg::Vec2d(-8.0, 1.0));
     d.grid->set_step(1.0);
     d.grid->set_nxsteps(6);
