@@ -225,7 +225,11 @@ void clipStripe(const xPolyClipHelper& list, double x1, double x2, double ymin, 
 void splitStripeAtWaterTable(const xWaterTable& water, xSliceStrip& strip) {
     if (!water.getIsDefined() || strip.empty())
         return;
-    const double h = strip.front()->xmax >= 0.0 ? water.getLivelloMonte() : water.getLivelloValle();
+    // The side of the wall the strip lies on, told by the middle of its first piece: a strip side
+    // lies on the wall (x = 0), so a strip that ends on it from the front reaches x = 0 and
+    // lies in front all the same.
+    const double middle = (strip.front()->xmin + strip.front()->xmax) / 2.0;
+    const double h = middle >= 0.0 ? water.getLivelloMonte() : water.getLivelloValle();
     for (std::size_t i = 0; i < strip.size(); ++i) {
         sliceSeg& piece = *strip[i];
         const int side = polygonSideOfLevel(h, piece.clip);

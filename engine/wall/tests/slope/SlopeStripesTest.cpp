@@ -147,6 +147,29 @@ TEST(SlopeStripes, PiecesTouchingTheLevel) {
     EXPECT_FALSE(dry[0][0]->clip.submerged);
 }
 
+// Strips of 1 m either side of the wall, the water 2 m down behind it and 6 m down in front:
+// the strip that ends on the wall from the left lies in front and is split at −6 m, the one that
+// starts on it at −2 m.
+TEST(SlopeStripes, StripsEndingOnTheWallTakeTheLevelOfTheirSide) {
+    xWaterTable water;
+    water.setIsDefined(true);
+    water.setLivelloMonte(-2000);
+    water.setLivelloValle(-6000);
+    xSliceStrips strips;
+    ASSERT_EQ(buildSlopeStripes(water, settings(1000), {layer(rect(-1000, -8000, 1000, -1000))}, xBoundSoilLayer(),
+                                strips),
+              DASTEL_OK);
+    ASSERT_EQ(strips.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(strips[i].size(), 2u) << i;
+        const double level = i == 0 ? -6000.0 : -2000.0;
+        EXPECT_NEAR(strips[i][0]->ymax, level, 1e-6) << i;
+        EXPECT_TRUE(strips[i][0]->clip.submerged) << i;
+        EXPECT_NEAR(strips[i][1]->ymin, level, 1e-6) << i;
+        EXPECT_FALSE(strips[i][1]->clip.submerged) << i;
+    }
+}
+
 TEST(SlopeStripes, PointOnSegment) {
     const Point A{0, 0}, B{10, 0};
     double t = -1;
