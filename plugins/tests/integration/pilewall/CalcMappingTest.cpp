@@ -305,11 +305,12 @@ TEST_F(LoadsDocument, ConditionsWithoutLoadsAreAbsentAndEachCombinationGetsItsAc
     // 1, so its slices take kh = St·k0·f = 0.09 once (the default 0 took none).
     EXPECT_DOUBLE_EQ(seismic.seismicAction.getSt(), 1.0);
     EXPECT_DOUBLE_EQ(slu.seismicAction.getSt(), 1.0);
-    // One slice 100 wide and 1000 deep straight below the centre (O 4 m above the ground, R 5 m):
+    // One slice 100 wide and 1000 deep straight below the centre (O 4 m above the ground, R 5 m;
+    // right of the wall, x = 0 … 100, so that it is one strip of its own):
     // its weight W has no lever arm, its seismic force 0.09·W (times the unfavourable factor of
     // the structural permanent action) drives on the 4.5 m down to its centroid.
     xBoundSoilLayer ground;
-    ground.polygons.push_back({{-50, -1000}, {50, -1000}, {50, 0}, {-50, 0}, {-50, -1000}});
+    ground.polygons.push_back({{0, -1000}, {100, -1000}, {100, 0}, {0, 0}, {0, -1000}});
     ground.soil.setUnitWeight(2e-5);
     ground.soil.setCohesion(0.01);
     xSlopeStabilitySettings slopeSettings;
@@ -318,13 +319,15 @@ TEST_F(LoadsDocument, ConditionsWithoutLoadsAreAbsentAndEachCombinationGetsItsAc
     ASSERT_EQ(buildSlopeStripes(xWaterTable(), slopeSettings, {ground}, xBoundSoilLayer(), strips),
               DASTEL_OK);
     ASSERT_EQ(strips.size(), 1u);
-    strips[0][0]->clip.basePoint = {0, -1000};
+    strips[0][0]->clip.basePoint = {strips[0][0]->clip.barycentre(0), -1000};
     strips[0][0]->clip.baseLength = 100;
     const double W = 100 * 1000 * 1000 * 2e-5, g = seismic.actions[0].getFactor(ACT_UNFAVOURABLE);
     double Ms = 0, Md = 0;
-    fellenius_new({0, 4000}, 5000, 1000, 1e-5, {}, seismic, xWaterTable(), strips, Ms, Md);
+    const double xc = strips[0][0]->clip.barycentre(0); // 50, as the polygon library computes it
+    ASSERT_NEAR(xc, 50.0, 1e-9);
+    fellenius_new({xc, 4000}, 5000, 1000, 1e-5, {}, seismic, xWaterTable(), strips, Ms, Md);
     EXPECT_NEAR(Md, -0.09 * g * W * 4500, 1e-6 * W);
-    fellenius_new({0, 4000}, 5000, 1000, 1e-5, {}, slu, xWaterTable(), strips, Ms, Md);
+    fellenius_new({xc, 4000}, 5000, 1000, 1e-5, {}, slu, xWaterTable(), strips, Ms, Md);
     EXPECT_EQ(Md, 0.0);
     ASSERT_EQ(seismic.actions.size(), 5u);
     EXPECT_TRUE(seismic.actions[4].getIsActive());
