@@ -193,18 +193,23 @@ FennicCode fondAddDistributed(mCantFondDiagrams& cant, const std::vector<FennicP
     return structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
 }
 
+// A concentrated force F (local frame) at abscissa a added to the element's diagrams.
+FennicCode fondAddConcentrated(mCantFondDiagrams& cant, double a, const FennicPoint& F) {
+    mSollDiagrams scratch;
+    const FennicCode code = cantSollConcLoad(cant.Abscissae, a, F, scratch, 1.0);
+    if (code != FENNIC_DONE) {
+        return code;
+    }
+    return structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+}
+
 FennicCode fondAddPiles(mCantFondDiagrams& cant) {
     if (cant.Abscissae.empty()) {
         return FENNIC_DONE;
     }
     const std::size_t rows = std::min(cant.PileActions.size(), cant.PilePositions.size());
     for (std::size_t j = 0; j < rows; ++j) {
-        mSollDiagrams scratch;
-        FennicCode code = cantSollConcLoad(cant.Abscissae, cant.PilePositions[j], cant.PileActions[j], scratch, 1.0);
-        if (code != FENNIC_DONE) {
-            return code;
-        }
-        code = structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+        const FennicCode code = fondAddConcentrated(cant, cant.PilePositions[j], cant.PileActions[j]);
         if (code != FENNIC_DONE) {
             return code;
         }
@@ -442,12 +447,7 @@ FennicCode fondHeelConcentrated(double kv, const FennicData& data, const mCombFr
         cant.N.resize(cant.Abscissae.size(), 0.0);
         cant.V.resize(cant.Abscissae.size(), 0.0);
         cant.M.resize(cant.Abscissae.size(), 0.0);
-        mSollDiagrams scratch;
-        code = cantSollConcLoad(cant.Abscissae, a, F, scratch, 1.0);
-        if (code != FENNIC_DONE) {
-            return code;
-        }
-        code = structure::addPartialDiagrams(cant.N, cant.V, cant.M, scratch, true);
+        code = fondAddConcentrated(cant, a, F);
         if (code != FENNIC_DONE) {
             return code;
         }

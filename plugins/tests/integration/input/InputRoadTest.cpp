@@ -556,8 +556,8 @@ void checkListWarnings() {
     // The head-displacement warning names the field it compares with.
     EXPECT_EQ(headText, "Il valore di 'Spostamento limite a testa paratia [cm]'=1.5, e' minore di "
                         "'Spostamento limite a quota scavo [cm]' = 3");
-    // The block's own mark is the one the check list gives a block with findings (its
-    // specification: the cancel mark for an error or a warning alike).
+    // The block's own mark is the one the check list gives any block with findings: the
+    // cancel mark for an error or a warning alike.
     EXPECT_TRUE(sameIcon(wall->icon(0), ":/images/cancel.png", 16));
 
     // The block opened by a click on its row and the Right key, as a person opens it.
